@@ -14,22 +14,28 @@
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/utils/openable_link.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_clickable_table_row.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/widgets/contract_flows.h"
@@ -45,6 +51,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -151,7 +158,6 @@ PatientContractsPanel::PatientContractsPanel(PatientContractsInputs inputs, QWid
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
     m_progress->hide();
-    column->addWidget(m_progress);
     buildHeader(column);
     buildFilters(column);
     m_scroll = new QScrollArea(this);
@@ -179,40 +185,33 @@ JsonList PatientContractsPanel::shownContracts() const
     return filterContracts(m_contracts, m_filters, readProvider(clinicClockProvider));
 }
 
+// The page header of the kit: its actions beside the title from 960 px, under it when narrower.
 void PatientContractsPanel::buildHeader(QVBoxLayout* column)
 {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    auto* overline = new QLabel(QStringLiteral("COMPLIANCE"), header);
+    auto* header = new PageHeader(QStringLiteral("Contratos e termos"), this);
+    header->setObjectName(QStringLiteral("contractsHeader"));
+    auto* overline = new QLabel(QStringLiteral("COMPLIANCE"));
     overline->setProperty("textRole", QStringLiteral("caption"));
-    titles->addWidget(overline);
-    auto* title = new QLabel(QStringLiteral("Contratos e termos"), header);
-    title->setProperty("textRole", QStringLiteral("title"));
-    titles->addWidget(title);
-    row->addLayout(titles);
-    row->addStretch(1);
-    m_count = new QLabel(header);
+    header->setAbove(overline);
+    m_count = new AppBadge(QString(), BadgeTone::neutral);
     m_count->setObjectName(QStringLiteral("contractsCount"));
-    m_count->setProperty("textRole", QStringLiteral("muted"));
-    row->addWidget(m_count);
+    QList<QWidget*> actions { m_count };
     if (canManage()) {
         auto* sendNew = new AppCreateButton(
-            QStringLiteral("Enviar novo"), AppIconKind::send, AppCreateButtonStyle::primary, true, header);
+            QStringLiteral("Enviar novo"), AppIconKind::send, AppCreateButtonStyle::primary, true);
         connect(sendNew, &AppCreateButton::clicked, this, [this] { openSendPicker(this); });
-        row->addWidget(sendNew);
         m_sendNew = sendNew;
-        QPushButton* attach = makeOutlinedButton(QStringLiteral("Anexar documento assinado"), header);
-        attach->setIcon(themedIcon(u"attach_file", palette().color(QPalette::ButtonText)));
+        QPushButton* attach = makeOutlinedButton(QStringLiteral("Anexar documento assinado"));
+        attach->setIcon(themedIcon(u"upload_file", palette().color(QPalette::ButtonText)));
         connect(attach, &QPushButton::clicked, this, [this] { attachSignedDocument(this); });
-        row->addWidget(attach);
         m_attach = attach;
+        actions << sendNew << attach;
         showAttachLabel();
     }
+    header->setActions(actions);
+    header->setWideFrom(960);
     column->addWidget(header);
+    m_header = header;
 }
 
 void PatientContractsPanel::buildFilters(QVBoxLayout* column)
@@ -223,6 +222,7 @@ void PatientContractsPanel::buildFilters(QVBoxLayout* column)
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("contractsRefresh"));
     connect(refresh, &AppIconButton::clicked, this, [this] { load(); });
+    m_refresh = refresh;
     m_filterBar->setTrailing(refresh);
     connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
         m_filters.search = text;
@@ -330,46 +330,41 @@ QCoro::Task<> PatientContractsPanel::loadSettings(int generation)
     }
 }
 
-// Whether the service signs with the professional's A1 certificate or a cloud certificate. A configuration the
-// service did not give is not offered; one it gave in a shape this program cannot read is told.
+// Whether the service signs with the professional's A1 certificate or a cloud certificate, asked one after
+// another. A configuration the service did not give is not offered; one it gave in a shape this program cannot
+// read is told and ends the run, the ones not asked yet keeping what they were.
 QCoro::Task<> PatientContractsPanel::loadSigning(int generation)
 {
     QPointer<PatientContractsPanel> self(this);
-    std::optional<QCoro::Task<std::optional<QJsonObject>>> vidaas;
-    std::optional<QCoro::Task<std::optional<QJsonObject>>> birdId;
-    std::optional<QCoro::Task<std::optional<QJsonObject>>> local;
-    {
-        const RequestOwnerGuard owner(this);
-        vidaas.emplace(signingConfig(readProvider(signatureApiProvider).getVidaasConfig()));
-        birdId.emplace(signingConfig(readProvider(signatureApiProvider).getBirdIdConfig()));
-        local.emplace(signingConfig(readProvider(signatureApiProvider).getLocalPadesConfig()));
-    }
-    std::optional<QJsonObject> vidaasConfig;
-    std::optional<QJsonObject> birdIdConfig;
-    std::optional<QJsonObject> localConfig;
-    std::exception_ptr unreadable;
-    try {
-        auto awaitedVidaasConfig = co_await std::move(*vidaas);
-        vidaasConfig = std::move(awaitedVidaasConfig);
-        auto awaitedBirdIdConfig = co_await std::move(*birdId);
-        birdIdConfig = std::move(awaitedBirdIdConfig);
-        auto awaitedLocalConfig = co_await std::move(*local);
-        localConfig = std::move(awaitedLocalConfig);
-    } catch (...) {
-        unreadable = std::current_exception();
-    }
-    if (!self || generation != m_generation)
-        co_return;
     const auto offers = [](const std::optional<QJsonObject>& config, QStringView key) {
         return config && config->value(key) == QJsonValue(true);
     };
-    m_vidaasConfig = vidaasConfig;
-    m_birdIdConfig = birdIdConfig;
-    m_vidaas = offers(vidaasConfig, u"pades_available");
-    m_birdId = offers(birdIdConfig, u"pades_available");
-    m_localA1 = offers(localConfig, u"available");
-    if (unreadable)
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar contratos"), unreadable));
+    const auto ask = [this](QCoro::Task<QJsonObject> (SignatureApi::*request)() const) {
+        const RequestOwnerGuard owner(this);
+        return signingConfig((readProvider(signatureApiProvider).*request)());
+    };
+    try {
+        QCoro::Task<std::optional<QJsonObject>> vidaas = ask(&SignatureApi::getVidaasConfig);
+        auto vidaasConfig = co_await std::move(vidaas);
+        if (!self || generation != m_generation)
+            co_return;
+        m_vidaasConfig = vidaasConfig;
+        m_vidaas = offers(vidaasConfig, u"pades_available");
+        QCoro::Task<std::optional<QJsonObject>> birdId = ask(&SignatureApi::getBirdIdConfig);
+        auto birdIdConfig = co_await std::move(birdId);
+        if (!self || generation != m_generation)
+            co_return;
+        m_birdIdConfig = birdIdConfig;
+        m_birdId = offers(birdIdConfig, u"pades_available");
+        QCoro::Task<std::optional<QJsonObject>> local = ask(&SignatureApi::getLocalPadesConfig);
+        auto localConfig = co_await std::move(local);
+        if (!self || generation != m_generation)
+            co_return;
+        m_localA1 = offers(localConfig, u"available");
+    } catch (...) {
+        if (self && generation == m_generation)
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao carregar contratos"), std::current_exception()));
+    }
 }
 
 void PatientContractsPanel::setBusy(bool busy)
@@ -380,7 +375,10 @@ void PatientContractsPanel::setBusy(bool busy)
 
 void PatientContractsPanel::redraw()
 {
+    // Over the top edge rather than in the column: the header does not move while an action runs.
+    m_progress->setGeometry(0, 0, width(), m_progress->height());
     m_progress->setVisible(m_busy);
+    m_progress->raise();
     if (m_sendNew)
         m_sendNew->setEnabled(!m_busy);
     if (m_attach)
@@ -388,7 +386,8 @@ void PatientContractsPanel::redraw()
     m_filterBar->setHasActiveFilters(m_filters.active());
     const JsonList shown = shownContracts();
     m_count->setVisible(!m_contracts.isEmpty());
-    m_count->setText(QStringLiteral("%1 de %2").arg(shown.size()).arg(m_contracts.size()));
+    m_count->setLabel(QStringLiteral("%1 de %2").arg(shown.size()).arg(m_contracts.size()));
+    m_refresh->setEnabled(!m_loading && !m_busy);
     redrawFilters();
     m_highlightRow = nullptr;
     m_tableTermWidth = 0;
@@ -397,8 +396,14 @@ void PatientContractsPanel::redraw()
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The first load shows nothing but its spinner: no header or filters over a list that is not there yet.
+    m_header->setVisible(!m_loading);
+    m_filterBar->setVisible(!m_loading);
     if (m_loading) {
-        column->addWidget(new QLabel(QStringLiteral("Carregando…"), list), 0, Qt::AlignCenter);
+        auto* spinner = new BusySpinner(32, appColors().sage700, list);
+        spinner->setObjectName(QStringLiteral("contractsLoading"));
+        column->addStretch(1);
+        column->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (shown.isEmpty()) {
         auto* card = new AppSurfaceCard(list);
         card->setObjectName(QStringLiteral("contractsEmptyCard"));
@@ -433,6 +438,7 @@ int PatientContractsPanel::tableTermWidth() const
 void PatientContractsPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_progress->setGeometry(0, 0, width(), m_progress->height());
     showAttachLabel();
     if (!m_loading && !shownContracts().isEmpty() && tableTermWidth() != m_tableTermWidth)
         redraw();
@@ -520,20 +526,20 @@ QWidget* PatientContractsPanel::buildActions(const QJsonObject& contract)
     const QString original = textOf(contract, u"original_pdf_url");
     if (!original.isEmpty())
         add(QStringLiteral("description"), QStringLiteral("Abrir PDF original"),
-            [this, original] { openLink(original); });
+            [this, original] { openLink(original, QStringLiteral("PDF original")); });
     const QString signedPdf = textOf(contract, u"signed_pdf_url");
     if (!signedPdf.isEmpty())
-        add(QStringLiteral("assignment"), QStringLiteral("Abrir PDF assinado"),
+        add(QStringLiteral("picture_as_pdf"), QStringLiteral("Abrir PDF assinado"),
             [this, contract] { openSignedPdf(contract); });
     if (canManage() && (status == u"draft" || status == u"pending")) {
-        auto* join = add(QStringLiteral("attach_file"), QStringLiteral("Assinar na hora ou anexar assinado"),
+        auto* join = add(QStringLiteral("upload_file"), QStringLiteral("Assinar na hora ou anexar assinado"),
             [this, contract] { showJuntarDialog(this, contract); });
         join->setEnabled(!m_busy);
     }
     const QString link = textOf(contract, u"autentique_signature_link");
     if (!link.isEmpty())
         add(QStringLiteral("link"), QStringLiteral("Copiar link de assinatura"),
-            [this, link] { copyLink(link, QStringLiteral("Link de assinatura")); });
+            [this, link] { copyLink(link, QStringLiteral("Link")); });
     auto* more = new AppIconButton(AppIconKind::description, QStringLiteral("Mais ações"), strip, 18, 32);
     more->setIconName(QStringLiteral("more_vert"));
     connect(more, &AppIconButton::clicked, this, [this, contract, more] { openRowMenu(contract, more); });
@@ -589,21 +595,38 @@ void PatientContractsPanel::scrollToHighlight()
         if (!self || !self->m_highlightRow)
             return;
         const int top = self->m_highlightRow->mapTo(self->m_list, QPoint(0, 0)).y();
-        self->m_scroll->verticalScrollBar()->setValue(top - self->m_scroll->viewport()->height() / 10);
+        QScrollBar* bar = self->m_scroll->verticalScrollBar();
+        const int target = std::clamp(top - self->m_scroll->viewport()->height() / 10, 0, bar->maximum());
+        if (motionReduced()) {
+            bar->setValue(target);
+            return;
+        }
+        auto* glide = new QVariantAnimation(self->m_scroll);
+        glide->setDuration(300);
+        glide->setEasingCurve(QEasingCurve::InOutCubic);
+        glide->setStartValue(bar->value());
+        glide->setEndValue(target);
+        connect(glide, &QVariantAnimation::valueChanged, bar,
+            [bar](const QVariant& value) { bar->setValue(value.toInt()); });
+        glide->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }
 
-void PatientContractsPanel::openLink(const QString& address)
+void PatientContractsPanel::openLink(const QString& address, const QString& label)
 {
-    // Addresses come from the service: only those fit for the browser leave the program.
-    if (!openServiceLink(address))
-        AppNotice::error(this, QStringLiteral("Não foi possível abrir o PDF."));
+    if (address.isEmpty())
+        return;
+    // Addresses come from the service: one unfit for the browser reads as invalid and stays in the program.
+    if (!openableLink(address))
+        AppNotice::info(this, QStringLiteral("URL do %1 inválida").arg(label));
+    else if (!openServiceLink(address))
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir o %1").arg(label));
 }
 
 void PatientContractsPanel::copyLink(const QString& address, const QString& label)
 {
-    if (copyToClipboard(address, this))
-        AppNotice::info(this, label + QStringLiteral(" copiado."));
+    if (!address.isEmpty() && copyToClipboard(address, this))
+        AppNotice::info(this, label + QStringLiteral(" copiado"));
 }
 
 void PatientContractsPanel::preview(const QJsonObject& contract)
@@ -665,7 +688,7 @@ QCoro::Task<> PatientContractsPanel::openSignedPdf(QJsonObject contract)
         if (!self)
             co_return;
     }
-    openLink(textOf(contract, u"signed_pdf_url"));
+    openLink(textOf(contract, u"signed_pdf_url"), QStringLiteral("PDF assinado"));
 }
 
 QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)

@@ -17,7 +17,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppBadge;
 class AppChipSelect;
+class AppIconButton;
 class ClinicClock;
 class FilterBar;
 
@@ -94,7 +96,7 @@ private:
     QWidget* buildEmpty();
     void scrollToHighlight();
     void openRowMenu(const QJsonObject& contract, QWidget* anchor);
-    void openLink(const QString& address);
+    void openLink(const QString& address, const QString& label);
     void copyLink(const QString& address, const QString& label);
     void preview(const QJsonObject& contract);
     QCoro::Task<> print(QJsonObject contract);
@@ -120,10 +122,12 @@ private:
     bool m_highlightScrolled = false;
     int m_generation = 0;
     int m_tableTermWidth = 0;
-    QLabel* m_count = nullptr;
+    AppBadge* m_count = nullptr;
+    AppIconButton* m_refresh = nullptr;
     QWidget* m_sendNew = nullptr;
     QPushButton* m_attach = nullptr;
     FilterBar* m_filterBar = nullptr;
+    QWidget* m_header = nullptr;
     AppChipSelect* m_creatorChip = nullptr;
     QProgressBar* m_progress = nullptr;
     QScrollArea* m_scroll = nullptr;

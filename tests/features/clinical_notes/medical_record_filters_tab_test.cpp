@@ -6,6 +6,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
@@ -156,6 +157,15 @@ TEST_F(MedicalRecordFiltersTabTest, AFailedLoadOffersRetryAndSavesNothingUntilLo
     EXPECT_TRUE(tab->saveButton()->isEnabled());
     EXPECT_FALSE(checked(tab, "historySubTab_medico"));
     EXPECT_FALSE(checked(tab, "historyOnlyMine"));
+
+    // While the save runs the button keeps its words and turns its save icon into a ring.
+    EXPECT_EQ(tab->saveButton()->icon().name(), "save");
+    service().replace("PUT", "/v1/record-filter-preferences", FakeAnswer::hanging());
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([tab] { return tab->isSaving(); }));
+    EXPECT_FALSE(tab->saveButton()->isEnabled());
+    EXPECT_EQ(tab->saveButton()->text(), "Salvar meu filtro");
+    EXPECT_NE(tab->saveButton()->icon().name(), "save");
 }
 
 TEST_F(MedicalRecordFiltersTabTest, StoredProcedureChoicesThisTabDoesNotOfferGoBackUnchanged)
@@ -239,6 +249,8 @@ TEST_F(MedicalRecordFiltersTabTest, TagSectionsAndTheEditorsAlignment)
         return titles;
     };
     EXPECT_EQ(shownHeaders(), QStringList { "Tags da evolução" });
+    ASSERT_NE(button(tab, "Gerenciar modelos"), nullptr);
+    EXPECT_FALSE(button(tab, "Gerenciar modelos")->icon().isNull()) << "the templates are a book";
     // Tags change by owners and administrators only: a member holding the settings right sees the lists alone.
     ASSERT_NE(button(tab, "Nova tag"), nullptr) << "the demo owner adds tags";
     changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "medical_records.read", "settings.write" } } });
@@ -256,6 +268,10 @@ TEST_F(MedicalRecordFiltersTabTest, TagSectionsAndTheEditorsAlignment)
     auto* alignment = tab->findChild<AppSegmentedBar*>("recordTextAlignment");
     ASSERT_NE(alignment, nullptr);
     ASSERT_EQ(alignment->segments().size(), 4);
+    const AppIconKind icons[] { AppIconKind::alignLeft, AppIconKind::alignCenter, AppIconKind::alignJustify,
+        AppIconKind::alignRight };
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(qobject_cast<SegmentButton*>(alignment->segments().at(index))->icon(), icons[index]) << index;
     QTest::mouseClick(alignment->segments().at(1), Qt::LeftButton);
     EXPECT_EQ(readProvider(textAlignmentPreferenceProvider).value(), std::optional<QString>(QStringLiteral("center")));
     EXPECT_EQ(readProvider(preferencesProvider).text(TextAlignmentPreferenceNotifier::key), "center");

@@ -330,6 +330,11 @@ TEST_F(MedicationComposerTest, TheSearchWaitsForAPauseAndDropsAnAnswerTheFieldOu
     QTest::qWait(400);
     for (const QJsonObject& offered : field->offered())
         EXPECT_NE(readText(offered, u"name"), "Dipirona tardia");
+    // Still the answer of its query: going back to that query offers it without asking again.
+    QTest::keyClick(field, Qt::Key_Backspace);
+    ASSERT_EQ(field->offered().size(), 1);
+    EXPECT_EQ(readText(field->offered().front(), u"name"), "Dipirona tardia");
+    EXPECT_EQ(searches().size(), 2u);
 
     field->pick(
         QJsonObject { { "name", "Dipirona" }, { "dosage", "500mg" }, { "routes", QJsonArray { "via retal" } } });

@@ -675,6 +675,7 @@ TEST_F(SocialInboxScreenTest, ATagIsDeletedOnceThoughRemoverIsClickedTwiceAndARe
 TEST_F(SocialInboxScreenTest, TheInboundAddressOrWhyThereIsNone)
 {
     SocialInboxScreen* screen = open();
+    EXPECT_EQ(screen->inboundButton()->icon().name(), "alternate_email") << "an address, not a letter";
     for (const bool configured : { true, false }) {
         devService().store().update(
             QStringLiteral("social_inbox_settings"), QStringLiteral("1"), { { "configured", configured } });

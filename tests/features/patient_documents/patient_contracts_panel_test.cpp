@@ -1,6 +1,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -9,9 +10,12 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -41,6 +45,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,9 +64,10 @@ public:
     bool openInBrowser(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    bool opens = true;
 };
 
 class PatientContractsPanelTest : public ScreenTest
@@ -104,6 +112,12 @@ protected:
                 return row;
         }
         return nullptr;
+    }
+
+    static QString countOf(PatientContractsPanel* panel)
+    {
+        auto* count = panel->findChild<AppBadge*>(QStringLiteral("contractsCount"));
+        return count && count->isVisible() ? count->label() : QString();
     }
 
     static QString badgeOf(QWidget* row)
@@ -168,7 +182,7 @@ TEST_F(PatientContractsPanelTest, TheListShowsEachStageNewestFirstAndNarrowsByFi
     EXPECT_EQ(rowNames(panel),
         (QStringList { "Termo de uso de imagem (rascunho)", "Contrato de tratamento ortodôntico",
             "Termo de consentimento para clareamento", "Contrato de tratamento ortodôntico (antigo)" }));
-    EXPECT_TRUE(shows(panel, QStringLiteral("4 de 4")));
+    EXPECT_EQ(countOf(panel), u"4 de 4");
     for (const auto& [id, badge] : { std::pair { "5401", "Assinado" }, std::pair { "5402", "Pendente de juntada" },
              std::pair { "5403", "Rascunho" }, std::pair { "5404", "Recusado" } }) {
         SCOPED_TRACE(id);
@@ -182,7 +196,7 @@ TEST_F(PatientContractsPanelTest, TheListShowsEachStageNewestFirstAndNarrowsByFi
     EXPECT_EQ(rowNames(panel),
         (QStringList { "Contrato de tratamento ortodôntico", "Contrato de tratamento ortodôntico (antigo)" }))
         << "the category's label is searched";
-    EXPECT_TRUE(shows(panel, QStringLiteral("2 de 4")));
+    EXPECT_EQ(countOf(panel), u"2 de 4");
     retype(panel->filterBar()->searchField(), QString());
     ASSERT_TRUE(waitUntil([&] { return panel->shownContracts().size() == 4; }));
 
@@ -506,9 +520,20 @@ TEST_F(PatientContractsPanelTest, TheEditorManagesThePrintTemplates)
 
 TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)
 {
+    resizeWindow(1366, 330);
     PatientContractsPanel* panel = open(QStringLiteral("1"), QStringLiteral("5404"));
     ASSERT_TRUE(panel->highlightedRow());
     EXPECT_EQ(panel->highlightedRow()->property("contractId").toString(), QStringLiteral("5404"));
+    // The marked row glides up to a tenth of the list's height from its top.
+    auto* scroll = panel->highlightedRow()->parentWidget()->parentWidget()->parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(scroll);
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "a list taller than its room";
+    const int rowTop = panel->highlightedRow()->mapTo(area->widget(), QPoint(0, 0)).y();
+    const int expected = std::clamp(rowTop - area->viewport()->height() / 10, 0, bar->maximum());
+    ASSERT_GT(expected, 0);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == expected; }));
 }
 
 TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLink)
@@ -662,6 +687,27 @@ TEST_F(PatientContractsPanelTest, ACompactWindowShortensTheAttachButton)
         settleLayouts();
         EXPECT_TRUE(button(panel, QString::fromUtf8(c.label)) != nullptr);
     }
+    // From 960 px the actions stand beside the title; narrower, under it.
+    auto* header = panel->findChild<PageHeader*>(QStringLiteral("contractsHeader"));
+    ASSERT_NE(header, nullptr);
+    for (const auto& [width, beside] : { std::pair { 959, false }, std::pair { 1100, true } }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 768);
+        settleLayouts();
+        EXPECT_EQ(header->isWide(), beside);
+        QWidget* attach = button(panel, QStringLiteral("Anexar documento assinado"));
+        ASSERT_NE(attach, nullptr);
+        QWidget* title = nullptr;
+        for (ElidedLabel* candidate : header->findChildren<ElidedLabel*>()) {
+            if (candidate->isVisible() && candidate->text() == u"Contratos e termos")
+                title = candidate;
+        }
+        ASSERT_NE(title, nullptr);
+        const int titleBottom = title->mapTo(panel, QPoint(0, title->height())).y();
+        EXPECT_EQ(attach->mapTo(panel, QPoint(0, 0)).y() >= titleBottom, !beside);
+        if (!beside)
+            grabToPng(panel, "contracts_header_959");
+    }
 }
 
 TEST_F(PatientContractsPanelTest, TheMenuOffersEditingSendingAndDeletionOnlyForDrafts)
@@ -745,4 +791,112 @@ TEST_F(PatientContractsPanelTest, TheSignedPdfOpensFromTheStoredFileElseFromItsA
         ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
         EXPECT_EQ(desktop.opened.front().toString(), c.opened);
     }
+}
+
+// What the user is told about an address: one unfit to open reads as invalid and never leaves the program,
+// one the system cannot open is said so, and a copy names what went to the clipboard.
+TEST_F(PatientContractsPanelTest, OpeningAndCopyingAddressesSayWhatHappened)
+{
+    const struct
+    {
+        const char* name;
+        const char* address;
+        bool systemOpens;
+        const char* tip;
+        const char* notice;
+        bool reachesSystem;
+    } cases[] = {
+        { "unparsable", "arquivo sem endereço", true, "Abrir PDF original", "URL do PDF original inválida", false },
+        { "refused", "https://arquivos.oravela.dev/c.pdf", false, "Abrir PDF original",
+            "Não foi possível abrir o PDF original", true },
+        { "signature link", "https://assinar.oravela.dev/x", true, "Copiar link de assinatura", "Link copiado", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        devService().store().update(QStringLiteral("patient_contracts"), QStringLiteral("5403"),
+            { { "original_pdf_url", QString::fromUtf8(c.address) },
+                { "autentique_signature_link", QString::fromUtf8(c.address) } });
+        desktop.opened.clear();
+        desktop.opens = c.systemOpens;
+        PatientContractsPanel* panel = open(QStringLiteral("1"));
+        const QString notice = QString::fromUtf8(c.notice);
+        ASSERT_TRUE(clickTip(rowOf(panel, QStringLiteral("5403")), QString::fromUtf8(c.tip)));
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(notice); }));
+        EXPECT_EQ(!desktop.opened.isEmpty(), c.reachesSystem);
+    }
+}
+
+// The header counts the shown contracts of all in a neutral badge; refreshing waits while a load or an action
+// runs, so the two never overlap from the same button.
+TEST_F(PatientContractsPanelTest, TheHeaderCountsInABadgeAndRefreshWaitsForTheRunningWork)
+{
+    const auto refresh = [](PatientContractsPanel* panel) {
+        return panel->findChild<AppIconButton*>(QStringLiteral("contractsRefresh"));
+    };
+    service().replace("GET", "/v1/patients/77/contracts", FakeAnswer::hanging());
+    auto* loading = show(new PatientContractsPanel({ QStringLiteral("77"), QStringLiteral("Paciente") }));
+    ASSERT_TRUE(loading->isLoading());
+    EXPECT_FALSE(refresh(loading)->isEnabled()) << "while the first load runs";
+    auto* spinner = loading->findChild<BusySpinner*>(QStringLiteral("contractsLoading"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(shows(loading, QStringLiteral("Contratos e termos"))) << "the first load shows only its spinner";
+    EXPECT_FALSE(loading->filterBar()->isVisible());
+    grabToPng(loading, "contracts_loading_1366");
+
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    auto* count = panel->findChild<AppBadge*>(QStringLiteral("contractsCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->tone(), BadgeTone::neutral);
+    EXPECT_EQ(count->label(), QStringLiteral("%1 de %1").arg(panel->contracts().size()));
+    EXPECT_TRUE(refresh(panel)->isEnabled());
+
+    service().replace("GET", "/v1/patients/{id}/contracts/{contractId}/pdf", FakeAnswer::hanging());
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    QLabel* overline = nullptr;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label->text() == u"COMPLIANCE")
+            overline = label;
+    }
+    ASSERT_NE(overline, nullptr);
+    const int overlineTop = overline->mapTo(panel, QPoint(0, 0)).y();
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Imprimir")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isBusy(); }));
+    EXPECT_FALSE(refresh(panel)->isEnabled()) << "while printing";
+    settleLayouts();
+    auto* bar = panel->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, panel->width(), bar->height())) << "across the top edge";
+    EXPECT_EQ(overline->mapTo(panel, QPoint(0, 0)).y(), overlineTop) << "the header stays where it was";
+}
+
+// The signing services are asked one after another: one out of reach is only not offered, while a reply that
+// cannot be read is told and leaves the ones after it unasked.
+TEST_F(PatientContractsPanelTest, SigningServicesAreAskedInTurnAndAnUnreadableReplyStopsThem)
+{
+    service().replace("GET", "/v1/birdid/config", FakeAnswer::dropped());
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->signsWithLocalA1(); }));
+    const QStringList entries = menuEntriesOf(rowOf(panel, QStringLiteral("5403")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Assinar com VIDaaS (ICP-Brasil)")));
+    EXPECT_FALSE(entries.contains(QStringLiteral("Assinar com BirdID (ICP-Brasil)")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Assinar com certificado A1")));
+    EXPECT_TRUE(notices().isEmpty());
+
+    service().replace("GET", "/v1/vidaas/config", FakeAnswer::json(QJsonArray { 1 }));
+    service().clearRequests();
+    PatientContractsPanel* unreadable = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([this] {
+        return !notices().isEmpty() && notices().last().startsWith(QStringLiteral("Erro ao carregar contratos"));
+    }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/vidaas/config").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/birdid/config").empty());
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/pades/local/config").empty());
+    EXPECT_FALSE(unreadable->signsWithLocalA1());
+    EXPECT_FALSE(unreadable->contracts().isEmpty()) << "the list of the run stays";
 }

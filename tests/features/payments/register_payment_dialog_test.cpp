@@ -284,6 +284,7 @@ TEST_F(RegisterPaymentDialogTest, SettledEntryTakesOnlyReceipts)
         "abaixo."));
     auto* submit = part<QPushButton>(dialog, "registerPaymentSubmit");
     EXPECT_EQ(submit->text(), "Anexar comprovante");
+    EXPECT_EQ(part<QPushButton>(dialog, "receiptAttach")->icon().name(), "upload");
     submit->click();
     EXPECT_TRUE(noticesOn(window()).contains("Anexe ao menos um comprovante para salvar."));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries/fe2/register-payment").empty());

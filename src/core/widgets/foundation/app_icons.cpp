@@ -169,6 +169,14 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("person_search");
     case AppIconKind::notes:
         return QStringLiteral("notes");
+    case AppIconKind::alignLeft:
+        return QStringLiteral("format_align_left");
+    case AppIconKind::alignCenter:
+        return QStringLiteral("format_align_center");
+    case AppIconKind::alignJustify:
+        return QStringLiteral("format_align_justify");
+    case AppIconKind::alignRight:
+        return QStringLiteral("format_align_right");
     }
     return {};
 }

@@ -89,6 +89,10 @@ enum class AppIconKind {
     textFields,
     personSearch,
     notes,
+    alignLeft,
+    alignCenter,
+    alignJustify,
+    alignRight,
 };
 
 // The registry name of the icon.

@@ -10,6 +10,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -105,6 +106,7 @@ MedicalRecordFiltersTab::MedicalRecordFiltersTab(QWidget* parent)
     m_sections.insert(QStringLiteral("procedimentos"), buildProceduresSection());
     connect(&readProvider(textAlignmentPreferenceProvider), &Notifier::changed, this,
         &MedicalRecordFiltersTab::showAlignment);
+    setSaveIcon(QStringLiteral("save"));
     showSection(m_section);
     load();
 }
@@ -190,6 +192,7 @@ QWidget* MedicalRecordFiltersTab::buildHistorySection()
         1);
     auto* manage = makeTextButton(QStringLiteral("Gerenciar modelos"), section);
     manage->setObjectName(QStringLiteral("manageRecordTemplates"));
+    manage->setIcon(themedIcon(u"menu_book", palette().color(QPalette::ButtonText)));
     connect(manage, &QPushButton::clicked, this,
         [this] { whileAlive(this, showAppManageDialog(this, new RecordTemplatesTab), [] {}); });
     templates->addWidget(manage, 0, Qt::AlignTop);
@@ -316,14 +319,19 @@ void MedicalRecordFiltersTab::showAlignment()
     if (!m_alignment)
         return;
     const std::optional<QString>& current = readProvider(textAlignmentPreferenceProvider).value();
-    const std::pair<std::optional<QString>, QString> choices[]
-        = { { std::nullopt, QStringLiteral("Padrão") }, { QStringLiteral("center"), QStringLiteral("Centralizado") },
-              { QStringLiteral("justify"), QStringLiteral("Justificado") },
-              { QStringLiteral("right"), QStringLiteral("Direita") } };
+    const struct
+    {
+        std::optional<QString> value;
+        QString label;
+        AppIconKind icon;
+    } choices[] = { { std::nullopt, QStringLiteral("Padrão"), AppIconKind::alignLeft },
+        { QStringLiteral("center"), QStringLiteral("Centralizado"), AppIconKind::alignCenter },
+        { QStringLiteral("justify"), QStringLiteral("Justificado"), AppIconKind::alignJustify },
+        { QStringLiteral("right"), QStringLiteral("Direita"), AppIconKind::alignRight } };
     QList<AppSegmentedItem> items;
-    for (const auto& [value, label] : choices) {
-        items.append(
-            { label, current == value, [value = value] { readProvider(textAlignmentPreferenceProvider).set(value); } });
+    for (const auto& choice : choices) {
+        items.append({ choice.label, current == choice.value,
+            [value = choice.value] { readProvider(textAlignmentPreferenceProvider).set(value); }, choice.icon });
     }
     m_alignment->setItems(items);
 }

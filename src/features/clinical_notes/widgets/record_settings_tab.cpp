@@ -4,7 +4,9 @@
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 
@@ -55,6 +57,14 @@ RecordSettingsTab::RecordSettingsTab(QWidget* parent)
     pageColumn->addLayout(actions);
     scroll->setWidget(page);
     m_pages->addWidget(scroll);
+}
+
+void RecordSettingsTab::setSaveIcon(const QString& icon)
+{
+    m_save->setIcon(themedIcon(icon, Qt::white));
+    if (!m_saveBusy)
+        m_saveBusy = new BusyButtonIcon(m_save, Qt::white);
+    redraw();
 }
 
 void RecordSettingsTab::load() { runLoad(); }
@@ -118,7 +128,9 @@ void RecordSettingsTab::redraw()
     else
         m_pages->setCurrentIndex(m_loaded ? 2 : 1);
     m_save->setEnabled(m_loaded && !m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : m_saveLabel);
+    m_save->setText(m_saving && !m_saveBusy ? QStringLiteral("Salvando…") : m_saveLabel);
+    if (m_saveBusy)
+        m_saveBusy->setBusy(m_saving);
     m_save->setVisible(!m_saveLabel.isEmpty());
 }
 

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppSwitch;
+class BusyButtonIcon;
 class ErrorState;
 
 // A tab of the record settings that loads the stored settings and saves them with its own "Salvar". Until a
@@ -45,6 +46,8 @@ protected:
     void load();
     // The save button's words for what the tab shows now, or no button at all (empty).
     void setSaveLabel(const QString& label);
+    // Gives the save button an icon, turned into a ring while saving in place of the "Salvando…" label.
+    void setSaveIcon(const QString& icon);
     // A button that puts a variable's token where the cursor is (at the end without one).
     QPushButton* variableButton(QPlainTextEdit* field, const QList<std::pair<QString, QString>>& variables);
 
@@ -57,6 +60,7 @@ private:
     ErrorState* m_error;
     QVBoxLayout* m_form;
     QPushButton* m_save;
+    BusyButtonIcon* m_saveBusy = nullptr;
     bool m_loaded = false;
     bool m_loading = false;
     bool m_saving = false;

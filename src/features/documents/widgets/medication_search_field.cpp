@@ -72,12 +72,11 @@ void MedicationSearchField::search(QString query)
     whileAlive(
         this, readProvider(prescriptionApiProvider).medicationSuggestions(query),
         [this, query](JsonList suggestions) {
-            // The user typed on while it was asked: this answer no longer fits the field.
-            if (text().trimmed() != query)
-                return;
             m_lastQuery = query;
             m_lastResults = suggestions;
-            offer(suggestions);
+            // The user typed on while it was asked: kept for that query, but not offered for this text.
+            if (text().trimmed() == query)
+                offer(m_lastResults);
         },
         // A failed search offers nothing and says nothing; the next different query tries again.
         [this, query](std::exception_ptr) {

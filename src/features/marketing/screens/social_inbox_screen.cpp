@@ -118,7 +118,7 @@ QWidget* SocialInboxScreen::buildHeader()
     auto* countRow = new QHBoxLayout(m_countHost);
     countRow->setContentsMargins(0, 0, 0, 0);
     header->setMiddle(m_countHost);
-    m_inbound = socialHeaderAction(QStringLiteral("E-mail de entrada"), u"mail", header);
+    m_inbound = socialHeaderAction(QStringLiteral("E-mail de entrada"), u"alternate_email", header);
     m_manageTags = socialHeaderAction(QStringLiteral("Gerenciar tags"), u"sell", header);
     m_refresh = socialHeaderAction(QStringLiteral("Atualizar"), u"refresh", header);
     connect(m_inbound, &QPushButton::clicked, this, [this] { whileAlive(this, showSocialInboundEmail(this), [] {}); });

@@ -33,7 +33,7 @@ PaymentReceiptsField::PaymentReceiptsField(QWidget* parent)
     m_listLayout->setSpacing(2);
     layout->addWidget(m_list);
     m_attach->setObjectName(QStringLiteral("receiptAttach"));
-    m_attach->setIcon(themedIcon(u"attach_file", appColors().sage700));
+    m_attach->setIcon(themedIcon(u"upload", appColors().sage700));
     layout->addWidget(m_attach, 0, Qt::AlignLeft);
     connect(m_attach, &QPushButton::clicked, this, &PaymentReceiptsField::pick);
     showFiles();
