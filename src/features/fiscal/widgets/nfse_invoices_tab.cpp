@@ -142,8 +142,7 @@ void NfseInvoicesTab::showView(const NfseInvoicesView& view)
         return;
     }
     m_pages->setCurrentWidget(m_data);
-    m_selectionCount->setText(countedText(view.selectedDrafts.size(), QStringLiteral("pré-pronta selecionada"),
-        QStringLiteral("pré-prontas selecionadas")));
+    m_selectionCount->setText(QString::number(view.selectedDrafts.size()) + u" pré-pronta(s) selecionada(s)");
     m_selectionRow->setVisible(!view.selectedDrafts.isEmpty());
     m_list->setInvoices(view.invoices, view.selectedDrafts);
 }
