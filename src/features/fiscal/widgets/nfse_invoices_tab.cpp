@@ -120,6 +120,7 @@ QWidget* NfseInvoicesTab::buildSelectionRow(QWidget* parent)
     auto* approve
         = new AppActionChip(QStringLiteral("Emitir selecionadas"), AppIconKind::checklist, {}, m_selectionRow);
     approve->setObjectName(QStringLiteral("nfseApproveSelected"));
+    approve->setIconName(QStringLiteral("task"));
     connect(approve, &AppActionChip::clicked, this, &NfseInvoicesTab::approveSelectedRequested);
     line->addWidget(approve);
     line->addStretch(1);
