@@ -44,6 +44,8 @@ VoiceDictationButton::VoiceDictationButton(QWidget* field, const QString& toolti
     layout->setSpacing(0);
     for (QWidget* part : std::initializer_list<QWidget*> { m_mic, m_discard, m_stop, m_spinner })
         layout->addWidget(part);
+    // At rest the microphone is drawn in outline; the filled stop marks a take in progress.
+    m_mic->setIconName(QStringLiteral("mic_none"));
     m_stop->setIconColor(appColors().danger);
     connect(m_mic, &AppIconButton::clicked, this, &VoiceDictationButton::startTake);
     connect(m_discard, &AppIconButton::clicked, this, &VoiceDictationButton::cancelTake);

@@ -1,5 +1,6 @@
 #include "core/audio/consultation_audio_recorder.h"
 #include "core/audio/voice_dictation_button.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 
 #include "screen_fixture.h"
@@ -115,6 +116,30 @@ TEST_F(VoiceDictationButtonTest, NothingIsWrittenWhenTheTakeOrTheServiceFails)
     EXPECT_EQ(shown.at(0), "Não entendi o áudio. Tente de novo.");
     EXPECT_EQ(shown.at(1), "Não captei áudio. Fale mais perto do microfone.");
     EXPECT_TRUE(shown.at(2).startsWith("Não foi possível transcrever: ")) << shown.at(2).toStdString();
+}
+
+TEST_F(VoiceDictationButtonTest, IdleShowsAnOutlinedMicrophoneAndRecordingARedStop)
+{
+    auto shown = [&](const QString& tooltip) -> AppIconButton* {
+        for (auto* button : dictation->findChildren<AppIconButton*>())
+            if (button->toolTip() == tooltip && button->isVisible())
+                return button;
+        return nullptr;
+    };
+    ASSERT_NE(shown("Ditar"), nullptr);
+    EXPECT_EQ(shown("Ditar")->iconName(), "mic_none");
+    EXPECT_EQ(shown("Parar e transcrever"), nullptr);
+    grabToPng(&window(), "voice_dictation_idle");
+
+    ASSERT_TRUE(press("Ditar"));
+    ASSERT_TRUE(waitUntil([&] { return dictation->state() == VoiceDictationButton::State::recording; }));
+    EXPECT_EQ(shown("Ditar"), nullptr);
+    ASSERT_NE(shown("Descartar gravação"), nullptr);
+    EXPECT_EQ(shown("Descartar gravação")->iconKind(), AppIconKind::close);
+    ASSERT_NE(shown("Parar e transcrever"), nullptr);
+    EXPECT_EQ(shown("Parar e transcrever")->iconKind(), AppIconKind::stop);
+    EXPECT_EQ(shown("Parar e transcrever")->iconColor(), appColors().danger);
+    ASSERT_TRUE(press("Descartar gravação"));
 }
 
 TEST_F(VoiceDictationButtonTest, DisabledMicNoDeviceAndRemovalWhileRecording)

@@ -1,6 +1,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
@@ -19,6 +20,12 @@ AppActionChip::AppActionChip(const QString& label, AppIconKind icon, const QColo
     pill.setPixelSize(12);
     pill.setWeight(QFont::DemiBold);
     setFont(pill);
+}
+
+void AppActionChip::setIconName(const QString& name)
+{
+    m_iconName = name;
+    update();
 }
 
 QColor AppActionChip::contentColor() const { return m_color.isValid() ? m_color : appColors().inkSoft; }
@@ -42,7 +49,8 @@ void AppActionChip::paintEvent(QPaintEvent*)
     painter.setBrush(m_hovered || isDown() ? withOpacity(contentColor(), isDown() ? 0.12 : 0.06) : Qt::transparent);
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     const QColor color = isEnabled() ? contentColor() : appColors().inkMuted;
-    painter.drawPixmap(QRect(12, (height() - 14) / 2, 14, 14), appIconPixmap(m_icon, color, 14));
+    painter.drawPixmap(QRect(12, (height() - 14) / 2, 14, 14),
+        m_iconName.isEmpty() ? appIconPixmap(m_icon, color, 14) : iconPixmap(m_iconName, color, 14));
     painter.setPen(color);
     painter.drawText(QRect(32, 0, width() - 44, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

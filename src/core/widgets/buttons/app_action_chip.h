@@ -17,6 +17,9 @@ public:
     AppActionChip(const QString& label, AppIconKind icon, const QColor& color = {}, QWidget* parent = nullptr);
 
     AppIconKind icon() const { return m_icon; }
+    // An icon of the registry by name instead of the kind (empty: the kind again).
+    void setIconName(const QString& name);
+    const QString& iconName() const { return m_iconName; }
     QColor contentColor() const;
     QColor outlineColor() const;
 
@@ -29,6 +32,7 @@ protected:
 
 private:
     AppIconKind m_icon;
+    QString m_iconName;
     QColor m_color;
     bool m_hovered = false;
 };

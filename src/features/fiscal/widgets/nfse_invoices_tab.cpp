@@ -120,6 +120,7 @@ QWidget* NfseInvoicesTab::buildSelectionRow(QWidget* parent)
     auto* approve
         = new AppActionChip(QStringLiteral("Emitir selecionadas"), AppIconKind::checklist, {}, m_selectionRow);
     approve->setObjectName(QStringLiteral("nfseApproveSelected"));
+    approve->setIconName(QStringLiteral("task"));
     connect(approve, &AppActionChip::clicked, this, &NfseInvoicesTab::approveSelectedRequested);
     line->addWidget(approve);
     line->addStretch(1);
@@ -142,8 +143,7 @@ void NfseInvoicesTab::showView(const NfseInvoicesView& view)
         return;
     }
     m_pages->setCurrentWidget(m_data);
-    m_selectionCount->setText(countedText(view.selectedDrafts.size(), QStringLiteral("pré-pronta selecionada"),
-        QStringLiteral("pré-prontas selecionadas")));
+    m_selectionCount->setText(QString::number(view.selectedDrafts.size()) + u" pré-pronta(s) selecionada(s)");
     m_selectionRow->setVisible(!view.selectedDrafts.isEmpty());
     m_list->setInvoices(view.invoices, view.selectedDrafts);
 }
