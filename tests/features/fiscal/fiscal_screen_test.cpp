@@ -192,7 +192,7 @@ TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)
     clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
     ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
     clickCheckbox(screen, QStringLiteral("Limpeza (profilaxia)"));
-    ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("2 pré-pronta(s) selecionada(s)")); }));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("2 pré-prontas selecionadas")); }));
     EXPECT_EQ(screen->state().selectedDrafts(), (QStringList { "nf3", "nf4" }));
     EXPECT_EQ(screen->findChild<AppActionChip*>(QStringLiteral("nfseApproveSelected"))->iconName(), "task");
     grabToPng(&window(), "fiscal_invoices_selection");
@@ -204,7 +204,7 @@ TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)
         (QJsonObject { { "invoice_ids", QJsonArray { "nf3", "nf4" } } }));
     ASSERT_TRUE(reloadedAfter(screen, loads));
     EXPECT_TRUE(screen->state().selectedDrafts().isEmpty());
-    EXPECT_FALSE(shows(screen, QStringLiteral("pré-pronta(s) selecionada(s)")));
+    EXPECT_FALSE(shows(screen, QStringLiteral("pré-prontas selecionadas")));
 
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(chooseCardEntry(screen, QStringLiteral("Clareamento — sessão 2"), QStringLiteral("Descartar")));

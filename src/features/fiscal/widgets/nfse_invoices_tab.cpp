@@ -143,7 +143,8 @@ void NfseInvoicesTab::showView(const NfseInvoicesView& view)
         return;
     }
     m_pages->setCurrentWidget(m_data);
-    m_selectionCount->setText(QString::number(view.selectedDrafts.size()) + u" pré-pronta(s) selecionada(s)");
+    m_selectionCount->setText(countedText(view.selectedDrafts.size(), QStringLiteral("pré-pronta selecionada"),
+        QStringLiteral("pré-prontas selecionadas")));
     m_selectionRow->setVisible(!view.selectedDrafts.isEmpty());
     m_list->setInvoices(view.invoices, view.selectedDrafts);
 }
