@@ -62,7 +62,7 @@ protected:
     ApiKeysSettingsTab* openTab()
     {
         auto* tab = show(new ApiKeysSettingsTab);
-        EXPECT_TRUE(waitUntil([tab] { return tab->scaffold()->status() != PageStatus::loading; }));
+        EXPECT_TRUE(waitUntil([tab] { return tab->keysStatus() != PageStatus::loading; }));
         settleLayouts();
         return tab;
     }
@@ -96,7 +96,7 @@ TEST(ApiKeyTexts, RowSubtitleOnTheClinicClock)
 TEST_F(ApiKeysTest, NewKeyIsShownOnceBeforeTheReloadAndSurvivesLeavingThePage)
 {
     QPointer<ApiKeysSettingsTab> tab = openTab();
-    ASSERT_EQ(tab->scaffold()->status(), PageStatus::data);
+    ASSERT_EQ(tab->keysStatus(), PageStatus::data);
     EXPECT_TRUE(shows(tab, QStringLiteral("Sistema de faturamento")));
     // The keys' badges only: the webhooks below have their own, shown whenever their answer lands.
     const WebhooksSection* webhooks = tab->findChild<WebhooksSection*>();
@@ -175,8 +175,16 @@ TEST_F(ApiKeysTest, RevokedKeyStaysListedAndAFailedReloadShowsTheError)
     OneTimeSecretDialog* secret = nullptr;
     ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
     ASSERT_TRUE(click(secret, QStringLiteral("Concluir")));
-    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::error; }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->keysStatus() == PageStatus::error; }));
+    settleLayouts();
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Não foi possível carregar as chaves de API.")));
+    const QWidget* card = tab->findChild<QWidget*>(QStringLiteral("apiKeysCard"));
+    EXPECT_FALSE(card && card->isVisible()) << "the card gives way to the error";
+    // Only the keys' area fails: the manual, the create button and the webhooks stay on the page.
+    EXPECT_TRUE(shows(tab, QStringLiteral("Manual da API")));
+    EXPECT_TRUE(tab->createButton()->isVisible());
+    EXPECT_TRUE(tab->webhooks()->isVisible());
+    grabToPng(&window(), "api_keys_reload_failed");
 }
 
 TEST_F(ApiKeysTest, FailedCreationKeepsTheFormAndAReplyWithoutKeyShowsNoDialog)
