@@ -29,6 +29,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -185,6 +186,18 @@ TEST_F(ApiKeysTest, RevokedKeyStaysListedAndAFailedReloadShowsTheError)
     EXPECT_TRUE(tab->createButton()->isVisible());
     EXPECT_TRUE(tab->webhooks()->isVisible());
     grabToPng(&window(), "api_keys_reload_failed");
+
+    // The retry loads again and the new list replaces the error.
+    service().replace("GET", keysPath,
+        FakeAnswer::json(QJsonObject { { "api_keys",
+            QJsonArray { QJsonObject { { "id", "7" }, { "name", "Planilha" }, { "key_prefix", "orv_7" },
+                { "created_at", "2026-12-01T10:00:00Z" } } } } }));
+    ASSERT_TRUE(click(tab, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->keys().size() == 1; }));
+    settleLayouts();
+    EXPECT_EQ(tab->keysStatus(), PageStatus::data);
+    EXPECT_TRUE(shows(tab, QStringLiteral("Planilha")));
+    EXPECT_EQ(revokeButtons(tab).size(), 1);
 }
 
 TEST_F(ApiKeysTest, FailedCreationKeepsTheFormAndAReplyWithoutKeyShowsNoDialog)
