@@ -29,6 +29,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -62,7 +63,7 @@ protected:
     ApiKeysSettingsTab* openTab()
     {
         auto* tab = show(new ApiKeysSettingsTab);
-        EXPECT_TRUE(waitUntil([tab] { return tab->scaffold()->status() != PageStatus::loading; }));
+        EXPECT_TRUE(waitUntil([tab] { return tab->keysStatus() != PageStatus::loading; }));
         settleLayouts();
         return tab;
     }
@@ -96,7 +97,7 @@ TEST(ApiKeyTexts, RowSubtitleOnTheClinicClock)
 TEST_F(ApiKeysTest, NewKeyIsShownOnceBeforeTheReloadAndSurvivesLeavingThePage)
 {
     QPointer<ApiKeysSettingsTab> tab = openTab();
-    ASSERT_EQ(tab->scaffold()->status(), PageStatus::data);
+    ASSERT_EQ(tab->keysStatus(), PageStatus::data);
     EXPECT_TRUE(shows(tab, QStringLiteral("Sistema de faturamento")));
     // The keys' badges only: the webhooks below have their own, shown whenever their answer lands.
     const WebhooksSection* webhooks = tab->findChild<WebhooksSection*>();
@@ -175,8 +176,28 @@ TEST_F(ApiKeysTest, RevokedKeyStaysListedAndAFailedReloadShowsTheError)
     OneTimeSecretDialog* secret = nullptr;
     ASSERT_TRUE(waitUntil([&secret] { return (secret = visibleDialog<OneTimeSecretDialog>()) != nullptr; }));
     ASSERT_TRUE(click(secret, QStringLiteral("Concluir")));
-    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::error; }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->keysStatus() == PageStatus::error; }));
+    settleLayouts();
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Não foi possível carregar as chaves de API.")));
+    const QWidget* card = tab->findChild<QWidget*>(QStringLiteral("apiKeysCard"));
+    EXPECT_FALSE(card && card->isVisible()) << "the card gives way to the error";
+    // Only the keys' area fails: the manual, the create button and the webhooks stay on the page.
+    EXPECT_TRUE(shows(tab, QStringLiteral("Manual da API")));
+    EXPECT_TRUE(tab->createButton()->isVisible());
+    EXPECT_TRUE(tab->webhooks()->isVisible());
+    grabToPng(&window(), "api_keys_reload_failed");
+
+    // The retry loads again and the new list replaces the error.
+    service().replace("GET", keysPath,
+        FakeAnswer::json(QJsonObject { { "api_keys",
+            QJsonArray { QJsonObject { { "id", "7" }, { "name", "Planilha" }, { "key_prefix", "orv_7" },
+                { "created_at", "2026-12-01T10:00:00Z" } } } } }));
+    ASSERT_TRUE(click(tab, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->keys().size() == 1; }));
+    settleLayouts();
+    EXPECT_EQ(tab->keysStatus(), PageStatus::data);
+    EXPECT_TRUE(shows(tab, QStringLiteral("Planilha")));
+    EXPECT_EQ(revokeButtons(tab).size(), 1);
 }
 
 TEST_F(ApiKeysTest, FailedCreationKeepsTheFormAndAReplyWithoutKeyShowsNoDialog)

@@ -71,6 +71,8 @@ TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndic
     EXPECT_EQ(chart->indicator(), u"weight");
     EXPECT_EQ(
         labelText(chart, "growthSummary"), u"Último: 24,8 kg aos 7 anos e 6 meses · percentil 64, adequado (OMS)");
+    // The band comes from the service: shown as written, never read as markup.
+    EXPECT_EQ(chart->findChild<QLabel*>(QStringLiteral("growthSummary"))->textFormat(), Qt::PlainText);
     const QList<QAbstractSeries*> series
         = chart->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))->chart()->series();
     EXPECT_EQ(series.size(), 6) << "five reference curves and the child's line";

@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/star_rating_row.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
@@ -332,6 +333,11 @@ TEST_F(SorvenaScreenTest, TheTabsLoadTheirBoxesAndTheNetworkTabListsClinicsWitho
             == QString::fromUtf8("São Paulo");
     }));
     ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 1; }));
+    // A filter chip: selected (with its check) while the city filters the list.
+    const auto* cityChip = screen->findChild<AppTabChip*>(QStringLiteral("sorvenaCityChip"));
+    ASSERT_TRUE(cityChip);
+    EXPECT_TRUE(cityChip->isSelected());
+    grabToPng(screen, "sorvena_city_chip");
     const qsizetype listCalls = service().requestsTo("GET", "/v1/sorvena/requests").size();
     click(screen, QString::fromUtf8("Clínicas da rede"));
     ASSERT_TRUE(

@@ -58,6 +58,9 @@ AppTabChip::~AppTabChip() = default;
 void AppTabChip::setSelected(bool selected)
 {
     m_selected = selected;
+    // The check mark comes and goes with the selection and takes room of its own.
+    if (m_showsCheck)
+        updateGeometry();
     update();
 }
 

@@ -14,8 +14,11 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/api_settings/models/api_key_display.h"
@@ -63,8 +66,7 @@ ApiKeysSettingsTab::ApiKeysSettingsTab(QWidget* parent)
     m_column->addStretch(1);
     m_scaffold->setScrollable(true);
     m_scaffold->setContent(m_content);
-    m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar as chaves de API."));
-    connect(m_scaffold, &PageScaffold::retryRequested, this, &ApiKeysSettingsTab::load);
+    m_scaffold->setStatus(PageStatus::data);
     load();
 }
 
@@ -93,26 +95,33 @@ void ApiKeysSettingsTab::setBusy(bool busy)
 void ApiKeysSettingsTab::redraw()
 {
     m_create->setEnabled(!m_busy);
+    // Later: the rows' buttons (or the retry) may still be inside their click.
+    if (m_keysArea) {
+        m_keysArea->hide();
+        m_keysArea->deleteLater();
+    }
+    m_keysArea = keysArea();
+    // Under the keys' header (after the manual); the manual and the webhooks stay whatever the keys' state.
+    m_column->insertWidget(2, m_keysArea);
+    m_keysArea->show();
+}
+
+QWidget* ApiKeysSettingsTab::keysArea()
+{
     if (m_loads.status() == LoadStatus::failed) {
-        m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar as chaves de API."));
-        m_scaffold->setStatus(PageStatus::error);
-        return;
+        m_keysStatus = PageStatus::error;
+        auto* error = new ErrorState(QString::fromUtf8("Não foi possível carregar as chaves de API."), m_content);
+        error->setObjectName(QStringLiteral("apiKeysError"));
+        connect(error, &ErrorState::retryRequested, this, &ApiKeysSettingsTab::load);
+        return error;
     }
     // A reload after a creation or a revocation keeps the list on screen.
     if (m_loads.isLoading() && m_keys.isEmpty()) {
-        m_scaffold->setStatus(PageStatus::loading);
-        return;
+        m_keysStatus = PageStatus::loading;
+        return LoadingState::list(6, true, m_content);
     }
-    // Later: the rows' buttons may still be inside their click.
-    if (m_card) {
-        m_card->hide();
-        m_card->deleteLater();
-    }
-    m_card = keysCard();
-    // Under the keys' header (after the manual).
-    m_column->insertWidget(2, m_card);
-    m_card->show();
-    m_scaffold->setStatus(PageStatus::data);
+    m_keysStatus = PageStatus::data;
+    return keysCard();
 }
 
 QWidget* ApiKeysSettingsTab::manualCallout()
@@ -170,9 +179,8 @@ QWidget* ApiKeysSettingsTab::keyRow(const QJsonObject& key, QWidget* parent)
     row->setContentsMargins(0, 4, 0, 4);
     auto* texts = new QVBoxLayout;
     auto* first = new QHBoxLayout;
-    auto* name = new QLabel(key.value(u"name").toString(), rowWidget);
-    name->setTextFormat(Qt::PlainText);
-    name->setMinimumWidth(200);
+    auto* name = new ElidedLabel(key.value(u"name").toString(), rowWidget);
+    name->setObjectName(QStringLiteral("apiKeyName"));
     first->addWidget(name);
     const bool revoked = ApiKeyDisplay::isRevoked(key);
     if (revoked)

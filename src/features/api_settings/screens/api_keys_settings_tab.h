@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/load_state.h"
+#include "core/widgets/page/page_status.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -30,6 +31,8 @@ public:
     AppCreateButton* createButton() const { return m_create; }
     const QList<QJsonObject>& keys() const { return m_keys; }
     bool isBusy() const { return m_busy; }
+    // What the keys' area shows: loading, error or data (the list or its empty card).
+    PageStatus keysStatus() const { return m_keysStatus; }
     WebhooksSection* webhooks() const { return m_webhooks; }
 
 private:
@@ -39,6 +42,7 @@ private:
     void setBusy(bool busy);
     QWidget* manualCallout();
     QWidget* keysHeader();
+    QWidget* keysArea();
     QWidget* keysCard();
     QWidget* keyRow(const QJsonObject& key, QWidget* parent);
     QCoro::Task<> create();
@@ -50,7 +54,8 @@ private:
     PageScaffold* m_scaffold;
     AppCreateButton* m_create;
     QWidget* m_content;
-    QPointer<QWidget> m_card;
+    QPointer<QWidget> m_keysArea;
+    PageStatus m_keysStatus = PageStatus::loading;
     QVBoxLayout* m_column;
     WebhooksSection* m_webhooks = nullptr;
 };

@@ -25,7 +25,7 @@ ApiManualCallout::ApiManualCallout(ApiManualActions::Action openManual, ApiManua
     titleRow->setSpacing(8);
     const QColor accent = currentAccent().primary;
     auto* icon = new QLabel(this);
-    icon->setPixmap(iconPixmap(u"description", accent, 22));
+    icon->setPixmap(iconPixmap(u"menu_book", accent, 22));
     titleRow->addWidget(icon);
     auto* title = new QLabel(QStringLiteral("Manual da API"), this);
     title->setTextFormat(Qt::PlainText);

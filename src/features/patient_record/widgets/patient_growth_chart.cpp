@@ -77,6 +77,8 @@ void PatientGrowthChart::redraw()
     if (!points.isEmpty()) {
         auto* summary = new QLabel(growthSummary(m_indicator, points.last()), m_top);
         summary->setObjectName(QStringLiteral("growthSummary"));
+        // The band is the service's text.
+        summary->setTextFormat(Qt::PlainText);
         top->addWidget(summary);
     }
     if (curves.isEmpty())

@@ -14,6 +14,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -131,10 +132,10 @@ QWidget* SorvenaScreen::buildToolbar()
     m_blocked->setStyleSheet(QStringLiteral("QLabel#sorvenaBlocked { background: %1; color: %2; border-radius: 8px; }")
                                  .arg(appColors().danger.lighter(185).name(), appColors().danger.darker(130).name()));
     column->addWidget(m_blocked);
-    m_cityChip = makeOutlinedButton(QString(), toolbar);
+    m_cityChip = new AppTabChip(QString(), false, std::nullopt, toolbar);
     m_cityChip->setObjectName(QStringLiteral("sorvenaCityChip"));
-    m_cityChip->setCheckable(true);
-    connect(m_cityChip, &QPushButton::toggled, this, &SorvenaScreen::setMyCity);
+    m_cityChip->setShowsCheck(true);
+    connect(m_cityChip, &AppTabChip::clicked, this, [this] { setMyCity(!m_myCity); });
     auto* chipRow = new QHBoxLayout;
     chipRow->addWidget(m_cityChip);
     chipRow->addStretch(1);
@@ -232,8 +233,7 @@ void SorvenaScreen::redrawToolbar()
     const std::optional<QString> city = m_catalogue ? readOptionalText(*m_catalogue, u"my_city") : std::nullopt;
     m_cityChip->setVisible(m_box == u"available" && city.has_value());
     m_cityChip->setText(QStringLiteral("Só em ") + city.value_or(QString()));
-    const QSignalBlocker quiet(m_cityChip);
-    m_cityChip->setChecked(m_myCity);
+    m_cityChip->setSelected(m_myCity);
 }
 
 void SorvenaScreen::rebuildEmptyState()

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppCreateButton;
+class AppTabChip;
 class AppTabChipBar;
 class PageScaffold;
 class SorvenaRequestCard;
@@ -78,7 +79,7 @@ private:
     AppCreateButton* m_create = nullptr;
     AppTabChipBar* m_tabs = nullptr;
     QLabel* m_blocked = nullptr;
-    QPushButton* m_cityChip = nullptr;
+    AppTabChip* m_cityChip = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
 };
