@@ -997,7 +997,8 @@ QWidget* AppointmentFormDialog::buildPendingPlanHint()
     auto* layout = new QHBoxLayout(m_pendingPlanHint);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(m_pendingPlanHint);
-    icon->setPixmap(appIconPixmap(AppIconKind::description, appColors().gold600, 16));
+    icon->setObjectName(QStringLiteral("pendingPlanHintIcon"));
+    icon->setPixmap(appIconPixmap(AppIconKind::assignment, appColors().gold600, 16));
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* text = new QLabel(m_pendingPlanHint);
     text->setObjectName(QStringLiteral("pending_plan_hint"));

@@ -15,6 +15,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -1044,6 +1045,9 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
     ASSERT_TRUE(waitUntil([&] { return hint->isVisibleTo(dialog); }));
     EXPECT_TRUE(shows(hint,
         QStringLiteral("2 sessões do plano ainda sem horário. Marque na aba Plano para não gerar outra cobrança.")));
+    EXPECT_EQ(part<QLabel>(hint, "pendingPlanHintIcon")->pixmap().toImage(),
+        appIconPixmap(AppIconKind::assignment, appColors().gold600, 16).toImage())
+        << "the assignment mark in gold";
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_pending_plan_hint"));
     ASSERT_TRUE(click(hint, QStringLiteral("Abrir Plano")));

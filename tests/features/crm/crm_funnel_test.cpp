@@ -267,6 +267,11 @@ TEST_F(CrmFunnelTest, ALeadDraggedToAnotherStageGoesLastThereAndItsOwnStageSends
     ASSERT_TRUE(waitUntil([this] { return shown("cs5") == QStringList { "l7" } && !m_screen->state().isLoading(); }));
     EXPECT_EQ(shown("cs3"), (QStringList { "l3", "l8", "l1" }));
     EXPECT_TRUE(shown("cs1").isEmpty());
+
+    const QJsonObject stale { { "id", "l3" }, { "stage_id", "cs1" }, { "stage", QJsonObject { { "id", "cs3" } } } };
+    EXPECT_FALSE(m_screen->state().moveLead(stale, QStringLiteral("cs3"), 3))
+        << "the embedded stage is the lead's own, whatever its stage_id says";
+    EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/leads/l3/move").empty());
 }
 
 TEST_F(CrmFunnelTest, ARefusedMoveIsToldAndTheLeadGoesBack)

@@ -6,6 +6,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/page/empty_state.h"
 #include "features/patient_record/widgets/patient_growth_chart.h"
 #include "features/patient_record/widgets/patient_health_panel.h"
 #include "features/patient_record/widgets/patient_record_vitals_card.h"
@@ -151,6 +152,38 @@ TEST_F(PatientHealthPanelTest, OnlyTheNewestMetricIsCharted)
     ASSERT_TRUE(waitUntil([&] { return labelText(panel, "healthChartTitle") == u"sleep · últimos 30 dias"; }));
     EXPECT_FALSE(waitUntil([&] { return labelText(panel, "healthChartTitle").startsWith(u"heart_rate"); }, 800ms));
     EXPECT_TRUE(shows(panel, QStringLiteral("Sem registros desse tipo no período.")));
+}
+
+TEST_F(PatientHealthPanelTest, EachSharedMetricWearsItsIconAndNothingSharedShowsTheHeartMonitor)
+{
+    PatientHealthPanel* panel = open(QStringLiteral("1"));
+    service().replace("GET", "/v1/patients/1/health", [](const RecordedRequest& request) {
+        const bool shared = request.queryValue(QStringLiteral("type")) == u"steps";
+        const QJsonObject latest { { "steps", QJsonObject { { "value", 10 } } },
+            { "sleep", QJsonObject { { "value", 400 }, { "unit", "min" } } },
+            { "blood_pressure_diastolic", QJsonObject { { "value", 80 } } },
+            { "stand_hours", QJsonObject { { "value", 3 } } } };
+        return FakeAnswer::json(QJsonObject { { "latest", shared ? latest : QJsonObject() }, { "types", QJsonObject() },
+            { "series", QJsonArray { QJsonObject { { "date", "2024-04-02" }, { "value", 5 } } } } });
+    });
+    panel->load();
+    ASSERT_TRUE(waitUntil([panel] { return panel->findChild<KpiCard*>(QStringLiteral("healthMetric_stand_hours")); }));
+    const struct
+    {
+        const char* metric;
+        const char* icon;
+    } cases[] = { { "steps", "directions_walk" }, { "sleep", "nightlight_outlined" },
+        { "blood_pressure_diastolic", "speed" }, { "stand_hours", "favorite_border" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(panel->findChild<KpiCard*>(QStringLiteral("healthMetric_") + QLatin1String(c.metric))->iconName(),
+            QLatin1String(c.icon))
+            << c.metric;
+
+    panel->chooseMetric(QStringLiteral("heart_rate"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->findChild<EmptyState*>(); }));
+    EXPECT_EQ(panel->findChild<EmptyState*>()->iconName(), u"monitor_heart_outlined");
+    EXPECT_TRUE(shows(panel, QStringLiteral("O paciente ainda não compartilhou dados de saúde.")))
+        << "points in the series do not count as shared data";
 }
 
 // More than three choices wrap as chips under the title in a card narrower than 520 px of header, and stand as one

@@ -4,6 +4,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/page/loading_state.h"
 #include "features/print_templates/models/controlled_copies.h"
 #include "features/print_templates/widgets/controlled_copies_section.h"
 
@@ -95,6 +96,17 @@ TEST_F(ControlledCopiesTest, AChoiceSavesAtOnceWithTheOtherPrescriptionSettings)
     clickSegment(section, 1);
     ASSERT_TRUE(waitUntil([this] { return noticeStartsWith(QStringLiteral("Erro ao salvar as vias da receita: ")); }));
     EXPECT_EQ(section->shownCopies(), 1) << "back to what the service holds";
+}
+
+TEST_F(ControlledCopiesTest, TheReadShowsASpinnerWithRoomAboveAndBelow)
+{
+    session();
+    auto* section = show(new ControlledCopiesSection(true));
+    auto* spinner = section->findChild<LoadingState*>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isVisibleTo(section));
+    EXPECT_GE(spinner->sizeHint().height(), 36 + 2 * 16) << "16 px above and below the 36 px spinner";
+    EXPECT_TRUE(waitUntil([section] { return !section->isLoading(); }));
 }
 
 TEST_F(ControlledCopiesTest, NothingIsSavedAfterAFailedReadOrWithoutPermission)

@@ -83,7 +83,11 @@ bool CrmFunnelState::moveLead(const QJsonObject& lead, const QString& stageId, i
 {
     JsonList* stages = m_stages.edit();
     const QString id = crmLeadId(lead);
-    if (!stages || id.isEmpty() || crmLeadStageId(lead) == stageId)
+    // The embedded stage speaks for the lead where it has one; a stale "stage_id" must not send a move.
+    const QJsonValue embedded = lead.value(u"stage");
+    const std::optional<QString> current = embedded.isObject() ? jsonIdAsString(embedded.toObject().value(u"id"))
+                                                               : jsonIdAsString(lead.value(u"stage_id"));
+    if (!stages || id.isEmpty() || current == stageId)
         return false;
     *stages = moveItemToStage(*stages, id, QStringLiteral("leads"), stageId);
     m_gate.moveStarted();

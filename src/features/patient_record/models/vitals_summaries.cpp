@@ -3,6 +3,7 @@
 #include "core/time/service_instant.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 
 #include <cmath>
@@ -220,6 +221,30 @@ QString formatHealthValue(double value, const QString& unit)
     const bool whole = value == std::trunc(value);
     const QString number = whole ? vitalsLocale().toString(value, 'f', 0) : QString::number(value, 'f', 1);
     return unit.isEmpty() ? number : number + u' ' + unit;
+}
+
+QString healthMetricIconName(const QString& metric)
+{
+    static const QHash<QString, QString> icons {
+        { QStringLiteral("steps"), QStringLiteral("directions_walk") },
+        { QStringLiteral("heart_rate"), QStringLiteral("monitor_heart_outlined") },
+        { QStringLiteral("resting_heart_rate"), QStringLiteral("bedtime_outlined") },
+        { QStringLiteral("blood_pressure_systolic"), QStringLiteral("speed") },
+        { QStringLiteral("blood_pressure_diastolic"), QStringLiteral("speed") },
+        { QStringLiteral("blood_glucose"), QStringLiteral("water_drop_outlined") },
+        { QStringLiteral("oxygen_saturation"), QStringLiteral("air") },
+        { QStringLiteral("body_temperature"), QStringLiteral("thermostat") },
+        { QStringLiteral("weight"), QStringLiteral("monitor_weight_outlined") },
+        { QStringLiteral("height"), QStringLiteral("height") },
+        { QStringLiteral("bmi"), QStringLiteral("straighten") },
+        { QStringLiteral("body_fat"), QStringLiteral("pie_chart_outline") },
+        { QStringLiteral("sleep"), QStringLiteral("nightlight_outlined") },
+        { QStringLiteral("active_energy"), QStringLiteral("local_fire_department_outlined") },
+        { QStringLiteral("water"), QStringLiteral("local_drink_outlined") },
+        { QStringLiteral("respiratory_rate"), QStringLiteral("air") },
+        { QStringLiteral("distance"), QStringLiteral("route_outlined") },
+    };
+    return icons.value(metric, QStringLiteral("favorite_border"));
 }
 
 } // namespace oravela

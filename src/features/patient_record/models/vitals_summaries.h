@@ -36,7 +36,9 @@ QString bmiSummary(double weightKg, double heightM);
 QString vitalsSummary(const QString& listKey, const JsonList& readings);
 
 // A health value as a person reads it: minutes as "45 min" or "2h05", other numbers with Brazilian
-// grouping and decimal comma.
+// grouping and one decimal after a point.
 QString formatHealthValue(double value, const QString& unit);
+// The registry icon of a shared health metric's card.
+QString healthMetricIconName(const QString& metric);
 
 } // namespace oravela

@@ -84,12 +84,14 @@ void PatientHealthPanel::redraw()
         connect(error, &ErrorState::retryRequested, this, &PatientHealthPanel::load);
         column->addWidget(error);
     } else if (!m_state.hasValue()) {
-        column->addWidget(new LoadingState(m_section));
+        column->addWidget(LoadingState::cards(4, m_section));
     } else if (m_state.value()->value(u"latest").toObject().isEmpty()) {
-        column->addWidget(new EmptyState(QStringLiteral("O paciente ainda não compartilhou dados de saúde."),
+        auto* empty = new EmptyState(QStringLiteral("O paciente ainda não compartilhou dados de saúde."),
             QStringLiteral("No app do paciente, em Perfil › Dados de saúde, ele escolhe o que compartilhar do Apple "
                            "Health ou do Health Connect."),
-            PageStateIconKind::inbox, m_section));
+            PageStateIconKind::inbox, m_section);
+        empty->setIconName(QStringLiteral("monitor_heart_outlined"));
+        column->addWidget(empty);
     } else {
         column->addWidget(buildCards(*m_state.value(), m_section));
         column->addWidget(buildChart(*m_state.value(), m_section));
@@ -110,6 +112,7 @@ QWidget* PatientHealthPanel::buildCards(const QJsonObject& reply, QWidget* paren
         const QJsonValue shown = entry.contains(u"today") ? entry.value(u"today") : entry.value(u"value");
         auto* card = new KpiCard(entry.value(u"label").toString(key),
             formatHealthValue(shown.toDouble(0), entry.value(u"unit").toString()), AppIconKind::tune, wrap);
+        card->setIconName(healthMetricIconName(key));
         card->setObjectName(QStringLiteral("healthMetric_") + key);
         card->setCardWidth(220);
         if (const std::optional<QDateTime> at = serviceClinicTime(entry.value(u"at")))

@@ -32,6 +32,7 @@ ControlledCopiesSection::ControlledCopiesSection(bool mayChange, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_spinner = LoadingState::spinner(this);
+    m_spinner->setContentsMargins(0, 16, 0, 16);
     layout->addWidget(m_spinner);
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
