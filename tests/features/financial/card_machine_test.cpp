@@ -19,6 +19,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -185,6 +186,23 @@ TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeeps
     type(brand->creditField(3), QStringLiteral("150"));
     settleLayouts();
     grabToPng(dialog, "financial_card_machine_dialog");
+    // Units sit inside the fields, not in their captions.
+    for (const char* caption : { "Taxa de pix", "Prazo do débito", "Prazo do crédito" })
+        EXPECT_TRUE(shows(dialog, QString::fromUtf8(caption))) << caption;
+    QStringList brandTexts;
+    for (const QLabel* label : brand->findChildren<QLabel*>())
+        brandTexts.append(label->text());
+    EXPECT_TRUE(brandTexts.contains(QStringLiteral("Débito")));
+    EXPECT_TRUE(brandTexts.contains(QStringLiteral("Crédito (parcelas)")));
+    const auto suffixOf = [](QLineEdit* field) {
+        auto* unit = field->findChild<QLabel*>(QStringLiteral("fieldSuffix"));
+        return unit && !unit->isHidden() ? unit->text() : QString();
+    };
+    EXPECT_EQ(suffixOf(findNamed<QLineEdit>(dialog, "machinePix")), QStringLiteral("%"));
+    EXPECT_EQ(suffixOf(findNamed<QLineEdit>(dialog, "machineDebitDays")), QStringLiteral("dias"));
+    EXPECT_EQ(suffixOf(brand->debitField()), QStringLiteral("%"));
+    EXPECT_EQ(suffixOf(brand->creditField(18)), QStringLiteral("%"));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Adicionar bandeira"))->icon().isNull());
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
     grabToPng(&window(), "financial_card_machines_dark");
