@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -233,7 +234,16 @@ TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStore
     CardMachineSettings* machines = openMachines(screen);
     QWidget* tile = findNamed<QWidget>(machines, "cardMachine_cm1");
     ASSERT_TRUE(tile);
-    ASSERT_TRUE(click(tile, QStringLiteral("Editar")));
+    // The tile's menu offers editing, and deleting only with the right; a tap on the tile edits too.
+    QTest::mouseClick(findNamed<QWidget>(tile, "cardMachineMenu"), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = machines->findChild<QMenu*>("cardMachineActions")) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({ "Editar", "Excluir" }));
+    menu->close();
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 10));
     CardMachineDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->brandEditors().size(), 2);
