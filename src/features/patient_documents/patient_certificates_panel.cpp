@@ -4,11 +4,17 @@
 #include "core/api/request_owner.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_header.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/models/certificate_rows.h"
 #include "features/patient_documents/widgets/certificate_form_dialog.h"
@@ -17,9 +23,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -56,6 +64,32 @@ private:
     std::function<void()> m_open;
 };
 
+enum CertificatePage { loadingPage, errorPage, listPage };
+constexpr int avatarSize = 36;
+
+QLabel* documentAvatar(QWidget* parent)
+{
+    const QColor fill = appColors().sage100;
+    const QPixmap icon = iconPixmap(u"description", appColors().sage700, 20);
+    const qreal ratio = icon.devicePixelRatio();
+    QPixmap avatar(QSize(avatarSize, avatarSize) * ratio);
+    avatar.setDevicePixelRatio(ratio);
+    avatar.fill(Qt::transparent);
+    QPainter painter(&avatar);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(0, 0, avatarSize, avatarSize));
+    const qreal inset = (avatarSize - 20) / 2.0;
+    painter.drawPixmap(QPointF(inset, inset), icon);
+    painter.end();
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("certificateAvatar"));
+    label->setFixedSize(avatarSize, avatarSize);
+    label->setPixmap(avatar);
+    return label;
+}
+
 } // namespace
 
 PatientCertificatesPanel::PatientCertificatesPanel(QString patientId, bool canEdit, QWidget* parent)
@@ -66,24 +100,24 @@ PatientCertificatesPanel::PatientCertificatesPanel(QString patientId, bool canEd
     setObjectName(QStringLiteral("patientCertificatesPanel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Atestados e Documentos"), this);
-    title->setProperty("textRole", QStringLiteral("title"));
-    header->addWidget(title, 1);
-    m_count = new QLabel(this);
-    m_count->setProperty("textRole", QStringLiteral("muted"));
-    header->addWidget(m_count);
+    m_header = new PageHeader(QStringLiteral("Atestados e Documentos"), this);
     if (m_canEdit) {
-        auto* create
+        m_create
             = new AppCreateButton(QStringLiteral("Novo"), AppIconKind::add, AppCreateButtonStyle::primary, true, this);
-        connect(create, &AppCreateButton::clicked, this, [this] { edit(std::nullopt); });
-        header->addWidget(create);
+        connect(m_create, &AppCreateButton::clicked, this, [this] { edit(std::nullopt); });
     }
-    column->addLayout(header);
-    m_scroll = new QScrollArea(this);
+    column->addWidget(m_header);
+    showHeaderActions();
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(LoadingState::spinner(m_pages));
+    auto* error = new ErrorState(QStringLiteral("Erro ao carregar atestados"), m_pages);
+    connect(error, &ErrorState::retryRequested, this, [this] { load(); });
+    m_pages->addWidget(error);
+    m_scroll = new QScrollArea(m_pages);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    column->addWidget(m_scroll, 1);
+    m_pages->addWidget(m_scroll);
+    column->addWidget(m_pages, 1);
     redraw();
     load();
 }
@@ -111,9 +145,11 @@ QCoro::Task<> PatientCertificatesPanel::load()
     }
     if (!self || generation != m_generation)
         co_return;
-    if (failure)
+    // Without any list received yet, a failure shows in place of the list with a retry, never as an empty list.
+    m_loadFailed = failure && m_certificates.isEmpty();
+    if (failure && !m_certificates.isEmpty())
         AppNotice::error(this, QStringLiteral("Erro ao carregar atestados"));
-    else
+    if (!failure)
         m_certificates = std::move(loaded);
     m_loading = false;
     redraw();
@@ -121,17 +157,18 @@ QCoro::Task<> PatientCertificatesPanel::load()
 
 void PatientCertificatesPanel::redraw()
 {
-    const qsizetype count = m_certificates.size();
-    m_count->setVisible(count > 0);
-    m_count->setText(
-        QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("atestado") : QStringLiteral("atestados")));
+    // While the first list is on its way the panel is a spinner only.
+    m_header->setVisible(!m_loading);
+    if (m_loading || m_loadFailed) {
+        m_pages->setCurrentIndex(m_loading ? loadingPage : errorPage);
+        return;
+    }
+    showHeaderActions();
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    if (m_loading)
-        rows->addWidget(new QLabel(QStringLiteral("Carregando…"), list), 0, Qt::AlignCenter);
-    else if (m_certificates.isEmpty())
+    if (m_certificates.isEmpty())
         rows->addWidget(new QLabel(QStringLiteral("Nenhum atestado registrado"), list), 0, Qt::AlignCenter);
     for (const QJsonObject& certificate : m_certificates)
         rows->addWidget(buildRow(certificate));
@@ -139,6 +176,21 @@ void PatientCertificatesPanel::redraw()
     const int scrolled = m_scroll->verticalScrollBar()->value();
     m_scroll->setWidget(list);
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_pages->setCurrentIndex(listPage);
+}
+
+void PatientCertificatesPanel::showHeaderActions()
+{
+    QList<QWidget*> actions;
+    if (m_create)
+        actions.append(m_create);
+    if (!m_certificates.isEmpty()) {
+        auto* count = new CountBadge(
+            int(m_certificates.size()), QStringLiteral("atestado"), QStringLiteral("atestados"), BadgeTone::sage);
+        count->setObjectName(QStringLiteral("certificatesCount"));
+        actions.append(count);
+    }
+    m_header->setActions(actions);
 }
 
 QWidget* PatientCertificatesPanel::buildRow(const QJsonObject& certificate)
@@ -149,6 +201,8 @@ QWidget* PatientCertificatesPanel::buildRow(const QJsonObject& certificate)
     row->setStyleSheet(QStringLiteral("#certificateRow { border-bottom: 1px solid palette(mid); }"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 10, 12, 10);
+    line->setSpacing(12);
+    line->addWidget(documentAvatar(row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(certificateTitle(certificate), row);

@@ -5,10 +5,13 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class QLabel;
 class QScrollArea;
+class QStackedWidget;
 
 namespace oravela {
+
+class AppCreateButton;
+class PageHeader;
 
 // The patient's certificates, declarations and reports ("Atestados"): the list, the PDF the service
 // renders, and for those allowed, writing, changing and deleting them.
@@ -27,6 +30,7 @@ public:
 
 private:
     void redraw();
+    void showHeaderActions();
     QWidget* buildRow(const QJsonObject& certificate);
     void openMenu(const QJsonObject& certificate, QWidget* anchor);
     void preview(const QJsonObject& certificate);
@@ -37,8 +41,11 @@ private:
     bool m_canEdit;
     JsonList m_certificates;
     bool m_loading = true;
+    bool m_loadFailed = false;
     int m_generation = 0;
-    QLabel* m_count = nullptr;
+    PageHeader* m_header = nullptr;
+    AppCreateButton* m_create = nullptr;
+    QStackedWidget* m_pages = nullptr;
     QScrollArea* m_scroll = nullptr;
 };
 

@@ -72,7 +72,7 @@ SupportTicketsDialog::SupportTicketsDialog(QWidget* parent)
         QStringLiteral("Se algo não funcionou, abra um chamado: o print da tela e os dados técnicos vão junto "
                        "automaticamente."),
         PageStateIconKind::inbox, m_listPages);
-    empty->setIconName(QStringLiteral("receipt"));
+    empty->setIconName(QStringLiteral("confirmation_number"));
     if (canStartTicket()) {
         auto* create = new AppCreateButton(QStringLiteral("Abrir chamado"), AppIconKind::add);
         connect(create, &QAbstractButton::clicked, this, &SupportTicketsDialog::startTicket);

@@ -19,7 +19,9 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -185,6 +187,23 @@ TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeeps
     type(brand->creditField(3), QStringLiteral("150"));
     settleLayouts();
     grabToPng(dialog, "financial_card_machine_dialog");
+    // Units sit inside the fields, not in their captions.
+    for (const char* caption : { "Taxa de pix", "Prazo do débito", "Prazo do crédito" })
+        EXPECT_TRUE(shows(dialog, QString::fromUtf8(caption))) << caption;
+    QStringList brandTexts;
+    for (const QLabel* label : brand->findChildren<QLabel*>())
+        brandTexts.append(label->text());
+    EXPECT_TRUE(brandTexts.contains(QStringLiteral("Débito")));
+    EXPECT_TRUE(brandTexts.contains(QStringLiteral("Crédito (parcelas)")));
+    const auto suffixOf = [](QLineEdit* field) {
+        auto* unit = field->findChild<QLabel*>(QStringLiteral("fieldSuffix"));
+        return unit && !unit->isHidden() ? unit->text() : QString();
+    };
+    EXPECT_EQ(suffixOf(findNamed<QLineEdit>(dialog, "machinePix")), QStringLiteral("%"));
+    EXPECT_EQ(suffixOf(findNamed<QLineEdit>(dialog, "machineDebitDays")), QStringLiteral("dias"));
+    EXPECT_EQ(suffixOf(brand->debitField()), QStringLiteral("%"));
+    EXPECT_EQ(suffixOf(brand->creditField(18)), QStringLiteral("%"));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Adicionar bandeira"))->icon().isNull());
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
     grabToPng(&window(), "financial_card_machines_dark");
@@ -215,7 +234,16 @@ TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStore
     CardMachineSettings* machines = openMachines(screen);
     QWidget* tile = findNamed<QWidget>(machines, "cardMachine_cm1");
     ASSERT_TRUE(tile);
-    ASSERT_TRUE(click(tile, QStringLiteral("Editar")));
+    // The tile's menu offers editing, and deleting only with the right; a tap on the tile edits too.
+    QTest::mouseClick(findNamed<QWidget>(tile, "cardMachineMenu"), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = machines->findChild<QMenu*>("cardMachineActions")) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({ "Editar", "Excluir" }));
+    menu->close();
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 10));
     CardMachineDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->brandEditors().size(), 2);

@@ -1,6 +1,8 @@
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/page/error_state.h"
 #include "features/patient_documents/patient_certificates_panel.h"
 #include "features/patient_documents/widgets/certificate_form_dialog.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +51,9 @@ protected:
 TEST_F(PatientCertificatesPanelTest, ACertificateIsIssuedOnlyWithAWholeNumberOfDays)
 {
     PatientCertificatesPanel* panel = open(QStringLiteral("1"));
-    EXPECT_TRUE(shows(panel, QStringLiteral("2 atestados")));
+    auto* count = panel->findChild<CountBadge*>(QStringLiteral("certificatesCount"));
+    ASSERT_TRUE(count && count->isVisible());
+    EXPECT_EQ(count->label(), QStringLiteral("2 atestados"));
     EXPECT_TRUE(shows(panel, QStringLiteral("Atestado — Repouso após extração dentária. CID K08.1")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Emitido em 14/12/2026 · 3 dias · Por Dra. Demo")))
         << "the stored day shows as dd/MM/yyyy";
@@ -109,6 +114,32 @@ TEST_F(PatientCertificatesPanelTest, AnUnreadableStoredDayGoesBackAsItWasAndAFai
     EXPECT_EQ(body.value(u"reason").toString(), QStringLiteral("Comparecimento à consulta das 14h às 16h."));
     form->forceReject();
     delete form;
+}
+
+// A first list that cannot be read is no empty list: it says so with a retry. A reload that fails later keeps
+// the rows on screen with a notice.
+TEST_F(PatientCertificatesPanelTest, AFailedFirstLoadOffersARetryAndAFailedReloadKeepsTheRows)
+{
+    service().injectFault("GET", "/v1/patients/{id}/certificates", { FakeFault::Kind::truncatedJson });
+    auto* panel = show(new PatientCertificatesPanel(QStringLiteral("1"), true));
+    ErrorState* error = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (error = panel->findChild<ErrorState*>()) && error->isVisible(); }));
+    EXPECT_EQ(error->message(), QStringLiteral("Erro ao carregar atestados"));
+    EXPECT_FALSE(shows(panel, QStringLiteral("Nenhum atestado registrado")));
+
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return panel->certificates().size() == 2; }));
+    settleLayouts();
+    EXPECT_FALSE(error->isVisible());
+    const QList<QLabel*> avatars = panel->findChildren<QLabel*>(QStringLiteral("certificateAvatar"));
+    EXPECT_EQ(avatars.size(), 2) << "each row leads with a document avatar";
+
+    service().injectFault("GET", "/v1/patients/{id}/certificates", { FakeFault::Kind::truncatedJson });
+    panel->load();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Erro ao carregar atestados")); }));
+    settleLayouts();
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_TRUE(shows(panel, QStringLiteral("Atestado — Repouso após extração dentária. CID K08.1")));
 }
 
 TEST_F(PatientCertificatesPanelTest, WithoutTheRightTheListOnlyShows)

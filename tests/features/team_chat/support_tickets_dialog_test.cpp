@@ -7,6 +7,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "features/home/shell_support_chat.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -275,6 +277,7 @@ TEST_F(SupportTicketsDialogTest, AFailedListOffersARetryAndAnEmptyListSaysSo)
     EmptyState* empty = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (empty = dialog->findChild<EmptyState*>()) && empty->isVisible(); }));
     EXPECT_EQ(empty->title(), "Nenhum chamado aberto");
+    EXPECT_EQ(empty->iconName(), "confirmation_number");
     EXPECT_FALSE(empty->action());
     QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketsClose"), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([] { return !visibleDialog<SupportTicketsDialog>(); }));
@@ -306,8 +309,14 @@ TEST_F(SupportTicketsDialogTest, AReplyOnItsWayKeepsTheThreadAndItsText)
     QPointer<QPlainTextEdit> reply = dialog->findChild<QPlainTextEdit*>("supportTicketReply");
     ASSERT_TRUE(waitUntil([&] { return reply->isVisible(); }));
     type(reply, "A do centro, sala 2");
-    QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketSend"), Qt::LeftButton);
+    auto* send = dialog->findChild<QPushButton*>("supportTicketSend");
+    QTest::mouseClick(send, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/support-tickets/t1/comments").size() == 1; }));
+    // While it goes the button keeps its words and turns its icon into a spinner.
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_EQ(send->text(), "Enviar resposta");
+    EXPECT_TRUE(send->findChild<BusyButtonIcon*>()->isBusy());
+    grabDialogToPng(dialog, QStringLiteral("support-ticket-reply-sending"));
 
     // Neither the way back to the list, nor closing, nor more typing may lose the reply or its text.
     QTest::mouseClick(dialog->findChild<QAbstractButton*>("supportTicketsBack"), Qt::LeftButton);

@@ -27,10 +27,26 @@ QLineEdit* cardRateEdit(const QString& objectName, const QString& text)
     return edit;
 }
 
+QLineEdit* withFieldSuffix(QLineEdit* edit, const QString& suffix)
+{
+    auto* unit = new QLabel(suffix, edit);
+    unit->setObjectName(QStringLiteral("fieldSuffix"));
+    unit->setTextFormat(Qt::PlainText);
+    unit->setProperty("textRole", QStringLiteral("muted"));
+    unit->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(edit);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->addStretch(1);
+    row->addWidget(unit);
+    const QMargins margins = edit->textMargins();
+    edit->setTextMargins(margins.left(), margins.top(), unit->sizeHint().width() + 10, margins.bottom());
+    return edit;
+}
+
 CardBrandEditor::CardBrandEditor(const CardBrandDraft& draft, QWidget* parent)
     : QFrame(parent)
     , m_name(new QLineEdit(draft.name))
-    , m_debit(cardRateEdit(QStringLiteral("brandDebit"), draft.debit))
+    , m_debit(withFieldSuffix(cardRateEdit(QStringLiteral("brandDebit"), draft.debit), QStringLiteral("%")))
 {
     setObjectName(QStringLiteral("cardBrandEditor"));
     setFrameShape(QFrame::StyledPanel);
@@ -40,7 +56,7 @@ CardBrandEditor::CardBrandEditor(const CardBrandDraft& draft, QWidget* parent)
     layout->setContentsMargins(12, 10, 12, 12);
     auto* top = new QHBoxLayout;
     top->addWidget(captionedField(QStringLiteral("Bandeira"), m_name, this), 1);
-    QWidget* debit = captionedField(QStringLiteral("Débito (%)"), m_debit, this);
+    QWidget* debit = captionedField(QStringLiteral("Débito"), m_debit, this);
     debit->setMaximumWidth(120);
     top->addWidget(debit);
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover bandeira"), this);
@@ -48,11 +64,13 @@ CardBrandEditor::CardBrandEditor(const CardBrandDraft& draft, QWidget* parent)
     connect(remove, &AppIconButton::clicked, this, &CardBrandEditor::removeRequested);
     top->addWidget(remove, 0, Qt::AlignBottom);
     layout->addLayout(top);
-    layout->addWidget(new QLabel(QStringLiteral("Crédito (parcelas, %)"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Crédito (parcelas)"), this));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     for (int index = 0; index < cardMachineMaxInstallments; ++index) {
-        QLineEdit* field = cardRateEdit(QStringLiteral("brandCredit%1").arg(index + 1), draft.credit[size_t(index)]);
+        QLineEdit* field
+            = withFieldSuffix(cardRateEdit(QStringLiteral("brandCredit%1").arg(index + 1), draft.credit[size_t(index)]),
+                QStringLiteral("%"));
         m_credit.append(field);
         grid->addWidget(captionedField(QStringLiteral("%1x").arg(index + 1), field, this),
             index / cardBrandCreditColumns, index % cardBrandCreditColumns);

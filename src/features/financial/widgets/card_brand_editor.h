@@ -33,5 +33,7 @@ private:
 
 // A rate field: digits with a decimal comma or point.
 QLineEdit* cardRateEdit(const QString& objectName, const QString& text);
+// A muted unit ("%", "dias") at the field's right end, inside its frame; typed text stops before it.
+QLineEdit* withFieldSuffix(QLineEdit* edit, const QString& suffix);
 
 } // namespace oravela

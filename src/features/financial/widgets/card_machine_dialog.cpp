@@ -2,12 +2,14 @@
 
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/widgets/card_brand_editor.h"
@@ -111,12 +113,13 @@ void CardMachineDialog::buildFields(const CardMachineForm& form, const JsonList&
         m_account = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
     });
     fields()->addFullWidthField(m_accountField);
-    m_pix = cardRateEdit(QStringLiteral("machinePix"), form.pixRate);
-    m_debitDays = cardDaysEdit(QStringLiteral("machineDebitDays"), form.debitDays);
-    m_creditDays = cardDaysEdit(QStringLiteral("machineCreditDays"), form.creditDays);
-    fields()->addFieldRow({ captionedField(QStringLiteral("Taxa de pix (%)"), m_pix, nullptr),
-        captionedField(QStringLiteral("Prazo do débito (dias)"), m_debitDays, nullptr),
-        captionedField(QStringLiteral("Prazo do crédito (dias)"), m_creditDays, nullptr) });
+    const QString days = QStringLiteral("dias");
+    m_pix = withFieldSuffix(cardRateEdit(QStringLiteral("machinePix"), form.pixRate), QStringLiteral("%"));
+    m_debitDays = withFieldSuffix(cardDaysEdit(QStringLiteral("machineDebitDays"), form.debitDays), days);
+    m_creditDays = withFieldSuffix(cardDaysEdit(QStringLiteral("machineCreditDays"), form.creditDays), days);
+    fields()->addFieldRow({ captionedField(QStringLiteral("Taxa de pix"), m_pix, nullptr),
+        captionedField(QStringLiteral("Prazo do débito"), m_debitDays, nullptr),
+        captionedField(QStringLiteral("Prazo do crédito"), m_creditDays, nullptr) });
     fields()->addFullWidthField(buildSection(QStringLiteral("Bandeiras e parcelas"),
         QStringLiteral("Taxa em % de cada bandeira: débito e de 1x a 18x. É o que desconta o líquido ao registrar o "
                        "pagamento."),
@@ -141,6 +144,8 @@ QWidget* CardMachineDialog::buildSection(
     rows->setSpacing(8);
     layout->addLayout(rows);
     QPushButton* button = makeTextButton(add);
+    if (add == u"Adicionar bandeira")
+        button->setIcon(themedIcon(u"add", currentAccent().primary));
     connect(button, &QPushButton::clicked, this, [this, add] {
         if (add == u"Adicionar bandeira")
             addBrand({});
@@ -170,8 +175,8 @@ void CardMachineDialog::addRate(const CardRateDraft& draft)
     QLineEdit* label = cardMachineLine(QStringLiteral("rateLabel"), draft.label);
     label->setPlaceholderText(QStringLiteral("Ex.: Débito"));
     layout->addWidget(captionedField(QStringLiteral("Descrição"), label, row), 1);
-    QWidget* rate
-        = captionedField(QStringLiteral("Taxa (%)"), cardRateEdit(QStringLiteral("rateValue"), draft.rate), row);
+    QWidget* rate = captionedField(QStringLiteral("Taxa"),
+        withFieldSuffix(cardRateEdit(QStringLiteral("rateValue"), draft.rate), QStringLiteral("%")), row);
     rate->setMaximumWidth(120);
     layout->addWidget(rate);
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover taxa"), row);

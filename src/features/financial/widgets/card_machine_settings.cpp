@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -17,10 +18,37 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+// A machine's tile opens it for editing when clicked anywhere outside its menu button.
+class CardMachineTile : public QWidget
+{
+public:
+    explicit CardMachineTile(std::function<void()> open)
+        : m_open(std::move(open))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_open();
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+} // namespace
 
 CardMachineSettings::CardMachineSettings(QWidget* parent)
     : QWidget(parent)
@@ -68,7 +96,7 @@ void CardMachineSettings::setData(const JsonList& machines, const JsonList& bank
 
 QWidget* CardMachineSettings::machineTile(const QJsonObject& machine, bool canDelete)
 {
-    auto* tile = new QWidget;
+    auto* tile = new CardMachineTile([this, machine] { editMachine(machine); });
     tile->setObjectName(QStringLiteral("cardMachine_") + jsonIdAsString(machine.value(u"id")).value_or(QString()));
     auto* row = new QHBoxLayout(tile);
     auto* icon = new QLabel(tile);
@@ -92,14 +120,19 @@ QWidget* CardMachineSettings::machineTile(const QJsonObject& machine, bool canDe
         texts->addWidget(line);
     }
     row->addLayout(texts, 1);
-    QPushButton* edit = makeTextButton(QStringLiteral("Editar"));
-    connect(edit, &QPushButton::clicked, this, [this, machine] { editMachine(machine); });
-    row->addWidget(edit, 0, Qt::AlignTop);
-    if (canDelete) {
-        QPushButton* remove = makeTextButton(QStringLiteral("Excluir"));
-        connect(remove, &QPushButton::clicked, this, [this, machine] { deleteMachine(machine); });
-        row->addWidget(remove, 0, Qt::AlignTop);
-    }
+    auto* more = new AppIconButton(AppIconKind::description, QStringLiteral("Mais ações"), tile, 18, 32);
+    more->setIconName(QStringLiteral("more_vert"));
+    more->setObjectName(QStringLiteral("cardMachineMenu"));
+    connect(more, &AppIconButton::clicked, this, [this, machine, canDelete, more] {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("cardMachineActions"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(QStringLiteral("Editar"), this, [this, machine] { editMachine(machine); });
+        if (canDelete)
+            menu->addAction(QStringLiteral("Excluir"), this, [this, machine] { deleteMachine(machine); });
+        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+    });
+    row->addWidget(more, 0, Qt::AlignTop);
     return tile;
 }
 

@@ -11,6 +11,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -110,6 +111,7 @@ QWidget* SupportTicketThread::buildReplyRow()
     m_send = makeFilledButton(QStringLiteral("Enviar resposta"), row);
     m_send->setIcon(themedIcon(u"send", Qt::white));
     m_send->setObjectName(QStringLiteral("supportTicketSend"));
+    m_sendBusy = new BusyButtonIcon(m_send, Qt::white);
     m_send->setDefault(false);
     m_send->setAutoDefault(false);
     connect(m_send, &QPushButton::clicked, this, &SupportTicketThread::send);
@@ -254,7 +256,7 @@ void SupportTicketThread::setSending(bool sending)
     m_reply->setReadOnly(sending);
     m_send->setEnabled(!sending);
     m_dictation->setEnabled(!sending);
-    m_send->setText(sending ? QStringLiteral("Enviando…") : QStringLiteral("Enviar resposta"));
+    m_sendBusy->setBusy(sending);
     Q_EMIT sendingChanged();
 }
 

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class ErrorState;
 class VoiceDictationButton;
 
@@ -54,6 +55,7 @@ private:
     QPlainTextEdit* m_reply = nullptr;
     VoiceDictationButton* m_dictation = nullptr;
     QPushButton* m_send = nullptr;
+    BusyButtonIcon* m_sendBusy = nullptr;
 };
 
 } // namespace oravela
