@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -272,4 +274,33 @@ TEST_F(PublicMarketingFormTest, WithTheCaptchaOnTheFormIsAnsweredInTheBrowser)
     ASSERT_TRUE(click(offer, QStringLiteral("Abrir no navegador")));
     ASSERT_EQ(m_desktop.opened.size(), 1);
     EXPECT_TRUE(m_desktop.opened.first().toString(QUrl::FullyEncoded).endsWith(u"/f/anamnese%20inicial?p="));
+}
+
+TEST_F(PublicMarketingFormTest, WhileSendingRadioRowsStayEnabledButIgnoreTapsAndOtherInputsAreDisabled)
+{
+    const QJsonObject radio { { "field_type", "radio" }, { "label", "Turno" },
+        { "options", QJsonArray { "Manhã", "Tarde" } } };
+    const QJsonObject text { { "field_type", "text" }, { "label", "Nome" } };
+    auto* column = show(new QWidget);
+    auto* radioView = new MarketingQuestionView(radio, MarketingQuestionView::Mode::answer, column);
+    auto* textView = new MarketingQuestionView(text, MarketingQuestionView::Mode::answer, column);
+    auto* layout = new QVBoxLayout(column);
+    layout->addWidget(radioView);
+    layout->addWidget(textView);
+    const QList<QRadioButton*> rows = radioView->findChildren<QRadioButton*>();
+    ASSERT_EQ(rows.size(), 2);
+    QTest::mouseClick(rows.at(0), Qt::LeftButton);
+    ASSERT_EQ(radioView->answer(), u"Manhã");
+
+    radioView->setSending(true);
+    textView->setSending(true);
+    EXPECT_TRUE(rows.at(1)->isEnabled());
+    EXPECT_FALSE(textView->findChild<QLineEdit*>()->isEnabled());
+    QTest::mouseClick(rows.at(1), Qt::LeftButton);
+    EXPECT_EQ(radioView->answer(), u"Manhã") << "a tap while sending changes nothing";
+    EXPECT_TRUE(rows.at(0)->isChecked());
+
+    radioView->setSending(false);
+    QTest::mouseClick(rows.at(1), Qt::LeftButton);
+    EXPECT_EQ(radioView->answer(), u"Tarde");
 }

@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -217,7 +218,7 @@ void MarketingQuestionView::buildRadio(QVBoxLayout* column)
         auto* radio = new QRadioButton(option, column->parentWidget());
         m_radios->addButton(radio);
         column->addWidget(radio);
-        m_inputs.append(radio);
+        radio->installEventFilter(this);
         connect(radio, &QRadioButton::toggled, this, [this, option](bool on) {
             if (on)
                 m_choice = option;
@@ -313,6 +314,25 @@ void MarketingQuestionView::setSending(bool sending)
 {
     for (QWidget* input : std::as_const(m_inputs))
         input->setEnabled(!sending);
+    // Radio rows keep their enabled look while the form is sent; the filter makes them ignore taps and keys.
+    m_sending = sending;
+}
+
+bool MarketingQuestionView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_sending && m_radios && m_radios->buttons().contains(watched)) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace oravela

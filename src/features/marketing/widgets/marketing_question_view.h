@@ -44,6 +44,9 @@ public:
     std::optional<QString> answer() const;
     void setSending(bool sending);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildSection();
     void buildTextLike();
@@ -76,6 +79,7 @@ private:
     std::optional<QString> m_choice;
     // The ticked options of a multiple choice, in the order they were ticked.
     QStringList m_ticked;
+    bool m_sending = false;
 };
 
 } // namespace oravela
