@@ -11,6 +11,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -41,28 +41,6 @@ ConfirmOptions certificateRemovalQuestion()
         .confirmLabel = QStringLiteral("Excluir"),
         .destructive = true };
 }
-
-// A row that opens the certificate's PDF when clicked anywhere outside its menu button.
-class CertificateRow : public QWidget
-{
-public:
-    CertificateRow(std::function<void()> open)
-        : m_open(std::move(open))
-    {
-        setObjectName(QStringLiteral("certificateRow"));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_open();
-    }
-
-private:
-    std::function<void()> m_open;
-};
 
 enum CertificatePage { loadingPage, errorPage, listPage };
 constexpr int avatarSize = 36;
@@ -195,7 +173,11 @@ void PatientCertificatesPanel::showHeaderActions()
 
 QWidget* PatientCertificatesPanel::buildRow(const QJsonObject& certificate)
 {
-    auto* row = new CertificateRow([this, certificate] { preview(certificate); });
+    // A click anywhere outside its menu button opens the certificate's PDF.
+    auto* row = new PressableWidget;
+    row->setObjectName(QStringLiteral("certificateRow"));
+    row->setCursor(Qt::PointingHandCursor);
+    connect(row, &PressableWidget::clicked, this, [this, certificate] { preview(certificate); });
     row->setProperty("certificateId", jsonIdAsString(certificate.value(u"id")).value_or(QString()));
     row->setAttribute(Qt::WA_StyledBackground, true);
     row->setStyleSheet(QStringLiteral("#certificateRow { border-bottom: 1px solid palette(mid); }"));

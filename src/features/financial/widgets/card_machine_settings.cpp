@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "features/financial/models/card_machine_rules.h"
@@ -19,34 +20,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
-
-// A machine's tile opens it for editing when clicked anywhere outside its menu button.
-class CardMachineTile : public QWidget
-{
-public:
-    explicit CardMachineTile(std::function<void()> open)
-        : m_open(std::move(open))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_open();
-    }
-
-private:
-    std::function<void()> m_open;
-};
 
 } // namespace
 
@@ -96,7 +75,10 @@ void CardMachineSettings::setData(const JsonList& machines, const JsonList& bank
 
 QWidget* CardMachineSettings::machineTile(const QJsonObject& machine, bool canDelete)
 {
-    auto* tile = new CardMachineTile([this, machine] { editMachine(machine); });
+    // A click anywhere outside its menu button opens the machine.
+    auto* tile = new PressableWidget;
+    tile->setCursor(Qt::PointingHandCursor);
+    connect(tile, &PressableWidget::clicked, this, [this, machine] { editMachine(machine); });
     tile->setObjectName(QStringLiteral("cardMachine_") + jsonIdAsString(machine.value(u"id")).value_or(QString()));
     auto* row = new QHBoxLayout(tile);
     auto* icon = new QLabel(tile);
