@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
