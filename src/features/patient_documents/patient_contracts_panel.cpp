@@ -591,23 +591,35 @@ void PatientContractsPanel::scrollToHighlight()
         return;
     m_highlightScrolled = true;
     QPointer<PatientContractsPanel> self(this);
-    afterNextFrame(this, [self] {
+    // Where the marked row rests: a tenth of the list's height from its top, as laid out now.
+    const auto target = [self]() -> int {
         if (!self || !self->m_highlightRow)
-            return;
+            return -1;
         const int top = self->m_highlightRow->mapTo(self->m_list, QPoint(0, 0)).y();
         QScrollBar* bar = self->m_scroll->verticalScrollBar();
-        const int target = std::clamp(top - self->m_scroll->viewport()->height() / 10, 0, bar->maximum());
+        return std::clamp(top - self->m_scroll->viewport()->height() / 10, 0, bar->maximum());
+    };
+    afterNextFrame(this, [self, target] {
+        const int end = target();
+        if (end < 0)
+            return;
+        QScrollBar* bar = self->m_scroll->verticalScrollBar();
         if (motionReduced()) {
-            bar->setValue(target);
+            bar->setValue(end);
             return;
         }
         auto* glide = new QVariantAnimation(self->m_scroll);
         glide->setDuration(300);
         glide->setEasingCurve(QEasingCurve::InOutCubic);
         glide->setStartValue(bar->value());
-        glide->setEndValue(target);
+        glide->setEndValue(end);
         connect(glide, &QVariantAnimation::valueChanged, bar,
             [bar](const QVariant& value) { bar->setValue(value.toInt()); });
+        // Rows laid out again during the glide (a slow machine) move the resting place: it ends where the row is.
+        connect(glide, &QVariantAnimation::finished, bar, [bar, target] {
+            if (const int now = target(); now >= 0)
+                bar->setValue(now);
+        });
         glide->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }

@@ -530,10 +530,12 @@ TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)
     ASSERT_NE(area, nullptr);
     QScrollBar* bar = area->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "a list taller than its room";
-    const int rowTop = panel->highlightedRow()->mapTo(area->widget(), QPoint(0, 0)).y();
-    const int expected = std::clamp(rowTop - area->viewport()->height() / 10, 0, bar->maximum());
-    ASSERT_GT(expected, 0);
-    EXPECT_TRUE(waitUntil([&] { return bar->value() == expected; }));
+    const auto expected = [&] {
+        const int rowTop = panel->highlightedRow()->mapTo(area->widget(), QPoint(0, 0)).y();
+        return std::clamp(rowTop - area->viewport()->height() / 10, 0, bar->maximum());
+    };
+    ASSERT_GT(expected(), 0);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == expected(); })) << bar->value() << " " << expected();
 }
 
 TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLink)
