@@ -33,6 +33,8 @@ namespace {
 QLabel* paletteMuted(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    // What is said here may hold what was typed or what the service answered.
+    label->setTextFormat(Qt::PlainText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, appColors().inkMuted);
     label->setPalette(palette);

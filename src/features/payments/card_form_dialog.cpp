@@ -173,6 +173,8 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     validator(m_addressNumber, requiredText);
 
     m_failure->setObjectName(QStringLiteral("cardFailureBox"));
+    // The service's reason, shown as it came.
+    m_failure->setTextFormat(Qt::PlainText);
     m_failure->setWordWrap(true);
     m_failure->setProperty("textRole", QStringLiteral("danger"));
     m_failureBox = new FailureBox(m_failure);

@@ -6,7 +6,6 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -19,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {

@@ -24,7 +24,10 @@ PatientIdentityDocumentBlock::PatientIdentityDocumentBlock(QWidget* parent)
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setMaximumHeight(4);
+    // The reading's message and the picked file's name are not ours: shown as typed, never as markup.
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
+    m_file->setTextFormat(Qt::PlainText);
     m_file->setWordWrap(true);
     m_file->setProperty("textRole", QStringLiteral("muted"));
     layout->addWidget(m_progress);
