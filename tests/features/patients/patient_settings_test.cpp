@@ -741,11 +741,16 @@ TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReview
     withToken = true;
     ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
-    // The first preview's checkbox may still wait for its deletion.
-    for (QCheckBox* box : dialog->findChildren<QCheckBox*>(QStringLiteral("patientMergeConfirmed"))) {
-        if (box->isVisible())
-            box->setChecked(true);
-    }
+    // The first preview's checkbox may still wait for its deletion, and the new one show on a later turn: tick
+    // every one shown until the merge is offered.
+    ASSERT_TRUE(waitUntil([dialog] {
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>(QStringLiteral("patientMergeConfirmed"))) {
+            if (box->isVisible() && !box->isChecked())
+                box->setChecked(true);
+        }
+        const QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));
+        return join && join->isEnabled();
+    }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Juntar cadastros")));
     ASSERT_TRUE(waitUntil([guarded] { return !guarded || !guarded->isVisible(); }));
     const auto merges = service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge");
