@@ -81,12 +81,11 @@ public:
     std::exception_ptr failure;
 };
 
-// Holds no share of the player: one given up is released while its start still waits.
-QCoro::Task<void> runStart(TonePlayer& player, QPointer<ToneStart> race)
+QCoro::Task<void> runStart(std::shared_ptr<TonePlayer> player, QPointer<ToneStart> race)
 {
     std::exception_ptr failure;
     try {
-        QCoro::Task<void> playing = player.play();
+        QCoro::Task<void> playing = player->play();
         co_await std::move(playing);
     } catch (...) {
         failure = std::current_exception();
@@ -124,7 +123,7 @@ QCoro::Task<void> NotificationTone::play()
     QPointer<NotificationTone> self(this);
     auto race = std::make_unique<ToneStart>();
     QPointer<ToneStart> watched(race.get());
-    runStart(*player, watched);
+    runStart(player, watched);
     std::unique_ptr<ClockTimer> limit;
     if (!race->settled) {
         limit = m_clock.start(startLimit, TimerRepeat::once, [watched] {
@@ -138,11 +137,9 @@ QCoro::Task<void> NotificationTone::play()
         std::rethrow_exception(race->failure);
     if (race->started)
         co_return;
-    // The player hangs: released now (at once, the platform's release does not wait), and the next play
-    // starts over with a new one.
+    // The player hangs: the next play starts over with a new one.
     if (self && m_player == player)
         m_player.reset();
-    player.reset();
     throw PlainFailure(QStringLiteral("O som demorou demais para começar."));
 }
 
