@@ -178,8 +178,8 @@ TEST_F(DocumentGenerationTest, WhoSignsIsAskedWithEachPathsMark)
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), stored);
 }
 
-// Signed with the A1 certificate from the preview: the ready dialog shows the file made with the print
-// template chosen there, and sends it with that template too.
+// Signed with the A1 certificate from the preview: the ready dialog shows the stored file, read without a
+// print template, and sends it with the template chosen in the preview.
 TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDialog)
 {
     open("laudo");
@@ -227,7 +227,7 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
             lastPdfTemplate = request.queryValue("print_template_id");
         }
     }
-    EXPECT_EQ(lastPdfTemplate, "504");
+    EXPECT_EQ(lastPdfTemplate, "");
 
     side->toggle(ReadyDocSidePanel::Section::whatsapp);
     ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));

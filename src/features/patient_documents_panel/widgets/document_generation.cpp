@@ -40,8 +40,8 @@ QCoro::Task<QByteArray> recordPdf(
 }
 
 // The ready dialog's file waits for a signature still running at the provider: it shows the signed one.
-QCoro::Task<QByteArray> readyPdf(std::optional<SharedResult<bool>> pending, QString patientId, QString id,
-    bool prescription, std::optional<QString> printTemplate)
+QCoro::Task<QByteArray> readyPdf(
+    std::optional<SharedResult<bool>> pending, QString patientId, QString id, bool prescription)
 {
     if (pending) {
         try {
@@ -51,7 +51,7 @@ QCoro::Task<QByteArray> readyPdf(std::optional<SharedResult<bool>> pending, QStr
             // The signature told its own failure; the unsigned file shows.
         }
     }
-    QCoro::Task<QByteArray> reading = recordPdf(patientId, id, prescription, printTemplate);
+    QCoro::Task<QByteArray> reading = recordPdf(patientId, id, prescription, std::nullopt);
     co_return co_await std::move(reading);
 }
 
@@ -462,7 +462,6 @@ QCoro::Task<bool> DocumentGeneration::showReadyDialog(std::shared_ptr<Generation
     const bool prescription = run->prescription;
     const QString title = document_kind::recordTitle(run->record, prescription);
     const QString patientId = m_state->inputs().patientId;
-    const QPointer<DocumentsPanelState> state = m_state;
     auto back = std::make_shared<bool>(false);
     PrintPreviewOptions options;
     options.showPrintTemplateSelector = false;
@@ -499,11 +498,9 @@ QCoro::Task<bool> DocumentGeneration::showReadyDialog(std::shared_ptr<Generation
                 dialog.reject();
             } });
     }
-    // The file is the one made with the print template chosen in the preview.
-    PdfLoader loader = [state, patientId, run, prescription, pending](std::optional<QString>) {
-        return readyPdf(
-            pending, patientId, run->id, prescription, state ? state->printTemplateFor(run->id) : std::nullopt);
-    };
+    // The stored file, without a print template: sending still uses the one chosen in the preview.
+    PdfLoader loader = [patientId, run, prescription, pending](
+                           std::optional<QString>) { return readyPdf(pending, patientId, run->id, prescription); };
     QCoro::Task<> showing = DocumentPrintPreviewDialog::show(m_context, std::move(loader),
         prescription ? QStringLiteral("Receita pronta") : QStringLiteral("Documento pronto"), options);
     co_await std::move(showing);
