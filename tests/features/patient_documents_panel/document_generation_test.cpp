@@ -260,8 +260,9 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
     EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr);
 }
 
-// A cloud signature that fails once started leaves the document unsigned and goes back to the options.
-TEST_F(DocumentGenerationTest, AFailedCloudSignatureGoesBackToTheOptions)
+// A cloud signature that fails once started leaves the document unsigned but in the patient's record: the
+// ready dialog offers no way back and no discard, and no draft question follows.
+TEST_F(DocumentGenerationTest, AFailedCloudSignatureEndsAtTheUnsignedFile)
 {
     open("laudo");
     service().replace("POST", "/v1/documents/{id}/sign-vidaas",
@@ -275,24 +276,24 @@ TEST_F(DocumentGenerationTest, AFailedCloudSignatureGoesBackToTheOptions)
         if (card->property("kind") == "vidaas")
             QTest::mouseClick(card, Qt::LeftButton);
     }
+    const std::size_t published = service().requestsTo("PUT", "/v1/documents/9702").size();
     ASSERT_TRUE(click(preview, "Assinar"));
     ASSERT_TRUE(noticeShown("O VIDaaS recusou a assinatura."));
     DocumentPrintPreviewDialog* ready = nextPreview();
     ASSERT_NE(ready, nullptr);
+    EXPECT_TRUE(shows(ready, "Documento pronto"));
+    EXPECT_EQ(button(ready, "Voltar às opções"), nullptr);
+    EXPECT_EQ(button(ready, "Descartar e corrigir"), nullptr);
+    // The file shown is the one the service holds, unsigned.
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/documents/9702/pdf").empty());
     ASSERT_TRUE(click(ready, "Fechar"));
-    // Back at the options: the sign row is offered again, with the certificate that was chosen.
-    DocumentPrintPreviewDialog* again = nextPreview();
-    ASSERT_NE(again, nullptr);
-    EXPECT_NE(button(again, "Assinar"), nullptr);
-    EXPECT_EQ(again->findChild<CertificateCards*>()->selected(), "vidaas");
-    // Left without signing: the draft question comes.
-    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
-    ASSERT_TRUE(click(again, "Continuar"));
-    DocumentPrintPreviewDialog* readyAgain = nextPreview();
-    ASSERT_NE(readyAgain, nullptr);
-    EXPECT_NE(button(readyAgain, "Voltar às opções"), nullptr);
-    ASSERT_TRUE(click(readyAgain, "Fechar"));
-    ASSERT_TRUE(noticeShown("Guardado como rascunho no histórico."));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+    // No question, no way back to the options, and nothing published by the client.
+    EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr);
+    EXPECT_EQ(visibleDialog<DocumentPrintPreviewDialog>(), nullptr);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/documents/9702").size(), published);
+    EXPECT_FALSE(notices().contains("Guardado como rascunho no histórico."));
 }
 
 // The date changed in the final step names the saved file; a refused date goes back.

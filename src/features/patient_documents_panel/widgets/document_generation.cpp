@@ -43,13 +43,10 @@ QCoro::Task<QByteArray> recordPdf(
 QCoro::Task<QByteArray> readyPdf(
     std::optional<SharedResult<bool>> pending, QString patientId, QString id, bool prescription)
 {
+    // A refusal was told by the signature and leaves the unsigned file; an unexpected failure is the load's.
     if (pending) {
-        try {
-            QCoro::Task<bool> waiting = pending->wait();
-            co_await std::move(waiting);
-        } catch (...) {
-            // The signature told its own failure; the unsigned file shows.
-        }
+        QCoro::Task<bool> waiting = pending->wait();
+        co_await std::move(waiting);
     }
     QCoro::Task<QByteArray> reading = recordPdf(patientId, id, prescription, std::nullopt);
     co_return co_await std::move(reading);
@@ -105,10 +102,11 @@ QCoro::Task<> DocumentGeneration::run(QJsonObject record, SignPath signPath, QJs
                     co_return;
                 if (!start.started)
                     continue;
+                // A started signature puts the record in the patient's record, even one the provider later
+                // refuses: the ready dialog then shows the unsigned file.
+                run->used = true;
                 run->signedNow = true;
                 pending = start.pending;
-                if (!pending)
-                    run->used = true;
             } else if (run->chosen == SignPath::delegate) {
                 QCoro::Task<bool> delegating = m_signing->delegate(run->record, false);
                 const bool delegated = co_await std::move(delegating);
@@ -126,19 +124,6 @@ QCoro::Task<> DocumentGeneration::run(QJsonObject record, SignPath signPath, QJs
                 co_return;
             if (run->discardRequested)
                 break;
-            if (pending) {
-                QCoro::Task<bool> waiting = pending->wait();
-                const bool signedAtProvider = co_await std::move(waiting);
-                if (!self || !m_context)
-                    co_return;
-                // A cloud signature that failed once it had started leaves the record unsigned: back to the
-                // options, never on as if it were signed.
-                if (!signedAtProvider) {
-                    run->signedNow = false;
-                    continue;
-                }
-                run->used = true;
-            }
             if (!backToOptions)
                 break;
         }
