@@ -70,8 +70,8 @@ QList<AppChoiceOption> examCompareFormats()
 
 QCoro::Task<std::optional<QString>> showExamCompareFormatDialog(QWidget* context)
 {
-    auto ask
-        = showAppChoiceDialog(context, examCompareFormats(), QString(), QStringLiteral("Como você quer o comparativo"));
+    auto ask = showAppChoiceList(context, examCompareFormats(), QStringLiteral("Como você quer o comparativo"),
+        AppChoiceListForm { .width = 460 });
     const std::optional<QVariant> chosen = co_await std::move(ask);
     if (!chosen)
         co_return std::nullopt;
