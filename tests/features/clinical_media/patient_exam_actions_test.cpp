@@ -812,8 +812,8 @@ TEST_F(PatientExamActionsTest, TheAttachmentKindIsAskedInAListWithACancel)
     }
 }
 
-// The report's format is asked in two rows, one under the other, in a 460 wide dialog, each with its
-// subtitle; "Cancelar" answers nothing.
+// The report's format is asked in two rows, one under the other, in a 460 wide dialog: a table and a line
+// chart, each with its subtitle; "Cancelar" answers nothing.
 TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
 {
     const struct
@@ -839,14 +839,14 @@ TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppChoiceDialog>()) != nullptr; }));
         EXPECT_TRUE(shows(dialog, "Como você quer o comparativo"));
         EXPECT_EQ(dialog->width(), 460);
-        QList<std::pair<QString, QString>> rows;
+        QList<std::tuple<QString, AppIconKind, QString>> rows;
         for (const AppChoiceCard* card : dialog->cards()) {
             EXPECT_TRUE(card->isRowForm());
-            rows.append({ card->text(), card->description() });
+            rows.append({ card->text(), card->icon(), card->description() });
         }
-        const QList<std::pair<QString, QString>> expected {
-            { "Em tabela", "Os valores lado a lado, uma coluna por data de coleta." },
-            { "Em gráfico", "A evolução de cada exame em um gráfico pequeno." },
+        const QList<std::tuple<QString, AppIconKind, QString>> expected {
+            { "Em tabela", AppIconKind::tableChart, "Os valores lado a lado, uma coluna por data de coleta." },
+            { "Em gráfico", AppIconKind::trendingUp, "A evolução de cada exame em um gráfico pequeno." },
         };
         EXPECT_EQ(rows, expected);
         ASSERT_EQ(dialog->cards().size(), 2);

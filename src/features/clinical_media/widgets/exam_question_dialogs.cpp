@@ -60,7 +60,7 @@ QCoro::Task<std::optional<bool>> askExamQuestion(AppDialog* dialog, QString key)
 
 QList<AppChoiceOption> examCompareFormats()
 {
-    return { { QStringLiteral("table"), AppIconKind::assignment, QStringLiteral("Em tabela"),
+    return { { QStringLiteral("table"), AppIconKind::tableChart, QStringLiteral("Em tabela"),
                  QStringLiteral("Os valores lado a lado, uma coluna por data de coleta.") },
         { QStringLiteral("chart"), AppIconKind::trendingUp, QStringLiteral("Em gráfico"),
             QStringLiteral("A evolução de cada exame em um gráfico pequeno.") } };
