@@ -296,6 +296,74 @@ TEST_F(DocumentGenerationTest, AFailedCloudSignatureEndsAtTheUnsignedFile)
     EXPECT_FALSE(notices().contains("Guardado como rascunho no histórico."));
 }
 
+// "Continuar" without signing reaches the ready dialog, whose "Voltar às opções" goes back to the preview
+// with the certificate and the date kept; "Descartar e corrigir", a text button with a pen in both dialogs,
+// deletes the record and puts the text back into the composer.
+TEST_F(DocumentGenerationTest, TheWayBackKeepsTheChoicesAndDiscardingPutsTheTextBack)
+{
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::self);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    for (QPushButton* card : preview->findChild<CertificateCards*>()->findChildren<QPushButton*>("certificateCard")) {
+        if (card->property("kind") == "vidaas")
+            QTest::mouseClick(card, Qt::LeftButton);
+    }
+    QAbstractButton* discard = button(preview, "Descartar e corrigir");
+    ASSERT_NE(discard, nullptr);
+    EXPECT_EQ(discard->property("variant").toString(), "text");
+    EXPECT_FALSE(discard->icon().isNull());
+    ASSERT_TRUE(click(preview, "Continuar"));
+
+    DocumentPrintPreviewDialog* ready = nextPreview();
+    ASSERT_NE(ready, nullptr);
+    EXPECT_TRUE(shows(ready, "Documento pronto"));
+    discard = button(ready, "Descartar e corrigir");
+    ASSERT_NE(discard, nullptr);
+    EXPECT_EQ(discard->property("variant").toString(), "text");
+    grabToPng(ready, "document_ready_dialog_unsigned");
+    ASSERT_TRUE(click(ready, "Voltar às opções"));
+    DocumentPrintPreviewDialog* again = nextPreview();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(button(again, "Assinar"), nullptr);
+    EXPECT_EQ(again->findChild<CertificateCards*>()->selected(), "vidaas");
+    EXPECT_EQ(again->findChild<QPushButton*>("documentDateField")->text(), "16/12/2026");
+
+    ASSERT_TRUE(click(again, "Continuar"));
+    ready = nextPreview();
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(click(ready, "Descartar e corrigir"));
+    ASSERT_TRUE(noticeShown("Texto de volta no editor. O arquivo anterior foi descartado."));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/9702").size(), 1U);
+    EXPECT_EQ(bodyText(), "Pele sem lesões.");
+    EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr) << "no draft question after a discard";
+}
+
+// Without the right to delete there is no "Descartar e corrigir"; "Voltar a escrever" still tries, and a
+// refusal says the earlier file stays in the history while the text comes back.
+TEST_F(DocumentGenerationTest, WritingAgainWithoutTheRightToDeleteKeepsTheFile)
+{
+    PatientDocumentsPanelInputs inputs;
+    inputs.patientId = QStringLiteral("3");
+    inputs.patient = demoDocumentsPatient();
+    inputs.patient.insert("id", 3);
+    inputs.canCreate = true;
+    inputs.canDelete = false;
+    inputs.kind = QStringLiteral("laudo");
+    openPanel(std::move(inputs));
+    service().replace("DELETE", "/v1/documents/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem permissão para excluir." } }, 403));
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::none);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(button(preview, "Descartar e corrigir"), nullptr);
+    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("back"));
+    ASSERT_TRUE(click(preview, "Fechar"));
+    ASSERT_TRUE(noticeShown("Texto de volta no editor. O arquivo anterior continua no histórico."));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/9702").size(), 1U);
+    EXPECT_EQ(bodyText(), "Pele sem lesões.");
+}
+
 // The date changed in the final step names the saved file; a refused date goes back.
 TEST_F(DocumentGenerationTest, TheSavedFileCarriesTheDocumentsCurrentDate)
 {

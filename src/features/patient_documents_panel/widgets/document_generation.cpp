@@ -52,6 +52,19 @@ QCoro::Task<QByteArray> readyPdf(
     co_return co_await std::move(reading);
 }
 
+// "Descartar e corrigir": the record goes and its text comes back to the composer once the dialog closes.
+PrintPreviewAction discardAction(const std::shared_ptr<GenerationRun>& run)
+{
+    return { .label = QStringLiteral("Descartar e corrigir"),
+        .icon = QStringLiteral("edit"),
+        .run =
+            [run](DocumentPrintPreviewDialog& dialog) {
+                run->discardRequested = true;
+                dialog.reject();
+            },
+        .textButton = true };
+}
+
 QString dateText(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
 
 } // namespace
@@ -326,13 +339,8 @@ QCoro::Task<> DocumentGeneration::showPreviewStep(
     options.fieldsBuilder = [this, run, path, showSignActions](std::function<void()> regenerate) {
         return previewFields(run, path, showSignActions, std::move(regenerate));
     };
-    if (offerDiscard) {
-        options.extraActions.append({ QStringLiteral("Descartar e corrigir"), QStringLiteral("edit"), false,
-            [run](DocumentPrintPreviewDialog& dialog) {
-                run->discardRequested = true;
-                dialog.reject();
-            } });
-    }
+    if (offerDiscard)
+        options.extraActions.append(discardAction(run));
     if (showSignActions)
         options.extraActions.append(signRow(run, path));
     PdfLoader loader = [state, patientId, run, prescription](std::optional<QString> printTemplate) {
@@ -469,13 +477,8 @@ QCoro::Task<bool> DocumentGeneration::showReadyDialog(std::shared_ptr<Generation
                                                         : readText(run->record, u"title");
         return readySidePanel(run, actions.print, actions.save, documentTitle);
     };
-    if (offerDiscard) {
-        options.extraActions.append({ QStringLiteral("Descartar e corrigir"), QStringLiteral("edit"), false,
-            [run](DocumentPrintPreviewDialog& dialog) {
-                run->discardRequested = true;
-                dialog.reject();
-            } });
-    }
+    if (offerDiscard)
+        options.extraActions.append(discardAction(run));
     if (backToOptions) {
         options.extraActions.append({ QStringLiteral("Voltar às opções"), QStringLiteral("arrow_back"), false,
             [back](DocumentPrintPreviewDialog& dialog) {
