@@ -71,15 +71,16 @@ TEST(BudgetRules, DiscountsStayWithinTheTotalAndAnExcessIsRefused)
     }
 }
 
-TEST(BudgetRules, InstalmentsAreEqualCentsWithTheRestLastAndNeverZero)
+TEST(BudgetRules, InstalmentsAreRoundedCentsWithTheRestLastAndNeverZero)
 {
     const struct
     {
         qint64 total;
         int count;
         QList<qint64> parts;
-    } cases[] = { { 9, 6, { 1, 1, 1, 1, 1, 4 } }, { 20000, 3, { 6666, 6666, 6668 } },
-        { 100000, 3, { 33333, 33333, 33334 } }, { 3, 5, { 1, 1, 1 } }, { 500, 0, { 500 } }, { 0, 3, { 0 } } };
+    } cases[] = { { 9, 6, { 1, 1, 1, 1, 1, 4 } }, { 20000, 3, { 6667, 6667, 6666 } }, { 10001, 2, { 5001, 5000 } },
+        { 100000, 3, { 33333, 33333, 33334 } }, { 90000, 3, { 30000, 30000, 30000 } }, { 3, 5, { 1, 1, 1 } },
+        { 500, 0, { 500 } }, { 0, 3, { 0 } } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         EXPECT_EQ(installmentParts(c.total, c.count), c.parts);
