@@ -460,9 +460,13 @@ TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
     EXPECT_TRUE(first->removeButton()->isVisible());
     EXPECT_FALSE(first->removeButton()->isEnabled());
     EXPECT_EQ(first->removeButton()->toolTip(), u"O orçamento precisa ter pelo menos um item");
+    EXPECT_FALSE(button(dialog, QStringLiteral("Adicionar item"))->icon().isNull()) << "the add icon before it";
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
     EXPECT_TRUE(first->removeButton()->isEnabled());
     EXPECT_EQ(first->removeButton()->toolTip(), u"Remover item");
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(button(dialog, QStringLiteral("Adicionar item")));
+    grabToPng(dialog, "budget_create_two_items");
     ASSERT_TRUE(chooseOption(first->procedureField(), QStringLiteral("Limpeza (profilaxia)")));
     const QVariant chosen = first->procedureField()->value();
 

@@ -79,14 +79,7 @@ void BudgetCreateDialog::addNameAndItems()
     m_itemsColumn->setContentsMargins(0, 0, 0, 0);
     fields()->addFullWidthField(items);
     addItem();
-    QPushButton* add = makeTextButton(QStringLiteral("Adicionar item"));
-    connect(add, &QPushButton::clicked, this, [this] { addItem(); });
-    auto* addRow = new QWidget;
-    auto* addLine = new QHBoxLayout(addRow);
-    addLine->setContentsMargins(0, 0, 0, 0);
-    addLine->addWidget(add);
-    addLine->addStretch(1);
-    fields()->addFullWidthField(addRow);
+    fields()->addFullWidthField(makeAddBudgetItemRow([this] { addItem(); }));
 }
 
 void BudgetCreateDialog::addTermsFields(QDate today)

@@ -6,6 +6,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -59,5 +61,8 @@ private:
     QLineEdit* m_value;
     AppIconButton* m_remove;
 };
+
+// "Adicionar item": the text button with the add icon, at the left of a row of its own.
+QWidget* makeAddBudgetItemRow(const std::function<void()>& add);
 
 } // namespace oravela
