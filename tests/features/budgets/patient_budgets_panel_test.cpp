@@ -448,7 +448,7 @@ TEST_F(PatientBudgetsPanelTest, WhoMayNotSeeMoneyGetsNoCreateButtonAndNoReceivin
 
 } // namespace
 
-// The remove button says why it cannot act, and the procedures managed from an item are read again.
+// A lone item offers no removal, two offer it on both, and the procedures managed from an item are read again.
 TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
 {
     scope().read(budgetHooksProvider).proceduresManageContent = [] { return new QLabel(QStringLiteral("Catálogo")); };
@@ -457,13 +457,19 @@ TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
     auto* dialog = waitDialog<BudgetCreateDialog>();
     ASSERT_TRUE(dialog);
     BudgetItemEditor* first = dialog->itemEditors().first();
-    EXPECT_TRUE(first->removeButton()->isVisible());
-    EXPECT_FALSE(first->removeButton()->isEnabled());
-    EXPECT_EQ(first->removeButton()->toolTip(), u"O orçamento precisa ter pelo menos um item");
+    EXPECT_FALSE(first->removeButton()->isVisible()) << "a lone item cannot be removed";
     EXPECT_FALSE(button(dialog, QStringLiteral("Adicionar item"))->icon().isNull()) << "the add icon before it";
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
-    EXPECT_TRUE(first->removeButton()->isEnabled());
-    EXPECT_EQ(first->removeButton()->toolTip(), u"Remover item");
+    settleLayouts();
+    for (BudgetItemEditor* item : dialog->itemEditors()) {
+        EXPECT_TRUE(item->removeButton()->isVisible());
+        EXPECT_TRUE(item->removeButton()->isEnabled());
+        EXPECT_EQ(item->removeButton()->toolTip(), u"Remover item");
+    }
+    QTest::mouseClick(dialog->itemEditors().last()->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->itemEditors().size() == 1; }));
+    EXPECT_FALSE(first->removeButton()->isVisible()) << "the one left offers no removal again";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
     settleLayouts();
     dialog->scrollArea()->ensureWidgetVisible(button(dialog, QStringLiteral("Adicionar item")));
     grabToPng(dialog, "budget_create_two_items");

@@ -163,8 +163,10 @@ void BudgetCreateDialog::refresh()
     if (!m_totals)
         return; // still being built
     const BudgetCreateForm current = form();
-    for (BudgetItemEditor* editor : m_items)
+    for (BudgetItemEditor* editor : m_items) {
         editor->setRemovable(m_items.size() > 1);
+        editor->setRemoveShown(m_items.size() > 1);
+    }
     m_terms->updateVisibility();
     m_preview->setVisible(m_terms->takesInstallments());
     const qint64 final = current.finalCents();

@@ -132,6 +132,8 @@ void BudgetItemEditor::setRemovable(bool removable)
         m_remove->setToolTip(QStringLiteral("Remover item"));
 }
 
+void BudgetItemEditor::setRemoveShown(bool shown) { m_remove->setVisible(shown); }
+
 void BudgetItemEditor::setProcedures(const JsonList& procedures)
 {
     m_procedures = procedures;

@@ -28,6 +28,8 @@ public:
 
     BudgetItemDraft draft() const;
     void setRemovable(bool removable);
+    // Where a lone item offers no removal at all (the create dialog) rather than a disabled button.
+    void setRemoveShown(bool shown);
     // A catalogue read again (after it was managed): the item keeps its procedure.
     void setProcedures(const JsonList& procedures);
     void setProceduresManage(const std::optional<AppSelectManage>& manage);
