@@ -13,6 +13,7 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -473,6 +474,13 @@ TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
     settleLayouts();
     dialog->scrollArea()->ensureWidgetVisible(button(dialog, QStringLiteral("Adicionar item")));
     grabToPng(dialog, "budget_create_two_items");
+    // A line sets the items apart from the terms.
+    const auto top = [dialog](const QWidget* widget) { return widget->mapTo(dialog, QPoint()).y(); };
+    auto* divider = dialog->findChild<DividerLine*>();
+    ASSERT_TRUE(divider);
+    EXPECT_TRUE(divider->isVisible());
+    EXPECT_GT(top(divider), top(button(dialog, QStringLiteral("Adicionar item"))));
+    EXPECT_LT(top(divider), top(dialog->terms()->discountKindField()));
     ASSERT_TRUE(chooseOption(first->procedureField(), QStringLiteral("Limpeza (profilaxia)")));
     const QVariant chosen = first->procedureField()->value();
 

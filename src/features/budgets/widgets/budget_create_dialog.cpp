@@ -15,6 +15,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/models/budget_record.h"
@@ -80,6 +81,7 @@ void BudgetCreateDialog::addNameAndItems()
     fields()->addFullWidthField(items);
     addItem();
     fields()->addFullWidthField(makeAddBudgetItemRow([this] { addItem(); }));
+    fields()->addFullWidthField(new DividerLine);
 }
 
 void BudgetCreateDialog::addTermsFields(QDate today)
