@@ -106,6 +106,7 @@ TEST(BudgetRules, TheFormSaysWhatIsMissingInOrder)
                        "cobrado)"));
     form.items = { item(QStringLiteral("Moldeira"), QStringLiteral("1"), QStringLiteral("0,00")) };
     EXPECT_EQ(budgetFormProblem(form)->message, QStringLiteral("Informe ao menos um item com valor válido"));
+    EXPECT_EQ(budgetFormProblem(form)->field, BudgetFormProblem::Field::total);
     form.items.append(item(QStringLiteral("Sessão"), QStringLiteral("0"), QStringLiteral("R$ 10,00")));
     EXPECT_EQ(budgetFormProblem(form)->field, BudgetFormProblem::Field::items) << "a quantity of 0 is incomplete";
     form.items.last().quantity = QStringLiteral("3");

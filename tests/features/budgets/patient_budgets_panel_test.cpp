@@ -459,6 +459,15 @@ TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
     ASSERT_TRUE(dialog);
     BudgetItemEditor* first = dialog->itemEditors().first();
     EXPECT_FALSE(first->removeButton()->isVisible()) << "a lone item cannot be removed";
+    // Nothing charged: told, and nothing is created.
+    type(dialog->nameField(), QStringLiteral("Cortesia"));
+    type(first->nameField(), QStringLiteral("Moldeira"));
+    type(first->valueField(), QStringLiteral("000"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    ASSERT_TRUE(
+        waitUntil([&] { return noticeTypeOf(*dialog, QStringLiteral("Informe ao menos um item com valor válido")); }));
+    EXPECT_EQ(noticeTypeOf(*dialog, QStringLiteral("Informe ao menos um item com valor válido")), AppNoticeType::info);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/budgets").empty());
     EXPECT_FALSE(button(dialog, QStringLiteral("Adicionar item"))->icon().isNull()) << "the add icon before it";
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
     settleLayouts();

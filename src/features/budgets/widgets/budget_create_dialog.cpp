@@ -201,6 +201,9 @@ void BudgetCreateDialog::submit()
         case BudgetFormProblem::Field::items:
             AppNotice::warning(this, problem->message);
             break;
+        case BudgetFormProblem::Field::total:
+            AppNotice::info(this, problem->message);
+            break;
         }
         return;
     }
