@@ -169,6 +169,20 @@ TEST_F(ChargebacksTest, AFailedReloadReplacesTheRowsUntilAGoodOne)
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QString::fromUtf8("Nenhuma contestação nesta conta.")); }));
 }
 
+TEST_F(ChargebacksTest, AnAnswerOfMoreThanOnePageShowsTheFirstFifty)
+{
+    QJsonArray items;
+    for (int n = 1; n <= 51; ++n)
+        items.append(QJsonObject { { "id", QStringLiteral("cb%1").arg(n) },
+            { "patient_name", QStringLiteral("Paciente %1").arg(n) }, { "value_cents", 100 * n } });
+    service().replace("GET", "/v1/financial/chargebacks", FakeAnswer::json(QJsonObject { { "items", items } }));
+    ChargebacksScreen* screen = openPage();
+    const QStringList names = column(screen, "chargebackPatient");
+    ASSERT_EQ(names.size(), 50);
+    EXPECT_EQ(names.first(), u"Paciente 1");
+    EXPECT_EQ(names.last(), u"Paciente 50");
+}
+
 TEST_F(ChargebacksTest, ADefenceTakesAtMostElevenFilesAndReloadsTheList)
 {
     for (int n = 1; n <= 12; ++n) {

@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "features/payment_account/models/chargeback_rules.h"
 #include "features/payment_account/models/missing_payment_account.h"
 #include "features/payment_account/widgets/chargeback_dispute_dialog.h"
 #include "features/payment_account/widgets/chargeback_row.h"
@@ -129,7 +130,7 @@ void ChargebacksScreen::showRows()
         delete item->widget();
         delete item;
     }
-    for (const QJsonObject& chargeback : std::as_const(m_items)) {
+    for (const QJsonObject& chargeback : m_items.first(std::min<qsizetype>(m_items.size(), chargebacksShownAtMost))) {
         QWidget* row = makeChargebackRow(
             chargeback, [this, chargeback] { dispute(chargeback); }, m_rows);
         rows->addWidget(row);
