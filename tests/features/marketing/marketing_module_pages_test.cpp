@@ -533,6 +533,7 @@ TEST_F(MarketingModulePagesTest, ListsNewestFirstAndSearchesTheStatusLabel)
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->title(), u"Nenhuma landing page encontrada");
     EXPECT_FALSE(empty->action());
+    EXPECT_EQ(empty->iconName(), u"web") << "a web page, not a dashboard";
     EXPECT_EQ(countShown(screen), u"0 landing pages");
     retype(filters->searchField(), QString());
     EXPECT_EQ(shownNames(screen), (QStringList { "Black Friday 2025" }));
