@@ -19,6 +19,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -202,10 +203,16 @@ TEST_F(EvolutionComposerTest, TheBodyTakesNoTypingWhileTheNoteIsSaving)
     save();
     ASSERT_TRUE(waitUntil([this] { return created().size() == 1; }));
     ASSERT_TRUE(composer->isSaving());
+    auto* saveButton = composer->findChild<QPushButton*>("evolutionSave");
+    auto* spinner = saveButton->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isBusy()) << "the save icon turns while the note travels";
+    EXPECT_FALSE(saveButton->isEnabled());
     write(" Retorno em 7 dias.");
     EXPECT_EQ(bodyText(), "Paciente sem queixas.");
 
     ASSERT_TRUE(waitUntil([this] { return !composer->isSaving(); }));
+    EXPECT_FALSE(spinner->isBusy());
     EXPECT_EQ(lastCreated().value("body"), "Paciente sem queixas.");
     write("Próxima consulta.");
     EXPECT_EQ(bodyText(), "Próxima consulta.");
