@@ -349,12 +349,19 @@ TEST_F(EvolutionComposerTest, DraftComesBackToTheSameUserInTheSameClinicOnly)
 TEST_F(EvolutionComposerTest, BackdatedConsultationIsSentInUtcAndTodayClearsIt)
 {
     open();
+    auto* change = composer->findChild<QPushButton*>("evolutionChangeDate");
+    auto* calendar = composer->findChild<QLabel*>("evolutionDateIcon");
+    EXPECT_FALSE(change->icon().isNull()) << "undated, the button carries the calendar";
+    EXPECT_FALSE(calendar->isVisible());
     answers().answerNext(datePickerKey, QDate(2026, 12, 10));
     answers().answerNext(timePickerKey, QTime(21, 30));
-    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionChangeDate"), Qt::LeftButton);
+    QTest::mouseClick(change, Qt::LeftButton);
     auto* line = composer->findChild<QLabel*>("evolutionDateText");
     ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
     EXPECT_EQ(line->text(), "Vai para o histórico como consulta de 10/12/2026 às 21:30");
+    EXPECT_TRUE(calendar->isVisible()) << "dated, the calendar leads the date";
+    EXPECT_TRUE(change->icon().isNull());
+    grabToPng(&window(), "evolution_composer_dated");
     EXPECT_EQ(title()->text(), "Consulta do dia 10/12/2026");
 
     write("Retorno em 30 dias.");

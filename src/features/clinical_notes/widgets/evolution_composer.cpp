@@ -274,6 +274,7 @@ QWidget* EvolutionComposer::buildHeader()
     });
     m_origin = new AppChipSelect(QStringLiteral("Origem"), header);
     m_origin->setObjectName(QStringLiteral("evolutionOrigin"));
+    m_origin->setIcon(AppIconKind::sell);
     m_origin->setOptions(labeledValueOptions({ { QStringLiteral("medico"), QStringLiteral("Médico") },
         { QStringLiteral("triagem"), QStringLiteral("Triagem") },
         { QStringLiteral("outros"), QStringLiteral("Outros") } }));
