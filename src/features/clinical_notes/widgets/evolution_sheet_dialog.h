@@ -51,6 +51,7 @@ private:
     QCoro::Task<> toggleArchive(QJsonObject row);
     void onAction(const QJsonObject& row, const QString& key);
     void clearFilters();
+    void showAttachmentDots();
     void redraw();
     void refreshOptions();
 
