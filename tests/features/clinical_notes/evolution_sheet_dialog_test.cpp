@@ -5,6 +5,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
@@ -167,6 +168,20 @@ TEST_F(EvolutionSheetDialogTest, ArchivingANoteTakesItOutOfTheSimpleTable)
         "POST", u"/v1/patients/1/medical-records/" + first.value("record_id").toVariant().toString() + u"/archive");
     ASSERT_EQ(archived.size(), 1U);
     EXPECT_EQ(archived.front().json().toObject().value("archived"), true);
+
+    // Archived notes come back only in the advanced mode, through the chip that shows them.
+    auto* showArchived = dialog->findChild<ConversationFilterChip*>("sheetArchived");
+    ASSERT_NE(showArchived, nullptr);
+    EXPECT_FALSE(showArchived->isVisible());
+    ASSERT_TRUE(click(dialog->findChild<QWidget*>("sheetMode"), "Avançado"));
+    ASSERT_TRUE(waitUntil([&] { return showArchived->isVisible() && !dialog->isLoading(); }));
+    EXPECT_FALSE(showArchived->isSelected());
+    settleLayouts();
+    QTest::mouseClick(showArchived, Qt::LeftButton);
+    EXPECT_TRUE(showArchived->isSelected());
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", sheetPath).back().query.queryItemValue("include_archived") == u"1";
+    }));
 }
 
 TEST_F(EvolutionSheetDialogTest, RowActionClosesTheSheetWithTheNote)

@@ -11,6 +11,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
@@ -23,7 +24,6 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 
@@ -237,13 +237,11 @@ QWidget* EvolutionSheetDialog::buildFilters()
         redraw();
     });
     flow->addWidget(m_categories);
-    m_archived = new AppChipSelect(QStringLiteral("Mostrar arquivadas"), strip);
+    m_archived = new ConversationFilterChip(QStringLiteral("Mostrar arquivadas"), strip);
     m_archived->setObjectName(QStringLiteral("sheetArchived"));
-    m_archived->setOptions(labeledValueOptions(
-        { { false, QStringLiteral("Sem arquivadas") }, { true, QStringLiteral("Mostrar arquivadas") } }));
-    m_archived->setValue(false);
-    connect(m_archived, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
-        m_showArchived = value.toBool();
+    connect(m_archived, &QAbstractButton::clicked, this, [this] {
+        m_showArchived = !m_showArchived;
+        m_archived->setSelected(m_showArchived);
         load();
     });
     flow->addWidget(m_archived);
