@@ -4,7 +4,10 @@
 #include "core/widgets/data/action_button_strip.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_column_widths.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_header.h"
+#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
@@ -806,5 +809,45 @@ TEST_F(DataTableWidthsTest, AWholeTextColumnTakesTheWidestOfEveryRowOnceShown)
         EXPECT_GE(width, widestLine + 32) << "the widest text whole";
         EXPECT_LT(width, widestLine + 48) << "no wider than the widest text shown";
         delete table;
+    }
+}
+
+// Sharing columns split the room by their parts, a part too small for a column's least width gives way to it,
+// and fixed columns keep theirs; equal parts split as evenly as before, the first taking the odd pixels.
+TEST(DataColumnShares, TheRoomGoesByPartsAboveEachLeastWidth)
+{
+    const struct
+    {
+        QList<DataColumnRoom> columns;
+        int room;
+        QList<int> widths;
+    } cases[] = {
+        { { { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 } }, 100, { 34, 33, 33 } },
+        { { { 0, 0, 1 }, { 0, 0, 3 } }, 100, { 25, 75 } },
+        { { { 0, 40, 8 }, { 0, 0, 32 } }, 100, { 40, 60 } },
+        { { { 30, 30, 1 }, { 0, 0, 1 }, { 0, 0, 2 } }, 120, { 30, 30, 60 } },
+        { { { 0, 0, 8 }, { 0, 0, 9 }, { 0, 0, 20 } }, 370, { 80, 90, 200 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        const DataColumnWidths laid = layOutDataColumns(c.columns, c.room);
+        EXPECT_EQ(laid.widths, c.widths);
+        EXPECT_FALSE(laid.overflows);
+    }
+}
+
+// A column given its title's least width shows that title whole: the width is not a fraction short of it.
+TEST(DataTableHeaderTitles, ATitleAtItsLeastWidthIsNeverCut)
+{
+    QTableView view;
+    const DataTableHeader* header = setUpDataTableView(&view);
+    QFont title = header->font();
+    title.setWeight(QFont::DemiBold);
+    for (const QString& text : { QStringLiteral("Data e hora"), QStringLiteral("Profissional"),
+             QStringLiteral("Anexos"), QStringLiteral("Conteúdo") }) {
+        SCOPED_TRACE(text.toStdString());
+        const QString shown = QFontMetrics(title).elidedText(
+            text, Qt::ElideRight, header->titleRoom(text) - 2 * dataTableMetrics::cellPaddingX);
+        EXPECT_EQ(shown, text);
     }
 }

@@ -19,6 +19,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -202,10 +203,16 @@ TEST_F(EvolutionComposerTest, TheBodyTakesNoTypingWhileTheNoteIsSaving)
     save();
     ASSERT_TRUE(waitUntil([this] { return created().size() == 1; }));
     ASSERT_TRUE(composer->isSaving());
+    auto* saveButton = composer->findChild<QPushButton*>("evolutionSave");
+    auto* spinner = saveButton->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isBusy()) << "the save icon turns while the note travels";
+    EXPECT_FALSE(saveButton->isEnabled());
     write(" Retorno em 7 dias.");
     EXPECT_EQ(bodyText(), "Paciente sem queixas.");
 
     ASSERT_TRUE(waitUntil([this] { return !composer->isSaving(); }));
+    EXPECT_FALSE(spinner->isBusy());
     EXPECT_EQ(lastCreated().value("body"), "Paciente sem queixas.");
     write("Próxima consulta.");
     EXPECT_EQ(bodyText(), "Próxima consulta.");
@@ -342,12 +349,19 @@ TEST_F(EvolutionComposerTest, DraftComesBackToTheSameUserInTheSameClinicOnly)
 TEST_F(EvolutionComposerTest, BackdatedConsultationIsSentInUtcAndTodayClearsIt)
 {
     open();
+    auto* change = composer->findChild<QPushButton*>("evolutionChangeDate");
+    auto* calendar = composer->findChild<QLabel*>("evolutionDateIcon");
+    EXPECT_FALSE(change->icon().isNull()) << "undated, the button carries the calendar";
+    EXPECT_FALSE(calendar->isVisible());
     answers().answerNext(datePickerKey, QDate(2026, 12, 10));
     answers().answerNext(timePickerKey, QTime(21, 30));
-    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionChangeDate"), Qt::LeftButton);
+    QTest::mouseClick(change, Qt::LeftButton);
     auto* line = composer->findChild<QLabel*>("evolutionDateText");
     ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
     EXPECT_EQ(line->text(), "Vai para o histórico como consulta de 10/12/2026 às 21:30");
+    EXPECT_TRUE(calendar->isVisible()) << "dated, the calendar leads the date";
+    EXPECT_TRUE(change->icon().isNull());
+    grabToPng(&window(), "evolution_composer_dated");
     EXPECT_EQ(title()->text(), "Consulta do dia 10/12/2026");
 
     write("Retorno em 30 dias.");

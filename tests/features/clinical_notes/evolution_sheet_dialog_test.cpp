@@ -5,7 +5,10 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/navigation/segmented_track.h"
@@ -19,7 +22,11 @@
 #include "widget_driver.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QVariantAnimation>
 
@@ -112,6 +119,41 @@ TEST_F(EvolutionSheetDialogTest, SimpleModeAsksForNotesOnlyAndAdvancedForTheChos
     EXPECT_LE(dialog->height(), 700);
 }
 
+// The content gets the most room and two lines, the category carries its marks under it, a row's files
+// show as their dots (each a preview) and the buttons stand under their own title.
+TEST_F(EvolutionSheetDialogTest, TheTableGivesTheContentRoomAndShowsMarksAndFileDots)
+{
+    EvolutionSheetDialog* dialog = open();
+    settleLayouts();
+    auto* table = dialog->findChild<DataTable*>("sheetTable");
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel* model = table->proxy();
+    const int columns = model->columnCount();
+    EXPECT_EQ(model->headerData(columns - 1, Qt::Horizontal).toString(), u"Ações");
+    EXPECT_EQ(model->headerData(columns - 2, Qt::Horizontal).toString(), u"Anexos");
+    const QHeaderView* header = table->view()->horizontalHeader();
+    EXPECT_GT(header->sectionSize(4), header->sectionSize(3)) << "the content is the widest";
+    EXPECT_GT(header->sectionSize(3), header->sectionSize(1));
+    int withFiles = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QJsonObject record = model->index(row, 0).data(JsonRecordModel::RecordRole).toJsonObject();
+        EXPECT_EQ(model->index(row, 4).data(JsonRecordModel::LinesRole).toInt(), 2);
+        const QString marks = model->index(row, 2).data(JsonRecordModel::CaptionRole).toString();
+        EXPECT_EQ(marks.contains(u"Automática"), record.value("automatic").toBool());
+        QWidget* cell = table->view()->indexWidget(model->index(row, columns - 2));
+        const qsizetype files = record.value("attachments").toArray().size();
+        EXPECT_EQ(cell != nullptr, files > 0);
+        if (!cell)
+            continue;
+        ++withFiles;
+        const auto dots = cell->findChildren<QPushButton*>("recordAttachmentDot");
+        EXPECT_EQ(dots.size(), std::min<qsizetype>(files, 3));
+        for (const QPushButton* dot : dots)
+            EXPECT_EQ(dot->size(), QSize(34, 34)) << "a round dot, not a stretched button";
+    }
+    EXPECT_GT(withFiles, 0);
+}
+
 TEST_F(EvolutionSheetDialogTest, ArchivingANoteTakesItOutOfTheSimpleTable)
 {
     EvolutionSheetDialog* dialog = open();
@@ -126,6 +168,20 @@ TEST_F(EvolutionSheetDialogTest, ArchivingANoteTakesItOutOfTheSimpleTable)
         "POST", u"/v1/patients/1/medical-records/" + first.value("record_id").toVariant().toString() + u"/archive");
     ASSERT_EQ(archived.size(), 1U);
     EXPECT_EQ(archived.front().json().toObject().value("archived"), true);
+
+    // Archived notes come back only in the advanced mode, through the chip that shows them.
+    auto* showArchived = dialog->findChild<ConversationFilterChip*>("sheetArchived");
+    ASSERT_NE(showArchived, nullptr);
+    EXPECT_FALSE(showArchived->isVisible());
+    ASSERT_TRUE(click(dialog->findChild<QWidget*>("sheetMode"), "Avançado"));
+    ASSERT_TRUE(waitUntil([&] { return showArchived->isVisible() && !dialog->isLoading(); }));
+    EXPECT_FALSE(showArchived->isSelected());
+    settleLayouts();
+    QTest::mouseClick(showArchived, Qt::LeftButton);
+    EXPECT_TRUE(showArchived->isSelected());
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", sheetPath).back().query.queryItemValue("include_archived") == u"1";
+    }));
 }
 
 TEST_F(EvolutionSheetDialogTest, RowActionClosesTheSheetWithTheNote)

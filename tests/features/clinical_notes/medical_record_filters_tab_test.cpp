@@ -127,6 +127,16 @@ TEST_F(MedicalRecordFiltersTabTest, ShowsTheStoredDefaultsAndSavesTheChoicesMade
     // The procedures: stored "last_3m" and only mine; the period goes back to every period.
     click(tab, "recordFiltersSection_procedimentos");
     EXPECT_EQ(tab->saveButton()->text(), "Salvar meu padrão");
+    settleLayouts();
+    QPushButton* save = tab->saveButton();
+    grabToPng(save->parentWidget(), QStringLiteral("record_filters_procedures"));
+    const auto leftOf = [tab](const QWidget* button) { return button->mapTo(tab, QPoint(0, 0)).x(); };
+    EXPECT_LT(leftOf(save), tab->width() / 4) << "the procedures' default is saved from the left";
+    click(tab, "recordFiltersSection_historico");
+    settleLayouts();
+    EXPECT_GT(leftOf(save), tab->width() / 2) << "the history's from the right";
+    click(tab, "recordFiltersSection_procedimentos");
+    settleLayouts();
     auto* period = tab->findChild<AppSelectField*>("procedurePeriod");
     EXPECT_EQ(period->value(), "last_3m");
     EXPECT_TRUE(checked(tab, "proceduresOnlyMine"));

@@ -281,6 +281,16 @@ TEST_F(MedicationComposerTest, TheSheetReadsAsThePrescriptionWhileTheFormEditsTh
     QTest::qWait(20);
     settleLayouts();
     grabToPng(composer, "prescription_composer");
+    const auto removes = composer->sheet()->findChildren<QWidget*>("prescriptionSheetRemove");
+    ASSERT_EQ(removes.size(), 1);
+    QLabel* quantity = nullptr;
+    for (QLabel* label : removes.first()->parentWidget()->findChildren<QLabel*>()) {
+        if (label->text() == u"20 comprimidos")
+            quantity = label;
+    }
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(removes.first()->x() - quantity->geometry().right() - 1, 8)
+        << "the close icon keeps 8 px from the quantity";
 
     composer->setEnabled(false);
     ASSERT_TRUE(

@@ -481,10 +481,10 @@ TEST_F(MarketingModulePagesTest, ResultsShowTheZoneSharesDistributionAndAnswers)
     ASSERT_TRUE(waitUntil([&] { return screen->scaffold()->status() == PageStatus::data; }));
     QStringList kpis;
     for (KpiCard* card : screen->findChildren<KpiCard*>())
-        kpis.append(card->label() + u'=' + card->value() + u'|' + card->subtitle());
+        kpis.append(card->label() + u'=' + card->value() + u'|' + card->subtitle() + u'|' + card->iconName());
     EXPECT_EQ(kpis,
-        (QStringList { "NPS=50|Zona de qualidade", "Respostas=8|", "Promotores (9-10)=5|63%", "Neutros (7-8)=2|25%",
-            "Detratores (0-6)=1|13%" }));
+        (QStringList { "NPS=50|Zona de qualidade|speed", "Respostas=8||how_to_vote", "Promotores (9-10)=5|63%|thumb_up",
+            "Neutros (7-8)=2|25%|thumbs_up_down", "Detratores (0-6)=1|13%|thumb_down" }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Satisfação pós-consulta")));
     auto* distribution = screen->findChild<NpsDistributionView*>();
     ASSERT_TRUE(distribution);
@@ -533,6 +533,7 @@ TEST_F(MarketingModulePagesTest, ListsNewestFirstAndSearchesTheStatusLabel)
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->title(), u"Nenhuma landing page encontrada");
     EXPECT_FALSE(empty->action());
+    EXPECT_EQ(empty->iconName(), u"web") << "a web page, not a dashboard";
     EXPECT_EQ(countShown(screen), u"0 landing pages");
     retype(filters->searchField(), QString());
     EXPECT_EQ(shownNames(screen), (QStringList { "Black Friday 2025" }));

@@ -27,6 +27,7 @@ QList<DataBadge> badgesOf(const QModelIndex& index)
 }
 
 constexpr int badgeGap = 4;
+constexpr int captionGap = 2;
 
 // Each pill's full size, measured once: measuring shapes the label.
 QList<QSize> badgeSizes(const QFont& font, const QList<DataBadge>& badges)
@@ -88,6 +89,12 @@ void BadgeCellDelegate::paintContent(
     }
     const QList<QSize> sizes = badgeSizes(option.font, badges);
     const int all = std::min(badgesWidth(sizes), content.width());
+    // A caption goes under the pills, the two centred together on the cell's height.
+    const QString caption = index.data(JsonRecordModel::CaptionRole).toString();
+    QFont captionFont = option.font;
+    captionFont.setPixelSize(12);
+    const int captionHeight = caption.isEmpty() ? 0 : captionGap + QFontMetrics(captionFont).height();
+    const int pillsTop = content.top() + (content.height() - sizes.first().height() - captionHeight) / 2;
     const Qt::Alignment horizontal = alignmentOf(index) & Qt::AlignHorizontal_Mask;
     int left = content.left();
     if (horizontal & Qt::AlignRight)
@@ -103,10 +110,19 @@ void BadgeCellDelegate::paintContent(
         if (room <= 0 || (i > 0 && room < std::min(full.width(), 56)))
             break;
         QRect pill(QPoint(left, 0), QSize(std::min(full.width(), room), full.height()));
-        pill.moveTop(content.top() + (content.height() - pill.height()) / 2);
+        pill.moveTop(pillsTop + (sizes.first().height() - pill.height()) / 2);
         badgePill::paint(painter, pill, badge.label, badgeColors(badge.tone), option.font);
         left = pill.right() + 1 + badgeGap;
     }
+    if (caption.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(captionFont);
+    painter.setPen(appColors().inkMuted);
+    const QRect line(content.left(), pillsTop + sizes.first().height() + captionGap, content.width(),
+        QFontMetrics(captionFont).height());
+    drawCellText(painter, line, horizontal | Qt::AlignVCenter, caption, Qt::ElideRight);
+    painter.restore();
 }
 
 } // namespace oravela

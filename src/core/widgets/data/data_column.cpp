@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 namespace oravela {
@@ -145,6 +146,18 @@ DataColumn& DataColumn::withWidth(int pixels)
 DataColumn& DataColumn::withMinWidth(int pixels)
 {
     minWidth = pixels;
+    return *this;
+}
+
+DataColumn& DataColumn::withShare(int parts)
+{
+    share = parts;
+    return *this;
+}
+
+DataColumn& DataColumn::withLines(int most)
+{
+    lines = std::max(1, most);
     return *this;
 }
 

@@ -41,6 +41,8 @@ struct DataColumn
     QList<RecordAction> actions;
     // A fixed width in pixels; 0 shares the room left with the other columns.
     int width = 0;
+    // A sharing column's part of that room, against the other sharing columns' parts.
+    int share = 1;
     // When room is short, the least width the column keeps (a fixed one shrinks toward it, its text elided);
     // 0: about its title's width.
     int minWidth = 0;
@@ -71,6 +73,10 @@ struct DataColumn
     std::function<bool(const QJsonObject&)> dropDown;
     // Badges after the column's badge, each a pill of its own.
     std::function<QList<DataBadge>(const QJsonObject&)> moreBadges;
+    // A text cell's most lines: wrapped at words, the last one cut with "…" when the text goes on.
+    int lines = 1;
+    // A small muted line under a badge cell's pills (a mark of the record); none when empty.
+    std::function<QString(const QJsonObject&)> caption;
     // A check column: whether the row is ticked. The table does not keep the ticks: a click asks to toggle.
     std::function<bool(const QJsonObject&)> checked;
 
@@ -85,6 +91,8 @@ struct DataColumn
     DataColumn& sortBy(RecordReader read);
     DataColumn& withWidth(int pixels);
     DataColumn& withMinWidth(int pixels);
+    DataColumn& withShare(int parts);
+    DataColumn& withLines(int most);
     DataColumn& namingRows();
     DataColumn& keepingWholeText();
     DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);

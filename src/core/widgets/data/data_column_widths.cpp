@@ -6,8 +6,8 @@ namespace oravela {
 
 namespace {
 
-// Splits `room` evenly over the sharing columns, raising to its minimum any column whose share falls short
-// and splitting again what is left among the others.
+// Splits `room` over the sharing columns by their shares, raising to its minimum any column whose part
+// falls short and splitting again what is left among the others.
 void shareOut(const QList<DataColumnRoom>& columns, int room, QList<int>& widths)
 {
     QList<int> open;
@@ -15,13 +15,22 @@ void shareOut(const QList<DataColumnRoom>& columns, int room, QList<int>& widths
         if (columns[i].preferred == 0)
             open.append(i);
     }
+    const auto sharesOf = [&columns](const QList<int>& open) {
+        qint64 total = 0;
+        for (const int column : open)
+            total += std::max(1, columns[column].share);
+        return total;
+    };
+    const auto partOf = [&columns](int column, int room, qint64 shares) {
+        return int(qint64(room) * std::max(1, columns[column].share) / shares);
+    };
     bool raised = true;
     while (raised && !open.isEmpty()) {
         raised = false;
-        const int share = room / int(open.size());
+        const qint64 shares = sharesOf(open);
         for (int k = 0; k < open.size(); ++k) {
             const int column = open[k];
-            if (columns[column].minimum > share) {
+            if (columns[column].minimum > partOf(column, room, shares)) {
                 widths[column] = columns[column].minimum;
                 room -= widths[column];
                 open.removeAt(k);
@@ -30,11 +39,17 @@ void shareOut(const QList<DataColumnRoom>& columns, int room, QList<int>& widths
             }
         }
     }
-    for (int k = 0; k < open.size(); ++k) {
-        // The first columns take the pixels an uneven split leaves over.
-        const int share = room / int(open.size()) + (k < room % int(open.size()) ? 1 : 0);
-        widths[open[k]] = std::max(share, columns[open[k]].minimum);
+    if (open.isEmpty())
+        return;
+    const qint64 shares = sharesOf(open);
+    int left = room;
+    for (const int column : std::as_const(open)) {
+        widths[column] = std::max(partOf(column, room, shares), columns[column].minimum);
+        left -= partOf(column, room, shares);
     }
+    // The first columns take the pixels rounding leaves over.
+    for (int k = 0; k < open.size() && left > 0; ++k, --left)
+        ++widths[open[k]];
 }
 
 } // namespace

@@ -11,6 +11,8 @@ struct DataColumnRoom
     int preferred = 0;
     // The least it keeps when room is short.
     int minimum = 0;
+    // A sharing column's part of the room, against the other sharing columns' parts.
+    int share = 1;
 };
 
 struct DataColumnWidths
@@ -21,7 +23,7 @@ struct DataColumnWidths
 };
 
 // Lays the columns out across `available` pixels: fixed columns at their width and the sharing ones
-// splitting the rest evenly, none under its minimum; when that does not fit, the sharing ones keep their
+// splitting the rest by their shares, none under its minimum; when that does not fit, the sharing ones keep their
 // minimums and the fixed ones give up room in proportion to what they have above theirs.
 DataColumnWidths layOutDataColumns(const QList<DataColumnRoom>& columns, int available);
 

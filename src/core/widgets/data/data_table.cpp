@@ -325,7 +325,7 @@ DataColumnRoom DataTable::roomOf(int column, bool namesRows) const
         minimum = std::max(minimum, dataTableMetrics::nameColumnMinWidth);
         preferred = preferred > 0 ? std::max(preferred, minimum) : 0;
     }
-    return { preferred, minimum };
+    return { preferred, minimum, shown.share };
 }
 
 void DataTable::applyColumnWidths()

@@ -1,11 +1,13 @@
 #include "core/widgets/data/data_table_header.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QPainter>
 #include <QTableView>
+#include <QtMath>
 
 namespace oravela {
 
@@ -26,6 +28,13 @@ DataTableHeader::DataTableHeader(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+namespace {
+
+// The exact width rounded up: a whole-pixel advance can be a fraction short of what eliding measures.
+int titleWidth(const QFont& font, const QString& title) { return qCeil(QFontMetricsF(font).horizontalAdvance(title)); }
+
+} // namespace
+
 QFont DataTableHeader::titleFont() const
 {
     QFont title = font();
@@ -35,7 +44,7 @@ QFont DataTableHeader::titleFont() const
 
 int DataTableHeader::titleRoom(const QString& title) const
 {
-    return QFontMetrics(titleFont()).horizontalAdvance(title) + 2 * dataTableMetrics::cellPaddingX;
+    return titleWidth(titleFont(), title) + 2 * dataTableMetrics::cellPaddingX;
 }
 
 void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
@@ -52,14 +61,27 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
     QRect text = rect.adjusted(dataTableMetrics::cellPaddingX, 0, -dataTableMetrics::cellPaddingX, 0);
     const int arrowRoom = sorted ? arrowSize + arrowGap : 0;
     painter->setFont(titleFont());
-    const QString title = painter->fontMetrics().elidedText(
-        model()->headerData(logicalIndex, orientation()).toString(), Qt::ElideRight, text.width() - arrowRoom);
-    const int titleWidth = painter->fontMetrics().horizontalAdvance(title);
     painter->setPen(colors.inkSoft);
-    painter->drawText(text, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft), title);
+    const QString whole = model()->headerData(logicalIndex, orientation()).toString();
+    const int room = text.width() - arrowRoom;
+    int shownWidth = 0;
+    const int wholeWidth = titleWidth(titleFont(), whole);
+    if (!toRight && wholeWidth > room) {
+        // A title too long for its column goes on to a second line before it is cut.
+        const int lines = boardCardTextLines(whole, titleFont(), room, 2);
+        const int height = lines * painter->fontMetrics().height();
+        paintBoardCardText(*painter, QRect(text.left(), rect.top() + (rect.height() - height) / 2, room, height), whole,
+            titleFont(), 2);
+        shownWidth = room;
+    } else {
+        const QString title
+            = wholeWidth <= room ? whole : painter->fontMetrics().elidedText(whole, Qt::ElideRight, room);
+        shownWidth = painter->fontMetrics().horizontalAdvance(title);
+        painter->drawText(text, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft), title);
+    }
     if (sorted) {
         // Beside the title, on the side away from the cell edge the column is aligned to.
-        const int x = toRight ? text.right() + 1 - titleWidth - arrowRoom : text.left() + titleWidth + arrowGap;
+        const int x = toRight ? text.right() + 1 - shownWidth - arrowRoom : text.left() + shownWidth + arrowGap;
         const AppIconKind arrow
             = sort->sortIndicatorOrder() == Qt::AscendingOrder ? AppIconKind::arrowUp : AppIconKind::arrowDown;
         painter->drawPixmap(QRect(x, rect.top() + (rect.height() - arrowSize) / 2, arrowSize, arrowSize),

@@ -122,6 +122,10 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
         return cell.pencil && cell.pencil(row);
     case DropDownRole:
         return cell.dropDown && cell.dropDown(row);
+    case LinesRole:
+        return cell.lines;
+    case CaptionRole:
+        return cell.caption ? cell.caption(row) : QString();
     case AvatarRole: {
         const std::optional<QString> photo = cell.avatar ? cell.avatar(row) : std::nullopt;
         if (photo)

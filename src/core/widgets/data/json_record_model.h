@@ -36,6 +36,10 @@ public:
         AvatarIconRole,
         // Whether the cell ends in the arrow of a value picked from a menu (bool).
         DropDownRole,
+        // The most lines a text cell wraps over (int, 1 for one line).
+        LinesRole,
+        // The muted line under a badge cell's pills (QString, maybe empty).
+        CaptionRole,
     };
 
     explicit JsonRecordModel(QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "core/widgets/data/kit_cell_delegate.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/one_line_text.h"
@@ -86,8 +87,25 @@ void KitCellDelegate::paintContent(
     const QVariant own = index.data(Qt::ForegroundRole);
     painter.setPen(
         own.typeId() == QMetaType::QColor && own.value<QColor>().isValid() ? own.value<QColor>() : textColor(option));
-    drawCellText(painter, content, alignmentOf(index), index.data(Qt::DisplayRole).toString(), elideMode());
+    const int lines = index.data(JsonRecordModel::LinesRole).toInt();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (lines > 1)
+        drawCellLines(painter, content, text, lines);
+    else
+        drawCellText(painter, content, alignmentOf(index), text, elideMode());
     painter.restore();
+}
+
+// The text's lines as written, then wrapped, centred on the cell's height as one line would be.
+void KitCellDelegate::drawCellLines(QPainter& painter, const QRect& area, const QString& text, int lines)
+{
+    QString broken = text;
+    broken.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFont font = painter.font();
+    const int shown = boardCardTextLines(broken, font, area.width(), lines);
+    const int height = shown * QFontMetrics(font).height();
+    const QRect box(area.left(), area.top() + (area.height() - height) / 2, area.width(), height);
+    paintBoardCardText(painter, box, broken, font, lines);
 }
 
 bool KitCellDelegate::helpEvent(
@@ -110,6 +128,12 @@ bool KitCellDelegate::helpEvent(
 QString KitCellDelegate::cutText(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
+    if (const int lines = index.data(JsonRecordModel::LinesRole).toInt(); lines > 1) {
+        QString broken = text;
+        broken.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        const int width = contentRect(option).width();
+        return boardCardTextLines(broken, textFont(option), width, lines + 1) > lines ? text : QString();
+    }
     const int needed = QFontMetrics(textFont(option)).horizontalAdvance(text);
     return needed > contentRect(option).width() ? text : QString();
 }

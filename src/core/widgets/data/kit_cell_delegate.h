@@ -35,6 +35,8 @@ protected:
     // One line of text in the painter's font and pen, elided to the area's width, placed by the alignment.
     static void drawCellText(
         QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text, Qt::TextElideMode mode);
+    // Up to `lines` lines of text in the painter's font and pen, the last cut with "…" when it goes on.
+    static void drawCellLines(QPainter& painter, const QRect& area, const QString& text, int lines);
 };
 
 } // namespace oravela

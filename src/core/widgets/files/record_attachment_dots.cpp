@@ -59,10 +59,14 @@ QString attachmentTitle(const QJsonObject& attachment)
 
 QString circleSheet(const QColor& fill, const QColor& text)
 {
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; "
+    // The program's button minimums and padding would stretch the circle into a pill; a sheet's sizes win
+    // over a fixed size, so the circle's own are given here.
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; padding: 0; "
+                          "min-width: %4px; max-width: %4px; min-height: %4px; max-height: %4px; "
                           "font-weight: 700; font-size: 13px; }")
         .arg(fill.name(QColor::HexArgb), text.name())
-        .arg(dotSize / 2);
+        .arg(dotSize / 2)
+        .arg(dotSize);
 }
 
 // The link of a stored file on the clipboard; a request that failed is said.

@@ -21,6 +21,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -273,6 +274,7 @@ QWidget* EvolutionComposer::buildHeader()
     });
     m_origin = new AppChipSelect(QStringLiteral("Origem"), header);
     m_origin->setObjectName(QStringLiteral("evolutionOrigin"));
+    m_origin->setIcon(AppIconKind::sell);
     m_origin->setOptions(labeledValueOptions({ { QStringLiteral("medico"), QStringLiteral("Médico") },
         { QStringLiteral("triagem"), QStringLiteral("Triagem") },
         { QStringLiteral("outros"), QStringLiteral("Outros") } }));
@@ -285,6 +287,8 @@ QWidget* EvolutionComposer::buildHeader()
     m_recording = new RecordingButton(m_params.patientId, m_params.patient.value(u"full_name").toString(), header);
     m_save = makeFilledButton(QStringLiteral("Salvar"), header);
     m_save->setObjectName(QStringLiteral("evolutionSave"));
+    m_save->setIcon(themedIcon(QStringLiteral("save"), Qt::white));
+    m_saveBusy = new BusyButtonIcon(m_save, Qt::white);
     connect(m_save, &QPushButton::clicked, this, [this] { saveNote(); });
     m_templatesIcon = new AppIconButton(AppIconKind::description, QStringLiteral("Inserir modelo"), header);
     m_templatesIcon->setObjectName(QStringLiteral("evolutionInsertTemplateIcon"));
@@ -482,7 +486,7 @@ void EvolutionComposer::refreshControls()
     m_attachments->setSaving(m_saving);
     m_recording->setStartBlocked(m_saving);
     lockBody(m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+    m_saveBusy->setBusy(m_saving);
 }
 
 void EvolutionComposer::appendHeldTexts()

@@ -23,6 +23,7 @@ namespace oravela {
 
 class AppChipSelect;
 class AppFieldFrame;
+class BusyButtonIcon;
 class ComposerAttachments;
 class ComposerHeaderWrap;
 class RecordingButton;
@@ -138,6 +139,7 @@ private:
     EvolutionTagSelect* m_tag = nullptr;
     AppChipSelect* m_origin = nullptr;
     QPushButton* m_save = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
     EvolutionDateLine* m_dateLine = nullptr;
     QPushButton* m_templates = nullptr;
     QWidget* m_windowButton = nullptr;

@@ -1,9 +1,13 @@
 #include "features/clinical_notes/widgets/evolution_date_line.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,14 +23,18 @@ EvolutionDateLine::EvolutionDateLine(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    m_dateIcon = new QLabel(this);
+    m_dateIcon->setObjectName(QStringLiteral("evolutionDateIcon"));
+    m_dateIcon->setPixmap(iconPixmap(appIconName(AppIconKind::calendar), appColors().inkSoft, 18));
+    row->addWidget(m_dateIcon);
     m_dateText = new QLabel(this);
     m_dateText->setObjectName(QStringLiteral("evolutionDateText"));
     m_dateText->setTextFormat(Qt::PlainText);
     row->addWidget(m_dateText);
-    auto* change = makeTextButton(QStringLiteral("Trocar data"), this);
-    change->setObjectName(QStringLiteral("evolutionChangeDate"));
-    connect(change, &QPushButton::clicked, this, [this] { pickDate(); });
-    row->addWidget(change);
+    m_change = makeTextButton(QStringLiteral("Trocar data"), this);
+    m_change->setObjectName(QStringLiteral("evolutionChangeDate"));
+    connect(m_change, &QPushButton::clicked, this, [this] { pickDate(); });
+    row->addWidget(m_change);
     m_useToday = makeTextButton(QStringLiteral("Usar a data de hoje"), this);
     m_useToday->setObjectName(QStringLiteral("evolutionUseToday"));
     connect(m_useToday, &QPushButton::clicked, this, &EvolutionDateLine::todayChosen);
@@ -41,6 +49,9 @@ void EvolutionDateLine::showDate(const std::optional<QDateTime>& recordedAt)
         m_dateText->setText(
             u"Vai para o histórico como consulta de " + recordedAt->toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")));
     }
+    // Undated, the button carries the calendar; dated, the calendar leads the date it names.
+    m_change->setIcon(recordedAt ? QIcon() : themedIcon(appIconName(AppIconKind::calendar), currentAccent().primary));
+    m_dateIcon->setVisible(recordedAt.has_value());
     m_dateText->setVisible(recordedAt.has_value());
     m_useToday->setVisible(recordedAt.has_value());
 }

@@ -31,7 +31,9 @@ private:
     QCoro::Task<> pickDate();
 
     std::optional<QDateTime> m_recordedAt;
+    QLabel* m_dateIcon = nullptr;
     QLabel* m_dateText = nullptr;
+    QPushButton* m_change = nullptr;
     QPushButton* m_useToday = nullptr;
 };
 

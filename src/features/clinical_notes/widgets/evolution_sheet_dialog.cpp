@@ -3,6 +3,7 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
@@ -10,15 +11,19 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/files/record_attachment_dots.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 
@@ -29,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -66,7 +72,9 @@ QList<AppSelectOption> optionsOf(const QStringList& texts)
     return options;
 }
 
-DataColumn sheetTextColumn(int column, const QString& title)
+constexpr int attachmentsShown = 3;
+
+DataColumn sheetTextColumn(int column, const QString& title, int share)
 {
     DataColumn shown = DataColumn::text(QStringLiteral("sheet_%1").arg(column), title);
     shown.readBy([column](const QJsonObject& row) {
@@ -75,32 +83,34 @@ DataColumn sheetTextColumn(int column, const QString& title)
     });
     shown.tooltip
         = [column](const QJsonObject& row) { return evolution_sheet::columnTexts(row, sheetClock()).at(column); };
-    return shown;
+    return shown.withLines(2).withShare(share);
 }
 
 QList<DataColumn> sheetColumns()
 {
-    QList<DataColumn> columns { sheetTextColumn(0, QStringLiteral("Data e hora")),
-        sheetTextColumn(1, QStringLiteral("Profissional")) };
-    columns.append(DataColumn::badges(QStringLiteral("Categoria"), [](const QJsonObject& row) {
-        QString label = evolution_sheet::text(row, u"category");
-        if (label.isEmpty())
-            label = QStringLiteral("—");
-        if (row.value(u"archived").toBool())
-            label += QStringLiteral(" · Arquivada");
-        else if (row.value(u"automatic").toBool())
-            label += QStringLiteral(" · Automática");
-        return DataBadge { label, row.value(u"automatic").toBool() ? BadgeTone::info : BadgeTone::neutral };
-    }));
-    columns.append(sheetTextColumn(3, QStringLiteral("Título")).namingRows());
-    columns.append(sheetTextColumn(4, QStringLiteral("Conteúdo")));
-    DataColumn attachments = DataColumn::text(QStringLiteral("sheet_attachments"), QStringLiteral("Anexos"));
-    attachments.readBy([](const QJsonObject& row) {
-        const qsizetype count = row.value(u"attachments").toArray().size();
-        return count == 0 ? QStringLiteral("—") : QString::number(count);
+    QList<DataColumn> columns { sheetTextColumn(0, QStringLiteral("Data e hora"), 8),
+        sheetTextColumn(1, QStringLiteral("Profissional"), 9) };
+    DataColumn category = DataColumn::badges(QStringLiteral("Categoria"), [](const QJsonObject& row) {
+        const QString label = evolution_sheet::text(row, u"category");
+        return DataBadge { label.isEmpty() ? QStringLiteral("—") : label,
+            row.value(u"automatic").toBool() ? BadgeTone::info : BadgeTone::neutral };
     });
-    columns.append(attachments.withWidth(70));
-    columns.append(DataColumn::actionButtons({
+    category.caption = [](const QJsonObject& row) {
+        QStringList marks;
+        if (row.value(u"automatic").toBool())
+            marks.append(QStringLiteral("Automática"));
+        if (row.value(u"archived").toBool())
+            marks.append(QStringLiteral("Arquivada"));
+        return marks.join(QStringLiteral(" · "));
+    };
+    columns.append(category.withShare(9));
+    columns.append(sheetTextColumn(3, QStringLiteral("Título"), 20).namingRows());
+    columns.append(sheetTextColumn(4, QStringLiteral("Conteúdo"), 32));
+    // The cell holds the attachments' dots (set over it), which preview a file when clicked.
+    DataColumn attachments = DataColumn::text(QStringLiteral("sheet_attachments"), QStringLiteral("Anexos"));
+    attachments.readBy([](const QJsonObject&) { return QString(); });
+    columns.append(attachments.withShare(8));
+    DataColumn actions = DataColumn::actionButtons({
         RecordAction { QStringLiteral("open"), QStringLiteral("open_in_new"), QStringLiteral("Abrir"), false, {},
             isNote, QStringLiteral("Só evoluções abrem aqui") },
         RecordAction { QStringLiteral("focus"), QStringLiteral("my_location"), QStringLiteral("Mostrar no histórico"),
@@ -113,7 +123,9 @@ QList<DataColumn> sheetColumns()
             [](const QJsonObject& row) { return isNote(row) && !row.value(u"archived").toBool(); } },
         RecordAction { QStringLiteral("unarchive"), QStringLiteral("visibility"), QStringLiteral("Desarquivar"), false,
             [](const QJsonObject& row) { return isNote(row) && row.value(u"archived").toBool(); } },
-    }));
+    });
+    actions.title = QStringLiteral("Ações");
+    columns.append(actions);
     return columns;
 }
 
@@ -225,13 +237,11 @@ QWidget* EvolutionSheetDialog::buildFilters()
         redraw();
     });
     flow->addWidget(m_categories);
-    m_archived = new AppChipSelect(QStringLiteral("Mostrar arquivadas"), strip);
+    m_archived = new ConversationFilterChip(QStringLiteral("Mostrar arquivadas"), strip);
     m_archived->setObjectName(QStringLiteral("sheetArchived"));
-    m_archived->setOptions(labeledValueOptions(
-        { { false, QStringLiteral("Sem arquivadas") }, { true, QStringLiteral("Mostrar arquivadas") } }));
-    m_archived->setValue(false);
-    connect(m_archived, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
-        m_showArchived = value.toBool();
+    connect(m_archived, &QAbstractButton::clicked, this, [this] {
+        m_showArchived = !m_showArchived;
+        m_archived->setSelected(m_showArchived);
         load();
     });
     flow->addWidget(m_archived);
@@ -419,6 +429,7 @@ void EvolutionSheetDialog::redraw()
     findChild<QWidget*>(QStringLiteral("sheetFromClear"))->setVisible(m_filter.from.has_value());
     findChild<QWidget*>(QStringLiteral("sheetToClear"))->setVisible(m_filter.to.has_value());
     m_table->setRecords(tableRows(shown));
+    showAttachmentDots();
     if (m_loading && m_rows.isEmpty()) {
         m_body->setCurrentIndex(0);
     } else if (!shown.isEmpty()) {
@@ -427,6 +438,25 @@ void EvolutionSheetDialog::redraw()
         m_empty->setText(m_filter.isSet() ? QStringLiteral("Nenhuma linha corresponde aos filtros.")
                                           : QStringLiteral("Nenhuma evolução registrada ainda."));
         m_body->setCurrentWidget(m_empty);
+    }
+}
+
+// Dots are widgets of their own over the cells: a new list of rows made the old ones go.
+void EvolutionSheetDialog::showAttachmentDots()
+{
+    const int column = int(m_table->model()->columnCount()) - 2;
+    for (int row = 0; row < m_table->proxy()->rowCount(); ++row) {
+        const QModelIndex cell = m_table->proxy()->index(row, column);
+        const JsonList files = readList(cell.data(JsonRecordModel::RecordRole).toJsonObject(), u"attachments");
+        if (files.isEmpty())
+            continue;
+        // The dots keep their size and sit where a cell's text would start.
+        auto* host = new QWidget;
+        auto* line = new QHBoxLayout(host);
+        line->setContentsMargins(dataTableMetrics::cellPaddingX, 0, 0, 0);
+        line->addWidget(new RecordAttachmentDots(files, attachmentsShown, host), 0, Qt::AlignVCenter);
+        line->addStretch(1);
+        m_table->view()->setIndexWidget(cell, host);
     }
 }
 

@@ -14,7 +14,7 @@ class QStackedWidget;
 
 namespace oravela {
 
-class AppChipSelect;
+class ConversationFilterChip;
 class AppSegmentedBar;
 class AppMultiChipSelect;
 class BusySpinner;
@@ -51,6 +51,7 @@ private:
     QCoro::Task<> toggleArchive(QJsonObject row);
     void onAction(const QJsonObject& row, const QString& key);
     void clearFilters();
+    void showAttachmentDots();
     void redraw();
     void refreshOptions();
 
@@ -70,7 +71,7 @@ private:
     QPushButton* m_toButton = nullptr;
     AppMultiChipSelect* m_authors = nullptr;
     AppMultiChipSelect* m_categories = nullptr;
-    AppChipSelect* m_archived = nullptr;
+    ConversationFilterChip* m_archived = nullptr;
     QPushButton* m_clear = nullptr;
     QStackedWidget* m_body = nullptr;
     BusySpinner* m_spinner = nullptr;

@@ -106,7 +106,6 @@ MedicalRecordFiltersTab::MedicalRecordFiltersTab(QWidget* parent)
     m_sections.insert(QStringLiteral("procedimentos"), buildProceduresSection());
     connect(&readProvider(textAlignmentPreferenceProvider), &Notifier::changed, this,
         &MedicalRecordFiltersTab::showAlignment);
-    setSaveIcon(QStringLiteral("save"));
     showSection(m_section);
     load();
 }
@@ -127,6 +126,10 @@ void MedicalRecordFiltersTab::showSection(const QString& key)
     setSaveLabel(key == u"historico"  ? QStringLiteral("Salvar meu filtro")
             : key == u"procedimentos" ? QStringLiteral("Salvar meu padrão")
                                       : QString());
+    // The two sections' buttons differ: the history's at the right, the procedures' outlined at the left.
+    const bool procedures = key == u"procedimentos";
+    setSaveIcon(procedures ? QStringLiteral("save_outlined") : QStringLiteral("save"));
+    setSaveAtStart(procedures);
 }
 
 QWidget* MedicalRecordFiltersTab::sectionHeader(const QString& title, const QString& subtitle, QWidget* parent)

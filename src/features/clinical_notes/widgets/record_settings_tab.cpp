@@ -48,13 +48,14 @@ RecordSettingsTab::RecordSettingsTab(QWidget* parent)
     m_form->setSpacing(10);
     pageColumn->addLayout(m_form);
     pageColumn->addStretch(1);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
+    m_saveRow = new QHBoxLayout;
+    m_saveRow->addStretch(1);
     m_save = makeFilledButton(QStringLiteral("Salvar"), page);
     m_save->setObjectName(QStringLiteral("recordSettingsSave"));
     connect(m_save, &QPushButton::clicked, this, [this] { runSave(); });
-    actions->addWidget(m_save);
-    pageColumn->addLayout(actions);
+    m_saveRow->addWidget(m_save);
+    m_saveRow->addStretch(0);
+    pageColumn->addLayout(m_saveRow);
     scroll->setWidget(page);
     m_pages->addWidget(scroll);
 }
@@ -65,6 +66,12 @@ void RecordSettingsTab::setSaveIcon(const QString& icon)
     if (!m_saveBusy)
         m_saveBusy = new BusyButtonIcon(m_save, Qt::white);
     redraw();
+}
+
+void RecordSettingsTab::setSaveAtStart(bool atStart)
+{
+    m_saveRow->setStretch(0, atStart ? 0 : 1);
+    m_saveRow->setStretch(2, atStart ? 1 : 0);
 }
 
 void RecordSettingsTab::load() { runLoad(); }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
@@ -48,6 +49,8 @@ protected:
     void setSaveLabel(const QString& label);
     // Gives the save button an icon, turned into a ring while saving in place of the "Salvando…" label.
     void setSaveIcon(const QString& icon);
+    // Where the save button stands on its row: at the end (the default) or at the start.
+    void setSaveAtStart(bool atStart);
     // A button that puts a variable's token where the cursor is (at the end without one).
     QPushButton* variableButton(QPlainTextEdit* field, const QList<std::pair<QString, QString>>& variables);
 
@@ -60,6 +63,7 @@ private:
     ErrorState* m_error;
     QVBoxLayout* m_form;
     QPushButton* m_save;
+    QHBoxLayout* m_saveRow = nullptr;
     BusyButtonIcon* m_saveBusy = nullptr;
     bool m_loaded = false;
     bool m_loading = false;

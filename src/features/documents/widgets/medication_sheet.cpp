@@ -148,12 +148,16 @@ QWidget* MedicationSheet::entry(int number, int index)
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(2);
     auto* top = new QHBoxLayout;
-    top->setSpacing(12);
+    top->setSpacing(0);
     top->addWidget(
-        makeWrappedLabel(QString::number(number) + QStringLiteral(". ") + draft->headline(), box, "subtitle"), 1);
-    if (!draft->quantityLabel().isEmpty())
+        makeWrappedLabel(QString::number(number) + QStringLiteral(". ") + draft->headline(), box, "subtitle"), 1,
+        Qt::AlignTop);
+    if (!draft->quantityLabel().isEmpty()) {
+        top->addSpacing(12);
         top->addWidget(makeWrappedLabel(draft->quantityLabel(), box, "subtitle"), 0, Qt::AlignTop);
+    }
     if (current && interactive) {
+        top->addSpacing(8);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover medicamento"), box, 18, 28);
         remove->setObjectName(QStringLiteral("prescriptionSheetRemove"));
         remove->setIconColor(appColors().inkMuted);

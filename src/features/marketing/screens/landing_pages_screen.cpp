@@ -71,8 +71,8 @@ MarketingListPageSetup landingPagesSetup()
         { QStringLiteral("archived"), QStringLiteral("Arquivado") } };
     setup.labels = landingPageStatusLabels;
     setup.searchKeys = { QStringLiteral("name"), QStringLiteral("public_slug"), QStringLiteral("seo_title") };
-    setup.cardIcon = QStringLiteral("dashboard");
-    setup.emptyIcon = QStringLiteral("dashboard");
+    setup.cardIcon = QStringLiteral("web");
+    setup.emptyIcon = QStringLiteral("web");
     setup.emptyTitleNone = QStringLiteral("Nenhuma landing page cadastrada");
     setup.emptyTitleFiltered = QStringLiteral("Nenhuma landing page encontrada");
     setup.emptyMessageNone = QStringLiteral("Crie páginas de conversão para suas campanhas.");

@@ -138,7 +138,7 @@ NpsResultsScreen::NpsResultsScreen(QString surveyId, QWidget* parent)
         QStringLiteral("Compartilhe o link da pesquisa, imprima o cartaz com QR ou ative o modo kiosk para começar a "
                        "coletar respostas."));
     empty->setObjectName(QStringLiteral("npsResultsEmpty"));
-    empty->setIconName(QStringLiteral("face"));
+    empty->setIconName(QStringLiteral("sentiment_satisfied"));
     m_scaffold->setEmptyState(empty);
     m_scaffold->setScrollable(true);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &NpsResultsScreen::load);
@@ -226,13 +226,13 @@ QWidget* NpsResultsScreen::buildKpis(const QJsonObject& breakdown)
     const qint64 detractors = npsWholeNumber(breakdown.value(u"detractors"));
     const NpsZone zone = npsZone(nps);
     const QList<KpiCard*> cards {
-        npsKpi(QStringLiteral("NPS"), nps, QStringLiteral("insights"), npsBandColor(zone.band), zone.hint),
-        npsKpi(QStringLiteral("Respostas"), total, QStringLiteral("checklist"), std::nullopt, QString()),
-        npsKpi(QStringLiteral("Promotores (9-10)"), promoters, QStringLiteral("trending_up"),
+        npsKpi(QStringLiteral("NPS"), nps, QStringLiteral("speed"), npsBandColor(zone.band), zone.hint),
+        npsKpi(QStringLiteral("Respostas"), total, QStringLiteral("how_to_vote"), std::nullopt, QString()),
+        npsKpi(QStringLiteral("Promotores (9-10)"), promoters, QStringLiteral("thumb_up"),
             npsBandColor(NpsBand::promoter), npsPercentText(promoters, total)),
-        npsKpi(QStringLiteral("Neutros (7-8)"), passives, QStringLiteral("sync"), npsBandColor(NpsBand::passive),
-            npsPercentText(passives, total)),
-        npsKpi(QStringLiteral("Detratores (0-6)"), detractors, QStringLiteral("trending_down"),
+        npsKpi(QStringLiteral("Neutros (7-8)"), passives, QStringLiteral("thumbs_up_down"),
+            npsBandColor(NpsBand::passive), npsPercentText(passives, total)),
+        npsKpi(QStringLiteral("Detratores (0-6)"), detractors, QStringLiteral("thumb_down"),
             npsBandColor(NpsBand::detractor), npsPercentText(detractors, total)),
     };
     auto* grid = new KpiWrap(cards, 12);

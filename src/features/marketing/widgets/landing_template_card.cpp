@@ -103,7 +103,7 @@ void LandingTemplateCard::paintPreview(QPainter& painter, const QRectF& area) co
         gradient.setColorAt(1, appColors().gold500);
         painter.fillRect(area, gradient);
     }
-    const QPixmap icon = iconPixmap(m_blank ? u"add" : u"dashboard", iconColor, 28);
+    const QPixmap icon = iconPixmap(m_blank ? u"add" : u"web", iconColor, 28);
     painter.drawPixmap(QPointF(area.center().x() - 14, area.center().y() - 14), icon);
 }
 
