@@ -3,6 +3,7 @@
 // document type a document tag needs, deletion with the tag put back when it fails, the tab limited to one
 // kind, and the document types with their create and delete.
 
+#include "core/api/request_failure.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -24,6 +25,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+
+#include <stdexcept>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -250,4 +253,53 @@ TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
         waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/document-types/dt-4513").size(), 1u);
     grabToPng(&window(), "document_types_1024");
+}
+
+TEST_F(RecordTagsTest, ARefusedTypeChangeSaysWhyAndLeavesTheList)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const JsonList types = *tab->state().value();
+    service().replace("POST", "/v1/document-types",
+        FakeAnswer::json(QJsonObject { { "message", "Já existe um tipo com esse nome." } }, 422));
+    tab->create();
+    auto* dialog = visibleDialog<NameDialog>();
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("Laudo"));
+    click(dialog, QStringLiteral("Criar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Já existe um tipo com esse nome.")); }));
+    EXPECT_EQ(dialog->nameField()->text(), u"Laudo") << "the dialog stays with the typed name";
+    dialog->reject();
+
+    const auto own
+        = std::find_if(types.cbegin(), types.cend(), [](const QJsonObject& type) { return !isSystemTag(type); });
+    ASSERT_NE(own, types.cend());
+    service().replace(
+        "DELETE", "/v1/document-types/{id}", FakeAnswer::json(QJsonObject { { "message", "Tipo em uso." } }, 409));
+    answers().answerNext(confirmDialogKey, true);
+    tab->deleteType(*own);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Tipo em uso.")); }));
+    EXPECT_EQ(*tab->state().value(), types);
+}
+
+TEST(DocumentTypeFailures, TheServiceWordsForARequestTheContextForAnythingElse)
+{
+    const auto refused = [](int status, QJsonValue body) {
+        return std::make_exception_ptr(
+            RequestFailure(ApiRequest::post(QStringLiteral("/v1/document-types")), status, std::move(body), {}));
+    };
+    const std::pair<std::exception_ptr, QString> cases[] = {
+        { refused(422, QJsonObject { { "message", "Nome já usado." } }), QStringLiteral("Nome já usado.") },
+        { std::make_exception_ptr(PlainFailure(QStringLiteral("Sem espaço no computador"))),
+            QStringLiteral("Erro ao criar o tipo: Sem espaço no computador") },
+        { refused(422, QJsonObject()), QStringLiteral("Erro ao criar.") },
+        { std::make_exception_ptr(std::runtime_error("disco cheio")),
+            QStringLiteral("Erro ao criar o tipo: disco cheio") },
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(
+            documentTypeFailureText(error, QStringLiteral("Erro ao criar."), QStringLiteral("Erro ao criar o tipo")),
+            text);
 }

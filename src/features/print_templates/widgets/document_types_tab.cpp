@@ -5,7 +5,6 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -126,9 +125,12 @@ void DocumentTypesTab::create()
     if (!mayWrite())
         return;
     const DocumentApi* api = &readProvider(documentApiProvider);
+    const auto wording = [](std::exception_ptr error) {
+        return documentTypeFailureText(error, QStringLiteral("Erro ao criar."), QStringLiteral("Erro ao criar o tipo"));
+    };
     whileAlive(this,
-        askName(this, QStringLiteral("Novo tipo de documento"), QStringLiteral("Criar"),
-            QStringLiteral("Erro ao criar."), [api](QString name) { return createType(api, name); }),
+        askName(this, QStringLiteral("Novo tipo de documento"), QStringLiteral("Criar"), wording,
+            [api](QString name) { return createType(api, name); }),
         [this](bool created) {
             if (created)
                 load();
@@ -151,7 +153,9 @@ void DocumentTypesTab::deleteType(const QJsonObject& documentType)
         whileAlive(
             this, readProvider(documentApiProvider).deleteDocumentType(id), [this] { load(); },
             [this](std::exception_ptr error) {
-                AppNotice::show(this, messageFromError(error, QStringLiteral("Erro ao excluir.")));
+                AppNotice::show(this,
+                    documentTypeFailureText(
+                        error, QStringLiteral("Erro ao excluir."), QStringLiteral("Erro ao excluir o tipo")));
             });
     });
 }
