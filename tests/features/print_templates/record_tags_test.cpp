@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/print_templates/models/record_tags.h"
@@ -282,6 +283,34 @@ TEST_F(RecordTagsTest, ARefusedTypeChangeSaysWhyAndLeavesTheList)
     tab->deleteType(*own);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Tipo em uso.")); }));
     EXPECT_EQ(*tab->state().value(), types);
+}
+
+TEST_F(RecordTagsTest, WithoutDocumentsWriteTheTypesAreOnlyListed)
+{
+    session();
+    changeUser({ { "permissions", QJsonArray { "documents.read" } }, { "role", "staff" } });
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const JsonList types = *tab->state().value();
+    ASSERT_FALSE(types.isEmpty());
+    EXPECT_EQ(button(tab, QStringLiteral("Novo tipo")), nullptr);
+    for (int row = 0; row < int(types.size()); ++row)
+        EXPECT_FALSE(cardPartPoint(*tab->cards(), row, RecordCardDelegate::Part::button)) << row;
+
+    // An empty list: the category icon, and no button for this user.
+    service().replace(
+        "GET", "/v1/document-types", FakeAnswer::json(QJsonObject { { "document_types", QJsonArray() } }));
+    tab->load();
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().value() && tab->state().value()->isEmpty(); }));
+    auto* empty = tab->findChild<EmptyState*>();
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(waitUntil([empty] { return empty->isVisible(); }));
+    EXPECT_EQ(empty->title(), u"Nenhum tipo cadastrado");
+    EXPECT_EQ(empty->iconName(), u"category");
+    EXPECT_EQ(empty->action(), nullptr);
+    EXPECT_EQ(button(tab, QStringLiteral("Novo tipo")), nullptr);
+    grabToPng(&window(), "document_types_empty_read_only");
 }
 
 TEST(DocumentTypeFailures, TheServiceWordsForARequestTheContextForAnythingElse)

@@ -107,6 +107,7 @@ void DocumentTypesTab::redraw()
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
     auto* empty = new EmptyState(
         QStringLiteral("Nenhum tipo cadastrado"), QStringLiteral("Os tipos do sistema aparecem na primeira leitura."));
+    empty->setIconName(QStringLiteral("category"));
     if (may) {
         auto* create = new AppCreateButton(QStringLiteral("Novo tipo"), AppIconKind::add);
         connect(create, &AppCreateButton::clicked, this, &DocumentTypesTab::create);
