@@ -6,6 +6,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/board/board_card_delegate.h"
 #include "core/widgets/board/board_card_list.h"
@@ -39,11 +40,15 @@
 #include "widget_driver.h"
 
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -136,6 +141,17 @@ TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
     };
     for (const Case& c : cases)
         EXPECT_EQ(labels(c.lead), c.labels) << c.name;
+}
+
+TEST(CrmFunnelRules, MaskedContactsHideTheStoredText)
+{
+    CrmLeadCardPainter painter;
+    const QJsonObject lead { { "email", "ana@clinica.com.br" }, { "phone", "11987654321" } };
+    EXPECT_EQ(painter.detailLines(lead), (QStringList { "ana@clinica.com.br", AppMasks::formatPhone("11987654321") }));
+    painter.setMasked(true);
+    EXPECT_EQ(painter.detailLines(lead), (QStringList { "**************m.br", "*******4321" }))
+        << "eleven digits: seven stars and the last four";
+    EXPECT_EQ(painter.detailLines(QJsonObject { { "email", "a@b." } }), QStringList { "****" });
 }
 
 class CrmFunnelTest : public ScreenTest

@@ -90,9 +90,11 @@ QStringList CrmLeadCardPainter::detailLines(const QJsonObject& card) const
 {
     const auto shown = [this](const QString& text) { return m_masked ? AppMasks::maskSensitive(text) : text; };
     QStringList lines;
-    // A blank contact is no contact: it takes no line.
+    // A blank contact is no contact: it takes no line. A masked phone hides the stored digits, not the
+    // formatted ones (whose brackets and dash would tell its shape).
     const QString email = readText(card, u"email").trimmed();
-    const QString phone = AppMasks::formatPhone(readText(card, u"phone").trimmed());
+    const QString stored = readText(card, u"phone").trimmed();
+    const QString phone = m_masked ? stored : AppMasks::formatPhone(stored);
     const QString source = readText(card, u"source").trimmed();
     if (!email.isEmpty())
         lines.append(shown(email));
