@@ -154,6 +154,31 @@ TEST(CrmFunnelRules, MaskedContactsHideTheStoredText)
     EXPECT_EQ(painter.detailLines(QJsonObject { { "email", "a@b." } }), QStringList { "****" });
 }
 
+// "Registrar ligação" is a text button: the card's own ground until the pointer is over it.
+TEST(CrmFunnelRules, TheCallButtonIsShadedOnlyUnderThePointer)
+{
+    const CrmLeadCardPainter painter;
+    const QJsonObject lead { { "id", "l1" }, { "name", "Ana" } };
+    const QFont font;
+    const QSize size(280, painter.cardHeight(lead, 280, font));
+    const QRect call = painter.partRect(lead, size, crmLeadCardPart::call, font);
+    ASSERT_FALSE(call.isEmpty());
+    ASSERT_LT(call.right() + 6, size.width() - 12) << "card ground beside the button";
+    const auto paint = [&](std::optional<QPoint> mouse) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter on(&image);
+        painter.paintCard(on, QRect(QPoint(), size), lead, BoardCardPaintState { .mouse = mouse }, font);
+        return image;
+    };
+    const QPoint inside(call.right() - 3, call.center().y());
+    const QPoint beside(call.right() + 6, call.center().y());
+    const QImage still = paint(std::nullopt);
+    EXPECT_EQ(still.pixelColor(inside), still.pixelColor(beside));
+    const QImage hovered = paint(call.center());
+    EXPECT_NE(hovered.pixelColor(inside), hovered.pixelColor(beside));
+}
+
 class CrmFunnelTest : public ScreenTest
 {
 protected:
