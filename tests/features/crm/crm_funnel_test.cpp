@@ -289,6 +289,22 @@ TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
     grabToPng(&window(), "crm_funnel_1024");
 }
 
+TEST_F(CrmFunnelTest, TheCardsRightClickMenuSetsExcluirApart)
+{
+    open();
+    BoardCardList* cards = list("cs1");
+    const QRect card = cards->cardRectAt(cards->cardModel()->rowOf("l1"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, card.center(), cards->viewport()->mapToGlobal(card.center()));
+    QApplication::sendEvent(cards->viewport(), &event);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, cards] { return (menu = cards->findChild<QMenu*>("boardCardMenu")) != nullptr; }));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_EQ(actions.last()->text(), "Excluir");
+    EXPECT_TRUE(actions.at(actions.size() - 2)->isSeparator());
+    menu->close();
+}
+
 TEST_F(CrmFunnelTest, ALeadDraggedToAnotherStageGoesLastThereAndItsOwnStageSendsNothing)
 {
     open();
