@@ -285,6 +285,25 @@ TEST_F(RecordTagsTest, ARefusedTypeChangeSaysWhyAndLeavesTheList)
     EXPECT_EQ(*tab->state().value(), types);
 }
 
+// The page reads the list again after a create: an answer without the new type is still a success.
+TEST_F(RecordTagsTest, ATypeCreatedWithoutTheTypeInTheAnswerClosesTheDialog)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    service().replace("POST", "/v1/document-types", FakeAnswer::json(QJsonObject(), 201));
+    const std::size_t reads = service().requestsTo("GET", "/v1/document-types").size();
+    tab->create();
+    auto* dialog = visibleDialog<NameDialog>();
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("Laudo"));
+    click(dialog, QStringLiteral("Criar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<NameDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/document-types").size() > reads; }));
+    EXPECT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
+}
+
 TEST_F(RecordTagsTest, WithoutDocumentsWriteTheTypesAreOnlyListed)
 {
     session();
