@@ -41,7 +41,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -610,6 +613,46 @@ TEST_F(WhatsAppPatientPanelTest, ATagListThatFailsToLoadOrATagThatFailsToSaveLea
     EXPECT_TRUE(host.reported.empty()) << "a refused change tells the host nothing";
     EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversation-tags").size(), 1U)
         << "the new tag was created before the refused attach";
+}
+
+TEST_F(WhatsAppPatientPanelTest, ThePickerFindsTagsWithoutAccentsAndCreatesTheTypedName)
+{
+    TaggedPanel host;
+    host.args.conversationId = QStringLiteral("wa001");
+    host.args.onTagsChanged = [&host](JsonList tags) { host.reported.push_back(std::move(tags)); };
+    WhatsAppPatientPanel* panel = show(new WhatsAppPatientPanel(host.args));
+    service().replace("GET", "/v1/atendimento/conversation-tags",
+        FakeAnswer::json(QJsonObject { { "tags",
+            QJsonArray { QJsonObject { { "id", "t1" }, { "name", "Orçamento" }, { "color", "#D32F2F" } },
+                QJsonObject { { "id", "t2" }, { "name", "Retorno" } } } } }));
+    tagsOf(panel)->addChip()->click();
+    QDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&picker] {
+        picker = visibleDialog<QDialog>();
+        return picker && picker->objectName() == u"whatsAppTagPicker";
+    }));
+    auto* list = findNamed<QListWidget>(picker, QStringLiteral("whatsAppTagList"));
+    auto* search = findNamed<QLineEdit>(picker, QStringLiteral("whatsAppTagSearch"));
+    ASSERT_TRUE(list && search);
+    EXPECT_EQ(listedTitles(list), (QStringList { "Orçamento", "Retorno" }));
+    EXPECT_FALSE(shows(picker, QStringLiteral("Nenhuma etiqueta cadastrada. Digite o nome para criar.")));
+    const std::pair<const char*, QStringList> typed[] = {
+        { "orcamento", { "Criar \"orcamento\"", "Orçamento" } },
+        { "RETORNO", { "Retorno" } },
+        { "  VIP ", { "Criar \"VIP\"" } },
+    };
+    for (const auto& [text, rows] : typed) {
+        retype(search, QString::fromUtf8(text));
+        EXPECT_EQ(listedTitles(list), rows) << text;
+        // The list shrinks to its rows.
+        EXPECT_LE(list->height(), int(rows.size()) * list->sizeHintForRow(0) + 2 * list->frameWidth() + 2) << text;
+    }
+    grabToPng(picker->window(), "whatsapp_tag_picker_create");
+    ASSERT_TRUE(clickListed(list, QStringLiteral("Criar \"VIP\"")));
+    ASSERT_TRUE(waitUntil([&host] { return !host.reported.empty(); }));
+    const auto created = service().requestsTo("POST", "/v1/atendimento/conversation-tags");
+    ASSERT_EQ(created.size(), 1U);
+    EXPECT_EQ(created.front().json().toObject(), (QJsonObject { { "name", "VIP" } }));
 }
 
 TEST_F(WhatsAppPatientPanelTest, ATagListFromTheHostDuringAChangeGivesWayToTheChangesAnswer)
