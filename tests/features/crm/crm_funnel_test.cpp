@@ -39,6 +39,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QBuffer>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -287,6 +288,40 @@ TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "crm_funnel_1024");
+}
+
+// The responsible member's photo, once it came, in the place of the initial.
+TEST_F(CrmFunnelTest, TheMemberRowShowsTheMembersPhoto)
+{
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(QColor(220, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    service().on("GET", "/fotos/bruno.png", FakeAnswer::text(png, 200, "image/png"));
+    const CrmLeadCardPainter painter;
+    const QString photo = service().origin().toString() + QStringLiteral("/fotos/bruno.png");
+    const QJsonObject member { { "name", "Bruno" }, { "avatar_url", photo } };
+    const QJsonObject lead { { "id", "l9" }, { "name", "Ana" }, { "assigned_user", member } };
+    const QFont font;
+    const QSize size(280, painter.cardHeight(lead, 280, font));
+    const auto avatarCentre = [&] {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter on(&image);
+        painter.paintCard(on, QRect(QPoint(), size), lead, BoardCardPaintState {}, font);
+        on.end();
+        // The avatar is the first thing of its row, under the name.
+        for (int y = 0; y < size.height(); ++y) {
+            const QColor pixel = image.pixelColor(20, y);
+            if (pixel.red() > 200 && pixel.green() < 60)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(avatarCentre)) << "the photo is drawn once the cache holds it";
+    EXPECT_EQ(service().requestsTo("GET", "/fotos/bruno.png").size(), 1U);
 }
 
 TEST_F(CrmFunnelTest, TheCardsRightClickMenuSetsExcluirApart)
