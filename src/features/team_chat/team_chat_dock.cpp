@@ -93,7 +93,8 @@ QPoint TeamChatDock::clearedCorner(int right, int bottom) const
 {
     if (!m_surface)
         return { right, bottom };
-    const QRect wanted(QPoint(right - disc - 1, bottom - disc - 7), m_button->size());
+    const QRect wanted(
+        QPoint(right - disc - TeamChatDisc::circleLeft, bottom - disc - TeamChatDisc::circleTop), m_button->size());
     const QRect placed = placeClearOf(m_surface, this,
         { .wanted = wanted, .bounds = rect(), .slides = { FloatingSlide::up, FloatingSlide::left }, .gap = 8 });
     return { right + placed.left() - wanted.left(), bottom + placed.top() - wanted.top() };
@@ -196,8 +197,8 @@ void TeamChatDock::syncHeads()
 
 void TeamChatDock::placeDisc(QWidget* widget, QPointF circleBottomRight)
 {
-    // The disc's circle sits 1 px from its left and 7 px from its top (room for the badge).
-    widget->move(int(circleBottomRight.x()) - disc - 1, int(circleBottomRight.y()) - disc - 7);
+    widget->move(int(circleBottomRight.x()) - disc - TeamChatDisc::circleLeft,
+        int(circleBottomRight.y()) - disc - TeamChatDisc::circleTop);
     widget->show();
     stackOnTop(widget);
 }

@@ -361,6 +361,14 @@ QWidget* WhatsAppPatientPanel::buildCreateTaskButton(const std::optional<QJsonOb
 
 void WhatsAppPatientPanel::redrawConversationBlock()
 {
+    // The tags section of the same conversation moves to the new block; its busy state and the change it
+    // waits for go with it.
+    QPointer<WhatsAppTagsSection> kept;
+    if (m_tagsSection && m_args.onTagsChanged && m_args.conversationId == m_tagsSection->conversationId()) {
+        kept = m_tagsSection;
+        kept->setParent(nullptr);
+    }
+    m_tagsSection = nullptr;
     if (m_conversationBlock) {
         // Out of the tree at once (a search for the panel's parts never meets the old one), deleted later
         // (its button may be the sender of the click that redraws).
@@ -384,8 +392,14 @@ void WhatsAppPatientPanel::redrawConversationBlock()
     if (m_args.onTeamChanged && !m_args.teams.isEmpty())
         column->addWidget(buildTeamSelect());
     if (m_args.onTagsChanged && m_args.conversationId) {
-        QWidget* tags = new WhatsAppTagsSection(*m_args.conversationId, m_args.tags, m_args.onTagsChanged);
-        column->addWidget(whatsAppPanelSection(QStringLiteral("Etiquetas"), { tags }));
+        if (kept)
+            kept->setTags(m_args.tags, m_args.onTagsChanged);
+        else
+            kept = new WhatsAppTagsSection(*m_args.conversationId, m_args.tags, m_args.onTagsChanged);
+        m_tagsSection = kept;
+        column->addWidget(whatsAppPanelSection(QStringLiteral("Etiquetas"), { kept }));
+        kept->show();
+        kept = nullptr;
     }
     if (m_args.onLeadCreated && canViewModule(readProvider(authProvider).user(), QStringLiteral("crm"))) {
         auto* divider = new QFrame(block);

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +18,7 @@ namespace oravela {
 
 class AppSelectField;
 class WhatsAppOwnerField;
+class WhatsAppTagsSection;
 template <typename T> class LatestValueWriter;
 
 // What the host hands the patient panel about one conversation. A control shows only when its callback is
@@ -90,6 +92,8 @@ private:
     // The current block's owner and team selects, which the writers keep on their choice.
     WhatsAppOwnerField* m_ownerField = nullptr;
     AppSelectField* m_teamSelect = nullptr;
+    // Kept from block to block of one conversation, so a redraw does not cut its change short.
+    QPointer<WhatsAppTagsSection> m_tagsSection;
     std::unique_ptr<LatestValueWriter<std::optional<qint64>>> m_ownerWriter;
     std::unique_ptr<LatestValueWriter<std::optional<QString>>> m_teamWriter;
     QAbstractButton* m_close;

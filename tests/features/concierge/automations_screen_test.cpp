@@ -5,11 +5,14 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/record_card_delegate.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/concierge/review_link_dialog.h"
@@ -23,7 +26,9 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMap>
@@ -266,6 +271,35 @@ TEST_F(AutomationsScreenTest, StoppingAsksFirstWhilePausingRunsAtOnce)
     waitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(service().requestsTo("POST", "/v1/automations/run/41/pause").size(), 1u)
         << "the item stays busy until the rows are read again";
+}
+
+TEST_F(AutomationsScreenTest, TheScopeSegmentsTheCounterAndTheStopQuestionLookTheirPart)
+{
+    AutomationsScreen* page = openPage();
+    auto* scope = findNamed<AppSegmentedBar>(page, QStringLiteral("automationsScope"));
+    ASSERT_TRUE(scope);
+    const QList<QWidget*> segments = scope->segments();
+    ASSERT_EQ(segments.size(), 2);
+    EXPECT_EQ(qobject_cast<SegmentButton*>(segments.at(0))->icon(), AppIconKind::play);
+    EXPECT_EQ(qobject_cast<SegmentButton*>(segments.at(1))->icon(), AppIconKind::history);
+    auto* counter = findNamed<QLabel>(page, QStringLiteral("automationsCounter"));
+    ASSERT_TRUE(counter && counter->isVisible());
+    EXPECT_LT(counter->fontInfo().pixelSize(),
+        findNamed<QLabel>(page, QStringLiteral("automationsListTitle"))->fontInfo().pixelSize());
+    EXPECT_LT(counter->fontInfo().pixelSize(), QFontInfo(QApplication::font()).pixelSize()) << "small text";
+
+    const int lead = rowOf(page, QStringLiteral("lead:9:a"));
+    ASSERT_GE(lead, 0);
+    ASSERT_TRUE(clickCardPart(*list(page), lead, Part::button, 0));
+    AppDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&question] { return (question = visibleDialog<AppDialog>()) != nullptr; }));
+    QAbstractButton* stop = button(question, QStringLiteral("Interromper"));
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->property("variant").toString(), u"filled");
+    grabToPng(question, "automations_stop_question");
+    ASSERT_TRUE(click(question, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/automations/lead/9:a/stop").empty());
 }
 
 TEST_F(AutomationsScreenTest, FlowAndRuleSwitchesFollowTheirRights)

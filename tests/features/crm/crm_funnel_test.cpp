@@ -6,6 +6,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/board/board_card_delegate.h"
 #include "core/widgets/board/board_card_list.h"
@@ -38,12 +39,17 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QBuffer>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -136,6 +142,42 @@ TEST(CrmFunnelRules, TheCardMenuFollowsTheLead)
     };
     for (const Case& c : cases)
         EXPECT_EQ(labels(c.lead), c.labels) << c.name;
+}
+
+TEST(CrmFunnelRules, MaskedContactsHideTheStoredText)
+{
+    CrmLeadCardPainter painter;
+    const QJsonObject lead { { "email", "ana@clinica.com.br" }, { "phone", "11987654321" } };
+    EXPECT_EQ(painter.detailLines(lead), (QStringList { "ana@clinica.com.br", AppMasks::formatPhone("11987654321") }));
+    painter.setMasked(true);
+    EXPECT_EQ(painter.detailLines(lead), (QStringList { "**************m.br", "*******4321" }))
+        << "eleven digits: seven stars and the last four";
+    EXPECT_EQ(painter.detailLines(QJsonObject { { "email", "a@b." } }), QStringList { "****" });
+}
+
+// "Registrar ligação" is a text button: the card's own ground until the pointer is over it.
+TEST(CrmFunnelRules, TheCallButtonIsShadedOnlyUnderThePointer)
+{
+    const CrmLeadCardPainter painter;
+    const QJsonObject lead { { "id", "l1" }, { "name", "Ana" } };
+    const QFont font;
+    const QSize size(280, painter.cardHeight(lead, 280, font));
+    const QRect call = painter.partRect(lead, size, crmLeadCardPart::call, font);
+    ASSERT_FALSE(call.isEmpty());
+    ASSERT_LT(call.right() + 6, size.width() - 12) << "card ground beside the button";
+    const auto paint = [&](std::optional<QPoint> mouse) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter on(&image);
+        painter.paintCard(on, QRect(QPoint(), size), lead, BoardCardPaintState { .mouse = mouse }, font);
+        return image;
+    };
+    const QPoint inside(call.right() - 3, call.center().y());
+    const QPoint beside(call.right() + 6, call.center().y());
+    const QImage still = paint(std::nullopt);
+    EXPECT_EQ(still.pixelColor(inside), still.pixelColor(beside));
+    const QImage hovered = paint(call.center());
+    EXPECT_NE(hovered.pixelColor(inside), hovered.pixelColor(beside));
 }
 
 class CrmFunnelTest : public ScreenTest
@@ -246,6 +288,56 @@ TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "crm_funnel_1024");
+}
+
+// The responsible member's photo, once it came, in the place of the initial.
+TEST_F(CrmFunnelTest, TheMemberRowShowsTheMembersPhoto)
+{
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(QColor(220, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    service().on("GET", "/fotos/bruno.png", FakeAnswer::text(png, 200, "image/png"));
+    const CrmLeadCardPainter painter;
+    const QString photo = service().origin().toString() + QStringLiteral("/fotos/bruno.png");
+    const QJsonObject member { { "name", "Bruno" }, { "avatar_url", photo } };
+    const QJsonObject lead { { "id", "l9" }, { "name", "Ana" }, { "assigned_user", member } };
+    const QFont font;
+    const QSize size(280, painter.cardHeight(lead, 280, font));
+    const auto avatarCentre = [&] {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter on(&image);
+        painter.paintCard(on, QRect(QPoint(), size), lead, BoardCardPaintState {}, font);
+        on.end();
+        // The avatar is the first thing of its row, under the name.
+        for (int y = 0; y < size.height(); ++y) {
+            const QColor pixel = image.pixelColor(20, y);
+            if (pixel.red() > 200 && pixel.green() < 60)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(avatarCentre)) << "the photo is drawn once the cache holds it";
+    EXPECT_EQ(service().requestsTo("GET", "/fotos/bruno.png").size(), 1U);
+}
+
+TEST_F(CrmFunnelTest, TheCardsRightClickMenuSetsExcluirApart)
+{
+    open();
+    BoardCardList* cards = list("cs1");
+    const QRect card = cards->cardRectAt(cards->cardModel()->rowOf("l1"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, card.center(), cards->viewport()->mapToGlobal(card.center()));
+    QApplication::sendEvent(cards->viewport(), &event);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, cards] { return (menu = cards->findChild<QMenu*>("boardCardMenu")) != nullptr; }));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_EQ(actions.last()->text(), "Excluir");
+    EXPECT_TRUE(actions.at(actions.size() - 2)->isSeparator());
+    menu->close();
 }
 
 TEST_F(CrmFunnelTest, ALeadDraggedToAnotherStageGoesLastThereAndItsOwnStageSendsNothing)

@@ -3,10 +3,12 @@
 // document type a document tag needs, deletion with the tag put back when it fails, the tab limited to one
 // kind, and the document types with their create and delete.
 
+#include "core/api/request_failure.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/print_templates/models/record_tags.h"
@@ -24,6 +26,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+
+#include <stdexcept>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -250,4 +254,100 @@ TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
         waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/document-types/dt-4513").size(), 1u);
     grabToPng(&window(), "document_types_1024");
+}
+
+TEST_F(RecordTagsTest, ARefusedTypeChangeSaysWhyAndLeavesTheList)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const JsonList types = *tab->state().value();
+    service().replace("POST", "/v1/document-types",
+        FakeAnswer::json(QJsonObject { { "message", "Já existe um tipo com esse nome." } }, 422));
+    tab->create();
+    auto* dialog = visibleDialog<NameDialog>();
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("Laudo"));
+    click(dialog, QStringLiteral("Criar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Já existe um tipo com esse nome.")); }));
+    EXPECT_EQ(dialog->nameField()->text(), u"Laudo") << "the dialog stays with the typed name";
+    dialog->reject();
+
+    const auto own
+        = std::find_if(types.cbegin(), types.cend(), [](const QJsonObject& type) { return !isSystemTag(type); });
+    ASSERT_NE(own, types.cend());
+    service().replace(
+        "DELETE", "/v1/document-types/{id}", FakeAnswer::json(QJsonObject { { "message", "Tipo em uso." } }, 409));
+    answers().answerNext(confirmDialogKey, true);
+    tab->deleteType(*own);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Tipo em uso.")); }));
+    EXPECT_EQ(*tab->state().value(), types);
+}
+
+// The page reads the list again after a create: an answer without the new type is still a success.
+TEST_F(RecordTagsTest, ATypeCreatedWithoutTheTypeInTheAnswerClosesTheDialog)
+{
+    session();
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    service().replace("POST", "/v1/document-types", FakeAnswer::json(QJsonObject(), 201));
+    const std::size_t reads = service().requestsTo("GET", "/v1/document-types").size();
+    tab->create();
+    auto* dialog = visibleDialog<NameDialog>();
+    ASSERT_TRUE(dialog);
+    retype(dialog->nameField(), QStringLiteral("Laudo"));
+    click(dialog, QStringLiteral("Criar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<NameDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/document-types").size() > reads; }));
+    EXPECT_TRUE(notices().isEmpty()) << notices().join(u'|').toStdString();
+}
+
+TEST_F(RecordTagsTest, WithoutDocumentsWriteTheTypesAreOnlyListed)
+{
+    session();
+    changeUser({ { "permissions", QJsonArray { "documents.read" } }, { "role", "staff" } });
+    resizeWindow(1024, 700);
+    auto* tab = show(new DocumentTypesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const JsonList types = *tab->state().value();
+    ASSERT_FALSE(types.isEmpty());
+    EXPECT_EQ(button(tab, QStringLiteral("Novo tipo")), nullptr);
+    for (int row = 0; row < int(types.size()); ++row)
+        EXPECT_FALSE(cardPartPoint(*tab->cards(), row, RecordCardDelegate::Part::button)) << row;
+
+    // An empty list: the category icon, and no button for this user.
+    service().replace(
+        "GET", "/v1/document-types", FakeAnswer::json(QJsonObject { { "document_types", QJsonArray() } }));
+    tab->load();
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().value() && tab->state().value()->isEmpty(); }));
+    auto* empty = tab->findChild<EmptyState*>();
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(waitUntil([empty] { return empty->isVisible(); }));
+    EXPECT_EQ(empty->title(), u"Nenhum tipo cadastrado");
+    EXPECT_EQ(empty->iconName(), u"category");
+    EXPECT_EQ(empty->action(), nullptr);
+    EXPECT_EQ(button(tab, QStringLiteral("Novo tipo")), nullptr);
+    grabToPng(&window(), "document_types_empty_read_only");
+}
+
+TEST(DocumentTypeFailures, TheServiceWordsForARequestTheContextForAnythingElse)
+{
+    const auto refused = [](int status, QJsonValue body) {
+        return std::make_exception_ptr(
+            RequestFailure(ApiRequest::post(QStringLiteral("/v1/document-types")), status, std::move(body), {}));
+    };
+    const std::pair<std::exception_ptr, QString> cases[] = {
+        { refused(422, QJsonObject { { "message", "Nome já usado." } }), QStringLiteral("Nome já usado.") },
+        { std::make_exception_ptr(PlainFailure(QStringLiteral("Sem espaço no computador"))),
+            QStringLiteral("Erro ao criar o tipo: Sem espaço no computador") },
+        { refused(422, QJsonObject()), QStringLiteral("Erro ao criar.") },
+        { std::make_exception_ptr(std::runtime_error("disco cheio")),
+            QStringLiteral("Erro ao criar o tipo: disco cheio") },
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(
+            documentTypeFailureText(error, QStringLiteral("Erro ao criar."), QStringLiteral("Erro ao criar o tipo")),
+            text);
 }

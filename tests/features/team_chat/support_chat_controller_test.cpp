@@ -183,6 +183,44 @@ TEST_F(SupportChatControllerTest, AMessageSentAgainAfterALostAnswerIsStoredOnce)
     EXPECT_EQ(bodies().count(QStringLiteral("Olá")), 1) << bodies().join(u'|').toStdString();
 }
 
+// The session asked for again: refused, the same one (the messages stay), then another (they go).
+TEST_F(SupportChatControllerTest, ARetryKeepsTheMessagesOfTheSameSessionAndDropsThoseOfAnother)
+{
+    openReady();
+    ASSERT_TRUE(waitForTask(chat().send(QStringLiteral("Olá"))));
+    const QList<SupportChatMessage> held = chat().messages();
+    ASSERT_FALSE(held.isEmpty());
+    const SupportChatSession first = *chat().session();
+    int asked = 0;
+    service().replace("POST", "/v1/support-chat/sessions", [&asked, first](const RecordedRequest&) {
+        ++asked;
+        if (asked == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503);
+        const QString id = asked == 2 ? first.id : QStringLiteral("outra-sessao");
+        return FakeAnswer::json(QJsonObject { { "id", id }, { "status", first.status } });
+    });
+
+    waitForTask(chat().retry());
+    EXPECT_EQ(chat().error(), "Não foi possível iniciar o suporte.");
+    EXPECT_FALSE(chat().isInitialized());
+    EXPECT_EQ(chat().session()->id, first.id) << "the session held stays";
+    EXPECT_EQ(chat().messages().size(), held.size());
+
+    waitForTask(chat().retry());
+    EXPECT_FALSE(chat().error());
+    EXPECT_TRUE(chat().isInitialized());
+    EXPECT_EQ(chat().messages().size(), held.size()) << "the same session keeps its messages";
+
+    service().replace("GET", "/v1/support-chat/sessions/outra-sessao/messages",
+        FakeAnswer::json(QJsonObject { { "messages", QJsonArray() } }));
+    waitForTask(chat().retry());
+    EXPECT_EQ(chat().session()->id, "outra-sessao");
+    EXPECT_TRUE(chat().messages().isEmpty()) << "another session starts its conversation afresh";
+    const auto reads = service().requestsTo("GET", "/v1/support-chat/sessions/outra-sessao/messages");
+    ASSERT_FALSE(reads.empty());
+    EXPECT_TRUE(reads.front().queryValue("after_id").isEmpty()) << "the cursor of the old session is forgotten";
+}
+
 TEST_F(SupportChatControllerTest, NothingIsSentWithoutASession)
 {
     EXPECT_FALSE(waitForTask(chat().send(QStringLiteral("Olá"))));

@@ -33,6 +33,7 @@
 #include "widget_driver.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -306,6 +307,36 @@ TEST_F(TeamChatDockTest, MinimisedWindowsBecomeHeadsThatKeepWhereTheyAreDragged)
     EXPECT_EQ(DockOffsetNotifier(again, "team_chat").offset(), offset);
 
     QTest::mouseClick(dock->headOf("tc1"), Qt::LeftButton, {}, dock->headOf("tc1")->rect().center());
+    EXPECT_TRUE(waitUntil([&] { return dock->windowOf("tc1") && dock->windowOf("tc1")->isVisible(); }));
+}
+
+// The head's shadow falls below its circle unclipped, and a press shades the circle as a round button's ink.
+TEST_F(TeamChatDockTest, AHeadCastsItsWholeShadowAndShadesWhilePressed)
+{
+    TeamChatDock* dock = showDock();
+    openWindow(dock, "tc1");
+    QAbstractButton* minimize = chatButton(dock->windowOf("tc1"), "Minimizar");
+    ASSERT_TRUE(minimize);
+    QTest::mouseClick(minimize, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dock->headOf("tc1") && dock->headOf("tc1")->isVisible(); }));
+    ChatHeadBubble* head = dock->headOf("tc1");
+    const QRect circle(TeamChatDisc::circleLeft, TeamChatDisc::circleTop, TeamChatDisc::side, TeamChatDisc::side);
+    ASSERT_TRUE(head->rect().contains(circle.bottomLeft() + QPoint(circle.width() / 2, 4)))
+        << "room under the circle for its shadow";
+    const QImage still = head->grab().toImage();
+    const QPoint under = circle.bottomLeft() + QPoint(circle.width() / 2, 3);
+    const QColor ground = still.pixelColor(0, 0);
+    EXPECT_LT(still.pixelColor(under).lightness(), ground.lightness()) << "the shadow reaches below the circle";
+    EXPECT_GT(still.pixelColor(under + QPoint(0, 3)).lightness(), still.pixelColor(under).lightness())
+        << "its edge fades";
+
+    // Between the avatar and the ring: the head's surface, darker while pressed.
+    const QPoint ring = circle.topLeft() + QPoint(3, circle.height() / 2);
+    QTest::mousePress(head, Qt::LeftButton, {}, circle.center());
+    const QImage pressed = head->grab().toImage();
+    EXPECT_LT(pressed.pixelColor(ring).lightness(), still.pixelColor(ring).lightness());
+    grabToPng(head, "team_chat_head_pressed");
+    QTest::mouseRelease(head, Qt::LeftButton, {}, circle.center());
     EXPECT_TRUE(waitUntil([&] { return dock->windowOf("tc1") && dock->windowOf("tc1")->isVisible(); }));
 }
 

@@ -41,7 +41,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -569,6 +572,122 @@ TEST_F(WhatsAppPatientPanelTest, TagsArePutCreatedAndTakenOffOnTheService)
     }
     ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"tags").toArray().isEmpty(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/atendimento/conversations/wa001/tags/tg1").size(), 1U);
+}
+
+// Ana's conversation's panel on its own, with what the host was told.
+struct TaggedPanel
+{
+    WhatsAppPatientPanelArgs args;
+    std::vector<JsonList> reported;
+};
+
+TEST_F(WhatsAppPatientPanelTest, ATagListThatFailsToLoadOrATagThatFailsToSaveLeavesTheChipsAsTheyWere)
+{
+    TaggedPanel host;
+    host.args.conversationId = QStringLiteral("wa001");
+    host.args.tags = { QJsonObject { { "id", "tg9" }, { "name", "Antiga" } } };
+    host.args.onTagsChanged = [&host](JsonList tags) { host.reported.push_back(std::move(tags)); };
+    WhatsAppPatientPanel* panel = show(new WhatsAppPatientPanel(host.args));
+    ASSERT_NE(tagsOf(panel), nullptr);
+
+    service().replace("GET", "/v1/atendimento/conversation-tags",
+        FakeAnswer::json(QJsonObject { { "message", "Etiquetas fora do ar" } }, 500));
+    answers().answerNext(whatsAppTagPickerKey, QStringLiteral("VIP"));
+    tagsOf(panel)->addChip()->click();
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Não foi possível carregar as etiquetas: Etiquetas fora do ar"));
+    }));
+    EXPECT_TRUE(answers().hasPending(whatsAppTagPickerKey)) << "no picker opens without the tag list";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversation-tags").empty());
+
+    service().replace(
+        "GET", "/v1/atendimento/conversation-tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray() } }));
+    service().replace("POST", "/v1/atendimento/conversations/wa001/tags",
+        FakeAnswer::json(QJsonObject { { "message", "Conversa encerrada" } }, 422));
+    tagsOf(panel)->addChip()->click();
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Não foi possível salvar a etiqueta: Conversa encerrada"));
+    }));
+    ASSERT_TRUE(waitUntil([panel] { return tagsOf(panel)->addChip()->isEnabled(); }));
+    EXPECT_EQ(chipNames(panel), QStringList { "Antiga" });
+    EXPECT_TRUE(host.reported.empty()) << "a refused change tells the host nothing";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversation-tags").size(), 1U)
+        << "the new tag was created before the refused attach";
+}
+
+TEST_F(WhatsAppPatientPanelTest, ThePickerFindsTagsWithoutAccentsAndCreatesTheTypedName)
+{
+    TaggedPanel host;
+    host.args.conversationId = QStringLiteral("wa001");
+    host.args.onTagsChanged = [&host](JsonList tags) { host.reported.push_back(std::move(tags)); };
+    WhatsAppPatientPanel* panel = show(new WhatsAppPatientPanel(host.args));
+    service().replace("GET", "/v1/atendimento/conversation-tags",
+        FakeAnswer::json(QJsonObject { { "tags",
+            QJsonArray { QJsonObject { { "id", "t1" }, { "name", "Orçamento" }, { "color", "#D32F2F" } },
+                QJsonObject { { "id", "t2" }, { "name", "Retorno" } } } } }));
+    tagsOf(panel)->addChip()->click();
+    QDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&picker] {
+        picker = visibleDialog<QDialog>();
+        return picker && picker->objectName() == u"whatsAppTagPicker";
+    }));
+    auto* list = findNamed<QListWidget>(picker, QStringLiteral("whatsAppTagList"));
+    auto* search = findNamed<QLineEdit>(picker, QStringLiteral("whatsAppTagSearch"));
+    ASSERT_TRUE(list && search);
+    EXPECT_EQ(listedTitles(list), (QStringList { "Orçamento", "Retorno" }));
+    EXPECT_FALSE(shows(picker, QStringLiteral("Nenhuma etiqueta cadastrada. Digite o nome para criar.")));
+    const std::pair<const char*, QStringList> typed[] = {
+        { "orcamento", { "Criar \"orcamento\"", "Orçamento" } },
+        { "RETORNO", { "Retorno" } },
+        { "  VIP ", { "Criar \"VIP\"" } },
+    };
+    for (const auto& [text, rows] : typed) {
+        retype(search, QString::fromUtf8(text));
+        EXPECT_EQ(listedTitles(list), rows) << text;
+        // The list shrinks to its rows.
+        EXPECT_LE(list->height(), int(rows.size()) * list->sizeHintForRow(0) + 2 * list->frameWidth() + 2) << text;
+    }
+    grabToPng(picker->window(), "whatsapp_tag_picker_create");
+    ASSERT_TRUE(clickListed(list, QStringLiteral("Criar \"VIP\"")));
+    ASSERT_TRUE(waitUntil([&host] { return !host.reported.empty(); }));
+    const auto created = service().requestsTo("POST", "/v1/atendimento/conversation-tags");
+    ASSERT_EQ(created.size(), 1U);
+    EXPECT_EQ(created.front().json().toObject(), (QJsonObject { { "name", "VIP" } }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, ATagListFromTheHostDuringAChangeGivesWayToTheChangesAnswer)
+{
+    TaggedPanel host;
+    host.args.conversationId = QStringLiteral("wa001");
+    host.args.onTagsChanged = [&host](JsonList tags) { host.reported.push_back(std::move(tags)); };
+    WhatsAppPatientPanel* panel = show(new WhatsAppPatientPanel(host.args));
+    const QJsonObject retorno { { "id", "tg1" }, { "name", "Retorno" } };
+    service().replace("POST", "/v1/atendimento/conversations/wa001/tags",
+        FakeAnswer::json(QJsonObject { { "tags", QJsonArray { retorno } } }).after(400ms));
+    answers().answerNext(whatsAppTagPickerKey, retorno.toVariantMap());
+    const QPointer<WhatsAppTagsSection> section = tagsOf(panel);
+    section->addChip()->click();
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/atendimento/conversations/wa001/tags").empty(); }));
+
+    // A poll brings another list (and another owner) while the tag is on its way.
+    WhatsAppPatientPanelArgs polled = host.args;
+    polled.tags = { QJsonObject { { "id", "tg2" }, { "name", "VIP" } } };
+    polled.assignedTo = 7;
+    panel->setArgs(polled);
+    EXPECT_EQ(tagsOf(panel), section.data()) << "the section of the same conversation is kept";
+    EXPECT_EQ(chipNames(panel), QStringList { "VIP" });
+    EXPECT_FALSE(tagsOf(panel)->addChip()->isEnabled()) << "the change still runs";
+
+    ASSERT_TRUE(waitUntil([panel] { return chipNames(panel) == QStringList { "Retorno" }; }));
+    EXPECT_TRUE(tagsOf(panel)->addChip()->isEnabled());
+    ASSERT_EQ(host.reported.size(), 1U);
+    EXPECT_EQ(host.reported.front(), JsonList { retorno });
+
+    polled.conversationId = QStringLiteral("wa002");
+    panel->setArgs(polled);
+    EXPECT_NE(tagsOf(panel), section.data()) << "another conversation starts afresh";
+    EXPECT_EQ(chipNames(panel), QStringList { "VIP" });
 }
 
 TEST_F(WhatsAppPatientPanelTest, WithoutWritePermissionOrInAGroupTheControlsAreMissing)

@@ -242,9 +242,9 @@ QCoro::Task<JsonList> DocumentApi::getDocumentTypes() const
     return m_api.fetchList(ApiRequest::get(apiPath({ u"document-types" })), "document_types");
 }
 
-QCoro::Task<QJsonObject> DocumentApi::createDocumentType(const QString& name) const
+QCoro::Task<std::optional<QJsonObject>> DocumentApi::createDocumentType(const QString& name) const
 {
-    return m_api.fetchNested(
+    return m_api.fetchOptionalNested(
         ApiRequest::post(apiPath({ u"document-types" })).withBody(QJsonObject { { "name", name } }), "document_type");
 }
 

@@ -84,7 +84,8 @@ public:
 
     // Document types.
     QCoro::Task<JsonList> getDocumentTypes() const;
-    QCoro::Task<QJsonObject> createDocumentType(const QString& name) const;
+    // The new type, when the answer holds it (a type's page reads the list again).
+    QCoro::Task<std::optional<QJsonObject>> createDocumentType(const QString& name) const;
     QCoro::Task<void> deleteDocumentType(const QString& documentTypeId) const;
 
 private:

@@ -326,6 +326,8 @@ void BoardCardList::showMenu(int row, QPoint globalPosition)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString cardId = m_model->index(row).data(BoardCardModel::cardIdRole).toString();
     for (const BoardCardMenuEntry& entry : entries) {
+        if (entry.dividerBefore)
+            menu->addSeparator();
         menu->addAction(
             entry.label, this, [this, cardId, part = entry.part] { activate(m_model->rowOf(cardId), part); });
     }

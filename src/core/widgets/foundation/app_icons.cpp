@@ -179,6 +179,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("format_align_right");
     case AppIconKind::tableChart:
         return QStringLiteral("table_chart");
+    case AppIconKind::play:
+        return QStringLiteral("play_arrow");
     }
     return {};
 }

@@ -94,6 +94,7 @@ enum class AppIconKind {
     alignJustify,
     alignRight,
     tableChart,
+    play,
 };
 
 // The registry name of the icon.

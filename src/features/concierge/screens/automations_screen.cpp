@@ -223,7 +223,7 @@ QWidget* AutomationsScreen::buildList()
     m_counter = new QLabel(section);
     m_counter->setObjectName(QStringLiteral("automationsCounter"));
     m_counter->setTextFormat(Qt::PlainText);
-    m_counter->setProperty("textRole", QStringLiteral("muted"));
+    m_counter->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(m_counter);
     const AutomationItemTile tile { [this] { return may(QStringLiteral("concierge.write")); },
         [this](const QString& id) { return m_busyItems.contains(id); } };
@@ -399,8 +399,9 @@ void AutomationsScreen::redraw()
     const bool history = m_scope == u"history";
     m_listTitle->setText(history ? QStringLiteral("Histórico") : QStringLiteral("Em andamento"));
     m_segments->setItems({ AppSegmentedItem { QStringLiteral("Em andamento"), !history,
-                               [this] { setScope(QStringLiteral("running")); } },
-        AppSegmentedItem { QStringLiteral("Histórico"), history, [this] { setScope(QStringLiteral("history")); } } });
+                               [this] { setScope(QStringLiteral("running")); }, AppIconKind::play },
+        AppSegmentedItem { QStringLiteral("Histórico"), history, [this] { setScope(QStringLiteral("history")); },
+            AppIconKind::history } });
     m_statusChip->setOptions(automationStatusOptions(m_scope));
     const QSignalBlocker moduleBlock(m_moduleChip);
     const QSignalBlocker flowBlock(m_flowChip);
@@ -553,7 +554,7 @@ void AutomationsScreen::act(const QJsonObject& item, const QString& action)
         return;
     }
     ConfirmOptions question { QStringLiteral("Interromper automação"), stopAutomationQuestion(item),
-        QStringLiteral("Interromper"), QStringLiteral("Cancelar"), true };
+        QStringLiteral("Interromper"), QStringLiteral("Cancelar") };
     whileAlive(this, confirmAction(this, question), [this, id, action](bool confirmed) {
         if (confirmed)
             runAction(id, action);

@@ -38,9 +38,12 @@ int crmCallButtonWidth(const QFont& font, int room)
 void paintCrmCallButton(QPainter& painter, const QRect& button, const QFont& font, bool hovered)
 {
     const QColor primary = currentAccent().primary;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    painter.fillPath(shape, withOpacity(primary, hovered ? 0.16 : 0.08));
+    // A text button: shaded only under the pointer.
+    if (hovered) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.fillPath(shape, withOpacity(primary, 0.08));
+    }
     paintCrmCardIcon(
         painter, QRect(button.left() + 4, button.top(), 24, button.height()), QStringLiteral("call"), primary, 16);
     painter.setFont(font);

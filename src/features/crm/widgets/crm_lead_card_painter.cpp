@@ -9,6 +9,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/select/app_select_avatar.h"
 #include "features/crm/crm_conversation_signal.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/crm_status_badge.h"
@@ -90,9 +91,11 @@ QStringList CrmLeadCardPainter::detailLines(const QJsonObject& card) const
 {
     const auto shown = [this](const QString& text) { return m_masked ? AppMasks::maskSensitive(text) : text; };
     QStringList lines;
-    // A blank contact is no contact: it takes no line.
+    // A blank contact is no contact: it takes no line. A masked phone hides the stored digits, not the
+    // formatted ones (whose brackets and dash would tell its shape).
     const QString email = readText(card, u"email").trimmed();
-    const QString phone = AppMasks::formatPhone(readText(card, u"phone").trimmed());
+    const QString stored = readText(card, u"phone").trimmed();
+    const QString phone = m_masked ? stored : AppMasks::formatPhone(stored);
     const QString source = readText(card, u"source").trimmed();
     if (!email.isEmpty())
         lines.append(shown(email));
@@ -195,11 +198,12 @@ void CrmLeadCardPainter::paintCard(QPainter& painter, const QRect& rect, const Q
             line, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(small).elidedText(text, Qt::ElideRight, line.width()));
     if (!layout.avatar.isEmpty()) {
         const QString name = leadAssigneeName(card);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.sage100);
-        painter.drawEllipse(layout.avatar);
-        painter.setPen(colors.sage800);
-        painter.drawText(layout.avatar, Qt::AlignCenter, name.left(1).toUpper());
+        // The member's photo once the image cache holds it (the board paints the card again then), else
+        // the initials.
+        painter.save();
+        paintAvatar(painter, layout.avatar, name, readText(readMap(card, u"assigned_user"), u"avatar_url"));
+        painter.restore();
+        painter.setFont(small);
         painter.setPen(colors.inkSoft);
         painter.drawText(layout.assignee, Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetrics(small).elidedText(name, Qt::ElideRight, layout.assignee.width()));

@@ -1,5 +1,8 @@
 #include "features/print_templates/models/record_tags.h"
 
+#include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
+
 namespace oravela {
 
 const QList<RecordTypeInfo>& recordTypes()
@@ -79,6 +82,13 @@ QJsonObject recordTagBody(const QString& name, const QString& recordType, const 
     if (recordType == u"document")
         body.insert(QStringLiteral("document_type_id"), documentTypeId ? QJsonValue(*documentTypeId) : QJsonValue());
     return body;
+}
+
+QString documentTypeFailureText(std::exception_ptr error, const QString& fallback, const QString& context)
+{
+    if (!isOutcomeUnknown(error) && isRequestFailure(error))
+        return messageFromError(error, fallback);
+    return errorNotice(context, error);
 }
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace oravela {
@@ -29,6 +30,9 @@ QString recordTagsEmptyText(bool mayCreate, const std::optional<QString>& record
 bool recordTagsNeedDocumentTypes(const std::optional<QString>& recordType);
 bool isSystemTag(const QJsonObject& tag);
 QString recordTagDeleteQuestion(const QJsonObject& tag, bool examTag);
+// A document type's failed create or delete: a failed request in the service's words (else `fallback`), any
+// other failure as `context` and its reason.
+QString documentTypeFailureText(std::exception_ptr error, const QString& fallback, const QString& context);
 
 // The body a tag form saves; "document_type_id" goes only with a document tag.
 QJsonObject recordTagBody(const QString& name, const QString& recordType, const std::optional<QString>& documentTypeId);

@@ -5,7 +5,6 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -108,6 +107,7 @@ void DocumentTypesTab::redraw()
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
     auto* empty = new EmptyState(
         QStringLiteral("Nenhum tipo cadastrado"), QStringLiteral("Os tipos do sistema aparecem na primeira leitura."));
+    empty->setIconName(QStringLiteral("category"));
     if (may) {
         auto* create = new AppCreateButton(QStringLiteral("Novo tipo"), AppIconKind::add);
         connect(create, &AppCreateButton::clicked, this, &DocumentTypesTab::create);
@@ -126,9 +126,12 @@ void DocumentTypesTab::create()
     if (!mayWrite())
         return;
     const DocumentApi* api = &readProvider(documentApiProvider);
+    const auto wording = [](std::exception_ptr error) {
+        return documentTypeFailureText(error, QStringLiteral("Erro ao criar."), QStringLiteral("Erro ao criar o tipo"));
+    };
     whileAlive(this,
-        askName(this, QStringLiteral("Novo tipo de documento"), QStringLiteral("Criar"),
-            QStringLiteral("Erro ao criar."), [api](QString name) { return createType(api, name); }),
+        askName(this, QStringLiteral("Novo tipo de documento"), QStringLiteral("Criar"), wording,
+            [api](QString name) { return createType(api, name); }),
         [this](bool created) {
             if (created)
                 load();
@@ -151,7 +154,9 @@ void DocumentTypesTab::deleteType(const QJsonObject& documentType)
         whileAlive(
             this, readProvider(documentApiProvider).deleteDocumentType(id), [this] { load(); },
             [this](std::exception_ptr error) {
-                AppNotice::show(this, messageFromError(error, QStringLiteral("Erro ao excluir.")));
+                AppNotice::show(this,
+                    documentTypeFailureText(
+                        error, QStringLiteral("Erro ao excluir."), QStringLiteral("Erro ao excluir o tipo")));
             });
     });
 }

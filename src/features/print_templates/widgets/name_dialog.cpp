@@ -1,6 +1,5 @@
 #include "features/print_templates/widgets/name_dialog.h"
 
-#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -13,7 +12,7 @@
 namespace oravela {
 
 NameDialog::NameDialog(
-    QWidget* context, const QString& title, const QString& confirmLabel, const QString& failureText, Save save)
+    QWidget* context, const QString& title, const QString& confirmLabel, FailureWording failureWording, Save save)
     : AppFormDialog(context, title)
     , m_save(std::move(save))
 {
@@ -29,8 +28,7 @@ NameDialog::NameDialog(
     setActions({ cancel, ok });
     m_saveAction = new SaveAction(this, ok, title);
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->setFailureWording(
-        [failureText](std::exception_ptr error) { return messageFromError(error, failureText); });
+    m_saveAction->setFailureWording(std::move(failureWording));
     m_saveAction->lockWhileSaving({ cancel, m_name });
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
@@ -43,11 +41,12 @@ void NameDialog::confirm()
     m_saveAction->run([save = m_save, name] { return save(name); });
 }
 
-QCoro::Task<bool> askName(QWidget* context, const QString& title, const QString& confirmLabel,
-    const QString& failureText, NameDialog::Save save)
+QCoro::Task<bool> askName(QWidget* context, QString title, QString confirmLabel,
+    NameDialog::FailureWording failureWording, NameDialog::Save save)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new NameDialog(context, title, confirmLabel, failureText, std::move(save)), NameDialog::dialogKey);
+    auto* dialog = new NameDialog(context, title, confirmLabel, std::move(failureWording), std::move(save));
+    QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, NameDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(asking);
     co_return answer.has_value();
 }
 

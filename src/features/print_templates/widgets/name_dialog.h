@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 
 class QLineEdit;
@@ -20,10 +21,11 @@ class NameDialog : public AppFormDialog
 public:
     static inline const QString dialogKey = QStringLiteral("print_templates_name");
     using Save = std::function<QCoro::Task<>(QString name)>;
+    using FailureWording = std::function<QString(std::exception_ptr)>;
 
-    // A failed save shows the service's reason, else `failureText`.
+    // A failed save shows `failureWording`'s text for its failure.
     NameDialog(
-        QWidget* context, const QString& title, const QString& confirmLabel, const QString& failureText, Save save);
+        QWidget* context, const QString& title, const QString& confirmLabel, FailureWording failureWording, Save save);
     QLineEdit* nameField() const { return m_name; }
 
 private:
@@ -35,7 +37,7 @@ private:
 };
 
 // True when the name was saved.
-QCoro::Task<bool> askName(QWidget* context, const QString& title, const QString& confirmLabel,
-    const QString& failureText, NameDialog::Save save);
+QCoro::Task<bool> askName(QWidget* context, QString title, QString confirmLabel,
+    NameDialog::FailureWording failureWording, NameDialog::Save save);
 
 } // namespace oravela

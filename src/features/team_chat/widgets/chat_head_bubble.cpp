@@ -39,9 +39,8 @@ void ChatHeadBubble::follow()
 
 void ChatHeadBubble::paintFace(QPainter& painter, const QRectF& circle)
 {
+    paintShadow(painter, circle, QColor(0, 0, 0, 51), 2, 6);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 51));
-    painter.drawEllipse(circle.translated(0, 2));
     painter.setBrush(appColors().surface);
     painter.drawEllipse(circle);
     m_avatar.paint(painter, circle.adjusted(4, 4, -4, -4),

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRadialGradient>
 
 namespace oravela {
 
@@ -17,8 +18,8 @@ constexpr double teamChatDiscDragStart = 4.0;
 TeamChatDisc::TeamChatDisc(QWidget* parent)
     : QWidget(parent)
 {
-    // Room for the badge over the top right.
-    setFixedSize(side + 8, side + 8);
+    setFixedSize(circleLeft + side + 7, circleTop + side + 7);
+    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
 }
@@ -35,8 +36,17 @@ void TeamChatDisc::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(1, 7, side, side);
+    const QRectF circle(circleLeft, circleTop, side, side);
     paintFace(painter, circle);
+    // The ink of a round button: a shade while hovered, a deeper one while pressed.
+    const bool pressed = m_pressedAt && !m_dragging;
+    if (pressed || underMouse()) {
+        QColor ink = appColors().ink;
+        ink.setAlphaF(pressed ? 0.14 : 0.06);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(circle);
+    }
     if (hasFocus()) {
         painter.setPen(QPen(appColors().ink, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
@@ -57,6 +67,36 @@ void TeamChatDisc::paintEvent(QPaintEvent*)
     painter.drawText(pill, Qt::AlignCenter, m_badge);
 }
 
+void TeamChatDisc::paintShadow(QPainter& painter, const QRectF& circle, const QColor& color, double drop, double blur)
+{
+    const double radius = circle.width() / 2;
+    const double outer = radius + blur / 2;
+    QRadialGradient shade(circle.center() + QPointF(0, drop), outer);
+    QColor faded = color;
+    faded.setAlphaF(0);
+    QColor half = color;
+    half.setAlphaF(color.alphaF() / 2);
+    shade.setColorAt(0, color);
+    shade.setColorAt((radius - blur / 2) / outer, color);
+    shade.setColorAt(radius / outer, half);
+    shade.setColorAt(1, faded);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    painter.drawEllipse(circle.center() + QPointF(0, drop), outer, outer);
+}
+
+void TeamChatDisc::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    update();
+}
+
+void TeamChatDisc::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    update();
+}
+
 void TeamChatDisc::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
@@ -64,6 +104,7 @@ void TeamChatDisc::mousePressEvent(QMouseEvent* event)
     m_pressedAt = event->globalPosition();
     m_last = event->globalPosition();
     m_dragging = false;
+    update();
     event->accept();
 }
 
@@ -92,6 +133,7 @@ void TeamChatDisc::mouseReleaseEvent(QMouseEvent* event)
     m_pressedAt.reset();
     const bool dragged = m_dragging;
     m_dragging = false;
+    update();
     event->accept();
     if (dragged)
         Q_EMIT dragEnded();

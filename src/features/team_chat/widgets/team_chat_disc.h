@@ -22,6 +22,9 @@ public:
     void setDraggable(bool draggable) { m_draggable = draggable; }
 
     static constexpr int side = 39;
+    // Where the circle sits in the disc: room for a soft shadow round it and for the badge over its top right.
+    static constexpr int circleLeft = 4;
+    static constexpr int circleTop = 7;
 
 Q_SIGNALS:
     void clicked();
@@ -32,6 +35,10 @@ Q_SIGNALS:
 
 protected:
     virtual void paintFace(QPainter& painter, const QRectF& circle) = 0;
+    // A shadow of the circle `drop` px lower, its edge blurred over `blur` px.
+    static void paintShadow(QPainter& painter, const QRectF& circle, const QColor& color, double drop, double blur);
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -37,6 +40,13 @@ void fillWhatsAppTagRows(QListWidget* list, QLabel* hint, const JsonList& availa
         item->setData(whatsAppTagRole, tag.toVariantMap());
     }
     hint->setVisible(rows.showHint);
+    // The list is as tall as its rows (a long one scrolls past a third of the screen's height).
+    int height = 2 * list->frameWidth();
+    for (int row = 0; row < list->count(); ++row)
+        height += list->sizeHintForRow(row);
+    const int most = list->screen() ? list->screen()->availableGeometry().height() / 3 : 320;
+    list->setFixedHeight(std::min(height, std::max(most, 120)));
+    list->setVisible(list->count() > 0);
 }
 
 } // namespace

@@ -59,14 +59,25 @@ WhatsAppTagsSection::WhatsAppTagsSection(
     redraw();
 }
 
+void WhatsAppTagsSection::setTags(JsonList tags, TagsChanged onTagsChanged)
+{
+    m_onTagsChanged = std::move(onTagsChanged);
+    if (tags == m_tags)
+        return;
+    m_tags = std::move(tags);
+    redraw();
+}
+
 void WhatsAppTagsSection::redraw()
 {
     while (m_flow->count() > 0) {
         QLayoutItem* item = m_flow->takeAt(0);
-        // A chip may be the sender of the click that redraws: it goes once the event is over.
-        if (item->widget() != m_add) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
+        // Out of the tree at once (a search for the chips never meets an old one), deleted once the event is
+        // over (a chip may be the sender of the click that redraws).
+        if (QWidget* chip = item->widget(); chip != m_add) {
+            chip->hide();
+            chip->setParent(nullptr);
+            chip->deleteLater();
         }
         delete item;
     }

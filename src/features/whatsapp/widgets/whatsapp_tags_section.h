@@ -25,7 +25,10 @@ public:
 
     WhatsAppTagsSection(QString conversationId, JsonList tags, TagsChanged onTagsChanged, QWidget* parent = nullptr);
 
+    const QString& conversationId() const { return m_conversationId; }
     const JsonList& tags() const { return m_tags; }
+    // The host's newer list and callback; a change on its way still replaces the list with its answer.
+    void setTags(JsonList tags, TagsChanged onTagsChanged);
     QPushButton* addChip() const { return m_add; }
     bool isBusy() const { return m_busy; }
 
