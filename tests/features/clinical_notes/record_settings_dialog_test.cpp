@@ -82,8 +82,19 @@ TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherK
     QTest::mouseClick(enabled, Qt::LeftButton);
     EXPECT_FALSE(message->isEnabled());
     message->setPlainText(QStringLiteral("  Assine: {{link_assinatura}}  "));
+    service().injectFault(
+        "PUT", "/v1/concierge/flows/termos", { FakeFault::Kind::late, std::chrono::milliseconds(200) });
+    const int resting = tab->saveButton()->width();
     QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    // While the answer is awaited a ring stands where the label was, in a button as wide as before.
+    EXPECT_FALSE(tab->saveButton()->isEnabled());
+    EXPECT_TRUE(tab->saveButton()->text().isEmpty());
+    EXPECT_FALSE(tab->saveButton()->icon().isNull());
+    EXPECT_GE(tab->saveButton()->minimumWidth(), resting);
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Configuração de procedimento salva."); }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->saveButton()->isEnabled(); }));
+    EXPECT_EQ(tab->saveButton()->text(), "Salvar");
+    EXPECT_TRUE(tab->saveButton()->icon().isNull());
     const auto sent = service().requestsTo("PUT", "/v1/concierge/flows/termos");
     ASSERT_EQ(sent.size(), 1U);
     const QJsonObject config = sent.front().json().toObject().value("config").toObject();

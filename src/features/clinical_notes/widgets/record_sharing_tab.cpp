@@ -36,6 +36,7 @@ RecordSharingTab::RecordSharingTab(QString patientId, QWidget* parent)
     new FlowLayout(m_chips, 8, 8);
     m_chips->setObjectName(QStringLiteral("recordSharedWith"));
     form()->addWidget(m_chips);
+    setSaveRingInPlaceOfLabel();
     load();
 }
 
