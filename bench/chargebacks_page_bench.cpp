@@ -1,14 +1,14 @@
 // The chargebacks page with 5,000 chargebacks in one answer, from building the page to the first painted frame
-// of its table holding every row (its load answered by a loopback service), against opening the patients page
-// in the same run.
+// of its cards (the first 50, the one page it shows; its load answered by a loopback service), against opening
+// the patients page in the same run.
 
-#include "core/widgets/data/data_table.h"
+#include "features/payment_account/models/chargeback_rules.h"
 #include "features/payment_account/screens/chargebacks_screen.h"
 
 #include "bench_page_setup.h"
 
 #include <QJsonArray>
-#include <QTableView>
+#include <QLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +36,8 @@ qint64 chargebacksBenchFirstFullFrame()
     return benchPageFirstFullFrame(
         QSize(1366, 768), [](QWidget* window) { return new ChargebacksScreen(window); },
         [](QWidget* page) -> QWidget* {
-            QTableView* view = static_cast<ChargebacksScreen*>(page)->table()->view();
-            return view->model()->rowCount() < chargebacksBenchRows ? nullptr : view->viewport();
+            QWidget* rows = static_cast<ChargebacksScreen*>(page)->rows();
+            return rows->layout()->count() < chargebacksShownAtMost ? nullptr : rows;
         });
 }
 

@@ -78,7 +78,11 @@ QJsonArray budgetPaymentLines(const DemoStore& store, const QJsonObject& budget)
         return lines;
     const qint64 total = budget.value(u"final_value_cents").toInteger();
     const int count = int(std::clamp<qint64>(budget.value(u"installments_count").toInteger(1), 1, 60));
-    const qint64 each = total / count;
+    // Each the total over the count rounded to the cent and the rest on the last, as the program forecasts them;
+    // cut to whole cents where rounding would leave the last one below a cent.
+    qint64 each = (2 * total + count) / (2 * count);
+    if (count > 1 && total - each * (count - 1) < 1)
+        each = total / count;
     QDate due = QDate::fromString(budget.value(u"first_due_date").toString(), Qt::ISODate);
     if (!due.isValid())
         due = store.clock().today();

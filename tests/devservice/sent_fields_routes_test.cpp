@@ -1,6 +1,6 @@
 // The development service keeps what the program sent: an approved budget's receivables take the method,
-// account and day of each payment line, a patient changed in one field keeps the rest of its name, and a
-// new lead keeps the status and tags it came with.
+// account and day of each payment line (a budget without lines is split as the program forecasts it), a patient changed
+// in one field keeps the rest of its name, and a new lead keeps the status and tags it came with.
 
 #include "core/api/crm/crm_api.h"
 #include "core/api/financial/financial_api.h"
@@ -62,6 +62,27 @@ TEST_F(SentFieldsRoutesTest, AnApprovedBudgetsEntriesKeepEachPaymentLinesMethodA
         EXPECT_EQ(entry.value(u"patient_name").toString(), u"Caio Dias Correia");
     }
     EXPECT_EQ(entries.at(1).value(u"installments").toInt(), 3);
+}
+
+TEST_F(SentFieldsRoutesTest, AnApprovedBudgetWithoutLinesIsSplitAsItsForecastRoundedWithTheRestLast)
+{
+    const QJsonObject budget { { "budget_name", "Alinhadores" }, { "total_value_cents", 20000 },
+        { "final_value_cents", 20000 }, { "payment_type", "boleto" }, { "installments_count", 3 },
+        { "first_due_date", "2027-01-31" },
+        { "items",
+            QJsonArray { QJsonObject { { "item_name", "Alinhadores" }, { "item_type", "other" }, { "quantity", 1 },
+                { "unit_value_cents", 20000 } } } } };
+    const QJsonObject created = waitForTask(api().patientBudgets().createPatientBudget("141", budget));
+    const QString id = created.value(u"budget").toObject().value(u"id").toString();
+    ASSERT_FALSE(id.isEmpty());
+    waitForTask(api().patientBudgets().updatePatientBudget("141", id, QJsonObject { { "status", "approved" } }));
+
+    const JsonList entries = waitForTask(api().financial().getFinancialEntries({ .patientId = QStringLiteral("141") }));
+    QStringList shown;
+    for (const QJsonObject& entry : entries)
+        shown.append(
+            QString::number(entry.value(u"amount_cents").toInteger()) + u' ' + entry.value(u"due_date").toString());
+    EXPECT_EQ(shown, (QStringList { "6667 2027-01-31", "6667 2027-02-28", "6666 2027-03-31" }));
 }
 
 TEST_F(SentFieldsRoutesTest, APatientChangedInOneFieldKeepsTheRestOfItsName)

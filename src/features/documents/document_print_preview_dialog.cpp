@@ -441,7 +441,9 @@ QList<QPushButton*> DocumentPrintPreviewDialog::actionButtons()
     if (closeFirst)
         buttons.append(makeCloseButton());
     for (const PrintPreviewAction& action : std::as_const(m_options.extraActions)) {
-        QPushButton* button = action.primary ? makeFilledButton(action.label) : makeOutlinedButton(action.label);
+        QPushButton* button = action.primary ? makeFilledButton(action.label)
+            : action.textButton              ? makeTextButton(action.label)
+                                             : makeOutlinedButton(action.label);
         iconButton(button, action.icon, action.primary ? QColor(Qt::white) : ink);
         connect(button, &QPushButton::clicked, this, [this, run = action.run] {
             if (run)

@@ -42,6 +42,8 @@ struct PrintPreviewAction
     QString icon {};
     bool primary = false;
     std::function<void(DocumentPrintPreviewDialog&)> run;
+    // A text button rather than an outlined one (when not primary).
+    bool textButton = false;
 };
 
 // The options every document screen picks from; they stay fixed while the dialog is open.

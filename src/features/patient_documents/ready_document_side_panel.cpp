@@ -13,6 +13,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -37,6 +39,36 @@ QLabel* smallLine(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     label->setProperty("textRole", QStringLiteral("caption"));
     return label;
+}
+
+QColor boxTint(bool highlighted)
+{
+    return highlighted ? currentAccent().primaryContainer : withOpacity(currentAccent().primary, 0.06);
+}
+
+void paintBoxTint(QPushButton* box, const QColor& tint)
+{
+    box->setProperty("tint", tint);
+    box->setStyleSheet(QStringLiteral("QPushButton#readyDocBox { background: %1; }").arg(tint.name(QColor::HexArgb)));
+}
+
+// A send box's tint follows its section, eased over 200 ms.
+void highlightBox(QPushButton* box, bool on)
+{
+    if (box->property("highlighted").toBool() == on)
+        return;
+    box->setProperty("highlighted", on);
+    auto* fade = box->findChild<QVariantAnimation*>();
+    if (!fade) {
+        fade = new QVariantAnimation(box);
+        fade->setDuration(200);
+        QObject::connect(fade, &QVariantAnimation::valueChanged, box,
+            [box](const QVariant& tint) { paintBoxTint(box, tint.value<QColor>()); });
+    }
+    fade->stop();
+    fade->setStartValue(box->property("tint").value<QColor>());
+    fade->setEndValue(boxTint(on));
+    fade->start();
 }
 
 QString instanceLabel(const QJsonObject& instance)
@@ -101,6 +133,7 @@ QPushButton* ReadyDocSidePanel::addBox(const QString& label, const QString& icon
     box->setIconSize(QSize(20, 20));
     box->setCursor(Qt::PointingHandCursor);
     box->setMinimumHeight(44);
+    paintBoxTint(box, boxTint(false));
     m_column->addWidget(box);
     return box;
 }
@@ -136,10 +169,12 @@ void ReadyDocSidePanel::buildSection()
     m_message->setPlaceholderText(QStringLiteral("Mensagem que vai junto do documento"));
     m_message->setMaximumHeight(m_message->fontMetrics().lineSpacing() * 3 + 16);
     column->addWidget(m_message);
-    column->addWidget(smallLine(QStringLiteral("Padrão: Configurações do prontuário, aba Envios."), m_sectionBox));
+    m_help = smallLine(QStringLiteral("Padrão: Configurações do prontuário, aba Envios."), m_sectionBox);
+    column->addWidget(m_help);
     m_send = makeFilledButton(QStringLiteral("Enviar"), m_sectionBox);
     m_send->setObjectName(QStringLiteral("readyDocSend"));
     m_send->setIcon(themedIcon(u"send", appColors().surface));
+    m_sendBusy = new BusyButtonIcon(m_send, appColors().surface);
     connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
     column->addWidget(m_send);
 }
@@ -160,13 +195,8 @@ void ReadyDocSidePanel::refresh()
 {
     const bool whatsapp = m_section == Section::whatsapp;
     m_sectionBox->setVisible(m_section != Section::none);
-    m_whatsappBox->setProperty("highlighted", whatsapp);
-    m_emailBox->setProperty("highlighted", m_section == Section::email);
-    for (QPushButton* box : { m_whatsappBox, m_emailBox }) {
-        const bool on = box->property("highlighted").toBool();
-        box->setStyleSheet(QStringLiteral("QPushButton#readyDocBox { background: %1; }")
-                               .arg(withOpacity(currentAccent().primary, on ? 0.18 : 0.06).name(QColor::HexArgb)));
-    }
+    highlightBox(m_whatsappBox, whatsapp);
+    highlightBox(m_emailBox, m_section == Section::email);
     m_loader->setVisible(m_loading);
     for (QWidget* part : { static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_instance) })
         part->setVisible(whatsapp && !m_loading);
@@ -174,7 +204,9 @@ void ReadyDocSidePanel::refresh()
     m_to->setVisible(m_section == Section::email && !m_loading);
     m_email->setVisible(m_section == Section::email && !m_loading);
     m_message->setVisible(!m_loading);
+    m_help->setVisible(!m_loading);
     m_send->setVisible(!m_loading);
+    m_sendBusy->setBusy(m_sending);
     m_recipient->setText(m_patientWhatsapp.isEmpty()
             ? QStringLiteral("Paciente sem WhatsApp na ficha")
             : QStringLiteral("Para: ") + m_patientWhatsapp + QStringLiteral(" (da ficha)"));

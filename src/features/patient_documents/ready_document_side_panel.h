@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppSelectField;
+class BusyButtonIcon;
 class BusySpinner;
 
 // What the column beside a finished document is given.
@@ -94,7 +95,9 @@ private:
     QLabel* m_to = nullptr;
     QLineEdit* m_email = nullptr;
     QPlainTextEdit* m_message = nullptr;
+    QLabel* m_help = nullptr;
     QPushButton* m_send = nullptr;
+    BusyButtonIcon* m_sendBusy = nullptr;
 };
 
 } // namespace oravela

@@ -78,6 +78,7 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
 
     BudgetItemEditor* sessions = screen->itemEditors().first();
     screen->showStep(1);
+    EXPECT_FALSE(button(screen, QStringLiteral("Adicionar item"))->icon().isNull()) << "the add icon before it";
     EXPECT_TRUE(shows(screen, QStringLiteral("4 realizadas — quantidade mínima 4")));
     retype(sessions->quantityField(), QStringLiteral("3"));
     EXPECT_TRUE(shows(screen, QStringLiteral("Mínimo 4")));

@@ -71,15 +71,16 @@ TEST(BudgetRules, DiscountsStayWithinTheTotalAndAnExcessIsRefused)
     }
 }
 
-TEST(BudgetRules, InstalmentsAreEqualCentsWithTheRestLastAndNeverZero)
+TEST(BudgetRules, InstalmentsAreRoundedCentsWithTheRestLastAndNeverZero)
 {
     const struct
     {
         qint64 total;
         int count;
         QList<qint64> parts;
-    } cases[] = { { 9, 6, { 1, 1, 1, 1, 1, 4 } }, { 20000, 3, { 6666, 6666, 6668 } },
-        { 100000, 3, { 33333, 33333, 33334 } }, { 3, 5, { 1, 1, 1 } }, { 500, 0, { 500 } }, { 0, 3, { 0 } } };
+    } cases[] = { { 9, 6, { 1, 1, 1, 1, 1, 4 } }, { 20000, 3, { 6667, 6667, 6666 } }, { 10001, 2, { 5001, 5000 } },
+        { 100000, 3, { 33333, 33333, 33334 } }, { 90000, 3, { 30000, 30000, 30000 } }, { 3, 5, { 1, 1, 1 } },
+        { 500, 0, { 500 } }, { 0, 3, { 0 } } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         EXPECT_EQ(installmentParts(c.total, c.count), c.parts);
@@ -105,6 +106,7 @@ TEST(BudgetRules, TheFormSaysWhatIsMissingInOrder)
                        "cobrado)"));
     form.items = { item(QStringLiteral("Moldeira"), QStringLiteral("1"), QStringLiteral("0,00")) };
     EXPECT_EQ(budgetFormProblem(form)->message, QStringLiteral("Informe ao menos um item com valor válido"));
+    EXPECT_EQ(budgetFormProblem(form)->field, BudgetFormProblem::Field::total);
     form.items.append(item(QStringLiteral("Sessão"), QStringLiteral("0"), QStringLiteral("R$ 10,00")));
     EXPECT_EQ(budgetFormProblem(form)->field, BudgetFormProblem::Field::items) << "a quantity of 0 is incomplete";
     form.items.last().quantity = QStringLiteral("3");

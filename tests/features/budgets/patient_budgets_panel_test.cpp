@@ -13,6 +13,7 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -448,7 +449,7 @@ TEST_F(PatientBudgetsPanelTest, WhoMayNotSeeMoneyGetsNoCreateButtonAndNoReceivin
 
 } // namespace
 
-// The remove button says why it cannot act, and the procedures managed from an item are read again.
+// A lone item offers no removal, two offer it on both, and the procedures managed from an item are read again.
 TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
 {
     scope().read(budgetHooksProvider).proceduresManageContent = [] { return new QLabel(QStringLiteral("Catálogo")); };
@@ -457,12 +458,38 @@ TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
     auto* dialog = waitDialog<BudgetCreateDialog>();
     ASSERT_TRUE(dialog);
     BudgetItemEditor* first = dialog->itemEditors().first();
-    EXPECT_TRUE(first->removeButton()->isVisible());
-    EXPECT_FALSE(first->removeButton()->isEnabled());
-    EXPECT_EQ(first->removeButton()->toolTip(), u"O orçamento precisa ter pelo menos um item");
+    EXPECT_FALSE(first->removeButton()->isVisible()) << "a lone item cannot be removed";
+    // Nothing charged: told, and nothing is created.
+    type(dialog->nameField(), QStringLiteral("Cortesia"));
+    type(first->nameField(), QStringLiteral("Moldeira"));
+    type(first->valueField(), QStringLiteral("000"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    ASSERT_TRUE(
+        waitUntil([&] { return noticeTypeOf(*dialog, QStringLiteral("Informe ao menos um item com valor válido")); }));
+    EXPECT_EQ(noticeTypeOf(*dialog, QStringLiteral("Informe ao menos um item com valor válido")), AppNoticeType::info);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/budgets").empty());
+    EXPECT_FALSE(button(dialog, QStringLiteral("Adicionar item"))->icon().isNull()) << "the add icon before it";
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
-    EXPECT_TRUE(first->removeButton()->isEnabled());
-    EXPECT_EQ(first->removeButton()->toolTip(), u"Remover item");
+    settleLayouts();
+    for (BudgetItemEditor* item : dialog->itemEditors()) {
+        EXPECT_TRUE(item->removeButton()->isVisible());
+        EXPECT_TRUE(item->removeButton()->isEnabled());
+        EXPECT_EQ(item->removeButton()->toolTip(), u"Remover item");
+    }
+    QTest::mouseClick(dialog->itemEditors().last()->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->itemEditors().size() == 1; }));
+    EXPECT_FALSE(first->removeButton()->isVisible()) << "the one left offers no removal again";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar item")));
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(button(dialog, QStringLiteral("Adicionar item")));
+    grabToPng(dialog, "budget_create_two_items");
+    // A line sets the items apart from the terms.
+    const auto top = [dialog](const QWidget* widget) { return widget->mapTo(dialog, QPoint()).y(); };
+    auto* divider = dialog->findChild<DividerLine*>();
+    ASSERT_TRUE(divider);
+    EXPECT_TRUE(divider->isVisible());
+    EXPECT_GT(top(divider), top(button(dialog, QStringLiteral("Adicionar item"))));
+    EXPECT_LT(top(divider), top(dialog->terms()->discountKindField()));
     ASSERT_TRUE(chooseOption(first->procedureField(), QStringLiteral("Limpeza (profilaxia)")));
     const QVariant chosen = first->procedureField()->value();
 

@@ -9,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -808,5 +809,60 @@ TEST_F(PatientExamActionsTest, TheAttachmentKindIsAskedInAListWithACancel)
         ASSERT_TRUE(waitUntil([&] { return answered; }));
         EXPECT_EQ(answer, c.expected);
         host->hide(); // the next host replaces it
+    }
+}
+
+// The report's format is asked in two rows, one under the other, in a 460 wide dialog: a table and a line
+// chart, each with its subtitle; "Cancelar" answers nothing.
+TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
+{
+    const struct
+    {
+        const char* name;
+        const char* row;
+        std::optional<QString> expected;
+    } cases[] = {
+        { "table", "Em tabela", QStringLiteral("table") },
+        { "chart", "Em gráfico", QStringLiteral("chart") },
+        { "cancelled", nullptr, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* host = show(new QWidget);
+        bool answered = false;
+        std::optional<QString> answer;
+        whileAlive(host, showExamCompareFormatDialog(host), [&](std::optional<QString> format) {
+            answered = true;
+            answer = std::move(format);
+        });
+        AppChoiceDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+        EXPECT_TRUE(shows(dialog, "Como você quer o comparativo"));
+        EXPECT_EQ(dialog->width(), 460);
+        QList<std::tuple<QString, AppIconKind, QString>> rows;
+        for (const AppChoiceCard* card : dialog->cards()) {
+            EXPECT_TRUE(card->isRowForm());
+            rows.append({ card->text(), card->icon(), card->description() });
+        }
+        const QList<std::tuple<QString, AppIconKind, QString>> expected {
+            { "Em tabela", AppIconKind::tableChart, "Os valores lado a lado, uma coluna por data de coleta." },
+            { "Em gráfico", AppIconKind::trendingUp, "A evolução de cada exame em um gráfico pequeno." },
+        };
+        EXPECT_EQ(rows, expected);
+        ASSERT_EQ(dialog->cards().size(), 2);
+        EXPECT_LT(dialog->cards().at(0)->geometry().bottom(), dialog->cards().at(1)->geometry().top());
+        if (c.row) {
+            if (std::string_view(c.name) == "table")
+                grabToPng(dialog, "exam_compare_format_dialog");
+            for (AppChoiceCard* card : dialog->cards()) {
+                if (card->text() == QString::fromUtf8(c.row))
+                    QTest::mouseClick(card, Qt::LeftButton);
+            }
+        } else {
+            ASSERT_TRUE(click(dialog, "Cancelar"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        EXPECT_EQ(answer, c.expected);
+        host->hide();
     }
 }

@@ -14,6 +14,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/crm/crm_conversation_signal.h"
@@ -21,6 +22,7 @@
 #include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_interactions_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
+#include "features/crm/widgets/crm_list_body.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
 #include "features/crm/widgets/crm_tag_form_dialog.h"
 #include "features/crm/widgets/crm_tags_dialog.h"
@@ -522,6 +524,30 @@ TEST_F(CrmDialogsTest, AFailedFirstHistoryLoadOffersARetryAndSuggestsNothing)
     ASSERT_TRUE(click(dialog, "Tentar novamente"));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->history().hasValue(); }));
     EXPECT_TRUE(shows(dialog, "Pediu informações sobre implante unitário."));
+}
+
+// A lead without history: asked to suggest on opening, the dialog says there is nothing to base it on; its empty
+// history read again after the first interaction waits with the spinner rather than the empty line.
+TEST_F(CrmDialogsTest, AnEmptyHistorySuggestsNothingAndWaitsWithTheSpinnerWhenReadAgain)
+{
+    CrmLeadsScreen* screen = open();
+    whileAlive(screen,
+        showCrmLeadInteractionsDialog(screen, QJsonObject { { "id", "l2" }, { "name", "Gustavo Pereira" } }, true),
+        [] {});
+    auto* dialog = waitForDialog<CrmInteractionsDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QStringLiteral("Nenhuma interação registrada para basear a sugestão.")); }));
+    EXPECT_TRUE(sent("POST", "/v1/concierge/suggest-reply").empty());
+    auto* body = dialog->findChild<CrmListBody*>();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->currentWidget()->objectName(), u"crmListEmpty");
+
+    service().replace("GET", "/v1/crm/leads/{id}/interactions", FakeAnswer::hanging());
+    type(dialog->descriptionField(), QStringLiteral("Primeiro contato por telefone"));
+    ASSERT_TRUE(click(dialog, "Registrar interação"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->history().isLoading(); }));
+    EXPECT_TRUE(qobject_cast<LoadingState*>(body->currentWidget())) << "not the empty line";
 }
 
 TEST_F(CrmDialogsTest, TheConversationMarkOpensTheLeadsChat)

@@ -1,10 +1,15 @@
 // The column beside a finished PDF, on its own against the development service (Maria, patient 1: no
 // WhatsApp field, so her phone; her e-mail on record; the clinic's "Recepção" number connected).
 
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_documents/ready_document_side_panel.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -15,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -48,6 +54,9 @@ protected:
     {
         return waitUntil([this, text] { return notices().contains(text); });
     }
+
+    // The tint at a box's right edge, clear of its icon and label.
+    static QColor tintOf(QWidget* box) { return box->grab().toImage().pixelColor(box->width() - 3, box->height() / 2); }
 };
 
 TEST(ReadyDocumentRulesTest, TheNumberThatSendsByDefault)
@@ -198,6 +207,50 @@ TEST_F(ReadyDocSidePanelTest, ARecordWithoutWhatsAppSendsToItsPhone)
         EXPECT_EQ(side->recipientLine()->text().toStdString(), c.line);
         side->hide();
     }
+}
+
+// While the section reads, only its circle shows; the open box takes the primary container's tint; while
+// sending, the button's icon turns.
+TEST_F(ReadyDocSidePanelTest, TheOpenBoxIsTintedAndTheSectionAndTheButtonShowTheirWork)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/whatsapp/instances",
+        FakeAnswer::json(
+            QJsonObject { { "instances",
+                QJsonArray { QJsonObject { { "id", "w1" }, { "name", "Recepção" }, { "status", "connected" } } } } })
+            .after(300ms));
+    service().replace("POST", "/v1/documents/5813/send", FakeAnswer::json(QJsonObject {}).after(300ms));
+    ReadyDocumentInputs inputs;
+    inputs.documentId = QStringLiteral("5813");
+    inputs.documentTitle = QStringLiteral("Pedido");
+    ReadyDocSidePanel* side = open(std::move(inputs));
+    QAbstractButton* whatsapp = button(side, "WhatsApp");
+    QAbstractButton* email = button(side, "E-mail");
+    ASSERT_NE(whatsapp, nullptr);
+    ASSERT_NE(email, nullptr);
+    const QColor resting = tintOf(whatsapp);
+    EXPECT_EQ(tintOf(email), resting);
+
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    EXPECT_TRUE(side->findChild<BusySpinner*>()->isVisible());
+    for (const char* hidden : { "Padrão: Configurações do prontuário, aba Envios.", "Enviar", "Enviar de" })
+        EXPECT_FALSE(shows(side, hidden)) << hidden;
+    ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+    EXPECT_FALSE(side->findChild<BusySpinner*>()->isVisible());
+    EXPECT_TRUE(shows(side, "Padrão: Configurações do prontuário, aba Envios."));
+    ASSERT_TRUE(waitUntil([&] { return tintOf(whatsapp) == currentAccent().primaryContainer; }));
+    EXPECT_EQ(tintOf(email), resting);
+    grabToPng(side, "ready_doc_side_panel_whatsapp_open");
+
+    auto* turning = side->sendButton()->findChild<BusyButtonIcon*>();
+    ASSERT_NE(turning, nullptr);
+    EXPECT_FALSE(turning->isBusy());
+    QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+    EXPECT_TRUE(turning->isBusy()) << "a turning arc in place of the send icon";
+    EXPECT_FALSE(side->sendButton()->isEnabled());
+    ASSERT_TRUE(noticed("Documento enviado por WhatsApp."));
+    EXPECT_FALSE(turning->isBusy());
+    ASSERT_TRUE(waitUntil([&] { return tintOf(whatsapp) == resting; })) << "the closed section's box rests again";
 }
 
 } // namespace

@@ -178,8 +178,8 @@ TEST_F(DocumentGenerationTest, WhoSignsIsAskedWithEachPathsMark)
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), stored);
 }
 
-// Signed with the A1 certificate from the preview: the ready dialog shows the file made with the print
-// template chosen there, and sends it with that template too.
+// Signed with the A1 certificate from the preview: the ready dialog shows the stored file, read without a
+// print template, and sends it with the template chosen in the preview.
 TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDialog)
 {
     open("laudo");
@@ -227,7 +227,7 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
             lastPdfTemplate = request.queryValue("print_template_id");
         }
     }
-    EXPECT_EQ(lastPdfTemplate, "504");
+    EXPECT_EQ(lastPdfTemplate, "");
 
     side->toggle(ReadyDocSidePanel::Section::whatsapp);
     ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
@@ -260,8 +260,9 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
     EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr);
 }
 
-// A cloud signature that fails once started leaves the document unsigned and goes back to the options.
-TEST_F(DocumentGenerationTest, AFailedCloudSignatureGoesBackToTheOptions)
+// A cloud signature that fails once started leaves the document unsigned but in the patient's record: the
+// ready dialog offers no way back and no discard, and no draft question follows.
+TEST_F(DocumentGenerationTest, AFailedCloudSignatureEndsAtTheUnsignedFile)
 {
     open("laudo");
     service().replace("POST", "/v1/documents/{id}/sign-vidaas",
@@ -275,24 +276,92 @@ TEST_F(DocumentGenerationTest, AFailedCloudSignatureGoesBackToTheOptions)
         if (card->property("kind") == "vidaas")
             QTest::mouseClick(card, Qt::LeftButton);
     }
+    const std::size_t published = service().requestsTo("PUT", "/v1/documents/9702").size();
     ASSERT_TRUE(click(preview, "Assinar"));
     ASSERT_TRUE(noticeShown("O VIDaaS recusou a assinatura."));
     DocumentPrintPreviewDialog* ready = nextPreview();
     ASSERT_NE(ready, nullptr);
+    EXPECT_TRUE(shows(ready, "Documento pronto"));
+    EXPECT_EQ(button(ready, "Voltar às opções"), nullptr);
+    EXPECT_EQ(button(ready, "Descartar e corrigir"), nullptr);
+    // The file shown is the one the service holds, unsigned.
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/documents/9702/pdf").empty());
     ASSERT_TRUE(click(ready, "Fechar"));
-    // Back at the options: the sign row is offered again, with the certificate that was chosen.
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+    // No question, no way back to the options, and nothing published by the client.
+    EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr);
+    EXPECT_EQ(visibleDialog<DocumentPrintPreviewDialog>(), nullptr);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/documents/9702").size(), published);
+    EXPECT_FALSE(notices().contains("Guardado como rascunho no histórico."));
+}
+
+// "Continuar" without signing reaches the ready dialog, whose "Voltar às opções" goes back to the preview
+// with the certificate and the date kept; "Descartar e corrigir", a text button with a pen in both dialogs,
+// deletes the record and puts the text back into the composer.
+TEST_F(DocumentGenerationTest, TheWayBackKeepsTheChoicesAndDiscardingPutsTheTextBack)
+{
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::self);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    for (QPushButton* card : preview->findChild<CertificateCards*>()->findChildren<QPushButton*>("certificateCard")) {
+        if (card->property("kind") == "vidaas")
+            QTest::mouseClick(card, Qt::LeftButton);
+    }
+    QAbstractButton* discard = button(preview, "Descartar e corrigir");
+    ASSERT_NE(discard, nullptr);
+    EXPECT_EQ(discard->property("variant").toString(), "text");
+    EXPECT_FALSE(discard->icon().isNull());
+    ASSERT_TRUE(click(preview, "Continuar"));
+
+    DocumentPrintPreviewDialog* ready = nextPreview();
+    ASSERT_NE(ready, nullptr);
+    EXPECT_TRUE(shows(ready, "Documento pronto"));
+    discard = button(ready, "Descartar e corrigir");
+    ASSERT_NE(discard, nullptr);
+    EXPECT_EQ(discard->property("variant").toString(), "text");
+    grabToPng(ready, "document_ready_dialog_unsigned");
+    ASSERT_TRUE(click(ready, "Voltar às opções"));
     DocumentPrintPreviewDialog* again = nextPreview();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(button(again, "Assinar"), nullptr);
     EXPECT_EQ(again->findChild<CertificateCards*>()->selected(), "vidaas");
-    // Left without signing: the draft question comes.
-    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
+    EXPECT_EQ(again->findChild<QPushButton*>("documentDateField")->text(), "16/12/2026");
+
     ASSERT_TRUE(click(again, "Continuar"));
-    DocumentPrintPreviewDialog* readyAgain = nextPreview();
-    ASSERT_NE(readyAgain, nullptr);
-    EXPECT_NE(button(readyAgain, "Voltar às opções"), nullptr);
-    ASSERT_TRUE(click(readyAgain, "Fechar"));
-    ASSERT_TRUE(noticeShown("Guardado como rascunho no histórico."));
+    ready = nextPreview();
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(click(ready, "Descartar e corrigir"));
+    ASSERT_TRUE(noticeShown("Texto de volta no editor. O arquivo anterior foi descartado."));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/9702").size(), 1U);
+    EXPECT_EQ(bodyText(), "Pele sem lesões.");
+    EXPECT_EQ(visibleDialog<AppFormDialog>(), nullptr) << "no draft question after a discard";
+}
+
+// Without the right to delete there is no "Descartar e corrigir"; "Voltar a escrever" still tries, and a
+// refusal says the earlier file stays in the history while the text comes back.
+TEST_F(DocumentGenerationTest, WritingAgainWithoutTheRightToDeleteKeepsTheFile)
+{
+    PatientDocumentsPanelInputs inputs;
+    inputs.patientId = QStringLiteral("3");
+    inputs.patient = demoDocumentsPatient();
+    inputs.patient.insert("id", 3);
+    inputs.canCreate = true;
+    inputs.canDelete = false;
+    inputs.kind = QStringLiteral("laudo");
+    openPanel(std::move(inputs));
+    service().replace("DELETE", "/v1/documents/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem permissão para excluir." } }, 403));
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::none);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(button(preview, "Descartar e corrigir"), nullptr);
+    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("back"));
+    ASSERT_TRUE(click(preview, "Fechar"));
+    ASSERT_TRUE(noticeShown("Texto de volta no editor. O arquivo anterior continua no histórico."));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/9702").size(), 1U);
+    EXPECT_EQ(bodyText(), "Pele sem lesões.");
 }
 
 // The date changed in the final step names the saved file; a refused date goes back.

@@ -4,9 +4,7 @@
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/data/actions_cell_delegate.h"
-#include "core/widgets/data/data_table.h"
-#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/payment_account/screens/chargebacks_screen.h"
@@ -16,14 +14,13 @@
 #include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
-#include "table_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,19 +52,47 @@ protected:
         return screen;
     }
 
-    static QStringList column(ChargebacksScreen* screen, int index)
+    // The cards shown, in order.
+    static QList<QWidget*> cards(ChargebacksScreen* screen)
+    {
+        QList<QWidget*> shown;
+        for (QWidget* card : screen->rows()->findChildren<QWidget*>(QStringLiteral("chargebackRow"))) {
+            if (card->isVisibleTo(screen))
+                shown.append(card);
+        }
+        return shown;
+    }
+
+    // One text per card: the part named `part` ("chargebackPatient", "chargebackDeadline", ...), empty where a
+    // card leaves it out; "badge" reads the status badge.
+    static QStringList column(ChargebacksScreen* screen, const char* part)
     {
         QStringList texts;
-        const QAbstractItemModel* model = screen->table()->view()->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            texts.append(model->index(row, index).data().toString());
+        for (QWidget* card : cards(screen)) {
+            if (qstrcmp(part, "badge") == 0) {
+                const auto* badge = card->findChild<AppBadge*>();
+                texts.append(badge ? badge->label() : QString());
+                continue;
+            }
+            const auto* label = card->findChild<QLabel*>(QString::fromLatin1(part));
+            texts.append(label ? label->text() : QString());
+        }
         return texts;
     }
 
-    // Clicks the "Defender" button of the chargeback `id`; false when its row shows none.
+    // Clicks the "Defender" button of the chargeback `id`; false when its card shows none.
     static bool clickDefend(ChargebacksScreen* screen, const QString& id)
     {
-        return clickTableAction(*screen->table(), id, QStringLiteral("dispute"));
+        for (QWidget* card : cards(screen)) {
+            if (card->property("chargebackId").toString() != id)
+                continue;
+            auto* defend = card->findChild<QPushButton*>(QStringLiteral("chargebackDefend"));
+            if (!defend || !defend->isVisible() || defend->text() != u"Defender")
+                return false;
+            QTest::mouseClick(defend, Qt::LeftButton);
+            return true;
+        }
+        return false;
     }
 
     void setSwitch(const char* name, bool on)
@@ -85,11 +110,17 @@ protected:
 TEST_F(ChargebacksTest, RowsShowTheirStatusDeadlineAndOnlyTheOpenOneIsDefended)
 {
     ChargebacksScreen* screen = openPage();
-    EXPECT_EQ(column(screen, 0),
+    EXPECT_EQ(column(screen, "chargebackPatient"),
         QStringList({ QString::fromUtf8("Marcos Antônio Carvalho"), QString::fromUtf8("Fernanda Araújo Rocha"),
             "Lucas Gabriel Mendes", QString::fromUtf8("João Vitor Oliveira") }));
-    EXPECT_EQ(column(screen, 2), QStringList({ "22/12/2026", "18/12/2026", "", "01/11/2026" }));
-    EXPECT_EQ(column(screen, 3), QStringList({ "Aberto", "Em disputa", "Revertido", "Perdemos" }));
+    EXPECT_EQ(column(screen, "chargebackDeadline"),
+        QStringList({ "Prazo: 22/12/2026", "Prazo: 18/12/2026", "", "Prazo: 01/11/2026" }));
+    EXPECT_EQ(column(screen, "badge"), QStringList({ "Aberto", "Em disputa", "Revertido", "Perdemos" }));
+    EXPECT_EQ(column(screen, "chargebackAmount").value(0), QStringLiteral("R$\u00a0900,00"));
+    // Cards one under the other, 12 apart.
+    const QList<QWidget*> shown = cards(screen);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.at(1)->geometry().top() - shown.at(0)->geometry().bottom() - 1, 12);
     ASSERT_TRUE(clickDefend(screen, "cb1"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargebackDisputeDialog>() != nullptr; }));
     ASSERT_TRUE(click(visibleDialog<ChargebackDisputeDialog>(), QStringLiteral("Cancelar")));
@@ -127,13 +158,29 @@ TEST_F(ChargebacksTest, AFailedReloadReplacesTheRowsUntilAGoodOne)
             QJsonObject { { "items", QJsonArray { QJsonObject { { "id", "cb9" }, { "status", "DONE" } } } } }));
     ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
     ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::data; }));
-    EXPECT_EQ(column(screen, 0), QStringList({ "Paciente" }));
-    EXPECT_EQ(column(screen, 1), QStringList({ QString::fromUtf8("Contestação") }));
-    EXPECT_EQ(column(screen, 3), QStringList({ "Encerrado" }));
+    EXPECT_EQ(column(screen, "chargebackPatient"), QStringList({ "Paciente" }));
+    EXPECT_EQ(column(screen, "chargebackReason"), QStringList({ QString::fromUtf8("Contestação") }));
+    EXPECT_EQ(column(screen, "badge"), QStringList({ "Encerrado" }));
+    EXPECT_EQ(column(screen, "chargebackAmount"), QStringList({ QString::fromUtf8("—") })) << "no amount";
+    EXPECT_TRUE(cards(screen).first()->findChildren<QLabel*>(QStringLiteral("chargebackDeadline")).isEmpty());
 
     service().replace("GET", "/v1/financial/chargebacks", FakeAnswer::json(QJsonObject { { "items", QJsonArray() } }));
     Q_EMIT screen->scaffold()->retryRequested();
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QString::fromUtf8("Nenhuma contestação nesta conta.")); }));
+}
+
+TEST_F(ChargebacksTest, AnAnswerOfMoreThanOnePageShowsTheFirstFifty)
+{
+    QJsonArray items;
+    for (int n = 1; n <= 51; ++n)
+        items.append(QJsonObject { { "id", QStringLiteral("cb%1").arg(n) },
+            { "patient_name", QStringLiteral("Paciente %1").arg(n) }, { "value_cents", 100 * n } });
+    service().replace("GET", "/v1/financial/chargebacks", FakeAnswer::json(QJsonObject { { "items", items } }));
+    ChargebacksScreen* screen = openPage();
+    const QStringList names = column(screen, "chargebackPatient");
+    ASSERT_EQ(names.size(), 50);
+    EXPECT_EQ(names.first(), u"Paciente 1");
+    EXPECT_EQ(names.last(), u"Paciente 50");
 }
 
 TEST_F(ChargebacksTest, ADefenceTakesAtMostElevenFilesAndReloadsTheList)
@@ -167,7 +214,7 @@ TEST_F(ChargebacksTest, ADefenceTakesAtMostElevenFilesAndReloadsTheList)
     EXPECT_EQ(sent.front().parts.first().name, "files[]");
     EXPECT_EQ(sent.front().parts.first().fileName, "recibo-1.pdf");
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Defesa enviada com 11 arquivos."); }));
-    ASSERT_TRUE(waitUntil([screen] { return column(screen, 3).value(0) == "Em disputa"; }));
+    ASSERT_TRUE(waitUntil([screen] { return column(screen, "badge").value(0) == "Em disputa"; }));
     EXPECT_FALSE(clickDefend(screen, "cb1"));
 }
 

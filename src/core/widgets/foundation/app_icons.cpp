@@ -177,6 +177,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("format_align_justify");
     case AppIconKind::alignRight:
         return QStringLiteral("format_align_right");
+    case AppIconKind::tableChart:
+        return QStringLiteral("table_chart");
     }
     return {};
 }

@@ -50,7 +50,7 @@ std::optional<BudgetFormProblem> budgetFormProblem(const BudgetCreateForm& form)
             QStringLiteral("Preencha ao menos um item com nome, quantidade e valor") };
     const qint64 total = totalOf(valid);
     if (total <= 0)
-        return BudgetFormProblem { Field::items, QStringLiteral("Informe ao menos um item com valor válido") };
+        return BudgetFormProblem { Field::total, QStringLiteral("Informe ao menos um item com valor válido") };
     if (const auto error = budgetDiscountError(total, form.discountKind, form.discountText))
         return BudgetFormProblem { Field::discount, *error };
     if (isInstallmentPaymentType(form.paymentType) && readInstallmentCount(form.installmentsText) == 0)

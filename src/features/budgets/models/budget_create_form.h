@@ -29,7 +29,8 @@ struct BudgetCreateForm
 // The first reason the form cannot be sent, and the field it belongs to.
 struct BudgetFormProblem
 {
-    enum class Field { name, items, discount, installments };
+    // `total`: every valid item is free, which is told rather than warned about.
+    enum class Field { name, items, total, discount, installments };
     Field field;
     QString message;
 };

@@ -82,7 +82,14 @@ QList<qint64> installmentParts(qint64 totalCents, int count)
 {
     const qint64 total = qMax<qint64>(totalCents, 0);
     const int most = int(std::clamp<qint64>(total, 1, maxBudgetInstallments));
-    return splitCents(total, qBound(1, count, most));
+    QList<qint64> parts = splitCents(total, qBound(1, count, most));
+    const qint64 n = parts.size();
+    const qint64 share = (2 * total + n) / (2 * n);
+    if (n < 2 || total - share * (n - 1) < 1)
+        return parts;
+    parts.fill(share);
+    parts.last() = total - share * (n - 1);
+    return parts;
 }
 
 InstallmentPreview budgetInstallmentPreview(qint64 finalCents, int count, QDate firstDueDate)

@@ -37,9 +37,11 @@ std::optional<int> readInstallmentCount(const QString& text);
 // `finalLabel`.
 QString budgetTotalsText(qint64 subtotalCents, qint64 finalCents, BudgetDiscountKind kind, const QString& finalLabel);
 
-// `totalCents` in `count` instalments (kept within 1 and maxBudgetInstallments): equal whole cents and the
-// rest on the last one. No instalment is ever zero or negative: a total of fewer cents than instalments is
-// split into as many instalments as it has cents.
+// `totalCents` in `count` instalments (kept within 1 and maxBudgetInstallments): each the total divided by the
+// count rounded to the cent (halves up), the rest on the last one, so 20000 in 3 is 6667, 6667, 6666. No
+// instalment is ever zero or negative: a total of fewer cents than instalments is split into as many
+// instalments as it has cents, and where the rounded shares would leave the last one below a cent (9 in 6)
+// the shares are cut to whole cents instead.
 QList<qint64> installmentParts(qint64 totalCents, int count);
 
 // The preview of the instalments of `finalCents`: "Parcela única de …" or "3× de … (última …)", and the

@@ -6,8 +6,6 @@
 
 #include <QJsonObject>
 
-#include <numeric>
-
 namespace oravela {
 
 namespace {
@@ -31,22 +29,6 @@ std::optional<int> countOf(const QString& text)
     return ok && count >= 1 ? std::optional(count) : std::nullopt;
 }
 
-// The wizards' instalments: each share rounded to the nearest cent (halves up) and the rest on the last, so
-// 20000 in 3 is 6667, 6667, 6666. Where the rounded shares would leave the last one below a cent (9 in 6),
-// the shares are cut to whole cents instead, which never leaves a zero or negative instalment.
-QList<qint64> roundedInstallmentParts(qint64 totalCents, int count)
-{
-    QList<qint64> parts = installmentParts(totalCents, count);
-    const qint64 total = std::accumulate(parts.cbegin(), parts.cend(), qint64(0));
-    const qint64 n = parts.size();
-    const qint64 share = (2 * total + n) / (2 * n);
-    if (n < 2 || total - share * (n - 1) < 1)
-        return parts;
-    parts.fill(share);
-    parts.last() = total - share * (n - 1);
-    return parts;
-}
-
 QJsonArray simpleSplits(const RevenuePaymentData& data, qint64 totalCents, QDate today)
 {
     if (!data.method)
@@ -61,7 +43,7 @@ QJsonArray simpleSplits(const RevenuePaymentData& data, qint64 totalCents, QDate
         return { split };
     }
     QJsonArray splits;
-    const QList<qint64> parts = roundedInstallmentParts(totalCents, count);
+    const QList<qint64> parts = installmentParts(totalCents, count);
     for (int index = 0; index < parts.size(); ++index)
         splits.append(
             splitMap(data.method, data.bankAccountId, parts.at(index), data.installmentDueDate(index, today)));

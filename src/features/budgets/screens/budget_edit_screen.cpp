@@ -257,8 +257,7 @@ QWidget* BudgetEditScreen::itemsStep()
     m_itemsColumn->setContentsMargins(0, 0, 0, 0);
     for (const BudgetItemDraft& item : m_loaded.items)
         addItem(item);
-    QPushButton* add = makeTextButton(QStringLiteral("Adicionar item"));
-    connect(add, &QPushButton::clicked, this, [this] { addItem({}); });
+    QWidget* add = makeAddBudgetItemRow([this] { addItem({}); });
     return stepPage({ budgetLabel(QStringLiteral("Itens do orçamento"), QStringLiteral("subtitle")),
         budgetLabel(QStringLiteral("Itens com sessões já realizadas não podem ser removidos, e a quantidade nunca fica "
                                    "abaixo do que já foi feito."),

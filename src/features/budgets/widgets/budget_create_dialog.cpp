@@ -15,6 +15,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/models/budget_record.h"
@@ -79,14 +80,8 @@ void BudgetCreateDialog::addNameAndItems()
     m_itemsColumn->setContentsMargins(0, 0, 0, 0);
     fields()->addFullWidthField(items);
     addItem();
-    QPushButton* add = makeTextButton(QStringLiteral("Adicionar item"));
-    connect(add, &QPushButton::clicked, this, [this] { addItem(); });
-    auto* addRow = new QWidget;
-    auto* addLine = new QHBoxLayout(addRow);
-    addLine->setContentsMargins(0, 0, 0, 0);
-    addLine->addWidget(add);
-    addLine->addStretch(1);
-    fields()->addFullWidthField(addRow);
+    fields()->addFullWidthField(makeAddBudgetItemRow([this] { addItem(); }));
+    fields()->addFullWidthField(new DividerLine);
 }
 
 void BudgetCreateDialog::addTermsFields(QDate today)
@@ -170,8 +165,10 @@ void BudgetCreateDialog::refresh()
     if (!m_totals)
         return; // still being built
     const BudgetCreateForm current = form();
-    for (BudgetItemEditor* editor : m_items)
+    for (BudgetItemEditor* editor : m_items) {
         editor->setRemovable(m_items.size() > 1);
+        editor->setRemoveShown(m_items.size() > 1);
+    }
     m_terms->updateVisibility();
     m_preview->setVisible(m_terms->takesInstallments());
     const qint64 final = current.finalCents();
@@ -203,6 +200,9 @@ void BudgetCreateDialog::submit()
             break;
         case BudgetFormProblem::Field::items:
             AppNotice::warning(this, problem->message);
+            break;
+        case BudgetFormProblem::Field::total:
+            AppNotice::info(this, problem->message);
             break;
         }
         return;

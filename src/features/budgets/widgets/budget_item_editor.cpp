@@ -3,14 +3,18 @@
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/utils/plural_text.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -128,6 +132,8 @@ void BudgetItemEditor::setRemovable(bool removable)
         m_remove->setToolTip(QStringLiteral("Remover item"));
 }
 
+void BudgetItemEditor::setRemoveShown(bool shown) { m_remove->setVisible(shown); }
+
 void BudgetItemEditor::setProcedures(const JsonList& procedures)
 {
     m_procedures = procedures;
@@ -176,6 +182,21 @@ void BudgetItemEditor::chooseProcedure(const QVariant& value)
             setMaskedText(m_value, formatCents(price));
     }
     Q_EMIT changed();
+}
+
+QWidget* makeAddBudgetItemRow(const std::function<void()>& add)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    QPushButton* button = makeTextButton(QStringLiteral("Adicionar item"), row);
+    button->setObjectName(QStringLiteral("budgetAddItem"));
+    // The label's colour, which the theme gives text buttons.
+    button->setIcon(appIcon(AppIconKind::add, currentAccent().primary, 18));
+    QObject::connect(button, &QPushButton::clicked, row, add);
+    line->addWidget(button);
+    line->addStretch(1);
+    return row;
 }
 
 } // namespace oravela

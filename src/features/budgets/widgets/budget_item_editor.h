@@ -6,6 +6,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -26,6 +28,8 @@ public:
 
     BudgetItemDraft draft() const;
     void setRemovable(bool removable);
+    // Where a lone item offers no removal at all (the create dialog) rather than a disabled button.
+    void setRemoveShown(bool shown);
     // A catalogue read again (after it was managed): the item keeps its procedure.
     void setProcedures(const JsonList& procedures);
     void setProceduresManage(const std::optional<AppSelectManage>& manage);
@@ -59,5 +63,8 @@ private:
     QLineEdit* m_value;
     AppIconButton* m_remove;
 };
+
+// "Adicionar item": the text button with the add icon, at the left of a row of its own.
+QWidget* makeAddBudgetItemRow(const std::function<void()>& add);
 
 } // namespace oravela

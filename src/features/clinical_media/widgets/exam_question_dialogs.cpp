@@ -60,7 +60,7 @@ QCoro::Task<std::optional<bool>> askExamQuestion(AppDialog* dialog, QString key)
 
 QList<AppChoiceOption> examCompareFormats()
 {
-    return { { QStringLiteral("table"), AppIconKind::assignment, QStringLiteral("Em tabela"),
+    return { { QStringLiteral("table"), AppIconKind::tableChart, QStringLiteral("Em tabela"),
                  QStringLiteral("Os valores lado a lado, uma coluna por data de coleta.") },
         { QStringLiteral("chart"), AppIconKind::trendingUp, QStringLiteral("Em gráfico"),
             QStringLiteral("A evolução de cada exame em um gráfico pequeno.") } };
@@ -70,8 +70,8 @@ QList<AppChoiceOption> examCompareFormats()
 
 QCoro::Task<std::optional<QString>> showExamCompareFormatDialog(QWidget* context)
 {
-    auto ask
-        = showAppChoiceDialog(context, examCompareFormats(), QString(), QStringLiteral("Como você quer o comparativo"));
+    auto ask = showAppChoiceList(context, examCompareFormats(), QStringLiteral("Como você quer o comparativo"),
+        AppChoiceListForm { .width = 460 });
     const std::optional<QVariant> chosen = co_await std::move(ask);
     if (!chosen)
         co_return std::nullopt;

@@ -241,7 +241,8 @@ void CrmInteractionsDialog::redrawHistory()
         m_body->showError(QStringLiteral("Não foi possível carregar as interações."));
         return;
     }
-    if (!m_history.hasValue()) {
+    // An empty history read again waits with the spinner; rows already shown stay until the answer.
+    if (!m_history.hasValue() || (m_history.isLoading() && m_history.value()->isEmpty())) {
         m_body->showLoading();
         return;
     }

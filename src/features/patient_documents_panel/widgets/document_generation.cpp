@@ -40,19 +40,29 @@ QCoro::Task<QByteArray> recordPdf(
 }
 
 // The ready dialog's file waits for a signature still running at the provider: it shows the signed one.
-QCoro::Task<QByteArray> readyPdf(std::optional<SharedResult<bool>> pending, QString patientId, QString id,
-    bool prescription, std::optional<QString> printTemplate)
+QCoro::Task<QByteArray> readyPdf(
+    std::optional<SharedResult<bool>> pending, QString patientId, QString id, bool prescription)
 {
+    // A refusal was told by the signature and leaves the unsigned file; an unexpected failure is the load's.
     if (pending) {
-        try {
-            QCoro::Task<bool> waiting = pending->wait();
-            co_await std::move(waiting);
-        } catch (...) {
-            // The signature told its own failure; the unsigned file shows.
-        }
+        QCoro::Task<bool> waiting = pending->wait();
+        co_await std::move(waiting);
     }
-    QCoro::Task<QByteArray> reading = recordPdf(patientId, id, prescription, printTemplate);
+    QCoro::Task<QByteArray> reading = recordPdf(patientId, id, prescription, std::nullopt);
     co_return co_await std::move(reading);
+}
+
+// "Descartar e corrigir": the record goes and its text comes back to the composer once the dialog closes.
+PrintPreviewAction discardAction(const std::shared_ptr<GenerationRun>& run)
+{
+    return { .label = QStringLiteral("Descartar e corrigir"),
+        .icon = QStringLiteral("edit"),
+        .run =
+            [run](DocumentPrintPreviewDialog& dialog) {
+                run->discardRequested = true;
+                dialog.reject();
+            },
+        .textButton = true };
 }
 
 QString dateText(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -105,10 +115,11 @@ QCoro::Task<> DocumentGeneration::run(QJsonObject record, SignPath signPath, QJs
                     co_return;
                 if (!start.started)
                     continue;
+                // A started signature puts the record in the patient's record, even one the provider later
+                // refuses: the ready dialog then shows the unsigned file.
+                run->used = true;
                 run->signedNow = true;
                 pending = start.pending;
-                if (!pending)
-                    run->used = true;
             } else if (run->chosen == SignPath::delegate) {
                 QCoro::Task<bool> delegating = m_signing->delegate(run->record, false);
                 const bool delegated = co_await std::move(delegating);
@@ -126,19 +137,6 @@ QCoro::Task<> DocumentGeneration::run(QJsonObject record, SignPath signPath, QJs
                 co_return;
             if (run->discardRequested)
                 break;
-            if (pending) {
-                QCoro::Task<bool> waiting = pending->wait();
-                const bool signedAtProvider = co_await std::move(waiting);
-                if (!self || !m_context)
-                    co_return;
-                // A cloud signature that failed once it had started leaves the record unsigned: back to the
-                // options, never on as if it were signed.
-                if (!signedAtProvider) {
-                    run->signedNow = false;
-                    continue;
-                }
-                run->used = true;
-            }
             if (!backToOptions)
                 break;
         }
@@ -341,13 +339,8 @@ QCoro::Task<> DocumentGeneration::showPreviewStep(
     options.fieldsBuilder = [this, run, path, showSignActions](std::function<void()> regenerate) {
         return previewFields(run, path, showSignActions, std::move(regenerate));
     };
-    if (offerDiscard) {
-        options.extraActions.append({ QStringLiteral("Descartar e corrigir"), QStringLiteral("edit"), false,
-            [run](DocumentPrintPreviewDialog& dialog) {
-                run->discardRequested = true;
-                dialog.reject();
-            } });
-    }
+    if (offerDiscard)
+        options.extraActions.append(discardAction(run));
     if (showSignActions)
         options.extraActions.append(signRow(run, path));
     PdfLoader loader = [state, patientId, run, prescription](std::optional<QString> printTemplate) {
@@ -462,7 +455,6 @@ QCoro::Task<bool> DocumentGeneration::showReadyDialog(std::shared_ptr<Generation
     const bool prescription = run->prescription;
     const QString title = document_kind::recordTitle(run->record, prescription);
     const QString patientId = m_state->inputs().patientId;
-    const QPointer<DocumentsPanelState> state = m_state;
     auto back = std::make_shared<bool>(false);
     PrintPreviewOptions options;
     options.showPrintTemplateSelector = false;
@@ -485,13 +477,8 @@ QCoro::Task<bool> DocumentGeneration::showReadyDialog(std::shared_ptr<Generation
                                                         : readText(run->record, u"title");
         return readySidePanel(run, actions.print, actions.save, documentTitle);
     };
-    if (offerDiscard) {
-        options.extraActions.append({ QStringLiteral("Descartar e corrigir"), QStringLiteral("edit"), false,
-            [run](DocumentPrintPreviewDialog& dialog) {
-                run->discardRequested = true;
-                dialog.reject();
-            } });
-    }
+    if (offerDiscard)
+        options.extraActions.append(discardAction(run));
     if (backToOptions) {
         options.extraActions.append({ QStringLiteral("Voltar às opções"), QStringLiteral("arrow_back"), false,
             [back](DocumentPrintPreviewDialog& dialog) {
@@ -499,11 +486,9 @@ QCoro::Task<bool> DocumentGeneration::showReadyDialog(std::shared_ptr<Generation
                 dialog.reject();
             } });
     }
-    // The file is the one made with the print template chosen in the preview.
-    PdfLoader loader = [state, patientId, run, prescription, pending](std::optional<QString>) {
-        return readyPdf(
-            pending, patientId, run->id, prescription, state ? state->printTemplateFor(run->id) : std::nullopt);
-    };
+    // The stored file, without a print template: sending still uses the one chosen in the preview.
+    PdfLoader loader = [patientId, run, prescription, pending](
+                           std::optional<QString>) { return readyPdf(pending, patientId, run->id, prescription); };
     QCoro::Task<> showing = DocumentPrintPreviewDialog::show(m_context, std::move(loader),
         prescription ? QStringLiteral("Receita pronta") : QStringLiteral("Documento pronto"), options);
     co_await std::move(showing);

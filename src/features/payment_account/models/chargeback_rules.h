@@ -7,6 +7,9 @@
 
 namespace oravela {
 
+// The page shows the one page it asks for: at most this many chargebacks, the first of the answer.
+inline constexpr int chargebacksShownAtMost = 50;
+
 // A defence holds at most this many files.
 inline constexpr int chargebackEvidenceLimit = 11;
 

@@ -5,13 +5,12 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/data/data_table.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/payment_account/models/chargeback_rules.h"
 #include "features/payment_account/models/missing_payment_account.h"
-#include "features/payment_account/widgets/charge_badges.h"
 #include "features/payment_account/widgets/chargeback_dispute_dialog.h"
+#include "features/payment_account/widgets/chargeback_row.h"
 #include "features/payment_account/widgets/patient_payments_setup_state.h"
 
 #include <QLabel>
@@ -28,41 +27,11 @@ QCoro::Task<JsonList> fetchChargebacks()
     co_return readList(answer, u"items");
 }
 
-QList<DataColumn> chargebackColumns()
-{
-    DataColumn patient = DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente"))
-                             .readBy([](const QJsonObject& row) { return chargebackPatientName(row); });
-    DataColumn reason
-        = DataColumn::text(QStringLiteral("reason_label"), QStringLiteral("Motivo")).readBy([](const QJsonObject& row) {
-              return chargebackReason(row);
-          });
-    DataColumn deadline = DataColumn::text(QStringLiteral("deadline"), QStringLiteral("Prazo"))
-                              .readBy([](const QJsonObject& row) {
-                                  return chargebackDeadlineText(row).remove(QStringLiteral("Prazo: "));
-                              })
-                              .sortBy([](const QJsonObject& row) { return row.value(u"deadline").toString(); })
-                              .withWidth(128);
-    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& row) {
-        const ChargeBadge badge = chargebackStatusBadge(readText(row, u"status"));
-        return DataBadge { badge.text, badge.tone };
-    });
-    status.key = QStringLiteral("status");
-    status.width = 144;
-    DataColumn value = DataColumn::money(QStringLiteral("value_cents"), QStringLiteral("Valor")).withWidth(132);
-    value.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    RecordAction defend { QStringLiteral("dispute"), QStringLiteral("shield"), QStringLiteral("Defender") };
-    defend.shownFor = [](const QJsonObject& row) { return chargebackCanDispute(row); };
-    DataColumn actions = DataColumn::actionButtons({ defend }).withWidth(56);
-    actions.key = QStringLiteral("actions");
-    return { patient, reason, deadline, status, value, actions };
-}
-
 } // namespace
 
 ChargebacksScreen::ChargebacksScreen(QWidget* parent)
     : QWidget(parent)
     , m_scaffold(new PageScaffold(this))
-    , m_content(new QWidget)
 {
     setObjectName(QStringLiteral("chargebacksScreen"));
     // Asked before the page is made, so the chargebacks travel and are decoded meanwhile; they are read once the
@@ -75,20 +44,21 @@ ChargebacksScreen::ChargebacksScreen(QWidget* parent)
     header->setSubtitle(QStringLiteral("Chargeback de cartão: o que o paciente contestou e o prazo para defender."));
     m_scaffold->setHeader(header);
 
+    m_scaffold->setScrollable(true);
+    m_content = new QWidget(m_scaffold->contentParent());
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    m_table = new DataTable(m_content);
-    m_table->setObjectName(QStringLiteral("chargebacksTable"));
-    m_table->setColumns(chargebackColumns());
-    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& row, const QString& key) {
-        if (key == u"dispute")
-            dispute(row);
-    });
-    column->addWidget(m_table, 1);
+    m_rows = new QWidget(m_content);
+    m_rows->setObjectName(QStringLiteral("chargebacksRows"));
+    auto* rows = new QVBoxLayout(m_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(12);
+    column->addWidget(m_rows);
     m_none = new QLabel(QStringLiteral("Nenhuma contestação nesta conta."), m_content);
     m_none->setObjectName(QStringLiteral("chargebacksNone"));
     m_none->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_none);
+    column->addStretch(1);
     m_scaffold->setContent(m_content);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
@@ -119,8 +89,10 @@ void ChargebacksScreen::loaded(std::exception_ptr error)
 {
     m_accountMissing = error && isMissingPatientPaymentAccount(error);
     m_failed = error && !m_accountMissing;
-    if (!error)
+    if (!error) {
         m_items = *m_loads.value();
+        showRows();
+    }
     redraw();
 }
 
@@ -142,15 +114,28 @@ void ChargebacksScreen::redraw()
     if (missing && !m_setup) {
         m_setup = new PatientPaymentsSetupState(
             [this] { Q_EMIT navigationRequested(QStringLiteral("/configuracoes?tab=pagamentos")); }, m_content);
-        m_content->layout()->addWidget(m_setup);
+        qobject_cast<QVBoxLayout*>(m_content->layout())->insertWidget(0, m_setup);
     }
     if (m_setup)
         m_setup->setVisible(missing);
     m_scaffold->setStatus(PageStatus::data);
-    m_table->setVisible(!missing && !m_items.isEmpty());
+    m_rows->setVisible(!missing && !m_items.isEmpty());
     m_none->setVisible(!missing && m_items.isEmpty());
-    if (!missing)
-        m_table->setRecords(m_items);
+}
+
+void ChargebacksScreen::showRows()
+{
+    QLayout* rows = m_rows->layout();
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QJsonObject& chargeback : m_items.first(std::min<qsizetype>(m_items.size(), chargebacksShownAtMost))) {
+        QWidget* row = makeChargebackRow(
+            chargeback, [this, chargeback] { dispute(chargeback); }, m_rows);
+        rows->addWidget(row);
+        row->show();
+    }
 }
 
 void ChargebacksScreen::dispute(const QJsonObject& chargeback)

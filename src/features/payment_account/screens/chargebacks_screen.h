@@ -12,7 +12,6 @@ class QLabel;
 
 namespace oravela {
 
-class DataTable;
 class PageScaffold;
 class PatientPaymentsSetupState;
 
@@ -26,7 +25,8 @@ public:
     explicit ChargebacksScreen(QWidget* parent = nullptr);
     ~ChargebacksScreen() override;
 
-    DataTable* table() const { return m_table; }
+    // The cards of the chargebacks shown, one per row, in the service's order.
+    QWidget* rows() const { return m_rows; }
     PageScaffold* scaffold() const { return m_scaffold; }
 
 Q_SIGNALS:
@@ -39,6 +39,7 @@ private:
     void showLoad(QCoro::Task<JsonList> loading);
     void loaded(std::exception_ptr error);
     void redraw();
+    void showRows();
     void dispute(const QJsonObject& chargeback);
 
     LoadState<JsonList> m_loads;
@@ -46,9 +47,9 @@ private:
     bool m_accountMissing = false;
     bool m_failed = false;
     PageScaffold* m_scaffold;
-    QWidget* m_content;
-    DataTable* m_table;
-    QLabel* m_none;
+    QWidget* m_content = nullptr;
+    QWidget* m_rows = nullptr;
+    QLabel* m_none = nullptr;
     PatientPaymentsSetupState* m_setup = nullptr;
 };
 
