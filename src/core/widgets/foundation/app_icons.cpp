@@ -179,6 +179,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("format_align_right");
     case AppIconKind::tableChart:
         return QStringLiteral("table_chart");
+    case AppIconKind::photoLibrary:
+        return QStringLiteral("photo_library");
+    case AppIconKind::pictureAsPdf:
+        return QStringLiteral("picture_as_pdf");
     }
     return {};
 }

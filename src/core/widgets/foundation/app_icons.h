@@ -94,6 +94,8 @@ enum class AppIconKind {
     alignJustify,
     alignRight,
     tableChart,
+    photoLibrary,
+    pictureAsPdf,
 };
 
 // The registry name of the icon.
