@@ -4,6 +4,7 @@
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -82,8 +83,19 @@ TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherK
     QTest::mouseClick(enabled, Qt::LeftButton);
     EXPECT_FALSE(message->isEnabled());
     message->setPlainText(QStringLiteral("  Assine: {{link_assinatura}}  "));
+    service().injectFault(
+        "PUT", "/v1/concierge/flows/termos", { FakeFault::Kind::late, std::chrono::milliseconds(200) });
+    const int resting = tab->saveButton()->width();
     QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    // While the answer is awaited a ring stands where the label was, in a button as wide as before.
+    EXPECT_FALSE(tab->saveButton()->isEnabled());
+    EXPECT_TRUE(tab->saveButton()->text().isEmpty());
+    EXPECT_FALSE(tab->saveButton()->icon().isNull());
+    EXPECT_GE(tab->saveButton()->minimumWidth(), resting);
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Configuração de procedimento salva."); }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->saveButton()->isEnabled(); }));
+    EXPECT_EQ(tab->saveButton()->text(), "Salvar");
+    EXPECT_TRUE(tab->saveButton()->icon().isNull());
     const auto sent = service().requestsTo("PUT", "/v1/concierge/flows/termos");
     ASSERT_EQ(sent.size(), 1U);
     const QJsonObject config = sent.front().json().toObject().value("config").toObject();
@@ -157,6 +169,7 @@ TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
     ASSERT_TRUE(waitUntil([tab] { return !tab->members().isEmpty() && !tab->isLoading(); }));
     EXPECT_TRUE(shows(tab, "Acesso total"));
     EXPECT_TRUE(shows(tab, "Hoje: somente leitura"));
+    EXPECT_FALSE(tab->findChild<QPushButton*>("membersApplyAll")->icon().isNull()) << "the done-all mark";
     grabToPng(dialog, QStringLiteral("record_settings_members_1366"));
     tab->applyToAll(QStringLiteral("write"));
     ASSERT_TRUE(waitUntil([this] {
@@ -269,10 +282,21 @@ TEST_F(RecordSettingsDialogTest, SharingAnExclusiveRecordAndARefusedLoad)
     EXPECT_EQ(tab->exclusiveTo(), 2);
     EXPECT_TRUE(tab->sharedWith().contains(3));
     QStringList chips;
-    for (QCheckBox* chip : tab->findChildren<QCheckBox*>())
+    ConversationFilterChip* carla = nullptr;
+    for (ConversationFilterChip* chip : tab->findChildren<ConversationFilterChip*>()) {
         chips.append(chip->text());
+        if (chip->text() == u"Dra. Carla Mendes")
+            carla = chip;
+    }
     EXPECT_FALSE(chips.contains("Dr. Bruno Lima")); // the exclusive professional is no chip of their own
-    EXPECT_TRUE(chips.contains("Dra. Carla Mendes"));
+    ASSERT_NE(carla, nullptr);
+    settleLayouts();
+    EXPECT_TRUE(carla->isSelected()) << "a colleague shared with shows as a chosen chip";
+    QTest::mouseClick(carla, Qt::LeftButton);
+    EXPECT_FALSE(carla->isSelected());
+    EXPECT_FALSE(tab->sharedWith().contains(3));
+    QTest::mouseClick(carla, Qt::LeftButton);
+    EXPECT_TRUE(tab->sharedWith().contains(3));
     ASSERT_TRUE(
         chooseOption(tab->findChild<AppSelectField*>("recordExclusiveTo"), "Toda a equipe (sem exclusividade)"));
     EXPECT_TRUE(tab->sharedWith().isEmpty());

@@ -732,6 +732,8 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
     next = { small };
     ASSERT_NE(fileButton(QStringLiteral("Substituir arquivo")), nullptr);
+    EXPECT_EQ(static_cast<AppIconButton*>(fileButton(QStringLiteral("Substituir arquivo")))->iconName(),
+        u"drive_file_rename_outline");
     fileButton(QStringLiteral("Substituir arquivo"))->click();
     ASSERT_TRUE(
         waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Documento substituído e reenviado.")); }));

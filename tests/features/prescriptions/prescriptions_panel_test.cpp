@@ -5,6 +5,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -177,6 +178,16 @@ TEST_F(PrescriptionsPanelTest, ListsThePatientsPrescriptionsNewestFirstWithTheir
     QTest::qWait(50);
     settleLayouts();
     grabToPng(&window(), "prescriptions_panel_1024");
+
+    // Narrower than 700 px the request is an icon: a person being searched for.
+    resizeWindow(680, 700);
+    AppIconButton* request = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        request = panel->findChild<AppIconButton*>("prescriptionRequestSignature");
+        return request != nullptr;
+    }));
+    EXPECT_EQ(request->iconName(), u"person_search");
+    EXPECT_EQ(request->toolTip(), u"Pedir assinatura");
 }
 
 // Two loads overlap: the older answer, which still holds a prescription deleted since, arrives last and

@@ -181,6 +181,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("table_chart");
     case AppIconKind::play:
         return QStringLiteral("play_arrow");
+    case AppIconKind::photoLibrary:
+        return QStringLiteral("photo_library");
+    case AppIconKind::pictureAsPdf:
+        return QStringLiteral("picture_as_pdf");
     }
     return {};
 }

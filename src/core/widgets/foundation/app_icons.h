@@ -95,6 +95,8 @@ enum class AppIconKind {
     alignRight,
     tableChart,
     play,
+    photoLibrary,
+    pictureAsPdf,
 };
 
 // The registry name of the icon.

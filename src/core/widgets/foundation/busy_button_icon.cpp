@@ -7,11 +7,12 @@
 
 namespace oravela {
 
-BusyButtonIcon::BusyButtonIcon(QPushButton* button, const QColor& color)
+BusyButtonIcon::BusyButtonIcon(QPushButton* button, const QColor& color, Place place)
     : QObject(button)
     , m_button(button)
     , m_color(color)
     , m_timer(new QTimer(this))
+    , m_place(place)
 {
     m_timer->setInterval(40);
     connect(m_timer, &QTimer::timeout, this, [this] {
@@ -27,12 +28,22 @@ void BusyButtonIcon::setBusy(bool busy)
     m_busy = busy;
     if (busy) {
         m_restingIcon = m_button->icon();
+        if (m_place == Place::label) {
+            m_restingText = m_button->text();
+            m_restingMinimumWidth = m_button->minimumWidth();
+            m_button->setMinimumWidth(m_button->width());
+            m_button->setText(QString());
+        }
         drawFrame();
         m_timer->start();
         return;
     }
     m_timer->stop();
     m_button->setIcon(m_restingIcon);
+    if (m_place == Place::label) {
+        m_button->setText(m_restingText);
+        m_button->setMinimumWidth(m_restingMinimumWidth);
+    }
 }
 
 void BusyButtonIcon::drawFrame()

@@ -62,6 +62,7 @@ DeliverySettingsTab::DeliverySettingsTab(QWidget* parent)
     note->setWordWrap(true);
     note->setProperty("textRole", QStringLiteral("muted"));
     form()->addWidget(note);
+    setSaveRingInPlaceOfLabel();
     load();
 }
 

@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -104,6 +105,7 @@ MembersAccessTab::MembersAccessTab(QWidget* parent)
     m_applyAll = makeTextButton(QStringLiteral("Aplicar a todos"), list);
     m_applyAll->setObjectName(QStringLiteral("membersApplyAll"));
     m_applyAll->setToolTip(QStringLiteral("Aplicar a todos"));
+    m_applyAll->setIcon(themedIcon(appIconName(AppIconKind::doneAll), palette().color(QPalette::ButtonText)));
     auto* menu = new QMenu(m_applyAll);
     for (const auto& [level, label] : accessLevels())
         connect(menu->addAction(label), &QAction::triggered, this, [this, level] { applyToAll(level); });

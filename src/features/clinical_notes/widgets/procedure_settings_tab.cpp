@@ -56,6 +56,7 @@ ProcedureSettingsTab::ProcedureSettingsTab(QWidget* parent)
     });
     form()->addWidget(reminders, 0, Qt::AlignLeft);
     connect(m_enabled, &AppSwitch::toggled, this, &ProcedureSettingsTab::followSwitch);
+    setSaveRingInPlaceOfLabel();
     load();
 }
 

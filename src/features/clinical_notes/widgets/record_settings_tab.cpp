@@ -68,6 +68,12 @@ void RecordSettingsTab::setSaveIcon(const QString& icon)
     redraw();
 }
 
+void RecordSettingsTab::setSaveRingInPlaceOfLabel()
+{
+    if (!m_saveBusy)
+        m_saveBusy = new BusyButtonIcon(m_save, Qt::white, BusyButtonIcon::Place::label);
+}
+
 void RecordSettingsTab::setSaveAtStart(bool atStart)
 {
     m_saveRow->setStretch(0, atStart ? 0 : 1);
@@ -135,7 +141,9 @@ void RecordSettingsTab::redraw()
     else
         m_pages->setCurrentIndex(m_loaded ? 2 : 1);
     m_save->setEnabled(m_loaded && !m_saving);
-    m_save->setText(m_saving && !m_saveBusy ? QStringLiteral("Salvando…") : m_saveLabel);
+    // A turning ring keeps the button's text itself while it turns.
+    if (!m_saveBusy || !m_saveBusy->isBusy())
+        m_save->setText(m_saving && !m_saveBusy ? QStringLiteral("Salvando…") : m_saveLabel);
     if (m_saveBusy)
         m_saveBusy->setBusy(m_saving);
     m_save->setVisible(!m_saveLabel.isEmpty());

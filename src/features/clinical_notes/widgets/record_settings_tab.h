@@ -49,6 +49,8 @@ protected:
     void setSaveLabel(const QString& label);
     // Gives the save button an icon, turned into a ring while saving in place of the "Salvando…" label.
     void setSaveIcon(const QString& icon);
+    // While saving, a small ring stands in place of the save button's label (instead of "Salvando…").
+    void setSaveRingInPlaceOfLabel();
     // Where the save button stands on its row: at the end (the default) or at the start.
     void setSaveAtStart(bool atStart);
     // A button that puts a variable's token where the cursor is (at the end without one).

@@ -3,10 +3,10 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/select/app_select_field.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -36,6 +36,7 @@ RecordSharingTab::RecordSharingTab(QString patientId, QWidget* parent)
     new FlowLayout(m_chips, 8, 8);
     m_chips->setObjectName(QStringLiteral("recordSharedWith"));
     form()->addWidget(m_chips);
+    setSaveRingInPlaceOfLabel();
     load();
 }
 
@@ -77,7 +78,7 @@ void RecordSharingTab::chooseExclusive(const QVariant& value)
 
 void RecordSharingTab::showChoices()
 {
-    for (QCheckBox* chip : m_chips->findChildren<QCheckBox*>())
+    for (ConversationFilterChip* chip : m_chips->findChildren<ConversationFilterChip*>())
         delete chip;
     m_shareTitle->setVisible(m_exclusive.has_value());
     m_chips->setVisible(m_exclusive.has_value());
@@ -87,13 +88,15 @@ void RecordSharingTab::showChoices()
         const qint64 id = jsonIdAsInt(member.value(u"id")).value_or(0);
         if (id == *m_exclusive)
             continue;
-        auto* chip = new QCheckBox(readText(member, u"name"), m_chips);
-        chip->setChecked(m_shared.contains(id));
-        connect(chip, &QCheckBox::toggled, this, [this, id](bool on) {
+        auto* chip = new ConversationFilterChip(readText(member, u"name"), m_chips);
+        chip->setSelected(m_shared.contains(id));
+        connect(chip, &QAbstractButton::clicked, this, [this, chip, id] {
+            const bool on = !m_shared.contains(id);
             if (on)
                 m_shared.insert(id);
             else
                 m_shared.remove(id);
+            chip->setSelected(on);
         });
         m_chips->layout()->addWidget(chip);
     }

@@ -264,7 +264,7 @@ QWidget* AsaasDocumentsDialog::fileRow(
     const bool idle = m_busyKey.isEmpty();
     const bool working = m_busyKey == QStringLiteral("file:") + readText(file, u"id");
     auto* replaceButton = new AppIconButton(AppIconKind::add, QStringLiteral("Substituir arquivo"), row, 18);
-    replaceButton->setIconName(working ? QStringLiteral("hourglass") : QStringLiteral("edit"));
+    replaceButton->setIconName(working ? QStringLiteral("hourglass") : QStringLiteral("drive_file_rename_outline"));
     replaceButton->setEnabled(idle);
     connect(replaceButton, &QAbstractButton::clicked, this,
         [this, groupIndex, fileIndex] { whileAlive(this, replace(groupIndex, fileIndex), [] {}); });
@@ -286,8 +286,8 @@ QCoro::Task<std::optional<PickedFile>> AsaasDocumentsDialog::pickDocument()
     // The photo is offered while the computer has a camera.
     if (cameraPresent())
         choices.append({ QStringLiteral("camera"), AppIconKind::camera, QStringLiteral("Tirar foto"), {} });
-    choices.append({ QStringLiteral("image"), AppIconKind::image, QStringLiteral("Escolher imagem"), {} });
-    choices.append({ QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Escolher arquivo (PDF)"), {} });
+    choices.append({ QStringLiteral("image"), AppIconKind::photoLibrary, QStringLiteral("Escolher imagem"), {} });
+    choices.append({ QStringLiteral("pdf"), AppIconKind::pictureAsPdf, QStringLiteral("Escolher arquivo (PDF)"), {} });
     const QString subtitle;
     const QString title = QStringLiteral("Adicionar documento");
     const std::optional<QVariant> choice = co_await showAppChoiceDialog(this, choices, subtitle, title);

@@ -22,12 +22,12 @@ std::pair<BadgeTone, QString> readinessLook(const QString& state)
     if (state == u"approved")
         return { BadgeTone::success, QStringLiteral("check_circle") };
     if (state == u"action_required")
-        return { BadgeTone::gold, QStringLiteral("upload") };
+        return { BadgeTone::gold, QStringLiteral("upload_file") };
     if (state == u"rejected")
-        return { BadgeTone::danger, QStringLiteral("error_outline") };
+        return { BadgeTone::danger, QStringLiteral("error") };
     if (state == u"pending")
         return { BadgeTone::info, QStringLiteral("schedule") };
-    return { BadgeTone::neutral, QStringLiteral("warning_amber") };
+    return { BadgeTone::neutral, QStringLiteral("sync_problem") };
 }
 
 QWidget* readinessStep(const QString& text, bool done, QWidget* parent)

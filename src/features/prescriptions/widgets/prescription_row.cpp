@@ -114,11 +114,11 @@ QWidget* PrescriptionRow::buildTrailing(bool canManage, bool compact)
         QAbstractButton* request = nullptr;
         if (compact) {
             auto* icon = new AppIconButton(AppIconKind::search, QStringLiteral("Pedir assinatura"), strip, 18, 36);
-            icon->setIconName(QStringLiteral("people"));
+            icon->setIconName(QStringLiteral("person_search"));
             request = icon;
         } else {
             QPushButton* text = makeTextButton(QStringLiteral("Pedir assinatura"), strip);
-            text->setIcon(themedIcon(QStringLiteral("people"), appColors().inkSoft));
+            text->setIcon(themedIcon(QStringLiteral("person_search"), appColors().inkSoft));
             request = text;
         }
         request->setObjectName(QStringLiteral("prescriptionRequestSignature"));
