@@ -6,6 +6,7 @@
 #include "core/widgets/data/pricing_section.h"
 
 #include "kit_test.h"
+#include "screenshot.h"
 
 #include <QLabel>
 
@@ -69,7 +70,44 @@ TEST_F(FrequencyTest, TotalRowUsesTheLargerType)
     PriceRow total(QStringLiteral("Total"), QStringLiteral("R$ 90,00"), true, QColor(Qt::darkGreen));
     EXPECT_GT(total.labelText()->font().pixelSize(), line.labelText()->font().pixelSize());
     EXPECT_EQ(total.valueText()->font(), total.labelText()->font());
-    EXPECT_EQ(total.valueText()->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+}
+
+// How many pixels of `area` in `image` are close to `color`.
+int pixelsNear(const QImage& image, const QRect& area, const QColor& color)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green())
+                    + std::abs(pixel.blue() - color.blue())
+                < 60;
+        }
+    }
+    return count;
+}
+
+// Drawn as the program shows them: the heading in the accent colour and a total's amount in its own colour.
+TEST_F(FrequencyTest, SectionHeadingAndGivenValueColourAreDrawnInThoseColours)
+{
+    const QColor accent(0x7D, 0x5A, 0x9B);
+    const QColor valueColor(0x2E, 0x7D, 0x32);
+    auto* section = place(new PricingSection(QStringLiteral("PAGAMENTO"), accent));
+    auto* total = new PriceRow(QStringLiteral("Total"), QStringLiteral("R$ 90,00"), true, valueColor);
+    section->addRow(total);
+    section->setFixedHeight(section->sizeHint().height());
+    tests::settleLayouts();
+    const QImage image = section->grab().toImage();
+    QLabel* title = nullptr;
+    for (QLabel* label : section->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("PAGAMENTO"))
+            title = label;
+    }
+    ASSERT_TRUE(title);
+    EXPECT_GT(pixelsNear(image, QRect(title->mapTo(section, QPoint()), title->size()), accent), 10);
+    const QRect value(total->valueText()->mapTo(section, QPoint()), total->valueText()->size());
+    EXPECT_GT(pixelsNear(image, value, valueColor), 10);
+    tests::grabToPng(section, QStringLiteral("pricing_section_total"));
 }
 
 } // namespace
