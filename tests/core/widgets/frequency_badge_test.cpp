@@ -8,6 +8,7 @@
 #include "kit_test.h"
 #include "screenshot.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 using namespace oravela;
@@ -41,6 +42,9 @@ TEST_F(FrequencyTest, LabelAndColourByKey)
         EXPECT_EQ(badge->label(), c.label);
         EXPECT_EQ(badge->color(), c.color);
         EXPECT_TRUE(badge->isVisible());
+        // The kit's pill text: 12 px, semi-bold.
+        EXPECT_EQ(badge->font().pixelSize(), 12);
+        EXPECT_EQ(badge->font().weight(), QFont::DemiBold);
     }
     for (const std::optional<QString>& none : { std::optional<QString>(), std::optional(QString()) }) {
         auto* badge = place(new FrequencyBadge(none, QStringLiteral("Semanal")));
@@ -62,6 +66,12 @@ TEST_F(FrequencyTest, PillIsWideEnoughForItsWholeLabel)
         EXPECT_EQ(badge->fontMetrics().elidedText(badge->label(), Qt::ElideRight, textWidth), badge->label());
         EXPECT_GE(textWidth, badge->fontMetrics().horizontalAdvance(badge->label()));
     }
+    QWidget row;
+    auto* pills = new QHBoxLayout(&row);
+    for (const char* key : { "weekly", "monthly", "annual", "daily" })
+        pills->addWidget(new FrequencyBadge(QString::fromLatin1(key), std::nullopt));
+    row.show();
+    tests::grabToPng(&row, QStringLiteral("frequency_badges"));
 }
 
 TEST_F(FrequencyTest, TotalRowUsesTheLargerType)
