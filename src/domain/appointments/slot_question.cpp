@@ -38,11 +38,13 @@ SlotQuestion bookingValidationQuestion(const QStringList& messages)
     const QString heading = messages.size() == 1
         ? QStringLiteral("O sistema encontrou um problema neste horário:")
         : QStringLiteral("O sistema encontrou %1 problemas neste horário:").arg(messages.size());
-    return { QStringLiteral("Tem certeza que deseja continuar?"),
-        heading + slotQuestionBullets(messages)
-            + QStringLiteral("\n\nVocê pode agendar assim mesmo. A confirmação fica registrada na auditoria, com o "
-                             "aviso que foi ignorado."),
-        slotQuestionConfirm, slotQuestionCancel };
+    return { .title = QStringLiteral("Tem certeza que deseja continuar?"),
+        .message = heading + slotQuestionBullets(messages),
+        .confirmLabel = slotQuestionConfirm,
+        .cancelLabel = slotQuestionCancel,
+        .note = QStringLiteral("Você pode agendar assim mesmo. A confirmação fica registrada na auditoria, com o aviso "
+                               "que foi ignorado."),
+        .warns = true };
 }
 
 } // namespace

@@ -20,6 +20,11 @@ struct SlotQuestion
     QString message {};
     QString confirmLabel {};
     QString cancelLabel {};
+    // Under the message: a hint in the warning colour, then a note in a muted colour; empty when none.
+    QString hint {};
+    QString note {};
+    // A question about warnings the service found: a warning mark by its title, on a wider dialog.
+    bool warns = false;
 };
 
 // None for a free slot; a slot with issues, or one that could not be checked, is asked about.

@@ -1247,8 +1247,7 @@ QCoro::Task<> AppointmentFormDialog::confirmAndFinish(AvailabilityVerdict verdic
     if (const std::optional<QString> hint
         = roomSharingHint(values.room, values.professionalName, verdict.conflicts, m_model->inputs().roomObjects)) {
         // Under the list of problems, above the closing note.
-        const qsizetype note = asking.message.lastIndexOf(QStringLiteral("\n\nVocê pode agendar"));
-        asking.message.insert(note < 0 ? asking.message.size() : note, QStringLiteral("\n\n") + *hint);
+        asking.hint = *hint;
     }
     auto question = askSlotQuestion(this, std::move(asking));
     const bool confirmed = co_await std::move(question);

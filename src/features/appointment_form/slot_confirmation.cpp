@@ -1,6 +1,8 @@
 #include "features/appointment_form/slot_confirmation.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice_card.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,9 +16,18 @@ QCoro::Task<bool> askSlotQuestion(QWidget* context, SlotQuestion question)
     QPointer<QWidget> owner(context);
     if (!owner)
         co_return false;
-    auto asked = confirmAction(owner,
-        { std::move(question.title), std::move(question.message), std::move(question.confirmLabel),
-            std::move(question.cancelLabel) });
+    ConfirmOptions options { std::move(question.title), std::move(question.message), std::move(question.confirmLabel),
+        std::move(question.cancelLabel) };
+    if (!question.hint.isEmpty())
+        options.notes.append({ question.hint, AppNoticeCard::kindColor(AppNoticeType::warning) });
+    if (!question.note.isEmpty())
+        options.notes.append({ question.note, appColors().inkMuted });
+    if (question.warns) {
+        options.width = 520;
+        options.titleIcon = QStringLiteral("warning_amber");
+        options.titleIconColor = AppNoticeCard::kindColor(AppNoticeType::warning);
+    }
+    auto asked = confirmAction(owner, std::move(options));
     const bool accepted = co_await std::move(asked);
     co_return accepted&& owner;
 }

@@ -113,6 +113,12 @@ TEST_F(SelectionTest, CopyTakesTheDialogsSelectionUntilTheDialogCloses)
     tests::dragOverLabel(dialogLabel, 4, 21);
     QTest::keyClick(pageLabel, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
+    // Meta+C copies as Ctrl+C does; with Shift it is another key.
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(pageLabel, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("antes"));
+    QTest::keyClick(pageLabel, Qt::Key_C, Qt::MetaModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
 
     dialog.reset();
     clipboard->setText(QStringLiteral("depois"));
@@ -167,6 +173,53 @@ TEST_F(SelectionTest, OneSelectionAcrossLabelsAndTheContextMenuCopiesIt)
     copy->trigger();
     menu->close();
     EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
+}
+
+// The context menu's "Copiar" chosen by the user closes the menu once the text is on the clipboard; when the
+// clipboard refuses it the notice comes and the menu stays open for another try.
+TEST_F(SelectionTest, AMenuCopyTheClipboardRefusesKeepsTheMenuOpenWithTheNotice)
+{
+    auto* area = place(new ReliableSelectionArea(
+        new QLabel(QStringLiteral("Dor de cabeça Repouso")), QStringLiteral("Dor de cabeça\nRepouso")));
+    auto* body = area->findChild<QLabel*>();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto openMenu = [&] {
+        tests::dragOverLabel(body, 4, 21);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(1, 1), body->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(body, &menuEvent);
+        QMenu* menu = nullptr;
+        EXPECT_TRUE(oravela::tests::waitUntil([&menu] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<QMenu*>(top); shown && shown->isVisible())
+                    menu = shown;
+            return menu != nullptr;
+        }));
+        return menu;
+    };
+    const auto chooseCopy = [](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Copiar")
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+    };
+    const QString refused = QStringLiteral("Não foi possível copiar. Selecione o texto e copie à mão.");
+
+    // Another program taking the clipboard back at once stands for a platform that refuses the copy.
+    const QMetaObject::Connection refusal
+        = QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard] {
+              if (clipboard->text() != u"outro programa")
+                  clipboard->setText(QStringLiteral("outro programa"));
+          });
+    QMenu* menu = openMenu();
+    ASSERT_TRUE(menu);
+    chooseCopy(menu);
+    EXPECT_TRUE(tests::noticesOn(*area).contains(refused));
+    EXPECT_TRUE(menu->isVisible());
+
+    QObject::disconnect(refusal);
+    chooseCopy(menu);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
+    EXPECT_TRUE(tests::waitUntil([&] { return !menu || !menu->isVisible(); }));
 }
 
 // Inside an area a click on a label still reaches the card under it, also through an area nested in a card, and a

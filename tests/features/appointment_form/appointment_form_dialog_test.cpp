@@ -9,6 +9,8 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/time_of_day.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -18,6 +20,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/notices/app_notice_card.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -277,6 +280,66 @@ TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
     const QJsonObject sent = created().front().json().toObject();
     EXPECT_EQ(sent.value("confirmed_warnings"), QJsonArray { "Fora do expediente" });
     EXPECT_EQ(sent.value("ignore_conflicts"), true);
+}
+
+// The question over what the check found, as the user reads it: a warning mark by its title on a 520 px dialog,
+// the count and the lines, the room-sharing hint in the warning colour and the closing note in a muted one;
+// "Voltar e ajustar" leaves the form as it was.
+TEST_F(AppointmentFormTest, TheQuestionOverTheProblemsFoundShowsHintAndNoteInTheirColours)
+{
+    service().replace("POST", "/v1/appointments/validate-availability",
+        FakeAnswer::json(
+            QJsonObject { { "conflicts",
+                              QJsonArray { QJsonObject { { "patient_name", "João Pedro" },
+                                  { "professional_name", "Dr. Bruno Lima" }, { "room", "Consultório 1" } } } },
+                { "warnings", QJsonArray { QJsonObject { { "message", "Fora do expediente" } } } } }));
+    AppointmentFormDialog* form = open();
+    fillBooking(form);
+    ASSERT_TRUE(waitUntil([&] { return availabilityHeadline(form).contains(QStringLiteral("João Pedro")); }));
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    AppDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"confirmDialog" && top->isVisible())
+                question = qobject_cast<AppDialog*>(top);
+        return question != nullptr;
+    }));
+    settleLayouts();
+    grabToPng(question, QStringLiteral("appointment_form_problems_question"));
+    EXPECT_EQ(question->width(), 520);
+    EXPECT_EQ(question->findChild<AppDialogTitle*>()->text(), QStringLiteral("Tem certeza que deseja continuar?"));
+    const QString body = question->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text();
+    EXPECT_TRUE(body.startsWith(QString::fromUtf8("O sistema encontrou 2 problemas neste horário:\n• ")));
+    EXPECT_TRUE(body.contains(QString::fromUtf8("\n• Fora do expediente")));
+    QStringList notes;
+    QList<QColor> colours;
+    for (QLabel* note : question->findChildren<QLabel*>(QStringLiteral("confirmNote"))) {
+        notes.append(note->text());
+        const QImage image = question->grab(QRect(note->mapTo(question, QPoint()), note->size())).toImage();
+        // The darkest pixel is the colour the text is drawn in.
+        QColor darkest = Qt::white;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > 200 && image.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = image.pixelColor(x, y);
+        colours.append(darkest);
+    }
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(notes[0].startsWith(QString::fromUtf8("Sala dividida com outro profissional")));
+    EXPECT_EQ(notes[1],
+        QString::fromUtf8("Você pode agendar assim mesmo. A confirmação fica registrada na auditoria, com o aviso que "
+                          "foi ignorado."));
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(colours[0], AppNoticeCard::kindColor(AppNoticeType::warning))) << colours[0].name().toStdString();
+    EXPECT_TRUE(near(colours[1], appColors().inkMuted)) << colours[1].name().toStdString();
+
+    ASSERT_TRUE(click(question, QStringLiteral("Voltar e ajustar")));
+    ASSERT_TRUE(waitUntil([&] { return !question->isVisible(); }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(created().empty());
+    EXPECT_EQ(part<QLineEdit>(form, "appointmentTime")->text(), QStringLiteral("15:30"));
 }
 
 TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)

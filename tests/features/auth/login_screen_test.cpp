@@ -6,6 +6,7 @@
 #include "core/diagnostics/crash_reporter.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
+#include "features/auth/widgets/auth_text_link.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 #include "features/auth/widgets/google_sign_in_login_button.h"
 
@@ -275,6 +276,24 @@ TEST_F(AuthScreenTest, LoginPageFromTheKeyboard)
     entrar(&screen)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(entrar(&screen), Qt::Key_Enter);
     EXPECT_EQ(field(&screen, "E-mail")->errorText(), "Informe o e-mail");
+}
+
+// The forgot-password link: small regular text at the end of its row, over a touch target of 48 × 48.
+TEST_F(AuthScreenTest, ForgotPasswordLinkIsSmallTextAtTheRowsEnd)
+{
+    auth();
+    LoginScreen screen;
+    showScreen(screen);
+    settleLayouts();
+    auto* link = qobject_cast<AuthTextLink*>(button(&screen, "Esqueci minha senha"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->linkFont().pixelSize(), 12);
+    EXPECT_EQ(link->linkFont().weight(), QFont::Normal);
+    EXPECT_GE(link->height(), 48);
+    EXPECT_GE(link->width(), 48);
+    const int rowEnd = entrar(&screen)->mapTo(&screen, QPoint(entrar(&screen)->width(), 0)).x();
+    EXPECT_EQ(link->mapTo(&screen, QPoint(link->width(), 0)).x(), rowEnd);
+    grabToPng(&screen, QStringLiteral("login_forgot_password_link"));
 }
 
 // A page may be destroyed after the services of its scope (a window torn down last). With a browser login

@@ -639,6 +639,10 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
         chooseMenuEntry(formPart<QPushButton>(photo, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
     EXPECT_TRUE(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible()) << "a photo brings its remove badge";
+    // A 24 px circle at the circle's top right, whose close mark is as large as the camera's, 0.16 of the circle.
+    EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoRemove")->geometry(), QRect(56, 0, 24, 24));
+    EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoRemove")->iconSize(), QSize(13, 13));
+    grabToPng(photo, QStringLiteral("patient_photo_with_remove_badge"));
     EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoChange")->text(), QStringLiteral("Alterar foto"));
     ASSERT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
     EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());

@@ -1,6 +1,7 @@
 #include "core/widgets/data/frequency_badge.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/data/badge_pill.h"
 
 #include <QPainter>
 
@@ -56,10 +57,7 @@ FrequencyBadge::FrequencyBadge(
     }
     m_label = serviceLabel.value_or(labelFor(key));
     m_color = colorFor(key);
-    QFont pill = font();
-    pill.setPixelSize(11);
-    pill.setWeight(QFont::DemiBold);
-    setFont(pill);
+    setFont(badgePill::font(font()));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setToolTip(m_label);
 }

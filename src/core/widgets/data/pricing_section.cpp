@@ -13,6 +13,12 @@ namespace {
 constexpr int kBorder = 3;
 constexpr qreal kRadius = 8;
 
+// A sheet of the label's own: the application's draws every label in the ink colour over its palette.
+void paintTextIn(QLabel* label, const QColor& color)
+{
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+}
+
 QWidget* heading(const QString& title, const QColor& accent)
 {
     auto* row = new QWidget;
@@ -28,9 +34,7 @@ QWidget* heading(const QString& title, const QColor& accent)
     font.setWeight(QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     text->setFont(font);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, accent);
-    text->setPalette(palette);
+    paintTextIn(text, accent);
     layout->addWidget(dot);
     layout->addWidget(text, 1);
     return row;
@@ -81,15 +85,14 @@ PriceRow::PriceRow(const QString& label, const QString& value, bool emphasised, 
     row->setSpacing(12);
     QFont font = m_label->font();
     font.setPixelSize(emphasised ? 16 : 14);
-    font.setWeight(emphasised ? QFont::DemiBold : QFont::Normal);
+    // The title and body styles of medium size.
+    font.setWeight(emphasised ? QFont::Medium : QFont::Normal);
     m_label->setFont(font);
     m_value->setFont(font);
     m_label->setMinimumWidth(0);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (valueColor) {
-        QPalette palette = m_value->palette();
-        palette.setColor(QPalette::WindowText, *valueColor);
-        m_value->setPalette(palette);
+        paintTextIn(m_value, *valueColor);
     }
     row->addWidget(m_label, 1);
     row->addWidget(m_value, 0, Qt::AlignRight);

@@ -85,7 +85,10 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
-    column->addWidget(new AppDialogTitle(options.title));
+    auto* title = new AppDialogTitle(options.title);
+    if (!options.titleIcon.isEmpty())
+        title->setNamedIcon(options.titleIcon, options.titleIconColor);
+    column->addWidget(title);
     auto* text = new QLabel(options.message);
     text->setObjectName(QStringLiteral("confirmMessage"));
     // Questions quote names from the service; they are never markup.
@@ -94,6 +97,15 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
     column->addWidget(text);
     if (!options.rows.isEmpty())
         column->addWidget(buildConfirmList(options));
+    for (const ConfirmNote& note : options.notes) {
+        auto* paragraph = new QLabel(note.text);
+        paragraph->setObjectName(QStringLiteral("confirmNote"));
+        paragraph->setTextFormat(Qt::PlainText);
+        paragraph->setWordWrap(true);
+        // A sheet of its own: the application's draws every label in the ink colour over its palette.
+        paragraph->setStyleSheet(QStringLiteral("color: %1;").arg(note.color.name(QColor::HexArgb)));
+        column->addWidget(paragraph);
+    }
     QPushButton* cancel = makeTextButton(options.cancelLabel);
     QPushButton* confirm = makeFilledButton(options.confirmLabel);
     if (options.destructive)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -15,6 +16,13 @@ struct ConfirmListRow
     QString subtitle;
 };
 
+// A paragraph under a confirmation's message in a colour of its own (a hint in the warning colour, a muted note).
+struct ConfirmNote
+{
+    QString text;
+    QColor color;
+};
+
 struct ConfirmOptions
 {
     QString title;
@@ -28,6 +36,11 @@ struct ConfirmOptions
     QString rowIcon;
     // The width asked of the window (never narrower than the buttons need).
     int width = 420;
+    // Under the message and the list, in this order.
+    QList<ConfirmNote> notes {};
+    // A 22 px icon of the registry before the title, in `titleIconColor`; none when empty.
+    QString titleIcon {};
+    QColor titleIconColor {};
 };
 
 // ModalAnswers key of every confirmation; the answer is a bool.

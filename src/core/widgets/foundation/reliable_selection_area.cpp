@@ -84,6 +84,13 @@ ReliableSelectionArea::~ReliableSelectionArea()
 
 ReliableSelectionArea* ReliableSelectionArea::around(const QWidget* widget) { return areaAround(widget); }
 
+bool ReliableSelectionArea::isCopyKey(const QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+        return true;
+    return event->key() == Qt::Key_C && (event->modifiers() & ~Qt::KeypadModifier) == Qt::MetaModifier;
+}
+
 QString ReliableSelectionArea::withLineBreaksFrom(const QString& selected, const std::optional<QString>& source)
 {
     if (selected.isEmpty() || selected.contains(u'\n') || !source || source->isEmpty())
@@ -261,6 +268,10 @@ void ReliableSelectionArea::showContextMenu(QWidget* target, const QPoint& globa
         if (const QString text = selectedText(); !text.isEmpty())
             copyToClipboard(text, this);
     });
+    // A choice of the user's own is taken before the menu closes itself, so that a refused copy keeps it open.
+    m_menu = menu;
+    m_menuCopy = copy;
+    menu->installEventFilter(this);
     QAction* all = menu->addAction(QStringLiteral("Selecionar tudo"));
     QPointer<QWidget> guarded(target);
     connect(all, &QAction::triggered, this, [this, guarded] {
@@ -268,6 +279,33 @@ void ReliableSelectionArea::showContextMenu(QWidget* target, const QPoint& globa
             selectAll(guarded);
     });
     menu->popup(globalPos);
+}
+
+bool ReliableSelectionArea::copyFromMenu(QMenu* menu)
+{
+    const QString text = selectedText();
+    if (text.isEmpty())
+        return true;
+    if (copyToClipboard(text, this))
+        menu->close();
+    return true;
+}
+
+bool ReliableSelectionArea::menuEventFilter(QMenu* menu, QEvent* event)
+{
+    if (!m_menuCopy || !m_menuCopy->isEnabled())
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton && menu->actionAt(release->position().toPoint()) == m_menuCopy)
+            return copyFromMenu(menu);
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        if (activates && menu->activeAction() == m_menuCopy)
+            return copyFromMenu(menu);
+    }
+    return false;
 }
 
 bool ReliableSelectionArea::takesPointer() const { return areaAround(this) == nullptr; }
@@ -283,6 +321,8 @@ QWidget* ReliableSelectionArea::targetAt(QPoint pos) const
 
 bool ReliableSelectionArea::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_menu)
+        return menuEventFilter(m_menu, event);
     if (watched == m_holder) {
         switch (event->type()) {
         case QEvent::MouseButtonRelease:
@@ -300,7 +340,7 @@ bool ReliableSelectionArea::eventFilter(QObject* watched, QEvent* event)
 
 void ReliableSelectionArea::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Copy) && copySelection())
+    if (isCopyKey(event) && copySelection())
         return;
     QWidget::keyPressEvent(event);
 }

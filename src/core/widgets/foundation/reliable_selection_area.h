@@ -5,7 +5,10 @@
 
 #include <optional>
 
+class QAction;
+class QKeyEvent;
 class QLabel;
+class QMenu;
 
 namespace oravela {
 
@@ -44,6 +47,8 @@ public:
     void notePress(QWidget* pressed);
     // The nearest area around the widget within its window; none outside every area.
     static ReliableSelectionArea* around(const QWidget* widget);
+    // Ctrl+C or Meta+C (no Shift or Alt), or the platform's own copy key.
+    static bool isCopyKey(const QKeyEvent* event);
 
     // `selected` with the line breaks of `source` restored: the stretch of the source from the first to
     // the last non-blank selected character, found by comparing both without blanks. Unchanged when it
@@ -83,6 +88,10 @@ private:
     void selectAll(QWidget* target);
     void publish();
     void showContextMenu(QWidget* target, const QPoint& globalPos);
+    // The menu's "Copiar" chosen by the user: the menu closes once the text is on the clipboard, and stays
+    // open with the notice when the clipboard refused it.
+    bool copyFromMenu(QMenu* menu);
+    bool menuEventFilter(QMenu* menu, QEvent* event);
 
     std::optional<QString> m_source;
     QPointer<SelectionRegistry> m_registry;
@@ -91,6 +100,9 @@ private:
     QPointer<QWidget> m_holder;
     // How a label made selectable for a selection was before, to put it back.
     std::optional<LabelState> m_labelBefore;
+    // The open context menu and its "Copiar".
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_menuCopy;
 };
 
 } // namespace oravela

@@ -57,7 +57,7 @@ bool SelectionRegistry::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* label = qobject_cast<QLabel*>(watched);
-        if (!label || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        if (!label || !ReliableSelectionArea::isCopyKey(static_cast<QKeyEvent*>(event)))
             return false;
         ReliableSelectionArea* area = ReliableSelectionArea::around(label);
         return area && area->copySelection();

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "features/auth/widgets/auth_icons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -11,17 +12,9 @@ namespace oravela {
 
 namespace {
 
-// The theme has no error-container colour of its own: a light tint of the error colour over the surface
-// keeps the message readable in both themes.
-QColor errorContainer(const AppColorsExt& colors)
-{
-    QColor tint = colors.danger;
-    tint.setAlphaF(0.16);
-    const qreal a = tint.alphaF();
-    const QColor base = colors.surface;
-    return QColor::fromRgbF(base.redF() * (1 - a) + tint.redF() * a, base.greenF() * (1 - a) + tint.greenF() * a,
-        base.blueF() * (1 - a) + tint.blueF() * a);
-}
+// The theme's colour scheme has no error container of its own, so the banner stands on the error colour itself
+// and writes on it in the scheme's on-error colour.
+QColor onError() { return appColors() == AppColorsExt::dark() ? QColor(0x2E, 0x10, 0x0A) : QColor(Qt::white); }
 
 } // namespace
 
@@ -40,7 +33,7 @@ void AuthErrorBanner::buildContents()
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_text->setProperty("textRole", QStringLiteral("danger"));
+    applyTextColour();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
@@ -74,12 +67,26 @@ void AuthErrorBanner::showKeepingSpace(const QString& message)
     setVisible(true);
 }
 
+void AuthErrorBanner::applyTextColour()
+{
+    // Its own sheet: the application's would draw a label in the ink colour over any palette.
+    m_text->setStyleSheet(QStringLiteral("color: %1;").arg(onError().name()));
+}
+
+void AuthErrorBanner::changeEvent(QEvent* event)
+{
+    // A change of theme restyles every widget.
+    if (event->type() == QEvent::StyleChange && m_text)
+        applyTextColour();
+    QFrame::changeEvent(event);
+}
+
 QString AuthErrorBanner::message() const { return m_text ? m_text->text() : QString(); }
 
 void AuthErrorBanner::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
-    QColor fill = errorContainer(colors);
+    QColor fill = colors.danger;
     fill.setAlphaF(0.65);
     QColor border = colors.danger;
     border.setAlphaF(0.35);

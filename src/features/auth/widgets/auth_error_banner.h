@@ -24,9 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildContents();
+    void applyTextColour();
 
     QLabel* m_text = nullptr;
 };

@@ -39,7 +39,12 @@ void AuthTextLink::setSmall(bool small)
 QFont AuthTextLink::linkFont() const
 {
     QFont linkFont = font();
-    linkFont.setPixelSize(m_small ? 13 : 14);
+    if (m_small) {
+        linkFont.setPixelSize(12);
+        linkFont.setWeight(QFont::Normal);
+        return linkFont;
+    }
+    linkFont.setPixelSize(14);
     linkFont.setWeight(m_tone == Tone::primary ? QFont::DemiBold : QFont::Medium);
     return linkFont;
 }

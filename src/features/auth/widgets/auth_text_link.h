@@ -15,7 +15,10 @@ public:
 
     AuthTextLink(const QString& text, Tone tone, QWidget* parent = nullptr);
 
+    // The small text style: 12 px at the regular weight.
     void setSmall(bool small);
+    // The font its text is drawn in.
+    QFont linkFont() const;
 
     QSize sizeHint() const override;
 
@@ -23,8 +26,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont linkFont() const;
-
     Tone m_tone;
     bool m_small = false;
 };

@@ -88,9 +88,13 @@ PatientPhotoPicker::PatientPhotoPicker(int size, const QString& accessibleLabel,
     m_remove->setToolTip(QStringLiteral("Remover foto"));
     m_remove->setCursor(Qt::PointingHandCursor);
     m_remove->setFixedSize(badge, badge);
-    m_remove->setIcon(appIcon(AppIconKind::close, Qt::white, int(size * 0.16)));
-    m_remove->setIconSize(QSize(int(badge * 0.6), int(badge * 0.6)));
-    m_remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: %2px; }")
+    // Its close mark, like the camera's, is 0.16 of the circle.
+    const int mark = int(std::lround(size * 0.16));
+    m_remove->setIcon(appIcon(AppIconKind::close, Qt::white, mark));
+    m_remove->setIconSize(QSize(mark, mark));
+    // Without the application's button padding and minimums, which would stretch it past the circle's edge.
+    m_remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: %2px; "
+                                           "padding: 0; min-width: 0; min-height: 0; }")
                                 .arg(appColors().danger.name())
                                 .arg(badge / 2));
     m_remove->move(size - badge, 0);
