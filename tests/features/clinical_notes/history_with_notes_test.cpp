@@ -4,6 +4,7 @@
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -150,6 +151,11 @@ TEST_F(HistoryWithNotesTest, DetachedComposerComesBackWithItsText)
     QPushButton* back = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (back = screen->findChild<QPushButton*>("bringComposerBack")) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return shows(screen, "A caixa de anotação está aberta na barra lateral"); }));
+    // The card's mark and its way back: an outlined button with the arrow home, not a bare text link.
+    EXPECT_FALSE(findNamed<QLabel>(screen, "detachedComposerIcon")->pixmap().isNull());
+    EXPECT_FALSE(isTextButton(back));
+    EXPECT_FALSE(back->icon().isNull());
+    grabToPng(&window(), "history_with_notes_detached");
     QTest::mouseClick(back, Qt::LeftButton);
     EvolutionComposer* inline_ = nullptr;
     ASSERT_TRUE(waitUntil([&] {
