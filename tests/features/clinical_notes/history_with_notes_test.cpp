@@ -96,7 +96,7 @@ protected:
     {
         answers().answerNext(EvolutionSheetDialog::dialogKey,
             QVariant::fromValue(EvolutionSheetAction { QString::fromLatin1(action), QString::fromLatin1(id) }));
-        QTest::mouseClick(findNamed<QPushButton>(screen, "openEvolutionSheet"), Qt::LeftButton);
+        QTest::mouseClick(findNamed<AppIconButton>(screen, "openEvolutionSheet"), Qt::LeftButton);
     }
 
     static RecordViewCard* shownCard(QWidget* screen)
@@ -178,7 +178,11 @@ TEST_F(HistoryWithNotesTest, ReadersSeeTheHistoryWithoutTheComposer)
     auto* screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
     ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QSplitter*>("historyNoteSplit") != nullptr; }));
     EXPECT_EQ(screen->findChild<EvolutionComposer*>(), nullptr);
-    EXPECT_NE(screen->findChild<QPushButton*>("openEvolutionSheet"), nullptr);
+    // Everyone may open the sheet: an icon button with its name as the tooltip.
+    auto* sheet = screen->findChild<AppIconButton*>("openEvolutionSheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->iconName(), "open_in_full");
+    EXPECT_EQ(sheet->toolTip(), "Ver expandido em planilha");
 }
 
 // The evolution rights alone give the composer and editing, without the record's write permission.

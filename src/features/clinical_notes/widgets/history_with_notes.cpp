@@ -3,7 +3,7 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -56,9 +56,10 @@ HistoryWithNotes::HistoryWithNotes(
     column->setSpacing(4);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
-    auto* sheet = makeTextButton(QStringLiteral("Ver expandido em planilha"), this);
+    auto* sheet = new AppIconButton(AppIconKind::description, QStringLiteral("Ver expandido em planilha"), this);
+    sheet->setIconName(QStringLiteral("open_in_full"));
     sheet->setObjectName(QStringLiteral("openEvolutionSheet"));
-    connect(sheet, &QPushButton::clicked, this, [this] { openSheet(); });
+    connect(sheet, &AppIconButton::clicked, this, [this] { openSheet(); });
     bar->addWidget(sheet);
     column->addLayout(bar);
     m_split->setObjectName(QStringLiteral("historyNoteSplit"));
