@@ -111,9 +111,8 @@ CardReceivablesSection::CardReceivablesSection(QWidget* parent)
     stateLine->addWidget(m_retry);
     layout->addLayout(stateLine);
     m_table = new DataTable(this);
-    m_table->setColumns(receivableColumns());
-    m_table->setMultiSelection(true);
-    connect(m_table, &DataTable::selectionChanged, this, &CardReceivablesSection::syncChosen);
+    applyColumns();
+    connect(m_table, &DataTable::checkToggled, this, &CardReceivablesSection::toggle);
     layout->addWidget(m_table, 1);
     load();
 }
@@ -212,6 +211,7 @@ void CardReceivablesSection::chooseStatus(const QVariant& value)
         return;
     m_status = status;
     m_chosen.clear();
+    applyColumns();
     load();
 }
 
@@ -255,19 +255,32 @@ void CardReceivablesSection::showItems()
             ? QStringLiteral("Nada a receber das maquininhas. Ao registrar um pagamento no cartão escolhendo a "
                              "maquininha, os repasses aparecem aqui com a data em que caem.")
             : QStringLiteral("Nenhum repasse"));
-    const QSignalBlocker quiet(m_table);
-    m_table->setRecords(visible);
-    m_table->selectIds(QStringList(m_chosen.begin(), m_chosen.end()));
+    m_table->setRecordsKeepingCurrent(visible);
 }
 
-void CardReceivablesSection::syncChosen()
+// The tick column only where something can be settled; a pending receivable alone can be ticked.
+void CardReceivablesSection::applyColumns()
 {
-    // The choice under another machine filter stays; only the rows shown follow the table.
-    for (const QJsonObject& row : m_table->model()->records())
-        m_chosen.remove(jsonIdAsString(row.value(u"id")).value_or(QString()));
-    for (const QString& id : m_table->selectedIds())
+    QList<DataColumn> columns;
+    if (m_status != u"confirmed") {
+        auto tick = DataColumn::checkBoxes([this](const QJsonObject& receivable) {
+            return m_chosen.contains(jsonIdAsString(receivable.value(u"id")).value_or(QString()));
+        });
+        tick.key = QStringLiteral("chosen");
+        tick.checkable = isPendingReceivable;
+        columns.append(tick);
+    }
+    columns += receivableColumns();
+    m_table->setColumns(columns);
+}
+
+void CardReceivablesSection::toggle(const QJsonObject& receivable)
+{
+    const QString id = jsonIdAsString(receivable.value(u"id")).value_or(QString());
+    if (id.isEmpty() || !isPendingReceivable(receivable))
+        return;
+    if (!m_chosen.remove(id))
         m_chosen.insert(id);
-    const QSignalBlocker quiet(m_table);
     showItems();
 }
 

@@ -37,7 +37,8 @@ private:
     QWidget* buildFilters();
     void chooseStatus(const QVariant& value);
     void showItems();
-    void syncChosen();
+    void applyColumns();
+    void toggle(const QJsonObject& receivable);
     JsonList chosen() const;
     void receive();
     void anticipate();

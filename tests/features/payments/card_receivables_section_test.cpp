@@ -4,6 +4,7 @@
 // as received, a refused marking that keeps its dialog open with the day picked, and a load that fails.
 
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -51,6 +53,20 @@ protected:
     static QPushButton* named(QWidget* root, const char* name)
     {
         return root->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    // Ticks (or clears) the receivable's box as a user would, by clicking it.
+    static void tick(CardReceivablesSection* section, const QString& id)
+    {
+        DataTable* table = section->table();
+        for (int row = 0; row < table->proxy()->rowCount(); ++row) {
+            const QModelIndex index = table->proxy()->index(row, 0);
+            if (index.data(JsonRecordModel::RecordRole).toJsonObject().value("id").toString() == id) {
+                QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->shownCellRect(row, 0).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << id.toStdString();
     }
 
     template <typename T> static T* dialogNamed(const char* name)
@@ -81,7 +97,8 @@ TEST_F(CardReceivablesSectionTest, AnticipatesTheChosenOnceWithWhatLanded)
     }
     ASSERT_GE(ids.size(), 2);
     EXPECT_FALSE(named(section, "receivablesAnticipate")->isEnabled());
-    section->table()->selectIds(ids.mid(0, 2));
+    tick(section, ids.at(0));
+    tick(section, ids.at(1));
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesAnticipate")->isEnabled(); }));
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 2 como recebido");
     QCoreApplication::processEvents(); // the layout after the new button text
@@ -132,7 +149,7 @@ TEST_F(CardReceivablesSectionTest, ARefusedAnticipationKeepsTheDialogOpenWithWha
     });
     CardReceivablesSection* section = openSection();
     const QJsonObject first = section->table()->model()->records().first();
-    section->table()->selectIds({ first.value("id").toString() });
+    tick(section, first.value("id").toString());
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesAnticipate")->isEnabled(); }));
     named(section, "receivablesAnticipate")->click();
     const QPointer<QWidget> dialog = dialogNamed<QWidget>("anticipationDialog");
@@ -169,7 +186,7 @@ TEST_F(CardReceivablesSectionTest, MarksOneAsReceivedOnTheDayItLanded)
 {
     CardReceivablesSection* section = openSection();
     const QString id = section->table()->model()->records().first().value("id").toString();
-    section->table()->selectIds({ id });
+    tick(section, id);
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
     named(section, "receivablesReceive")->click();
@@ -194,7 +211,7 @@ TEST_F(CardReceivablesSectionTest, ARefusedMarkingKeepsTheDialogOpenWithTheDayUn
         return FakeAnswer(answer).after(std::chrono::milliseconds(300));
     });
     CardReceivablesSection* section = openSection();
-    section->table()->selectIds({ section->table()->model()->records().first().value("id").toString() });
+    tick(section, section->table()->model()->records().first().value("id").toString());
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
     named(section, "receivablesReceive")->click();
     const QPointer<QWidget> dialog = dialogNamed<QWidget>("markReceivedDialog");
@@ -238,6 +255,26 @@ TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/card-receivables").back().queryValue("status"), "confirmed");
     EXPECT_TRUE(named(section, "receivablesReceive")->isHidden());
     EXPECT_TRUE(named(section, "receivablesAnticipate")->isHidden());
+    EXPECT_NE(section->table()->model()->column(0).kind, DataCellKind::check) << "nothing to tick";
+
+    // All of them: the actions come back, but a settled receivable has no box and a click chooses nothing.
+    ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("receivablesStatus"), "Todos"));
+    ASSERT_TRUE(waitUntil([this] {
+        return service().requestsTo("GET", "/v1/financial/card-receivables").back().queryValue("status") == "all";
+    }));
+    ASSERT_TRUE(waitUntil([section] { return section->table()->model()->column(0).kind == DataCellKind::check; }));
+    std::optional<QString> settled;
+    std::optional<QString> pending;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QJsonObject& row : section->table()->model()->records())
+            (row.value("status") == "pending" ? pending : settled) = row.value("id").toString();
+        return settled && pending;
+    }));
+    tick(section, *settled);
+    EXPECT_FALSE(named(section, "receivablesReceive")->isEnabled());
+    tick(section, *pending);
+    EXPECT_TRUE(named(section, "receivablesReceive")->isEnabled());
+    EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
 }
 
 TEST_F(CardReceivablesSectionTest, AFailedLoadOffersATryAgain)

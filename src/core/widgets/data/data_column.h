@@ -73,6 +73,9 @@ struct DataColumn
     std::function<QList<DataBadge>(const QJsonObject&)> moreBadges;
     // A check column: whether the row is ticked. The table does not keep the ticks: a click asks to toggle.
     std::function<bool(const QJsonObject&)> checked;
+    // A check column: the rows that may be ticked (all when unset); the others show no box, and a click on
+    // their cell asks for nothing.
+    std::function<bool(const QJsonObject&)> checkable;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);

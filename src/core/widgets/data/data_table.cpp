@@ -529,7 +529,8 @@ void DataTable::activate(const QModelIndex& index)
     if (std::exchange(m_actionClick, false) || !index.isValid() || selectingClick())
         return;
     if (m_model->column(index.column()).kind == DataCellKind::check) {
-        Q_EMIT checkToggled(index.data(JsonRecordModel::RecordRole).toJsonObject());
+        if (index.data(Qt::CheckStateRole).isValid())
+            Q_EMIT checkToggled(index.data(JsonRecordModel::RecordRole).toJsonObject());
         return;
     }
     const QString key = m_model->column(index.column()).key;

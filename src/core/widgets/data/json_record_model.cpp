@@ -139,7 +139,7 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         return cell.dot ? QVariant(cell.dot(row)) : QVariant();
     case Qt::CheckStateRole:
-        if (cell.kind != DataCellKind::check || !cell.checked)
+        if (cell.kind != DataCellKind::check || !cell.checked || (cell.checkable && !cell.checkable(row)))
             return {};
         return cell.checked(row) ? Qt::Checked : Qt::Unchecked;
     default:
