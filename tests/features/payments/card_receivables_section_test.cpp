@@ -3,13 +3,16 @@
 // often the button is pressed), a refused one that leaves the dialog open with what was typed, marking one
 // as received, a refused marking that keeps its dialog open with the day picked, and a load that fails.
 
+#include "core/utils/money_text.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
-#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "features/payments/card_receivables_section.h"
 #include "features/payments/models/card_receivable_rules.h"
 
@@ -96,6 +99,15 @@ TEST_F(CardReceivablesSectionTest, AnticipatesTheChosenOnceWithWhatLanded)
         net += row.value("net_cents").toInteger();
     }
     ASSERT_GE(ids.size(), 2);
+    // The header: what is still to land in gold, how many are listed in sage.
+    auto* total = section->findChild<AppBadge*>("receivablesPendingTotal");
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->label(), QStringLiteral("a receber ") + formatCents(net));
+    EXPECT_EQ(total->tone(), BadgeTone::gold);
+    auto* count = section->findChild<AppBadge*>("receivablesCount");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->label(), QStringLiteral("%1 repasses").arg(shown.size()));
+    EXPECT_EQ(count->tone(), BadgeTone::sage);
     EXPECT_FALSE(named(section, "receivablesAnticipate")->isEnabled());
     tick(section, ids.at(0));
     tick(section, ids.at(1));
@@ -134,7 +146,6 @@ TEST_F(CardReceivablesSectionTest, AnticipatesTheChosenOnceWithWhatLanded)
         return std::none_of(
             rows.begin(), rows.end(), [&ids](const QJsonObject& r) { return r.value("id") == ids.first(); });
     }));
-    (void)net;
 }
 
 TEST_F(CardReceivablesSectionTest, ARefusedAnticipationKeepsTheDialogOpenWithWhatLandedUntilATrySucceeds)
@@ -247,7 +258,7 @@ TEST_F(CardReceivablesSectionTest, ARefusedMarkingKeepsTheDialogOpenWithTheDayUn
 TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
 {
     CardReceivablesSection* section = openSection();
-    ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("receivablesStatus"), "Recebidos"));
+    ASSERT_TRUE(chooseOption(section->findChild<AppChipSelect*>("receivablesStatus"), "Recebidos"));
     ASSERT_TRUE(waitUntil([section] {
         const JsonList rows = section->table()->model()->records();
         return !rows.isEmpty() && rows.first().value("status") != "pending";
@@ -258,7 +269,7 @@ TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
     EXPECT_NE(section->table()->model()->column(0).kind, DataCellKind::check) << "nothing to tick";
 
     // All of them: the actions come back, but a settled receivable has no box and a click chooses nothing.
-    ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("receivablesStatus"), "Todos"));
+    ASSERT_TRUE(chooseOption(section->findChild<AppChipSelect*>("receivablesStatus"), "Todos"));
     ASSERT_TRUE(waitUntil([this] {
         return service().requestsTo("GET", "/v1/financial/card-receivables").back().queryValue("status") == "all";
     }));
@@ -279,12 +290,24 @@ TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
 
 TEST_F(CardReceivablesSectionTest, AFailedLoadOffersATryAgain)
 {
-    service().replace("GET", "/v1/financial/card-receivables", FakeAnswer::json(QJsonObject(), 500));
+    service().replace("GET", "/v1/financial/card-receivables",
+        FakeAnswer::json(QJsonObject(), 500).after(std::chrono::milliseconds(300)));
     auto* section = show(new CardReceivablesSection);
-    ASSERT_TRUE(waitUntil([section] {
-        return shows(section, "Erro ao carregar. Não foi possível carregar os repasses. Tente de novo.");
-    }));
-    EXPECT_TRUE(button(section, "Tentar de novo"));
+    // A load in flight turns its spinner in the list's place.
+    ASSERT_TRUE(waitUntil([section] { return section->findChild<QWidget*>("receivablesLoading")->isVisible(); }));
+    auto* failed = section->findChild<EmptyState*>("receivablesFailed");
+    ASSERT_TRUE(waitUntil([failed] { return failed->isVisible(); }));
+    EXPECT_EQ(failed->title(), "Erro ao carregar");
+    EXPECT_EQ(failed->message(), "Não foi possível carregar os repasses. Tente de novo.");
+    grabToPng(section, "card_receivables_failed");
+    service().replace("GET", "/v1/financial/card-receivables",
+        FakeAnswer::json(QJsonObject { { "card_receivables", QJsonArray() } }));
+    ASSERT_TRUE(click(section, "Tentar de novo"));
+    auto* nothing = section->findChild<EmptyState*>("receivablesNothingPending");
+    ASSERT_TRUE(waitUntil([nothing] { return nothing->isVisible(); }));
+    EXPECT_EQ(nothing->title(), "Nada a receber das maquininhas");
+    EXPECT_FALSE(failed->isVisible());
+    EXPECT_FALSE(section->findChild<AppBadge*>("receivablesCount")) << "no count of an empty list";
 }
 
 TEST(CardReceivableRules, SituationsAndTotals)
