@@ -23,9 +23,11 @@
 #include "features/payments/widgets/settle_receivables_dialogs.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -140,6 +142,7 @@ QWidget* CardReceivablesSection::buildBody()
     m_table = new DataTable(m_body);
     applyColumns();
     connect(m_table, &DataTable::checkToggled, this, &CardReceivablesSection::toggle);
+    connect(m_table, &DataTable::headerCheckToggled, this, &CardReceivablesSection::toggleAllShown);
     m_body->addWidget(m_table);
     return m_body;
 }
@@ -253,6 +256,8 @@ void CardReceivablesSection::showItems()
     }
     m_hint->setVisible(settling && count == 0);
     m_table->setRecordsKeepingCurrent(visible);
+    // The title's box follows the ticks.
+    m_table->view()->horizontalHeader()->viewport()->update();
     if (m_loading)
         m_body->setCurrentIndex(0);
     else if (m_failedLoad)
@@ -295,10 +300,41 @@ void CardReceivablesSection::applyColumns()
         });
         tick.key = QStringLiteral("chosen");
         tick.checkable = isPendingReceivable;
+        tick.headerChecked = [this] { return allShownPendingChosen(); };
         columns.append(tick);
     }
     columns += receivableColumns();
     m_table->setColumns(columns);
+}
+
+QStringList CardReceivablesSection::shownPendingIds() const
+{
+    QStringList ids;
+    for (const QJsonObject& row : m_table->model()->records()) {
+        if (isPendingReceivable(row))
+            ids.append(jsonIdAsString(row.value(u"id")).value_or(QString()));
+    }
+    return ids;
+}
+
+bool CardReceivablesSection::allShownPendingChosen() const
+{
+    const QStringList ids = shownPendingIds();
+    return !ids.isEmpty()
+        && std::all_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return m_chosen.contains(id); });
+}
+
+// The title's box ticks every pending receivable shown, or clears them once all are ticked.
+void CardReceivablesSection::toggleAllShown()
+{
+    const bool clearing = allShownPendingChosen();
+    for (const QString& id : shownPendingIds()) {
+        if (clearing)
+            m_chosen.remove(id);
+        else
+            m_chosen.insert(id);
+    }
+    showItems();
 }
 
 void CardReceivablesSection::toggle(const QJsonObject& receivable)

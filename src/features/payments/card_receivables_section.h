@@ -44,6 +44,9 @@ private:
     void showItems();
     void applyColumns();
     void toggle(const QJsonObject& receivable);
+    void toggleAllShown();
+    QStringList shownPendingIds() const;
+    bool allShownPendingChosen() const;
     JsonList chosen() const;
     void receive();
     void anticipate();

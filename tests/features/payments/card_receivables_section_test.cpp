@@ -23,12 +23,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace oravela;
@@ -286,6 +288,23 @@ TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
     tick(section, *pending);
     EXPECT_TRUE(named(section, "receivablesReceive")->isEnabled());
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
+
+    // The title's box ticks every pending one shown (never a settled one), then clears them.
+    qsizetype pendingShown = 0;
+    for (const QJsonObject& row : section->table()->model()->records())
+        pendingShown += row.value("status") == "pending" ? 1 : 0;
+    QHeaderView* header = section->table()->view()->horizontalHeader();
+    const auto clickTitleBox = [header] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
+    };
+    clickTitleBox();
+    EXPECT_EQ(
+        named(section, "receivablesReceive")->text(), QStringLiteral("Marcar %1 como recebido").arg(pendingShown));
+    EXPECT_EQ(section->table()->model()->headerData(0, Qt::Horizontal, Qt::CheckStateRole), Qt::Checked);
+    clickTitleBox();
+    EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar como recebido");
+    EXPECT_FALSE(named(section, "receivablesReceive")->isEnabled());
 }
 
 TEST_F(CardReceivablesSectionTest, AFailedLoadOffersATryAgain)

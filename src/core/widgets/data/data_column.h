@@ -76,6 +76,9 @@ struct DataColumn
     // A check column: the rows that may be ticked (all when unset); the others show no box, and a click on
     // their cell asks for nothing.
     std::function<bool(const QJsonObject&)> checkable;
+    // A check column: the state of a box in its title (whether every row it stands for is ticked); no box when
+    // unset. A click on it asks DataTable::headerCheckToggled.
+    std::function<bool()> headerChecked;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);

@@ -73,6 +73,10 @@ void DataTable::setUpView()
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &DataTable::sortByHeader);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (m_model->headerData(section, Qt::Horizontal, Qt::CheckStateRole).isValid())
+            Q_EMIT headerCheckToggled();
+    });
     connect(m_view, &QTableView::clicked, this, &DataTable::activate);
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataTable::selectionChanged);
     m_view->installEventFilter(this);
