@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -14,12 +15,14 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "domain/financial/financial_entry.h"
 #include "features/payments/models/card_receivable_rules.h"
+#include "features/payments/widgets/card_receivable_compact_list.h"
 #include "features/payments/widgets/settle_receivables_dialogs.h"
 
 #include <QHBoxLayout>
@@ -49,15 +52,7 @@ QList<DataColumn> receivableColumns()
             .readBy([](const QJsonObject& r) { return receivableMachineName(r); })
             .withWidth(170),
         DataColumn::text(QStringLiteral("installment"), QStringLiteral("Parcela"))
-            .readBy([](const QJsonObject& r) {
-                const qint64 number
-                    = jsonWholePart(r.value(r.contains(u"installment_number") ? u"installment_number" : u"installment"))
-                          .value_or(0);
-                const qint64 total = jsonWholePart(
-                    r.value(r.contains(u"installments_total") ? u"installments_total" : u"installments"))
-                                         .value_or(0);
-                return QStringLiteral("%1/%2").arg(number).arg(total);
-            })
+            .readBy([](const QJsonObject& r) { return receivableInstallment(r); })
             .withWidth(95),
         DataColumn::date(QStringLiteral("sold_at"), QStringLiteral("Venda")).withWidth(120),
         DataColumn::money(QStringLiteral("gross_cents"), QStringLiteral("Bruto")).withWidth(120),
@@ -144,13 +139,17 @@ QWidget* CardReceivablesSection::buildBody()
     connect(m_table, &DataTable::checkToggled, this, &CardReceivablesSection::toggle);
     connect(m_table, &DataTable::headerCheckToggled, this, &CardReceivablesSection::toggleAllShown);
     m_body->addWidget(m_table);
+    m_compact = new CardReceivableCompactList(m_body);
+    connect(m_compact, &CardReceivableCompactList::toggled, this, &CardReceivablesSection::toggle);
+    m_body->addWidget(m_compact);
     return m_body;
 }
 
 QWidget* CardReceivablesSection::buildFilters()
 {
     auto* strip = new QWidget(this);
-    auto* line = new QHBoxLayout(strip);
+    // The chips and the buttons go on to a second line on a narrow window.
+    auto* line = new FlowLayout(strip);
     line->setContentsMargins(0, 0, 0, 0);
     auto* status = new AppChipSelect(QStringLiteral("Situação"), strip);
     status->setObjectName(QStringLiteral("receivablesStatus"));
@@ -180,7 +179,6 @@ QWidget* CardReceivablesSection::buildFilters()
     m_hint = new QLabel(QStringLiteral("Marque os repasses na lista."), strip);
     m_hint->setProperty("textRole", QStringLiteral("muted"));
     line->addWidget(m_hint);
-    line->addStretch(1);
     return strip;
 }
 
@@ -264,8 +262,22 @@ void CardReceivablesSection::showItems()
         m_body->setCurrentWidget(m_failed);
     else if (visible.isEmpty())
         m_body->setCurrentWidget(m_status == u"pending" ? m_nothingPending : m_nothing);
+    else if (m_narrow)
+        m_body->setCurrentWidget(m_compact);
     else
         m_body->setCurrentWidget(m_table);
+    if (m_narrow)
+        m_compact->setRows(visible, m_chosen, settling);
+}
+
+// A narrow window lists the receivables as rows of a card rather than as a table.
+void CardReceivablesSection::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (AppBreakpoints::isCompact(this) != m_narrow) {
+        m_narrow = !m_narrow;
+        showItems();
+    }
 }
 
 // "a receber" with every pending receivable loaded, and the count of those shown, each only when there is one.

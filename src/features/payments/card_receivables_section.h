@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace oravela {
 
 class AppChipSelect;
+class CardReceivableCompactList;
 class AppIconButton;
 class DataTable;
 class EmptyState;
@@ -34,6 +35,9 @@ public:
     // Loads again (also the refresh button's action).
     void load();
     DataTable* table() const { return m_table; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -61,6 +65,7 @@ private:
     int m_generation = 0;
     bool m_loading = false;
     bool m_failedLoad = false;
+    bool m_narrow = false;
     qint64 m_shownPendingCents = -1;
     int m_shownCount = -1;
     bool m_acting = false;
@@ -76,6 +81,7 @@ private:
     EmptyState* m_nothingPending = nullptr;
     EmptyState* m_nothing = nullptr;
     DataTable* m_table = nullptr;
+    CardReceivableCompactList* m_compact = nullptr;
 };
 
 } // namespace oravela

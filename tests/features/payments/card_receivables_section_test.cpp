@@ -22,6 +22,7 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -305,6 +306,36 @@ TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
     clickTitleBox();
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar como recebido");
     EXPECT_FALSE(named(section, "receivablesReceive")->isEnabled());
+}
+
+// A narrow window lists them as rows of a card: the patient with the net, when and by which machine it lands,
+// what it refers to with gross and fee, its situation; a tap on a pending row ticks it.
+TEST_F(CardReceivablesSectionTest, ANarrowWindowListsThemAsRowsThatTickWhenTapped)
+{
+    resizeWindow(560, 760);
+    auto* section = show(new CardReceivablesSection);
+    QWidget* compact = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        compact = section->findChild<QWidget*>("receivablesCompact");
+        return compact && compact->isVisible() && !compact->findChildren<QCheckBox*>().isEmpty();
+    }));
+    EXPECT_FALSE(section->table()->isVisible());
+    const QJsonObject first = section->table()->model()->records().first();
+    const QString id = first.value("id").toString();
+    auto* row = compact->findChild<QWidget*>("receivable_" + id);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(shows(row,
+        QStringLiteral("Cai em ") + receivableDay(first.value("expected_at")) + " · " + receivableMachineName(first)
+            + " · " + receivableInstallment(first)));
+    EXPECT_TRUE(shows(row, formatCents(first.value("net_cents").toInteger())));
+    EXPECT_TRUE(shows(row,
+        QStringLiteral(" · bruto ") + formatCents(first.value("gross_cents").toInteger()) + ", taxa "
+            + formatCents(first.value("fee_cents").toInteger())));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
+    EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
+    QCoreApplication::processEvents();
+    grabToPng(section, "card_receivables_560");
 }
 
 TEST_F(CardReceivablesSectionTest, AFailedLoadOffersATryAgain)
