@@ -47,7 +47,7 @@ QList<DataColumn> receivableColumns()
             .withWidth(170),
         DataColumn::text(QStringLiteral("description"), QStringLiteral("Referente"))
             .readBy([dash](const QJsonObject& r) { return dash(readText(r, u"description")); })
-            .withWidth(220),
+            .withWidth(260),
         DataColumn::text(QStringLiteral("machine"), QStringLiteral("Maquininha"))
             .readBy([](const QJsonObject& r) { return receivableMachineName(r); })
             .withWidth(170),
@@ -57,7 +57,10 @@ QList<DataColumn> receivableColumns()
         DataColumn::date(QStringLiteral("sold_at"), QStringLiteral("Venda")).withWidth(120),
         DataColumn::money(QStringLiteral("gross_cents"), QStringLiteral("Bruto")).withWidth(120),
         DataColumn::money(QStringLiteral("fee_cents"), QStringLiteral("Taxa")).withWidth(100),
-        DataColumn::money(QStringLiteral("net_cents"), QStringLiteral("Líquido")).withWidth(120),
+        DataColumn::money(QStringLiteral("net_cents"), QStringLiteral("Líquido"))
+            .withWidth(135)
+            .keepingWholeText()
+            .withStrongAmounts(),
         DataColumn::badges(QStringLiteral("Situação"),
             [](const QJsonObject& r) {
                 const auto [text, tone] = receivableSituation(r);

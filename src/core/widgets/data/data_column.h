@@ -79,6 +79,8 @@ struct DataColumn
     // A check column: the state of a box in its title (whether every row it stands for is ticked); no box when
     // unset. A click on it asks DataTable::headerCheckToggled.
     std::function<bool()> headerChecked;
+    // A money column whose amounts are in semi-bold (the net beside gross and fee).
+    bool strongAmounts = false;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);
@@ -93,6 +95,7 @@ struct DataColumn
     DataColumn& withMinWidth(int pixels);
     DataColumn& namingRows();
     DataColumn& keepingWholeText();
+    DataColumn& withStrongAmounts();
     DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);
     DataColumn& withAvatar(std::function<std::optional<QString>(const QJsonObject&)> photo);
 

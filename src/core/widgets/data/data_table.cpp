@@ -222,8 +222,12 @@ QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column, QTableVi
     switch (column.kind) {
     case DataCellKind::badge:
         return new BadgeCellDelegate(view);
-    case DataCellKind::money:
-        return new MoneyCellDelegate(view);
+    case DataCellKind::money: {
+        auto* money = new MoneyCellDelegate(view);
+        if (column.strongAmounts)
+            money->setWeight(QFont::DemiBold);
+        return money;
+    }
     case DataCellKind::date:
         return new DateCellDelegate(view);
     case DataCellKind::check:
