@@ -264,6 +264,13 @@ TEST_F(HistoryWithNotesTest, TheSheetsRowActionsActOnTheNote)
 
     sheet("focus", "8");
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith("Evolução arquivada"); }));
+
+    // A note the sheet still named but that is gone is not called archived: it could not be read.
+    service().replace("GET", "/v1/patients/1/medical-records/99",
+        FakeAnswer::json(QJsonObject { { "message", "Registro não encontrado." } }, 404));
+    sheet("focus", "99");
+    ASSERT_TRUE(waitUntil([&] { return notices().last().startsWith("Não foi possível carregar o registro"); }))
+        << notices().last().toStdString();
 }
 
 // The card beside the history reads the note, takes it out of the record and follows it across reloads:

@@ -215,15 +215,7 @@ QCoro::Task<> HistoryWithNotes::runSheetAction(EvolutionSheetAction chosen)
         if (jsonIdAsString(record.value(u"id")) == chosen.recordId)
             listed = record;
     }
-    if (chosen.action == u"focus") {
-        if (listed)
-            m_record.state->focusRecord(*listed);
-        else
-            AppNotice::warning(this,
-                QStringLiteral("Evolução arquivada: ela não aparece no histórico. Desarquive na planilha para "
-                               "mostrá-la aqui."));
-        co_return;
-    }
+    const bool inHistory = listed.has_value();
     if (!listed) {
         // An archived note is read on its own.
         try {
@@ -239,6 +231,17 @@ QCoro::Task<> HistoryWithNotes::runSheetAction(EvolutionSheetAction chosen)
         }
         if (!self)
             co_return;
+    }
+    // Only a listed entry can be focused; one read on its own exists but is archived (one that is gone failed
+    // above).
+    if (chosen.action == u"focus") {
+        if (inHistory)
+            m_record.state->focusRecord(*listed);
+        else
+            AppNotice::warning(this,
+                QStringLiteral("Evolução arquivada: ela não aparece no histórico. Desarquive na planilha para "
+                               "mostrá-la aqui."));
+        co_return;
     }
     m_record.state->requestRecordAction(chosen.action, *listed);
 }
