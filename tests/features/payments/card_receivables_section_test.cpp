@@ -231,6 +231,9 @@ TEST_F(CardReceivablesSectionTest, ARefusedMarkingKeepsTheDialogOpenWithTheDayUn
     const QPointer<QWidget> dialog = dialogNamed<QWidget>("markReceivedDialog");
     ASSERT_TRUE(dialog);
     auto* day = dialog->findChild<AppDateField*>("landedDay");
+    // The money landed on a day already passed: the picker runs from 2020 to today.
+    EXPECT_EQ(day->firstDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(day->lastDate(), QDate(2026, 12, 16));
     answers().answerNext(datePickerKey, QVariant(QDate(2026, 12, 14)));
     day->findChild<AppFieldBox*>()->click();
     ASSERT_TRUE(waitUntil([day] { return day->value() == QDate(2026, 12, 14); }));
