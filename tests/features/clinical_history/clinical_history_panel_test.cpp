@@ -703,6 +703,12 @@ TEST_F(ClinicalHistoryPanelTest, EachTypeHasItsIconAndTintAndAFocusedCardTurnsCr
     };
     ASSERT_TRUE(waitUntil([&] { return partOf("Retorno", HistoryTimelineDelegate::Part::card).height() > 6; }));
     EXPECT_NE(sample("Retorno").first, QColor(0xFAF3E8));
+    // The rail's line runs on in the light border colour under the circle.
+    const QRect item = panel->timeline()->itemRect(*keyTitled("Retorno"));
+    const QImage rail = panel->timeline()->view()->viewport()->grab().toImage();
+    EXPECT_EQ(rail.pixelColor(item.left() + HistoryTimelineDelegate::railWidth / 2 - 1,
+                  item.top() + HistoryTimelineDelegate::railWidth + 6),
+        QColor(0xE8E3D8));
     const QList<HistoryEntry> shown = panel->visibleEntries();
     const auto entry = std::find_if(shown.cbegin(), shown.cend(),
         [](const HistoryEntry& each) { return each.record.value("title").toString() == "Retorno"; });

@@ -67,22 +67,26 @@ QSize originChipSize(const QFont& font, const QJsonObject& record)
 
 } // namespace
 
-// The type's icon and colours; an automatic entry looks automatic whatever its type.
+// The type's icon and colours, from the theme's colour set; an automatic entry looks automatic whatever its type.
 HistoryTimelineDelegate::Style HistoryTimelineDelegate::styleOf(const QJsonObject& record)
 {
+    const AppColorsExt& colors = appColors();
     if (readBool(record, u"automatic"))
-        return { QStringLiteral("smart_toy"), withOpacity(QColor(0x5A7A9B), 0.14), QColor(0x5A7A9B) };
-    static const QHash<QString, Style> styles {
-        { QStringLiteral("evolution"), { QStringLiteral("description"), QColor(0xEEF2F0), QColor(0x2D4438) } },
-        { QStringLiteral("note"), { QStringLiteral("sticky_note_2"), QColor(0xFAF3E8), QColor(0xA07539) } },
-        { QStringLiteral("anamnesis"), { QStringLiteral("assignment"), QColor(0xE8F0F5), QColor(0x1E4D6B) } },
-        { QStringLiteral("documento"), { QStringLiteral("picture_as_pdf"), QColor(0xFAF3E8), QColor(0x80602F) } },
-        { QStringLiteral("agendamento"),
-            { QStringLiteral("vaccines"), withOpacity(QColor(0x5A8B6C), 0.14), QColor(0x5A8B6C) } },
-        { QStringLiteral("formulario"), { QStringLiteral("fact_check_outlined"), QColor(0xE8F0F5), QColor(0x1E4D6B) } },
-    };
-    return styles.value(
-        readText(record, u"record_type"), { QStringLiteral("circle"), QColor(0xF1EDE4), QColor(0x6F7873) });
+        return { QStringLiteral("smart_toy"), withOpacity(colors.info, 0.14), colors.info };
+    const QString type = readText(record, u"record_type");
+    if (type == u"evolution")
+        return { QStringLiteral("description"), colors.sage50, colors.sage800 };
+    if (type == u"note")
+        return { QStringLiteral("sticky_note_2"), colors.gold50, colors.gold600 };
+    if (type == u"anamnesis")
+        return { QStringLiteral("assignment"), colors.blue50, colors.blue700 };
+    if (type == u"documento")
+        return { QStringLiteral("picture_as_pdf"), colors.gold50, colors.gold700 };
+    if (type == u"agendamento")
+        return { QStringLiteral("vaccines"), withOpacity(colors.success, 0.14), colors.success };
+    if (type == u"formulario")
+        return { QStringLiteral("fact_check_outlined"), colors.blue50, colors.blue700 };
+    return { QStringLiteral("circle"), colors.borderSoft, colors.inkMuted };
 }
 
 HistoryTimelineDelegate::HistoryTimelineDelegate(const ClinicClock& clock, QAbstractItemView* view)
@@ -288,7 +292,7 @@ void HistoryTimelineDelegate::paintRail(
     if (index.row() + 1 < index.model()->rowCount()) {
         painter.fillRect(QRect(parts.circle.center().x() - 1, parts.circle.bottom() + 1, 2,
                              parts.card.bottom() + gap - parts.circle.bottom()),
-            colors.borderSoft);
+            colors.border);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(style.background);
@@ -301,12 +305,13 @@ void HistoryTimelineDelegate::paintRail(
 void HistoryTimelineDelegate::paintCard(
     QPainter& painter, const Layout& parts, const QJsonObject& record, const QString& key) const
 {
+    const AppColorsExt& colors = appColors();
     const Style style = styleOf(record);
     const bool highlighted = !m_highlighted.isEmpty() && key == m_highlighted;
     const QRectF box = QRectF(parts.card).adjusted(1, 1, -1, -1);
     // Filled rather than stroked: a history paints many cards per frame.
     if (highlighted) {
-        paintOutlinedRoundedRect(painter, box, 10, QPen(QColor(0xC79A5E), 2), QColor(0xFAF3E8));
+        paintOutlinedRoundedRect(painter, box, 10, QPen(colors.gold400, 2), colors.gold50);
     } else {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(style.background, style.background.alphaF() * 0.35));
