@@ -11,12 +11,14 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -499,13 +501,18 @@ QCoro::Task<> ExecuteAppointmentDialog::manageTemplates(bool triage)
         co_return;
     auto* editor = new AppDialog(this);
     auto* layout = new QVBoxLayout(editor);
+    layout->setContentsMargins(16, 16, 16, 16);
     DocumentFormInputs inputs;
     inputs.folderId = folder;
     inputs.embedded = true;
     inputs.onClose = [editor] { editor->closeWith(false); };
     inputs.onSaved = [editor] { editor->closeWith(true); };
     layout->addWidget(new DocumentFormScreen(std::move(inputs), editor));
-    editor->resize(std::min(720, width()), int(height() * 0.8));
+    // Sized by the app's window, as other dialogs are, not by the execute dialog it opens over.
+    const QWidget* window = AppBreakpoints::applicationWindow(this);
+    const QSize room = window ? window->size() : size();
+    editor->resize(int(DialogMetrics::dialogWidth(room.width(), 720)),
+        int(DialogMetrics::dialogHeight(room.height(), room.width())));
     auto run = runAppDialog(editor, QStringLiteral("execution_template_editor"));
     co_await std::move(run);
     if (!self)

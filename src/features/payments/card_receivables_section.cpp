@@ -5,21 +5,32 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "domain/financial/financial_entry.h"
 #include "features/payments/models/card_receivable_rules.h"
+#include "features/payments/widgets/card_receivable_compact_list.h"
 #include "features/payments/widgets/settle_receivables_dialogs.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -36,25 +47,20 @@ QList<DataColumn> receivableColumns()
             .withWidth(170),
         DataColumn::text(QStringLiteral("description"), QStringLiteral("Referente"))
             .readBy([dash](const QJsonObject& r) { return dash(readText(r, u"description")); })
-            .withWidth(220),
+            .withWidth(260),
         DataColumn::text(QStringLiteral("machine"), QStringLiteral("Maquininha"))
             .readBy([](const QJsonObject& r) { return receivableMachineName(r); })
             .withWidth(170),
         DataColumn::text(QStringLiteral("installment"), QStringLiteral("Parcela"))
-            .readBy([](const QJsonObject& r) {
-                const qint64 number
-                    = jsonWholePart(r.value(r.contains(u"installment_number") ? u"installment_number" : u"installment"))
-                          .value_or(0);
-                const qint64 total = jsonWholePart(
-                    r.value(r.contains(u"installments_total") ? u"installments_total" : u"installments"))
-                                         .value_or(0);
-                return QStringLiteral("%1/%2").arg(number).arg(total);
-            })
+            .readBy([](const QJsonObject& r) { return receivableInstallment(r); })
             .withWidth(95),
         DataColumn::date(QStringLiteral("sold_at"), QStringLiteral("Venda")).withWidth(120),
         DataColumn::money(QStringLiteral("gross_cents"), QStringLiteral("Bruto")).withWidth(120),
         DataColumn::money(QStringLiteral("fee_cents"), QStringLiteral("Taxa")).withWidth(100),
-        DataColumn::money(QStringLiteral("net_cents"), QStringLiteral("Líquido")).withWidth(120),
+        DataColumn::money(QStringLiteral("net_cents"), QStringLiteral("Líquido"))
+            .withWidth(135)
+            .keepingWholeText()
+            .withStrongAmounts(),
         DataColumn::badges(QStringLiteral("Situação"),
             [](const QJsonObject& r) {
                 const auto [text, tone] = receivableSituation(r);
@@ -74,16 +80,6 @@ QCoro::Task<JsonList> activeAccountsOrNone()
     }
 }
 
-QLabel* pillLabel(QWidget* parent, const QColor& tone)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; "
-                                        "font-weight: 600; }")
-                             .arg(tone.name(), appColors().gold50.name()));
-    return label;
-}
-
 } // namespace
 
 CardReceivablesSection::CardReceivablesSection(QWidget* parent)
@@ -101,20 +97,7 @@ CardReceivablesSection::CardReceivablesSection(QWidget* parent)
     explanation->setProperty("textRole", QStringLiteral("muted"));
     layout->addWidget(explanation);
     layout->addWidget(buildFilters());
-    auto* stateLine = new QHBoxLayout;
-    m_state = new QLabel(this);
-    m_state->setObjectName(QStringLiteral("receivablesState"));
-    m_state->setWordWrap(true);
-    stateLine->addWidget(m_state, 1);
-    m_retry = makeOutlinedButton(QStringLiteral("Tentar de novo"), this);
-    connect(m_retry, &QPushButton::clicked, this, &CardReceivablesSection::load);
-    stateLine->addWidget(m_retry);
-    layout->addLayout(stateLine);
-    m_table = new DataTable(this);
-    m_table->setColumns(receivableColumns());
-    m_table->setMultiSelection(true);
-    connect(m_table, &DataTable::selectionChanged, this, &CardReceivablesSection::syncChosen);
-    layout->addWidget(m_table, 1);
+    layout->addWidget(buildBody(), 1);
     load();
 }
 
@@ -122,40 +105,68 @@ CardReceivablesSection::~CardReceivablesSection() = default;
 
 QWidget* CardReceivablesSection::buildHeader()
 {
-    auto* header = new QWidget(this);
-    auto* line = new QHBoxLayout(header);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QStringLiteral("A receber das maquininhas"), header);
-    title->setProperty("textRole", QStringLiteral("title"));
-    line->addWidget(title, 1);
-    m_pendingTotal = pillLabel(header, appColors().gold700);
-    m_pendingTotal->setObjectName(QStringLiteral("receivablesPendingTotal"));
-    line->addWidget(m_pendingTotal);
-    m_count = pillLabel(header, appColors().sage700);
-    m_count->setObjectName(QStringLiteral("receivablesCount"));
-    line->addWidget(m_count);
-    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
+    m_header = new PageHeader(QStringLiteral("A receber das maquininhas"), this);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), m_header);
+    m_refresh->setObjectName(QStringLiteral("receivablesRefresh"));
     connect(m_refresh, &AppIconButton::clicked, this, &CardReceivablesSection::load);
-    line->addWidget(m_refresh);
-    return header;
+    m_header->setActions({ m_refresh });
+    return m_header;
+}
+
+// The list, or in its place the spinner of a load, why it failed or why it is empty.
+QWidget* CardReceivablesSection::buildBody()
+{
+    m_body = new QStackedWidget(this);
+    auto* loading = new QWidget(m_body);
+    loading->setObjectName(QStringLiteral("receivablesLoading"));
+    (new QVBoxLayout(loading))->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
+    m_failed = new EmptyState(QStringLiteral("Erro ao carregar"),
+        QStringLiteral("Não foi possível carregar os repasses. Tente de novo."), PageStateIconKind::cloudOff, m_body);
+    m_failed->setObjectName(QStringLiteral("receivablesFailed"));
+    QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar de novo"));
+    connect(retry, &QPushButton::clicked, this, &CardReceivablesSection::load);
+    m_failed->setAction(retry);
+    m_body->addWidget(m_failed);
+    m_nothingPending = new EmptyState(QStringLiteral("Nada a receber das maquininhas"),
+        QStringLiteral("Ao registrar um pagamento no cartão escolhendo a maquininha, os repasses aparecem aqui com a "
+                       "data em que caem."),
+        PageStateIconKind::inbox, m_body);
+    m_nothingPending->setObjectName(QStringLiteral("receivablesNothingPending"));
+    m_body->addWidget(m_nothingPending);
+    m_nothing = new EmptyState(QStringLiteral("Nenhum repasse"), {}, PageStateIconKind::inbox, m_body);
+    m_nothing->setObjectName(QStringLiteral("receivablesNothing"));
+    m_body->addWidget(m_nothing);
+    m_table = new DataTable(m_body);
+    applyColumns();
+    connect(m_table, &DataTable::checkToggled, this, &CardReceivablesSection::toggle);
+    connect(m_table, &DataTable::headerCheckToggled, this, &CardReceivablesSection::toggleAllShown);
+    m_body->addWidget(m_table);
+    m_compact = new CardReceivableCompactList(m_body);
+    connect(m_compact, &CardReceivableCompactList::toggled, this, &CardReceivablesSection::toggle);
+    m_body->addWidget(m_compact);
+    return m_body;
 }
 
 QWidget* CardReceivablesSection::buildFilters()
 {
     auto* strip = new QWidget(this);
-    auto* line = new QHBoxLayout(strip);
+    // The chips and the buttons go on to a second line on a narrow window.
+    auto* line = new FlowLayout(strip);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* status = new AppSelectField(QStringLiteral("Situação"), strip);
+    auto* status = new AppChipSelect(QStringLiteral("Situação"), strip);
     status->setObjectName(QStringLiteral("receivablesStatus"));
     status->setOptions({ { QStringLiteral("pending"), QStringLiteral("A receber") },
         { QStringLiteral("confirmed"), QStringLiteral("Recebidos") },
         { QStringLiteral("all"), QStringLiteral("Todos") } });
     status->setValue(m_status);
-    connect(status, &AppSelectField::valueChanged, this, &CardReceivablesSection::chooseStatus);
+    connect(status, &AppChipSelect::valueChanged, this, &CardReceivablesSection::chooseStatus);
     line->addWidget(status);
-    m_machine = new AppSelectField(QStringLiteral("Maquininha"), strip);
+    m_machine = new AppChipSelect(QStringLiteral("Maquininha"), strip);
     m_machine->setObjectName(QStringLiteral("receivablesMachine"));
-    connect(m_machine, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    // While every machine is listed the chip reads "Maquininha".
+    m_machine->setLabelWhenEmpty(true);
+    connect(m_machine, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_machineId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
         showItems();
     });
@@ -171,7 +182,6 @@ QWidget* CardReceivablesSection::buildFilters()
     m_hint = new QLabel(QStringLiteral("Marque os repasses na lista."), strip);
     m_hint->setProperty("textRole", QStringLiteral("muted"));
     line->addWidget(m_hint);
-    line->addStretch(1);
     return strip;
 }
 
@@ -180,6 +190,7 @@ void CardReceivablesSection::load()
     // Numbered: an answer to an older request (another status) never replaces the newer list.
     const int generation = ++m_generation;
     m_loading = true;
+    m_failedLoad = false;
     showItems();
     whileAlive(
         this, readProvider(financialApiProvider).getCardReceivables(m_status),
@@ -192,15 +203,15 @@ void CardReceivablesSection::load()
                 loaded.insert(jsonIdAsString(item.value(u"id")).value_or(QString()));
             m_chosen.intersect(loaded);
             m_loading = false;
-            m_state->clear();
+            m_failedLoad = false;
             showItems();
         },
         [this, generation](std::exception_ptr) {
             if (generation != m_generation)
                 return;
             m_loading = false;
+            m_failedLoad = true;
             m_items.clear();
-            m_state->setText(QStringLiteral("Erro ao carregar. Não foi possível carregar os repasses. Tente de novo."));
             showItems();
         });
 }
@@ -212,6 +223,7 @@ void CardReceivablesSection::chooseStatus(const QVariant& value)
         return;
     m_status = status;
     m_chosen.clear();
+    applyColumns();
     load();
 }
 
@@ -224,19 +236,16 @@ void CardReceivablesSection::showItems()
     }
     JsonList pending;
     std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(pending), isPendingReceivable);
-    const qint64 pendingTotal = receivablesNetCents(pending);
-    m_pendingTotal->setText(QStringLiteral("a receber ") + formatCents(pendingTotal));
-    m_pendingTotal->setVisible(pendingTotal > 0);
-    m_count->setText(QStringLiteral("%1 %2")
-                         .arg(visible.size())
-                         .arg(visible.size() == 1 ? QStringLiteral("repasse") : QStringLiteral("repasses")));
-    m_count->setVisible(!visible.isEmpty());
+    showHeaderBadges(receivablesNetCents(pending), int(visible.size()));
     m_refresh->setEnabled(!m_loading);
     QList<AppSelectOption> machines { { QVariant(), QStringLiteral("Todas") } };
     for (const auto& [id, name] : receivableMachines(m_items))
         machines.append({ id, name });
-    m_machine->setOptions(machines);
-    m_machine->setValue(m_machineId ? QVariant(*m_machineId) : QVariant());
+    {
+        const QSignalBlocker quiet(m_machine);
+        m_machine->setOptions(machines);
+        m_machine->setValue(m_machineId ? QVariant(*m_machineId) : QVariant());
+    }
     m_machine->setVisible(machines.size() > 2);
     const bool settling = m_status != u"confirmed";
     const int count = int(chosen().size());
@@ -247,27 +256,109 @@ void CardReceivablesSection::showItems()
         action->setEnabled(count > 0 && !m_acting);
     }
     m_hint->setVisible(settling && count == 0);
-    m_retry->setVisible(!m_loading && !m_state->text().isEmpty());
-    m_state->setVisible(m_loading || !m_state->text().isEmpty());
-    if (m_loading && m_state->text().isEmpty())
-        m_state->setText(QStringLiteral("Carregando..."));
-    m_table->setPlaceholderText(m_status == u"pending"
-            ? QStringLiteral("Nada a receber das maquininhas. Ao registrar um pagamento no cartão escolhendo a "
-                             "maquininha, os repasses aparecem aqui com a data em que caem.")
-            : QStringLiteral("Nenhum repasse"));
-    const QSignalBlocker quiet(m_table);
-    m_table->setRecords(visible);
-    m_table->selectIds(QStringList(m_chosen.begin(), m_chosen.end()));
+    m_table->setRecordsKeepingCurrent(visible);
+    // The title's box follows the ticks.
+    m_table->view()->horizontalHeader()->viewport()->update();
+    if (m_loading)
+        m_body->setCurrentIndex(0);
+    else if (m_failedLoad)
+        m_body->setCurrentWidget(m_failed);
+    else if (visible.isEmpty())
+        m_body->setCurrentWidget(m_status == u"pending" ? m_nothingPending : m_nothing);
+    else if (m_narrow)
+        m_body->setCurrentWidget(m_compact);
+    else
+        m_body->setCurrentWidget(m_table);
+    if (m_narrow)
+        m_compact->setRows(visible, m_chosen, settling);
 }
 
-void CardReceivablesSection::syncChosen()
+// A narrow window lists the receivables as rows of a card rather than as a table.
+void CardReceivablesSection::resizeEvent(QResizeEvent* event)
 {
-    // The choice under another machine filter stays; only the rows shown follow the table.
-    for (const QJsonObject& row : m_table->model()->records())
-        m_chosen.remove(jsonIdAsString(row.value(u"id")).value_or(QString()));
-    for (const QString& id : m_table->selectedIds())
+    QWidget::resizeEvent(event);
+    if (AppBreakpoints::isCompact(this) != m_narrow) {
+        m_narrow = !m_narrow;
+        showItems();
+    }
+}
+
+// "a receber" with every pending receivable loaded, and the count of those shown, each only when there is one.
+void CardReceivablesSection::showHeaderBadges(qint64 pendingCents, int shown)
+{
+    if (pendingCents == m_shownPendingCents && shown == m_shownCount)
+        return;
+    m_shownPendingCents = pendingCents;
+    m_shownCount = shown;
+    QList<QWidget*> actions;
+    if (pendingCents > 0) {
+        auto* total = new AppBadge(QStringLiteral("a receber ") + formatCents(pendingCents), BadgeTone::gold);
+        total->setObjectName(QStringLiteral("receivablesPendingTotal"));
+        actions.append(total);
+    }
+    if (shown > 0) {
+        auto* count = new CountBadge(shown, QStringLiteral("repasse"), QStringLiteral("repasses"), BadgeTone::sage);
+        count->setObjectName(QStringLiteral("receivablesCount"));
+        actions.append(count);
+    }
+    actions.append(m_refresh);
+    m_header->setActions(actions);
+}
+
+// The tick column only where something can be settled; a pending receivable alone can be ticked.
+void CardReceivablesSection::applyColumns()
+{
+    QList<DataColumn> columns;
+    if (m_status != u"confirmed") {
+        auto tick = DataColumn::checkBoxes([this](const QJsonObject& receivable) {
+            return m_chosen.contains(jsonIdAsString(receivable.value(u"id")).value_or(QString()));
+        });
+        tick.key = QStringLiteral("chosen");
+        tick.checkable = isPendingReceivable;
+        tick.headerChecked = [this] { return allShownPendingChosen(); };
+        columns.append(tick);
+    }
+    columns += receivableColumns();
+    m_table->setColumns(columns);
+}
+
+QStringList CardReceivablesSection::shownPendingIds() const
+{
+    QStringList ids;
+    for (const QJsonObject& row : m_table->model()->records()) {
+        if (isPendingReceivable(row))
+            ids.append(jsonIdAsString(row.value(u"id")).value_or(QString()));
+    }
+    return ids;
+}
+
+bool CardReceivablesSection::allShownPendingChosen() const
+{
+    const QStringList ids = shownPendingIds();
+    return !ids.isEmpty()
+        && std::all_of(ids.cbegin(), ids.cend(), [this](const QString& id) { return m_chosen.contains(id); });
+}
+
+// The title's box ticks every pending receivable shown, or clears them once all are ticked.
+void CardReceivablesSection::toggleAllShown()
+{
+    const bool clearing = allShownPendingChosen();
+    for (const QString& id : shownPendingIds()) {
+        if (clearing)
+            m_chosen.remove(id);
+        else
+            m_chosen.insert(id);
+    }
+    showItems();
+}
+
+void CardReceivablesSection::toggle(const QJsonObject& receivable)
+{
+    const QString id = jsonIdAsString(receivable.value(u"id")).value_or(QString());
+    if (id.isEmpty() || !isPendingReceivable(receivable))
+        return;
+    if (!m_chosen.remove(id))
         m_chosen.insert(id);
-    const QSignalBlocker quiet(m_table);
     showItems();
 }
 

@@ -9,12 +9,16 @@
 
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 
 namespace oravela {
 
+class AppChipSelect;
+class CardReceivableCompactList;
 class AppIconButton;
-class AppSelectField;
 class DataTable;
+class EmptyState;
+class PageHeader;
 
 // "A receber das maquininhas": the instalments card machines will pay into the clinic's account, with the
 // day each is expected, gross, fee and net. Chosen ones are marked received on the day they landed, or
@@ -32,12 +36,21 @@ public:
     void load();
     DataTable* table() const { return m_table; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildHeader();
+    QWidget* buildBody();
+    void showHeaderBadges(qint64 pendingCents, int shown);
     QWidget* buildFilters();
     void chooseStatus(const QVariant& value);
     void showItems();
-    void syncChosen();
+    void applyColumns();
+    void toggle(const QJsonObject& receivable);
+    void toggleAllShown();
+    QStringList shownPendingIds() const;
+    bool allShownPendingChosen() const;
     JsonList chosen() const;
     void receive();
     void anticipate();
@@ -51,18 +64,24 @@ private:
     std::optional<QString> m_machineId;
     int m_generation = 0;
     bool m_loading = false;
+    bool m_failedLoad = false;
+    bool m_narrow = false;
+    qint64 m_shownPendingCents = -1;
+    int m_shownCount = -1;
     bool m_acting = false;
 
-    QLabel* m_pendingTotal = nullptr;
-    QLabel* m_count = nullptr;
+    PageHeader* m_header = nullptr;
     AppIconButton* m_refresh = nullptr;
-    AppSelectField* m_machine = nullptr;
+    AppChipSelect* m_machine = nullptr;
     QPushButton* m_receive = nullptr;
     QPushButton* m_anticipate = nullptr;
     QLabel* m_hint = nullptr;
-    QLabel* m_state = nullptr;
-    QPushButton* m_retry = nullptr;
+    QStackedWidget* m_body = nullptr;
+    EmptyState* m_failed = nullptr;
+    EmptyState* m_nothingPending = nullptr;
+    EmptyState* m_nothing = nullptr;
     DataTable* m_table = nullptr;
+    CardReceivableCompactList* m_compact = nullptr;
 };
 
 } // namespace oravela

@@ -825,10 +825,20 @@ TEST_F(AppointmentDetailDialogTest, SessionNoticesKeepTheActionsAndTheLinkFollow
 TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
 {
     service().replace("GET", "/v1/appointments/{id}/confirmation-link",
-        FakeAnswer::json(QJsonObject { { "message", "Paciente sem telefone." } }, 422));
+        FakeAnswer::json(QJsonObject { { "message", "Paciente sem telefone." } }, 422)
+            .after(std::chrono::milliseconds(400)));
     AppointmentDetailDialog* dialog = open(appointment());
     ASSERT_TRUE(dialog);
+    auto* copy = findNamed<QPushButton>(dialog, "appointmentDetailCopyLink");
+    ASSERT_TRUE(copy);
+    const QImage resting = copy->icon().pixmap(16).toImage();
+    EXPECT_FALSE(resting.isNull()) << "the link icon";
     ASSERT_TRUE(click(dialog, QString::fromUtf8("Copiar link de confirmação")));
+    // While the link is fetched the button spins and does nothing.
+    ASSERT_TRUE(waitUntil([&] { return copy->text() == "Preparando link..."; }));
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_NE(copy->icon().pixmap(16).toImage(), resting);
+    grabToPng(dialog, "appointment_detail_link_busy");
     auto* error = named(dialog, "appointmentDetailLinkError");
     ASSERT_TRUE(waitUntil([&] { return error->isVisible() && !error->text().isEmpty(); }));
     EXPECT_EQ(error->text(), "Paciente sem telefone.");

@@ -659,6 +659,69 @@ TEST_F(ClinicalHistoryPanelTest, MovingAnEntryToAnotherOrigin)
     EXPECT_TRUE(notices().last().startsWith("Erro ao trocar a etiqueta")) << notices().last().toStdString();
 }
 
+// Each type has its own icon, circle and stripe (an automatic entry the robot's, whatever its type); a focused
+// card turns cream inside a gold border, the others keep a light tint of their type.
+TEST_F(ClinicalHistoryPanelTest, EachTypeHasItsIconAndTintAndAFocusedCardTurnsCream)
+{
+    struct Case
+    {
+        const char* type;
+        bool automatic;
+        const char* icon;
+        QColor background;
+        QColor foreground;
+    };
+    const auto tinted = [](QColor color) {
+        color.setAlphaF(0.14F);
+        return color;
+    };
+    const Case cases[] = {
+        { "evolution", true, "smart_toy", tinted(QColor(0x5A7A9B)), QColor(0x5A7A9B) },
+        { "evolution", false, "description", QColor(0xEEF2F0), QColor(0x2D4438) },
+        { "note", false, "sticky_note_2", QColor(0xFAF3E8), QColor(0xA07539) },
+        { "anamnesis", false, "assignment", QColor(0xE8F0F5), QColor(0x1E4D6B) },
+        { "documento", false, "picture_as_pdf", QColor(0xFAF3E8), QColor(0x80602F) },
+        { "agendamento", false, "vaccines", tinted(QColor(0x5A8B6C)), QColor(0x5A8B6C) },
+        { "formulario", false, "fact_check_outlined", QColor(0xE8F0F5), QColor(0x1E4D6B) },
+        { "exam", false, "circle", QColor(0xF1EDE4), QColor(0x6F7873) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto style
+            = HistoryTimelineDelegate::styleOf(QJsonObject { { "record_type", c.type }, { "automatic", c.automatic } });
+        EXPECT_EQ(style.icon, QString::fromLatin1(c.icon));
+        EXPECT_EQ(style.background.rgba(), c.background.rgba());
+        EXPECT_EQ(style.foreground, c.foreground);
+    }
+
+    open();
+    const auto sample = [this](const QString& title) {
+        const QRect card = partOf(title, HistoryTimelineDelegate::Part::card);
+        const QImage shot = panel->timeline()->view()->viewport()->grab().toImage();
+        return std::pair { shot.pixelColor(card.center().x(), card.bottom() - 4),
+            shot.pixelColor(card.center().x(), card.top() + 1) };
+    };
+    ASSERT_TRUE(waitUntil([&] { return partOf("Retorno", HistoryTimelineDelegate::Part::card).height() > 6; }));
+    EXPECT_NE(sample("Retorno").first, QColor(0xFAF3E8));
+    // The rail's line runs on in the light border colour under the circle.
+    const QRect item = panel->timeline()->itemRect(*keyTitled("Retorno"));
+    const QImage rail = panel->timeline()->view()->viewport()->grab().toImage();
+    EXPECT_EQ(rail.pixelColor(item.left() + HistoryTimelineDelegate::railWidth / 2 - 1,
+                  item.top() + HistoryTimelineDelegate::railWidth + 6),
+        QColor(0xE8E3D8));
+    const QList<HistoryEntry> shown = panel->visibleEntries();
+    const auto entry = std::find_if(shown.cbegin(), shown.cend(),
+        [](const HistoryEntry& each) { return each.record.value("title").toString() == "Retorno"; });
+    ASSERT_NE(entry, shown.cend());
+    screen->state()->focusRecord(entry->record);
+    ASSERT_TRUE(waitUntil([&] { return !panel->timeline()->delegate()->highlightedKey().isEmpty(); }));
+    const auto [fill, border] = sample("Retorno");
+    EXPECT_EQ(fill, QColor(0xFAF3E8));
+    EXPECT_LT(std::abs(border.red() - 0xC7) + std::abs(border.green() - 0x9A) + std::abs(border.blue() - 0x5E), 40)
+        << border.name().toStdString();
+    grabToPng(&window(), "history_focused_entry");
+}
+
 } // namespace
 
 namespace oravela::tests {

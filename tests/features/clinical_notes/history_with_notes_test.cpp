@@ -4,6 +4,7 @@
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -95,7 +96,7 @@ protected:
     {
         answers().answerNext(EvolutionSheetDialog::dialogKey,
             QVariant::fromValue(EvolutionSheetAction { QString::fromLatin1(action), QString::fromLatin1(id) }));
-        QTest::mouseClick(findNamed<QPushButton>(screen, "openEvolutionSheet"), Qt::LeftButton);
+        QTest::mouseClick(findNamed<AppIconButton>(screen, "openEvolutionSheet"), Qt::LeftButton);
     }
 
     static RecordViewCard* shownCard(QWidget* screen)
@@ -150,6 +151,11 @@ TEST_F(HistoryWithNotesTest, DetachedComposerComesBackWithItsText)
     QPushButton* back = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (back = screen->findChild<QPushButton*>("bringComposerBack")) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return shows(screen, "A caixa de anotação está aberta na barra lateral"); }));
+    // The card's mark and its way back: an outlined button with the arrow home, not a bare text link.
+    EXPECT_FALSE(findNamed<QLabel>(screen, "detachedComposerIcon")->pixmap().isNull());
+    EXPECT_FALSE(isTextButton(back));
+    EXPECT_FALSE(back->icon().isNull());
+    grabToPng(&window(), "history_with_notes_detached");
     QTest::mouseClick(back, Qt::LeftButton);
     EvolutionComposer* inline_ = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -172,7 +178,11 @@ TEST_F(HistoryWithNotesTest, ReadersSeeTheHistoryWithoutTheComposer)
     auto* screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
     ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QSplitter*>("historyNoteSplit") != nullptr; }));
     EXPECT_EQ(screen->findChild<EvolutionComposer*>(), nullptr);
-    EXPECT_NE(screen->findChild<QPushButton*>("openEvolutionSheet"), nullptr);
+    // Everyone may open the sheet: an icon button with its name as the tooltip.
+    auto* sheet = screen->findChild<AppIconButton*>("openEvolutionSheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->iconName(), "open_in_full");
+    EXPECT_EQ(sheet->toolTip(), "Ver expandido em planilha");
 }
 
 // The evolution rights alone give the composer and editing, without the record's write permission.
@@ -254,6 +264,13 @@ TEST_F(HistoryWithNotesTest, TheSheetsRowActionsActOnTheNote)
 
     sheet("focus", "8");
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith("Evolução arquivada"); }));
+
+    // A note the sheet still named but that is gone is not called archived: it could not be read.
+    service().replace("GET", "/v1/patients/1/medical-records/99",
+        FakeAnswer::json(QJsonObject { { "message", "Registro não encontrado." } }, 404));
+    sheet("focus", "99");
+    ASSERT_TRUE(waitUntil([&] { return notices().last().startsWith("Não foi possível carregar o registro"); }))
+        << notices().last().toStdString();
 }
 
 // The card beside the history reads the note, takes it out of the record and follows it across reloads:

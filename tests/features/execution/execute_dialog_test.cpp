@@ -31,7 +31,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -274,6 +277,83 @@ TEST_F(ExecuteDialogTest, TheDraftKeepsNotesLotsAndAddedWorkAcrossCloseAndReopen
     clock.advance(5s);
     EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/47/execution-draft").size(), 2u)
         << "restoring saves nothing";
+}
+
+// The note pages: the first template offered with its book mark, earlier notes of the same service (by its
+// name whatever the case and blanks) before the others, each header ending with its "Repetir", which adds the
+// note after what was typed and a blank line; the field grows with its text.
+TEST_F(ExecuteDialogTest, TheNotePagesRepeatEarlierNotesIntoAFieldThatGrows)
+{
+    const QJsonObject visit = appointment("47");
+    const QString procedure = devService()
+                                  .store()
+                                  .find("procedures", visit.value("procedure_id").toVariant().toString())
+                                  ->value("name")
+                                  .toString();
+    ASSERT_FALSE(procedure.isEmpty());
+    const auto earlier = [&](const char* id, const char* date, const QString& name, const char* triage) {
+        QJsonObject record;
+        record.insert("patient_id", visit.value("patient_id"));
+        record.insert("appointment_id", QString::fromLatin1(id));
+        record.insert("date", QString::fromUtf8(date));
+        record.insert("procedure_name", name);
+        record.insert("triage", QString::fromUtf8(triage));
+        devService().store().create("appointment_executions", record);
+    };
+    earlier("9001", "2024-03-05", "  " + procedure.toUpper() + " ", "  Pressão 12x8  ");
+    earlier("9002", "ontem", QString::fromUtf8("Outro serviço"), "Sem queixas");
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::triage);
+    ExecutionNotesTab* triage = nullptr;
+    for (ExecutionNotesTab* tab : dialog->findChildren<ExecutionNotesTab*>())
+        if (tab->editor()->placeholderText().startsWith("Triagem"))
+            triage = tab;
+    ASSERT_NE(triage, nullptr);
+    if (auto* first = triage->findChild<QPushButton*>("executionNoteFirstTemplate"))
+        EXPECT_FALSE(first->icon().isNull()) << "the first template's button carries its book";
+
+    auto* history = triage->findChild<QToolButton*>("executionNoteHistory");
+    ASSERT_NE(history, nullptr);
+    EXPECT_FALSE(history->icon().isNull());
+    QTest::mouseClick(history, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(triage, "05/03/24 · " + procedure.toUpper()); }));
+    EXPECT_TRUE(shows(triage, "Outros serviços"));
+    EXPECT_TRUE(shows(triage, QString::fromUtf8("ontem · Outro serviço")));
+    QList<QPushButton*> repeats;
+    for (QPushButton* button : triage->findChildren<QPushButton*>())
+        if (button->text() == "Repetir" && button->isVisible())
+            repeats.append(button);
+    ASSERT_GE(repeats.size(), 2);
+    const QLabel* firstHeader = nullptr;
+    for (QLabel* label : triage->findChildren<QLabel*>())
+        if (label->text().startsWith("05/03/24"))
+            firstHeader = label;
+    ASSERT_NE(firstHeader, nullptr);
+    const QPoint headerAt = firstHeader->mapTo(triage, firstHeader->rect().center());
+    const QPoint repeatAt = repeats.front()->mapTo(triage, repeats.front()->rect().center());
+    EXPECT_LT(std::abs(headerAt.y() - repeatAt.y()), repeats.front()->height()) << "on its header's line";
+    EXPECT_GT(repeatAt.x(), headerAt.x());
+    EXPECT_FALSE(repeats.front()->icon().isNull());
+
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "execution_triage_history_open");
+    const int emptyHeight = triage->editor()->height();
+    type(triage->editor(), "  Chegou bem");
+    QTest::keyClick(triage->editor(), Qt::Key_Return);
+    QTest::mouseClick(repeats.front(), Qt::LeftButton);
+    EXPECT_EQ(triage->editor()->toPlainText(), QString::fromUtf8("Chegou bem\n\nPressão 12x8"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), "Texto repetido no campo.");
+    EXPECT_EQ(triage->editor()->height(), emptyHeight) << "eight lines are room for a short note";
+    QStringList lines;
+    for (int line = 0; line < 14; ++line)
+        lines.append(QStringLiteral("Linha %1").arg(line));
+    triage->editor()->setPlainText(lines.join(u'\n'));
+    ASSERT_TRUE(waitUntil([&] { return triage->editor()->height() > emptyHeight; }));
+    EXPECT_FALSE(triage->editor()->verticalScrollBar()->isVisible());
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "execution_triage_history");
 }
 
 TEST_F(ExecuteDialogTest, TheDraftLineSaysSavingWithTheSyncMarkWhileThePutRuns)

@@ -3,12 +3,16 @@
 // often the button is pressed), a refused one that leaves the dialog open with what was typed, marking one
 // as received, a refused marking that keeps its dialog open with the day picked, and a load that fails.
 
+#include "core/utils/money_text.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
-#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "features/payments/card_receivables_section.h"
 #include "features/payments/models/card_receivable_rules.h"
 
@@ -18,13 +22,17 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -51,6 +59,20 @@ protected:
     static QPushButton* named(QWidget* root, const char* name)
     {
         return root->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    // Ticks (or clears) the receivable's box as a user would, by clicking it.
+    static void tick(CardReceivablesSection* section, const QString& id)
+    {
+        DataTable* table = section->table();
+        for (int row = 0; row < table->proxy()->rowCount(); ++row) {
+            const QModelIndex index = table->proxy()->index(row, 0);
+            if (index.data(JsonRecordModel::RecordRole).toJsonObject().value("id").toString() == id) {
+                QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->shownCellRect(row, 0).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << id.toStdString();
     }
 
     template <typename T> static T* dialogNamed(const char* name)
@@ -80,8 +102,18 @@ TEST_F(CardReceivablesSectionTest, AnticipatesTheChosenOnceWithWhatLanded)
         net += row.value("net_cents").toInteger();
     }
     ASSERT_GE(ids.size(), 2);
+    // The header: what is still to land in gold, how many are listed in sage.
+    auto* total = section->findChild<AppBadge*>("receivablesPendingTotal");
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->label(), QStringLiteral("a receber ") + formatCents(net));
+    EXPECT_EQ(total->tone(), BadgeTone::gold);
+    auto* count = section->findChild<AppBadge*>("receivablesCount");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->label(), QStringLiteral("%1 repasses").arg(shown.size()));
+    EXPECT_EQ(count->tone(), BadgeTone::sage);
     EXPECT_FALSE(named(section, "receivablesAnticipate")->isEnabled());
-    section->table()->selectIds(ids.mid(0, 2));
+    tick(section, ids.at(0));
+    tick(section, ids.at(1));
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesAnticipate")->isEnabled(); }));
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 2 como recebido");
     QCoreApplication::processEvents(); // the layout after the new button text
@@ -117,7 +149,6 @@ TEST_F(CardReceivablesSectionTest, AnticipatesTheChosenOnceWithWhatLanded)
         return std::none_of(
             rows.begin(), rows.end(), [&ids](const QJsonObject& r) { return r.value("id") == ids.first(); });
     }));
-    (void)net;
 }
 
 TEST_F(CardReceivablesSectionTest, ARefusedAnticipationKeepsTheDialogOpenWithWhatLandedUntilATrySucceeds)
@@ -132,7 +163,7 @@ TEST_F(CardReceivablesSectionTest, ARefusedAnticipationKeepsTheDialogOpenWithWha
     });
     CardReceivablesSection* section = openSection();
     const QJsonObject first = section->table()->model()->records().first();
-    section->table()->selectIds({ first.value("id").toString() });
+    tick(section, first.value("id").toString());
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesAnticipate")->isEnabled(); }));
     named(section, "receivablesAnticipate")->click();
     const QPointer<QWidget> dialog = dialogNamed<QWidget>("anticipationDialog");
@@ -169,7 +200,7 @@ TEST_F(CardReceivablesSectionTest, MarksOneAsReceivedOnTheDayItLanded)
 {
     CardReceivablesSection* section = openSection();
     const QString id = section->table()->model()->records().first().value("id").toString();
-    section->table()->selectIds({ id });
+    tick(section, id);
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
     named(section, "receivablesReceive")->click();
@@ -194,12 +225,15 @@ TEST_F(CardReceivablesSectionTest, ARefusedMarkingKeepsTheDialogOpenWithTheDayUn
         return FakeAnswer(answer).after(std::chrono::milliseconds(300));
     });
     CardReceivablesSection* section = openSection();
-    section->table()->selectIds({ section->table()->model()->records().first().value("id").toString() });
+    tick(section, section->table()->model()->records().first().value("id").toString());
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
     named(section, "receivablesReceive")->click();
     const QPointer<QWidget> dialog = dialogNamed<QWidget>("markReceivedDialog");
     ASSERT_TRUE(dialog);
     auto* day = dialog->findChild<AppDateField*>("landedDay");
+    // The money landed on a day already passed: the picker runs from 2020 to today.
+    EXPECT_EQ(day->firstDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(day->lastDate(), QDate(2026, 12, 16));
     answers().answerNext(datePickerKey, QVariant(QDate(2026, 12, 14)));
     day->findChild<AppFieldBox*>()->click();
     ASSERT_TRUE(waitUntil([day] { return day->value() == QDate(2026, 12, 14); }));
@@ -230,7 +264,7 @@ TEST_F(CardReceivablesSectionTest, ARefusedMarkingKeepsTheDialogOpenWithTheDayUn
 TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
 {
     CardReceivablesSection* section = openSection();
-    ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("receivablesStatus"), "Recebidos"));
+    ASSERT_TRUE(chooseOption(section->findChild<AppChipSelect*>("receivablesStatus"), "Recebidos"));
     ASSERT_TRUE(waitUntil([section] {
         const JsonList rows = section->table()->model()->records();
         return !rows.isEmpty() && rows.first().value("status") != "pending";
@@ -238,16 +272,95 @@ TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/card-receivables").back().queryValue("status"), "confirmed");
     EXPECT_TRUE(named(section, "receivablesReceive")->isHidden());
     EXPECT_TRUE(named(section, "receivablesAnticipate")->isHidden());
+    EXPECT_NE(section->table()->model()->column(0).kind, DataCellKind::check) << "nothing to tick";
+
+    // All of them: the actions come back, but a settled receivable has no box and a click chooses nothing.
+    ASSERT_TRUE(chooseOption(section->findChild<AppChipSelect*>("receivablesStatus"), "Todos"));
+    ASSERT_TRUE(waitUntil([this] {
+        return service().requestsTo("GET", "/v1/financial/card-receivables").back().queryValue("status") == "all";
+    }));
+    ASSERT_TRUE(waitUntil([section] { return section->table()->model()->column(0).kind == DataCellKind::check; }));
+    std::optional<QString> settled;
+    std::optional<QString> pending;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QJsonObject& row : section->table()->model()->records())
+            (row.value("status") == "pending" ? pending : settled) = row.value("id").toString();
+        return settled && pending;
+    }));
+    tick(section, *settled);
+    EXPECT_FALSE(named(section, "receivablesReceive")->isEnabled());
+    tick(section, *pending);
+    EXPECT_TRUE(named(section, "receivablesReceive")->isEnabled());
+    EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
+
+    // The title's box ticks every pending one shown (never a settled one), then clears them.
+    qsizetype pendingShown = 0;
+    for (const QJsonObject& row : section->table()->model()->records())
+        pendingShown += row.value("status") == "pending" ? 1 : 0;
+    QHeaderView* header = section->table()->view()->horizontalHeader();
+    const auto clickTitleBox = [header] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
+    };
+    clickTitleBox();
+    EXPECT_EQ(
+        named(section, "receivablesReceive")->text(), QStringLiteral("Marcar %1 como recebido").arg(pendingShown));
+    EXPECT_EQ(section->table()->model()->headerData(0, Qt::Horizontal, Qt::CheckStateRole), Qt::Checked);
+    clickTitleBox();
+    EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar como recebido");
+    EXPECT_FALSE(named(section, "receivablesReceive")->isEnabled());
+}
+
+// A narrow window lists them as rows of a card: the patient with the net, when and by which machine it lands,
+// what it refers to with gross and fee, its situation; a tap on a pending row ticks it.
+TEST_F(CardReceivablesSectionTest, ANarrowWindowListsThemAsRowsThatTickWhenTapped)
+{
+    resizeWindow(560, 760);
+    auto* section = show(new CardReceivablesSection);
+    QWidget* compact = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        compact = section->findChild<QWidget*>("receivablesCompact");
+        return compact && compact->isVisible() && !compact->findChildren<QCheckBox*>().isEmpty();
+    }));
+    EXPECT_FALSE(section->table()->isVisible());
+    const QJsonObject first = section->table()->model()->records().first();
+    const QString id = first.value("id").toString();
+    auto* row = compact->findChild<QWidget*>("receivable_" + id);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(shows(row,
+        QStringLiteral("Cai em ") + receivableDay(first.value("expected_at")) + " · " + receivableMachineName(first)
+            + " · " + receivableInstallment(first)));
+    EXPECT_TRUE(shows(row, formatCents(first.value("net_cents").toInteger())));
+    EXPECT_TRUE(shows(row,
+        QStringLiteral(" · bruto ") + formatCents(first.value("gross_cents").toInteger()) + ", taxa "
+            + formatCents(first.value("fee_cents").toInteger())));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
+    ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
+    EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
+    QCoreApplication::processEvents();
+    grabToPng(section, "card_receivables_560");
 }
 
 TEST_F(CardReceivablesSectionTest, AFailedLoadOffersATryAgain)
 {
-    service().replace("GET", "/v1/financial/card-receivables", FakeAnswer::json(QJsonObject(), 500));
+    service().replace("GET", "/v1/financial/card-receivables",
+        FakeAnswer::json(QJsonObject(), 500).after(std::chrono::milliseconds(300)));
     auto* section = show(new CardReceivablesSection);
-    ASSERT_TRUE(waitUntil([section] {
-        return shows(section, "Erro ao carregar. Não foi possível carregar os repasses. Tente de novo.");
-    }));
-    EXPECT_TRUE(button(section, "Tentar de novo"));
+    // A load in flight turns its spinner in the list's place.
+    ASSERT_TRUE(waitUntil([section] { return section->findChild<QWidget*>("receivablesLoading")->isVisible(); }));
+    auto* failed = section->findChild<EmptyState*>("receivablesFailed");
+    ASSERT_TRUE(waitUntil([failed] { return failed->isVisible(); }));
+    EXPECT_EQ(failed->title(), "Erro ao carregar");
+    EXPECT_EQ(failed->message(), "Não foi possível carregar os repasses. Tente de novo.");
+    grabToPng(section, "card_receivables_failed");
+    service().replace("GET", "/v1/financial/card-receivables",
+        FakeAnswer::json(QJsonObject { { "card_receivables", QJsonArray() } }));
+    ASSERT_TRUE(click(section, "Tentar de novo"));
+    auto* nothing = section->findChild<EmptyState*>("receivablesNothingPending");
+    ASSERT_TRUE(waitUntil([nothing] { return nothing->isVisible(); }));
+    EXPECT_EQ(nothing->title(), "Nada a receber das maquininhas");
+    EXPECT_FALSE(failed->isVisible());
+    EXPECT_FALSE(section->findChild<AppBadge*>("receivablesCount")) << "no count of an empty list";
 }
 
 TEST(CardReceivableRules, SituationsAndTotals)

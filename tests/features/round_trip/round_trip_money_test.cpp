@@ -7,6 +7,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -50,6 +51,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1441,7 +1443,14 @@ void actOnReceivable(const RoundTripHost& on, const QString& id, const QString& 
     on.show(section);
     ASSERT_TRUE(waitUntil([section] { return section->table()->model()->rowCount() > 0; }));
     const QJsonObject first = section->table()->model()->records().first();
-    section->table()->selectIds({ id.isEmpty() ? dev::DemoStore::idText(first.value(u"id")) : id });
+    // The receivable is ticked as a user ticks it: a click on its box.
+    const QString wanted = id.isEmpty() ? dev::DemoStore::idText(first.value(u"id")) : id;
+    DataTable* table = section->table();
+    for (int row = 0; row < table->proxy()->rowCount(); ++row) {
+        const QJsonObject record = table->proxy()->index(row, 0).data(JsonRecordModel::RecordRole).toJsonObject();
+        if (dev::DemoStore::idText(record.value(u"id")) == wanted)
+            QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->shownCellRect(row, 0).center());
+    }
     auto* action = section->findChild<QPushButton*>(button);
     ASSERT_TRUE(action && waitUntil([action] { return action->isEnabled(); }));
     QTest::mouseClick(action, Qt::LeftButton);

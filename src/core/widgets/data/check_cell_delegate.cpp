@@ -10,6 +10,9 @@ namespace oravela {
 void CheckCellDelegate::paintContent(
     QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // A row that cannot be ticked has no box.
+    if (!index.data(Qt::CheckStateRole).isValid())
+        return;
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     QStyleOptionButton box;
     box.state = QStyle::State_Enabled

@@ -173,6 +173,12 @@ DataColumn& DataColumn::keepingWholeText()
     return *this;
 }
 
+DataColumn& DataColumn::withStrongAmounts()
+{
+    strongAmounts = true;
+    return *this;
+}
+
 DataColumn& DataColumn::withDot(std::function<QColor(const QJsonObject&)> color)
 {
     dot = std::move(color);

@@ -79,6 +79,14 @@ struct DataColumn
     std::function<QString(const QJsonObject&)> caption;
     // A check column: whether the row is ticked. The table does not keep the ticks: a click asks to toggle.
     std::function<bool(const QJsonObject&)> checked;
+    // A check column: the rows that may be ticked (all when unset); the others show no box, and a click on
+    // their cell asks for nothing.
+    std::function<bool(const QJsonObject&)> checkable;
+    // A check column: the state of a box in its title (whether every row it stands for is ticked); no box when
+    // unset. A click on it asks DataTable::headerCheckToggled.
+    std::function<bool()> headerChecked;
+    // A money column whose amounts are in semi-bold (the net beside gross and fee).
+    bool strongAmounts = false;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);
@@ -95,6 +103,7 @@ struct DataColumn
     DataColumn& withLines(int most);
     DataColumn& namingRows();
     DataColumn& keepingWholeText();
+    DataColumn& withStrongAmounts();
     DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);
     DataColumn& withAvatar(std::function<std::optional<QString>(const QJsonObject&)> photo);
 

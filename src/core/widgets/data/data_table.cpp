@@ -73,6 +73,10 @@ void DataTable::setUpView()
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &DataTable::sortByHeader);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (m_model->headerData(section, Qt::Horizontal, Qt::CheckStateRole).isValid())
+            Q_EMIT headerCheckToggled();
+    });
     connect(m_view, &QTableView::clicked, this, &DataTable::activate);
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataTable::selectionChanged);
     m_view->installEventFilter(this);
@@ -218,8 +222,12 @@ QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column, QTableVi
     switch (column.kind) {
     case DataCellKind::badge:
         return new BadgeCellDelegate(view);
-    case DataCellKind::money:
-        return new MoneyCellDelegate(view);
+    case DataCellKind::money: {
+        auto* money = new MoneyCellDelegate(view);
+        if (column.strongAmounts)
+            money->setWeight(QFont::DemiBold);
+        return money;
+    }
     case DataCellKind::date:
         return new DateCellDelegate(view);
     case DataCellKind::check:
@@ -529,7 +537,8 @@ void DataTable::activate(const QModelIndex& index)
     if (std::exchange(m_actionClick, false) || !index.isValid() || selectingClick())
         return;
     if (m_model->column(index.column()).kind == DataCellKind::check) {
-        Q_EMIT checkToggled(index.data(JsonRecordModel::RecordRole).toJsonObject());
+        if (index.data(Qt::CheckStateRole).isValid())
+            Q_EMIT checkToggled(index.data(JsonRecordModel::RecordRole).toJsonObject());
         return;
     }
     const QString key = m_model->column(index.column()).key;

@@ -81,6 +81,8 @@ Q_SIGNALS:
     void sortRequested(const QString& key, Qt::SortOrder order);
     // A click on the check box of a check column (DataColumn::checkBoxes): the row's tick is to flip.
     void checkToggled(const QJsonObject& record);
+    // A click on a check column's title box (DataColumn::headerChecked): every row it stands for is to flip.
+    void headerCheckToggled();
     // A right click (or the menu key) on a row, at `globalPos`: the row's menu is asked for.
     void rowMenuRequested(const QJsonObject& record, const QPoint& globalPos);
     void selectionChanged();

@@ -6,6 +6,8 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QtMath>
 
@@ -54,6 +56,17 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
     painter->fillRect(rect, colors.background);
     painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colors.border);
 
+    // A check column's box for all its rows, in place of a title.
+    if (const QVariant state = model()->headerData(logicalIndex, orientation(), Qt::CheckStateRole); state.isValid()) {
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled | (state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        const int width = style()->pixelMetric(QStyle::PM_IndicatorWidth, &box, this);
+        const int height = style()->pixelMetric(QStyle::PM_IndicatorHeight, &box, this);
+        box.rect = QRect(rect.center().x() - width / 2, rect.center().y() - height / 2, width, height);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
+        painter->restore();
+        return;
+    }
     const QVariant alignment = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
     const bool toRight = alignment.isValid() && (alignment.toInt() & Qt::AlignRight);
     const QHeaderView* sort = m_sortSource ? m_sortSource : this;

@@ -143,7 +143,7 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         return cell.dot ? QVariant(cell.dot(row)) : QVariant();
     case Qt::CheckStateRole:
-        if (cell.kind != DataCellKind::check || !cell.checked)
+        if (cell.kind != DataCellKind::check || !cell.checked || (cell.checkable && !cell.checkable(row)))
             return {};
         return cell.checked(row) ? Qt::Checked : Qt::Unchecked;
     default:
@@ -161,6 +161,9 @@ QVariant JsonRecordModel::headerData(int section, Qt::Orientation orientation, i
         return m_columns.at(section).alignment.toInt();
     if (role == Qt::ToolTipRole && !m_columns.at(section).headerTooltip.isEmpty())
         return m_columns.at(section).headerTooltip;
+    if (role == Qt::CheckStateRole && m_columns.at(section).kind == DataCellKind::check
+        && m_columns.at(section).headerChecked)
+        return m_columns.at(section).headerChecked() ? Qt::Checked : Qt::Unchecked;
     return {};
 }
 

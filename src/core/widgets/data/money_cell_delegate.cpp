@@ -5,7 +5,7 @@ namespace oravela {
 QFont MoneyCellDelegate::textFont(const QStyleOptionViewItem& option) const
 {
     QFont amount = option.font;
-    amount.setWeight(QFont::Medium);
+    amount.setWeight(m_weight);
     return amount;
 }
 

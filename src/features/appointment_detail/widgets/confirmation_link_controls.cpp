@@ -1,6 +1,9 @@
 #include "features/appointment_detail/widgets/confirmation_link_controls.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +20,8 @@ ConfirmationLinkControls::ConfirmationLinkControls(QWidget* parent)
     column->setSpacing(2);
     m_button = makeTextButton(QString::fromUtf8("Copiar link de confirmação"), this);
     m_button->setObjectName(QStringLiteral("appointmentDetailCopyLink"));
+    m_button->setIcon(themedIcon(u"link", currentAccent().primary));
+    m_busy = new BusyButtonIcon(m_button, currentAccent().primary);
     connect(m_button, &QPushButton::clicked, this, &ConfirmationLinkControls::copyRequested);
     column->addWidget(m_button, 0, Qt::AlignLeft);
     m_error = new QLabel(this);
@@ -42,6 +47,7 @@ void ConfirmationLinkControls::showState(
     bool copying, const std::optional<QString>& address, const std::optional<QString>& error)
 {
     m_button->setEnabled(!copying);
+    m_busy->setBusy(copying);
     m_button->setText(copying ? QStringLiteral("Preparando link...") : QString::fromUtf8("Copiar link de confirmação"));
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());

@@ -9,8 +9,10 @@ class QPushButton;
 
 namespace oravela {
 
-// "Copiar link de confirmação", and under it why the link could not be had or, when the clipboard
-// refused it, the link to select by hand.
+class BusyButtonIcon;
+
+// "Copiar link de confirmação" (a link icon, a spinner while the link is fetched), and under it why the link could not
+// be had or, when the clipboard refused it, the link to select by hand.
 class ConfirmationLinkControls final : public QWidget
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ signals:
 
 private:
     QPushButton* m_button = nullptr;
+    BusyButtonIcon* m_busy = nullptr;
     QLabel* m_error = nullptr;
     QLabel* m_hint = nullptr;
     QLabel* m_address = nullptr;

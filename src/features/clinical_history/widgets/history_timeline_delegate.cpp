@@ -41,28 +41,6 @@ constexpr int timelineDotIcon = 18;
 constexpr int timelineTitleButton = 24;
 constexpr int timelineTitleButtonIcon = 18;
 
-struct TimelineStyle
-{
-    QString icon;
-    QColor foreground;
-};
-
-// The type's icon and colour; an automatic entry looks automatic whatever its type.
-TimelineStyle timelineStyleOf(const QJsonObject& record)
-{
-    if (readBool(record, u"automatic"))
-        return { QStringLiteral("auto_awesome"), QColor(0x5A7A9B) };
-    static const QHash<QString, TimelineStyle> styles {
-        { QStringLiteral("evolution"), { QStringLiteral("description"), QColor(0x2D4438) } },
-        { QStringLiteral("note"), { QStringLiteral("bookmark"), QColor(0xA07539) } },
-        { QStringLiteral("anamnesis"), { QStringLiteral("assignment"), QColor(0x1E4D6B) } },
-        { QStringLiteral("documento"), { QStringLiteral("receipt"), QColor(0x80602F) } },
-        { QStringLiteral("agendamento"), { QStringLiteral("medical_services"), QColor(0x5A8B6C) } },
-        { QStringLiteral("formulario"), { QStringLiteral("checklist"), QColor(0x1E4D6B) } },
-    };
-    return styles.value(readText(record, u"record_type"), { QStringLiteral("circle"), QColor(0x6F7873) });
-}
-
 QJsonObject timelineRecord(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
 
 QFont infoFont(const QFont& base) { return pixelFont(base, 12, QFont::Normal); }
@@ -79,14 +57,37 @@ bool hasActionsMenu(const QJsonObject& record)
     return recordOffersActionsMenu(HistoryEntry { readText(record, u"history_key"), record });
 }
 
-// The origin chip of a movable entry: the pill with a chevron after its label.
+// The origin chip of a movable entry: the pill with its tag and a chevron after its label; else a plain badge.
 QSize originChipSize(const QFont& font, const QJsonObject& record)
 {
-    const QSize pill = badgePill::size(font, originLabelOf(record), true);
-    return readBool(record, u"history_movable") ? pill + QSize(timelineChevronSize - 2, 0) : pill;
+    const bool movable = readBool(record, u"history_movable");
+    const QSize pill = badgePill::size(font, originLabelOf(record), movable);
+    return movable ? pill + QSize(timelineChevronSize - 2, 0) : pill;
 }
 
 } // namespace
+
+// The type's icon and colours, from the theme's colour set; an automatic entry looks automatic whatever its type.
+HistoryTimelineDelegate::Style HistoryTimelineDelegate::styleOf(const QJsonObject& record)
+{
+    const AppColorsExt& colors = appColors();
+    if (readBool(record, u"automatic"))
+        return { QStringLiteral("smart_toy"), withOpacity(colors.info, 0.14), colors.info };
+    const QString type = readText(record, u"record_type");
+    if (type == u"evolution")
+        return { QStringLiteral("description"), colors.sage50, colors.sage800 };
+    if (type == u"note")
+        return { QStringLiteral("sticky_note_2"), colors.gold50, colors.gold600 };
+    if (type == u"anamnesis")
+        return { QStringLiteral("assignment"), colors.blue50, colors.blue700 };
+    if (type == u"documento")
+        return { QStringLiteral("picture_as_pdf"), colors.gold50, colors.gold700 };
+    if (type == u"agendamento")
+        return { QStringLiteral("vaccines"), withOpacity(colors.success, 0.14), colors.success };
+    if (type == u"formulario")
+        return { QStringLiteral("fact_check_outlined"), colors.blue50, colors.blue700 };
+    return { QStringLiteral("circle"), colors.borderSoft, colors.inkMuted };
+}
 
 HistoryTimelineDelegate::HistoryTimelineDelegate(const ClinicClock& clock, QAbstractItemView* view)
     : QStyledItemDelegate(view)
@@ -287,14 +288,14 @@ void HistoryTimelineDelegate::paintRail(
     QPainter& painter, const Layout& parts, const QModelIndex& index, const QJsonObject& record) const
 {
     const AppColorsExt& colors = appColors();
-    const TimelineStyle style = timelineStyleOf(record);
+    const Style style = styleOf(record);
     if (index.row() + 1 < index.model()->rowCount()) {
         painter.fillRect(QRect(parts.circle.center().x() - 1, parts.circle.bottom() + 1, 2,
                              parts.card.bottom() + gap - parts.circle.bottom()),
-            colors.borderSoft);
+            colors.border);
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(blendColor(colors.surface, style.foreground, 0.16));
+    painter.setBrush(style.background);
     painter.drawEllipse(parts.circle);
     const int inset = (railWidth - timelineCircleIcon) / 2;
     painter.drawPixmap(parts.circle.adjusted(inset, inset, -inset, -inset),
@@ -305,14 +306,19 @@ void HistoryTimelineDelegate::paintCard(
     QPainter& painter, const Layout& parts, const QJsonObject& record, const QString& key) const
 {
     const AppColorsExt& colors = appColors();
-    const QColor tint = timelineStyleOf(record).foreground;
+    const Style style = styleOf(record);
     const bool highlighted = !m_highlighted.isEmpty() && key == m_highlighted;
     const QRectF box = QRectF(parts.card).adjusted(1, 1, -1, -1);
     // Filled rather than stroked: a history paints many cards per frame.
-    paintOutlinedRoundedRect(painter, box, 10, highlighted ? QPen(QColor(0xC79A5E), 2) : QPen(colors.borderSoft, 1),
-        highlighted ? blendColor(colors.surface, QColor(0xC79A5E), 0.16) : blendColor(colors.surface, tint, 0.06));
+    if (highlighted) {
+        paintOutlinedRoundedRect(painter, box, 10, QPen(colors.gold400, 2), colors.gold50);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(style.background, style.background.alphaF() * 0.35));
+        painter.drawRoundedRect(box, 10, 10);
+    }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
+    painter.setBrush(style.foreground);
     painter.drawRoundedRect(QRectF(box.left(), box.top() + 6, 4, box.height() - 12), 2, 2);
 }
 
@@ -360,8 +366,9 @@ void HistoryTimelineDelegate::paintBadges(QPainter& painter, const Layout& parts
         painter.setBrush(origin.fill);
         painter.drawRoundedRect(QRectF(parts.origin), parts.origin.height() / 2.0, parts.origin.height() / 2.0);
     }
-    badgePill::paint(
-        painter, pill, originLabelOf(record), origin, font, themedIcon(QStringLiteral("sell"), origin.text));
+    // Only the chip that moves the entry carries the tag; a fixed origin is a plain badge.
+    badgePill::paint(painter, pill, originLabelOf(record), origin, font,
+        movable ? themedIcon(QStringLiteral("sell"), origin.text) : QIcon());
     if (movable) {
         const QRect chevron(pill.right() - 8, parts.origin.center().y() - timelineChevronSize / 2 + 1,
             timelineChevronSize, timelineChevronSize);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QStyledItemDelegate>
@@ -39,6 +40,15 @@ public:
         answersButton,
         formsTabButton,
     };
+
+    // The rail's icon and circle, the card's tint (at 35 %) and its stripe, by the entry's type.
+    struct Style
+    {
+        QString icon;
+        QColor background;
+        QColor foreground;
+    };
+    static Style styleOf(const QJsonObject& record);
 
     HistoryTimelineDelegate(const ClinicClock& clock, QAbstractItemView* view);
 

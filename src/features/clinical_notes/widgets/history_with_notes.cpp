@@ -3,7 +3,7 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -56,9 +56,10 @@ HistoryWithNotes::HistoryWithNotes(
     column->setSpacing(4);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
-    auto* sheet = makeTextButton(QStringLiteral("Ver expandido em planilha"), this);
+    auto* sheet = new AppIconButton(AppIconKind::description, QStringLiteral("Ver expandido em planilha"), this);
+    sheet->setIconName(QStringLiteral("open_in_full"));
     sheet->setObjectName(QStringLiteral("openEvolutionSheet"));
-    connect(sheet, &QPushButton::clicked, this, [this] { openSheet(); });
+    connect(sheet, &AppIconButton::clicked, this, [this] { openSheet(); });
     bar->addWidget(sheet);
     column->addLayout(bar);
     m_split->setObjectName(QStringLiteral("historyNoteSplit"));
@@ -214,15 +215,7 @@ QCoro::Task<> HistoryWithNotes::runSheetAction(EvolutionSheetAction chosen)
         if (jsonIdAsString(record.value(u"id")) == chosen.recordId)
             listed = record;
     }
-    if (chosen.action == u"focus") {
-        if (listed)
-            m_record.state->focusRecord(*listed);
-        else
-            AppNotice::warning(this,
-                QStringLiteral("Evolução arquivada: ela não aparece no histórico. Desarquive na planilha para "
-                               "mostrá-la aqui."));
-        co_return;
-    }
+    const bool inHistory = listed.has_value();
     if (!listed) {
         // An archived note is read on its own.
         try {
@@ -238,6 +231,17 @@ QCoro::Task<> HistoryWithNotes::runSheetAction(EvolutionSheetAction chosen)
         }
         if (!self)
             co_return;
+    }
+    // Only a listed entry can be focused; one read on its own exists but is archived (one that is gone failed
+    // above).
+    if (chosen.action == u"focus") {
+        if (inHistory)
+            m_record.state->focusRecord(*listed);
+        else
+            AppNotice::warning(this,
+                QStringLiteral("Evolução arquivada: ela não aparece no histórico. Desarquive na planilha para "
+                               "mostrá-la aqui."));
+        co_return;
     }
     m_record.state->requestRecordAction(chosen.action, *listed);
 }

@@ -1,12 +1,15 @@
 #include "features/clinical_notes/widgets/new_note_card.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/medical_records/medical_record_route.h"
 #include "features/medical_records/medical_record_state.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,15 +57,23 @@ QWidget* NewNoteCard::buildDetachedCard()
     card->setObjectName(QStringLiteral("detachedComposerCard"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto* mark = new QLabel(card);
+    mark->setObjectName(QStringLiteral("detachedComposerIcon"));
+    mark->setPixmap(iconPixmap(QStringLiteral("open_in_new"), appColors().sage700, 20, devicePixelRatioF()));
+    heading->addWidget(mark, 0, Qt::AlignTop);
     auto* title = new QLabel(QStringLiteral("A caixa de anotação está aberta na barra lateral"), card);
     title->setWordWrap(true);
-    column->addWidget(title);
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
     auto* hint = new QLabel(QStringLiteral("Continue escrevendo por lá enquanto navega pelo sistema. Quando quiser, "
                                            "traga a caixa de volta para cá."),
         card);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    auto* back = makeTextButton(QStringLiteral("Trazer de volta para o prontuário"), card);
+    auto* back = makeOutlinedButton(QStringLiteral("Trazer de volta para o prontuário"), card);
+    back->setIcon(themedIcon(u"south_west", appColors().sage700));
     back->setObjectName(QStringLiteral("bringComposerBack"));
     connect(back, &QPushButton::clicked, this, [this] {
         const QString patientId = m_record.state->patientId();

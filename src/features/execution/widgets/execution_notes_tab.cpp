@@ -2,6 +2,7 @@
 
 #include "core/rich_text/rich_preview_text.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -10,14 +11,20 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/widgets/execution_label.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace oravela {
 
@@ -66,31 +73,57 @@ ExecutionNotesTab::ExecutionNotesTab(ExecutionForm& form, ExecutionNoteKind kind
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     auto* layout = new QVBoxLayout(content);
+    // The templates, and at the row's end the copy to the visit's other services.
+    auto* top = new QHBoxLayout;
     m_templates->setParent(content);
     auto* templatesLayout = new QVBoxLayout(m_templates);
     templatesLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_templates);
+    top->addWidget(m_templates, 1);
     buildTemplates();
-    m_editor->setParent(content);
-    m_editor->setPlaceholderText(m_kind.hint);
-    m_editor->setMinimumHeight(m_editor->fontMetrics().lineSpacing() * 8 + 16);
-    m_editor->setTabChangesFocus(true);
-    layout->addWidget(m_editor);
     m_copy = makeTextButton(QStringLiteral("Copiar para os outros"), content);
+    m_copy->setObjectName(QStringLiteral("executionNoteCopy"));
     m_copy->setIcon(themedIcon(u"content_copy", currentAccent().primary));
     m_copy->setVisible(false);
     connect(m_copy, &QPushButton::clicked, this, [this] { emit copyRequested(m_editor->toPlainText()); });
-    layout->addWidget(m_copy, 0, Qt::AlignLeft);
+    top->addWidget(m_copy, 0, Qt::AlignTop);
+    layout->addLayout(top);
+    m_editor->setParent(content);
+    m_editor->setPlaceholderText(m_kind.hint);
+    m_editor->setTabChangesFocus(true);
+    // The field grows with its text inside the page's scroll rather than scrolling on its own.
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(m_editor);
     if (QWidget* history = buildHistory())
         layout->addWidget(history);
     layout->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     showText();
+    fitEditor();
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
         m_form.texts.*m_kind.text = m_editor->toPlainText();
         emit edited();
     });
+    connect(m_editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        &ExecutionNotesTab::fitEditor);
+}
+
+// At least eight lines, and as many as the text takes at the field's width.
+void ExecutionNotesTab::fitEditor()
+{
+    const int lines = std::max(8, int(std::ceil(m_editor->document()->size().height())));
+    const int height = lines * m_editor->fontMetrics().lineSpacing() + int(2 * m_editor->document()->documentMargin())
+        + 2 * m_editor->frameWidth() + 8;
+    if (m_editor->height() != height)
+        m_editor->setFixedHeight(height);
+}
+
+void ExecutionNotesTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A narrower field wraps the same text onto more lines.
+    fitEditor();
 }
 
 void ExecutionNotesTab::showText()
@@ -103,9 +136,9 @@ void ExecutionNotesTab::showText()
 
 void ExecutionNotesTab::addSection(QWidget* section)
 {
-    auto* layout = qobject_cast<QVBoxLayout*>(m_copy->parentWidget()->layout());
-    section->setParent(m_copy->parentWidget());
-    layout->insertWidget(layout->indexOf(m_copy) + 1, section);
+    auto* layout = qobject_cast<QVBoxLayout*>(m_editor->parentWidget()->layout());
+    section->setParent(m_editor->parentWidget());
+    layout->insertWidget(layout->indexOf(m_editor) + 1 + m_sections++, section);
 }
 
 void ExecutionNotesTab::offerCopy() { m_copy->setVisible(true); }
@@ -126,6 +159,8 @@ void ExecutionNotesTab::buildTemplates()
     }
     if (m_kind.templates.isEmpty()) {
         auto* create = makeTextButton(QString::fromUtf8("Sem modelos ainda — criar o primeiro"), m_templates);
+        create->setObjectName(QStringLiteral("executionNoteFirstTemplate"));
+        create->setIcon(themedIcon(u"menu_book", currentAccent().primary));
         connect(create, &QPushButton::clicked, this, &ExecutionNotesTab::manageTemplatesRequested);
         m_templates->layout()->addWidget(create);
         m_templates->layout()->setAlignment(create, Qt::AlignLeft);
@@ -172,9 +207,11 @@ QWidget* ExecutionNotesTab::buildHistory()
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 8, 0, 0);
     auto* toggle = new QToolButton(box);
+    toggle->setObjectName(QStringLiteral("executionNoteHistory"));
     toggle->setText(QStringLiteral("Histórico do paciente (%1)").arg(same.size() + others.size()));
+    toggle->setIcon(themedIcon(u"history", appColors().inkMuted));
     toggle->setCheckable(true);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(toggle);
     auto* rows = new QWidget(box);
     auto* list = new QVBoxLayout(rows);
@@ -187,10 +224,14 @@ QWidget* ExecutionNotesTab::buildHistory()
             if (const QString name = readText(entry, u"procedure_name").trimmed(); !name.isEmpty())
                 header.append(name);
             const QString note = readText(entry, m_kind.historyKey).trimmed();
+            // The header line ends with its compact "Repetir"; the note reads under it.
+            auto* line = new QHBoxLayout;
+            line->addWidget(executionLabel(header.join(QStringLiteral(" · ")), QStringLiteral("caption"), rows), 1);
             auto* repeat = makeTextButton(QStringLiteral("Repetir"), rows);
-            list->addWidget(executionLabel(header.join(QStringLiteral(" · ")), QStringLiteral("caption"), rows));
+            repeat->setIcon(themedIcon(u"replay", currentAccent().primary));
+            line->addWidget(repeat);
+            list->addLayout(line);
             list->addWidget(executionLabel(note, QString(), rows));
-            list->addWidget(repeat, 0, Qt::AlignLeft);
             connect(repeat, &QPushButton::clicked, this, [this, note] {
                 append(note);
                 AppNotice::info(this, QStringLiteral("Texto repetido no campo."));

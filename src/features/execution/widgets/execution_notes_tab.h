@@ -49,8 +49,12 @@ Q_SIGNALS:
     void manageTemplatesRequested();
     void copyRequested(QString text);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildTemplates();
+    void fitEditor();
     QWidget* buildHistory();
     void append(const QString& text);
 
@@ -59,6 +63,7 @@ private:
     QWidget* m_templates;
     QPlainTextEdit* m_editor;
     QPushButton* m_copy = nullptr;
+    int m_sections = 0;
 };
 
 // `incoming` after what the note holds and a blank line; the note unchanged when nothing comes in.

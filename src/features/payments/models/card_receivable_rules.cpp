@@ -7,17 +7,23 @@
 
 namespace oravela {
 
-namespace {
-
 QString receivableDay(const QJsonValue& value)
 {
     const std::optional<QDate> day = parseServiceDate(value);
     return day ? financialDateText(*day) : QStringLiteral("—");
 }
 
-} // namespace
-
 JsonList cardReceivablesOf(const QJsonObject& answer) { return readList(answer, u"card_receivables"); }
+
+QString receivableInstallment(const QJsonObject& receivable)
+{
+    const auto part = [&receivable](QStringView key, QStringView older) {
+        return jsonWholePart(receivable.value(receivable.contains(key) ? key : older)).value_or(0);
+    };
+    return QStringLiteral("%1/%2")
+        .arg(part(u"installment_number", u"installment"))
+        .arg(part(u"installments_total", u"installments"));
+}
 
 bool isPendingReceivable(const QJsonObject& receivable) { return readText(receivable, u"status") == u"pending"; }
 

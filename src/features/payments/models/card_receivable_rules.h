@@ -14,6 +14,10 @@ namespace oravela {
 // The records of the card-receivables answer.
 JsonList cardReceivablesOf(const QJsonObject& answer);
 bool isPendingReceivable(const QJsonObject& receivable);
+// A day of a receivable as "dd/MM/yyyy", read as written; "—" when missing or unreadable.
+QString receivableDay(const QJsonValue& value);
+// "2/3": which instalment of how many.
+QString receivableInstallment(const QJsonObject& receivable);
 // Where a receivable stands, as its badge shows it.
 std::pair<QString, BadgeTone> receivableSituation(const QJsonObject& receivable);
 // The money the receivables bring in: the sum of their net amounts.

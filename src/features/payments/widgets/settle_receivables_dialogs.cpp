@@ -13,7 +13,6 @@
 #include "core/widgets/select/app_select_field.h"
 #include "domain/financial/financial_entry.h"
 #include "features/payments/models/card_receivable_rules.h"
-#include "features/payments/models/register_payment_draft.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,14 +37,14 @@ public:
     QLineEdit* landed = nullptr;
 };
 
-// A day field that keeps its day when cleared, within the range every payment day is picked in.
+// A day field that keeps its day when cleared. Money lands on a day already passed: from the first year the
+// machines' receivables are kept to today, never tomorrow.
 AppDateField* landedDayField(SettleDialog* dialog)
 {
     auto* field = new AppDateField(QStringLiteral("Dia em que caiu"));
     field->setObjectName(QStringLiteral("landedDay"));
     field->setHint(QStringLiteral("Não definida"));
-    const auto [first, last] = paymentDateLimits(dialog->day);
-    field->setLimits(first, last);
+    field->setLimits(QDate(2020, 1, 1), dialog->day);
     field->setValue(dialog->day);
     QObject::connect(field, &AppDateField::valueChanged, dialog, [field, dialog](QDate picked) {
         if (picked.isValid())
