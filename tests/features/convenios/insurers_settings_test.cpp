@@ -402,6 +402,13 @@ TEST_F(InsurersSettingsTest, TheNarrowPriceTableEditsFromItsCards)
             [this] { return !service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").empty(); }));
         EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").back().json().toObject(),
             (QJsonObject { { "price_cents", cents } }));
+        // The card shows the stored price once the service has answered, as the table's row does.
+        const int shownRow = *view->cards()->model()->rowOfId(QStringLiteral("103"));
+        EXPECT_TRUE(waitUntil([&] {
+            return jsonWholePart(
+                       view->cards()->model()->record(shownRow).value(u"price").toObject().value(u"price_cents"))
+                == cents;
+        }));
         service().clearRequests();
     }
 }

@@ -649,7 +649,9 @@ void HealthInsurerPricesView::setPrice(const QString& procedureId, const QJsonVa
     if (row) {
         QJsonObject shown = *row;
         shown.insert("id", procedureId);
+        // Both layouts: the cards are what a narrow page shows.
         m_table->model()->replaceRecord(shown);
+        m_cards->model()->replaceRecord(shown);
     }
 }
 
