@@ -6,6 +6,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
@@ -326,6 +327,7 @@ TEST_F(InsurersSettingsTest, VoltarSendsTheSavesStillWaitingBeforeTheTableGoes)
     type(view->priceEditor(), QStringLiteral("25000"));
 
     auto* back = view->findChild<QAbstractButton*>(QStringLiteral("insurerPricesBack"));
+    EXPECT_EQ(qobject_cast<AppIconButton*>(back)->iconName(), u"arrow_back");
     back->click();
     EXPECT_EQ(tab->pricesView(), view.data()) << "the table stays while its saves are on their way";
     EXPECT_FALSE(back->isEnabled());

@@ -156,6 +156,7 @@ void HealthInsurerPricesView::build()
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Tabela de preços · ") + readText(m_insurer, u"name"));
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para convênios"));
+    back->setIconName(QStringLiteral("arrow_back"));
     back->setObjectName(QStringLiteral("insurerPricesBack"));
     m_back = back;
     connect(back, &QAbstractButton::clicked, this, &HealthInsurerPricesView::leave);
