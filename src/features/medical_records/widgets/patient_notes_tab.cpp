@@ -14,6 +14,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
@@ -156,7 +157,8 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
             m_tagChoice, &AppSelectField::valueChanged, this, [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
         row->addWidget(m_tagChoice);
         m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), this);
-        m_insertTemplate->setIcon(appIcon(AppIconKind::description, appColors().sage600, 18));
+        m_insertTemplate->setIcon(themedIcon(u"menu_book", appColors().sage600));
+        m_insertTemplate->setIconSize(QSize(18, 18));
         m_insertTemplate->setObjectName(QStringLiteral("teamNoteInsertTemplate"));
         connect(m_insertTemplate, &QPushButton::clicked, this, [this] { whileAlive(this, insertTemplate(), [] {}); });
         row->addWidget(m_insertTemplate);
