@@ -548,6 +548,15 @@ TEST_F(PatientNotesTabTest, InsertsAPublishedTemplateWithThePatientsName)
     ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready; }));
     auto* insert = findNamed<QPushButton>(tab, "teamNoteInsertTemplate");
     ASSERT_TRUE(insert);
+    // Each published template is offered with a document's icon.
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QMenu* offered = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (offered = visibleDialog<QMenu>()) != nullptr; }));
+    ASSERT_FALSE(offered->actions().isEmpty());
+    for (const QAction* action : offered->actions())
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    offered->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
     ASSERT_TRUE(chooseMenuEntry(insert, "Nota rápida"));
     ASSERT_TRUE(waitUntil([tab] {
         return RichTextEditor::plainTextFromController(*tab->composer()->controller())

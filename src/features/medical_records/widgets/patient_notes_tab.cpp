@@ -196,7 +196,8 @@ QCoro::Task<> PatientNotesTab::insertTemplate()
     menu->setObjectName(QStringLiteral("teamNoteTemplates"));
     for (const QJsonObject& document : templates) {
         const QString id = jsonIdAsString(document.value(u"id")).value_or(QString());
-        QAction* action = menu->addAction(readText(document, u"title", QStringLiteral("Sem título")));
+        QAction* action = menu->addAction(
+            themedIcon(u"description", appColors().ink), readText(document, u"title", QStringLiteral("Sem título")));
         connect(action, &QAction::triggered, this, [this, id] { whileAlive(this, appendTemplate(id), [] {}); });
     }
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
