@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -280,10 +281,13 @@ TEST_F(PatientNotesTabTest, DuplicatingScrollsTheComposerIntoView)
     scroll->setValue(scroll->maximum());
     TeamNoteTile* last = tab->tiles().last();
     chooseInMenu(last, "Duplicar");
-    const QRect composer(tab->composer()->mapTo(area->viewport(), QPoint(0, 0)), tab->composer()->size());
-    EXPECT_GE(composer.top(), area->viewport()->height() / 10 - 1);
-    EXPECT_TRUE(area->viewport()->rect().intersects(composer)) << "the composer is in view";
-    EXPECT_LT(scroll->value(), scroll->maximum());
+    EXPECT_EQ(scroll->value(), scroll->maximum()) << "the page glides to the composer rather than jumping";
+    const auto composer
+        = [&] { return QRect(tab->composer()->mapTo(area->viewport(), QPoint(0, 0)), tab->composer()->size()); };
+    ASSERT_TRUE(
+        waitUntil([&] { return scroll->value() < scroll->maximum() && !scroll->findChild<QPropertyAnimation*>(); }));
+    EXPECT_NEAR(composer().top(), area->viewport()->height() / 10, 1) << "a tenth of the view below its top";
+    EXPECT_TRUE(area->viewport()->rect().intersects(composer())) << "the composer is in view";
 }
 
 TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)

@@ -35,9 +35,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <utility>
 
 namespace oravela {
@@ -474,12 +477,30 @@ void PatientNotesTab::duplicate(const QJsonObject& note)
             m_tagChoice->setValue(*tag);
     }
     m_composer->setFocus(Qt::OtherFocusReason);
-    // The copy is reviewed in the composer: the page scrolls it into view, a tenth of the view below its top.
+    scrollComposerIntoView();
+}
+
+void PatientNotesTab::scrollComposerIntoView()
+{
+    // The copy is reviewed in the composer: the page glides to it, a tenth of the view below its top.
     for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(above)) {
-            area->ensureWidgetVisible(m_composer, 0, area->viewport()->height() / 10);
-            break;
+        auto* area = qobject_cast<QScrollArea*>(above);
+        if (!area || !area->widget())
+            continue;
+        QScrollBar* bar = area->verticalScrollBar();
+        const int top = m_composer->mapTo(area->widget(), QPoint(0, 0)).y();
+        const int target = std::clamp(top - area->viewport()->height() / 10, bar->minimum(), bar->maximum());
+        // A newer glide replaces one still running.
+        delete bar->findChild<QPropertyAnimation*>(QStringLiteral("composerIntoView"));
+        if (bar->value() != target) {
+            auto* glide = new QPropertyAnimation(bar, "value", bar);
+            glide->setObjectName(QStringLiteral("composerIntoView"));
+            glide->setDuration(250);
+            glide->setEasingCurve(QEasingCurve::InOutQuad);
+            glide->setEndValue(target);
+            glide->start(QAbstractAnimation::DeleteWhenStopped);
         }
+        return;
     }
 }
 

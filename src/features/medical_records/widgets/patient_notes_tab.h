@@ -87,6 +87,7 @@ private:
     void redrawFilters();
     void redrawList();
     void duplicateHeld();
+    void scrollComposerIntoView();
     void patch(const QJsonObject& note, QJsonObject changes);
     QWidget* filterChip(AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
 
