@@ -18,6 +18,7 @@
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/analytics_charts.h"
 #include "features/financial/widgets/analytics_export_dialog.h"
+#include "features/financial/widgets/analytics_legend_toggle.h"
 #include "features/financial/widgets/analytics_period_dialog.h"
 #include "features/financial/widgets/collaborator_sales_dialog.h"
 #include "features/financial/widgets/financial_result_panel.h"
@@ -363,8 +364,17 @@ TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
     panel->card(QStringLiteral("series"))->findChild<AppSwitch*>(QStringLiteral("analyticsSwitch"))->click();
     EXPECT_EQ(lineCount(), 5) << "three money lines and the dotted previous period of the two that have one";
 
+    // Each activity's total follows its name, apart from it and in bold.
+    const auto* consulta = qobject_cast<AnalyticsLegendToggle*>(
+        toggleNamed(panel->card(QStringLiteral("appointments")), QStringLiteral("Consulta")));
+    ASSERT_TRUE(consulta);
+    EXPECT_EQ(consulta->text(), u"Consulta");
+    ASSERT_TRUE(consulta->trailing());
+    EXPECT_FALSE(consulta->trailing()->isEmpty());
     toggleNamed(panel->card(QStringLiteral("appointments")), QStringLiteral("Consulta"))->click();
     EXPECT_EQ(chartOf(panel->card(QStringLiteral("appointments")))->series().size(), 2);
+    settleLayouts();
+    grabToPng(panel->card(QStringLiteral("appointments")), "financial_dashboard_appointments_legend");
 
     // "Quantidade" on one collaborator card switches both.
     const auto firstLineValue = [&] {
