@@ -663,3 +663,36 @@ TEST_F(ResultPanelTest, ANarrowToolbarCutsItsTextsWithAnEllipsis)
     EXPECT_EQ(toolbar.exportButton()->toolTip(), u"Exportar");
     grabToPng(&toolbar, "result_panel_toolbar_narrow");
 }
+
+// Dots, each in a ring of the card's colour, mark the points of a current line of up to forty; a longer line and
+// every previous-period line go without.
+TEST_F(ResultPanelTest, DotsMarkOnlyTheCurrentLinesOfAtMostFortyPoints)
+{
+    for (const int count : { 40, 41 }) {
+        SCOPED_TRACE(count);
+        QStringList labels;
+        QList<double> values;
+        for (int i = 0; i < count; ++i) {
+            labels.append(QString::number(i + 1));
+            values.append(i % 7);
+        }
+        const AnalyticsSeries line { QStringLiteral("a"), QStringLiteral("Atendimentos"), values, values,
+            analyticsPaletteColor(0), {}, false, false };
+        const AnalyticsLineInputs inputs { labels, { line }, true, {}, true };
+        std::unique_ptr<QWidget> chart(makeAnalyticsLineChart(inputs, 300, nullptr));
+        auto* view = qobject_cast<QChartView*>(chart.get());
+        ASSERT_TRUE(view);
+        const QList<QAbstractSeries*> drawn = view->chart()->series();
+        ASSERT_EQ(drawn.size(), 2) << "the line and its previous period";
+        const auto* current = static_cast<QXYSeries*>(drawn.at(0));
+        const auto* previous = static_cast<QXYSeries*>(drawn.at(1));
+        EXPECT_EQ(current->pointsVisible(), count <= 40);
+        EXPECT_EQ(!current->lightMarker().isNull(), count <= 40);
+        if (count <= 40) {
+            const QImage dot = current->lightMarker();
+            EXPECT_EQ(QColor(dot.pixel(dot.width() / 2, dot.height() / 2)).rgb(), analyticsPaletteColor(0).rgb());
+            EXPECT_EQ(QColor(dot.pixel(dot.width() / 2, 2)).rgb(), appColors().surface.rgb()) << "the ring";
+        }
+        EXPECT_FALSE(previous->pointsVisible());
+    }
+}

@@ -11,8 +11,10 @@
 #include <QChartView>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPieSeries>
 #include <QToolTip>
 #include <QValueAxis>
@@ -47,6 +49,25 @@ void analyticsShowTip(const QString& text)
         QToolTip::hideText();
     else
         QToolTip::showText(QCursor::pos(), text);
+}
+
+// A point's dot: 3 across its radius in the line's colour, in a ring of 1.5 in the card's colour.
+constexpr qreal analyticsDotSize = 9;
+
+QImage analyticsDot(const QColor& color)
+{
+    constexpr int scale = 4;
+    QImage dot(int(analyticsDotSize) * scale, int(analyticsDotSize) * scale, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(appColors().surface);
+    painter.drawEllipse(QRectF(dot.rect()));
+    painter.setBrush(color);
+    const qreal ring = 1.5 * scale;
+    painter.drawEllipse(QRectF(dot.rect()).adjusted(ring, ring, -ring, -ring));
+    return dot;
 }
 
 // The left axis: one compact label at every interval, horizontal grid lines only.
@@ -141,8 +162,12 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
         const qsizetype points = std::min<qsizetype>(values.size(), count);
         for (qsizetype i = 0; i < points; ++i)
             series->append(double(i), values.at(i));
-        series->setPointsVisible(!line.previous && points <= 40);
-        series->setMarkerSize(6);
+        const bool dotted = !line.previous && points <= 40;
+        series->setPointsVisible(dotted);
+        if (dotted) {
+            series->setMarkerSize(analyticsDotSize);
+            series->setLightMarker(analyticsDot(line.series.color));
+        }
         chart->addSeries(series);
         drawn.append(series);
     }
