@@ -360,6 +360,11 @@ TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
     EXPECT_EQ(lineCount(), 1) << "the group's lines go together";
     toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Atendimentos"))->click();
     EXPECT_TRUE(shows(panel->card(QStringLiteral("series")), QStringLiteral("Nada no período escolhido.")));
+    const auto* empty
+        = panel->card(QStringLiteral("series"))->findChild<QLabel*>(QStringLiteral("analyticsEmptyChart"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->property("textRole").toString(), u"caption") << "small muted text";
+    EXPECT_EQ(empty->alignment(), Qt::AlignCenter);
     toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Dinheiro"))->click();
     panel->card(QStringLiteral("series"))->findChild<AppSwitch*>(QStringLiteral("analyticsSwitch"))->click();
     EXPECT_EQ(lineCount(), 5) << "three money lines and the dotted previous period of the two that have one";

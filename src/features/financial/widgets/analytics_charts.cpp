@@ -73,7 +73,8 @@ const AnalyticsChartViews* analyticsChartViews()
 
 QWidget* makeAnalyticsEmptyChart(const QString& text, QWidget* parent)
 {
-    auto* label = makeAnalyticsLabel(text, QStringLiteral("muted"), parent);
+    // Small muted text, as the charts' own labels.
+    auto* label = makeAnalyticsLabel(text, QStringLiteral("caption"), parent);
     label->setObjectName(QStringLiteral("analyticsEmptyChart"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
