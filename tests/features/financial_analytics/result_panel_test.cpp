@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -700,4 +701,26 @@ TEST_F(ResultPanelTest, DotsMarkOnlyTheCurrentLinesOfAtMostFortyPoints)
         }
         EXPECT_FALSE(previous->pointsVisible());
     }
+}
+
+// The tooltip of a day lists its lines centred in small text, each name written as the service gave it.
+TEST_F(ResultPanelTest, TheLineTooltipCentresItsLinesAndWritesNamesAsText)
+{
+    const AnalyticsSeries line { QStringLiteral("a"), QStringLiteral("<b>Limpeza</b> & peeling"), { 1, 2, 3 }, {},
+        analyticsPaletteColor(0), {}, false, false };
+    const AnalyticsLineInputs inputs { { QStringLiteral("01/12"), QStringLiteral("02/12"), QStringLiteral("03/12") },
+        { line }, true };
+    std::unique_ptr<QWidget> chart(makeAnalyticsLineChart(inputs, 300, nullptr));
+    chart->show();
+    auto* view = qobject_cast<QChartView*>(chart.get());
+    ASSERT_TRUE(view);
+    auto* series = static_cast<QXYSeries*>(view->chart()->series().first());
+    Q_EMIT series->hovered(QPointF(1.2, 2), true);
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
+    const QString tip = QToolTip::text();
+    EXPECT_TRUE(tip.contains(u"text-align: center")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(u"font-size: 12px"));
+    EXPECT_TRUE(tip.contains(u"02/12<br>&lt;b&gt;Limpeza&lt;/b&gt; &amp; peeling: 2")) << tip.toStdString();
+    Q_EMIT series->hovered(QPointF(1.2, 2), false);
+    QToolTip::hideText();
 }

@@ -87,6 +87,21 @@ QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> analyticsDotsOnValues
     return hidden;
 }
 
+// A line chart's tooltip: its lines centred, 12 px, a little apart; the names the service gave written as text.
+void analyticsShowLineTip(const QStringList& items)
+{
+    QStringList lines;
+    for (const QString& item : items)
+        lines.append(item.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+    if (lines.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(),
+        QStringLiteral("<p style=\"text-align: center; font-size: 12px; line-height: 135%;\">%1</p>")
+            .arg(lines.join(QStringLiteral("<br>"))));
+}
+
 // The left axis: one compact label at every interval, horizontal grid lines only.
 QCategoryAxis* analyticsYAxis(QChart* chart, const AnalyticsAxis& axis, bool money)
 {
@@ -221,7 +236,7 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
             }
             QStringList shown = analyticsTooltipItems(touched, data.lines, data.labels);
             shown.removeAll(QString());
-            analyticsShowTip(shown.join(u'\n'));
+            analyticsShowLineTip(shown);
         });
     }
     QChartView* view = analyticsChartView(chart, height, parent);
