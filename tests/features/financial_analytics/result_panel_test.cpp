@@ -723,4 +723,17 @@ TEST_F(ResultPanelTest, TheLineTooltipCentresItsLinesAndWritesNamesAsText)
     EXPECT_TRUE(tip.contains(u"02/12<br>&lt;b&gt;Limpeza&lt;/b&gt; &amp; peeling: 2")) << tip.toStdString();
     Q_EMIT series->hovered(QPointF(1.2, 2), false);
     QToolTip::hideText();
+
+    // So does a bar's.
+    const AnalyticsPairedBarsInputs barInputs { { { QStringLiteral("<i>Dra.</i> Ana"), 1, 2 } }, false,
+        analyticsPaletteColor(1) };
+    std::unique_ptr<QWidget> bars(makeAnalyticsPairedBars(barInputs, 300, nullptr));
+    bars->show();
+    auto* barView = qobject_cast<QChartView*>(bars.get());
+    ASSERT_TRUE(barView);
+    auto* barSeries = static_cast<QBarSeries*>(barView->chart()->series().first());
+    Q_EMIT barSeries->hovered(true, 0, barSeries->barSets().first());
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(QToolTip::text().contains(u"&lt;i&gt;Dra.&lt;/i&gt; Ana")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPieSeries>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -45,10 +46,11 @@ QChartView* analyticsChartView(QChart* chart, int height, QWidget* parent)
 
 void analyticsShowTip(const QString& text)
 {
+    // Made rich text of the plain one: a name with markup in it is shown as written.
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(QCursor::pos(), text);
+        QToolTip::showText(QCursor::pos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
 }
 
 // A point's dot: 3 across its radius in the line's colour, in a ring of 1.5 in the card's colour.
