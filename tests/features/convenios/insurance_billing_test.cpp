@@ -354,6 +354,8 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     TissBatchReturnDialog* back = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (back = visibleDialog<TissBatchReturnDialog>()) && back->pending(); }));
     ASSERT_EQ(back->pending()->size(), 2);
+    back->summary()->ensurePolished();
+    EXPECT_GE(back->summary()->font().weight(), QFont::DemiBold) << "the summary in the small title style";
     EXPECT_EQ(back->summary()->text(),
         QStringLiteral("Cobrado ") + formatCents(18000) + QStringLiteral(" · Pago ") + formatCents(18000)
             + QStringLiteral(" · Glosa ") + formatCents(0));
