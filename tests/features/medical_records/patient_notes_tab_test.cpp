@@ -290,6 +290,29 @@ TEST_F(PatientNotesTabTest, DuplicatingScrollsTheComposerIntoView)
     EXPECT_TRUE(area->viewport()->rect().intersects(composer())) << "the composer is in view";
 }
 
+// Short of room the colours, the tag and "Inserir modelo" wrap under each other, "Anotar" still at the right.
+TEST_F(PatientNotesTabTest, TheComposersToolsWrapAndAnotarKeepsToTheRight)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->options().size() > 1; }));
+    auto* colors = findNamed<QWidget>(tab, "teamNoteColorPicker");
+    auto* insert = findNamed<QPushButton>(tab, "teamNoteInsertTemplate");
+    auto* create = findNamed<QPushButton>(tab, "teamNoteCreate");
+    ASSERT_TRUE(colors && insert && create);
+    for (const int width : { 1024, 460 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 700);
+        settleLayouts();
+        const QRect shownColors(colors->mapTo(&window(), QPoint(0, 0)), colors->size());
+        const QRect shownInsert(insert->mapTo(&window(), QPoint(0, 0)), insert->size());
+        const QRect shownCreate(create->mapTo(&window(), QPoint(0, 0)), create->size());
+        EXPECT_EQ(shownInsert.top() > shownColors.bottom(), width < 1024) << "wrapped only when short of room";
+        EXPECT_LE(shownCreate.right(), window().width()) << "\"Anotar\" in sight";
+        EXPECT_GT(shownCreate.left(), shownInsert.right()) << "at the right of the tools";
+        grabToPng(&window(), QStringLiteral("patient_notes_composer_%1").arg(width));
+    }
+}
+
 TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
 {
     PatientNotesTab* tab = open();

@@ -14,6 +14,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -150,22 +151,11 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
     m_composer->setObjectName(QStringLiteral("teamNoteComposer"));
     column->addWidget(m_composer);
     auto* row = new QHBoxLayout;
-    m_colors = new TeamNoteColorPicker(this);
-    row->addWidget(m_colors, m_inputs.compact ? 1 : 0);
-    if (!m_inputs.compact) {
-        m_tagChoice = makeTeamNoteTagChoice(this);
-        m_tagChoice->setFixedWidth(214);
-        m_tagChoice->setVisible(false);
-        connect(
-            m_tagChoice, &AppSelectField::valueChanged, this, [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
-        row->addWidget(m_tagChoice);
-        m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), this);
-        m_insertTemplate->setIcon(themedIcon(u"menu_book", appColors().sage600));
-        m_insertTemplate->setIconSize(QSize(18, 18));
-        m_insertTemplate->setObjectName(QStringLiteral("teamNoteInsertTemplate"));
-        connect(m_insertTemplate, &QPushButton::clicked, this, [this] { whileAlive(this, insertTemplate(), [] {}); });
-        row->addWidget(m_insertTemplate);
-        row->addStretch();
+    if (m_inputs.compact) {
+        m_colors = new TeamNoteColorPicker(this);
+        row->addWidget(m_colors, 1);
+    } else {
+        row->addWidget(buildComposerTools(), 1);
     }
     m_create = makeFilledButton(QStringLiteral("Anotar"), this);
     m_create->setIcon(appIcon(AppIconKind::add, Qt::white, 18));
@@ -173,6 +163,29 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
     connect(m_create, &QPushButton::clicked, this, [this] { whileAlive(this, create(), [] {}); });
     row->addWidget(m_create);
     column->addLayout(row);
+}
+
+QWidget* PatientNotesTab::buildComposerTools()
+{
+    // The colours, the tag and the templates wrap under each other when short of room; "Anotar" keeps right.
+    auto* tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("teamNoteComposerTools"));
+    auto* flow = new FlowLayout(tools, 12, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    m_colors = new TeamNoteColorPicker(tools);
+    flow->addWidget(m_colors);
+    m_tagChoice = makeTeamNoteTagChoice(tools);
+    m_tagChoice->setFixedWidth(214);
+    m_tagChoice->setVisible(false);
+    connect(m_tagChoice, &AppSelectField::valueChanged, this, [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
+    flow->addWidget(m_tagChoice);
+    m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), tools);
+    m_insertTemplate->setIcon(themedIcon(u"menu_book", appColors().sage600));
+    m_insertTemplate->setIconSize(QSize(18, 18));
+    m_insertTemplate->setObjectName(QStringLiteral("teamNoteInsertTemplate"));
+    connect(m_insertTemplate, &QPushButton::clicked, this, [this] { whileAlive(this, insertTemplate(), [] {}); });
+    flow->addWidget(m_insertTemplate);
+    return tools;
 }
 
 QCoro::Task<> PatientNotesTab::insertTemplate()

@@ -79,6 +79,7 @@ protected:
 
 private:
     void buildComposer(QVBoxLayout* column);
+    QWidget* buildComposerTools();
     void load();
     void loadTags();
     std::optional<AppSelectManage> tagManage(QWidget* context);
