@@ -414,3 +414,33 @@ TEST_F(InsurersSettingsTest, TheNarrowPriceTableEditsFromItsCards)
         service().clearRequests();
     }
 }
+
+// Someone who may not change the settings reads each service's TUSS code with its term after it on one line.
+TEST_F(InsurersSettingsTest, WithoutTheRightTheTussCodeAndTermReadOnOneLine)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    QCoreApplication::processEvents();
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    HealthInsurerPricesView* view = tab->pricesView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    const JsonRecordModel* model = view->table()->model();
+    int column = -1;
+    for (int i = 0; i < model->columnCount(); ++i) {
+        if (model->column(i).key == u"tuss")
+            column = i;
+    }
+    ASSERT_GE(column, 0);
+    int checked = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QJsonObject price = model->record(row).value(u"price").toObject();
+        const QString code = price.value(u"tuss_code").toString();
+        const QString term = price.value(u"tuss_term").toString();
+        if (code.isEmpty() || term.isEmpty())
+            continue;
+        EXPECT_EQ(model->index(row, column).data().toString(), code + QStringLiteral(" · ") + term);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the demo clinic's table has codes with their terms";
+}
