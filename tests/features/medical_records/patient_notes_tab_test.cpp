@@ -362,6 +362,7 @@ TEST_F(PatientNotesTabTest, EditsFromItsDialogAndKeepsItOpenOnARefusal)
     EXPECT_GE(dialog->editor()->height(), int(700 * 0.55) - 120);
     EXPECT_FALSE(dialog->tagChoice()->visibleRegion().isEmpty());
     EXPECT_FALSE(dialog->colorPicker()->visibleRegion().isEmpty());
+    EXPECT_FALSE(shows(dialog, "Cor")) << "the colours go without a label";
     EXPECT_LE(dialog->frameGeometry().height(), 700);
     grabToPng(dialog, "team_note_edit_dialog_1024");
 
