@@ -31,15 +31,16 @@ AnalyticsLegendToggle::AnalyticsLegendToggle(const QString& name, Look look, QWi
 
 QFont AnalyticsLegendToggle::nameFont() const
 {
+    // The medium label size: 12 px, medium weight (a group's name bold).
     QFont shown = font();
-    if (m_look.strong)
-        shown.setWeight(QFont::Bold);
+    shown.setPixelSize(12);
+    shown.setWeight(m_look.strong ? QFont::Bold : QFont::Medium);
     return shown;
 }
 
 QFont AnalyticsLegendToggle::trailingFont() const
 {
-    QFont shown = font();
+    QFont shown = nameFont();
     shown.setWeight(QFont::Bold);
     return shown;
 }
