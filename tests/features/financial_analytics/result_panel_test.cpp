@@ -367,7 +367,13 @@ TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
     EXPECT_EQ(empty->property("textRole").toString(), u"caption") << "small muted text";
     EXPECT_EQ(empty->alignment(), Qt::AlignCenter);
     toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Dinheiro"))->click();
-    panel->card(QStringLiteral("series"))->findChild<AppSwitch*>(QStringLiteral("analyticsSwitch"))->click();
+    auto* previousSwitch
+        = panel->card(QStringLiteral("series"))->findChild<AppSwitch*>(QStringLiteral("analyticsSwitch"));
+    const auto* previousName = previousSwitch->parentWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(previousName);
+    EXPECT_EQ(previousName->text(), u"Período anterior");
+    EXPECT_EQ(previousName->font().pixelSize(), 12) << "the switch's name in the medium label size";
+    previousSwitch->click();
     EXPECT_EQ(lineCount(), 5) << "three money lines and the dotted previous period of the two that have one";
 
     // Each activity's total follows its name, apart from it and in bold.
