@@ -24,12 +24,12 @@ QFrame[appCard="true"] { background: {surface}; border: 1px solid {border}; bord
 QLabel { background: transparent; }
 QLabel[textRole="title"] { font-size: 20px; font-weight: 600; color: {ink}; }
 QLabel[textRole="subtitle"] { font-size: 15px; font-weight: 600; color: {ink}; }
+QLabel[textRole="titleSmall"] { font-size: 14px; font-weight: 600; color: {ink}; }
 QLabel[textRole="muted"] { color: {inkMuted}; }
 QLabel[textRole="caption"] { font-size: 12px; color: {inkMuted}; }
 QLabel[textRole="danger"], QLabel[textRole="error"] { color: {danger}; }
 QLabel[textRole="titleLarge"] { font-size: 18px; font-weight: 600; color: {ink}; }
 QLabel[textRole="sectionTitle"] { font-size: 15px; font-weight: 600; color: {ink}; }
-QLabel[textRole="titleSmall"] { font-size: 14px; font-weight: 600; color: {ink}; }
 QLabel[textRole="label"] { font-size: 13px; font-weight: 600; color: {inkSoft}; }
 QLabel[textRole="small"] { font-size: 12px; }
 QLabel[textRole="semibold"], QLabel[textRole="emphasis"] { font-weight: 600; }

@@ -161,7 +161,7 @@ void AppointmentInsuranceSection::redraw()
         column->addWidget(LoadingState::list(1, true, m_content));
     } else if (!m_error.isEmpty()) {
         auto* row = new QHBoxLayout;
-        auto* error = makeWrappedLabel(m_error, m_content, "muted");
+        auto* error = makeWrappedLabel(m_error, m_content, "caption");
         error->setObjectName(QStringLiteral("appointmentInsuranceError"));
         row->addWidget(error, 1);
         auto* retryButton = makeTextButton(QStringLiteral("Tentar novamente"), m_content);
@@ -173,7 +173,7 @@ void AppointmentInsuranceSection::redraw()
         auto* text = makeWrappedLabel(card
                 ? QStringLiteral("Cartão de desconto: o paciente paga o preço do cartão, sem guia de convênio.")
                 : QStringLiteral("A guia do convênio aparece aqui depois que o agendamento é salvo com o paciente."),
-            m_content, "muted");
+            m_content, "caption");
         text->setObjectName(QStringLiteral("appointmentInsuranceHint"));
         column->addWidget(text);
     } else {
@@ -194,7 +194,7 @@ QWidget* AppointmentInsuranceSection::buildGuideBody(QWidget* parent)
     auto* summary = makeWrappedLabel(
         joinTissParts({ tissGuideNumberLabel(guide), tissGuideTypeLabel(readText(guide, u"type")).value_or(QString()),
             code.isEmpty() ? QString() : QStringLiteral("código ") + code }),
-        body, "muted");
+        body, "caption");
     summary->setObjectName(QStringLiteral("appointmentGuideLine"));
     column->addWidget(summary);
     if (tissGuideEditable(guide)) {
@@ -204,7 +204,7 @@ QWidget* AppointmentInsuranceSection::buildGuideBody(QWidget* parent)
             auto* hint = makeWrappedLabel(readText(guide, u"status") == u"draft"
                     ? QStringLiteral("Nada pendente: a guia fica pronta quando o atendimento for concluído.")
                     : QStringLiteral("Pronta para entrar no lote do convênio."),
-                body, "muted");
+                body, "caption");
             hint->setObjectName(QStringLiteral("appointmentInsuranceHint"));
             column->addWidget(hint);
         }
@@ -214,7 +214,7 @@ QWidget* AppointmentInsuranceSection::buildGuideBody(QWidget* parent)
     flow->setContentsMargins(0, 0, 0, 0);
     QPushButton* open = makeOutlinedButton(QStringLiteral("Senha e guia"), buttons);
     open->setObjectName(QStringLiteral("appointment-tiss-guide"));
-    open->setIcon(themedIcon(u"lock", appColors().sage700));
+    open->setIcon(themedIcon(u"vpn_key", appColors().sage700));
     connect(open, &QPushButton::clicked, this, &AppointmentInsuranceSection::openGuide);
     flow->addWidget(open);
     QPushButton* print = makeTextButton(QStringLiteral("Imprimir guia"), buttons);

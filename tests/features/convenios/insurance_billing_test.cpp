@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
 using namespace oravela;
@@ -353,6 +354,8 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     TissBatchReturnDialog* back = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (back = visibleDialog<TissBatchReturnDialog>()) && back->pending(); }));
     ASSERT_EQ(back->pending()->size(), 2);
+    back->summary()->ensurePolished();
+    EXPECT_GE(back->summary()->font().weight(), QFont::DemiBold) << "the summary in the small title style";
     EXPECT_EQ(back->summary()->text(),
         QStringLiteral("Cobrado ") + formatCents(18000) + QStringLiteral(" · Pago ") + formatCents(18000)
             + QStringLiteral(" · Glosa ") + formatCents(0));
@@ -507,4 +510,33 @@ TEST_F(InsuranceBillingTest, TheReturnTakesNoTypingWhileItIsSent)
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissBatchReturnDialog>(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/tiss/batches/b77/return").front().json().toObject().value(u"guides"),
         (QJsonArray { QJsonObject { { "id", "g1" }, { "paid_cents", 10000 } } }));
+}
+
+// A batch whose guides an earlier return all covered: each is one small muted line, and there is nothing left to
+// date, total or send.
+TEST_F(InsuranceBillingTest, AReturnOfAnAlreadyReturnedBatchOnlyListsItsLines)
+{
+    session();
+    auto* lots = show(new TissBatchesSection);
+    service().replace("GET", "/v1/tiss/batches/b78",
+        FakeAnswer::json(QJsonObject { { "id", "b78" },
+            { "guides",
+                QJsonArray { QJsonObject { { "id", "g1" }, { "provider_guide_number", " 881 " },
+                    { "patient_name", "Ana Souza" }, { "executed_on", "2026-11-03" }, { "total_cents", 10000 },
+                    { "paid_cents", 8000 }, { "glossed_cents", 2000 } } } } }));
+    lots->registerReturn(QJsonObject { { "id", "b78" }, { "number", 78 }, { "status", "sent" } });
+    TissBatchReturnDialog* back = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (back = visibleDialog<TissBatchReturnDialog>()) && back->pending(); }));
+    EXPECT_TRUE(back->pending()->isEmpty());
+    const auto* line = findNamed<QLabel>(back, QStringLiteral("tissReturnDone"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(),
+        QStringLiteral("Guia 881 · Ana Souza · 03/11/2026: retorno já lançado (pago ") + formatCents(8000)
+            + QStringLiteral(", glosa ") + formatCents(2000) + QStringLiteral(")."));
+    EXPECT_EQ(line->property("textRole").toString(), u"caption");
+    EXPECT_FALSE(back->summary());
+    EXPECT_FALSE(findNamed<QWidget>(back, QStringLiteral("tissReturnDate")));
+    EXPECT_FALSE(findNamed<QPushButton>(back, QStringLiteral("tissReturnSave"))->isEnabled());
+    click(back, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<TissBatchReturnDialog>(); }));
 }

@@ -6,6 +6,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
@@ -326,6 +327,7 @@ TEST_F(InsurersSettingsTest, VoltarSendsTheSavesStillWaitingBeforeTheTableGoes)
     type(view->priceEditor(), QStringLiteral("25000"));
 
     auto* back = view->findChild<QAbstractButton*>(QStringLiteral("insurerPricesBack"));
+    EXPECT_EQ(qobject_cast<AppIconButton*>(back)->iconName(), u"arrow_back");
     back->click();
     EXPECT_EQ(tab->pricesView(), view.data()) << "the table stays while its saves are on their way";
     EXPECT_FALSE(back->isEnabled());
@@ -402,6 +404,43 @@ TEST_F(InsurersSettingsTest, TheNarrowPriceTableEditsFromItsCards)
             [this] { return !service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").empty(); }));
         EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/103").back().json().toObject(),
             (QJsonObject { { "price_cents", cents } }));
+        // The card shows the stored price once the service has answered, as the table's row does.
+        const int shownRow = *view->cards()->model()->rowOfId(QStringLiteral("103"));
+        EXPECT_TRUE(waitUntil([&] {
+            return jsonWholePart(
+                       view->cards()->model()->record(shownRow).value(u"price").toObject().value(u"price_cents"))
+                == cents;
+        }));
         service().clearRequests();
     }
+}
+
+// Someone who may not change the settings reads each service's TUSS code with its term after it on one line.
+TEST_F(InsurersSettingsTest, WithoutTheRightTheTussCodeAndTermReadOnOneLine)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    QCoreApplication::processEvents();
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    HealthInsurerPricesView* view = tab->pricesView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    const JsonRecordModel* model = view->table()->model();
+    int column = -1;
+    for (int i = 0; i < model->columnCount(); ++i) {
+        if (model->column(i).key == u"tuss")
+            column = i;
+    }
+    ASSERT_GE(column, 0);
+    int checked = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QJsonObject price = model->record(row).value(u"price").toObject();
+        const QString code = price.value(u"tuss_code").toString();
+        const QString term = price.value(u"tuss_term").toString();
+        if (code.isEmpty() || term.isEmpty())
+            continue;
+        EXPECT_EQ(model->index(row, column).data().toString(), code + QStringLiteral(" · ") + term);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "the demo clinic's table has codes with their terms";
 }

@@ -58,7 +58,16 @@ TEST_F(TissGuideTest, EachGuideShowsItsStatusLineAndWhatIsMissing)
 {
     AppointmentInsuranceSection* section = openSection(QStringLiteral("13"));
     EXPECT_EQ(labelText(section, QStringLiteral("appointmentInsurerName")), u"Odonto Vida");
+    const QList<QLabel*> labels = section->findChildren<QLabel*>();
+    const auto heading
+        = std::find_if(labels.begin(), labels.end(), [](const QLabel* label) { return label->text() == u"Convênio"; });
+    ASSERT_NE(heading, labels.end());
+    (*heading)->ensurePolished();
+    EXPECT_GE((*heading)->font().weight(), QFont::DemiBold) << "the heading in the small title style";
     EXPECT_EQ(labelText(section, QStringLiteral("appointmentGuideLine")), u"Guia 2026008 · SP/SADT · código 82000182");
+    EXPECT_EQ(
+        findNamed<QLabel>(section, QStringLiteral("appointmentGuideLine"))->property("textRole").toString(), u"caption")
+        << "the body in small muted text";
     EXPECT_TRUE(section->findChild<TissIssuesList*>()) << "a draft with issues lists them";
     EXPECT_TRUE(shows(section, QStringLiteral("Número da carteirinha não informado.")));
     grabToPng(&window(), "appointment_insurance_draft");

@@ -177,6 +177,33 @@ TEST(AnalyticsAxis, BottomLabelsSpreadOutUntilTheyFitThePlot)
     }
 }
 
+// The curve goes through every value and, between two, never past either: two zeros keep it at zero, a peak is
+// its highest point.
+TEST(AnalyticsCurve, PassesThroughTheValuesAndNeverSwingsPastThem)
+{
+    const QList<QList<double>> cases { { 0, 0, 5, 0, 0 }, { 1, 2, 3, 4 }, { 3, 1, 4, 1, 5, 9, 2, 6 }, { 2, 2, 2 },
+        { 7, -3, 7 }, { 4, 1 }, { 5 }, {} };
+    for (const QList<double>& values : cases) {
+        SCOPED_TRACE(values.size());
+        const QList<QPointF> curve = analyticsCurvePoints(values, 8);
+        const qsizetype steps = values.size() < 3 ? 1 : 8;
+        ASSERT_EQ(curve.size(), values.isEmpty() ? 0 : (values.size() - 1) * steps + 1);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            EXPECT_DOUBLE_EQ(curve.at(i * steps).x(), double(i));
+            EXPECT_DOUBLE_EQ(curve.at(i * steps).y(), values.at(i));
+        }
+        for (const QPointF& point : curve) {
+            const auto segment = std::min<qsizetype>(qsizetype(point.x()), std::max<qsizetype>(values.size() - 2, 0));
+            const double low = std::min(values.at(segment), values.value(segment + 1, values.at(segment)));
+            const double high = std::max(values.at(segment), values.value(segment + 1, values.at(segment)));
+            EXPECT_GE(point.y(), low - 1e-9) << point.x();
+            EXPECT_LE(point.y(), high + 1e-9) << point.x();
+        }
+    }
+    // A curve, not straight segments: half-way from 1 to 4, after a gentler rise, it is still below the chord.
+    EXPECT_LT(analyticsCurvePoints({ 0, 1, 4 }, 8).at(12).y(), 2.5);
+}
+
 TEST(AnalyticsTooltip, ListsTheFiveHighestWithTheDayAboveAndTheRestCounted)
 {
     QList<AnalyticsSeries> series;

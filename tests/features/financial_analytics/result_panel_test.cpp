@@ -18,6 +18,7 @@
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/analytics_charts.h"
 #include "features/financial/widgets/analytics_export_dialog.h"
+#include "features/financial/widgets/analytics_legend_toggle.h"
 #include "features/financial/widgets/analytics_period_dialog.h"
 #include "features/financial/widgets/collaborator_sales_dialog.h"
 #include "features/financial/widgets/financial_result_panel.h"
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolTip>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -359,12 +361,32 @@ TEST_F(ResultPanelTest, LegendSwitchesAndTheCollaboratorSales)
     EXPECT_EQ(lineCount(), 1) << "the group's lines go together";
     toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Atendimentos"))->click();
     EXPECT_TRUE(shows(panel->card(QStringLiteral("series")), QStringLiteral("Nada no período escolhido.")));
+    const auto* empty
+        = panel->card(QStringLiteral("series"))->findChild<QLabel*>(QStringLiteral("analyticsEmptyChart"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->property("textRole").toString(), u"caption") << "small muted text";
+    EXPECT_EQ(empty->alignment(), Qt::AlignCenter);
     toggleNamed(panel->card(QStringLiteral("series")), QStringLiteral("Dinheiro"))->click();
-    panel->card(QStringLiteral("series"))->findChild<AppSwitch*>(QStringLiteral("analyticsSwitch"))->click();
+    auto* previousSwitch
+        = panel->card(QStringLiteral("series"))->findChild<AppSwitch*>(QStringLiteral("analyticsSwitch"));
+    const auto* previousName = previousSwitch->parentWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(previousName);
+    EXPECT_EQ(previousName->text(), u"Período anterior");
+    EXPECT_EQ(previousName->font().pixelSize(), 12) << "the switch's name in the medium label size";
+    previousSwitch->click();
     EXPECT_EQ(lineCount(), 5) << "three money lines and the dotted previous period of the two that have one";
 
+    // Each activity's total follows its name, apart from it and in bold.
+    const auto* consulta = qobject_cast<AnalyticsLegendToggle*>(
+        toggleNamed(panel->card(QStringLiteral("appointments")), QStringLiteral("Consulta")));
+    ASSERT_TRUE(consulta);
+    EXPECT_EQ(consulta->text(), u"Consulta");
+    ASSERT_TRUE(consulta->trailing());
+    EXPECT_FALSE(consulta->trailing()->isEmpty());
     toggleNamed(panel->card(QStringLiteral("appointments")), QStringLiteral("Consulta"))->click();
     EXPECT_EQ(chartOf(panel->card(QStringLiteral("appointments")))->series().size(), 2);
+    settleLayouts();
+    grabToPng(panel->card(QStringLiteral("appointments")), "financial_dashboard_appointments_legend");
 
     // "Quantidade" on one collaborator card switches both.
     const auto firstLineValue = [&] {
@@ -652,4 +674,72 @@ TEST_F(ResultPanelTest, ANarrowToolbarCutsItsTextsWithAnEllipsis)
     }
     EXPECT_EQ(toolbar.exportButton()->toolTip(), u"Exportar");
     grabToPng(&toolbar, "result_panel_toolbar_narrow");
+}
+
+// Dots, each in a ring of the card's colour, mark the points of a current line of up to forty; a longer line and
+// every previous-period line go without.
+TEST_F(ResultPanelTest, DotsMarkOnlyTheCurrentLinesOfAtMostFortyPoints)
+{
+    for (const int count : { 40, 41 }) {
+        SCOPED_TRACE(count);
+        QStringList labels;
+        QList<double> values;
+        for (int i = 0; i < count; ++i) {
+            labels.append(QString::number(i + 1));
+            values.append(i % 7);
+        }
+        const AnalyticsSeries line { QStringLiteral("a"), QStringLiteral("Atendimentos"), values, values,
+            analyticsPaletteColor(0), {}, false, false };
+        const AnalyticsLineInputs inputs { labels, { line }, true, {}, true };
+        std::unique_ptr<QWidget> chart(makeAnalyticsLineChart(inputs, 300, nullptr));
+        auto* view = qobject_cast<QChartView*>(chart.get());
+        ASSERT_TRUE(view);
+        const QList<QAbstractSeries*> drawn = view->chart()->series();
+        ASSERT_EQ(drawn.size(), 2) << "the line and its previous period";
+        const auto* current = static_cast<QXYSeries*>(drawn.at(0));
+        const auto* previous = static_cast<QXYSeries*>(drawn.at(1));
+        EXPECT_EQ(current->pointsVisible(), count <= 40);
+        EXPECT_EQ(!current->lightMarker().isNull(), count <= 40);
+        if (count <= 40) {
+            const QImage dot = current->lightMarker();
+            EXPECT_EQ(QColor(dot.pixel(dot.width() / 2, dot.height() / 2)).rgb(), analyticsPaletteColor(0).rgb());
+            EXPECT_EQ(QColor(dot.pixel(dot.width() / 2, 2)).rgb(), appColors().surface.rgb()) << "the ring";
+        }
+        EXPECT_FALSE(previous->pointsVisible());
+    }
+}
+
+// The tooltip of a day lists its lines centred in small text, each name written as the service gave it.
+TEST_F(ResultPanelTest, TheLineTooltipCentresItsLinesAndWritesNamesAsText)
+{
+    const AnalyticsSeries line { QStringLiteral("a"), QStringLiteral("<b>Limpeza</b> & peeling"), { 1, 2, 3 }, {},
+        analyticsPaletteColor(0), {}, false, false };
+    const AnalyticsLineInputs inputs { { QStringLiteral("01/12"), QStringLiteral("02/12"), QStringLiteral("03/12") },
+        { line }, true };
+    std::unique_ptr<QWidget> chart(makeAnalyticsLineChart(inputs, 300, nullptr));
+    chart->show();
+    auto* view = qobject_cast<QChartView*>(chart.get());
+    ASSERT_TRUE(view);
+    auto* series = static_cast<QXYSeries*>(view->chart()->series().first());
+    Q_EMIT series->hovered(QPointF(1.2, 2), true);
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
+    const QString tip = QToolTip::text();
+    EXPECT_TRUE(tip.contains(u"text-align: center")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(u"font-size: 12px"));
+    EXPECT_TRUE(tip.contains(u"02/12<br>&lt;b&gt;Limpeza&lt;/b&gt; &amp; peeling: 2")) << tip.toStdString();
+    Q_EMIT series->hovered(QPointF(1.2, 2), false);
+    QToolTip::hideText();
+
+    // So does a bar's.
+    const AnalyticsPairedBarsInputs barInputs { { { QStringLiteral("<i>Dra.</i> Ana"), 1, 2 } }, false,
+        analyticsPaletteColor(1) };
+    std::unique_ptr<QWidget> bars(makeAnalyticsPairedBars(barInputs, 300, nullptr));
+    bars->show();
+    auto* barView = qobject_cast<QChartView*>(bars.get());
+    ASSERT_TRUE(barView);
+    auto* barSeries = static_cast<QBarSeries*>(barView->chart()->series().first());
+    Q_EMIT barSeries->hovered(true, 0, barSeries->barSets().first());
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(QToolTip::text().contains(u"&lt;i&gt;Dra.&lt;/i&gt; Ana")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }

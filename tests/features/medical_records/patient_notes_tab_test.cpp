@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -280,10 +281,36 @@ TEST_F(PatientNotesTabTest, DuplicatingScrollsTheComposerIntoView)
     scroll->setValue(scroll->maximum());
     TeamNoteTile* last = tab->tiles().last();
     chooseInMenu(last, "Duplicar");
-    const QRect composer(tab->composer()->mapTo(area->viewport(), QPoint(0, 0)), tab->composer()->size());
-    EXPECT_GE(composer.top(), area->viewport()->height() / 10 - 1);
-    EXPECT_TRUE(area->viewport()->rect().intersects(composer)) << "the composer is in view";
-    EXPECT_LT(scroll->value(), scroll->maximum());
+    EXPECT_EQ(scroll->value(), scroll->maximum()) << "the page glides to the composer rather than jumping";
+    const auto composer
+        = [&] { return QRect(tab->composer()->mapTo(area->viewport(), QPoint(0, 0)), tab->composer()->size()); };
+    ASSERT_TRUE(
+        waitUntil([&] { return scroll->value() < scroll->maximum() && !scroll->findChild<QPropertyAnimation*>(); }));
+    EXPECT_NEAR(composer().top(), area->viewport()->height() / 10, 1) << "a tenth of the view below its top";
+    EXPECT_TRUE(area->viewport()->rect().intersects(composer())) << "the composer is in view";
+}
+
+// Short of room the colours, the tag and "Inserir modelo" wrap under each other, "Anotar" still at the right.
+TEST_F(PatientNotesTabTest, TheComposersToolsWrapAndAnotarKeepsToTheRight)
+{
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->composerTag()->options().size() > 1; }));
+    auto* colors = findNamed<QWidget>(tab, "teamNoteColorPicker");
+    auto* insert = findNamed<QPushButton>(tab, "teamNoteInsertTemplate");
+    auto* create = findNamed<QPushButton>(tab, "teamNoteCreate");
+    ASSERT_TRUE(colors && insert && create);
+    for (const int width : { 1024, 460 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 700);
+        settleLayouts();
+        const QRect shownColors(colors->mapTo(&window(), QPoint(0, 0)), colors->size());
+        const QRect shownInsert(insert->mapTo(&window(), QPoint(0, 0)), insert->size());
+        const QRect shownCreate(create->mapTo(&window(), QPoint(0, 0)), create->size());
+        EXPECT_EQ(shownInsert.top() > shownColors.bottom(), width < 1024) << "wrapped only when short of room";
+        EXPECT_LE(shownCreate.right(), window().width()) << "\"Anotar\" in sight";
+        EXPECT_GT(shownCreate.left(), shownInsert.right()) << "at the right of the tools";
+        grabToPng(&window(), QStringLiteral("patient_notes_composer_%1").arg(width));
+    }
 }
 
 TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
@@ -335,6 +362,7 @@ TEST_F(PatientNotesTabTest, EditsFromItsDialogAndKeepsItOpenOnARefusal)
     EXPECT_GE(dialog->editor()->height(), int(700 * 0.55) - 120);
     EXPECT_FALSE(dialog->tagChoice()->visibleRegion().isEmpty());
     EXPECT_FALSE(dialog->colorPicker()->visibleRegion().isEmpty());
+    EXPECT_FALSE(shows(dialog, "Cor")) << "the colours go without a label";
     EXPECT_LE(dialog->frameGeometry().height(), 700);
     grabToPng(dialog, "team_note_edit_dialog_1024");
 
@@ -548,6 +576,15 @@ TEST_F(PatientNotesTabTest, InsertsAPublishedTemplateWithThePatientsName)
     ASSERT_TRUE(waitUntil([tab] { return tab->notesState().status() == LoadStatus::ready; }));
     auto* insert = findNamed<QPushButton>(tab, "teamNoteInsertTemplate");
     ASSERT_TRUE(insert);
+    // Each published template is offered with a document's icon.
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QMenu* offered = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (offered = visibleDialog<QMenu>()) != nullptr; }));
+    ASSERT_FALSE(offered->actions().isEmpty());
+    for (const QAction* action : offered->actions())
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    offered->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QMenu>() == nullptr; }));
     ASSERT_TRUE(chooseMenuEntry(insert, "Nota rápida"));
     ASSERT_TRUE(waitUntil([tab] {
         return RichTextEditor::plainTextFromController(*tab->composer()->controller())

@@ -90,14 +90,17 @@ QCoro::Task<> removeInsurerPrice(QPointer<HealthInsurerPricesView> view, QString
         done(failure);
 }
 
-QString priceRowTuss(const QJsonObject& row)
+// The term under its code where the cell edits them; on one line after it, for reading only.
+QString priceRowTuss(const QJsonObject& row, bool edit)
 {
     const QJsonObject price = insurerPriceOf(row);
     const QString code = readText(price, u"tuss_code");
     if (code.isEmpty())
         return QStringLiteral("—");
     const QString term = readText(price, u"tuss_term");
-    return term.isEmpty() ? code : code + u'\n' + term;
+    if (term.isEmpty())
+        return code;
+    return code + (edit ? QStringLiteral("\n") : QStringLiteral(" · ")) + term;
 }
 
 std::optional<QJsonObject> recordWithProcedure(const JsonList& rows, const QString& procedureId)
@@ -156,6 +159,7 @@ void HealthInsurerPricesView::build()
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Tabela de preços · ") + readText(m_insurer, u"name"));
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para convênios"));
+    back->setIconName(QStringLiteral("arrow_back"));
     back->setObjectName(QStringLiteral("insurerPricesBack"));
     m_back = back;
     connect(back, &QAbstractButton::clicked, this, &HealthInsurerPricesView::leave);
@@ -380,7 +384,7 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                        })
                        .withWidth(122));
     columns.append(DataColumn::text(QStringLiteral("tuss"), QStringLiteral("Código TUSS"))
-                       .readBy([](const QJsonObject& row) -> QVariant { return priceRowTuss(row); })
+                       .readBy([edit](const QJsonObject& row) -> QVariant { return priceRowTuss(row, edit); })
                        .withWidth(232));
     columns.append(DataColumn::text(QStringLiteral("price"), QStringLiteral("Valor no convênio"))
                        .readBy([money](const QJsonObject& row) -> QVariant {
@@ -649,7 +653,9 @@ void HealthInsurerPricesView::setPrice(const QString& procedureId, const QJsonVa
     if (row) {
         QJsonObject shown = *row;
         shown.insert("id", procedureId);
+        // Both layouts: the cards are what a narrow page shows.
         m_table->model()->replaceRecord(shown);
+        m_cards->model()->replaceRecord(shown);
     }
 }
 

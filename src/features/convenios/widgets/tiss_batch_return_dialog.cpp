@@ -122,7 +122,7 @@ void TissBatchReturnDialog::showGuides(const JsonList& guides)
         auto* line = makeWrappedLabel(tissReturnGuideTitle(guide) + QStringLiteral(": retorno já lançado (pago ")
                 + formatCents(tissCents(guide, u"paid_cents").value_or(0)) + QStringLiteral(", glosa ")
                 + formatCents(tissCents(guide, u"glossed_cents").value_or(0)) + QStringLiteral(")."),
-            nullptr, "muted");
+            nullptr, "caption");
         line->setObjectName(QStringLiteral("tissReturnDone"));
         m_body->addWidget(line);
         line->show();

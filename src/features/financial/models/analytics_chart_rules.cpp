@@ -123,6 +123,41 @@ int analyticsLabelIntervalFor(qsizetype labelCount, int labelWidth, int plotWidt
     return int(std::clamp<qint64>(std::max<qint64>(interval, needed), 1, std::max<qint64>(1, segments)));
 }
 
+QList<QPointF> analyticsCurvePoints(const QList<double>& values, int steps)
+{
+    const qsizetype n = values.size();
+    steps = std::max(steps, 1);
+    QList<QPointF> points;
+    if (n < 3 || steps == 1) {
+        for (qsizetype i = 0; i < n; ++i)
+            points.append({ double(i), values.at(i) });
+        return points;
+    }
+    // Steffen's tangents: at a peak or a trough flat, elsewhere at most twice the gentler slope beside it.
+    QList<double> tangents(n);
+    tangents[0] = values.at(1) - values.at(0);
+    tangents[n - 1] = values.at(n - 1) - values.at(n - 2);
+    for (qsizetype i = 1; i + 1 < n; ++i) {
+        const double before = values.at(i) - values.at(i - 1);
+        const double after = values.at(i + 1) - values.at(i);
+        const double sign = (before > 0) - (before < 0) + (after > 0) - (after < 0);
+        tangents[i] = sign * std::min({ std::abs(before), std::abs(after), std::abs(before + after) / 4 });
+    }
+    points.reserve((n - 1) * steps + 1);
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        for (int step = 0; step < steps; ++step) {
+            const double t = double(step) / steps;
+            const double t2 = t * t;
+            const double t3 = t2 * t;
+            const double y = (2 * t3 - 3 * t2 + 1) * values.at(i) + (t3 - 2 * t2 + t) * tangents.at(i)
+                + (3 * t2 - 2 * t3) * values.at(i + 1) + (t3 - t2) * tangents.at(i + 1);
+            points.append({ double(i) + t, y });
+        }
+    }
+    points.append({ double(n - 1), values.at(n - 1) });
+    return points;
+}
+
 std::optional<QString> analyticsBottomLabel(const QStringList& labels, int position, int interval)
 {
     const int n = int(labels.size());

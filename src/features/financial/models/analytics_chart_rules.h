@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,9 @@ AnalyticsAxis analyticsLineAxis(const QList<AnalyticsSeries>& series, bool fromZ
 int analyticsLabelInterval(qsizetype labelCount);
 // The same, widened until labels `labelWidth` wide (gap included) fit side by side over `plotWidth` pixels.
 int analyticsLabelIntervalFor(qsizetype labelCount, int labelWidth, int plotWidth);
+// A curve through the values at x = 0, 1, …: `steps` points a segment (the values themselves at every `steps`-th),
+// monotone between neighbours, so it never swings past either end of a segment.
+QList<QPointF> analyticsCurvePoints(const QList<double>& values, int steps);
 // The bottom label at `position`, or none (outside the labels, off the interval, the last one off it).
 std::optional<QString> analyticsBottomLabel(const QStringList& labels, int position, int interval);
 

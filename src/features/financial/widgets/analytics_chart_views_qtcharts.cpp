@@ -11,9 +11,12 @@
 #include <QChartView>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPieSeries>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -43,10 +46,62 @@ QChartView* analyticsChartView(QChart* chart, int height, QWidget* parent)
 
 void analyticsShowTip(const QString& text)
 {
+    // Made rich text of the plain one: a name with markup in it is shown as written.
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(QCursor::pos(), text);
+        QToolTip::showText(QCursor::pos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+}
+
+// A point's dot: 3 across its radius in the line's colour, in a ring of 1.5 in the card's colour.
+constexpr qreal analyticsDotSize = 9;
+
+QImage analyticsDot(const QColor& color)
+{
+    constexpr int scale = 4;
+    QImage dot(int(analyticsDotSize) * scale, int(analyticsDotSize) * scale, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(appColors().surface);
+    painter.drawEllipse(QRectF(dot.rect()));
+    painter.setBrush(color);
+    const qreal ring = 1.5 * scale;
+    painter.drawEllipse(QRectF(dot.rect()).adjusted(ring, ring, -ring, -ring));
+    return dot;
+}
+
+// Points of the curve between two values: fewer where there are many values, whose curves are short.
+int analyticsCurveSteps(qsizetype values)
+{
+    return int(std::clamp<qsizetype>(480 / std::max<qsizetype>(values, 1), 1, 8));
+}
+
+// Dots only on the values themselves, not on the curve's points between them.
+QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> analyticsDotsOnValues(int points, int steps)
+{
+    QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> hidden;
+    for (int i = 0; i < points; ++i) {
+        if (i % steps != 0)
+            hidden.insert(i, { { QXYSeries::PointConfiguration::Visibility, false } });
+    }
+    return hidden;
+}
+
+// A line chart's tooltip: its lines centred, 12 px, a little apart; the names the service gave written as text.
+void analyticsShowLineTip(const QStringList& items)
+{
+    QStringList lines;
+    for (const QString& item : items)
+        lines.append(item.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+    if (lines.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(),
+        QStringLiteral("<p style=\"text-align: center; font-size: 12px; line-height: 135%;\">%1</p>")
+            .arg(lines.join(QStringLiteral("<br>"))));
 }
 
 // The left axis: one compact label at every interval, horizontal grid lines only.
@@ -128,7 +183,7 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
     QList<QXYSeries*> drawn;
     for (const AnalyticsDrawnLine& line : data.lines) {
         const QList<double>& values = line.previous ? line.series.previousValues : line.series.values;
-        // Straight segments: a spline through the points would swing below zero between them.
+        // A curve of its own: the toolkit's spline swings past the points (below zero between two zeros).
         auto* series = new QLineSeries(chart);
         series->setName(line.series.label);
         QColor color = line.series.color;
@@ -139,10 +194,15 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
             pen.setDashPattern({ 6 / pen.widthF(), 4 / pen.widthF() });
         series->setPen(pen);
         const qsizetype points = std::min<qsizetype>(values.size(), count);
-        for (qsizetype i = 0; i < points; ++i)
-            series->append(double(i), values.at(i));
-        series->setPointsVisible(!line.previous && points <= 40);
-        series->setMarkerSize(6);
+        const int steps = analyticsCurveSteps(points);
+        series->append(analyticsCurvePoints(values.first(points), steps));
+        const bool dotted = !line.previous && points <= 40;
+        series->setPointsVisible(dotted);
+        if (dotted) {
+            series->setMarkerSize(analyticsDotSize);
+            series->setLightMarker(analyticsDot(line.series.color));
+            series->setPointsConfiguration(analyticsDotsOnValues(series->count(), steps));
+        }
         chart->addSeries(series);
         drawn.append(series);
     }
@@ -163,20 +223,22 @@ QWidget* analyticsLinesView(const AnalyticsLineData& data, int height, QWidget* 
     analyticsAttachAxes(chart, x, analyticsYAxis(chart, data.axis, data.money), chart->series());
     // Every line's value at the x under the pointer makes one tooltip.
     for (QXYSeries* series : drawn) {
-        QObject::connect(series, &QXYSeries::hovered, series, [data, drawn](const QPointF& point, bool entered) {
+        QObject::connect(series, &QXYSeries::hovered, series, [data](const QPointF& point, bool entered) {
             if (!entered) {
                 QToolTip::hideText();
                 return;
             }
             const int at = int(std::lround(point.x()));
             QList<AnalyticsTouchedPoint> touched;
-            for (int line = 0; line < drawn.size(); ++line) {
-                if (at >= 0 && at < drawn.at(line)->count())
-                    touched.append({ line, double(at), drawn.at(line)->at(at).y() });
+            for (int line = 0; line < data.lines.size(); ++line) {
+                const AnalyticsDrawnLine& one = data.lines.at(line);
+                const QList<double>& values = one.previous ? one.series.previousValues : one.series.values;
+                if (at >= 0 && at < values.size() && at < data.labels.size())
+                    touched.append({ line, double(at), values.at(at) });
             }
             QStringList shown = analyticsTooltipItems(touched, data.lines, data.labels);
             shown.removeAll(QString());
-            analyticsShowTip(shown.join(u'\n'));
+            analyticsShowLineTip(shown);
         });
     }
     QChartView* view = analyticsChartView(chart, height, parent);

@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/financial/widgets/analytics_breakpoint_row.h"
 #include "features/financial/widgets/analytics_chart_views.h"
+#include "features/financial/widgets/analytics_legend_toggle.h"
 #include "features/financial/widgets/analytics_period_dialog.h"
 
 #include <QHBoxLayout>
@@ -28,16 +29,16 @@ QWidget* analyticsChartsUnavailable(QWidget* parent)
     return makeAnalyticsEmptyChart(QStringLiteral("Não foi possível mostrar o gráfico."), parent);
 }
 
-// A box with a tick or an empty one, then a dot in the line's colour.
-QIcon analyticsToggleIcon(bool ticked, const QColor& dot, bool withDot)
+// A box with a tick or an empty one, then for a line a dot in its colour (pale while it is hidden).
+QPixmap analyticsToggleMark(bool ticked, const QColor& emptyBox, std::optional<QColor> dot)
 {
-    const int width = withDot ? 36 : 16;
+    const int width = dot ? 30 : 16;
     QPixmap pixmap(width * 2, 16 * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor boxColor = ticked ? analyticsPaletteColor(0) : appColors().inkMuted;
+    const QColor boxColor = ticked ? analyticsPaletteColor(0) : emptyBox;
     painter.setPen(QPen(boxColor, 1.5));
     painter.setBrush(ticked ? boxColor : Qt::transparent);
     painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
@@ -45,24 +46,12 @@ QIcon analyticsToggleIcon(bool ticked, const QColor& dot, bool withDot)
         painter.setPen(QPen(Qt::white, 2));
         painter.drawPolyline(QPolygonF({ QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5.5) }));
     }
-    if (withDot) {
+    if (dot) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ticked ? dot : appColors().border);
-        painter.drawEllipse(QRectF(21, 3, 10, 10));
+        painter.setBrush(ticked ? *dot : appColors().borderSoft);
+        painter.drawEllipse(QRectF(20, 3, 10, 10));
     }
-    return QIcon(pixmap);
-}
-
-QPushButton* analyticsToggle(const QString& text, const QIcon& icon, bool strong, QWidget* parent)
-{
-    auto* button = new QPushButton(icon, text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(icon.availableSizes().value(0, QSize(16, 16)) / 2);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { padding: 2px 4px; border: none; text-align: left; min-height: 0px; %1 }")
-            .arg(strong ? QStringLiteral("font-weight: 700;") : QString()));
-    return button;
+    return pixmap;
 }
 
 } // namespace
@@ -84,7 +73,8 @@ const AnalyticsChartViews* analyticsChartViews()
 
 QWidget* makeAnalyticsEmptyChart(const QString& text, QWidget* parent)
 {
-    auto* label = makeAnalyticsLabel(text, QStringLiteral("muted"), parent);
+    // Small muted text, as the charts' own labels.
+    auto* label = makeAnalyticsLabel(text, QStringLiteral("caption"), parent);
     label->setObjectName(QStringLiteral("analyticsEmptyChart"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -244,7 +234,9 @@ QWidget* makeAnalyticsSeriesLegend(const AnalyticsLegendInputs& inputs, QWidget*
         if (!group.isEmpty()) {
             const bool all = std::all_of(members.begin(), members.end(),
                 [&](const AnalyticsSeries& s) { return inputs.visibleKeys.contains(s.key); });
-            QPushButton* toggle = analyticsToggle(group, analyticsToggleIcon(all, {}, false), true, row);
+            // A group's empty box keeps the deep green of its ticked one.
+            auto* toggle = new AnalyticsLegendToggle(group,
+                { analyticsToggleMark(all, analyticsPaletteColor(0), std::nullopt), appColors().ink, true }, row);
             toggle->setObjectName(QStringLiteral("analyticsGroupToggle"));
             toggle->setProperty("ticked", all);
             QObject::connect(toggle, &QPushButton::clicked, toggle, [onGroup = inputs.onGroupToggle, group, all] {
@@ -255,18 +247,14 @@ QWidget* makeAnalyticsSeriesLegend(const AnalyticsLegendInputs& inputs, QWidget*
         }
         for (const AnalyticsSeries& series : members) {
             const bool visible = inputs.visibleKeys.contains(series.key);
-            QString text = series.label;
-            if (inputs.trailing) {
-                if (const std::optional<QString> extra = inputs.trailing(series))
-                    text += QStringLiteral("  ") + *extra;
-            }
-            QPushButton* toggle = analyticsToggle(text, analyticsToggleIcon(visible, series.color, true), false, row);
+            auto* toggle = new AnalyticsLegendToggle(series.label,
+                { analyticsToggleMark(visible, appColors().inkMuted, series.color),
+                    visible ? appColors().ink : appColors().inkMuted, false,
+                    inputs.trailing ? inputs.trailing(series) : std::nullopt },
+                row);
             toggle->setObjectName(QStringLiteral("analyticsSeriesToggle"));
             toggle->setProperty("ticked", visible);
             toggle->setProperty("seriesKey", series.key);
-            if (!visible)
-                toggle->setStyleSheet(toggle->styleSheet()
-                    + QStringLiteral("QPushButton { color: %1; }").arg(appColors().inkMuted.name()));
             QObject::connect(toggle, &QPushButton::clicked, toggle, [onToggle = inputs.onToggle, key = series.key] {
                 if (onToggle)
                     onToggle(key);

@@ -102,6 +102,11 @@ public:
         line->setContentsMargins(0, 0, 0, 0);
         auto* name = new QLabel(label, row);
         name->setTextFormat(Qt::PlainText);
+        // The medium label size: 12 px, medium weight.
+        QFont small = name->font();
+        small.setPixelSize(12);
+        small.setWeight(QFont::Medium);
+        name->setFont(small);
         line->addWidget(name);
         auto* toggle = new AppSwitch(row);
         toggle->setObjectName(QStringLiteral("analyticsSwitch"));

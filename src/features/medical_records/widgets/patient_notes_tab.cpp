@@ -14,6 +14,8 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
@@ -34,9 +36,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <utility>
 
 namespace oravela {
@@ -146,21 +151,11 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
     m_composer->setObjectName(QStringLiteral("teamNoteComposer"));
     column->addWidget(m_composer);
     auto* row = new QHBoxLayout;
-    m_colors = new TeamNoteColorPicker(this);
-    row->addWidget(m_colors, m_inputs.compact ? 1 : 0);
-    if (!m_inputs.compact) {
-        m_tagChoice = makeTeamNoteTagChoice(this);
-        m_tagChoice->setFixedWidth(214);
-        m_tagChoice->setVisible(false);
-        connect(
-            m_tagChoice, &AppSelectField::valueChanged, this, [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
-        row->addWidget(m_tagChoice);
-        m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), this);
-        m_insertTemplate->setIcon(appIcon(AppIconKind::description, appColors().sage600, 18));
-        m_insertTemplate->setObjectName(QStringLiteral("teamNoteInsertTemplate"));
-        connect(m_insertTemplate, &QPushButton::clicked, this, [this] { whileAlive(this, insertTemplate(), [] {}); });
-        row->addWidget(m_insertTemplate);
-        row->addStretch();
+    if (m_inputs.compact) {
+        m_colors = new TeamNoteColorPicker(this);
+        row->addWidget(m_colors, 1);
+    } else {
+        row->addWidget(buildComposerTools(), 1);
     }
     m_create = makeFilledButton(QStringLiteral("Anotar"), this);
     m_create->setIcon(appIcon(AppIconKind::add, Qt::white, 18));
@@ -168,6 +163,29 @@ void PatientNotesTab::buildComposer(QVBoxLayout* column)
     connect(m_create, &QPushButton::clicked, this, [this] { whileAlive(this, create(), [] {}); });
     row->addWidget(m_create);
     column->addLayout(row);
+}
+
+QWidget* PatientNotesTab::buildComposerTools()
+{
+    // The colours, the tag and the templates wrap under each other when short of room; "Anotar" keeps right.
+    auto* tools = new QWidget(this);
+    tools->setObjectName(QStringLiteral("teamNoteComposerTools"));
+    auto* flow = new FlowLayout(tools, 12, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    m_colors = new TeamNoteColorPicker(tools);
+    flow->addWidget(m_colors);
+    m_tagChoice = makeTeamNoteTagChoice(tools);
+    m_tagChoice->setFixedWidth(214);
+    m_tagChoice->setVisible(false);
+    connect(m_tagChoice, &AppSelectField::valueChanged, this, [this] { m_composerTag = teamNoteTagOf(m_tagChoice); });
+    flow->addWidget(m_tagChoice);
+    m_insertTemplate = makeTextButton(QStringLiteral("Inserir modelo"), tools);
+    m_insertTemplate->setIcon(themedIcon(u"menu_book", appColors().sage600));
+    m_insertTemplate->setIconSize(QSize(18, 18));
+    m_insertTemplate->setObjectName(QStringLiteral("teamNoteInsertTemplate"));
+    connect(m_insertTemplate, &QPushButton::clicked, this, [this] { whileAlive(this, insertTemplate(), [] {}); });
+    flow->addWidget(m_insertTemplate);
+    return tools;
 }
 
 QCoro::Task<> PatientNotesTab::insertTemplate()
@@ -194,7 +212,8 @@ QCoro::Task<> PatientNotesTab::insertTemplate()
     menu->setObjectName(QStringLiteral("teamNoteTemplates"));
     for (const QJsonObject& document : templates) {
         const QString id = jsonIdAsString(document.value(u"id")).value_or(QString());
-        QAction* action = menu->addAction(readText(document, u"title", QStringLiteral("Sem título")));
+        QAction* action = menu->addAction(
+            themedIcon(u"description", appColors().ink), readText(document, u"title", QStringLiteral("Sem título")));
         connect(action, &QAction::triggered, this, [this, id] { whileAlive(this, appendTemplate(id), [] {}); });
     }
     connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
@@ -471,12 +490,30 @@ void PatientNotesTab::duplicate(const QJsonObject& note)
             m_tagChoice->setValue(*tag);
     }
     m_composer->setFocus(Qt::OtherFocusReason);
-    // The copy is reviewed in the composer: the page scrolls it into view, a tenth of the view below its top.
+    scrollComposerIntoView();
+}
+
+void PatientNotesTab::scrollComposerIntoView()
+{
+    // The copy is reviewed in the composer: the page glides to it, a tenth of the view below its top.
     for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(above)) {
-            area->ensureWidgetVisible(m_composer, 0, area->viewport()->height() / 10);
-            break;
+        auto* area = qobject_cast<QScrollArea*>(above);
+        if (!area || !area->widget())
+            continue;
+        QScrollBar* bar = area->verticalScrollBar();
+        const int top = m_composer->mapTo(area->widget(), QPoint(0, 0)).y();
+        const int target = std::clamp(top - area->viewport()->height() / 10, bar->minimum(), bar->maximum());
+        // A newer glide replaces one still running.
+        delete bar->findChild<QPropertyAnimation*>(QStringLiteral("composerIntoView"));
+        if (bar->value() != target) {
+            auto* glide = new QPropertyAnimation(bar, "value", bar);
+            glide->setObjectName(QStringLiteral("composerIntoView"));
+            glide->setDuration(250);
+            glide->setEasingCurve(QEasingCurve::InOutQuad);
+            glide->setEndValue(target);
+            glide->start(QAbstractAnimation::DeleteWhenStopped);
         }
+        return;
     }
 }
 

@@ -79,6 +79,7 @@ protected:
 
 private:
     void buildComposer(QVBoxLayout* column);
+    QWidget* buildComposerTools();
     void load();
     void loadTags();
     std::optional<AppSelectManage> tagManage(QWidget* context);
@@ -87,6 +88,7 @@ private:
     void redrawFilters();
     void redrawList();
     void duplicateHeld();
+    void scrollComposerIntoView();
     void patch(const QJsonObject& note, QJsonObject changes);
     QWidget* filterChip(AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
 

@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -79,7 +80,13 @@ TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJso
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(12);
     rowLayout->addWidget(m_tag, 1);
-    rowLayout->addWidget(new AppFieldFrame(QStringLiteral("Cor"), m_colors), m_tag->isHidden() ? 1 : 0);
+    // The colours beside the tag's box, level with its middle (a field is 48 high), without a label of their own.
+    auto* colours = new QWidget;
+    auto* colourColumn = new QVBoxLayout(colours);
+    colourColumn->setContentsMargins(0, 0, 0, 14);
+    colourColumn->addStretch(1);
+    colourColumn->addWidget(m_colors);
+    rowLayout->addWidget(colours, m_tag->isHidden() ? 1 : 0);
     fields()->addFullWidthField(row);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(QVariant()); });
     connect(m_save, &QPushButton::clicked, this, &TeamNoteEditDialog::save);
