@@ -14,6 +14,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/device_connectors/models/device_connector_display.h"
 #include "features/device_connectors/screens/device_connectors_screen.h"
@@ -383,6 +384,10 @@ TEST_F(DeviceConnectorsTest, FailuresOfTheLoadAndOfTheActionsAreTold)
     ASSERT_TRUE(waitUntil([screen] { return screen->scaffold()->status() == PageStatus::data; }));
     settleLayouts();
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum conector ainda")));
+    const QList<EmptyState*> empties = screen->findChildren<EmptyState*>();
+    EXPECT_TRUE(std::any_of(empties.begin(), empties.end(), [](const EmptyState* empty) {
+        return empty->isVisible() && empty->iconName() == u"cable";
+    })) << "a cable heads the empty connector list";
     EXPECT_FALSE(shows(screen, QStringLiteral("Esperando paciente")));
     EXPECT_FALSE(shows(screen, QStringLiteral("Ou mande por e-mail")));
 

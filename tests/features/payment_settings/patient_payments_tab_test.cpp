@@ -209,8 +209,22 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     EXPECT_TRUE(shows(review, QStringLiteral("Para começar a receber")));
     auto* webhooks = findNamed<QWidget>(tab, QStringLiteral("patientPaymentsWebhooks"));
     ASSERT_TRUE(webhooks);
-    findNamed<QToolButton>(webhooks, QStringLiteral("paymentWebhooksToggle"))->click();
+    auto* toggle = findNamed<QToolButton>(webhooks, QStringLiteral("paymentWebhooksToggle"));
+    EXPECT_TRUE(shows(toggle, QStringLiteral("Webhooks de confirmação")));
+    EXPECT_TRUE(shows(toggle, QStringLiteral("Avançado — a conta aberta por aqui já vem configurada.")));
+    // A click anywhere on the header opens the section, its labels included.
+    QLabel* headerTitle = nullptr;
+    for (QLabel* label : toggle->findChildren<QLabel*>()) {
+        if (label->text() == u"Webhooks de confirmação")
+            headerTitle = label;
+    }
+    ASSERT_NE(headerTitle, nullptr);
+    EXPECT_EQ(headerTitle->property("textRole").toString(), u"titleSmall");
     settleLayouts();
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, headerTitle->geometry().center());
+    ASSERT_TRUE(toggle->isChecked());
+    settleLayouts();
+    grabToPng(webhooks, QStringLiteral("payment_webhooks_open"));
     EXPECT_FALSE(shows(webhooks, QStringLiteral("Maquininha da recepção · Mercado Pago")));
     EXPECT_TRUE(shows(webhooks, QStringLiteral("Conta da clínica · Asaas")));
     // A provider the service names no path for shows no bare origin.

@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -304,7 +305,12 @@ TEST_F(SelfProfileScreenTest, ACertificateIsTakenOnlyWithItsPassword)
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Senha do certificado incorreta."); }));
     EXPECT_TRUE(button(card, "ana.pfx")) << "the file and password stay for another try";
     retype(card->passwordField(), QStringLiteral("cert1234"));
-    ASSERT_TRUE(click(card, "Cadastrar certificado"));
+    service().injectFault("POST", "/v1/profile/certificate", { FakeFault::Kind::late, std::chrono::milliseconds(200) });
+    QAbstractButton* submit = button(card, "Cadastrar certificado");
+    ASSERT_TRUE(submit);
+    submit->click();
+    EXPECT_TRUE(submit->text().isEmpty()) << "a ring stands in place of the label while the file travels";
+    EXPECT_FALSE(submit->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Certificado cadastrado."); }));
     EXPECT_TRUE(shows(card, "ANA"));
     EXPECT_TRUE(card->passwordField()->text().isEmpty());
@@ -363,6 +369,44 @@ TEST_F(SelfProfileScreenTest, ARefusedDelegationSwitchGoesBack)
         = service().requestsTo("PUT", "/v1/profile/certificate/delegation").front().json().toObject();
     EXPECT_EQ(sent.value(u"allow_delegation"), QJsonValue(true));
     EXPECT_EQ(sent.value(u"delegation_reauth"), QJsonValue("each"));
+}
+
+// Colleagues approved automatically are chosen with chips that toggle, each choice sent at once.
+TEST_F(SelfProfileScreenTest, AutoApprovedColleaguesAreToggledChips)
+{
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible() && card->delegationSwitch()->isVisible();
+    }));
+    if (!card->delegationSwitch()->isChecked()) {
+        card->delegationSwitch()->click();
+        ASSERT_TRUE(
+            waitUntil([&] { return !service().requestsTo("PUT", "/v1/profile/certificate/delegation").empty(); }));
+    }
+    ConversationFilterChip* chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto chips = card->findChildren<ConversationFilterChip*>();
+        chip = chips.isEmpty() ? nullptr : chips.first();
+        return chip && chip->isVisible() && chip->isEnabled();
+    }));
+    const bool before = chip->isSelected();
+    const qint64 id = chip->property("colleagueId").toLongLong();
+    const size_t sentBefore = service().requestsTo("PUT", "/v1/profile/certificate/delegation").size();
+    settleLayouts();
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(chip->isSelected(), !before);
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("PUT", "/v1/profile/certificate/delegation").size() == sentBefore + 1; }));
+    const QJsonArray ids = service()
+                               .requestsTo("PUT", "/v1/profile/certificate/delegation")
+                               .back()
+                               .json()
+                               .toObject()
+                               .value(u"auto_approve_user_ids")
+                               .toArray();
+    EXPECT_EQ(ids.contains(QJsonValue(id)), !before);
 }
 
 TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)

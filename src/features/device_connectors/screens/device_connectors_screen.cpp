@@ -264,7 +264,7 @@ QWidget* DeviceConnectorsScreen::connectorsSection(QWidget* parent)
             QString::fromUtf8("O conector é um programa instalado no computador da clínica onde fica o sistema do "
                               "aparelho. Clique em Novo conector, baixe o programa e digite o código que aparecer."),
             PageStateIconKind::inbox, section);
-        empty->setIconName(QStringLiteral("extension"));
+        empty->setIconName(QStringLiteral("cable"));
         auto* createHere = new AppCreateButton(
             QStringLiteral("Novo conector"), AppIconKind::add, AppCreateButtonStyle::primary, false);
         connect(createHere, &QAbstractButton::clicked, this, [this] { create(); });

@@ -112,7 +112,7 @@ OutflowConfirmationCard::OutflowConfirmationCard(QWidget* parent)
     card.column->addWidget(m_fields);
     m_save = makeFilledButton(QStringLiteral("Salvar contatos"), inside);
     m_save->setObjectName(QStringLiteral("outflowSave"));
-    m_save->setIcon(themedIcon(u"check", appColors().surface));
+    m_save->setIcon(themedIcon(u"save", appColors().surface));
     connect(m_save, &QPushButton::clicked, this, [this] { whileAlive(this, save(), [] {}); });
     card.column->addWidget(m_save, 0, Qt::AlignLeft);
     render();

@@ -91,16 +91,39 @@ QWidget* buildPaymentWebhookCard(const QJsonObject& config, QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The whole header is the toggle: an icon, the title over its line, and the arrow that says open or shut.
     auto* header = new QToolButton(content);
     header->setObjectName(QStringLiteral("paymentWebhooksToggle"));
     header->setCheckable(true);
     header->setAutoRaise(true);
-    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    header->setText(QStringLiteral("Webhooks de confirmação\nAvançado — a conta aberta por aqui já vem configurada."));
-    header->setIcon(themedIcon(u"hub", appColors().ink));
-    header->setIconSize(QSize(20, 20));
-    header->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 12px 16px; }"));
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setCursor(Qt::PointingHandCursor);
+    // Open or shut, the header keeps the card's surface; only the pointer over it shades it.
+    header->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; border-radius: 10px; }"
+                                         "QToolButton:hover { background: %1; }")
+                              .arg(appColors().sage50.name()));
+    header->setAccessibleName(QStringLiteral("Webhooks de confirmação"));
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 12, 16, 12);
+    headerRow->setSpacing(12);
+    headerRow->addWidget(paymentIcon(QStringLiteral("hub"), appColors().ink, 20, header), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new QLabel(QStringLiteral("Webhooks de confirmação"), header);
+    title->setProperty("textRole", QStringLiteral("titleSmall"));
+    texts->addWidget(title);
+    texts->addWidget(
+        mutedPaymentText(QStringLiteral("Avançado — a conta aberta por aqui já vem configurada."), 13, header));
+    headerRow->addLayout(texts, 1);
+    QLabel* arrow = paymentIcon(QStringLiteral("expand_more"), appColors().inkSoft, 20, header);
+    headerRow->addWidget(arrow, 0, Qt::AlignVCenter);
+    for (QLabel* label : header->findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header->setMinimumHeight(headerRow->sizeHint().height());
+    QObject::connect(header, &QToolButton::toggled, arrow, [arrow](bool open) {
+        arrow->setPixmap(
+            iconPixmap(open ? u"expand_less" : u"expand_more", appColors().inkSoft, 20, arrow->devicePixelRatioF()));
+    });
     column->addWidget(header);
     auto* body = new QWidget(content);
     body->setObjectName(QStringLiteral("paymentWebhooksBody"));

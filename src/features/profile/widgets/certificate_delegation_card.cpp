@@ -7,10 +7,12 @@
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -22,7 +24,6 @@
 #include "features/profile/widgets/confirmed_card_change.h"
 #include "features/profile/widgets/profile_card_parts.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -198,6 +199,8 @@ QWidget* CertificateDelegationCard::buildUploadForm(QWidget* parent)
             uploadCertificate();
     });
     m_submit = makeFilledButton(QString(), m_passwordBox);
+    m_submit->setIconSize(QSize(20, 20));
+    m_submitBusy = new BusyButtonIcon(m_submit, Qt::white, BusyButtonIcon::Place::label);
     connect(m_submit, &QPushButton::clicked, this, [this] { uploadCertificate(); });
     passwordColumn->addWidget(m_submit, 0, Qt::AlignLeft);
     column->addWidget(m_passwordBox);
@@ -354,10 +357,11 @@ void CertificateDelegationCard::rebuildColleagues()
         if (!id)
             continue;
         const QString name = readText(colleague, u"name");
-        auto* chip = new QCheckBox(name.isEmpty() ? QStringLiteral("Colega") : name, m_chips);
+        auto* chip = new ConversationFilterChip(name.isEmpty() ? QStringLiteral("Colega") : name, m_chips);
         chip->setProperty("colleagueId", *id);
-        connect(chip, &QCheckBox::clicked, this, [this, id = *id](bool on) {
+        connect(chip, &QAbstractButton::clicked, this, [this, id = *id] {
             DelegationSettings next = m_delegation->shown();
+            const bool on = !next.autoApproved.contains(id);
             next.autoApproved.removeAll(id);
             if (on)
                 next.autoApproved.append(id);
@@ -379,8 +383,8 @@ void CertificateDelegationCard::showDelegation(const DelegationSettings& setting
 {
     m_allow->setChecked(settings.allow);
     m_reauth->setValue(settings.reauth);
-    for (QCheckBox* chip : std::as_const(m_chipBoxes))
-        chip->setChecked(settings.autoApproved.contains(chip->property("colleagueId").toLongLong()));
+    for (ConversationFilterChip* chip : std::as_const(m_chipBoxes))
+        chip->setSelected(settings.autoApproved.contains(chip->property("colleagueId").toLongLong()));
     render();
 }
 
@@ -409,9 +413,11 @@ void CertificateDelegationCard::render()
     m_pick->setEnabled(!m_busy);
     m_pick->setText(m_pickedName.isEmpty() ? QStringLiteral("Escolher .pfx") : m_pickedName);
     m_submit->setEnabled(!m_busy);
-    m_submit->setText(m_busy                          ? QStringLiteral("Enviando…")
-            : passwordOnly && m_pickedBytes.isEmpty() ? QStringLiteral("Guardar senha")
-                                                      : QStringLiteral("Cadastrar certificado"));
+    m_submitBusy->setBusy(m_busy);
+    if (!m_busy) {
+        m_submit->setText(passwordOnly && m_pickedBytes.isEmpty() ? QStringLiteral("Guardar senha")
+                                                                  : QStringLiteral("Cadastrar certificado"));
+    }
     m_cloudSavingLabel->setVisible(m_cloudSaving);
     m_cloudSelect->setEnabled(!m_cloudSaving);
     m_memed->setVisible(m_memedAvailable);
@@ -422,7 +428,7 @@ void CertificateDelegationCard::render()
     m_allow->setEnabled(!writing);
     m_reauthBox->setVisible(shown.allow);
     m_autoBox->setVisible(shown.allow && !m_chipBoxes.isEmpty());
-    for (QCheckBox* chip : std::as_const(m_chipBoxes))
+    for (ConversationFilterChip* chip : std::as_const(m_chipBoxes))
         chip->setEnabled(!writing);
 }
 

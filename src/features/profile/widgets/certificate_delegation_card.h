@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +18,8 @@ class QPushButton;
 namespace oravela {
 
 class AppSelectField;
+class BusyButtonIcon;
+class ConversationFilterChip;
 class AppSwitch;
 
 // Who may ask for the professional's signature, all sent together.
@@ -90,6 +91,7 @@ private:
     QWidget* m_passwordBox = nullptr;
     QLineEdit* m_password = nullptr;
     QPushButton* m_submit = nullptr;
+    BusyButtonIcon* m_submitBusy = nullptr;
     QWidget* m_cloud = nullptr;
     QLabel* m_cloudSavingLabel = nullptr;
     AppSelectField* m_cloudSelect = nullptr;
@@ -101,7 +103,7 @@ private:
     AppSelectField* m_reauth = nullptr;
     QWidget* m_autoBox = nullptr;
     QWidget* m_chips = nullptr;
-    QList<QCheckBox*> m_chipBoxes;
+    QList<ConversationFilterChip*> m_chipBoxes;
     std::unique_ptr<LatestValueWriter<DelegationSettings>> m_delegation;
 };
 

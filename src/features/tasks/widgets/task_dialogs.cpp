@@ -160,7 +160,7 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
 
     m_forward = makeTextButton(QStringLiteral("Encaminhar"));
     m_forward->setObjectName(QStringLiteral("taskEditForward"));
-    m_forward->setIcon(themedIcon(u"send", currentAccent().primary));
+    m_forward->setIcon(themedIcon(u"forward", currentAccent().primary));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
     save->setObjectName(QStringLiteral("taskEditSave"));
