@@ -93,6 +93,7 @@ enum class AppIconKind {
     alignCenter,
     alignJustify,
     alignRight,
+    today,
 };
 
 // The registry name of the icon.

@@ -1,11 +1,16 @@
 #include "features/agenda/screens/agenda_page_toolbar.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_chip_shell.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/models/agenda_grouping.h"
@@ -15,6 +20,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -49,9 +55,9 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
 {
     auto* previous = m_previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Dia anterior"));
     connect(previous, &QAbstractButton::clicked, this, [this] { m_state.stepDate(-1); });
-    auto* today = makeOutlinedButton(QStringLiteral("Hoje"));
-    connect(
-        today, &QPushButton::clicked, this, [this] { m_state.goToDate(readProvider(clinicClockProvider).today()); });
+    auto* today = new AppCreateButton(QStringLiteral("Hoje"), AppIconKind::today, AppCreateButtonStyle::tonal);
+    connect(today, &QAbstractButton::clicked, this,
+        [this] { m_state.goToDate(readProvider(clinicClockProvider).today()); });
     auto* next = m_next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo dia"));
     connect(next, &QAbstractButton::clicked, this, [this] { m_state.stepDate(1); });
     m_views = new AppSegmentedBar({});
@@ -59,16 +65,21 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
     m_packages->setObjectName(QStringLiteral("agenda-expand-packages"));
     m_packages->setCheckable(true);
     connect(m_packages, &QPushButton::clicked, this, [this](bool on) { m_state.setExpanded(on); });
-    auto* split = m_split = makeTextButton(QStringLiteral("Dividir"));
+    auto* split = m_split
+        = new AppCreateButton(QStringLiteral("Dividir"), AppIconKind::viewColumn, AppCreateButtonStyle::tonal);
     split->setObjectName(QStringLiteral("agenda-split"));
-    connect(split, &QPushButton::clicked, this, [this] { m_state.toggleSplit(); });
-    m_coverage = makeOutlinedButton(QString());
+    connect(split, &QAbstractButton::clicked, this, [this] { m_state.toggleSplit(); });
+    m_coverage = new AppActionChip(QString(), AppIconKind::info, appColors().gold700);
+    m_coverage->setTinted(true);
     m_coverage->setObjectName(QStringLiteral("agenda-coverage-gap"));
     m_coverage->hide();
-    connect(m_coverage, &QPushButton::clicked, this, &AgendaPageToolbar::coverageGapRequested);
-    auto* report = makeOutlinedButton(QString::fromUtf8("Relatório"));
+    connect(m_coverage, &QAbstractButton::clicked, this, &AgendaPageToolbar::coverageGapRequested);
+    auto* report = new AppChipShell(AppCreateButtonStyle::report);
+    report->setText(QString::fromUtf8("Relatório"));
+    report->setLeadingIcon(AppIconKind::assessment);
+    report->setFixedHeight(36);
     report->setObjectName(QStringLiteral("agenda-report-compact"));
-    connect(report, &QPushButton::clicked, this, &AgendaPageToolbar::reportRequested);
+    connect(report, &QAbstractButton::clicked, this, &AgendaPageToolbar::reportRequested);
     m_frame = new AgendaToolbarFrame({ .views = m_views,
                                          .split = split,
                                          .packages = m_packages,
@@ -100,6 +111,7 @@ QWidget* AgendaPageToolbar::buildDateChip()
     m_dateTitle->setObjectName(QStringLiteral("agendaDateTitle"));
     m_dateTitle->setProperty("textRole", QStringLiteral("title"));
     m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_dateTitle->setCursor(Qt::PointingHandCursor);
     m_dateTitle->installEventFilter(this);
     row->addWidget(pick);
     row->addWidget(m_dateTitle, 1);
@@ -112,6 +124,8 @@ void AgendaPageToolbar::redraw()
     fitDateTitle();
     m_frame->setVisible(!m_state.query().isSearching());
     m_packages->setChecked(m_state.isExpanded());
+    m_packages->setIcon(themedIcon(
+        m_state.isExpanded() ? u"unfold_more" : u"unfold_less", m_packages->palette().color(QPalette::ButtonText)));
     m_packages->setToolTip(m_state.isExpanded()
             ? QStringLiteral("Cada procedimento aparece em sua própria linha. Desligue para juntar o pacote e o mesmo "
                              "paciente do dia em uma linha.")
@@ -139,8 +153,7 @@ void AgendaPageToolbar::redrawSteps()
             : view == AgendaView::week           ? QString::fromUtf8("Próxima semana")
                                                  : QString::fromUtf8("Próximo dia"));
     m_split->setText(split ? QStringLiteral("Unificar") : QStringLiteral("Dividir"));
-    m_split->setIcon(appIcon(split ? AppIconKind::viewColumnFilled : AppIconKind::viewColumn,
-        m_split->palette().color(QPalette::ButtonText), 18));
+    m_split->setLeadingIcon(split ? AppIconKind::viewColumnFilled : AppIconKind::viewColumn);
     m_split->setToolTip(split
             ? QStringLiteral("Volta para uma agenda só, com todas as salas e profissionais.")
             : QStringLiteral("Abre duas agendas lado a lado. Em cada metade, escolha a sala ou o profissional."));
@@ -164,6 +177,9 @@ void AgendaPageToolbar::fitDateTitle()
         if (metrics.horizontalAdvance(title) <= m_dateTitle->width())
             break;
     }
+    // Where even the shortest form does not fit, it is cut with an ellipsis rather than clipped.
+    if (metrics.horizontalAdvance(title) > m_dateTitle->width() && m_dateTitle->width() > 0)
+        title = metrics.elidedText(title, Qt::ElideRight, m_dateTitle->width());
     if (m_dateTitle->text() != title)
         m_dateTitle->setText(title);
 }
@@ -172,6 +188,10 @@ bool AgendaPageToolbar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_dateTitle && event->type() == QEvent::Resize)
         fitDateTitle();
+    // The whole date chip opens the picker, its title as well as its calendar mark.
+    if (watched == m_dateTitle && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        pickDate();
     return QObject::eventFilter(watched, event);
 }
 
@@ -189,6 +209,8 @@ void AgendaPageToolbar::redrawCoverage()
     m_coverage->setSizePolicy(policy);
     m_coverage->setVisible(label.has_value() && leads && !m_state.query().isSearching());
     m_coverage->setText(label.value_or(QString()));
+    m_coverage->setIconName(hint.whatsappDown ? QStringLiteral("link_off") : QStringLiteral("notifications_off"));
+    m_coverage->updateGeometry();
     m_coverage->setToolTip(agendaCoverageTooltip(hint));
 }
 

@@ -11,6 +11,8 @@ namespace oravela {
 
 class AgendaPageState;
 class AgendaToolbarFrame;
+class AppActionChip;
+class AppChipShell;
 class AppIconButton;
 class AppSegmentedBar;
 
@@ -48,10 +50,10 @@ private:
     QLabel* m_dateTitle = nullptr;
     AppSegmentedBar* m_views = nullptr;
     QPushButton* m_packages = nullptr;
-    QPushButton* m_split = nullptr;
+    AppChipShell* m_split = nullptr;
     AppIconButton* m_previous = nullptr;
     AppIconButton* m_next = nullptr;
-    QPushButton* m_coverage = nullptr;
+    AppActionChip* m_coverage = nullptr;
     bool m_reportAvailable = true;
 };
 
