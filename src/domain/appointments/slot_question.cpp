@@ -27,9 +27,8 @@ SlotQuestion agendaCheckQuestion(const QStringList& lines)
                                        : QString::fromUtf8("Já existem %1 agendamentos neste horário:").arg(count);
     return { count == 1 ? QString::fromUtf8("Este horário já está ocupado")
                         : QString::fromUtf8("Este horário tem %1 conflitos").arg(count),
-        heading + slotQuestionBullets(lines)
-            + QString::fromUtf8("\n\nVocê pode agendar assim mesmo. A confirmação fica registrada na auditoria."),
-        slotQuestionConfirm, slotQuestionCancel };
+        heading + slotQuestionBullets(lines), slotQuestionConfirm, slotQuestionCancel, QStringLiteral("event_busy"),
+        QString::fromUtf8("Você pode agendar assim mesmo. A confirmação fica registrada na auditoria."), 560 };
 }
 
 // The booking validation also warns; the question lists exactly what the form's banner lists.

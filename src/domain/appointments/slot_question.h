@@ -20,6 +20,10 @@ struct SlotQuestion
     QString message {};
     QString confirmLabel {};
     QString cancelLabel {};
+    // The agenda's own check marks its title with a busy calendar and sets its closing line apart.
+    QString titleIcon {};
+    QString note {};
+    int width = 420;
 };
 
 // None for a free slot; a slot with issues, or one that could not be checked, is asked about.

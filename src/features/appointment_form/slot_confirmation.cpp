@@ -1,5 +1,6 @@
 #include "features/appointment_form/slot_confirmation.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 
 #include <QPointer>
@@ -14,9 +15,13 @@ QCoro::Task<bool> askSlotQuestion(QWidget* context, SlotQuestion question)
     QPointer<QWidget> owner(context);
     if (!owner)
         co_return false;
-    auto asked = confirmAction(owner,
-        { std::move(question.title), std::move(question.message), std::move(question.confirmLabel),
-            std::move(question.cancelLabel) });
+    ConfirmOptions options { std::move(question.title), std::move(question.message), std::move(question.confirmLabel),
+        std::move(question.cancelLabel) };
+    options.width = question.width;
+    options.titleIcon = std::move(question.titleIcon);
+    options.titleIconColor = appColors().danger;
+    options.note = std::move(question.note);
+    auto asked = confirmAction(owner, std::move(options));
     const bool accepted = co_await std::move(asked);
     co_return accepted&& owner;
 }

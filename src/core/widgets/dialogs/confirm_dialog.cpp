@@ -85,7 +85,9 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
-    column->addWidget(new AppDialogTitle(options.title));
+    auto* title = new AppDialogTitle(options.title);
+    title->setNamedIcon(options.titleIcon, options.titleIconColor);
+    column->addWidget(title);
     auto* text = new QLabel(options.message);
     text->setObjectName(QStringLiteral("confirmMessage"));
     // Questions quote names from the service; they are never markup.
@@ -94,6 +96,11 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
     column->addWidget(text);
     if (!options.rows.isEmpty())
         column->addWidget(buildConfirmList(options));
+    if (!options.note.isEmpty()) {
+        QLabel* note = makeWrappedLabel(options.note, dialog, "caption");
+        note->setObjectName(QStringLiteral("confirmNote"));
+        column->addWidget(note);
+    }
     QPushButton* cancel = makeTextButton(options.cancelLabel);
     QPushButton* confirm = makeFilledButton(options.confirmLabel);
     if (options.destructive)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -28,6 +29,10 @@ struct ConfirmOptions
     QString rowIcon;
     // The width asked of the window (never narrower than the buttons need).
     int width = 420;
+    // A registry icon before the title (none when empty), and a small soft line under the message.
+    QString titleIcon;
+    QColor titleIconColor;
+    QString note;
 };
 
 // ModalAnswers key of every confirmation; the answer is a bool.
