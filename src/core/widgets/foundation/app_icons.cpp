@@ -179,6 +179,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("format_align_right");
     case AppIconKind::today:
         return QStringLiteral("calendar_today");
+    case AppIconKind::addBusiness:
+        return QStringLiteral("add_business");
     }
     return {};
 }

@@ -94,6 +94,7 @@ enum class AppIconKind {
     alignJustify,
     alignRight,
     today,
+    addBusiness,
 };
 
 // The registry name of the icon.
