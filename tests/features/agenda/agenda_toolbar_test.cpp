@@ -455,10 +455,16 @@ TEST_F(AgendaToolbarTest, DatePickerMovesTheDayWithinTwoYears)
     ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(datePickerKey); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->state().query().position.date, target);
-    // The date's title opens the picker too.
+    // The date's title and the rest of its chip open the picker too.
     answers().answerNext(datePickerKey, QVariant(target.addDays(1)));
     QTest::mouseClick(agendaDateTitle(screen), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return screen->state().query().position.date == target.addDays(1); }));
+    QWidget* chip = agendaPart<QWidget>(screen, "agendaDateChip");
+    answers().answerNext(datePickerKey, QVariant(target.addDays(2)));
+    QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(chip->width() - 4, chip->height() / 2));
+    EXPECT_TRUE(waitUntil([&] { return screen->state().query().position.date == target.addDays(2); }));
+    settleLayouts();
+    grabToPng(agendaPart<QWidget>(screen, "agendaToolbar"), "agenda_toolbar_date_chip");
 }
 
 TEST_F(AgendaToolbarTest, PackagesPreferenceIsKeptForTheNextVisit)
@@ -641,9 +647,14 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
     }
     screen->setHostedDialogs(true, true);
     grabToPng(&window(), "agenda_toolbar_compact_light");
+    const QString lightChip = agendaPart<QWidget>(screen, "agendaDateChip")->styleSheet();
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
     grabToPng(&window(), "agenda_toolbar_compact_dark");
+    // The date chip takes the dark theme's tonal colour with the rest of the page.
+    const QString darkChip = agendaPart<QWidget>(screen, "agendaDateChip")->styleSheet();
+    EXPECT_NE(darkChip, lightChip);
+    EXPECT_TRUE(darkChip.contains(AppChipShell::colors(AppCreateButtonStyle::tonal, false).background.name()));
     readProvider(themeModeProvider).set(ThemeMode::light);
 
     // On wide windows both creations sit in the "Novo" menu.

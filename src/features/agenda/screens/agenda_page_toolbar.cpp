@@ -91,6 +91,8 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
                                          .report = report },
         parent);
     m_frame->setObjectName(QStringLiteral("agendaToolbar"));
+    m_frame->installEventFilter(this);
+    paintDateChip();
     setParent(m_frame);
     // The title's length follows the width class.
     connect(m_frame, &AgendaToolbarFrame::arranged, this, &AgendaPageToolbar::redraw);
@@ -102,9 +104,13 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
 
 QWidget* AgendaPageToolbar::buildDateChip()
 {
-    auto* chip = new QWidget;
+    auto* chip = m_dateChip = new QWidget;
+    chip->setObjectName(QStringLiteral("agendaDateChip"));
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->installEventFilter(this);
     auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(2, 0, 14, 0);
     auto* pick = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), chip);
     connect(pick, &QAbstractButton::clicked, this, [this] { pickDate(); });
     m_dateTitle = new QLabel(chip);
@@ -140,6 +146,15 @@ void AgendaPageToolbar::redraw()
     for (const auto& [view, label] : choices)
         items.append({ label, at.view == view, [this, view] { m_state.chooseView(view); } });
     m_views->setItems(items);
+}
+
+void AgendaPageToolbar::paintDateChip()
+{
+    // A tonal pill in the theme's colours; set again only when they changed, as setting it repolishes.
+    const QString look = QStringLiteral("#agendaDateChip { background: %1; border-radius: 18px; }")
+                             .arg(AppChipShell::colors(AppCreateButtonStyle::tonal, false).background.name());
+    if (m_dateChip->styleSheet() != look)
+        m_dateChip->setStyleSheet(look);
 }
 
 void AgendaPageToolbar::redrawSteps()
@@ -188,10 +203,15 @@ bool AgendaPageToolbar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_dateTitle && event->type() == QEvent::Resize)
         fitDateTitle();
+    if (watched == m_frame && event->type() == QEvent::PaletteChange)
+        paintDateChip();
     // The whole date chip opens the picker, its title as well as its calendar mark.
-    if (watched == m_dateTitle && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    if ((watched == m_dateTitle || watched == m_dateChip) && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Taken here, so a click on the title does not reach the chip beneath it as a second one.
         pickDate();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -42,11 +42,13 @@ protected:
 private:
     QWidget* buildDateChip();
     void fitDateTitle();
+    void paintDateChip();
     void redrawSteps();
     QCoro::Task<> pickDate();
 
     AgendaPageState& m_state;
     AgendaToolbarFrame* m_frame = nullptr;
+    QWidget* m_dateChip = nullptr;
     QLabel* m_dateTitle = nullptr;
     AppSegmentedBar* m_views = nullptr;
     QPushButton* m_packages = nullptr;
