@@ -14,6 +14,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -472,16 +473,12 @@ TEST_F(AgendaToolbarTest, PackagesPreferenceIsKeptForTheNextVisit)
     AgendaScreen* screen = open();
     EXPECT_TRUE(screen->state().isExpanded());
     // The chip shows the state it is in: unfolded with the more icon, joined with the less one.
-    auto* chip = agendaPart<QPushButton>(screen, "agenda-expand-packages");
-    const auto drawn = [chip](const char16_t* name) {
-        const QColor ink = chip->palette().color(QPalette::ButtonText);
-        return chip->icon().pixmap(18).toImage() == themedIcon(name, ink).pixmap(18).toImage();
-    };
-    EXPECT_TRUE(chip->isChecked());
-    EXPECT_TRUE(drawn(u"unfold_more"));
+    auto* chip = agendaPart<ConversationFilterChip>(screen, "agenda-expand-packages");
+    EXPECT_TRUE(chip->isSelected());
+    EXPECT_EQ(chip->iconName(), u"unfold_more");
     screen->state().setExpanded(false);
     EXPECT_EQ(readProvider(preferencesProvider).value("agenda_expanded_view"), QJsonValue(false));
-    EXPECT_TRUE(waitUntil([&] { return !chip->isChecked() && drawn(u"unfold_less"); }));
+    EXPECT_TRUE(waitUntil([&] { return !chip->isSelected() && chip->iconName() == u"unfold_less"; }));
     AgendaScreen* again = open();
     EXPECT_FALSE(again->state().isExpanded());
 }

@@ -8,6 +8,7 @@
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -61,10 +62,9 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
     auto* next = m_next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo dia"));
     connect(next, &QAbstractButton::clicked, this, [this] { m_state.stepDate(1); });
     m_views = new AppSegmentedBar({});
-    m_packages = makeTextButton(QStringLiteral("Expandir pacotes"));
+    m_packages = new ConversationFilterChip(QStringLiteral("Expandir pacotes"));
     m_packages->setObjectName(QStringLiteral("agenda-expand-packages"));
-    m_packages->setCheckable(true);
-    connect(m_packages, &QPushButton::clicked, this, [this](bool on) { m_state.setExpanded(on); });
+    connect(m_packages, &QAbstractButton::clicked, this, [this] { m_state.setExpanded(!m_state.isExpanded()); });
     auto* split = m_split
         = new AppCreateButton(QStringLiteral("Dividir"), AppIconKind::viewColumn, AppCreateButtonStyle::tonal);
     split->setObjectName(QStringLiteral("agenda-split"));
@@ -129,9 +129,8 @@ void AgendaPageToolbar::redraw()
     const AgendaPosition& at = m_state.query().position;
     fitDateTitle();
     m_frame->setVisible(!m_state.query().isSearching());
-    m_packages->setChecked(m_state.isExpanded());
-    m_packages->setIcon(themedIcon(
-        m_state.isExpanded() ? u"unfold_more" : u"unfold_less", m_packages->palette().color(QPalette::ButtonText)));
+    m_packages->setSelected(m_state.isExpanded());
+    m_packages->setIconName(m_state.isExpanded() ? QStringLiteral("unfold_more") : QStringLiteral("unfold_less"));
     m_packages->setToolTip(m_state.isExpanded()
             ? QStringLiteral("Cada procedimento aparece em sua própria linha. Desligue para juntar o pacote e o mesmo "
                              "paciente do dia em uma linha.")

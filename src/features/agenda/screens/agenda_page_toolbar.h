@@ -14,6 +14,7 @@ class AgendaToolbarFrame;
 class AppActionChip;
 class AppChipShell;
 class AppIconButton;
+class ConversationFilterChip;
 class AppSegmentedBar;
 
 // The page's toolbar: the view choice, the split and packages switches, today and the steps, the date
@@ -51,7 +52,7 @@ private:
     QWidget* m_dateChip = nullptr;
     QLabel* m_dateTitle = nullptr;
     AppSegmentedBar* m_views = nullptr;
-    QPushButton* m_packages = nullptr;
+    ConversationFilterChip* m_packages = nullptr;
     AppChipShell* m_split = nullptr;
     AppIconButton* m_previous = nullptr;
     AppIconButton* m_next = nullptr;
