@@ -254,8 +254,10 @@ int durationForServiceLabel(const QString& label, const AppointmentSeriesCatalog
     if (wanted.isEmpty())
         return catalog.intervalMinutes;
     for (const QJsonObject& procedure : catalog.procedures) {
+        // A null label counts as none: the name stands in.
+        const QJsonValue label = procedure.value(u"label");
         const QString name
-            = procedure.contains(u"label") ? readText(procedure, u"label") : readText(procedure, u"name");
+            = label.isNull() || label.isUndefined() ? readText(procedure, u"name") : readText(procedure, u"label");
         if (name.trimmed().toLower() != wanted)
             continue;
         const QJsonValue minutes = procedure.value(u"duration_minutes");

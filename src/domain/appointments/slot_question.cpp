@@ -25,11 +25,14 @@ SlotQuestion agendaCheckQuestion(const QStringList& lines)
     const qsizetype count = lines.size();
     const QString heading = count == 1 ? QString::fromUtf8("Já existe um agendamento neste horário:")
                                        : QString::fromUtf8("Já existem %1 agendamentos neste horário:").arg(count);
-    return { count == 1 ? QString::fromUtf8("Este horário já está ocupado")
-                        : QString::fromUtf8("Este horário tem %1 conflitos").arg(count),
-        heading + slotQuestionBullets(lines)
-            + QString::fromUtf8("\n\nVocê pode agendar assim mesmo. A confirmação fica registrada na auditoria."),
-        slotQuestionConfirm, slotQuestionCancel };
+    return { .title = count == 1 ? QString::fromUtf8("Este horário já está ocupado")
+                                 : QString::fromUtf8("Este horário tem %1 conflitos").arg(count),
+        .message = heading + slotQuestionBullets(lines),
+        .confirmLabel = slotQuestionConfirm,
+        .cancelLabel = slotQuestionCancel,
+        .note = QString::fromUtf8("Você pode agendar assim mesmo. A confirmação fica registrada na auditoria."),
+        .titleIcon = QStringLiteral("event_busy"),
+        .width = 560 };
 }
 
 // The booking validation also warns; the question lists exactly what the form's banner lists.

@@ -25,6 +25,9 @@ struct SlotQuestion
     QString note {};
     // A question about warnings the service found: a warning mark by its title, on a wider dialog.
     bool warns = false;
+    // The agenda's own check marks its title with a busy calendar and sets its closing line apart.
+    QString titleIcon {};
+    int width = 420;
 };
 
 // None for a free slot; a slot with issues, or one that could not be checked, is asked about.

@@ -18,10 +18,15 @@ QCoro::Task<bool> askSlotQuestion(QWidget* context, SlotQuestion question)
         co_return false;
     ConfirmOptions options { std::move(question.title), std::move(question.message), std::move(question.confirmLabel),
         std::move(question.cancelLabel) };
+    options.width = question.width;
     if (!question.hint.isEmpty())
         options.notes.append({ question.hint, AppNoticeCard::kindColor(AppNoticeType::warning) });
     if (!question.note.isEmpty())
-        options.notes.append({ question.note, appColors().inkMuted });
+        options.notes.append({ question.note, appColors().inkMuted, !question.titleIcon.isEmpty() });
+    if (!question.titleIcon.isEmpty()) {
+        options.titleIcon = question.titleIcon;
+        options.titleIconColor = appColors().danger;
+    }
     if (question.warns) {
         options.width = 520;
         options.titleIcon = QStringLiteral("warning_amber");

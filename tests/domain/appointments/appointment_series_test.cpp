@@ -105,7 +105,8 @@ protected:
     static AppointmentSeriesCatalog catalog()
     {
         return { { QJsonObject { { "name", "Consulta de avaliação" }, { "duration_minutes", 45 } },
-                     QJsonObject { { "label", "Sem duração" } } },
+                     QJsonObject { { "label", "Sem duração" } },
+                     QJsonObject { { "label", QJsonValue() }, { "name", "Retorno" }, { "duration_minutes", 20 } } },
             30 };
     }
 
@@ -260,14 +261,16 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                 EXPECT_FALSE(sent[3].contains("supplies"));
             } },
         { "an added service of no minutes takes no time; a main one of none takes the catalogue's",
-            seriesPayload({ { "services", QJsonArray { "Consulta de avaliação", "Raio X", "Sem duração" } },
+            seriesPayload({ { "services", QJsonArray { "Consulta de avaliação", "Raio X", "Sem duração", " retorno" } },
                 { "service_durations", QJsonArray { 0, 0, QJsonValue() } } }),
             [&](const SeriesBodies& sent) {
-                ASSERT_EQ(sent.size(), 3);
+                ASSERT_EQ(sent.size(), 4);
                 EXPECT_EQ(seriesTime(sent[0], "ends_at"), "04/03 14:45");
                 EXPECT_EQ(seriesTime(sent[1], "starts_at"), "04/03 14:45");
                 EXPECT_EQ(seriesTime(sent[1], "ends_at"), "04/03 14:45");
                 EXPECT_EQ(seriesTime(sent[2], "ends_at"), "04/03 15:15");
+                // A catalogue entry with a null label is found by its name.
+                EXPECT_EQ(seriesTime(sent[3], "ends_at"), "04/03 15:35");
             } },
         { "the confirmed override, the advance and the price go with the booking they belong to",
             seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) },

@@ -4,11 +4,14 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "features/agenda/batch/batch_chip_delegate.h"
+#include "features/agenda/batch/batch_chip_model.h"
 #include "features/agenda/batch/batch_progress_bar.h"
 #include "features/agenda/batch/batch_rules.h"
 #include "features/agenda/batch/batch_runner.h"
@@ -22,8 +25,10 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QJsonArray>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -161,6 +166,32 @@ protected:
 
 } // namespace
 
+// A failed chip's mark is the filled error disc, not its outline: the disc is solid between its centre and
+// its rim, where the outline leaves the chip's tint.
+TEST(BatchChips, AFailedChipIsMarkedWithTheFilledErrorIcon)
+{
+    BatchChipModel model;
+    model.setItems({ BatchItem { "a1", "Ana", BatchItemStatus::error, QStringLiteral("Falhou") } }, std::nullopt);
+    BatchChipDelegate delegate;
+    QStyleOptionViewItem option;
+    option.font = QFont();
+    option.fontMetrics = QFontMetrics(option.font);
+    const QModelIndex chip = model.index(0, 0);
+    option.rect = QRect(QPoint(0, 0), delegate.sizeHint(option, chip));
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, chip);
+    painter.end();
+    // The 14 px mark sits 8 px in, centred: a point 3 px from its left edge lies inside the disc's ring.
+    const QColor seen = image.pixelColor(8 + 3, option.rect.center().y());
+    const QColor danger = appColors().danger;
+    EXPECT_LT(std::abs(seen.red() - danger.red()) + std::abs(seen.green() - danger.green())
+            + std::abs(seen.blue() - danger.blue()),
+        60)
+        << seen.name().toStdString();
+}
+
 TEST(BatchRules, LabelsAndTheClosingNotice)
 {
     EXPECT_EQ(batchItemLabel(QJsonObject { { "patient_name", "Ana" }, { "service", "Limpeza" } }),
@@ -246,6 +277,7 @@ TEST_F(AgendaBatchTest, ClosingTheBarStopsAfterTheOpenDialogAndSaysNothing)
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->summaryText(), QString::fromUtf8("Lote: 0/4 concluídos"));
     EXPECT_FALSE(retryOn(bar)->isVisible());
+    EXPECT_TRUE(bar->isSpinning()) << "the running item's mark turns while its dialog is open";
     first->closeWith(QStringLiteral("send"));
 
     AppDialog* second = standIn("902");
@@ -256,6 +288,7 @@ TEST_F(AgendaBatchTest, ClosingTheBarStopsAfterTheOpenDialogAndSaysNothing)
     grabToPng(&window(), "agenda_batch_running");
     bar->findChild<QAbstractButton*>("batchClose")->click();
     EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(bar->isSpinning()) << "nothing turns once the bar is closed";
     EXPECT_TRUE(second->isVisible()) << "the open dialog stays";
     const size_t loadsBefore = reloads();
     second->closeWith(QStringLiteral("send"));

@@ -7,14 +7,20 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/scroll_away_header.h"
@@ -415,6 +421,11 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     settleLayouts();
     grabToPng(&window(), "agenda_search_light");
 
+    // The way back is marked with the back arrow.
+    QAbstractButton* back = button(&window(), QString::fromUtf8("Voltar à agenda"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(
+        back->icon().pixmap(18).toImage(), themedIcon(u"arrow_back", currentAccent().primary).pixmap(18).toImage());
     ASSERT_TRUE(click(&window(), QString::fromUtf8("Voltar à agenda")));
     ASSERT_TRUE(settled(screen));
     EXPECT_FALSE(screen->state().query().isSearching());
@@ -445,14 +456,29 @@ TEST_F(AgendaToolbarTest, DatePickerMovesTheDayWithinTwoYears)
     ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(datePickerKey); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->state().query().position.date, target);
+    // The date's title and the rest of its chip open the picker too.
+    answers().answerNext(datePickerKey, QVariant(target.addDays(1)));
+    QTest::mouseClick(agendaDateTitle(screen), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return screen->state().query().position.date == target.addDays(1); }));
+    QWidget* chip = agendaPart<QWidget>(screen, "agendaDateChip");
+    answers().answerNext(datePickerKey, QVariant(target.addDays(2)));
+    QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(chip->width() - 4, chip->height() / 2));
+    EXPECT_TRUE(waitUntil([&] { return screen->state().query().position.date == target.addDays(2); }));
+    settleLayouts();
+    grabToPng(agendaPart<QWidget>(screen, "agendaToolbar"), "agenda_toolbar_date_chip");
 }
 
 TEST_F(AgendaToolbarTest, PackagesPreferenceIsKeptForTheNextVisit)
 {
     AgendaScreen* screen = open();
     EXPECT_TRUE(screen->state().isExpanded());
+    // The chip shows the state it is in: unfolded with the more icon, joined with the less one.
+    auto* chip = agendaPart<ConversationFilterChip>(screen, "agenda-expand-packages");
+    EXPECT_TRUE(chip->isSelected());
+    EXPECT_EQ(chip->iconName(), u"unfold_more");
     screen->state().setExpanded(false);
     EXPECT_EQ(readProvider(preferencesProvider).value("agenda_expanded_view"), QJsonValue(false));
+    EXPECT_TRUE(waitUntil([&] { return !chip->isSelected() && chip->iconName() == u"unfold_less"; }));
     AgendaScreen* again = open();
     EXPECT_FALSE(again->state().isExpanded());
 }
@@ -481,13 +507,18 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
         service().replace("GET", "/v1/agenda/reminder-coverage", FakeAnswer::json(c.answer));
         AgendaScreen* screen = open();
         screen->setHostedDialogs(true, true);
-        QPushButton* chip = agendaPart<QPushButton>(screen, "agenda-coverage-gap");
+        AppActionChip* chip = agendaPart<AppActionChip>(screen, "agenda-coverage-gap");
         if (QString(c.label).isEmpty()) {
             EXPECT_FALSE(chip->isVisible());
             continue;
         }
         ASSERT_TRUE(waitUntil([&] { return chip->isVisible(); }));
         EXPECT_EQ(chip->text(), QString::fromLatin1(c.label));
+        // A pill tinted in the attention colour, with a broken link while WhatsApp is down and a silenced bell for
+        // missing reminders.
+        EXPECT_TRUE(chip->isTinted());
+        EXPECT_EQ(chip->contentColor(), appColors().gold700);
+        EXPECT_EQ(chip->iconName(), QString(c.path).isEmpty() ? u"notifications_off" : u"link_off");
         QSignalSpy went(screen, &AgendaScreen::navigationRequested);
         QSignalSpy report(screen, &AgendaScreen::reportRequested);
         chip->click();
@@ -507,7 +538,7 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
             FakeAnswer::json(QJsonObject {
                 { "summary", QJsonObject { { "missing", 3 } } }, { "whatsapp_connected", !whatsappDown } }));
         AgendaScreen* screen = open();
-        QPushButton* chip = agendaPart<QPushButton>(screen, "agenda-coverage-gap");
+        AppActionChip* chip = agendaPart<AppActionChip>(screen, "agenda-coverage-gap");
         if (whatsappDown) {
             EXPECT_TRUE(waitUntil([chip] { return chip->isVisible(); }));
         }
@@ -520,7 +551,7 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
     screen->state().load();
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/reminder-coverage").empty());
-    EXPECT_FALSE(agendaPart<QPushButton>(screen, "agenda-coverage-gap")->isVisible());
+    EXPECT_FALSE(agendaPart<AppActionChip>(screen, "agenda-coverage-gap")->isVisible());
 }
 
 TEST_F(AgendaToolbarTest, TodayRefreshesItselfButNotUnderAnOpenDialog)
@@ -585,7 +616,7 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         EXPECT_EQ(agendaNewMenu(screen)->isVisible(), c.wide);
         for (const char* label : { "Novo agendamento", "Bloqueio" })
             EXPECT_EQ(button(&window(), QString::fromUtf8(label)) != nullptr, !c.wide) << label;
-        EXPECT_EQ(toolbar->findChild<QPushButton*>("agenda-report-compact")->isVisible(), !c.wide);
+        EXPECT_EQ(toolbar->findChild<AppChipShell*>("agenda-report-compact")->isVisible(), !c.wide);
         EXPECT_EQ(agendaTool(screen, "agenda-report")->isVisible(), c.wide);
         // The title is written again once the new width has been laid out, which may take a turn more.
         EXPECT_TRUE(waitUntil([&] {
@@ -603,8 +634,8 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
     for (const int width : { 1280, 560 }) {
         resizeWindow(width, 860);
         settleLayouts();
-        const QPushButton* chip
-            = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar")->findChild<QPushButton*>("agenda-report-compact");
+        const AppChipShell* chip = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar")
+                                       ->findChild<AppChipShell*>("agenda-report-compact");
         EXPECT_FALSE(chip->isVisible() && chip->width() > 0) << "drawn at " << chip->width() << " px";
         EXPECT_FALSE(chip->isEnabled());
         EXPECT_EQ(chip->focusPolicy(), Qt::NoFocus);
@@ -613,9 +644,14 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
     }
     screen->setHostedDialogs(true, true);
     grabToPng(&window(), "agenda_toolbar_compact_light");
+    const QString lightChip = agendaPart<QWidget>(screen, "agendaDateChip")->styleSheet();
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
     grabToPng(&window(), "agenda_toolbar_compact_dark");
+    // The date chip takes the dark theme's tonal colour with the rest of the page.
+    const QString darkChip = agendaPart<QWidget>(screen, "agendaDateChip")->styleSheet();
+    EXPECT_NE(darkChip, lightChip);
+    EXPECT_TRUE(darkChip.contains(AppChipShell::colors(AppCreateButtonStyle::tonal, false).background.name()));
     readProvider(themeModeProvider).set(ThemeMode::light);
 
     // On wide windows both creations sit in the "Novo" menu.
@@ -696,7 +732,7 @@ TEST_F(AgendaToolbarTest, TheCoverageChipNeverMovesTheDayControls)
         AgendaScreen* screen = open();
         screen->setHostedDialogs(true, true);
         settleLayouts();
-        QPushButton* chip = agendaPart<QPushButton>(screen, "agenda-coverage-gap");
+        AppActionChip* chip = agendaPart<AppActionChip>(screen, "agenda-coverage-gap");
         ASSERT_FALSE(chip->isVisible());
         QList<QWidget*> controls { button(screen, "Hoje") };
         for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
@@ -728,7 +764,7 @@ TEST_F(AgendaToolbarTest, TheDateTitleIsNeverCut)
         FakeAnswer::json(
             QJsonObject { { "summary", QJsonObject { { "missing", 0 } } }, { "whatsapp_connected", false } }));
     AgendaScreen* screen = open();
-    ASSERT_TRUE(waitUntil([&] { return agendaPart<QPushButton>(screen, "agenda-coverage-gap")->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return agendaPart<AppActionChip>(screen, "agenda-coverage-gap")->isVisible(); }));
     for (const int width : { 1366, 1280, 1100, 1024, 800, 560 }) {
         SCOPED_TRACE(width);
         resizeWindow(width, 860);
@@ -880,11 +916,19 @@ TEST_F(AgendaToolbarTest, TheStepsAndTheSplitSayWhatTheyDoInEachView)
         screen->state().chooseView(c.view);
         ASSERT_TRUE(waitUntil([&] { return tips().contains(c.previous) && tips().contains(c.next); }));
     }
-    QAbstractButton* split = button(screen, QStringLiteral("Dividir"));
+    // "Hoje" and the split switch are tonal create buttons with their icons; the split's fills once on.
+    auto* today = qobject_cast<AppCreateButton*>(button(screen, QStringLiteral("Hoje")));
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->style(), AppCreateButtonStyle::tonal);
+    EXPECT_EQ(today->leadingIcon(), AppIconKind::today);
+    auto* split = qobject_cast<AppCreateButton*>(button(screen, QStringLiteral("Dividir")));
     ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->style(), AppCreateButtonStyle::tonal);
+    EXPECT_EQ(split->leadingIcon(), AppIconKind::viewColumn);
     EXPECT_TRUE(split->toolTip().startsWith(u"Abre duas agendas lado a lado"));
     split->click();
     ASSERT_TRUE(waitUntil([&] { return button(screen, QStringLiteral("Unificar")) != nullptr; }));
     EXPECT_EQ(button(screen, QStringLiteral("Unificar"))->toolTip(),
         QStringLiteral("Volta para uma agenda só, com todas as salas e profissionais."));
+    EXPECT_EQ(split->leadingIcon(), AppIconKind::viewColumnFilled);
 }

@@ -4,14 +4,19 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/appointment_form/slot_confirmation.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
+#include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +79,38 @@ TEST_F(SlotConfirmationTest, BookingOverConflictsMarksOnlyTheConfirmedBooking)
     EXPECT_FALSE(unchecked->contains("ignore_conflicts"));
     answers().answerNext(confirmDialogKey, false);
     EXPECT_FALSE(confirm(freePayload()));
+}
+
+// The agenda's own question, as the user meets it: the busy calendar before the title, the line of what is in
+// the way, the closing line set apart in small text, 560 wide on a wide window.
+TEST_F(SlotConfirmationTest, TheAgendasQuestionNamesWhatIsInTheWayUnderABusyCalendar)
+{
+    session();
+    resizeWindow(1366, 768);
+    service().replace("GET", "/v1/agenda/availability",
+        FakeAnswer::json(QJsonObject { { "available", false }, { "conflicts", QJsonArray { QJsonObject {} } } }));
+    auto asked = confirmAgendaSlot(&window(), freePayload());
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    settleLayouts();
+    grabToPng(dialog, "agenda_slot_question");
+    auto* title = dialog->findChild<AppDialogTitle*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QString::fromUtf8("Este horário já está ocupado"));
+    bool iconShown = false;
+    for (const QLabel* label : title->findChildren<QLabel*>())
+        iconShown = iconShown || (label->isVisible() && !label->pixmap().isNull());
+    EXPECT_TRUE(iconShown);
+    EXPECT_EQ(dialog->findChild<QLabel*>("confirmMessage")->text(),
+        QString::fromUtf8("Já existe um agendamento neste horário:\n• Agendamento (Paciente)"));
+    const QLabel* note = dialog->findChild<QLabel*>("confirmNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(
+        note->text(), QString::fromUtf8("Você pode agendar assim mesmo. A confirmação fica registrada na auditoria."));
+    EXPECT_EQ(dialog->width(), 560);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar mesmo assim")));
+    const std::optional<QJsonObject> marked = waitForTask(std::move(asked));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->value("confirmed_warnings").toArray(), QJsonArray { "Agendamento (Paciente)" });
+    EXPECT_EQ(marked->value("ignore_conflicts"), true);
 }

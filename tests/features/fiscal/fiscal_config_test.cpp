@@ -3,9 +3,11 @@
 // the certificate sent with its password.
 
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/fiscal/screens/fiscal_screen.h"
@@ -155,6 +157,46 @@ TEST_F(FiscalConfigTest, TheStatusCardSumsUpWhatIsDoneAndWhatIsMissing)
     }
 }
 
+// The company row follows the saved provider: its hint by whether the profile is configured, its button with
+// that provider's label and mark, offered only once the profile is configured.
+TEST_F(FiscalConfigTest, TheCompanyRowOffersTheSavedProvidersStep)
+{
+    struct Case
+    {
+        const char* provider;
+        bool configured;
+        const char* hint;
+        const char* label;
+        AppIconKind icon;
+    };
+    const Case cases[] = {
+        { "nacional", true, "Confirme a adesão do município ao Emissor Nacional para habilitar a emissão.",
+            "Habilitar Emissor Nacional", AppIconKind::verified },
+        { "nacional", false, "Salve o perfil fiscal para habilitar o Emissor Nacional.", "Habilitar Emissor Nacional",
+            AppIconKind::verified },
+        { "enotas", true, "Crie a empresa no provedor fiscal (eNotas).", "Criar empresa no eNotas",
+            AppIconKind::addBusiness },
+        { "enotas", false, "Salve o perfil fiscal para criar a empresa.", "Criar empresa no eNotas",
+            AppIconKind::addBusiness },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.provider) + (c.configured ? " configured" : " not configured"));
+        auto* tab = show(new FiscalConfigTab({}));
+        FiscalConfigInputs inputs;
+        inputs.status.provider = QString::fromLatin1(c.provider);
+        inputs.status.profileConfigured = c.configured;
+        inputs.editable = true;
+        tab->setInputs(inputs);
+        settle();
+        EXPECT_TRUE(shows(tab, QString::fromUtf8(c.hint)));
+        auto* button = findNamed<AppCreateButton>(tab, "fiscalCreateEmpresa");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(button->leadingIcon(), c.icon);
+        EXPECT_EQ(button->isEnabled(), c.configured);
+    }
+}
+
 TEST_F(FiscalConfigTest, AnEmitterThatCannotBeReadLocksItsFormAndNothingIsSavedOverIt)
 {
     failEmissorReads("em2", true);
@@ -243,11 +285,17 @@ TEST_F(FiscalConfigTest, TheFormIsLockedWhileItsProfileIsSaving)
     service().injectFault("PUT", "/v1/fiscal/emissores/em1", { FakeFault::Kind::late, 300ms });
     saveButton(screen)->click();
     ASSERT_TRUE(waitUntil([&] { return screen->configTab()->isSaving(); }));
+    // The button keeps its label and turns its icon into a spinner while it is off.
+    const auto spinning = [&] { return saveButton(screen)->findChild<BusyButtonIcon*>()->isBusy(); };
+    EXPECT_FALSE(saveButton(screen)->isEnabled());
+    EXPECT_EQ(saveButton(screen)->text(), QString::fromUtf8("Salvar configuração"));
+    EXPECT_TRUE(spinning());
     EXPECT_FALSE(serie->isEnabled());
     EXPECT_FALSE(field(screen, "legal_name")->isEnabled());
 
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Configuração fiscal salva.")); }));
     ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->isSaving() && field(screen, "rps_serie")->isEnabled(); }));
+    EXPECT_FALSE(spinning());
     EXPECT_EQ(field(screen, "rps_serie")->text(), u"B");
     EXPECT_EQ(service().requestsTo("PUT", "/v1/fiscal/emissores/em1").back().json().toObject().value(u"rps_serie"),
         QJsonValue(QStringLiteral("B")));

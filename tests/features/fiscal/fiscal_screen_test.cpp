@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -275,6 +277,29 @@ TEST_F(FiscalScreenTest, TheDetailCopiesItsCodeAndSendsOnlyToARecipient)
     EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/nf1/send").back().json().toObject(),
         (QJsonObject { { "channel", "whatsapp" }, { "to", "11 98137-1211" } }));
     sheet->reject();
+}
+
+// The provider's refusal of an invoice stands in a danger box under the values, marked with the filled error icon.
+TEST_F(FiscalScreenTest, TheDetailShowsTheProvidersErrorInItsBox)
+{
+    NfseInvoice invoice;
+    invoice.id = QStringLiteral("nf9");
+    invoice.errorMessage = QString::fromUtf8("CNPJ do tomador inválido.");
+    auto shown = NfseDetailSheet::show(&window(), invoice, {});
+    NfseDetailSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<NfseDetailSheet>()) != nullptr; }));
+    settleLayouts();
+    const QLabel* text = findNamed<QLabel>(sheet, "nfseDetailErrorText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QString::fromUtf8("CNPJ do tomador inválido."));
+    const QLabel* icon = findNamed<QLabel>(sheet, "nfseDetailErrorIcon");
+    ASSERT_NE(icon, nullptr);
+    const QColor danger = appColors().danger;
+    EXPECT_EQ(icon->pixmap().toImage(), iconPixmap(u"error", danger, 18).toImage());
+    EXPECT_NE(icon->pixmap().toImage(), iconPixmap(u"error_outline", danger, 18).toImage());
+    grabToPng(sheet, "fiscal_detail_sheet_error");
+    sheet->reject();
+    waitForTask(std::move(shown));
 }
 
 TEST_F(FiscalScreenTest, CancellingNeedsFiveCharactersOfReason)

@@ -28,6 +28,12 @@ void AppActionChip::setIconName(const QString& name)
     update();
 }
 
+void AppActionChip::setTinted(bool tinted)
+{
+    m_tinted = tinted;
+    update();
+}
+
 QColor AppActionChip::contentColor() const { return m_color.isValid() ? m_color : appColors().inkSoft; }
 
 QColor AppActionChip::outlineColor() const
@@ -46,7 +52,9 @@ void AppActionChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(isEnabled() ? outlineColor() : appColors().borderSoft, 1));
-    painter.setBrush(m_hovered || isDown() ? withOpacity(contentColor(), isDown() ? 0.12 : 0.06) : Qt::transparent);
+    const double rest = m_tinted ? 0.10 : 0.0;
+    const double fill = isDown() ? rest + 0.12 : m_hovered ? rest + 0.06 : rest;
+    painter.setBrush(fill > 0 ? QBrush(withOpacity(contentColor(), fill)) : QBrush(Qt::transparent));
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     const QColor color = isEnabled() ? contentColor() : appColors().inkMuted;
     painter.drawPixmap(QRect(12, (height() - 14) / 2, 14, 14),

@@ -20,6 +20,9 @@ public:
     // An icon of the registry by name instead of the kind (empty: the kind again).
     void setIconName(const QString& name);
     const QString& iconName() const { return m_iconName; }
+    // Filled with its colour at 10 % even at rest (a chip that calls for attention).
+    void setTinted(bool tinted);
+    bool isTinted() const { return m_tinted; }
     QColor contentColor() const;
     QColor outlineColor() const;
 
@@ -35,6 +38,7 @@ private:
     QString m_iconName;
     QColor m_color;
     bool m_hovered = false;
+    bool m_tinted = false;
 };
 
 } // namespace oravela

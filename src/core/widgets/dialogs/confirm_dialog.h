@@ -21,6 +21,8 @@ struct ConfirmNote
 {
     QString text;
     QColor color;
+    // Set apart in the small text size.
+    bool small = false;
 };
 
 struct ConfirmOptions

@@ -185,6 +185,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("photo_library");
     case AppIconKind::pictureAsPdf:
         return QStringLiteral("picture_as_pdf");
+    case AppIconKind::today:
+        return QStringLiteral("calendar_today");
+    case AppIconKind::addBusiness:
+        return QStringLiteral("add_business");
     }
     return {};
 }

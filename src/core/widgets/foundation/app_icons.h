@@ -97,6 +97,8 @@ enum class AppIconKind {
     play,
     photoLibrary,
     pictureAsPdf,
+    today,
+    addBusiness,
 };
 
 // The registry name of the icon.

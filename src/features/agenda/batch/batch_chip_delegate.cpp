@@ -6,6 +6,7 @@
 #include "features/agenda/batch/batch_item.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace oravela {
 
@@ -49,7 +50,7 @@ BatchChipLook batchChipLook(BatchItemStatus status, bool current)
 }
 
 // The status mark, 14 pixels, in the chip's text colour.
-void paintBatchStatusMark(QPainter& painter, const QRect& rect, BatchItemStatus status, const QColor& color)
+void paintBatchStatusMark(QPainter& painter, const QRect& rect, BatchItemStatus status, const QColor& color, int turn)
 {
     const QRectF box = QRectF(rect).adjusted(1.5, 1.5, -1.5, -1.5);
     switch (status) {
@@ -59,15 +60,17 @@ void paintBatchStatusMark(QPainter& painter, const QRect& rect, BatchItemStatus 
         painter.drawEllipse(box);
         break;
     case BatchItemStatus::running:
-        // A still arc: the walk waits on a dialog, so nothing here needs to move.
+        // A 12 px turning arc; the bar turns it while the item's dialog is open.
         painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(box.adjusted(1, 1, -1, -1), 90 * 16, -270 * 16);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(
+            QRectF(QPointF(rect.center()) - QPointF(5.5, 5.5), QSizeF(11, 11)), (90 - turn) * 16, -270 * 16);
         break;
     case BatchItemStatus::success:
         themedIcon(u"check_circle", color).paint(&painter, rect);
         break;
     case BatchItemStatus::error:
-        themedIcon(u"error_outline", color).paint(&painter, rect);
+        themedIcon(u"error", color).paint(&painter, rect);
         break;
     }
 }
@@ -96,7 +99,8 @@ void BatchChipDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     QRect inner = box.adjusted(batchChipPadding, 0, -batchChipPadding, 0);
     const QRect icon(inner.left(), inner.center().y() - batchChipIconSide / 2, batchChipIconSide, batchChipIconSide);
-    paintBatchStatusMark(*painter, icon, status, look.text);
+    const int turn = option.widget ? option.widget->property(batchChipSpinAngleProperty).toInt() : 0;
+    paintBatchStatusMark(*painter, icon, status, look.text, turn);
     inner.setLeft(icon.right() + 1 + batchChipGap);
     painter->setFont(option.font);
     painter->setPen(batchChipAlpha(look.text, 0.70));

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -48,6 +51,13 @@ BatchProgressBar::BatchProgressBar(QWidget* parent)
     summary->addWidget(m_failed);
     row->addLayout(summary);
     row->addWidget(buildChipRow(), 1);
+    m_spin = new QTimer(this);
+    m_spin->setInterval(40);
+    connect(m_spin, &QTimer::timeout, this, [this] {
+        m_spinAngle = (m_spinAngle + 12) % 360;
+        m_chipView->setProperty(batchChipSpinAngleProperty, m_spinAngle);
+        m_chipView->viewport()->update();
+    });
     m_retry = makeOutlinedButton(QStringLiteral("Tentar novamente os que falharam"), this);
     m_retry->setObjectName(QStringLiteral("batchRetry"));
     m_retry->setIcon(themedIcon(u"refresh", colors.sage600));
@@ -78,6 +88,7 @@ QListView* BatchProgressBar::buildChipRow()
     view->setItemDelegate(new BatchChipDelegate(view));
     view->setModel(m_chips);
     view->setFixedHeight(batchChipRowHeight);
+    m_chipView = view;
     return view;
 }
 
@@ -86,6 +97,13 @@ void BatchProgressBar::setBatch(const std::optional<QList<BatchItem>>& items, co
     const QList<BatchItem> shown = items.value_or(QList<BatchItem>());
     m_chips->setItems(shown.size() >= 2 ? shown : QList<BatchItem>(), currentId);
     setVisible(shown.size() >= 2);
+    const bool running = shown.size() >= 2 && std::any_of(shown.begin(), shown.end(), [](const BatchItem& item) {
+        return item.status == BatchItemStatus::running;
+    });
+    if (running && !m_spin->isActive())
+        m_spin->start();
+    else if (!running)
+        m_spin->stop();
     if (shown.size() < 2)
         return;
     const BatchCounts counts = batchCounts(shown);
@@ -94,6 +112,8 @@ void BatchProgressBar::setBatch(const std::optional<QList<BatchItem>>& items, co
     m_failed->setVisible(counts.failed > 0);
     m_retry->setVisible(counts.finished() && counts.failed > 0);
 }
+
+bool BatchProgressBar::isSpinning() const { return m_spin->isActive(); }
 
 QString BatchProgressBar::summaryText() const
 {

@@ -10,6 +10,7 @@
 class QLabel;
 class QListView;
 class QPushButton;
+class QTimer;
 
 namespace oravela {
 
@@ -28,6 +29,8 @@ public:
     void setBatch(const std::optional<QList<BatchItem>>& items, const std::optional<QString>& currentId);
 
     QString summaryText() const;
+    // The running item's mark turns while its dialog is open.
+    bool isSpinning() const;
 
 Q_SIGNALS:
     void retryRequested();
@@ -40,6 +43,9 @@ private:
     QLabel* m_failed = nullptr;
     BatchChipModel* m_chips = nullptr;
     QPushButton* m_retry = nullptr;
+    QListView* m_chipView = nullptr;
+    QTimer* m_spin = nullptr;
+    int m_spinAngle = 0;
 };
 
 } // namespace oravela

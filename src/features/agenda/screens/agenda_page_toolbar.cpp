@@ -1,11 +1,17 @@
 #include "features/agenda/screens/agenda_page_toolbar.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_chip_shell.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/models/agenda_grouping.h"
@@ -15,6 +21,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -49,26 +56,30 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
 {
     auto* previous = m_previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Dia anterior"));
     connect(previous, &QAbstractButton::clicked, this, [this] { m_state.stepDate(-1); });
-    auto* today = makeOutlinedButton(QStringLiteral("Hoje"));
-    connect(
-        today, &QPushButton::clicked, this, [this] { m_state.goToDate(readProvider(clinicClockProvider).today()); });
+    auto* today = new AppCreateButton(QStringLiteral("Hoje"), AppIconKind::today, AppCreateButtonStyle::tonal);
+    connect(today, &QAbstractButton::clicked, this,
+        [this] { m_state.goToDate(readProvider(clinicClockProvider).today()); });
     auto* next = m_next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo dia"));
     connect(next, &QAbstractButton::clicked, this, [this] { m_state.stepDate(1); });
     m_views = new AppSegmentedBar({});
-    m_packages = makeTextButton(QStringLiteral("Expandir pacotes"));
+    m_packages = new ConversationFilterChip(QStringLiteral("Expandir pacotes"));
     m_packages->setObjectName(QStringLiteral("agenda-expand-packages"));
-    m_packages->setCheckable(true);
-    connect(m_packages, &QPushButton::clicked, this, [this](bool on) { m_state.setExpanded(on); });
-    auto* split = m_split = makeTextButton(QStringLiteral("Dividir"));
+    connect(m_packages, &QAbstractButton::clicked, this, [this] { m_state.setExpanded(!m_state.isExpanded()); });
+    auto* split = m_split
+        = new AppCreateButton(QStringLiteral("Dividir"), AppIconKind::viewColumn, AppCreateButtonStyle::tonal);
     split->setObjectName(QStringLiteral("agenda-split"));
-    connect(split, &QPushButton::clicked, this, [this] { m_state.toggleSplit(); });
-    m_coverage = makeOutlinedButton(QString());
+    connect(split, &QAbstractButton::clicked, this, [this] { m_state.toggleSplit(); });
+    m_coverage = new AppActionChip(QString(), AppIconKind::info, appColors().gold700);
+    m_coverage->setTinted(true);
     m_coverage->setObjectName(QStringLiteral("agenda-coverage-gap"));
     m_coverage->hide();
-    connect(m_coverage, &QPushButton::clicked, this, &AgendaPageToolbar::coverageGapRequested);
-    auto* report = makeOutlinedButton(QString::fromUtf8("Relatório"));
+    connect(m_coverage, &QAbstractButton::clicked, this, &AgendaPageToolbar::coverageGapRequested);
+    auto* report = new AppChipShell(AppCreateButtonStyle::report);
+    report->setText(QString::fromUtf8("Relatório"));
+    report->setLeadingIcon(AppIconKind::assessment);
+    report->setFixedHeight(36);
     report->setObjectName(QStringLiteral("agenda-report-compact"));
-    connect(report, &QPushButton::clicked, this, &AgendaPageToolbar::reportRequested);
+    connect(report, &QAbstractButton::clicked, this, &AgendaPageToolbar::reportRequested);
     m_frame = new AgendaToolbarFrame({ .views = m_views,
                                          .split = split,
                                          .packages = m_packages,
@@ -80,6 +91,8 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
                                          .report = report },
         parent);
     m_frame->setObjectName(QStringLiteral("agendaToolbar"));
+    m_frame->installEventFilter(this);
+    paintDateChip();
     setParent(m_frame);
     // The title's length follows the width class.
     connect(m_frame, &AgendaToolbarFrame::arranged, this, &AgendaPageToolbar::redraw);
@@ -91,15 +104,20 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
 
 QWidget* AgendaPageToolbar::buildDateChip()
 {
-    auto* chip = new QWidget;
+    auto* chip = m_dateChip = new QWidget;
+    chip->setObjectName(QStringLiteral("agendaDateChip"));
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->installEventFilter(this);
     auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(2, 0, 14, 0);
     auto* pick = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), chip);
     connect(pick, &QAbstractButton::clicked, this, [this] { pickDate(); });
     m_dateTitle = new QLabel(chip);
     m_dateTitle->setObjectName(QStringLiteral("agendaDateTitle"));
     m_dateTitle->setProperty("textRole", QStringLiteral("title"));
     m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_dateTitle->setCursor(Qt::PointingHandCursor);
     m_dateTitle->installEventFilter(this);
     row->addWidget(pick);
     row->addWidget(m_dateTitle, 1);
@@ -111,7 +129,8 @@ void AgendaPageToolbar::redraw()
     const AgendaPosition& at = m_state.query().position;
     fitDateTitle();
     m_frame->setVisible(!m_state.query().isSearching());
-    m_packages->setChecked(m_state.isExpanded());
+    m_packages->setSelected(m_state.isExpanded());
+    m_packages->setIconName(m_state.isExpanded() ? QStringLiteral("unfold_more") : QStringLiteral("unfold_less"));
     m_packages->setToolTip(m_state.isExpanded()
             ? QStringLiteral("Cada procedimento aparece em sua própria linha. Desligue para juntar o pacote e o mesmo "
                              "paciente do dia em uma linha.")
@@ -128,6 +147,15 @@ void AgendaPageToolbar::redraw()
     m_views->setItems(items);
 }
 
+void AgendaPageToolbar::paintDateChip()
+{
+    // A tonal pill in the theme's colours; set again only when they changed, as setting it repolishes.
+    const QString look = QStringLiteral("#agendaDateChip { background: %1; border-radius: 18px; }")
+                             .arg(AppChipShell::colors(AppCreateButtonStyle::tonal, false).background.name());
+    if (m_dateChip->styleSheet() != look)
+        m_dateChip->setStyleSheet(look);
+}
+
 void AgendaPageToolbar::redrawSteps()
 {
     const AgendaView view = m_state.query().position.view;
@@ -139,8 +167,7 @@ void AgendaPageToolbar::redrawSteps()
             : view == AgendaView::week           ? QString::fromUtf8("Próxima semana")
                                                  : QString::fromUtf8("Próximo dia"));
     m_split->setText(split ? QStringLiteral("Unificar") : QStringLiteral("Dividir"));
-    m_split->setIcon(appIcon(split ? AppIconKind::viewColumnFilled : AppIconKind::viewColumn,
-        m_split->palette().color(QPalette::ButtonText), 18));
+    m_split->setLeadingIcon(split ? AppIconKind::viewColumnFilled : AppIconKind::viewColumn);
     m_split->setToolTip(split
             ? QStringLiteral("Volta para uma agenda só, com todas as salas e profissionais.")
             : QStringLiteral("Abre duas agendas lado a lado. Em cada metade, escolha a sala ou o profissional."));
@@ -164,6 +191,9 @@ void AgendaPageToolbar::fitDateTitle()
         if (metrics.horizontalAdvance(title) <= m_dateTitle->width())
             break;
     }
+    // Where even the shortest form does not fit, it is cut with an ellipsis rather than clipped.
+    if (metrics.horizontalAdvance(title) > m_dateTitle->width() && m_dateTitle->width() > 0)
+        title = metrics.elidedText(title, Qt::ElideRight, m_dateTitle->width());
     if (m_dateTitle->text() != title)
         m_dateTitle->setText(title);
 }
@@ -172,6 +202,15 @@ bool AgendaPageToolbar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_dateTitle && event->type() == QEvent::Resize)
         fitDateTitle();
+    if (watched == m_frame && event->type() == QEvent::PaletteChange)
+        paintDateChip();
+    // The whole date chip opens the picker, its title as well as its calendar mark.
+    if ((watched == m_dateTitle || watched == m_dateChip) && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Taken here, so a click on the title does not reach the chip beneath it as a second one.
+        pickDate();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -189,6 +228,8 @@ void AgendaPageToolbar::redrawCoverage()
     m_coverage->setSizePolicy(policy);
     m_coverage->setVisible(label.has_value() && leads && !m_state.query().isSearching());
     m_coverage->setText(label.value_or(QString()));
+    m_coverage->setIconName(hint.whatsappDown ? QStringLiteral("link_off") : QStringLiteral("notifications_off"));
+    m_coverage->updateGeometry();
     m_coverage->setToolTip(agendaCoverageTooltip(hint));
 }
 

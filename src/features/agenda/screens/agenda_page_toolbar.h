@@ -11,7 +11,10 @@ namespace oravela {
 
 class AgendaPageState;
 class AgendaToolbarFrame;
+class AppActionChip;
+class AppChipShell;
 class AppIconButton;
+class ConversationFilterChip;
 class AppSegmentedBar;
 
 // The page's toolbar: the view choice, the split and packages switches, today and the steps, the date
@@ -40,18 +43,20 @@ protected:
 private:
     QWidget* buildDateChip();
     void fitDateTitle();
+    void paintDateChip();
     void redrawSteps();
     QCoro::Task<> pickDate();
 
     AgendaPageState& m_state;
     AgendaToolbarFrame* m_frame = nullptr;
+    QWidget* m_dateChip = nullptr;
     QLabel* m_dateTitle = nullptr;
     AppSegmentedBar* m_views = nullptr;
-    QPushButton* m_packages = nullptr;
-    QPushButton* m_split = nullptr;
+    ConversationFilterChip* m_packages = nullptr;
+    AppChipShell* m_split = nullptr;
     AppIconButton* m_previous = nullptr;
     AppIconButton* m_next = nullptr;
-    QPushButton* m_coverage = nullptr;
+    AppActionChip* m_coverage = nullptr;
     bool m_reportAvailable = true;
 };
 

@@ -15,6 +15,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -321,6 +322,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
     });
     layout->addWidget(m_filtersToggle);
     m_backFromSearch = makeOutlinedButton(QString::fromUtf8("Voltar à agenda"), row);
+    m_backFromSearch->setIcon(themedIcon(u"arrow_back", currentAccent().primary));
     connect(m_backFromSearch, &QPushButton::clicked, this, &AgendaScreen::backToAgenda);
     layout->addWidget(m_backFromSearch);
     return box;

@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -87,7 +88,8 @@ FiscalConfigTab::FiscalConfigTab(FiscalConfigCallbacks callbacks, QWidget* paren
     m_column->addWidget(m_form);
     m_save = makeFilledButton(QStringLiteral("Salvar configuração"), capped);
     m_save->setObjectName(QStringLiteral("fiscalConfigSave"));
-    m_save->setIcon(themedIcon(u"check", appColors().surface));
+    m_save->setIcon(themedIcon(u"save", appColors().surface));
+    m_saveBusy = new BusyButtonIcon(m_save, appColors().surface);
     connect(m_save, &QPushButton::clicked, this, &FiscalConfigTab::save);
     m_column->addWidget(m_save, 0, Qt::AlignLeft);
     m_column->addStretch(1);
@@ -229,7 +231,7 @@ QWidget* FiscalConfigTab::buildCompanyRow(QWidget* parent)
     }
     auto* button = new AppCreateButton(
         nacional ? QStringLiteral("Habilitar Emissor Nacional") : QStringLiteral("Criar empresa no eNotas"),
-        nacional ? AppIconKind::verified : AppIconKind::add, AppCreateButtonStyle::tonal, false, row);
+        nacional ? AppIconKind::verified : AppIconKind::addBusiness, AppCreateButtonStyle::tonal, false, row);
     button->setObjectName(QStringLiteral("fiscalCreateEmpresa"));
     button->setEnabled(configured);
     connect(button, &AppCreateButton::clicked, this, &FiscalConfigTab::createEmpresa);
@@ -326,7 +328,7 @@ void FiscalConfigTab::updateSaveButton()
     m_save->setEnabled(m_inputs.editable && !m_saving);
     // A change typed while the save travels would not be stored, and the form is not filled again after it.
     m_form->setLocked(!m_inputs.editable || m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar configuração"));
+    m_saveBusy->setBusy(m_saving);
 }
 
 } // namespace oravela

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class EmissorPickerRow;
 class FiscalCertificateUploader;
 class FiscalProfileForm;
@@ -85,6 +86,7 @@ private:
     QWidget* m_uploaderSlot = nullptr;
     FiscalProfileForm* m_form = nullptr;
     QPushButton* m_save = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
     // Which profile the form was filled from: none before the first fill.
     std::optional<std::optional<QString>> m_filledFrom;
     bool m_filledEditable = false;

@@ -185,7 +185,8 @@ void NfseDetailSheet::addError(QVBoxLayout* column)
     line->setContentsMargins(12, 12, 12, 12);
     line->setSpacing(8);
     auto* icon = new QLabel(box);
-    icon->setPixmap(appIconPixmap(AppIconKind::errorOutline, danger, 18));
+    icon->setObjectName(QStringLiteral("nfseDetailErrorIcon"));
+    icon->setPixmap(iconPixmap(u"error", danger, 18));
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* text = makeWrappedLabel(*m_invoice.errorMessage, box, "danger");
     text->setObjectName(QStringLiteral("nfseDetailErrorText"));
