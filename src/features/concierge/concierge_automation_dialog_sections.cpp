@@ -239,10 +239,12 @@ void ConciergeAutomationDialog::addPostResponse(QVBoxLayout* column, QWidget* pa
         return;
     const JsonList& members = m_request.members;
     const bool ro = m_request.viewOnly;
-    column->addWidget(new ConciergeBranchEditor(
-        { QStringLiteral("Resposta positiva"), &m_positive, members, ro, true, BadgeTone::success, "face" }, parent));
-    column->addWidget(new ConciergeBranchEditor(
-        { QStringLiteral("Resposta negativa"), &m_negative, members, ro, true, BadgeTone::danger, "face" }, parent));
+    column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Resposta positiva"), &m_positive, members, ro, true,
+                                                    BadgeTone::success, "sentiment_satisfied" },
+        parent));
+    column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Resposta negativa"), &m_negative, members, ro, true,
+                                                    BadgeTone::danger, "sentiment_dissatisfied" },
+        parent));
     column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Resposta indeterminada"), &m_indeterminate, members,
                                                     ro, false, BadgeTone::neutral, "help_outline" },
         parent));
@@ -281,10 +283,11 @@ void ConciergeAutomationDialog::addConfirmation(QVBoxLayout* column, QWidget* pa
                            "a variável \"Todos os horários do dia\""),
             "conciergePerDay", &m_model.perDay);
     const JsonList& members = m_request.members;
-    column->addWidget(new ConciergeBranchEditor(
-        { QStringLiteral("Paciente confirmou"), &m_positive, members, ro, true, BadgeTone::success, "face" }, parent));
-    column->addWidget(new ConciergeBranchEditor(
-        { QStringLiteral("Paciente não confirmou"), &m_negative, members, ro, true, BadgeTone::danger, "face" },
+    column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Paciente confirmou"), &m_positive, members, ro, true,
+                                                    BadgeTone::success, "sentiment_satisfied" },
+        parent));
+    column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Paciente não confirmou"), &m_negative, members, ro,
+                                                    true, BadgeTone::danger, "sentiment_dissatisfied" },
         parent));
     column->addWidget(new ConciergeBranchEditor({ QStringLiteral("Resposta indeterminada"), &m_indeterminate, members,
                                                     ro, true, BadgeTone::neutral, "help_outline" },

@@ -23,6 +23,10 @@ void stylePill(QPushButton* pill, QStringView icon)
     pill->setCursor(Qt::PointingHandCursor);
     pill->setIcon(themedIcon(icon, appColors().ink));
     pill->setIconSize(QSize(18, 18));
+    // A pill: its ends fully round over the outlined button's usual corners.
+    pill->setStyleSheet(
+        QStringLiteral("QPushButton { border-radius: 20px; }"
+                       "QPushButton::menu-indicator { subcontrol-position: right center; right: 14px; }"));
 }
 
 } // namespace

@@ -92,6 +92,7 @@ QWidget* SignatureSettingsTab::buildForm()
     saveRow->addWidget(m_saveSpinner);
     m_save = makeFilledButton(QStringLiteral("Salvar ajustes"), form);
     m_save->setObjectName(QStringLiteral("signatureSettingsSave"));
+    m_save->setIcon(themedIcon(u"save", Qt::white));
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);

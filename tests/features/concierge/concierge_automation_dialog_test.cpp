@@ -265,6 +265,10 @@ TEST_F(ConciergeAutomationDialogTest, AManagerBuildsAConfirmationWithMessagesAnA
     type(before.at(4), QStringLiteral("Última chamada"));
     const QList<ConciergeBranchEditor*> branches = allShownIn<ConciergeBranchEditor>(dialog, "conciergeBranchEditor");
     ASSERT_EQ(branches.size(), 3);
+    QStringList faces;
+    for (const ConciergeBranchEditor* branch : branches)
+        faces.append(branch->findChild<QLabel*>("conciergeBranchIcon")->property("iconName").toString());
+    EXPECT_EQ(faces, (QStringList { "sentiment_satisfied", "sentiment_dissatisfied", "help_outline" }));
     shownIn<AppSwitch>(branches.at(1), QStringLiteral("conciergeBranchNotify"))->click();
     settleLayouts();
     type(shownIn<QPlainTextEdit>(branches.at(1), QStringLiteral("conciergeBranchTask")),

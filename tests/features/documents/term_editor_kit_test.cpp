@@ -15,6 +15,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,6 +174,24 @@ protected:
 
     QPointer<RichTextEditor> m_editor;
 };
+
+// The two pills have fully round ends: 10 px in along the top edge is still outside the round end, where a
+// plain outlined button already draws its border.
+TEST_F(TermFontSizeTest, TheToolbarPillsHaveRoundEnds)
+{
+    session();
+    std::unique_ptr<RichTextController> controller = controllerWith(QStringLiteral("Cláusula"));
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    QPushButton* pill = makeTermSignatureButton([&controller] { return controller.get(); });
+    line->addWidget(new TermVariableMenu(controller.get()));
+    line->addWidget(pill);
+    show(row);
+    settleLayouts();
+    grabToPng(row, "term_editor_pills");
+    const QImage look = pill->grab().toImage();
+    EXPECT_NE(look.pixelColor(10, 0), look.pixelColor(look.width() / 2, 0));
+}
 
 TEST_F(TermFontSizeTest, AChipSetsItsSizeAnEmptyFieldRemovesItAndCancelLeavesIt)
 {

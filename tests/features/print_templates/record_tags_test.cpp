@@ -222,6 +222,22 @@ TEST_F(RecordTagsTest, ATabLimitedToOneKindCreatesOnlyThatKind)
     EXPECT_EQ(recordTagsEmptyText(false, std::nullopt), u"Peça ao administrador para cadastrar tags.");
 }
 
+// A clinic without tags of a kind sees the empty state headed by a tag, with the way to create one.
+TEST_F(RecordTagsTest, NoTagsShowsTheTagHeadedEmptyState)
+{
+    service().replace(
+        "GET", "/v1/settings/medical-record-tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray {} } }));
+    RecordTagsTab* tab = openTags(QStringLiteral("exame"));
+    EmptyState* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        empty = tab->findChild<EmptyState*>();
+        return empty && empty->isVisible();
+    }));
+    EXPECT_EQ(empty->title(), u"Nenhuma tag cadastrada");
+    EXPECT_EQ(empty->iconName(), u"sell");
+    EXPECT_TRUE(empty->action());
+}
+
 TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
 {
     session();

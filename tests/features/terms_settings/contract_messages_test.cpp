@@ -170,6 +170,8 @@ TEST_F(ContractMessagesTabTest, AChargeTakenAwayAndBroughtBackStartsFromItsStore
     config.followUpMessages = { QStringLiteral("Primeira"), QStringLiteral("Segunda"), QStringLiteral("Terceira") };
     auto* dialog = new LegalConciergeDialog(&window(), config, {});
     dialog->show();
+    settleLayouts();
+    grabToPng(dialog, "legal_concierge_dialog");
     ASSERT_EQ(dialog->attempts()->attemptCount(), 3);
     dialog->attempts()->attemptFields().last()->setPlainText(QStringLiteral("Digitada"));
     retype(dialog->attempts()->countField(), QStringLiteral("2"));

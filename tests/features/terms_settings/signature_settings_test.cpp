@@ -128,6 +128,7 @@ TEST_F(SignatureSettingsTabTest, TheStoredSettingsShowAndASaveSendsOnlyTheChange
         EXPECT_TRUE(toggle(tab, fixed)->isChecked());
         EXPECT_FALSE(toggle(tab, fixed)->isEnabled()) << "always required";
     }
+    EXPECT_FALSE(tab->saveButton()->icon().isNull()) << "\"Salvar ajustes\" wears its save icon";
     grabToPng(&window(), "signature_settings");
     resizeWindow(1024, 700);
     settleLayouts();

@@ -65,6 +65,8 @@ ConciergeBranchEditor::ConciergeBranchEditor(ConciergeBranchEditorInputs inputs,
     auto* bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(10, 6, 10, 6);
     auto* icon = new QLabel(band);
+    icon->setObjectName(QStringLiteral("conciergeBranchIcon"));
+    icon->setProperty("iconName", m_inputs.iconName);
     icon->setPixmap(iconPixmap(m_inputs.iconName, color, 18));
     bandRow->addWidget(icon);
     auto* title = new QLabel(m_inputs.title, band);

@@ -181,6 +181,7 @@ void RecordTagsTab::redraw()
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
     auto* empty = new EmptyState(QStringLiteral("Nenhuma tag cadastrada"),
         m_section ? m_section->emptyText : recordTagsEmptyText(create, m_recordType));
+    empty->setIconName(QStringLiteral("sell"));
     if (create)
         empty->setAction(newButton());
     m_scaffold->setEmptyState(empty);
