@@ -38,6 +38,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace oravela {
 
 namespace {
@@ -243,12 +245,24 @@ QWidget* WhatsAppQuickChatDialog::buildComposer()
     return composer;
 }
 
-// One to four lines: the field grows with what is typed, then scrolls.
+// One to four lines: the field grows with what is typed, then scrolls. Its padding comes from the style
+// sheet, known once the field is polished (see showEvent).
 void WhatsAppQuickChatDialog::fitComposer()
 {
     const int lines = std::clamp(int(m_composer->document()->lineCount()), 1, 4);
     const int lineHeight = m_composer->fontMetrics().lineSpacing();
-    m_composer->setFixedHeight(lines * lineHeight + 18);
+    const QMargins padding = m_composer->contentsMargins();
+    const int documentMargins = 2 * int(std::ceil(m_composer->document()->documentMargin()));
+    m_composer->setFixedHeight(lines * lineHeight + documentMargins + padding.top() + padding.bottom());
+    // Below four lines everything shows: no scroll bar.
+    m_composer->setVerticalScrollBarPolicy(
+        m_composer->document()->lineCount() < 4 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void WhatsAppQuickChatDialog::showEvent(QShowEvent* event)
+{
+    AppDialog::showEvent(event);
+    fitComposer();
 }
 
 bool WhatsAppQuickChatDialog::eventFilter(QObject* watched, QEvent* event)

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace oravela;
@@ -135,6 +136,12 @@ TEST_F(WhatsAppQuickChatTest, ShowsThePatientsConversationAndSendsIntoIt)
     EXPECT_EQ(sendButton->property("variant").toString(), "filled");
     EXPECT_EQ(sendButton->toolTip(), "Enviar");
     EXPECT_TRUE(sendButton->text().isEmpty());
+    // The field is one line high, and that line is not cut by its padding.
+    const auto* composer = dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"));
+    const int oneLine = composer->fontMetrics().lineSpacing() + 2 * int(composer->document()->documentMargin());
+    EXPECT_GE(composer->viewport()->height(), oneLine);
+    EXPECT_LT(composer->viewport()->height(), oneLine + composer->fontMetrics().lineSpacing());
+    EXPECT_FALSE(composer->verticalScrollBar()->isVisible());
 
     sendText(dialog, QStringLiteral("  Até quinta!  "));
     const auto posts = service().requestsTo("POST", "/v1/atendimento/conversations/c1/messages");
