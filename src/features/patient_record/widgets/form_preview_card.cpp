@@ -45,7 +45,7 @@ FormPreviewCard::FormPreviewCard(
     auto* header = new QHBoxLayout;
     header->setSpacing(4);
     auto* eye = new QLabel(this);
-    eye->setPixmap(iconPixmap(u"visibility", appColors().inkMuted, 18));
+    eye->setPixmap(iconPixmap(u"visibility_outlined", appColors().inkMuted, 18));
     header->addWidget(eye);
     header->addWidget(formPreviewText(QStringLiteral("Prévia do formulário"), QStringLiteral("muted"), this), 1);
     column->addLayout(header);
@@ -80,7 +80,7 @@ QWidget* FormPreviewCard::buildBody(const QJsonObject& form, bool previewUnavail
         column->addWidget(formPreviewText(welcome, {}, body));
     const QString description = form.value(u"description").toString();
     if (!description.isEmpty())
-        column->addWidget(formPreviewText(description, QStringLiteral("muted"), body));
+        column->addWidget(formPreviewText(description, QStringLiteral("caption"), body));
     column->addSpacing(8);
     const JsonList fields = sendFormFields(form);
     if (previewUnavailable) {
