@@ -40,6 +40,7 @@ RecordCardContent appointmentsPanelCard()
         return appointmentsPanelColor(appointment.value(u"status").toString());
     };
     content.icon = [](const QJsonObject&) { return QStringLiteral("event"); };
+    content.tintedCircle = true;
     content.title = [](const QJsonObject& appointment) {
         return appointment.value(u"service").toString(QStringLiteral("Atendimento"));
     };
