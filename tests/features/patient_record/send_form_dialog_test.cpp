@@ -21,6 +21,8 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrlQuery>
 
 using namespace oravela;
@@ -109,6 +111,14 @@ TEST_F(SendFormDialogTest, PreviewsTheFormAndPrintsItsEncodedAddress)
     EXPECT_TRUE(std::any_of(hints.begin(), hints.end(), [](const ElidedLabel* hint) {
         return hint->text() == u"Indicação";
     })) << "a choice question hints at its first option";
+    // The choice keeps its own height beside the tall preview, whose content scrolls only up and down.
+    const auto* selector = dialog->findChild<QWidget*>(QStringLiteral("sendFormSelector"));
+    EXPECT_EQ(selector->height(), selector->sizeHint().height());
+    const auto* preview = dialog->findChild<QScrollArea*>(QStringLiteral("formPreviewScroll"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->horizontalScrollBar()->isVisible());
+    // The chosen form's row shows once the event loop comes round, as it does for the user.
+    QCoreApplication::processEvents();
     grabToPng(dialog, "send_form_dialog_light");
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir")));

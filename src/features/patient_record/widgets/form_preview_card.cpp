@@ -55,7 +55,9 @@ FormPreviewCard::FormPreviewCard(
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        scroll->setObjectName(QStringLiteral("formPreviewScroll"));
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         body->setContentsMargins(0, 0, 12, 0);
         scroll->setWidget(body);
         column->addWidget(scroll, 1);

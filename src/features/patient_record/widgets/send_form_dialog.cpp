@@ -130,6 +130,8 @@ QWidget* SendFormDialog::buildContent()
     m_selector = new AppSelectField(QStringLiteral("Formulário"), left);
     m_selector->setObjectName(QStringLiteral("sendFormSelector"));
     m_selector->setPlaceholder(QStringLiteral("Escolha um formulário publicado"));
+    // Its box grows with its content, so the column's free height would be shared with it: it keeps its own.
+    m_selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     AppSelectManage manage;
     manage.label = QStringLiteral("Gerenciar formulários");
     manage.enabled = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("marketing.write"));
