@@ -20,8 +20,9 @@ QString DownloadsFolder::save(const QByteArray& bytes, const QString& name, cons
 {
     const QString type = savedFileExtension(bytes, extension);
     const QString safe = safeSavedFileName(name, QStringLiteral("arquivo"), type);
+    // An empty path would be the working folder, where nobody looks for the file.
     const QDir folder(m_path);
-    if (!folder.mkpath(QStringLiteral(".")))
+    if (m_path.isEmpty() || !folder.mkpath(QStringLiteral(".")))
         throw PlainFailure(QStringLiteral("A pasta de downloads não está disponível."));
     const QString target = freeFilePath(m_path, safe);
     QSaveFile file(target);

@@ -7,16 +7,19 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 #include "features/whatsapp/widgets/whatsapp_quick_chat_bubble.h"
@@ -34,6 +37,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace oravela {
 
@@ -132,6 +137,26 @@ QLabel* quickChatMutedLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// One number of the header: its arrow, then the text on one line, cut with "…" when the header is narrow.
+QWidget* quickChatNumberLine(QStringView icon, const QString& text, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* arrow = new QLabel(line);
+    arrow->setPixmap(iconPixmap(icon, appColors().inkMuted, 12));
+    row->addWidget(arrow);
+    auto* label = new ElidedLabel(text, line);
+    label->setObjectName(QStringLiteral("whatsAppQuickChatNumber"));
+    label->setColor(appColors().inkMuted);
+    QFont font = label->font();
+    font.setPixelSize(12);
+    label->setFont(font);
+    row->addWidget(label, 1);
+    return line;
+}
+
 } // namespace
 
 WhatsAppQuickChatDialog::WhatsAppQuickChatDialog(QWidget* context, WhatsAppQuickChatTarget target)
@@ -205,25 +230,39 @@ QWidget* WhatsAppQuickChatDialog::buildComposer()
     m_composer->installEventFilter(this);
     connect(m_composer, &QPlainTextEdit::textChanged, this, &WhatsAppQuickChatDialog::fitComposer);
     row->addWidget(m_composer, 1);
-    m_send = new AppIconButton(AppIconKind::send, QStringLiteral("Enviar"), composer);
+    m_send = makeFilledButton(QString(), composer);
     m_send->setObjectName(QStringLiteral("whatsAppQuickChatSend"));
-    m_send->setIconColor(appColors().sage600);
-    connect(m_send, &AppIconButton::clicked, this, &WhatsAppQuickChatDialog::send);
+    m_send->setIcon(appIcon(AppIconKind::send, currentAccent().onSecondary, 18));
+    m_send->setToolTip(QStringLiteral("Enviar"));
+    m_send->setAccessibleName(QStringLiteral("Enviar"));
+    // An icon alone: as wide as it is tall.
+    m_send->setFixedWidth(m_send->sizeHint().height());
+    m_sendBusy = new BusyButtonIcon(m_send, currentAccent().onSecondary);
+    connect(m_send, &QPushButton::clicked, this, &WhatsAppQuickChatDialog::send);
     row->addWidget(m_send, 0, Qt::AlignBottom);
-    m_spinner = new BusySpinner(20, appColors().sage600, composer);
-    m_spinner->hide();
-    row->addWidget(m_spinner, 0, Qt::AlignBottom);
     fitComposer();
     redrawComposer();
     return composer;
 }
 
-// One to four lines: the field grows with what is typed, then scrolls.
+// One to four lines: the field grows with what is typed, then scrolls. Its padding comes from the style
+// sheet, known once the field is polished (see showEvent).
 void WhatsAppQuickChatDialog::fitComposer()
 {
     const int lines = std::clamp(int(m_composer->document()->lineCount()), 1, 4);
     const int lineHeight = m_composer->fontMetrics().lineSpacing();
-    m_composer->setFixedHeight(lines * lineHeight + 18);
+    const QMargins padding = m_composer->contentsMargins();
+    const int documentMargins = 2 * int(std::ceil(m_composer->document()->documentMargin()));
+    m_composer->setFixedHeight(lines * lineHeight + documentMargins + padding.top() + padding.bottom());
+    // Below four lines everything shows: no scroll bar.
+    m_composer->setVerticalScrollBarPolicy(
+        m_composer->document()->lineCount() < 4 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void WhatsAppQuickChatDialog::showEvent(QShowEvent* event)
+{
+    AppDialog::showEvent(event);
+    fitComposer();
 }
 
 bool WhatsAppQuickChatDialog::eventFilter(QObject* watched, QEvent* event)
@@ -318,8 +357,7 @@ void WhatsAppQuickChatDialog::sendFailed(std::exception_ptr error)
 
 void WhatsAppQuickChatDialog::redrawComposer()
 {
-    m_send->setVisible(!m_sending);
-    m_spinner->setVisible(m_sending);
+    m_sendBusy->setBusy(m_sending);
     m_send->setEnabled(!m_sending && isReady());
 }
 
@@ -329,19 +367,19 @@ void WhatsAppQuickChatDialog::redrawNumbers()
     auto* column = static_cast<QVBoxLayout*>(m_numbers->layout());
     const QuickChatNumbers numbers = quickChatNumbers(
         m_thread.hasValue() ? m_thread.value()->conversation.value_or(QJsonObject {}) : QJsonObject {});
-    QStringList lines;
     if (numbers.sender.isEmpty() && numbers.recipient.isEmpty()) {
-        lines.append(QStringLiteral("WhatsApp"));
-    } else {
-        const auto shown = [](const QString& number) { return number.isEmpty() ? QStringLiteral("—") : number; };
-        lines.append(QStringLiteral("↗ Envia: ") + shown(numbers.sender));
-        lines.append(QStringLiteral("↙ Recebe: ") + shown(numbers.recipient));
-    }
-    for (const QString& line : lines) {
-        QLabel* label = quickChatMutedLabel(line, m_numbers);
+        QLabel* label = quickChatMutedLabel(QStringLiteral("WhatsApp"), m_numbers);
         column->addWidget(label);
         // Shown now rather than when the layout gets round to it.
         label->show();
+        return;
+    }
+    const auto shown = [](const QString& number) { return number.isEmpty() ? QStringLiteral("—") : number; };
+    for (QWidget* line :
+        { quickChatNumberLine(u"north_east", QStringLiteral("Envia: ") + shown(numbers.sender), m_numbers),
+            quickChatNumberLine(u"south_west", QStringLiteral("Recebe: ") + shown(numbers.recipient), m_numbers) }) {
+        column->addWidget(line);
+        line->show();
     }
 }
 

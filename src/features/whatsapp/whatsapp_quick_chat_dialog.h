@@ -12,13 +12,13 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace oravela {
 
-class AppIconButton;
-class BusySpinner;
+class BusyButtonIcon;
 
 // Whom the quick chat talks to: a patient (their latest WhatsApp conversation) or one inbox conversation.
 struct WhatsAppQuickChatTarget
@@ -61,6 +61,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -84,8 +85,8 @@ private:
     QWidget* m_numbers = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPlainTextEdit* m_composer = nullptr;
-    AppIconButton* m_send = nullptr;
-    BusySpinner* m_spinner = nullptr;
+    QPushButton* m_send = nullptr;
+    BusyButtonIcon* m_sendBusy = nullptr;
 };
 
 } // namespace oravela

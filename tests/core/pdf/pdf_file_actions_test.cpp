@@ -137,6 +137,13 @@ TEST_F(PdfFileActionsTest, UnwritableDownloadsFallsBackToDocuments)
     blocker.close();
     const SavedDownload saved = waitForTask(actions.saveAndOpen("%PDF", "laudo.pdf"));
     EXPECT_EQ(saved.path, QDir(folder("Documentos")).filePath("laudo.pdf"));
+
+    // A desktop that names no Downloads folder: not the working folder, the documents folder.
+    const DownloadsFolder none { QString() };
+    PdfFileActions withoutDownloads { folder("tmp"), none, folder("Documentos"), opener };
+    const SavedDownload second = waitForTask(withoutDownloads.saveAndOpen("%PDF", "laudo.pdf"));
+    EXPECT_EQ(second.path, QDir(folder("Documentos")).filePath("laudo (2).pdf"));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("laudo.pdf")));
 }
 
 TEST_F(PdfFileActionsTest, PreviewAndPrintFilesStayInTheOwnFolder)

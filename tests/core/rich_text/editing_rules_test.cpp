@@ -4,6 +4,7 @@
 #include "core/rich_text/rich_preview_text.h"
 #include "core/rich_text/rich_text_format.h"
 #include "core/utils/document_image.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 
 #include "rich_text_test_json.h"
 
@@ -138,6 +139,20 @@ TEST(RichPreviewText, ColoursOnADarkTheme)
         QStringLiteral("<span style=\"\">x</span>"));
     EXPECT_EQ(stripInlineColors(QStringLiteral("<font face=\"x\" color=\"#f00\">y</font>")),
         QStringLiteral("<font face=\"x\">y</font>"));
+
+    // A stored delta follows the same rule.
+    const std::pair<const char*, const char*> deltas[] = {
+        { R"([{"insert":"x","attributes":{"background":"#ffff00"}}])",
+            R"([{"insert":"x","attributes":{"background":"#ffff00","color":"#000000"}}])" },
+        { R"([{"insert":"x","attributes":{"background":"#ffff00","color":"#ff0000"}}])",
+            R"([{"insert":"x","attributes":{"background":"#ffff00","color":"#ff0000"}}])" },
+        { R"([{"insert":"x","attributes":{"color":"#ff0000","bold":true}}])",
+            R"([{"insert":"x","attributes":{"bold":true}}])" },
+        { R"([{"insert":"x","attributes":{"background":"transparent","color":"#ff0000"}}])", R"([{"insert":"x"}])" },
+        { R"([{"insert":"x","attributes":{"background":""}}])", R"([{"insert":"x"}])" },
+    };
+    for (const auto& [stored, shown] : deltas)
+        EXPECT_EQ(darkThemeDelta(deltaOf(stored)), deltaOf(shown)) << stored;
 }
 
 QByteArray documentImageTestPng(int width, int height, bool noise = false)

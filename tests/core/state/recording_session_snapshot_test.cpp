@@ -1,3 +1,4 @@
+#include "core/state/recording_session_flag.h"
 #include "core/state/recording_session_snapshot.h"
 
 #include <QJsonDocument>
@@ -33,6 +34,17 @@ TEST(RecordingSessionSnapshot, DecodingRules)
     EXPECT_EQ(store.load()->toJson(), full->toJson());
     store.clear();
     EXPECT_FALSE(store.load());
+}
+
+TEST(RecordingSessionFlag, TellsOnlyAChange)
+{
+    RecordingSessionFlag flag;
+    int told = 0;
+    QObject::connect(&flag, &Notifier::changed, [&told] { ++told; });
+    for (const bool open : { false, true, true, false, false })
+        flag.setOpen(open);
+    EXPECT_EQ(told, 2);
+    EXPECT_FALSE(flag.isOpen());
 }
 
 } // namespace oravela::tests

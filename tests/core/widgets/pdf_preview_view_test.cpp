@@ -1,6 +1,7 @@
 #include "core/pdf/pdf_file_actions.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/files/pdf_preview_view.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -8,6 +9,7 @@
 #include "widget_driver.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -80,6 +82,12 @@ TEST_F(PdfPreviewViewTest, RemoteOrEmptyDocumentGetsThePanel)
     resizeWindow(700, 400);
     EXPECT_TRUE(
         shows(remote, "Neste aplicativo o documento abre no leitor de PDF do aparelho, e a impressão sai de lá."));
+    const auto* icon = remote->findChild<QLabel*>("pdfPreviewIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->pixmap().toImage(),
+        iconPixmap(u"picture_as_pdf", remote->palette().color(QPalette::WindowText), 40).toImage())
+        << "a PDF, 40 wide";
+    EXPECT_EQ(remote->openButton()->property("variant").toString(), "filled");
     grabToPng(&window(), "pdf_preview_panel");
     ASSERT_TRUE(click(remote, "Abrir o documento"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));

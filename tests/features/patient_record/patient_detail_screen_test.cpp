@@ -533,6 +533,34 @@ TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
     grabToPng(&window(), "patient_record_appointments_dark");
 }
 
+// The first load shows its spinner alone; one that failed says so (never an empty record) and tries again.
+TEST_F(PatientDetailScreenTest, TheAppointmentsTabTellsAFailedFirstLoadAndTriesAgain)
+{
+    int calls = 0;
+    service().replace("GET", "/v1/patients/{id}/appointments", [&calls](const RecordedRequest&) {
+        if (++calls == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível" } }, 503).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "appointments",
+            QJsonArray { QJsonObject { { "id", "a1" }, { "service", "Retorno" }, { "status", "scheduled" } } } } });
+    });
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("atendimentos"));
+    auto* panel = qobject_cast<PatientAppointmentsPanel*>(tabPanel(screen, 2));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->state().isLoading());
+    EXPECT_FALSE(panel->findChild<PageHeader*>()->isVisible());
+    EXPECT_FALSE(panel->findChild<FilterBar*>(QStringLiteral("patientAppointmentsFilterBar"))->isVisible());
+
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().status() == LoadStatus::failed; }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Erro ao carregar atendimentos.")));
+    EXPECT_FALSE(shows(panel, QStringLiteral("Nenhum atendimento registrado")));
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar atendimentos: ")) << notices().join(u'|').toStdString();
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
+    EXPECT_EQ(shownServices(panel), QStringList { "Retorno" });
+    EXPECT_EQ(shownOfLoaded(panel), u"1 de 1");
+}
+
 TEST_F(PatientDetailScreenTest, TheRefusalNoticeWritesTheLocalDayAndTime)
 {
     int fixes = 0;

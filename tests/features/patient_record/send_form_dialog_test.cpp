@@ -10,6 +10,7 @@
 #include "features/patient_record/models/send_form_rules.h"
 #include "features/patient_record/widgets/ask_whatsapp_number_dialog.h"
 #include "features/patient_record/widgets/form_preview_card.h"
+#include "features/patient_record/widgets/form_preview_placeholder.h"
 #include "features/patient_record/widgets/send_form_dialog.h"
 
 #include "screen_fixture.h"
@@ -19,6 +20,9 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrlQuery>
 
 using namespace oravela;
@@ -107,6 +111,14 @@ TEST_F(SendFormDialogTest, PreviewsTheFormAndPrintsItsEncodedAddress)
     EXPECT_TRUE(std::any_of(hints.begin(), hints.end(), [](const ElidedLabel* hint) {
         return hint->text() == u"Indicação";
     })) << "a choice question hints at its first option";
+    // The choice keeps its own height beside the tall preview, whose content scrolls only up and down.
+    const auto* selector = dialog->findChild<QWidget*>(QStringLiteral("sendFormSelector"));
+    EXPECT_EQ(selector->height(), selector->sizeHint().height());
+    const auto* preview = dialog->findChild<QScrollArea*>(QStringLiteral("formPreviewScroll"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->horizontalScrollBar()->isVisible());
+    // The chosen form's row shows once the event loop comes round, as it does for the user.
+    QCoreApplication::processEvents();
     grabToPng(dialog, "send_form_dialog_light");
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir")));
@@ -153,6 +165,41 @@ TEST_F(SendFormDialogTest, WhatsAppWithoutAPhoneSavesTheTypedNumberFirst)
     EXPECT_EQ(whatsappQuery().queryItemValue("patient"), u"1");
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/form-deliveries").empty())
         << "a typed number reports no delivery";
+}
+
+// A refused link leaves the preview's box with its hint, and printing the blank form still possible.
+TEST_F(SendFormDialogTest, ARefusedLinkLeavesThePreviewsBoxAndThePrint)
+{
+    service().replace(
+        "POST", "/v1/patients/{id}/form-links", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    SendFormDialog* dialog = open();
+    EXPECT_TRUE(notices().contains(QStringLiteral("Erro ao gerar o link do formulário.")));
+    const auto* box = dialog->findChild<FormPreviewPlaceholder*>(QStringLiteral("sendFormPreviewEmpty"));
+    ASSERT_NE(box, nullptr) << "the hint stands in the preview's box";
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Escolha um formulário para ver a prévia.")));
+    EXPECT_GT(box->height(), 200) << "the box fills the preview pane";
+    EXPECT_TRUE(button(dialog, QStringLiteral("Imprimir"))->isEnabled());
+    for (const char* way : { "Abrir formulário", "Copiar link", "WhatsApp" })
+        EXPECT_FALSE(button(dialog, QString::fromUtf8(way))->isEnabled()) << way;
+    grabToPng(dialog, "send_form_dialog_no_link_light");
+}
+
+// The number dialog: its phone icon before the field, and "Continuar" from ten digits on.
+TEST_F(SendFormDialogTest, TheNumberDialogWantsTenDigits)
+{
+    session();
+    auto* dialog = new AskWhatsappNumberDialog(&window());
+    dialog->QDialog::show();
+    auto* phone = dialog->findChild<QLineEdit*>(QStringLiteral("askWhatsappNumberPhone"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_EQ(phone->actions().size(), 1) << "the phone icon in front";
+    type(phone, QStringLiteral("119876543"));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Continuar"))->isEnabled()) << "nine digits";
+    type(phone, QStringLiteral("2"));
+    EXPECT_TRUE(button(dialog, QStringLiteral("Continuar"))->isEnabled()) << "ten digits";
+    grabToPng(dialog, "ask_whatsapp_number_light");
+    dialog->close();
+    dialog->deleteLater();
 }
 
 // Below the wide width the preview stands under the form's choice and the four ways to deliver sit among the

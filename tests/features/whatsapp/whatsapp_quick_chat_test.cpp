@@ -5,9 +5,13 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 #include "features/whatsapp/widgets/whatsapp_quick_chat_bubble.h"
@@ -22,6 +26,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace oravela;
@@ -54,7 +60,7 @@ protected:
     {
         dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"))->clear();
         type(dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer")), text);
-        QTest::mouseClick(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("whatsAppQuickChatSend")), Qt::LeftButton);
         EXPECT_TRUE(waitUntil([dialog] { return !dialog->sending(); }));
     }
 
@@ -115,8 +121,27 @@ TEST_F(WhatsAppQuickChatTest, ShowsThePatientsConversationAndSendsIntoIt)
     EXPECT_EQ(pages.front().queryValue("limit"), u"30");
     EXPECT_EQ(pages.front().queryValue("mark_read"), u"1");
     EXPECT_TRUE(shows(dialog, QStringLiteral("Bom dia! Tenho consulta na quinta às 10h.")));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("↗ Envia: +55 11 3333-4444")));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("↙ Recebe: +55 11 98888-7777")));
+    // Each number on one line after its arrow, cut with "…" rather than wrapped.
+    QStringList numbers;
+    for (const ElidedLabel* number : dialog->findChildren<ElidedLabel*>(QStringLiteral("whatsAppQuickChatNumber")))
+        numbers.append(number->text());
+    EXPECT_EQ(numbers, (QStringList { "Envia: +55 11 3333-4444", "Recebe: +55 11 98888-7777" }));
+    QList<QImage> arrows;
+    for (const ElidedLabel* number : dialog->findChildren<ElidedLabel*>(QStringLiteral("whatsAppQuickChatNumber")))
+        arrows.append(number->parentWidget()->findChild<QLabel*>()->pixmap().toImage());
+    EXPECT_EQ(arrows,
+        (QList<QImage> { iconPixmap(u"north_east", appColors().inkMuted, 12).toImage(),
+            iconPixmap(u"south_west", appColors().inkMuted, 12).toImage() }));
+    const auto* sendButton = dialog->findChild<QPushButton*>(QStringLiteral("whatsAppQuickChatSend"));
+    EXPECT_EQ(sendButton->property("variant").toString(), "filled");
+    EXPECT_EQ(sendButton->toolTip(), "Enviar");
+    EXPECT_TRUE(sendButton->text().isEmpty());
+    // The field is one line high, and that line is not cut by its padding.
+    const auto* composer = dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"));
+    const int oneLine = composer->fontMetrics().lineSpacing() + 2 * int(composer->document()->documentMargin());
+    EXPECT_GE(composer->viewport()->height(), oneLine);
+    EXPECT_LT(composer->viewport()->height(), oneLine + composer->fontMetrics().lineSpacing());
+    EXPECT_FALSE(composer->verticalScrollBar()->isVisible());
 
     sendText(dialog, QStringLiteral("  Até quinta!  "));
     const auto posts = service().requestsTo("POST", "/v1/atendimento/conversations/c1/messages");
@@ -139,7 +164,7 @@ TEST_F(WhatsAppQuickChatTest, TheFirstMessageOpensOneConversationForThePatient)
     EXPECT_EQ(conversationsCreated(), 0U) << "the initial message waits for the user";
     grabToPng(dialog, "whatsapp_quick_chat_empty");
 
-    QTest::mouseClick(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend")), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("whatsAppQuickChatSend")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->sending() && dialog->conversationId(); }));
     const auto created = service().requestsTo("POST", "/v1/atendimento/conversations");
     ASSERT_EQ(created.size(), 1U);
@@ -158,6 +183,9 @@ TEST_F(WhatsAppQuickChatTest, WhatIsTypedWhileAMessageTravelsStaysForTheNextOne)
     type(composer, QStringLiteral("Até quinta!"));
     QTest::keyClick(composer, Qt::Key_Return);
     ASSERT_TRUE(dialog->sending());
+    const auto* sendButton = dialog->findChild<QPushButton*>(QStringLiteral("whatsAppQuickChatSend"));
+    EXPECT_FALSE(sendButton->isEnabled());
+    EXPECT_TRUE(sendButton->findChild<BusyButtonIcon*>()->isBusy()) << "the icon turns while the message travels";
     // Typed before the service answers: the answer needs the event loop.
     QTest::keyClick(composer, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(composer, QStringLiteral("Leve os exames"));
@@ -186,7 +214,7 @@ TEST_F(WhatsAppQuickChatTest, BodiesAndNumbersAreShownAsTheirPlainText)
             { "has_more", false } }));
     WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"));
     EXPECT_TRUE(shows(dialog, hostile));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("↙ Recebe: <i>5511</i>")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Recebe: <i>5511</i>")));
     int outside = 0;
     for (const QLabel* label : dialog->findChildren<QLabel*>()) {
         if (!label->text().contains(u'<'))
@@ -194,7 +222,8 @@ TEST_F(WhatsAppQuickChatTest, BodiesAndNumbersAreShownAsTheirPlainText)
         ++outside;
         EXPECT_FALSE(rendersMarkup(label)) << label->text().toStdString();
     }
-    EXPECT_EQ(outside, 3);
+    // The body; the numbers are drawn by the kit's elided label, which lays out no markup.
+    EXPECT_EQ(outside, 1);
     // Plain from the start, not only once the style polishes it: a bubble measured before it is shown
     // lays out no markup either.
     WhatsAppQuickChatBubble bubble(QJsonObject { { "body", hostile } });
@@ -202,6 +231,16 @@ TEST_F(WhatsAppQuickChatTest, BodiesAndNumbersAreShownAsTheirPlainText)
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->textFormat(), Qt::PlainText);
     EXPECT_FALSE(rendersMarkup(body));
+
+    // A file without text: the attachment clip before "Anexo".
+    WhatsAppQuickChatBubble file(QJsonObject { { "body", "" }, { "stored_file_id", "f1" } });
+    QList<QImage> pictures;
+    for (const QLabel* label : file.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            pictures.append(label->pixmap().toImage());
+    }
+    EXPECT_EQ(pictures, QList<QImage> { appIconPixmap(AppIconKind::attachFile, appColors().inkMuted, 14).toImage() });
+    EXPECT_EQ(file.findChild<QLabel*>(QStringLiteral("whatsAppQuickChatText"))->text(), "Anexo");
 }
 
 TEST_F(WhatsAppQuickChatTest, AfterAFailedLoadNothingIsSentUntilTheRetryLoads)
@@ -215,7 +254,7 @@ TEST_F(WhatsAppQuickChatTest, AfterAFailedLoadNothingIsSentUntilTheRetryLoads)
     });
     WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"), QStringLiteral("Oi"));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar a conversa.")));
-    EXPECT_FALSE(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend"))->isEnabled());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("whatsAppQuickChatSend"))->isEnabled());
     QTest::keyClick(dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer")), Qt::Key_Return);
     dialog->send();
     EXPECT_EQ(conversationsCreated(), 0U) << "a failed load must not lead to a second conversation";
@@ -245,7 +284,7 @@ TEST_F(WhatsAppQuickChatTest, ARefusedSendKeepsTheTextAndOnlyReportsTheReason)
     })) << noticesOn(*dialog).join(u'|').toStdString();
     EXPECT_EQ(
         dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"))->toPlainText(), u"Confirmado?");
-    EXPECT_TRUE(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend"))->isEnabled());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("whatsAppQuickChatSend"))->isEnabled());
     EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("whatsAppQuickChatBubble")).size(), bubbles);
 }
 
@@ -277,7 +316,7 @@ TEST_F(WhatsAppQuickChatTest, AMessageSentAgainAfterALostAnswerMakesOneConversat
             },
             item.messagesLost);
         WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("2"), QStringLiteral("Olá, José!"));
-        auto* send = dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend"));
+        auto* send = dialog->findChild<QPushButton*>(QStringLiteral("whatsAppQuickChatSend"));
         QTest::mouseClick(send, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([dialog] { return !dialog->sending(); }));
         ASSERT_TRUE(waitUntil([dialog] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));

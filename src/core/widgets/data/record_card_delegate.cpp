@@ -233,21 +233,27 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
         QPen(cardHovered ? colors.border : colors.borderSoft, 1), colors.surface);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500);
+    QColor circle = m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500;
+    QColor mark = Qt::white;
+    if (m_content.tintedCircle) {
+        mark = circle;
+        circle.setAlphaF(0.15f);
+    }
+    painter.setBrush(circle);
     painter.drawEllipse(parts.circle);
     const QString circleText = m_content.circleText ? m_content.circleText(record) : QString();
     const bool photo = m_content.photo && paintRoundPhoto(painter, parts.circle, m_content.photo(record));
     if (photo) {
         // The picture stands for the record; no text or icon over it.
     } else if (!circleText.isEmpty()) {
-        painter.setPen(Qt::white);
+        painter.setPen(mark);
         painter.setFont(pixelFont(font, 12, QFont::DemiBold));
         painter.drawText(parts.circle, Qt::AlignCenter, circleText);
     } else if (m_content.icon) {
         const QRect icon = parts.circle.adjusted((circleSize - circleIconSize) / 2, (circleSize - circleIconSize) / 2,
             -(circleSize - circleIconSize) / 2, -(circleSize - circleIconSize) / 2);
         painter.drawPixmap(
-            icon, iconPixmap(m_content.icon(record), Qt::white, circleIconSize, painter.device()->devicePixelRatioF()));
+            icon, iconPixmap(m_content.icon(record), mark, circleIconSize, painter.device()->devicePixelRatioF()));
     }
     paintTexts(painter, parts.text, record, font);
     paintLinks(painter, parts, font, hover);

@@ -4,8 +4,11 @@
 #include "core/desktop/media_library.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QLabel>
@@ -30,7 +33,6 @@ PdfPreviewView::PdfPreviewView(QString addressOrPath, QWidget* parent)
     if (!loadPages())
         buildPanel();
     m_open->setEnabled(!m_source.isEmpty());
-    m_open->setIcon(appIcon(AppIconKind::openInNew, palette().color(QPalette::ButtonText), 18));
     connect(m_open, &QPushButton::clicked, this, &PdfPreviewView::openExternally);
 }
 
@@ -51,6 +53,7 @@ bool PdfPreviewView::loadPages()
     auto* bar = new QHBoxLayout();
     bar->addStretch();
     m_open = makeOutlinedButton(QStringLiteral("Abrir o documento"), this);
+    m_open->setIcon(appIcon(AppIconKind::openInNew, palette().color(QPalette::ButtonText), 18));
     bar->addWidget(m_open);
     layout->addLayout(bar);
     m_view = pages;
@@ -63,8 +66,9 @@ void PdfPreviewView::buildPanel()
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     auto* icon = new QLabel(this);
-    icon->setPixmap(appIconPixmap(AppIconKind::description, palette().color(QPalette::WindowText), 40));
+    icon->setPixmap(iconPixmap(u"picture_as_pdf", palette().color(QPalette::WindowText), 40));
     icon->setAlignment(Qt::AlignCenter);
+    icon->setObjectName(QStringLiteral("pdfPreviewIcon"));
     layout->addWidget(icon);
     auto* text = new QLabel(
         QStringLiteral("Neste aplicativo o documento abre no leitor de PDF do aparelho, e a impressão sai de lá."),
@@ -73,6 +77,7 @@ void PdfPreviewView::buildPanel()
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
     m_open = makeFilledButton(QStringLiteral("Abrir o documento"), this);
+    m_open->setIcon(appIcon(AppIconKind::openInNew, currentAccent().onSecondary, 18));
     layout->addWidget(m_open, 0, Qt::AlignHCenter);
     layout->addStretch();
 }

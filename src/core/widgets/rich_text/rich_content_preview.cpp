@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
@@ -33,6 +34,14 @@ QJsonValue previewDecodedDelta(const QJsonValue& delta)
 
 bool previewIsDarkTheme() { return readProvider(appThemeProvider).isDark(); }
 
+// A background that shows: a stored "transparent" or empty one leaves the text on the dark page.
+bool previewHasVisibleBackground(const QJsonObject& attributes)
+{
+    static const QStringList invisible { "transparent", "none", "initial", "inherit", "unset" };
+    const QString background = attributes.value(u"background").toString().trimmed();
+    return !background.isEmpty() && !invisible.contains(background, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 Delta darkThemeDelta(const Delta& document)
@@ -40,11 +49,12 @@ Delta darkThemeDelta(const Delta& document)
     Delta result;
     for (DeltaOp op : document.ops()) {
         QJsonObject attributes = op.attributes();
-        if (attributes.contains(u"background")) {
+        if (previewHasVisibleBackground(attributes)) {
             if (!attributes.contains(u"color"))
                 attributes.insert(QStringLiteral("color"), QStringLiteral("#000000"));
         } else {
             attributes.remove(QStringLiteral("color"));
+            attributes.remove(QStringLiteral("background"));
         }
         op.setAttributes(attributes);
         result.push(op);

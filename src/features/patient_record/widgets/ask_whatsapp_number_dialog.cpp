@@ -1,11 +1,13 @@
 #include "features/patient_record/widgets/ask_whatsapp_number_dialog.h"
 
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +30,16 @@ AskWhatsappNumberDialog::AskWhatsappNumberDialog(QWidget* context)
     auto* note = new QLabel(
         QStringLiteral("O paciente não tem telefone no cadastro. Informe o número — ele será salvo na ficha."), this);
     note->setWordWrap(true);
+    QFont small = note->font();
+    small.setPixelSize(12);
+    note->setFont(small);
     column->addWidget(note);
     column->addWidget(new QLabel(QStringLiteral("Telefone"), this));
     m_phone = new QLineEdit(this);
     m_phone->setObjectName(QStringLiteral("askWhatsappNumberPhone"));
     m_phone->setPlaceholderText(QStringLiteral("(11) 99999-9999"));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_phone->addAction(themedIcon(u"call", appColors().inkMuted), QLineEdit::LeadingPosition);
     installInputFormatter(m_phone, AppMasks::phone());
     column->addWidget(m_phone);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);

@@ -45,7 +45,7 @@ FormPreviewCard::FormPreviewCard(
     auto* header = new QHBoxLayout;
     header->setSpacing(4);
     auto* eye = new QLabel(this);
-    eye->setPixmap(iconPixmap(u"visibility", appColors().inkMuted, 18));
+    eye->setPixmap(iconPixmap(u"visibility_outlined", appColors().inkMuted, 18));
     header->addWidget(eye);
     header->addWidget(formPreviewText(QStringLiteral("Prévia do formulário"), QStringLiteral("muted"), this), 1);
     column->addLayout(header);
@@ -55,7 +55,9 @@ FormPreviewCard::FormPreviewCard(
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        scroll->setObjectName(QStringLiteral("formPreviewScroll"));
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         body->setContentsMargins(0, 0, 12, 0);
         scroll->setWidget(body);
         column->addWidget(scroll, 1);
@@ -80,7 +82,7 @@ QWidget* FormPreviewCard::buildBody(const QJsonObject& form, bool previewUnavail
         column->addWidget(formPreviewText(welcome, {}, body));
     const QString description = form.value(u"description").toString();
     if (!description.isEmpty())
-        column->addWidget(formPreviewText(description, QStringLiteral("muted"), body));
+        column->addWidget(formPreviewText(description, QStringLiteral("caption"), body));
     column->addSpacing(8);
     const JsonList fields = sendFormFields(form);
     if (previewUnavailable) {

@@ -39,7 +39,8 @@ RecordCardContent appointmentsPanelCard()
     content.circleColor = [](const QJsonObject& appointment, int) {
         return appointmentsPanelColor(appointment.value(u"status").toString());
     };
-    content.icon = [](const QJsonObject&) { return QStringLiteral("calendar_month"); };
+    content.icon = [](const QJsonObject&) { return QStringLiteral("event"); };
+    content.tintedCircle = true;
     content.title = [](const QJsonObject& appointment) {
         return appointment.value(u"service").toString(QStringLiteral("Atendimento"));
     };
@@ -105,6 +106,7 @@ PatientAppointmentsPanel::PatientAppointmentsPanel(QString patientId, NavigateTo
         m_go(QStringLiteral("/agenda?appointment=") + encodeQueryComponent(id));
     });
     m_body->setContent(m_list);
+    connect(m_body, &PageBody::retryRequested, this, &PatientAppointmentsPanel::load);
     m_badgeBox = new QWidget;
     new QHBoxLayout(m_badgeBox);
     m_badgeBox->layout()->setContentsMargins(0, 0, 0, 0);
@@ -159,8 +161,18 @@ void PatientAppointmentsPanel::redraw()
         m_badgeBox->layout()->addWidget(badge);
         badge->show();
     }
-    if (m_state.isLoading() && all.isEmpty()) {
+    // The first load shows its spinner alone; a reload keeps what is shown.
+    const bool firstLoad = m_state.isLoading() && all.isEmpty();
+    m_header->setVisible(!firstLoad);
+    m_bar->setVisible(!firstLoad);
+    if (firstLoad) {
         m_body->setStatus(PageStatus::loading);
+        return;
+    }
+    // A first load that failed is not an empty record: it says so and offers to try again.
+    if (m_state.status() == LoadStatus::failed && !m_state.hasValue()) {
+        m_body->setErrorMessage(QStringLiteral("Erro ao carregar atendimentos."));
+        m_body->setStatus(PageStatus::error);
         return;
     }
     m_list->setRecords(shown);

@@ -28,6 +28,7 @@
 #include "features/patient_record/models/send_form_rules.h"
 #include "features/patient_record/widgets/ask_whatsapp_number_dialog.h"
 #include "features/patient_record/widgets/form_preview_card.h"
+#include "features/patient_record/widgets/form_preview_placeholder.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
 
 #include <QHBoxLayout>
@@ -129,6 +130,8 @@ QWidget* SendFormDialog::buildContent()
     m_selector = new AppSelectField(QStringLiteral("Formulário"), left);
     m_selector->setObjectName(QStringLiteral("sendFormSelector"));
     m_selector->setPlaceholder(QStringLiteral("Escolha um formulário publicado"));
+    // Its box grows with its content, so the column's free height would be shared with it: it keeps its own.
+    m_selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     AppSelectManage manage;
     manage.label = QStringLiteral("Gerenciar formulários");
     manage.enabled = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("marketing.write"));
@@ -273,11 +276,7 @@ void SendFormDialog::redrawPreview()
         // The compact form shows the preview only once there is a link to preview.
         return;
     } else if (!link()) {
-        auto* empty = new QLabel(QStringLiteral("Escolha um formulário para ver a prévia."), m_preview);
-        empty->setObjectName(QStringLiteral("sendFormPreviewEmpty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setProperty("textRole", QStringLiteral("muted"));
-        shown = empty;
+        shown = new FormPreviewPlaceholder(QStringLiteral("Escolha um formulário para ver a prévia."), m_preview);
     } else {
         shown = new FormPreviewCard(detail ? detail : selectedForm(), !detail, m_wide, m_preview);
     }

@@ -37,7 +37,7 @@ WhatsAppQuickChatBubble::WhatsAppQuickChatBubble(const QJsonObject& message, QWi
     if (quickChatIsAttachment(message)) {
         auto* icon = new QLabel(this);
         icon->setPixmap(
-            appIconPixmap(AppIconKind::description, m_outgoing ? quickChatOutgoingText : appColors().inkMuted, 14));
+            appIconPixmap(AppIconKind::attachFile, m_outgoing ? quickChatOutgoingText : appColors().inkMuted, 14));
         firstLine->addWidget(icon);
     }
     auto* text = new QLabel(this);
