@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -83,6 +84,7 @@ QWidget* ConciergeSettingsTab::buildBody()
     column->addWidget(reconnect);
     m_save = makeFilledButton(QStringLiteral("Salvar Configurações"), body);
     m_save->setObjectName(QStringLiteral("conciergeSettingsSave"));
+    m_saveBusy = new BusyButtonIcon(m_save, Qt::white, BusyButtonIcon::Place::label);
     connect(m_save, &QPushButton::clicked, this, &ConciergeSettingsTab::save);
     column->addWidget(m_save, 0, Qt::AlignRight);
     column->addStretch(1);
@@ -176,7 +178,7 @@ void ConciergeSettingsTab::redraw()
     m_scaffold->setStatus(pageStatusOf(m_state, false));
     // Nothing is written over hours never read.
     m_save->setEnabled(m_state.hasValue() && !m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar Configurações"));
+    m_saveBusy->setBusy(m_saving);
     redrawReconnect();
 }
 
@@ -189,7 +191,7 @@ void ConciergeSettingsTab::redrawReconnect()
         }
         delete item;
     }
-    m_reconnectRows->addWidget(cardTitle("sync", QStringLiteral("Quando o WhatsApp reconectar"),
+    m_reconnectRows->addWidget(cardTitle("power", QStringLiteral("Quando o WhatsApp reconectar"),
         QStringLiteral("Se o WhatsApp ficar fora e voltar, o que cada automação faz com o que atrasou nesse tempo. "
                        "Confirmação, formulário e avaliação têm horário certo e não acumulam atraso."),
         m_reconnect));

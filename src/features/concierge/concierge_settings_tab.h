@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppTimeField;
+class BusyButtonIcon;
 class PageScaffold;
 
 // The concierge's general rules ("ia-concierge"): the hours and weekdays in which the AI may write to
@@ -50,6 +51,7 @@ private:
     QWidget* m_reconnect = nullptr;
     QVBoxLayout* m_reconnectRows = nullptr;
     QPushButton* m_save = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
     bool m_saving = false;
     // The flows whose "Religar" is on its way.
     QSet<QString> m_resuming;

@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/ai_settings/models/prescription_assistant_settings.h"
 #include "features/ai_settings/screens/prescription_assistant_settings_tab.h"
@@ -200,6 +201,21 @@ TEST_F(PrescriptionAssistantTest, SeveralFilesAreSentOneAtATimeAndARefusedOneIsN
     settleLayouts();
     EXPECT_TRUE(shows(tab, QStringLiteral("orientacoes.txt")));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("~3 páginas de texto lidas · por Ana Souza · em 16/12/2026")));
+}
+
+// Without material yet, a book heads the empty list with the way to send the first file.
+TEST_F(PrescriptionAssistantTest, NoFilesShowsTheBookHeadedEmptyState)
+{
+    service().replace("GET", assistantPath,
+        FakeAnswer::json(QJsonObject { { "settings", QJsonObject {} }, { "files", QJsonArray {} } }));
+    PrescriptionAssistantSettingsTab* tab = openTab();
+    EmptyState* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        empty = tab->findChild<EmptyState*>();
+        return empty && empty->isVisible();
+    }));
+    EXPECT_EQ(empty->title(), u"Nenhum arquivo ainda");
+    EXPECT_EQ(empty->iconName(), u"menu_book");
 }
 
 TEST_F(PrescriptionAssistantTest, AUserWithoutTheSettingsRightOnlyLooks)

@@ -16,6 +16,10 @@ TEST(AutomationLabels, EveryFlowIconIsDrawnAndAnUnknownFlowHasTheBolt)
         EXPECT_TRUE(hasIcon(automationFlowIcon(flow))) << flow.toStdString();
         EXPECT_NE(automationFlowIcon(flow), QStringLiteral("bolt")) << flow.toStdString();
     }
+    // The marks the table names, now that the set holds them.
+    EXPECT_EQ(automationFlowIcon(QStringLiteral("confirmacao")), u"event_available");
+    EXPECT_EQ(automationFlowIcon(QStringLiteral("reaquecimento")), u"local_fire_department_outlined");
+    EXPECT_EQ(automationFlowIcon(QStringLiteral("aniversario")), u"cake");
     EXPECT_EQ(automationFlowIcon(QStringLiteral("Lembrete")), QStringLiteral("bolt"));
     EXPECT_EQ(automationFlowIcon(QString()), QStringLiteral("bolt"));
 }

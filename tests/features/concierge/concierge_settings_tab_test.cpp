@@ -186,6 +186,8 @@ TEST_F(ConciergeSettingsTabTest, ReligarStaysAvailableWhileASaveRuns)
     ASSERT_TRUE(click(tab, QStringLiteral("Salvar Configurações")));
     ASSERT_TRUE(waitUntil([tab] { return tab->isSaving(); }));
     EXPECT_FALSE(findNamed<QPushButton>(tab, QStringLiteral("conciergeSettingsSave"))->isEnabled());
+    EXPECT_TRUE(findNamed<QPushButton>(tab, QStringLiteral("conciergeSettingsSave"))->text().isEmpty())
+        << "a small ring stands in place of the label";
     grabToPng(window().window(), "concierge_settings_saving_1366");
     auto* relight = shownButton(tab, QStringLiteral("conciergeResume-acompanhamento"));
     ASSERT_TRUE(relight);

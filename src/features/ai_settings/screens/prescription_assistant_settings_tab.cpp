@@ -154,7 +154,7 @@ void PrescriptionAssistantSettingsTab::redraw()
                                             "texto.")
                         : QStringLiteral("Peça ao administrador para enviar o material."),
             PageStateIconKind::inbox, m_content);
-        empty->setIconName(QStringLiteral("description"));
+        empty->setIconName(QStringLiteral("menu_book"));
         if (canManage()) {
             m_emptyUpload = makeFilledButton(QStringLiteral("Enviar arquivo"));
             m_emptyUpload->setEnabled(!m_uploading);

@@ -8,23 +8,22 @@ namespace oravela {
 
 QString automationFlowIcon(const QString& flow)
 {
-    // The kit has no "event available", "fire" or "cake" drawings: the nearest ones it holds stand in.
     static const QHash<QString, QString> icons {
-        { QStringLiteral("lembrete"), QStringLiteral("event") },
-        { QStringLiteral("confirmacao"), QStringLiteral("event") },
+        { QStringLiteral("lembrete"), QStringLiteral("event_available") },
+        { QStringLiteral("confirmacao"), QStringLiteral("event_available") },
         { QStringLiteral("formulario"), QStringLiteral("assignment") },
         { QStringLiteral("pre"), QStringLiteral("medical_services") },
         { QStringLiteral("pos"), QStringLiteral("medical_services") },
         { QStringLiteral("remarket"), QStringLiteral("medical_services") },
         { QStringLiteral("acompanhamento"), QStringLiteral("medical_services") },
         { QStringLiteral("avaliacao"), QStringLiteral("star_outline") },
-        { QStringLiteral("reaquecimento"), QStringLiteral("warning_amber") },
+        { QStringLiteral("reaquecimento"), QStringLiteral("local_fire_department_outlined") },
         { QStringLiteral("orcamentos"), QStringLiteral("request_quote") },
         { QStringLiteral("termos"), QStringLiteral("draw") },
         { QStringLiteral("execucao"), QStringLiteral("draw") },
         { QStringLiteral("agent"), QStringLiteral("support_agent") },
         { QStringLiteral("cadastro"), QStringLiteral("person_add_alt") },
-        { QStringLiteral("aniversario"), QStringLiteral("star") },
+        { QStringLiteral("aniversario"), QStringLiteral("cake") },
         { QStringLiteral("documentos"), QStringLiteral("description") },
     };
     return icons.value(flow, QStringLiteral("bolt"));
