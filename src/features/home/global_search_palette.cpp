@@ -13,6 +13,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/own_text_color.h"
 #include "features/home/palette_row_button.h"
 #include "features/team_chat/support_chat_opener.h"
 
@@ -35,9 +36,7 @@ QLabel* paletteMuted(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     // What is said here may hold what was typed or what the service answered.
     label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appColors().inkMuted);
-    label->setPalette(palette);
+    setOwnTextColor(label, appColors().inkMuted);
     return label;
 }
 
