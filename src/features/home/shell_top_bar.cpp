@@ -83,7 +83,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     connect(&readProvider(supportChatProvider), &Notifier::changed, this, &ShellTopBar::showSupportState);
     showSupportState();
     m_birthdays->setObjectName(QStringLiteral("topBarBirthdays"));
-    m_birthdays->setIconName(QStringLiteral("redeem"));
+    m_birthdays->setIconName(QStringLiteral("cake"));
     connect(m_birthdays, &QAbstractButton::clicked, this, [this] {
         if (const auto& birthdays = readProvider(shellHooksProvider).birthdays)
             birthdays(this);

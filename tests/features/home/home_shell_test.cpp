@@ -309,6 +309,7 @@ TEST_F(HomeShellTest, TheWideTopBarShowsItsPartsInTheirOrder)
             lastX = x;
         }
         EXPECT_EQ(topBar->searchButton()->isCompact(), c.searchIcon);
+        EXPECT_EQ(topBar->findChild<AppIconButton*>(QStringLiteral("topBarBirthdays"))->iconName(), u"cake");
         save(&view, QStringLiteral("shell_top_bar_%1").arg(c.width));
     }
 }
