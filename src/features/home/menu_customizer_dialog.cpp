@@ -60,7 +60,6 @@ MenuCustomizerDialog::MenuCustomizerDialog(
     column->addWidget(title);
     column->addWidget(hint);
 
-    m_list->setMinimumSize(360, 420);
     column->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         const QString key = item->data(menuCustomizerKeyRole).toString();
@@ -118,6 +117,7 @@ void MenuCustomizerDialog::renderRows()
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
         row->setCheckState(m_visible.contains(key) ? Qt::Checked : Qt::Unchecked);
     }
+    m_list->updateGeometry();
 }
 
 void MenuCustomizerDialog::readDrop()

@@ -21,6 +21,16 @@ QRect MenuCustomizerList::handleRect(const QListWidgetItem* item) const
     return QRect(row.right() - handleWidth + 1, row.top(), handleWidth, row.height());
 }
 
+QSize MenuCustomizerList::sizeHint() const
+{
+    int rows = 0;
+    for (int row = 0; row < count(); ++row)
+        rows += sizeHintForRow(row);
+    return { listWidth, rows + 2 * frameWidth() };
+}
+
+QSize MenuCustomizerList::minimumSizeHint() const { return { listWidth, leastHeight }; }
+
 bool MenuCustomizerList::dragsFrom(const QPoint& point) const
 {
     const QListWidgetItem* item = itemAt(point);

@@ -13,6 +13,9 @@ public:
 
     // Whether a press at `point` (in the viewport) would start moving an entry.
     bool dragsFrom(const QPoint& point) const;
+    // As tall as its rows: the dialog gives it less, and it scrolls, only when the screen is shorter.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -22,6 +25,8 @@ protected:
 private:
     static constexpr int handleWidth = 32;
     static constexpr int handleIconSize = 18;
+    static constexpr int listWidth = 360;
+    static constexpr int leastHeight = 160;
 
     QRect handleRect(const QListWidgetItem* item) const;
 

@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -173,6 +174,15 @@ TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByTheirDragHandleOnly)
         if (!(list->item(row)->flags() & Qt::ItemIsUserCheckable))
             EXPECT_EQ(list->visualItemRect(list->item(row)).height(), headerText + 16) << row;
     }
+    // As tall as its rows as far as the screen allows, scrolling only past that; the dialog stays on the screen.
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
+    int rows = 0;
+    for (int row = 0; row < list->count(); ++row)
+        rows += list->sizeHintForRow(row);
+    const int roomLeft = screen.height() - (dialog->frameGeometry().height() - list->height());
+    EXPECT_EQ(list->viewport()->height(), std::min(rows, roomLeft - 2 * list->frameWidth()))
+        << "rows " << rows << " room " << roomLeft;
     grabToPng(dialog, "menu_customizer_handles");
 }
 
