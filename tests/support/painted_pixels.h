@@ -34,6 +34,22 @@ inline PaintedPixels paintedPixels(const QPixmap& pixmap, const QColor& color)
     return found;
 }
 
+// How many pixels of a widget's grab are close to `color`: text drawn in it leaves some dozens.
+inline int pixelsNear(const QPixmap& pixmap, const QColor& color)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green())
+                    + std::abs(pixel.blue() - color.blue())
+                < 60;
+        }
+    }
+    return count;
+}
+
 inline bool isBlank(const QPixmap& pixmap)
 {
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);

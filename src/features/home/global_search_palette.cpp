@@ -9,20 +9,26 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/app_curves.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/motion_preference.h"
+#include "core/widgets/foundation/own_text_color.h"
 #include "features/home/palette_row_button.h"
 #include "features/team_chat/support_chat_opener.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,9 +41,7 @@ QLabel* paletteMuted(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     // What is said here may hold what was typed or what the service answered.
     label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appColors().inkMuted);
-    label->setPalette(palette);
+    setOwnTextColor(label, appColors().inkMuted);
     return label;
 }
 
@@ -46,6 +50,7 @@ QLabel* paletteMuted(const QString& text, QWidget* parent)
 GlobalSearchPalette* GlobalSearchPalette::open(QWidget* context)
 {
     auto* palette = new GlobalSearchPalette(context->window());
+    palette->fadeIn();
     palette->show();
     palette->raise();
     palette->m_field->setFocus(Qt::PopupFocusReason);
@@ -65,6 +70,22 @@ GlobalSearchPalette::GlobalSearchPalette(QWidget* window)
 }
 
 GlobalSearchPalette::~GlobalSearchPalette() = default;
+
+void GlobalSearchPalette::fadeIn()
+{
+    if (motionReduced())
+        return;
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0);
+    setGraphicsEffect(fade);
+    auto* animation = new QPropertyAnimation(fade, "opacity", this);
+    animation->setDuration(fadeInMs);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(easeOutCurve());
+    // Drawn through the effect only while it fades: afterwards the card paints as any other widget.
+    connect(animation, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 void GlobalSearchPalette::buildCard()
 {
@@ -247,7 +268,7 @@ void GlobalSearchPalette::renderList(const QList<PaletteSection>& sections)
             auto* button = new PaletteRowButton(row, m_list);
             const int index = int(m_rowButtons.size());
             connect(button, &QAbstractButton::clicked, this, [this, index] { activate(index); });
-            connect(button, &PaletteRowButton::hovered, this, [this, index] { setHighlight(index); });
+            connect(button, &PaletteRowButton::hovered, this, [this, index] { setHighlight(index, false); });
             button->setHighlighted(index == m_highlight);
             m_rowButtons.append(button);
             column->addWidget(button);
@@ -257,17 +278,22 @@ void GlobalSearchPalette::renderList(const QList<PaletteSection>& sections)
     m_scroll->setWidget(m_list);
 }
 
-void GlobalSearchPalette::setHighlight(int index)
+void GlobalSearchPalette::setHighlight(int index, bool reveal)
 {
     if (m_rowButtons.isEmpty())
         return;
     m_highlight = std::clamp(index, 0, int(m_rowButtons.size()) - 1);
     for (int i = 0; i < m_rowButtons.size(); ++i)
         m_rowButtons[i]->setHighlighted(i == m_highlight);
-    m_scroll->ensureWidgetVisible(m_rowButtons[m_highlight], 0, m_scroll->height() / 3);
+    if (!reveal)
+        return;
+    // The keys bring the row to the middle of the list, as far as the list scrolls.
+    const QWidget* row = m_rowButtons[m_highlight];
+    const int middle = row->mapTo(m_list, QPoint(0, row->height() / 2)).y();
+    m_scroll->verticalScrollBar()->setValue(middle - m_scroll->viewport()->height() / 2);
 }
 
-void GlobalSearchPalette::moveHighlight(int step) { setHighlight(m_highlight + step); }
+void GlobalSearchPalette::moveHighlight(int step) { setHighlight(m_highlight + step, true); }
 
 void GlobalSearchPalette::activate(int index)
 {

@@ -31,6 +31,7 @@ class GlobalSearchPalette : public QWidget
 
 public:
     static constexpr int cardWidth = 560;
+    static constexpr int fadeInMs = 150;
 
     // Opens over the window of `context`.
     static GlobalSearchPalette* open(QWidget* context);
@@ -52,6 +53,7 @@ protected:
 private:
     explicit GlobalSearchPalette(QWidget* window);
     void buildCard();
+    void fadeIn();
     void onChanged();
     void run(const QString& text);
     void failed(const QString& text, std::exception_ptr error);
@@ -59,7 +61,8 @@ private:
     void renderList(const QList<PaletteSection>& sections);
     void showMessage(const QString& message, bool offerSupport);
     void moveHighlight(int step);
-    void setHighlight(int index);
+    // The keys bring the highlighted row into view; the pointer only marks the row it is over.
+    void setHighlight(int index, bool reveal);
     void activate(int index);
     void askSupport();
     void place();

@@ -3,13 +3,13 @@
 #include "core/navigation/nav_catalogue.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "features/home/menu_customizer_list.h"
 #include "features/home/models/menu_customizer_order.h"
 #include "features/home/nav_icon_painter.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +19,8 @@ namespace oravela {
 namespace {
 
 constexpr int menuCustomizerKeyRole = Qt::UserRole + 1;
+constexpr int headerSpace = 16;
+constexpr int firstHeaderSpace = 4;
 
 QString menuCustomizerSectionTitle(const QString& key)
 {
@@ -35,7 +37,7 @@ MenuCustomizerDialog::MenuCustomizerDialog(
     const QList<AppNavItem>& offered, const QStringList& order, const QSet<QString>& hidden, QWidget* parent)
     : AppDialog(parent)
     , m_ordered(menuCustomizerOpeningOrder(offered, order))
-    , m_list(new QListWidget(this))
+    , m_list(new MenuCustomizerList(this))
 {
     setObjectName(QStringLiteral("menuCustomizer"));
     m_list->setObjectName(QStringLiteral("menuCustomizerList"));
@@ -58,9 +60,6 @@ MenuCustomizerDialog::MenuCustomizerDialog(
     column->addWidget(title);
     column->addWidget(hint);
 
-    m_list->setDragDropMode(QAbstractItemView::InternalMove);
-    m_list->setDefaultDropAction(Qt::MoveAction);
-    m_list->setMinimumSize(360, 420);
     column->addWidget(m_list, 1);
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         const QString key = item->data(menuCustomizerKeyRole).toString();
@@ -106,6 +105,11 @@ void MenuCustomizerDialog::renderRows()
             font.setWeight(QFont::DemiBold);
             font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
             header->setFont(font);
+            // Space above each section, less above the first.
+            const int above = m_list->count() == 1 ? firstHeaderSpace : headerSpace;
+            header->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            const QFontMetrics metrics(font);
+            header->setSizeHint(QSize(metrics.horizontalAdvance(header->text()) + 8, metrics.height() + above + 4));
         }
         const QString key = sidebarKeyOf(item);
         auto* row = new QListWidgetItem(navIcon(item.icon, appColors().ink, 18), item.label, m_list);
@@ -113,6 +117,7 @@ void MenuCustomizerDialog::renderRows()
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
         row->setCheckState(m_visible.contains(key) ? Qt::Checked : Qt::Unchecked);
     }
+    m_list->updateGeometry();
 }
 
 void MenuCustomizerDialog::readDrop()

@@ -7,9 +7,9 @@
 #include <QSet>
 #include <QStringList>
 
-class QListWidget;
-
 namespace oravela {
+
+class MenuCustomizerList;
 
 struct SidebarCustomizeResult
 {
@@ -43,7 +43,7 @@ private:
 
     QList<AppNavItem> m_ordered;
     QSet<QString> m_visible;
-    QListWidget* m_list;
+    MenuCustomizerList* m_list;
 };
 
 } // namespace oravela

@@ -2,9 +2,10 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/foundation/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,11 +16,17 @@ namespace oravela {
 
 namespace {
 
-// At most two lines: a long name never makes one result taller than the others.
-QLabel* paletteRowText(const QString& text, QWidget* parent, const QColor& color, int pixelSize)
+// At most two lines, cut with "…": a long name never makes one result taller than the others.
+ElidedLabel* paletteRowText(const QString& text, QWidget* parent, const QColor& color, int pixelSize)
 {
-    QLabel* label = makeRowTextLabel(text, parent, color, pixelSize);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 4);
+    auto* label = new ElidedLabel(text, parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setMaxLines(2);
+    label->setHeightFollowsText(true);
+    label->setColor(color);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
     return label;
 }
 
@@ -32,6 +39,8 @@ PaletteRowButton::PaletteRowButton(const PaletteRow& row, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(row.title);
+    // As wide as the list whatever the length of its texts, which are cut to fit.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(12, 8, 12, 8);
     line->setSpacing(12);
@@ -46,16 +55,13 @@ PaletteRowButton::PaletteRowButton(const PaletteRow& row, QWidget* parent)
     texts->addWidget(paletteRowText(row.title, this, appColors().ink, 14));
     if (!row.subtitle.isEmpty())
         texts->addWidget(paletteRowText(row.subtitle, this, appColors().inkMuted, 12));
+    // A one-line title beside the taller icon keeps its own height.
+    texts->addStretch(1);
     line->addLayout(texts, 1);
     if (!row.active) {
-        QLabel* badge = paletteRowText(QStringLiteral("Inativo"), this, appColors().inkSoft, 11);
+        auto* badge = new StatusBadge(QStringLiteral("Inativo"), BadgeTone::neutral, {}, this);
         badge->setObjectName(QStringLiteral("inactiveBadge"));
-        badge->setWordWrap(false);
-        badge->setContentsMargins(8, 2, 8, 2);
-        badge->setAutoFillBackground(true);
-        QPalette palette = badge->palette();
-        palette.setColor(QPalette::Window, appColors().background);
-        badge->setPalette(palette);
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(badge, 0, Qt::AlignVCenter);
     }
 }

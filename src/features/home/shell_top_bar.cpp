@@ -71,19 +71,18 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     connect(m_brand, &QAbstractButton::clicked, this, toDashboard);
     connect(m_profile, &QAbstractButton::clicked, this, [go] { go(QStringLiteral("/meu-perfil")); });
     m_newTask->setObjectName(QStringLiteral("topBarNewTask"));
-    m_newTask->setIconName(QStringLiteral("assignment_turned_in"));
+    m_newTask->setIconName(QStringLiteral("add_task"));
     connect(m_newTask, &QAbstractButton::clicked, this, [this] {
         if (const auto& newTask = readProvider(shellHooksProvider).newTask)
             newTask(this);
     });
 
     m_support->setObjectName(QStringLiteral("topBarSupport"));
-    m_support->setIconName(QStringLiteral("support_agent"));
     connect(m_support, &QAbstractButton::clicked, this, &ShellSupportChat::toggleFromButton);
     connect(&readProvider(supportChatProvider), &Notifier::changed, this, &ShellTopBar::showSupportState);
     showSupportState();
     m_birthdays->setObjectName(QStringLiteral("topBarBirthdays"));
-    m_birthdays->setIconName(QStringLiteral("redeem"));
+    m_birthdays->setIconName(QStringLiteral("cake"));
     connect(m_birthdays, &QAbstractButton::clicked, this, [this] {
         if (const auto& birthdays = readProvider(shellHooksProvider).birthdays)
             birthdays(this);
@@ -286,6 +285,7 @@ void ShellTopBar::showSupportState()
     const bool open = readProvider(supportChatProvider).isOpen();
     m_support->setToolTip(open ? QStringLiteral("Fechar suporte") : QStringLiteral("Suporte"));
     m_support->setAccessibleName(m_support->toolTip());
+    m_support->setIconName(open ? QStringLiteral("headset") : QStringLiteral("headset_outlined"));
     m_support->setIconColor(open ? currentAccent().primary : QColor());
 }
 

@@ -4,12 +4,14 @@
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/api_settings/models/api_key_display.h"
 #include "features/api_settings/models/api_manual_links.h"
@@ -21,6 +23,7 @@
 #include "features/api_settings/widgets/one_time_secret_dialog.h"
 
 #include "captured_log.h"
+#include "painted_pixels.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -30,6 +33,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -240,6 +244,12 @@ TEST_F(ApiKeysTest, ManualButtonsOpenTheApiHostAndCopyItsLink)
     auto* callout = tab->findChild<ApiManualCallout*>();
     ASSERT_TRUE(callout);
     EXPECT_TRUE(callout->actions()->isWide());
+    // The title in the accent colour, as the book icon beside it.
+    QLabel* title = nullptr;
+    for (QLabel* label : callout->findChildren<QLabel*>())
+        title = label->text() == u"Manual da API" ? label : title;
+    ASSERT_TRUE(title);
+    EXPECT_GT(pixelsNear(title->grab(), currentAccent().primary), 10);
     ASSERT_TRUE(click(callout, QStringLiteral("Abrir manual")));
     ASSERT_TRUE(click(callout, QStringLiteral("Baixar arquivo para o TI (OpenAPI)")));
     EXPECT_EQ(desktop.opened, (QList<QUrl> { QUrl(manual), QUrl(ApiManualLinks::openApiAddress()) }));

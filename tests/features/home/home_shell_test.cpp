@@ -8,9 +8,11 @@
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/page/page_header.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/impersonation_chip.h"
@@ -309,6 +311,8 @@ TEST_F(HomeShellTest, TheWideTopBarShowsItsPartsInTheirOrder)
             lastX = x;
         }
         EXPECT_EQ(topBar->searchButton()->isCompact(), c.searchIcon);
+        EXPECT_EQ(topBar->findChild<AppIconButton*>(QStringLiteral("topBarBirthdays"))->iconName(), u"cake");
+        EXPECT_EQ(topBar->findChild<AppIconButton*>(QStringLiteral("topBarNewTask"))->iconName(), u"add_task");
         save(&view, QStringLiteral("shell_top_bar_%1").arg(c.width));
     }
 }
@@ -509,8 +513,11 @@ TEST_F(HomeShellTest, TheTopBarsBirthdaysAndSupportAndTheSidePanelsOnNarrowWindo
     EXPECT_EQ(panel->width(), shell->width()) << "the panel covers the body";
     save(&view, "shell_narrow_notifications");
     // Support takes the notifications' place, and says how to close it.
+    EXPECT_EQ(support->iconName(), u"headset_outlined") << "an outlined headset while the chat is closed";
     QTest::mouseClick(support, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return support->toolTip() == u"Fechar suporte"; }));
+    EXPECT_EQ(support->iconName(), u"headset") << "a filled one while it is open";
+    EXPECT_EQ(support->iconColor(), currentAccent().primary);
     EXPECT_FALSE(scope().read(notificationsProvider).isOpen());
     ASSERT_TRUE(waitUntil([&] { return !panel->isVisible() && !pageColumn->isVisible(); }));
     QTest::mouseClick(support, Qt::LeftButton);

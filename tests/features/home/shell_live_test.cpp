@@ -12,8 +12,10 @@
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
+#include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/dashboard/screens/dashboard_screen.h"
 #include "features/home/global_search_palette.h"
 #include "features/home/home_shell.h"
@@ -33,9 +35,12 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <array>
@@ -344,6 +349,69 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
     EXPECT_EQ(window().findChildren<GlobalSearchPalette*>().size(), 1);
     QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Escape);
     EXPECT_FALSE(palette->isVisible());
+}
+
+// The palette fades in. Its rows as the user sees them: a long name cut after two lines with "…" (the whole of it as
+// a tooltip), an inactive record marked with the neutral "Inativo" pill, and the pointer marking the row it is over
+// without scrolling the list from under it; the keys bring a row to the middle of the list.
+TEST_F(ShellLiveTest, ThePaletteFadesInCutsLongNamesMarksInactiveRecordsAndFollowsThePointerInPlace)
+{
+    showShell();
+    const QString longName = QString("Maria Aparecida dos Santos Figueiredo de Albuquerque ").repeated(4).trimmed();
+    QJsonArray items;
+    for (int i = 1; i <= 30; ++i)
+        items.append(QJsonObject {
+            { "id", i }, { "title", i == 1 ? longName : QString("Paciente %1").arg(i) }, { "active", i != 2 } });
+    service().replace("GET", "/v1/search",
+        FakeAnswer::json(QJsonObject { { "groups",
+            QJsonArray { QJsonObject { { "type", "patient" }, { "label", "Pacientes" }, { "items", items } } } } }));
+    GlobalSearchPalette* palette = openPalette();
+    // It fades in, then draws as any other widget.
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(palette->graphicsEffect());
+    ASSERT_TRUE(fade);
+    EXPECT_LT(fade->opacity(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return palette->graphicsEffect() == nullptr; }));
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "zq");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !palette->isLoading(); }));
+    settleLayouts();
+    const QList<PaletteRowButton*> rows = palette->findChildren<PaletteRowButton*>();
+    ASSERT_EQ(rows.size(), 30);
+    grabToPng(&window(), "shell_search_palette_rows");
+
+    auto* longTitle = rows[0]->findChild<ElidedLabel*>();
+    ASSERT_TRUE(longTitle);
+    EXPECT_EQ(longTitle->text(), longName);
+    EXPECT_EQ(longTitle->toolTip(), longName) << "cut with an ellipsis";
+    EXPECT_EQ(longTitle->height(), 2 * longTitle->fontMetrics().height());
+    EXPECT_EQ(rows[3]->findChild<ElidedLabel*>()->height(), rows[3]->findChild<ElidedLabel*>()->fontMetrics().height())
+        << "a short name keeps its row one line high";
+    auto* inactive = rows[1]->findChild<StatusBadge*>();
+    ASSERT_TRUE(inactive);
+    EXPECT_EQ(inactive->label(), "Inativo");
+    EXPECT_EQ(inactive->tone(), BadgeTone::neutral);
+    EXPECT_FALSE(rows[2]->findChild<StatusBadge*>());
+
+    auto* scroll = palette->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll && scroll->verticalScrollBar()->maximum() > 0);
+    // The lowest row still wholly in view.
+    int lowest = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QRect shown(rows[i]->mapTo(scroll->viewport(), QPoint()), rows[i]->size());
+        if (scroll->viewport()->rect().contains(shown))
+            lowest = i;
+    }
+    ASSERT_GT(lowest, 0);
+    const QPoint middle = rows[lowest]->rect().center();
+    QEnterEvent enter(middle, rows[lowest]->mapTo(&window(), middle), rows[lowest]->mapToGlobal(middle));
+    QApplication::sendEvent(rows[lowest], &enter);
+    EXPECT_EQ(palette->highlight(), lowest);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Down);
+    EXPECT_EQ(palette->highlight(), lowest + 1);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the keys bring the row into view";
+    const int nextMiddle = rows[lowest + 1]->mapTo(scroll->viewport(), rows[lowest + 1]->rect().center()).y();
+    EXPECT_NEAR(nextMiddle, scroll->viewport()->height() / 2, 2) << "centred in the list";
 }
 
 TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)

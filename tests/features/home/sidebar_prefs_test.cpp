@@ -7,17 +7,20 @@
 #include "core/navigation/quick_slots_notifier.h"
 #include "core/navigation/sidebar_prefs_notifier.h"
 #include "core/routing/app_router.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/home/home_shell.h"
 #include "features/home/menu_customizer_dialog.h"
+#include "features/home/menu_customizer_list.h"
 #include "features/home/models/menu_customizer_order.h"
 #include "features/home/quick_slot_button.h"
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/shell_top_bar.h"
 
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -27,6 +30,7 @@
 #include <QJsonArray>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -133,6 +137,53 @@ TEST_F(SidebarPrefsTest, CustomizerOrderAndHiddenEntriesRoundTripThroughTheServi
     ASSERT_TRUE(waitUntil([&] { return reread.canSave(); }));
     EXPECT_EQ(reread.state().items, order);
     EXPECT_EQ(reread.state().hidden, QStringList({ "agenda" }));
+}
+
+// Each entry ends in a drag handle and moves only when taken by it: a press on its label or box starts no move.
+// Section headers have none.
+TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByTheirDragHandleOnly)
+{
+    HomeShell* shell = showShell("/dashboard");
+    ASSERT_TRUE(waitUntil([&] { return scope().read(sidebarPrefsProvider).canSave(); }));
+    ASSERT_TRUE(click(shell, "Ajustar"));
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    settleLayouts();
+    auto* list = dialog->findChild<MenuCustomizerList*>(QStringLiteral("menuCustomizerList"));
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->count(), 2);
+    const QListWidgetItem* header = list->item(0);
+    const QListWidgetItem* entry = list->item(1);
+    ASSERT_FALSE(header->flags() & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(entry->flags() & Qt::ItemIsUserCheckable);
+    const QRect entryRow = list->visualItemRect(entry);
+    const QRect headerRow = list->visualItemRect(header);
+    const QPoint onHandle(entryRow.right() - 12, entryRow.center().y());
+    EXPECT_TRUE(list->dragsFrom(onHandle));
+    EXPECT_FALSE(list->dragsFrom(QPoint(entryRow.left() + 48, entryRow.center().y()))) << "the label";
+    EXPECT_FALSE(list->dragsFrom(QPoint(entryRow.left() + 8, entryRow.center().y()))) << "the tick box";
+    EXPECT_FALSE(list->dragsFrom(QPoint(headerRow.right() - 12, headerRow.center().y())));
+    const QRect handleArea(entryRow.right() - 31, entryRow.top(), 32, entryRow.height());
+    EXPECT_GT(pixelsNear(list->viewport()->grab(handleArea), appColors().inkMuted), 5) << "the handle is drawn";
+    const QRect headerEnd(headerRow.right() - 31, headerRow.top(), 32, headerRow.height());
+    EXPECT_EQ(pixelsNear(list->viewport()->grab(headerEnd), appColors().inkMuted), 0);
+    // 16 px above each section's title, 4 above the first.
+    const int headerText = QFontMetrics(header->font()).height() + 4;
+    EXPECT_EQ(headerRow.height(), headerText + 4);
+    for (int row = 2; row < list->count(); ++row) {
+        if (!(list->item(row)->flags() & Qt::ItemIsUserCheckable))
+            EXPECT_EQ(list->visualItemRect(list->item(row)).height(), headerText + 16) << row;
+    }
+    // As tall as its rows as far as the screen allows, scrolling only past that; the dialog stays on the screen.
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
+    int rows = 0;
+    for (int row = 0; row < list->count(); ++row)
+        rows += list->sizeHintForRow(row);
+    const int roomLeft = screen.height() - (dialog->frameGeometry().height() - list->height());
+    EXPECT_EQ(list->viewport()->height(), std::min(rows, roomLeft - 2 * list->frameWidth()))
+        << "rows " << rows << " room " << roomLeft;
+    grabToPng(dialog, "menu_customizer_handles");
 }
 
 TEST_F(SidebarPrefsTest, NothingIsSavedOverPreferencesThatCouldNotBeRead)

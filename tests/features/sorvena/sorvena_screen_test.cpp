@@ -4,10 +4,12 @@
 
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/star_rating_row.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/select/app_select_field.h"
@@ -18,6 +20,7 @@
 #include "features/sorvena/widgets/sorvena_request_dialog.h"
 
 #include "cut_texts.h"
+#include "painted_pixels.h"
 #include "patient_picker_driver.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -144,6 +147,8 @@ TEST_F(SorvenaScreenTest, AReferralWithTheServicesPayoutAndOneWithATypedPayoutAr
             .startsWith(QString::fromUtf8(
                 "Você paga R$\u00a0264,83: R$\u00a0250,00 para a clínica que atender + R$\u00a014,83 de taxa.")))
         << findNamed<QLabel>(dialog, "sorvenaSummary")->text().toStdString();
+    // The sum to pay stands out in the accent colour.
+    EXPECT_GT(pixelsNear(findNamed<QLabel>(dialog, "sorvenaSummary")->grab(), currentAccent().primary), 10);
 
     click(dialog, "Enviar pedido");
     ASSERT_TRUE(waitUntil([this] {

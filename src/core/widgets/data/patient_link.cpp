@@ -3,6 +3,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/foundation/own_text_color.h"
 
 #include <QMouseEvent>
 
@@ -25,9 +26,7 @@ PatientLink::PatientLink(
         QFont underlined = font();
         underlined.setUnderline(true);
         setFont(underlined);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, *m_options.color);
-        setPalette(palette);
+        setOwnTextColor(this, *m_options.color);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/widgets/data/pricing_section.h"
 
+#include "core/widgets/foundation/own_text_color.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -12,12 +14,6 @@ namespace {
 
 constexpr int kBorder = 3;
 constexpr qreal kRadius = 8;
-
-// A sheet of the label's own: the application's draws every label in the ink colour over its palette.
-void paintTextIn(QLabel* label, const QColor& color)
-{
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-}
 
 QWidget* heading(const QString& title, const QColor& accent)
 {
@@ -34,7 +30,7 @@ QWidget* heading(const QString& title, const QColor& accent)
     font.setWeight(QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     text->setFont(font);
-    paintTextIn(text, accent);
+    setOwnTextColor(text, accent);
     layout->addWidget(dot);
     layout->addWidget(text, 1);
     return row;
@@ -92,7 +88,7 @@ PriceRow::PriceRow(const QString& label, const QString& value, bool emphasised, 
     m_label->setMinimumWidth(0);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (valueColor) {
-        paintTextIn(m_value, *valueColor);
+        setOwnTextColor(m_value, *valueColor);
     }
     row->addWidget(m_label, 1);
     row->addWidget(m_value, 0, Qt::AlignRight);

@@ -48,16 +48,16 @@ QStringList ElidedLabel::shownLines() const
 {
     // Asked by the layouts, the tooltip and each paint for the same width: laid out once per width.
     if (m_linesWidth != width()) {
-        m_lines = layOutLines();
+        m_lines = layOutLines(width());
         m_linesWidth = width();
     }
     return m_lines;
 }
 
-QStringList ElidedLabel::layOutLines() const
+QStringList ElidedLabel::layOutLines(int width) const
 {
     if (m_maxLines == 1)
-        return { fontMetrics().elidedText(m_text, Qt::ElideRight, width()) };
+        return { fontMetrics().elidedText(m_text, Qt::ElideRight, width) };
     // A text layout breaks at line separators only; the text's own line breaks count as lines too.
     const QString text = QString(m_text).replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(text, font());
@@ -68,12 +68,12 @@ QStringList ElidedLabel::layOutLines() const
     layout.beginLayout();
     QStringList lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width());
+        line.setLineWidth(width);
         if (lines.size() == m_maxLines - 1) {
             QString rest = text.mid(line.textStart());
             if (const qsizetype end = rest.indexOf(QChar::LineSeparator); end >= 0)
                 rest = rest.left(end).trimmed() + u'…';
-            lines.append(fontMetrics().elidedText(rest, Qt::ElideRight, width()));
+            lines.append(fontMetrics().elidedText(rest, Qt::ElideRight, width));
             break;
         }
         lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
@@ -97,6 +97,22 @@ QSize ElidedLabel::minimumSizeHint() const
 {
     return { std::min(textWidth(), fontMetrics().horizontalAdvance(u'…') * 3),
         fontMetrics().height() * (m_maxLines == 1 ? 1 : std::min<int>(m_maxLines, int(shownLines().size()))) };
+}
+
+void ElidedLabel::setHeightFollowsText(bool follows)
+{
+    m_heightFollowsText = follows;
+    setSizePolicy(QSizePolicy::Preferred, follows ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+bool ElidedLabel::hasHeightForWidth() const { return m_heightFollowsText && m_maxLines > 1; }
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth())
+        return QWidget::heightForWidth(width);
+    return fontMetrics().height() * std::max<int>(1, int(layOutLines(width).size()));
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)

@@ -19,9 +19,14 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Wraps over up to `lines` lines, the last one ending in "…" when the text goes on.
     void setMaxLines(int lines);
+    // Over several lines, as tall as the lines the text takes at a width (at most the maximum) rather than always
+    // as tall as the maximum: a short text in a list of rows keeps its row low.
+    void setHeightFollowsText(bool follows);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -32,13 +37,14 @@ protected:
 private:
     void updateTooltip();
     QStringList shownLines() const;
-    QStringList layOutLines() const;
+    QStringList layOutLines(int width) const;
     int textWidth() const;
 
     QString m_text;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_maxLines = 1;
+    bool m_heightFollowsText = false;
     // The text's advance in the current font, -1 until asked.
     mutable int m_textWidth = -1;
     // The lines shown at m_linesWidth, -1 until laid out for the current text and font.

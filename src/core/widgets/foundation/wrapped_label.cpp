@@ -1,5 +1,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 
+#include "core/widgets/foundation/own_text_color.h"
+
 #include <QLabel>
 
 namespace oravela {
@@ -18,9 +20,7 @@ QLabel* makeRowTextLabel(const QString& text, QWidget* parent, const QColor& col
 {
     QLabel* label = makeWrappedLabel(text, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setOwnTextColor(label, color);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

@@ -3,6 +3,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/own_text_color.h"
 #include "core/widgets/foundation/wrapped_label.h"
 
 #include <QHBoxLayout>
@@ -32,9 +33,7 @@ ApiManualCallout::ApiManualCallout(ApiManualActions::Action openManual, ApiManua
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, accent);
-    title->setPalette(titlePalette);
+    setOwnTextColor(title, accent);
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
     column->addWidget(makeWrappedLabel(

@@ -6,6 +6,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
+#include "core/widgets/foundation/own_text_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,9 +90,7 @@ QLabel* dashboardTitle(const QString& text, QWidget* parent)
 QLabel* dashboardMuted(const QString& text, QWidget* parent)
 {
     QLabel* label = dashboardText(text, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appColors().inkMuted);
-    label->setPalette(palette);
+    setOwnTextColor(label, appColors().inkMuted);
     return label;
 }
 

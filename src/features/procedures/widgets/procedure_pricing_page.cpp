@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/own_text_color.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "domain/pricing/cents_calculator.h"
 #include "features/procedures/models/procedure_form_values.h"
@@ -201,12 +202,7 @@ QWidget* controlRow(const QString& label, QWidget* control, QLabel* trailing = n
     return row;
 }
 
-void setValueColor(PriceRow* row, const QColor& color)
-{
-    QPalette palette = row->valueText()->palette();
-    palette.setColor(QPalette::WindowText, color);
-    row->valueText()->setPalette(palette);
-}
+void setValueColor(PriceRow* row, const QColor& color) { setOwnTextColor(row->valueText(), color); }
 
 } // namespace
 

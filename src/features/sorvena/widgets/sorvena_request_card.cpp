@@ -12,6 +12,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/own_text_color.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -103,9 +104,7 @@ void SorvenaRequestCard::addLine(QVBoxLayout* column, const QString& text, const
         return;
     QLabel* label = makeWrappedLabel(text, column->parentWidget(), role);
     if (primary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, currentAccent().primary);
-        label->setPalette(palette);
+        setOwnTextColor(label, currentAccent().primary);
         QFont font = label->font();
         font.setWeight(QFont::DemiBold);
         label->setFont(font);

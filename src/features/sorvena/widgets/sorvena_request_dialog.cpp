@@ -21,6 +21,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/own_text_color.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -254,9 +255,7 @@ void SorvenaRequestDialog::addMoneyAndTexts()
     m_notes = addTextArea(QStringLiteral("Observações para a outra clínica"), QString(), 4, QString());
     m_summary = makeWrappedLabel(QString(), nullptr, "subtitle");
     m_summary->setObjectName(QStringLiteral("sorvenaSummary"));
-    QPalette palette = m_summary->palette();
-    palette.setColor(QPalette::WindowText, currentAccent().primary);
-    m_summary->setPalette(palette);
+    setOwnTextColor(m_summary, currentAccent().primary);
     fields()->addFullWidthField(m_summary);
     fields()->addFullWidthField(buildConsent());
 }
