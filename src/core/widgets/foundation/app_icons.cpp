@@ -179,6 +179,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("format_align_right");
     case AppIconKind::play:
         return QStringLiteral("play_arrow");
+    case AppIconKind::addLocation:
+        return QStringLiteral("add_location");
     }
     return {};
 }

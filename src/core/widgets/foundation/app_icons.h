@@ -94,6 +94,7 @@ enum class AppIconKind {
     alignJustify,
     alignRight,
     play,
+    addLocation,
 };
 
 // The registry name of the icon.

@@ -57,7 +57,7 @@ QCoro::Task<void> storeLocationsWith(
 TimeClockLocationSettings::TimeClockLocationSettings(QWidget* parent)
     : QWidget(parent)
     , m_create(new AppCreateButton(
-          QStringLiteral("Novo local"), AppIconKind::add, AppCreateButtonStyle::primary, true, this))
+          QStringLiteral("Novo local"), AppIconKind::addLocation, AppCreateButtonStyle::primary, true, this))
     , m_progress(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("timeClockLocationSettings"));
