@@ -222,6 +222,9 @@ TEST_F(LocationSettingsTest, NewPlacesAreMarkedWithTheAddLocationIcon)
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(shows(section, "Nenhum local cadastrado"));
     EXPECT_EQ(empty->iconName(), u"add_location");
+    settleLayouts();
+    const QWidget* header = section->createButton()->parentWidget();
+    EXPECT_EQ(section->createButton()->geometry().right(), header->rect().right()) << "at the header's end";
     grabToPng(section, "time_clock_locations_empty");
 }
 
