@@ -96,3 +96,25 @@ TEST_F(FlowLayoutTest, AnswersAsAFreshLayoutAfterEachChange)
             EXPECT_EQ(row.layout->heightForWidth(width), fresh->layout->heightForWidth(width)) << width;
     }
 }
+
+TEST_F(FlowLayoutTest, AJustifiedLinePushesItsEndsApartAndWrapsWhenNarrow)
+{
+    QWidget holder;
+    auto* layout = new FlowLayout(&holder, 12, 8, Qt::AlignJustify);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QPushButton(QStringLiteral("Locais para bater ponto"), &holder);
+    auto* action = new QPushButton(QStringLiteral("Novo local"), &holder);
+    layout->addWidget(title);
+    layout->addWidget(action);
+    holder.show();
+    const QRect wide(0, 0, layout->sizeHint().width() + 200, 40);
+    layout->setGeometry(wide);
+    EXPECT_EQ(title->geometry().left(), 0);
+    EXPECT_EQ(action->geometry().right(), wide.right()) << "the last item at the line's end";
+    EXPECT_EQ(title->geometry().top(), action->geometry().top());
+
+    const int narrow = title->sizeHint().width() + 4;
+    layout->setGeometry(QRect(0, 0, narrow, layout->heightForWidth(narrow)));
+    EXPECT_EQ(action->geometry().left(), 0) << "alone on its line, at its start";
+    EXPECT_EQ(action->geometry().top(), title->geometry().bottom() + 1 + 8);
+}

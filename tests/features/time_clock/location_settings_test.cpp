@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/page/empty_state.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
 #include "features/time_clock/widgets/map_canvas.h"
 #include "features/time_clock/widgets/map_tile_loader.h"
@@ -210,6 +211,21 @@ TEST_F(LocationSettingsTest, FiftyPlacesAreTheMost)
         { "radius_meters", 100 } });
     section->storeList(toJsonList(places));
     EXPECT_FALSE(section->createButton()->isEnabled());
+}
+
+TEST_F(LocationSettingsTest, NewPlacesAreMarkedWithTheAddLocationIcon)
+{
+    devService().store().replaceAll("time_clock_locations", QJsonArray {});
+    TimeClockLocationSettings* section = open();
+    EXPECT_EQ(section->createButton()->leadingIcon(), AppIconKind::addLocation) << "\"Novo local\"";
+    const auto* empty = section->findChild<EmptyState*>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(shows(section, "Nenhum local cadastrado"));
+    EXPECT_EQ(empty->iconName(), u"add_location");
+    settleLayouts();
+    const QWidget* header = section->createButton()->parentWidget();
+    EXPECT_EQ(section->createButton()->geometry().right(), header->rect().right()) << "at the header's end";
+    grabToPng(section, "time_clock_locations_empty");
 }
 
 TEST_F(LocationSettingsTest, AFailedLoadOffersTheRetry)

@@ -208,6 +208,10 @@ TEST(JornadaTabFormat, CardsDaysAndMonths)
     EXPECT_EQ(cards[3].value, u"+00:00");
     EXPECT_EQ(cards[3].icon, u"trending_up");
     EXPECT_FALSE(cards[3].negative);
+    QStringList icons;
+    for (const JornadaCard& card : cards)
+        icons.append(card.icon);
+    EXPECT_EQ(icons, (QStringList { "login", "logout", "timelapse", "trending_up" }));
     cards = jornadaCards(jsonOf(R"({"schedule_type": "bank", "bank_minutes": 9630, "balance_minutes": -75,
         "expected_minutes": 600})"));
     ASSERT_EQ(cards.size(), 5);
@@ -217,6 +221,8 @@ TEST(JornadaTabFormat, CardsDaysAndMonths)
     EXPECT_EQ(cards[4].value, u"-01:15");
     EXPECT_TRUE(cards[4].negative);
     EXPECT_EQ(cards[4].line, u"esperado até hoje 10:00");
+    EXPECT_EQ(cards[3].icon, u"savings") << "the month's quota";
+    EXPECT_EQ(cards[4].icon, u"trending_down");
 
     const QJsonObject summary = jsonOf(R"({"days": [
         {"date": "2026-03-01", "punches": [], "expected_minutes": 0},

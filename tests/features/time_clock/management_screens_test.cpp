@@ -19,6 +19,7 @@
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
 #include "features/time_clock/widgets/jornada_schedule_editor.h"
@@ -451,6 +452,29 @@ TEST_F(ManagementScreensTest, TheJourneyTabShowsTheMonthChosenLastWhateverAnswer
     EXPECT_TRUE(tab->dayTexts().contains("Atraso 12 min"));
     EXPECT_TRUE(tab->dayTexts().contains("Feito 02:00 de 08:00"));
     grabToPng(tab, "time_clock_jornada_tab");
+}
+
+TEST_F(ManagementScreensTest, TheJourneyTabsFailureIsSaidUnderErroWithARetry)
+{
+    bool failing = true;
+    service().replace("GET", "/v1/time-clock/summary", [&failing](const RecordedRequest&) {
+        return failing ? FakeAnswer::json(QJsonObject {}, 500)
+                       : FakeAnswer::json(QJsonObject { { "can_manage", true }, { "summary", QJsonObject {} } });
+    });
+    auto* tab = show(new JornadaTab(1, "Ana Souza"));
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, "Não foi possível carregar a jornada."); }));
+    const auto* notice = tab->findChild<EmptyState*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title(), u"Erro");
+    settleLayouts();
+    grabToPng(tab, "time_clock_jornada_failed");
+    failing = false;
+    click(tab, "Tentar novamente");
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().hasValue(); }));
+    EXPECT_TRUE(shows(tab, "Sem batidas neste mês."));
+    QAbstractButton* edit = button(tab, "Editar horário");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->icon().isNull());
 }
 
 TEST_F(ManagementScreensTest, TheJourneyTabRefusedSaysSoWithoutARetry)

@@ -266,6 +266,17 @@ TEST_F(TimeClockReportTest, TheMonthsMembersAreSearchedAndThePeriodChanged)
     EXPECT_EQ(screen->filterBar()->searchField()->text(), u"brunox") << "clearing the filters keeps the search";
 }
 
+TEST_F(TimeClockReportTest, TheKeyFiguresCarryTheirIcons)
+{
+    TimeClockReportScreen* screen = open();
+    QStringList icons;
+    for (const KpiCard* card : screen->findChildren<KpiCard*>())
+        icons.append(card->label() + ": " + card->shownIconName());
+    EXPECT_EQ(icons,
+        (QStringList { "Em dias úteis: timer", "Fora da jornada: weekend", "Dias com atraso: schedule",
+            "Dias incompletos: error_outline", "Dentro agora: login" }));
+}
+
 TEST_F(TimeClockReportTest, ACardOpensOntoItsDaysByClickOrKeyAndTheListGrowsWithThem)
 {
     TimeClockReportScreen* screen = open();

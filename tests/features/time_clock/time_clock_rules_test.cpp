@@ -480,6 +480,15 @@ TEST(TimeClockErrorText, FirstFieldErrorThenMessageThenFallback)
     for (const auto& c : cases)
         EXPECT_EQ(timeClockErrorText(c.error, fallback), c.text ? QString::fromUtf8(c.text) : fallback) << c.name;
     EXPECT_TRUE(timeClockFailedWithoutAnswer(cases[4].error));
+
+    // A member's setting: a field error without its list of messages is told by the fallback, not the message.
+    const std::exception_ptr bareField = clockFailure(
+        422, QJsonObject { { "errors", QJsonObject { { "rep_pis", "inválido" } } }, { "message", "Recusado" } });
+    EXPECT_EQ(timeClockErrorText(bareField, fallback), u"Recusado");
+    EXPECT_EQ(timeClockSettingErrorText(bareField, fallback), fallback);
+    for (const int c : { 0, 1, 2, 3, 4, 5 })
+        EXPECT_EQ(timeClockSettingErrorText(cases[c].error, fallback), timeClockErrorText(cases[c].error, fallback))
+            << cases[c].name;
     EXPECT_FALSE(timeClockFailedWithoutAnswer(cases[0].error));
     EXPECT_TRUE(timeClockFailedWithStatus(cases[0].error, 422));
 }

@@ -55,6 +55,8 @@ public:
     QString value() const { return m_value; }
     QString subtitle() const { return m_subtitle; }
     const QString& iconName() const { return m_iconName; }
+    // The registry name of the icon drawn, by name or by kind.
+    QString shownIconName() const { return m_iconName.isEmpty() ? appIconName(m_icon) : m_iconName; }
     const Look& look() const { return m_look; }
 
     QSize sizeHint() const override;

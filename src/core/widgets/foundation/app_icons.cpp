@@ -189,6 +189,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("calendar_today");
     case AppIconKind::addBusiness:
         return QStringLiteral("add_business");
+    case AppIconKind::addLocation:
+        return QStringLiteral("add_location");
     }
     return {};
 }

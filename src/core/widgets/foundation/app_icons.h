@@ -99,6 +99,7 @@ enum class AppIconKind {
     pictureAsPdf,
     today,
     addBusiness,
+    addLocation,
 };
 
 // The registry name of the icon.

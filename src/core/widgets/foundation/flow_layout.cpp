@@ -141,15 +141,18 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
             height = std::max(height, size.height());
         }
         int x = area.left();
+        const int gaps = int(line.size()) - 1;
+        const int spread = (m_lineAlignment & Qt::AlignJustify) && gaps > 0 ? std::max(0, area.width() - width) : 0;
         if (m_lineAlignment & Qt::AlignRight)
             x = area.right() + 1 - width;
         else if (m_lineAlignment & Qt::AlignHCenter)
             x = area.left() + (area.width() - width) / 2;
-        for (QLayoutItem* item : line) {
+        for (int at = 0; at < line.size(); ++at) {
+            QLayoutItem* item = line[at];
             const QSize size = flowItemSize(item, area.width());
             if (apply)
                 item->setGeometry(QRect(QPoint(x, y + (height - size.height()) / 2), size));
-            x += size.width() + m_horizontalSpacing;
+            x += size.width() + m_horizontalSpacing + (gaps > 0 ? spread * (at + 1) / gaps - spread * at / gaps : 0);
         }
         y += height + m_verticalSpacing;
     }

@@ -9,7 +9,8 @@
 namespace oravela {
 
 // Lays its items out in lines that wrap at the available width, each line aligned to the start, the
-// centre or the end, items centred vertically within their line.
+// centre or the end (or, with Qt::AlignJustify, the room left spread between a line's items, so its two ends
+// are pushed apart), items centred vertically within their line.
 class FlowLayout : public QLayout
 {
 public:

@@ -67,10 +67,10 @@ QList<JornadaCard> jornadaCards(const QJsonObject& s)
         average.isDouble() ? QStringLiteral("média ") + jornadaHm(average.toDouble()) + QStringLiteral(" em ")
                 + countedText(wholeOf(s, u"worked_days"), QStringLiteral("dia"), QStringLiteral("dias"))
                            : QStringLiteral("sem batidas no período"),
-        QStringLiteral("timer") });
+        QStringLiteral("timelapse") });
     if (bank)
         cards.append({ QStringLiteral("Cota do mês"), jornadaHm(numberOf(s, u"bank_minutes")),
-            QStringLiteral("banco de horas"), QStringLiteral("schedule") });
+            QStringLiteral("banco de horas"), QStringLiteral("savings") });
     const double balance = numberOf(s, u"balance_minutes");
     cards.append(
         { bank ? QStringLiteral("Saldo do banco") : QStringLiteral("Saldo do período"), jornadaHm(balance, true),

@@ -50,6 +50,19 @@ QString timeClockErrorText(std::exception_ptr error, const QString& fallback)
     return message.isString() ? message.toString() : fallback;
 }
 
+QString timeClockSettingErrorText(std::exception_ptr error, const QString& fallback)
+{
+    std::exception_ptr keep;
+    const RequestFailure* failure = requestFailureOf(error, keep);
+    if (!failure || !failure->hasResponse() || !failure->body().isObject())
+        return fallback;
+    const QJsonObject body = failure->body().toObject();
+    if (!body.value(u"errors").toObject().isEmpty())
+        return firstFieldError(body).value_or(fallback);
+    const QJsonValue message = body.value(u"message");
+    return message.isString() ? message.toString() : fallback;
+}
+
 bool timeClockFailedWithoutAnswer(std::exception_ptr error)
 {
     std::exception_ptr keep;

@@ -10,6 +10,9 @@ namespace oravela {
 // first message), else its `message`, else `fallback`. A failure that is not a service answer whose body is
 // a map (no connection, a malformed answer, any other error) gives `fallback`.
 QString timeClockErrorText(std::exception_ptr error, const QString& fallback);
+// The same for a member's setting, where a field error the service gave without a list of messages is still a
+// field error: `fallback`, never the answer's general `message`.
+QString timeClockSettingErrorText(std::exception_ptr error, const QString& fallback);
 // The request got no answer at all (no connection, a time-out): the service may or may not have done it.
 bool timeClockFailedWithoutAnswer(std::exception_ptr error);
 // The service answered with this status.

@@ -115,7 +115,7 @@ QList<KpiCard*> keyFigures(const JsonList& users, const QList<TimeClockReportMem
         expected ? QStringLiteral("trabalhadas / esperadas na jornada") : QStringLiteral("trabalhadas na jornada"));
     auto* extra = new KpiCard(
         QStringLiteral("Fora da jornada"), timeClockReportHours(totals.extraWorked), AppIconKind::calendar);
-    extra->setIconName(QStringLiteral("calendar_month"));
+    extra->setIconName(QStringLiteral("weekend"));
     extra->setSubtitle(QStringLiteral("fins de semana e dias sem escala"));
     auto* late = new KpiCard(QStringLiteral("Dias com atraso"),
         QString::number(timeClockReportSum(users, u"late_days")), AppIconKind::clock);

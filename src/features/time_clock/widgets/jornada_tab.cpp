@@ -17,7 +17,6 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/page/empty_state.h"
-#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/time_clock/models/jornada_summary_format.h"
@@ -118,8 +117,11 @@ QWidget* JornadaTab::buildBody()
         return notice;
     }
     if (!m_state.error().isEmpty()) {
-        auto* error = new ErrorState(QStringLiteral("Não foi possível carregar a jornada."), this);
-        connect(error, &ErrorState::retryRequested, this, &JornadaTab::load);
+        auto* error = new EmptyState(QStringLiteral("Erro"), QStringLiteral("Não foi possível carregar a jornada."));
+        error->setIcon(AppIconKind::errorOutline);
+        auto* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"));
+        connect(retry, &QPushButton::clicked, this, &JornadaTab::load);
+        error->setAction(retry);
         return error;
     }
     const QJsonObject answer = m_state.value().value_or(QJsonObject());
@@ -143,7 +145,7 @@ QWidget* JornadaTab::buildBody()
     QList<QWidget*> filters { m_monthChip };
     if (canManage) {
         auto* edit = makeOutlinedButton(QStringLiteral("Editar horário"));
-        edit->setIcon(themedIcon(u"event", currentAccent().primary));
+        edit->setIcon(themedIcon(u"edit_calendar", currentAccent().primary));
         edit->setEnabled(!m_state.isLoading());
         connect(edit, &QPushButton::clicked, this, [this] { editSchedule(); });
         filters.append(edit);

@@ -60,7 +60,7 @@ MemberConfigDialog::MemberConfigDialog(QWidget* context, QJsonObject member)
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar a configuração"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording(
-        [](std::exception_ptr failure) { return timeClockErrorText(failure, saveFallback); });
+        [](std::exception_ptr failure) { return timeClockSettingErrorText(failure, saveFallback); });
     connect(m_saveAction, &SaveAction::savingChanged, this, &MemberConfigDialog::setBusy);
     redraw();
 }

@@ -10,6 +10,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -57,20 +58,24 @@ QCoro::Task<void> storeLocationsWith(
 TimeClockLocationSettings::TimeClockLocationSettings(QWidget* parent)
     : QWidget(parent)
     , m_create(new AppCreateButton(
-          QStringLiteral("Novo local"), AppIconKind::add, AppCreateButtonStyle::primary, true, this))
+          QStringLiteral("Novo local"), AppIconKind::addLocation, AppCreateButtonStyle::primary, true, this))
     , m_progress(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("timeClockLocationSettings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Locais para bater ponto"), this);
+    // On a narrow section "Novo local" goes under the title rather than squeezing it.
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("timeClockLocationsHeader"));
+    auto* headerRow = new FlowLayout(header, 12, 8, Qt::AlignJustify);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("Locais para bater ponto"), header);
     title->setProperty("textRole", QStringLiteral("title"));
-    header->addWidget(title, 1);
+    headerRow->addWidget(title);
     m_create->setObjectName(QStringLiteral("timeClockNewLocation"));
-    header->addWidget(m_create, 0, Qt::AlignVCenter);
-    column->addLayout(header);
+    headerRow->addWidget(m_create);
+    column->addWidget(header);
     column->addWidget(makeWrappedLabel(QStringLiteral("Cadastre um ou mais locais da clínica. Depois, escolha a regra "
                                                       "de localização em cada colaborador."),
         this, "muted"));
