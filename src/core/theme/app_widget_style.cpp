@@ -107,14 +107,24 @@ InputOutline inputOutline(bool enabled, bool focused, bool error)
     return { colors.border, 1.5 };
 }
 
-void paintInputBox(QPainter* painter, const QRectF& rect, const InputOutline& outline, const QColor& fill)
+namespace {
+
+// A field marked "pill" has fully round ends; the others the program's 8 px corners.
+qreal inputRadius(const QWidget* widget, const QRectF& rect)
+{
+    return widget && widget->property("pill").toBool() ? rect.height() / 2 : 8;
+}
+
+} // namespace
+
+void paintInputBox(QPainter* painter, const QRectF& rect, const InputOutline& outline, const QColor& fill, qreal radius)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(outline.color, outline.width));
     painter->setBrush(fill);
     const qreal inset = outline.width / 2;
-    painter->drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), 8, 8);
+    painter->drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
     painter->restore();
 }
 
@@ -140,12 +150,13 @@ void AppWidgetStyle::drawPrimitive(
         // A line edit without a frame lies inside another control (spin box, combo box), which draws the box.
         if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); frame && frame->lineWidth > 0) {
             paintInputBox(painter, option->rect, inputOutline(enabled, focused, hasError(widget)),
-                option->palette.color(QPalette::Base));
+                option->palette.color(QPalette::Base), inputRadius(widget, option->rect));
             return;
         }
         break;
     case PE_FrameLineEdit:
-        paintInputBox(painter, option->rect, inputOutline(enabled, focused, hasError(widget)), Qt::transparent);
+        paintInputBox(painter, option->rect, inputOutline(enabled, focused, hasError(widget)), Qt::transparent,
+            inputRadius(widget, option->rect));
         return;
     case PE_Frame:
         if (isTextArea(widget)) {

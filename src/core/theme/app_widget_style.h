@@ -15,8 +15,9 @@ struct InputOutline
 // Normal and error borders are 1.5 px, focused ones 2 px; a disabled input's border is faded to 55 %.
 InputOutline inputOutline(bool enabled, bool focused, bool error);
 
-// Draws an input's border inside `rect` with the theme's 8 px corners, filled with `fill`.
-void paintInputBox(QPainter* painter, const QRectF& rect, const InputOutline& outline, const QColor& fill);
+// Draws an input's border inside `rect` with the theme's 8 px corners (or `radius`), filled with `fill`.
+void paintInputBox(
+    QPainter* painter, const QRectF& rect, const InputOutline& outline, const QColor& fill, qreal radius = 8);
 
 // Fusion, with the theme's text inputs: line edits and multi-line text fields get their fill and border
 // here, since a style sheet can only draw whole-pixel borders. The style sheet still gives them their

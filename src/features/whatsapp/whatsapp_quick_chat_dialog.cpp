@@ -230,13 +230,8 @@ QWidget* WhatsAppQuickChatDialog::buildComposer()
     m_composer->installEventFilter(this);
     connect(m_composer, &QPlainTextEdit::textChanged, this, &WhatsAppQuickChatDialog::fitComposer);
     row->addWidget(m_composer, 1);
-    m_send = makeFilledButton(QString(), composer);
+    m_send = makeFilledIconButton(AppIconKind::send, QStringLiteral("Enviar"), composer);
     m_send->setObjectName(QStringLiteral("whatsAppQuickChatSend"));
-    m_send->setIcon(appIcon(AppIconKind::send, currentAccent().onSecondary, 18));
-    m_send->setToolTip(QStringLiteral("Enviar"));
-    m_send->setAccessibleName(QStringLiteral("Enviar"));
-    // An icon alone: as wide as it is tall.
-    m_send->setFixedWidth(m_send->sizeHint().height());
     m_sendBusy = new BusyButtonIcon(m_send, currentAccent().onSecondary);
     connect(m_send, &QPushButton::clicked, this, &WhatsAppQuickChatDialog::send);
     row->addWidget(m_send, 0, Qt::AlignBottom);

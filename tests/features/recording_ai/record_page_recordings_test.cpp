@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,10 @@ TEST_F(RecordPageRecordingsTest, TheRecordAssistantAnswersWithChipsThatOpenTheRe
                   .toArray()
                   .size(),
         2);
+    auto* send = sheet->findChild<QPushButton*>(QStringLiteral("chatSheetSend"));
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->property("variant").toString(), u"filled") << "the send is a filled button";
+    EXPECT_EQ(send->toolTip(), u"Enviar");
     grabToPng(sheet, "record_assistant_sheet");
     // The first answer cites two records and a prescription: one link each, named by the record.
     // Labels of a redrawn list are shown on a later turn of the event loop.

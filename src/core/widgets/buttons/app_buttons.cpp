@@ -1,5 +1,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 
+#include "core/theme/accent_palette.h"
+
 namespace oravela {
 
 namespace {
@@ -21,6 +23,16 @@ QPushButton* makeFilledButton(const QString& label, QWidget* parent) { return ma
 QPushButton* makeTextButton(const QString& label, QWidget* parent) { return makeButton(label, "text", parent); }
 
 QPushButton* makeOutlinedButton(const QString& label, QWidget* parent) { return makeButton(label, nullptr, parent); }
+
+QPushButton* makeFilledIconButton(AppIconKind icon, const QString& tooltip, QWidget* parent)
+{
+    QPushButton* button = makeButton(QString(), "filled", parent);
+    button->setIcon(appIcon(icon, currentAccent().onSecondary, 18));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setFixedWidth(button->sizeHint().height());
+    return button;
+}
 
 bool isTextButton(const QPushButton* button) { return button->property("variant").toString() == u"text"; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/foundation/app_icons.h"
+
 #include <QPushButton>
 
 namespace oravela {
@@ -8,6 +10,8 @@ namespace oravela {
 QPushButton* makeFilledButton(const QString& label, QWidget* parent = nullptr);
 QPushButton* makeTextButton(const QString& label, QWidget* parent = nullptr);
 QPushButton* makeOutlinedButton(const QString& label, QWidget* parent = nullptr);
+// A filled button holding an icon alone, as wide as it is tall; the tooltip names it.
+QPushButton* makeFilledIconButton(AppIconKind icon, const QString& tooltip, QWidget* parent = nullptr);
 
 bool isTextButton(const QPushButton* button);
 

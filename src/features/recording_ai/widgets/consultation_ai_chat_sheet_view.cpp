@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -112,9 +113,11 @@ QWidget* ConsultationAiChatSheet::buildInput()
     m_input = new QLineEdit(bar);
     m_input->setObjectName(QStringLiteral("chatSheetInput"));
     m_input->setPlaceholderText(QStringLiteral("Pergunte sobre o prontuário…"));
+    // A pill: its ends fully round.
+    m_input->setProperty("pill", true);
     connect(m_input, &QLineEdit::returnPressed, this, [this] { send(m_input->text()); });
     row->addWidget(m_input, 1);
-    m_send = new AppIconButton(AppIconKind::send, QStringLiteral("Enviar"), bar);
+    m_send = makeFilledIconButton(AppIconKind::send, QStringLiteral("Enviar"), bar);
     m_send->setObjectName(QStringLiteral("chatSheetSend"));
     connect(m_send, &QAbstractButton::clicked, this, [this] { send(m_input->text()); });
     row->addWidget(m_send);
@@ -184,8 +187,13 @@ QWidget* ConsultationAiChatSheet::bubble(const QJsonObject& message, QWidget* pa
     line->setContentsMargins(0, 0, mine ? 8 : 0, 0);
     auto* box = new QFrame(row);
     box->setObjectName(mine ? QStringLiteral("sheetUserBubble") : QStringLiteral("sheetAssistantBubble"));
-    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }")
-                           .arg(box->objectName(), (mine ? appColors().sage100 : appColors().surface).name()));
+    // The corner nearest the speaker is the sharp one.
+    box->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border-top-left-radius: 10px; border-top-right-radius: 10px; "
+                       "border-bottom-left-radius: %3px; border-bottom-right-radius: %4px; }")
+            .arg(box->objectName(), (mine ? appColors().sage100 : appColors().surface).name())
+            .arg(mine ? 16 : 4)
+            .arg(mine ? 4 : 16));
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(14, 10, 14, 10);
     const QString content = message.value(u"content").toString();

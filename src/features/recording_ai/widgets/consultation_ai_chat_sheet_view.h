@@ -6,6 +6,7 @@
 #include "features/medical_records/medical_record_slots.h"
 
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -50,7 +51,7 @@ private:
     QVBoxLayout* m_list = nullptr;
     QWidget* m_sendingRow = nullptr;
     QLineEdit* m_input = nullptr;
-    AppIconButton* m_send = nullptr;
+    QPushButton* m_send = nullptr;
 };
 
 } // namespace oravela
