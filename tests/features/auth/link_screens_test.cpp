@@ -1,6 +1,7 @@
 // The pages opened from links: e-mail verification, invitations and support sessions.
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/impersonate_screen.h"
@@ -165,6 +166,11 @@ TEST_F(AuthScreenTest, SupportLinkOpensTheSessionOrOffersARetry)
     ImpersonateScreen screen("link-1");
     showScreen(screen);
     ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Link de impersonação inválido ou expirado."); }));
+    // The filled error mark in the theme's error colour.
+    const QLabel* mark = findNamed<QLabel>(&screen, "impersonationErrorMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"error", appColors().danger, 48).toImage());
+    EXPECT_NE(mark->pixmap().toImage(), iconPixmap(u"error_outline", appColors().danger, 48).toImage());
 
     QJsonObject supported = sampleUser(5, 50, "Carla");
     supported.insert("impersonation", QJsonObject { { "active", true } });
