@@ -4,6 +4,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option_model.h"
 #include "core/utils/search_fold.h"
+#include "core/widgets/data/app_entity_code_badge.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -663,4 +664,15 @@ TEST_F(SelectTest, ALongOptionEndsBeforeTheArrowOfTheDropDownWithItsWholeTextInT
     field->setFixedWidth(600);
     ASSERT_TRUE(waitUntil([field] { return field->dropDown()->width() > 500; }));
     EXPECT_EQ(field->dropDown()->toolTip(), QString()) << "room for the whole text";
+}
+
+// A code at its own size is drawn whole, as it is with room to spare (never cut by a fraction of a pixel).
+TEST_F(SelectTest, ACodeBadgeAtItsOwnSizeShowsTheWholeCode)
+{
+    AppEntityCodeBadge exact(QStringLiteral("ana@clinica.dev"), true);
+    exact.resize(exact.sizeHint());
+    AppEntityCodeBadge roomy(QStringLiteral("ana@clinica.dev"), true);
+    roomy.resize(exact.width() + 40, exact.height());
+    const QRect text(0, 0, exact.width() - 9, exact.height()); // clear of the rounded right end
+    EXPECT_EQ(exact.grab().toImage().copy(text), roomy.grab().toImage().copy(text));
 }
