@@ -666,6 +666,35 @@ TEST_F(SelectTest, ALongOptionEndsBeforeTheArrowOfTheDropDownWithItsWholeTextInT
     EXPECT_EQ(field->dropDown()->toolTip(), QString()) << "room for the whole text";
 }
 
+// The drop-down's closed face shows the chosen option as its row does: the code after the text, before the arrow.
+TEST_F(SelectTest, TheDropDownFaceShowsTheChosenOptionsCodeBeforeItsArrow)
+{
+    auto* field = place(new AppSelectField(QStringLiteral("Responsável")));
+    AppSelectOption ana = labeledValueOption(QStringLiteral("Ana Souza com um nome longo demais para a caixa"), 1);
+    ana.subtitle = QStringLiteral("ana@clinica.dev");
+    AppSelectOption same = labeledValueOption(QStringLiteral("Bia"), 2);
+    same.subtitle = QStringLiteral("Bia");
+    field->setOptions({ ana, same, labeledValueOption(QStringLiteral("Caio"), 3) });
+    field->setFixedWidth(320);
+    field->setValue(1);
+    QComboBox* face = field->dropDown();
+    ASSERT_TRUE(waitUntil([face] { return face->isVisible() && face->width() > 250; }));
+    const auto code = [face] { return face->findChild<AppEntityCodeBadge*>(QStringLiteral("appSelectFaceCode")); };
+    ASSERT_NE(code(), nullptr);
+    EXPECT_EQ(code()->code(), QStringLiteral("ana@clinica.dev"));
+    EXPECT_TRUE(code()->isVisible());
+    EXPECT_LT(code()->geometry().right(), face->width() - 22) << "left of the arrow";
+    // The long name gives way to the code, and its whole text is in the tooltip.
+    EXPECT_EQ(face->toolTip(), ana.label);
+    oravela::tests::grabToPng(field, QStringLiteral("select_face_code"));
+
+    for (const int value : { 2, 3 }) {
+        SCOPED_TRACE(value);
+        field->setValue(value);
+        EXPECT_EQ(code(), nullptr) << "no code, or one that repeats the label";
+    }
+}
+
 // A code at its own size is drawn whole, as it is with room to spare (never cut by a fraction of a pixel).
 TEST_F(SelectTest, ACodeBadgeAtItsOwnSizeShowsTheWholeCode)
 {
