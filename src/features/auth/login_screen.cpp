@@ -146,7 +146,6 @@ QWidget* LoginScreen::buildGoogleSection()
     m_google = new GoogleSignInLoginButton;
     connect(m_google, &QAbstractButton::clicked, this, &LoginScreen::startBrowserLogin);
     column->addWidget(m_google);
-    column->addSpacing(8);
     return section;
 }
 

@@ -142,6 +142,13 @@ TEST_F(AuthScreenTest, BrowserLoginTakesOverTheSessionAndBringsTheWindowBack)
     showScreen(screen);
     ASSERT_TRUE(waitUntil([&] { return button(&screen, "Continuar com Google") != nullptr; }));
     EXPECT_TRUE(shows(&screen, "ou"));
+    // The sign-up call follows the Google button at once: its own 4 gap is the only room between them.
+    settleLayouts();
+    const QWidget* googleButton = button(&screen, "Continuar com Google");
+    const QWidget* signup = button(&screen, "Criar minha clínica")->parentWidget();
+    EXPECT_EQ(
+        signup->mapTo(&screen, QPoint()).y(), googleButton->mapTo(&screen, QPoint(0, googleButton->height())).y());
+    grabToPng(&screen, "login_with_google");
 
     click(&screen, "Continuar com Google");
     ASSERT_TRUE(waitUntil([&] { return openedInBrowser.isValid(); }));
