@@ -41,7 +41,7 @@ ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics
     for (const QJsonObject& clinic : clinics) {
         const QString id = chooseClinicIdOf(clinic);
         QPushButton* row = makeTextButton(readText(clinic, u"name", QStringLiteral("Clínica")), this);
-        row->setIcon(themedIcon(QStringLiteral("local_hospital"), colors.inkSoft));
+        row->setIcon(themedIcon(QStringLiteral("store"), colors.inkSoft));
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; }"));
         row->setFixedWidth(chooseClinicWidth);
         if (id == currentClinicId) {

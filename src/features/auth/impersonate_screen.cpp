@@ -7,8 +7,8 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/auth/auth_form_parts.h"
-#include "features/auth/widgets/auth_icons.h"
 #include "features/auth/widgets/auth_text_link.h"
 #include "features/auth/widgets/spinner_view.h"
 
@@ -43,7 +43,8 @@ ImpersonateScreen::ImpersonateScreen(QString token, QWidget* parent)
     m_errorView = new QWidget;
     auto* failed = authColumn(m_errorView);
     auto* icon = new QLabel;
-    icon->setPixmap(AuthIcons::icon(AuthIconKind::errorOutline, appColors().danger, 48).pixmap(48, 48));
+    icon->setObjectName(QStringLiteral("impersonationErrorMark"));
+    icon->setPixmap(iconPixmap(u"error", appColors().danger, 48));
     failed->addWidget(icon, 0, Qt::AlignHCenter);
     failed->addSpacing(12);
     m_errorText = authLine(QString());

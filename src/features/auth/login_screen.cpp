@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -89,7 +90,8 @@ QWidget* LoginScreen::buildForm()
     column->addWidget(authTitle(QStringLiteral("Informe seus dados de acesso")));
 
     m_errorBanner = new AuthErrorBanner;
-    column->addSpacing(16);
+    m_errorGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addSpacerItem(m_errorGap);
     column->addWidget(m_errorBanner);
 
     m_restoreBanner = new AuthErrorBanner;
@@ -144,7 +146,6 @@ QWidget* LoginScreen::buildGoogleSection()
     m_google = new GoogleSignInLoginButton;
     connect(m_google, &QAbstractButton::clicked, this, &LoginScreen::startBrowserLogin);
     column->addWidget(m_google);
-    column->addSpacing(8);
     return section;
 }
 
@@ -154,6 +155,10 @@ void LoginScreen::render()
 {
     const bool busy = isBusy();
     m_errorBanner->showKeepingSpace(m_auth.error());
+    // The gap above the banner comes and stays with the banner's space.
+    const bool bannerHoldsSpace = !m_errorBanner->isHidden() || m_errorBanner->sizePolicy().retainSizeWhenHidden();
+    m_errorGap->changeSize(0, bannerHoldsSpace ? 16 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_formColumn->invalidate();
     m_restoreBanner->setMessage(m_auth.restoreError());
     m_restoreBanner->setVisible(!m_auth.restoreError().isEmpty());
     m_retryRestore->setVisible(!m_auth.restoreError().isEmpty());
@@ -236,8 +241,9 @@ void LoginScreen::showSessionNotKept()
 {
     QLabel* note = authNote(QStringLiteral("Este computador não tem um cofre de senhas: você precisará entrar a cada "
                                            "vez que abrir o programa."));
-    m_formColumn->insertWidget(m_formColumn->indexOf(m_errorBanner), note);
-    m_formColumn->insertSpacing(m_formColumn->indexOf(m_errorBanner), 12);
+    const int at = m_formColumn->indexOf(m_errorGap);
+    m_formColumn->insertSpacing(at, 16);
+    m_formColumn->insertWidget(at + 1, note);
     note->show();
 }
 

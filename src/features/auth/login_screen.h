@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace oravela {
@@ -55,6 +56,7 @@ private:
     // Taken when a browser login starts: the page may be destroyed after the scope is gone.
     QPointer<DesktopBrowserLogin> m_browserLogin;
     AuthErrorBanner* m_errorBanner = nullptr;
+    QSpacerItem* m_errorGap = nullptr;
     AuthErrorBanner* m_restoreBanner = nullptr;
     AuthTextLink* m_retryRestore = nullptr;
     AuthTextField* m_email = nullptr;

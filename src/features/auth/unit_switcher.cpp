@@ -41,6 +41,7 @@ UnitSwitcher::UnitSwitcher(Variant variant, QWidget* parent)
     , m_arrow(new QLabel(this))
 {
     setObjectName(QStringLiteral("unitSwitcher"));
+    m_icon->setObjectName(QStringLiteral("unitSwitcherIcon"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Trocar de unidade"));
     setAccessibleName(QStringLiteral("Trocar de unidade"));
@@ -88,7 +89,7 @@ void UnitSwitcher::render()
     QFont font = m_label->font();
     font.setWeight(QFont::Medium);
     m_label->setFont(font);
-    m_icon->setPixmap(iconPixmap(u"local_hospital", ink, 18));
+    m_icon->setPixmap(iconPixmap(u"store", ink, 18));
     m_icon->setVisible(!m_switching);
     m_spinner->setVisible(m_switching);
     m_arrow->setPixmap(iconPixmap(m_menuOpen ? u"expand_less" : u"expand_more", ink, 18));

@@ -45,7 +45,8 @@ QWidget* VerifyEmailScreen::buildVerified()
     auto* view = new QWidget;
     auto* column = authColumn(view);
     auto* icon = new QLabel;
-    icon->setPixmap(AuthIcons::icon(AuthIconKind::email, appColors().sage600, 48).pixmap(48, 48));
+    icon->setObjectName(QStringLiteral("verifiedMark"));
+    icon->setPixmap(AuthIcons::icon(AuthIconKind::emailRead, appColors().sage600, 48).pixmap(48, 48));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(12);
     column->addWidget(authTitle(QStringLiteral("E-mail verificado")));

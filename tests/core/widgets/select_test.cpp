@@ -4,6 +4,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option_model.h"
 #include "core/utils/search_fold.h"
+#include "core/widgets/data/app_entity_code_badge.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -663,4 +664,44 @@ TEST_F(SelectTest, ALongOptionEndsBeforeTheArrowOfTheDropDownWithItsWholeTextInT
     field->setFixedWidth(600);
     ASSERT_TRUE(waitUntil([field] { return field->dropDown()->width() > 500; }));
     EXPECT_EQ(field->dropDown()->toolTip(), QString()) << "room for the whole text";
+}
+
+// The drop-down's closed face shows the chosen option as its row does: the code after the text, before the arrow.
+TEST_F(SelectTest, TheDropDownFaceShowsTheChosenOptionsCodeBeforeItsArrow)
+{
+    auto* field = place(new AppSelectField(QStringLiteral("Responsável")));
+    AppSelectOption ana = labeledValueOption(QStringLiteral("Ana Souza com um nome longo demais para a caixa"), 1);
+    ana.subtitle = QStringLiteral("ana@clinica.dev");
+    AppSelectOption same = labeledValueOption(QStringLiteral("Bia"), 2);
+    same.subtitle = QStringLiteral("Bia");
+    field->setOptions({ ana, same, labeledValueOption(QStringLiteral("Caio"), 3) });
+    field->setFixedWidth(320);
+    field->setValue(1);
+    QComboBox* face = field->dropDown();
+    ASSERT_TRUE(waitUntil([face] { return face->isVisible() && face->width() > 250; }));
+    const auto code = [face] { return face->findChild<AppEntityCodeBadge*>(QStringLiteral("appSelectFaceCode")); };
+    ASSERT_NE(code(), nullptr);
+    EXPECT_EQ(code()->code(), QStringLiteral("ana@clinica.dev"));
+    EXPECT_TRUE(code()->isVisible());
+    EXPECT_LT(code()->geometry().right(), face->width() - 22) << "left of the arrow";
+    // The long name gives way to the code, and its whole text is in the tooltip.
+    EXPECT_EQ(face->toolTip(), ana.label);
+    oravela::tests::grabToPng(field, QStringLiteral("select_face_code"));
+
+    for (const int value : { 2, 3 }) {
+        SCOPED_TRACE(value);
+        field->setValue(value);
+        EXPECT_EQ(code(), nullptr) << "no code, or one that repeats the label";
+    }
+}
+
+// A code at its own size is drawn whole, as it is with room to spare (never cut by a fraction of a pixel).
+TEST_F(SelectTest, ACodeBadgeAtItsOwnSizeShowsTheWholeCode)
+{
+    AppEntityCodeBadge exact(QStringLiteral("ana@clinica.dev"), true);
+    exact.resize(exact.sizeHint());
+    AppEntityCodeBadge roomy(QStringLiteral("ana@clinica.dev"), true);
+    roomy.resize(exact.width() + 40, exact.height());
+    const QRect text(0, 0, exact.width() - 9, exact.height()); // clear of the rounded right end
+    EXPECT_EQ(exact.grab().toImage().copy(text), roomy.grab().toImage().copy(text));
 }

@@ -1,16 +1,20 @@
 // The pages opened from links: e-mail verification, invitations and support sessions.
 
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/impersonate_screen.h"
 #include "features/auth/invite_accept_screen.h"
 #include "features/auth/verify_email_screen.h"
+#include "features/auth/widgets/auth_icons.h"
 #include "features/auth/widgets/busy_push_button.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 
 #include "screenshot.h"
 #include "widget_driver.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,6 +58,13 @@ TEST_F(AuthScreenTest, VerificationConfirmsOrOffersANewLink)
         showScreen(screen);
         ASSERT_TRUE(waitUntil([&] { return shows(&screen, "E-mail verificado"); }));
         EXPECT_TRUE(shows(&screen, "ana@clinica.dev foi confirmado. Você já pode entrar."));
+        // A read mail, not the plain envelope of the e-mail fields.
+        const QLabel* mark = findNamed<QLabel>(&screen, "verifiedMark");
+        ASSERT_NE(mark, nullptr);
+        const QImage shown = mark->pixmap().toImage();
+        EXPECT_EQ(shown, AuthIcons::icon(AuthIconKind::emailRead, appColors().sage600, 48).pixmap(48, 48).toImage());
+        EXPECT_NE(shown, AuthIcons::icon(AuthIconKind::email, appColors().sage600, 48).pixmap(48, 48).toImage());
+        grabToPng(&screen, "verify_email_done");
         EXPECT_EQ(service().lastRequest()->json().toObject(),
             (QJsonObject { { "email", "ana@clinica.dev" }, { "token", "tk" } }));
     }
@@ -155,6 +166,11 @@ TEST_F(AuthScreenTest, SupportLinkOpensTheSessionOrOffersARetry)
     ImpersonateScreen screen("link-1");
     showScreen(screen);
     ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Link de impersonação inválido ou expirado."); }));
+    // The filled error mark in the theme's error colour.
+    const QLabel* mark = findNamed<QLabel>(&screen, "impersonationErrorMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"error", appColors().danger, 48).toImage());
+    EXPECT_NE(mark->pixmap().toImage(), iconPixmap(u"error_outline", appColors().danger, 48).toImage());
 
     QJsonObject supported = sampleUser(5, 50, "Carla");
     supported.insert("impersonation", QJsonObject { { "active", true } });

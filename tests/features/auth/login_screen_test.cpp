@@ -7,12 +7,14 @@
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/widgets/auth_text_link.h"
+#include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 #include "features/auth/widgets/google_sign_in_login_button.h"
 
 #include "keyboard_focus.h"
 #include "screenshot.h"
 
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -99,6 +101,15 @@ TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
     showScreen(screen);
     type(field(&screen, "E-mail"), "ana@clinica.dev");
     type(field(&screen, "Senha"), "errada");
+    settleLayouts();
+    // The page stands centred: the e-mail is measured from the title above it.
+    const QLabel* title = nullptr;
+    for (const QLabel* candidate : screen.findChildren<QLabel*>())
+        title = candidate->text() == "Informe seus dados de acesso" ? candidate : title;
+    ASSERT_NE(title, nullptr);
+    const auto belowTitle
+        = [&] { return field(&screen, "E-mail")->mapTo(&screen, QPoint()).y() - title->mapTo(&screen, QPoint()).y(); };
+    const int emailWithoutBanner = belowTitle();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service().replace("POST", "/v1/auth/login", c.answer);
@@ -106,6 +117,11 @@ TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
         ASSERT_TRUE(waitUntil([&] { return shows(&screen, c.banner); }));
         EXPECT_TRUE(entrar(&screen)->isEnabled());
         settleLayouts();
+        // Before an error the title stands 24 above the e-mail; the banner brings its 16 gap along.
+        const QList<AuthErrorBanner*> banners = screen.findChildren<AuthErrorBanner*>();
+        const auto banner = *std::find_if(
+            banners.begin(), banners.end(), [&](AuthErrorBanner* b) { return b->message() == c.banner; });
+        EXPECT_EQ(belowTitle(), emailWithoutBanner + banner->height() + 16);
         const int passwordAt = field(&screen, "Senha")->mapTo(&screen, QPoint()).y();
         type(field(&screen, "Senha"), "x");
         EXPECT_FALSE(shows(&screen, c.banner));
@@ -127,6 +143,13 @@ TEST_F(AuthScreenTest, BrowserLoginTakesOverTheSessionAndBringsTheWindowBack)
     showScreen(screen);
     ASSERT_TRUE(waitUntil([&] { return button(&screen, "Continuar com Google") != nullptr; }));
     EXPECT_TRUE(shows(&screen, "ou"));
+    // The sign-up call follows the Google button at once: its own 4 gap is the only room between them.
+    settleLayouts();
+    const QWidget* googleButton = button(&screen, "Continuar com Google");
+    const QWidget* signup = button(&screen, "Criar minha clínica")->parentWidget();
+    EXPECT_EQ(
+        signup->mapTo(&screen, QPoint()).y(), googleButton->mapTo(&screen, QPoint(0, googleButton->height())).y());
+    grabToPng(&screen, "login_with_google");
 
     click(&screen, "Continuar com Google");
     ASSERT_TRUE(waitUntil([&] { return openedInBrowser.isValid(); }));

@@ -2,8 +2,10 @@
 
 #include "core/api/cached_secure_storage.h"
 #include "core/auth/auth_notifier.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/auth/unit_switcher.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
@@ -13,6 +15,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTest>
 
 using namespace oravela;
@@ -55,7 +58,16 @@ TEST_F(UnitSwitcherTest, SingleUnitScopeSwitchesToAnotherUnitAndIgnoresTheCurren
     UnitSwitcherMenu* menu = openMenu(switcher);
     // No all-units permission: no such row.
     EXPECT_EQ(button(menu, "Todas as clínicas"), nullptr);
-    EXPECT_NE(button(menu, "Trocar de clínica"), nullptr);
+    ASSERT_NE(button(menu, "Trocar de clínica"), nullptr);
+    // The switcher shows a shop front, and the clinic row the swap arrows.
+    const QLabel* mark = findNamed<QLabel>(switcher, "unitSwitcherIcon");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"store", appColors().ink, 18).toImage());
+    EXPECT_NE(mark->pixmap().toImage(), iconPixmap(u"local_hospital", appColors().ink, 18).toImage());
+    EXPECT_NE(button(menu, "Trocar de clínica")->icon().pixmap(20).toImage(),
+        themedIcon(QStringLiteral("refresh"), appColors().inkSoft).pixmap(20).toImage());
+    EXPECT_EQ(button(menu, "Trocar de clínica")->icon().pixmap(20).toImage(),
+        themedIcon(QStringLiteral("swap_horiz"), appColors().inkSoft).pixmap(20).toImage());
 
     click(menu, "Unidade Centro");
     EXPECT_EQ(visibleDialog<UnitSwitcherMenu>(), menu);
@@ -132,6 +144,8 @@ TEST_F(UnitSwitcherTest, ChooserListsTheClinicsWithTheCurrentOneMarked)
     EXPECT_NE(button(&dialog, "Clínica Demonstração"), nullptr);
     EXPECT_NE(button(&dialog, "Clínica"), nullptr);
     EXPECT_EQ(button(&dialog, "Clínica Demonstração")->accessibleDescription(), "atual");
+    EXPECT_EQ(button(&dialog, "Clínica")->icon().pixmap(20).toImage(),
+        themedIcon(QStringLiteral("store"), appColors().inkSoft).pixmap(20).toImage());
 
     // From the keyboard, Enter opens the clinic that has the focus.
     dialog.activateWindow();

@@ -53,8 +53,11 @@ void AppEntityCodeBadge::paintEvent(QPaintEvent*)
     const QRect content = rect().marginsRemoved(padding()).adjusted(1, 1, -1, -1);
     painter.setFont(codeFont());
     painter.setPen(colors.inkMuted);
+    // The size hint gives the code its whole advance: measured the same way, it is never cut by a fraction.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const bool fits = metrics.horizontalAdvance(m_code) <= content.width();
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(m_code, Qt::ElideRight, content.width()));
+        fits ? m_code : metrics.elidedText(m_code, Qt::ElideRight, content.width()));
 }
 
 } // namespace oravela

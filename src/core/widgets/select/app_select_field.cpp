@@ -3,6 +3,7 @@
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option_model.h"
+#include "core/widgets/data/app_entity_code_badge.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -97,6 +98,24 @@ public:
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The chosen option's code stands at the face's end, before the arrow, as in the option's row.
+    void setCode(const QString& code)
+    {
+        if (m_badge && m_badge->code() == code)
+            return;
+        delete m_badge;
+        m_badge = nullptr;
+        if (!code.isEmpty()) {
+            m_badge = new AppEntityCodeBadge(code, true, this);
+            m_badge->setObjectName(QStringLiteral("appSelectFaceCode"));
+            m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_badge->show();
+        }
+        placeBadge();
+        tellWholeText();
+        update();
+    }
+
 protected:
     // The theme's sheet gives the drop-down its place but no arrow: without one the closed face reads as a
     // text box. It takes the searchable face's arrow.
@@ -120,6 +139,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QComboBox::resizeEvent(event);
+        placeBadge();
         tellWholeText();
     }
 
@@ -144,12 +164,24 @@ private:
         return { width() - arrowRightMargin - arrowSize, (height() - arrowSize) / 2, arrowSize, arrowSize };
     }
 
-    // The option's text as the face has room for it, left of the arrow.
+    // What the text may use at the right: up to the code, or up to the arrow.
+    int textEnd() const { return m_badge ? m_badge->x() - 6 : arrowRect().left() - 4; }
+
+    void placeBadge()
+    {
+        if (!m_badge)
+            return;
+        const QSize wanted = m_badge->sizeHint();
+        const int width = std::min(wanted.width(), std::max(m_badge->minimumSizeHint().width(), this->width() / 2));
+        m_badge->setGeometry(arrowRect().left() - 4 - width, (height() - wanted.height()) / 2, width, wanted.height());
+    }
+
+    // The option's text as the face has room for it, left of the code or the arrow.
     QString faceText(const QStyleOptionComboBox& option) const
     {
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
         const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
-        const int room = std::min(field.right(), arrowRect().left() - 4) - field.left() - iconRoom;
+        const int room = std::min(field.right(), textEnd()) - field.left() - iconRoom;
         return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(room, 0));
     }
 
@@ -183,6 +215,7 @@ private:
 
     bool m_delegateSet = false;
     mutable std::optional<QSize> m_sizeHint;
+    AppEntityCodeBadge* m_badge = nullptr;
 };
 
 // The drop-down takes the options once it has some to show as the field's face: taking a model costs the combo
@@ -333,6 +366,9 @@ void AppSelectField::showValue()
     const int index = indexOfOptionValue(options, m_value);
     m_comboModel->setSelectedValue(m_value);
     m_combo->setCurrentIndex(index);
+    const AppSelectOption* shown = index < 0 ? nullptr : &options.at(index);
+    static_cast<OptionsDropDown*>(m_combo)->setCode(
+        shown && shown->subtitle != shown->label ? shown->subtitle : QString());
     if (index < 0) {
         m_box->setContentWidget(nullptr);
         m_box->setValueText({});

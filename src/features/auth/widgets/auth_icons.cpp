@@ -19,6 +19,31 @@ void drawEmail(QPainter& p)
     p.drawPath(flap);
 }
 
+// An envelope whose lower right corner gives way to a check: a message read.
+void drawEmailRead(QPainter& p)
+{
+    QPainterPath body;
+    body.moveTo(12, 18.5);
+    body.lineTo(5, 18.5);
+    body.quadTo(3, 18.5, 3, 16.5);
+    body.lineTo(3, 7.5);
+    body.quadTo(3, 5.5, 5, 5.5);
+    body.lineTo(19, 5.5);
+    body.quadTo(21, 5.5, 21, 7.5);
+    body.lineTo(21, 12.5);
+    p.drawPath(body);
+    QPainterPath flap;
+    flap.moveTo(3.5, 7);
+    flap.lineTo(12, 13);
+    flap.lineTo(20.5, 7);
+    p.drawPath(flap);
+    QPainterPath check;
+    check.moveTo(14.5, 17.5);
+    check.lineTo(16.8, 19.8);
+    check.lineTo(21, 15.5);
+    p.drawPath(check);
+}
+
 void drawLock(QPainter& p)
 {
     p.drawRoundedRect(QRectF(5, 10.5, 14, 10), 2, 2);
@@ -163,6 +188,9 @@ QIcon AuthIcons::icon(AuthIconKind kind, const QColor& color, int size)
     switch (kind) {
     case AuthIconKind::email:
         drawEmail(p);
+        break;
+    case AuthIconKind::emailRead:
+        drawEmailRead(p);
         break;
     case AuthIconKind::lock:
         drawLock(p);

@@ -19,7 +19,8 @@ enum class AuthIconKind {
     google,
     person,
     badge,
-    phone
+    phone,
+    emailRead
 };
 
 class AuthIcons

@@ -56,7 +56,7 @@ UnitSwitcherMenu::UnitSwitcherMenu(QWidget* anchor, const UnitSwitcherChoices& c
     addSwitchRows(choices, switching);
     if (choices.severalClinics) {
         addDivider();
-        QPushButton* clinics = addRow(QStringLiteral("Trocar de clínica"), QStringLiteral("refresh"), false);
+        QPushButton* clinics = addRow(QStringLiteral("Trocar de clínica"), QStringLiteral("swap_horiz"), false);
         connect(clinics, &QPushButton::clicked, this, &UnitSwitcherMenu::chooseClinicRequested);
     }
     addDivider();
