@@ -5,6 +5,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "features/financial/models/expense_control_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/expense_control_section.h"
@@ -110,6 +111,31 @@ TEST_F(ExpenseControlTest, EndingARecurrenceAsksThenTheListComesBackWithItEnded)
     })) << "the page and the lists load again";
 }
 
+TEST_F(ExpenseControlTest, WhileTheListsAreOnTheirWayASpinnerTurnsInPlaceOfThem)
+{
+    service().replace("GET", "/v1/financial/recurrences", FakeAnswer::hanging());
+    FinancialScreen* screen = openPage(QStringLiteral("despesas"));
+    auto* despesas = findNamed<FinancialTabPanel>(screen, "despesasTabs");
+    ASSERT_TRUE(despesas);
+    ASSERT_TRUE(despesas->setCurrentKey(QStringLiteral("recorrencias")));
+    ExpenseControlSection* control = screen->expenseControl();
+    ASSERT_TRUE(control);
+    BusySpinner* spinner = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        spinner = findNamed<BusySpinner>(control, "expenseControlLoading");
+        return spinner && spinner->isTurning();
+    }));
+    settleLayouts();
+    EXPECT_NEAR(spinner->geometry().center().x(), control->width() / 2, 2) << "centred";
+    EXPECT_FALSE(shows(control, QStringLiteral("Carregando…")));
+    EXPECT_FALSE(shows(control,
+        QStringLiteral("Nenhuma recorrência. Marque \"É recorrente?\" ao lançar uma despesa "
+                       "que repete (energia, aluguel, assinatura).")));
+    const auto* refresh = findNamed<AppIconButton>(control, "expenseControlRefresh");
+    ASSERT_TRUE(refresh);
+    EXPECT_FALSE(refresh->isEnabled()) << "no second load while one runs";
+}
+
 TEST_F(ExpenseControlTest, TheReportShowsThePeriodsPaidAndOpenExpenses)
 {
     FinancialScreen* screen = openPage(QStringLiteral("despesas"));
@@ -121,3 +147,4 @@ TEST_F(ExpenseControlTest, TheReportShowsThePeriodsPaidAndOpenExpenses)
     settleLayouts();
     grabToPng(&window(), "financial_expense_report");
 }
+
