@@ -3,9 +3,12 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/kpi_grid.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/financial/models/expense_control_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/expense_control_section.h"
@@ -20,6 +23,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QJsonArray>
 #include <QPushButton>
 #include <QTest>
 
@@ -148,3 +152,34 @@ TEST_F(ExpenseControlTest, TheReportShowsThePeriodsPaidAndOpenExpenses)
     grabToPng(&window(), "financial_expense_report");
 }
 
+TEST_F(ExpenseControlTest, OnANarrowWindowTheReportsFiguresStandTwoToARowAndLongNamesEndInAnEllipsis)
+{
+    const QString longName = QStringLiteral("Manutenção preventiva dos equipamentos de esterilização e do compressor");
+    const QJsonObject dre { { "expenses",
+        QJsonObject { { "total_cents", 50000 }, { "open_cents", 15000 }, { "open_count", 3 },
+            { "categories", QJsonArray { QJsonObject { { "name", longName }, { "amount_cents", 50000 } } } } } } };
+    resizeWindow(520, 700);
+    auto* report = show(new ExpenseReportSection(screenParent()));
+    report->setStatement(dre);
+    const auto* grid = findNamed<KpiGrid>(report, "expenseReportKpis");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(waitUntil([grid] { return !grid->currentRowSizes().isEmpty() && grid->isVisible(); }));
+    settleLayouts();
+    EXPECT_EQ(grid->currentRowSizes(), (QList<int> { 2, 1 }));
+    const ElidedLabel* name = nullptr;
+    for (const ElidedLabel* label : report->findChildren<ElidedLabel*>(QStringLiteral("expenseReportName"))) {
+        if (label->text() == longName)
+            name = label;
+    }
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->toolTip(), longName) << "cut short, the whole name is in its tooltip";
+    EXPECT_LE(name->mapTo(report, QPoint(name->width(), 0)).x(), report->width());
+    grabToPng(&window(), "financial_expense_report_520");
+    // The open card, built again for the narrow grid, still leads to the schedule.
+    int asked = 0;
+    QObject::connect(report, &ExpenseReportSection::scheduleRequested, [&asked] { ++asked; });
+    auto* open = findNamed<KpiCard>(report, "expenseReportOpen");
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+}
