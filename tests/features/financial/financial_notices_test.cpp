@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_table.h"
@@ -234,10 +235,13 @@ TEST_F(FinancialNoticesTest, TheAssistantSendsTheConversationAndAnswersFailuresI
     FinancialAiDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<FinancialAiDialog>()) != nullptr; }));
     ASSERT_TRUE(
-        waitUntil([&] { return dialog->findChildren<QPushButton*>(QStringLiteral("aiSuggestion")).size() == 6; }));
+        waitUntil([&] { return dialog->findChildren<AppActionChip*>(QStringLiteral("aiSuggestion")).size() == 6; }));
     EXPECT_TRUE(dialog->conversation().messages().isEmpty()) << "blank insights open nothing";
     settleLayouts();
     grabToPng(dialog, "financial_ai_suggestions");
+    for (const AppActionChip* chip : dialog->findChildren<AppActionChip*>(QStringLiteral("aiSuggestion")))
+        EXPECT_FALSE(chip->isIconShown()) << "a suggestion is a chip of its question alone";
+    EXPECT_EQ(dialog->forecastChip()->iconName(), QStringLiteral("trending_up"));
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Qual a receita do mês?")));
     EXPECT_FALSE(dialog->sendButton()->isEnabled());

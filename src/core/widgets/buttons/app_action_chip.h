@@ -20,6 +20,9 @@ public:
     // An icon of the registry by name instead of the kind (empty: the kind again).
     void setIconName(const QString& name);
     const QString& iconName() const { return m_iconName; }
+    // A chip of its label alone (suggested questions): no room is kept for an icon.
+    void setIconShown(bool shown);
+    bool isIconShown() const { return m_iconShown; }
     QColor contentColor() const;
     QColor outlineColor() const;
 
@@ -35,6 +38,7 @@ private:
     QString m_iconName;
     QColor m_color;
     bool m_hovered = false;
+    bool m_iconShown = true;
 };
 
 } // namespace oravela

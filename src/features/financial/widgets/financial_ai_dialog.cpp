@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -56,9 +57,9 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
     m_sending = new BusySpinner(18, appColors().sage600, this);
     m_sending->setObjectName(QStringLiteral("aiSending"));
     column->addWidget(m_sending, 0, Qt::AlignLeft);
-    m_forecast = makeOutlinedButton(QStringLiteral("Previsão de receita (30d)"), this);
+    m_forecast = new AppActionChip(QStringLiteral("Previsão de receita (30d)"), AppIconKind::arrowUp, {}, this);
     m_forecast->setObjectName(QStringLiteral("aiForecast"));
-    m_forecast->setIcon(themedIcon(u"trending_up", appColors().sage700));
+    m_forecast->setIconName(QStringLiteral("trending_up"));
     column->addWidget(m_forecast, 0, Qt::AlignLeft);
     auto* inputRow = new QHBoxLayout;
     m_input = new QPlainTextEdit(this);
@@ -74,7 +75,7 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
     inputRow->addWidget(m_send);
     column->addLayout(inputRow);
 
-    connect(m_forecast, &QPushButton::clicked, this, &FinancialAiDialog::askForecast);
+    connect(m_forecast, &QAbstractButton::clicked, this, &FinancialAiDialog::askForecast);
     connect(m_send, &QPushButton::clicked, this, [this] { send(m_input->toPlainText()); });
     render();
     loadInsights();
@@ -198,7 +199,7 @@ void FinancialAiDialog::render()
     m_sending->setVisible(sending);
     m_forecast->setEnabled(!sending);
     m_send->setEnabled(!sending);
-    for (QPushButton* chip : std::as_const(m_suggestionChips))
+    for (AppActionChip* chip : std::as_const(m_suggestionChips))
         chip->setEnabled(!sending);
     scrollToEnd();
 }
@@ -246,9 +247,10 @@ QWidget* FinancialAiDialog::suggestionsBlock(QWidget* parent)
     auto* chips = new QWidget(block);
     auto* flow = new FlowLayout(chips, 8, 8);
     for (const QString& question : FinancialAiConversation::suggestions()) {
-        QPushButton* chip = makeOutlinedButton(question, chips);
+        auto* chip = new AppActionChip(question, AppIconKind::search, {}, chips);
+        chip->setIconShown(false);
         chip->setObjectName(QStringLiteral("aiSuggestion"));
-        connect(chip, &QPushButton::clicked, this, [this, question] { send(question); });
+        connect(chip, &QAbstractButton::clicked, this, [this, question] { send(question); });
         flow->addWidget(chip);
         m_suggestionChips.append(chip);
     }
