@@ -287,6 +287,15 @@ TEST_F(FinancialNoticesTest, TheAssistantSendsTheConversationAndAnswersFailuresI
     }));
     settleLayouts();
     grabToPng(dialog, "financial_ai_conversation");
+    // On a wide window a long answer may fill the conversation's width (70 % of the window is wider).
+    const QLabel* longest = nullptr;
+    for (const QLabel* bubble : dialog->findChildren<QLabel*>(QStringLiteral("aiAssistantBubble"))) {
+        if (!longest || bubble->text().size() > longest->text().size())
+            longest = bubble;
+    }
+    ASSERT_TRUE(longest);
+    EXPECT_GT(longest->maximumWidth(), int(dialog->width() * 0.7));
+    EXPECT_LE(longest->mapTo(dialog, QPoint(longest->width(), 0)).x(), dialog->width() - 20);
     const QPointer<FinancialAiDialog> gone(dialog);
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }));

@@ -38,6 +38,7 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
     const QWidget* window = dialogParentFor(context);
     const int windowWidth = window ? window->width() : 1280;
     const int windowHeight = window ? window->height() : 800;
+    m_windowWidth = windowWidth;
     setFixedWidth(std::min(560, int(DialogMetrics::dialogWidth(windowWidth, 560))));
     setFixedHeight(int(DialogMetrics::dialogHeight(windowHeight, windowWidth, 0.8)));
     auto* column = new QVBoxLayout(this);
@@ -215,8 +216,11 @@ QWidget* FinancialAiDialog::bubble(const FinancialAiMessage& message, QWidget* p
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A wrapping label asks for little width; the bubble takes what its text needs, up to 70 % of the dialog.
-    const int widest = int(width() * 0.7);
+    // A wrapping label asks for little width; the bubble takes what its text needs, up to 70 % of the window
+    // and never past the conversation's side margins and scroll bar.
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - 16;
+    const int widest = std::min(int(m_windowWidth * 0.7), room);
     int needed = 0;
     for (const QString& line : message.content.split(u'\n'))
         needed = std::max(needed, text->fontMetrics().horizontalAdvance(line));

@@ -51,6 +51,7 @@ private:
     // A question whose answer was lost goes again under its first keys.
     UnansweredSends m_sends;
     bool m_insightsLoading = true;
+    int m_windowWidth = 0;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_messages = nullptr;
     QVBoxLayout* m_messagesLayout = nullptr;
