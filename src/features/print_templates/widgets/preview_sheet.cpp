@@ -1,7 +1,10 @@
 #include "features/print_templates/widgets/preview_sheet.h"
 
+#include "core/widgets/foundation/icon_registry.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -422,6 +425,9 @@ void PreviewSheet::validationRow(double y, bool footer)
         if (m_painter) {
             m_painter->setPen(QColor(190, 190, 190));
             m_painter->drawRect(box.translated(m_origin));
+            const QRectF shield(box.left() + 5 * m_s, box.top() + 4 * m_s, 14 * m_s, 14 * m_s);
+            m_painter->drawPixmap(shield.translated(m_origin),
+                iconPixmap(u"shield", grey, qCeil(shield.width()), m_painter->device()->devicePixelRatioF()), QRectF());
         }
         const QRectF inner = box.adjusted(24 * m_s, 4 * m_s, -5 * m_s, -4 * m_s);
         text(QRectF(inner.left(), inner.top(), inner.width(), textHeight(7)),
@@ -438,8 +444,11 @@ void PreviewSheet::validationRow(double y, bool footer)
         if (m_painter) {
             m_painter->setPen(QColor(120, 120, 120));
             m_painter->drawRect(QRectF(x, y, 44 * m_s, 44 * m_s).translated(m_origin));
-            m_painter->fillRect(
-                QRectF(x + 8 * m_s, y + 8 * m_s, 28 * m_s, 28 * m_s).translated(m_origin), QColor(60, 60, 60));
+            const QRectF symbol(x + 2 * m_s, y + 2 * m_s, 40 * m_s, 40 * m_s);
+            m_painter->drawPixmap(symbol.translated(m_origin),
+                iconPixmap(
+                    u"qr_code", QColor(60, 60, 60), qCeil(symbol.width()), m_painter->device()->devicePixelRatioF()),
+                QRectF());
         }
         if (on(QStringLiteral("qr_verification_text"))) {
             text(QRectF(x + 52 * m_s, y, half - 52 * m_s, 44 * m_s),
