@@ -441,3 +441,47 @@ TEST(PrintPreviewSheet, TheSealShowsItsShieldAndTheQrBlockItsSymbol)
     // The symbol reaches near the frame (40 of 44): the band just inside it holds ink.
     EXPECT_GT(inked(QRectF(qr.left() + 3 * s, qr.top() + 3 * s, 5 * s, 38 * s)), 10) << "the QR symbol";
 }
+
+// An inline identification line writes each label in bold before its plain value.
+TEST(PrintPreviewSheet, AnInlineLineWritesItsLabelsInBold)
+{
+    PrintTemplateLayout layout;
+    layout.setValue(QStringLiteral("identification_layout"), QStringLiteral("inline"));
+    layout.setFlag(QStringLiteral("show_patient_data"), true);
+    layout.setFlag(QStringLiteral("patient_name"), true);
+    const PrintPreviewImages none;
+    PreviewSheet sheet(layout, none, 1024);
+    const QSize size(1024, qCeil(sheet.sheetPixels().height()));
+    QImage page(size, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    QRectF line;
+    for (const PreviewBlock& block : sheet.run(QPointF(0, 0), &painter)) {
+        if (block.section == u"identification")
+            line = block.rect;
+    }
+    painter.end();
+    ASSERT_FALSE(line.isEmpty());
+    // The label alone, in bold, where the sheet writes it.
+    const double s = sheet.scale();
+    QFont bold(layout.fontFamily);
+    bold.setPixelSize(qRound(9.5 * s));
+    bold.setWeight(QFont::Bold);
+    const QString label = QStringLiteral("Paciente: ");
+    QImage expected(size, QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    QPainter reference(&expected);
+    reference.setFont(bold);
+    reference.setPen(QColor(55, 55, 55));
+    const QRectF at(line.left(), line.top() + 4 * s, line.width(), 9.5 * 1.4 * s);
+    reference.drawText(at, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    reference.end();
+    const int labelWidth = qFloor(QFontMetricsF(bold).horizontalAdvance(QStringLiteral("Paciente:")));
+    int differing = 0;
+    for (int y = qFloor(at.top()); y < qCeil(at.bottom()); ++y) {
+        // Past the margin guide's line at the left margin.
+        for (int x = qFloor(at.left()) + 2; x < qFloor(at.left()) + labelWidth; ++x)
+            differing += page.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+}

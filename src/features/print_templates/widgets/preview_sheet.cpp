@@ -312,15 +312,16 @@ double PreviewSheet::identBox(double y, const QString& title, const QList<std::p
 
 double PreviewSheet::inlineIdentification(double y)
 {
+    using Fields = QList<std::pair<QString, QString>>;
     const auto line = [this](std::initializer_list<std::tuple<const char*, const char*, QString>> fields) {
-        QStringList parts;
+        Fields shown;
         for (const auto& [key, label, value] : fields) {
             if (on(QString::fromLatin1(key)))
-                parts.append(QString::fromUtf8(label) + QStringLiteral(": ") + value);
+                shown.append({ QString::fromUtf8(label), value });
         }
-        return parts.join(QStringLiteral(" · "));
+        return shown;
     };
-    QStringList lines;
+    QList<Fields> lines;
     if (on(QStringLiteral("show_patient_data"))) {
         lines.append(line({ { "patient_name", "Paciente", samplePatient }, { "patient_cpf", "CPF", "123.456.789-00" },
             { "patient_rg", "RG", "12.345.678-9" }, { "patient_dob", "Nasc.", "12/05/1990" },
@@ -333,13 +334,13 @@ double PreviewSheet::inlineIdentification(double y)
                 { "professional_rqe", "RQE", "7890" }, { "professional_specialty", "Especialidade", "Dermatologia" },
                 { "professional_phone", "Tel.", "(11) 3456-0000" }, { "professional_email", "E-mail", sampleEmail } }));
     }
-    lines.removeAll(QString());
+    lines.removeIf([](const Fields& fields) { return fields.isEmpty(); });
     if (lines.isEmpty())
         return y;
     const double top = y;
     y += 4 * m_s;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        text(QRectF(left(), y, right() - left(), textHeight(9.5)), lines.at(i), 9.5);
+        inlineFields(QRectF(left(), y, right() - left(), textHeight(9.5)), lines.at(i));
         y += textHeight(9.5) + (i + 1 < lines.size() ? 5 * m_s : 0);
     }
     y += 4 * m_s;
@@ -347,6 +348,24 @@ double PreviewSheet::inlineIdentification(double y)
         m_painter->fillRect(QRectF(left(), y - 1, right() - left(), 1).translated(m_origin), lightGrey);
     add(QStringLiteral("identification"), QRectF(left(), top, right() - left(), y - top));
     return y;
+}
+
+// One inline line: each label and its colon in bold, its value plain, the fields apart by " · ".
+void PreviewSheet::inlineFields(const QRectF& rect, const QList<std::pair<QString, QString>>& fields)
+{
+    if (!m_painter)
+        return;
+    double x = rect.left();
+    const auto run = [this, &x, &rect](const QString& words, int weight) {
+        text(QRectF(x, rect.top(), std::max(0.0, rect.right() - x), rect.height()), words, 9.5, weight);
+        x += QFontMetricsF(font(9.5, weight)).horizontalAdvance(words);
+    };
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            run(QStringLiteral(" · "), 400);
+        run(fields.at(i).first + QStringLiteral(": "), 700);
+        run(fields.at(i).second, 400);
+    }
 }
 
 double PreviewSheet::dateLine(double y)
