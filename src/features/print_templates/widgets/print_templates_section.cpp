@@ -54,20 +54,24 @@ QCoro::Task<> sendChanges(const PrintSettingsApi* api, QString id, QJsonObject c
 
 QCoro::Task<> sendCreate(const PrintSettingsApi* api, QJsonObject body) { co_await api->createPrintTemplate(body); }
 
-QString cardSubtitle(const QJsonObject& printTemplate)
+// The paper, the font and what the template carries, each in a badge of its own.
+QList<RecordCardBadge> cardBadges(const QJsonObject& printTemplate)
 {
-    QStringList badges { printPaperLabel(printTemplate),
-        QStringLiteral("%1 %2 pt")
-            .arg(printTemplate.value(u"font_family").toString(QStringLiteral("Arial")))
-            .arg(jsonWholePart(printTemplate.value(u"font_size")).value_or(12)) };
+    QList<RecordCardBadge> badges {
+        { printPaperLabel(printTemplate) },
+        { QStringLiteral("%1 %2 pt")
+                .arg(printTemplate.value(u"font_family").toString(QStringLiteral("Arial")))
+                .arg(jsonWholePart(printTemplate.value(u"font_size")).value_or(12)),
+            BadgeTone::neutral, QStringLiteral("text_fields") },
+    };
     const QJsonObject options = printTemplate.value(u"options").toObject();
     if (printTemplateIsDefault(printTemplate))
-        badges.append(QStringLiteral("Padrão"));
+        badges.append({ QStringLiteral("Padrão"), BadgeTone::gold, QStringLiteral("star_outline") });
     if (printTemplateHasLogo(options))
-        badges.append(QStringLiteral("Com logo"));
+        badges.append({ QStringLiteral("Com logo"), BadgeTone::info, QStringLiteral("image") });
     if (printTemplateHasHeader(options))
-        badges.append(QStringLiteral("Timbrado"));
-    return badges.join(QStringLiteral(" · "));
+        badges.append({ QStringLiteral("Timbrado"), BadgeTone::gold });
+    return badges;
 }
 
 RecordCardContent cardContent()
@@ -81,7 +85,7 @@ RecordCardContent cardContent()
     };
     content.title
         = [](const QJsonObject& printTemplate) { return printTemplate.value(u"name").toString(QStringLiteral("—")); };
-    content.subtitle = cardSubtitle;
+    content.titleBadges = cardBadges;
     const auto favorite = [](const QJsonObject& printTemplate) { return printTemplateIsFavorite(printTemplate); };
     content.actions = {
         { QStringLiteral("unfavorite"), QStringLiteral("star"), QStringLiteral("Desfavoritar"), false, favorite },
@@ -139,6 +143,9 @@ PrintTemplatesSection::PrintTemplatesSection(PrintTemplateBuilderOpener opener, 
         QStringLiteral("Crie um modelo para usar no prontuário e documentos."), PageStateIconKind::inbox, this);
     m_emptyFiltered = new EmptyState(QStringLiteral("Nenhum modelo nos filtros"),
         QStringLiteral("Ajuste a busca ou limpe os filtros."), PageStateIconKind::inbox, this);
+    // Both empty cards show the printer, as the list's own subject.
+    m_empty->setIconName(QStringLiteral("print"));
+    m_emptyFiltered->setIconName(QStringLiteral("print"));
     for (EmptyState* empty : { m_empty, m_emptyFiltered }) {
         empty->setIcon(AppIconKind::description);
         layout->addWidget(empty);
