@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -187,6 +188,38 @@ TEST_F(PrintTemplatesListTest, ACardShowsItsPaperFontAndMarksAsBadgesAndAnEmptyL
             printer = empty->iconName() == u"print";
     }
     EXPECT_TRUE(printer);
+}
+
+TEST_F(PrintTemplatesListTest, ACardsMenuOffersItsActionsInOrderAndRunsTheChosenOne)
+{
+    PrintTemplatesSection* section = openList();
+    const struct
+    {
+        int row;
+        QStringList entries;
+    } cases[] = {
+        { 0, { "Visualizar", "Editar", "Definir como padrão", "Copiar JSON", "Duplicar", "Excluir" } },
+        { 1, { "Visualizar", "Editar", "Copiar JSON", "Duplicar", "Excluir" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(clickCardPart(*section->cards(), c.row, RecordCardDelegate::Part::button));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        EXPECT_EQ(entries, c.entries) << "the default template is not offered to become the default";
+        if (c.row == 1) {
+            QAction* duplicate = menu->actions().at(3);
+            menu->close();
+            duplicate->trigger();
+        } else {
+            menu->close();
+        }
+    }
+    ASSERT_TRUE(waitUntil([section] { return section->templates().size() == 5 && !section->isBusy(); }));
+    EXPECT_FALSE(named(section, QStringLiteral("Receituário padrão (cópia)")).isEmpty());
 }
 
 TEST_F(PrintTemplatesListTest, AFavouriteIsSavedAtOnceAndComesBackWhenTheSaveFails)

@@ -15,6 +15,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -29,7 +30,9 @@
 #include "features/print_templates/widgets/controlled_copies_section.h"
 #include "features/print_templates/widgets/folding_card.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -74,6 +77,24 @@ QList<RecordCardBadge> cardBadges(const QJsonObject& printTemplate)
     return badges;
 }
 
+struct TemplateMenuEntry
+{
+    const char* key;
+    const char* icon;
+    const char* label;
+};
+
+// The card's menu, in its order; "Definir como padrão" only for a template that is not the default.
+QList<TemplateMenuEntry> templateMenuEntries(const QJsonObject& printTemplate)
+{
+    QList<TemplateMenuEntry> entries { { "view", "visibility", "Visualizar" }, { "edit", "edit", "Editar" } };
+    if (!printTemplateIsDefault(printTemplate))
+        entries.append({ "set_default", "bookmark_add", "Definir como padrão" });
+    entries.append({ { "copy_json", "description", "Copiar JSON" }, { "duplicate", "content_copy", "Duplicar" },
+        { "delete", "delete", "Excluir" } });
+    return entries;
+}
+
 RecordCardContent cardContent()
 {
     RecordCardContent content;
@@ -91,13 +112,7 @@ RecordCardContent cardContent()
         { QStringLiteral("unfavorite"), QStringLiteral("star"), QStringLiteral("Desfavoritar"), false, favorite },
         { QStringLiteral("favorite"), QStringLiteral("star_outline"), QStringLiteral("Favoritar"), false,
             [favorite](const QJsonObject& printTemplate) { return !favorite(printTemplate); } },
-        { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar") },
-        { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
-        { QStringLiteral("set_default"), QStringLiteral("bookmark_add"), QStringLiteral("Definir como padrão"), false,
-            [](const QJsonObject& printTemplate) { return !printTemplateIsDefault(printTemplate); } },
-        { QStringLiteral("copy_json"), QStringLiteral("description"), QStringLiteral("Copiar JSON") },
-        { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar") },
-        { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true },
+        { QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Mais ações") },
     };
     return content;
 }
@@ -296,9 +311,27 @@ void PrintTemplatesSection::setBusy(bool busy)
     redraw();
 }
 
+void PrintTemplatesSection::openMenu(const QJsonObject& printTemplate)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("printTemplateMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const TemplateMenuEntry& entry : templateMenuEntries(printTemplate)) {
+        const bool danger = qstrcmp(entry.key, "delete") == 0;
+        QAction* action = menu->addAction(
+            themedIcon(QString::fromLatin1(entry.icon), danger ? appColors().danger : appColors().inkSoft),
+            QString::fromUtf8(entry.label));
+        connect(action, &QAction::triggered, this,
+            [this, printTemplate, key = QString::fromLatin1(entry.key)] { onAction(printTemplate, key); });
+    }
+    menu->popup(QCursor::pos());
+}
+
 void PrintTemplatesSection::onAction(const QJsonObject& printTemplate, const QString& key)
 {
-    if (key == u"favorite" || key == u"unfavorite")
+    if (key == u"menu")
+        openMenu(printTemplate);
+    else if (key == u"favorite" || key == u"unfavorite")
         toggleFavorite(printTemplate);
     else if (key == u"view")
         preview(printTemplate);
