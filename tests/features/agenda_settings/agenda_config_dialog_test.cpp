@@ -1,12 +1,16 @@
 // One person's agenda configuration: the record saved with the dialog left open, the week and the dated
 // blocks working under the name last saved, the tabs of each mode and the defaults of a record.
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -23,6 +27,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +148,34 @@ TEST_F(AgendaConfigDialogTest, ANewProfessionalIsCreatedOnceThenUpdatedAndItsHou
     dialog->findChild<AppDialogTitle*>()->closeButton()->click();
     ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
     EXPECT_EQ(**answer, std::optional(true));
+}
+
+// The header shows the agenda's calendar with a check; a long warning about a name already in the agenda keeps
+// to four lines, whole in its tooltip.
+TEST_F(AgendaConfigDialogTest, TheHeaderShowsTheAgendaIconAndALongNameWarningKeepsToFourLines)
+{
+    const QString who = QStringLiteral("Equipe de cirurgia bucomaxilofacial, implantodontia, periodontia, "
+                                       "endodontia, ortodontia e odontopediatria das unidades Centro e Norte")
+                            .repeated(3);
+    AgendaConfigDialog* dialog = open({ QString(), rooms(), std::nullopt, { { "Lia Prates", who } }, true });
+    QImage shown;
+    for (const QLabel* label : dialog->findChild<AppDialogTitle*>()->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull())
+            shown = label->pixmap().toImage();
+    }
+    EXPECT_EQ(shown, iconPixmap(u"event_available", currentAccent().primary, 22).toImage());
+
+    retype(dialog->nameField(), QStringLiteral("Lia Moraes"));
+    settleLayouts();
+    ElidedLabel* warning = dialog->nameWarning();
+    ASSERT_FALSE(warning->isHidden());
+    EXPECT_TRUE(warning->text().startsWith(u"\"Lia Prates\" já está na agenda ("));
+    ASSERT_TRUE(waitUntil([warning] { return warning->isVisible(); }));
+    settleLayouts();
+    EXPECT_LE(warning->height(), 4 * warning->fontMetrics().lineSpacing() + 4);
+    EXPECT_TRUE(waitUntil([warning] { return warning->toolTip() == warning->text(); }))
+        << "cut short, the whole warning is in the tooltip";
+    grabToPng(dialog, "agenda_config_long_warning");
 }
 
 TEST_F(AgendaConfigDialogTest, AFailedSaveKeepsTheDialogAndClosingAnswersNothingSaved)

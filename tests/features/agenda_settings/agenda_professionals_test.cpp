@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/embedded_settings_section.h"
 #include "core/widgets/page/page_scaffold.h"

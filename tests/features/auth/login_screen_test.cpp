@@ -6,8 +6,8 @@
 #include "core/diagnostics/crash_reporter.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
-#include "features/auth/widgets/auth_text_link.h"
 #include "features/auth/widgets/auth_error_banner.h"
+#include "features/auth/widgets/auth_text_link.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 #include "features/auth/widgets/google_sign_in_login_button.h"
 

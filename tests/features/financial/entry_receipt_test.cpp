@@ -2,6 +2,7 @@
 // says when the payments could not be loaded.
 
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/models/entry_receipt_rules.h"
 #include "features/financial/screens/financial_screen.h"
@@ -13,9 +14,11 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QTest>
 
 using namespace oravela;
@@ -71,5 +74,42 @@ TEST_F(EntryReceiptScreenTest, APaidReceivableOpensItsReceiptAndAFailedLoadIsSai
     }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar a composição e as taxas do pagamento.")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Total pago")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+}
+
+TEST_F(EntryReceiptScreenTest, AReceiptPaidInPartsSetsItsBreakdownApartAndPrintsWithItsIcon)
+{
+    FinancialPageRoute route;
+    route.type = QStringLiteral("income");
+    auto* screen = show(new FinancialScreen(route));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    FinancialScheduleTable* table = screen->incomeSchedule()->table();
+    const QJsonArray payments { QJsonObject { { "amount_cents", 6000 }, { "payment_method", "pix" } },
+        QJsonObject { { "amount_cents", 4000 }, { "payment_method", "dinheiro" } } };
+    service().replace(
+        "GET", "/v1/financial/entries/{id}/payments", FakeAnswer::json(QJsonObject { { "payments", payments } }));
+    const QRect part = table->partRect(QStringLiteral("fe2"), ScheduleHit::primary);
+    ASSERT_FALSE(part.isEmpty());
+    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, part.center());
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return dialog && dialog->objectName() == u"entryReceiptDialog";
+    }));
+    settleLayouts();
+    const QLabel* heading = nullptr;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text() == u"Composição do pagamento")
+            heading = label;
+    }
+    ASSERT_TRUE(heading);
+    const auto* rule = dialog->findChild<DividerLine*>();
+    ASSERT_TRUE(rule) << "the breakdown is set apart by a rule";
+    EXPECT_LT(rule->geometry().bottom(), heading->geometry().top());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Dinheiro")));
+    const QAbstractButton* print = button(dialog, QStringLiteral("Imprimir recibo"));
+    ASSERT_TRUE(print);
+    EXPECT_FALSE(print->icon().isNull());
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
 }

@@ -3,8 +3,12 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/kpi_grid.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/financial/models/expense_control_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/expense_control_section.h"
@@ -19,6 +23,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QJsonArray>
 #include <QPushButton>
 #include <QTest>
 
@@ -110,6 +115,31 @@ TEST_F(ExpenseControlTest, EndingARecurrenceAsksThenTheListComesBackWithItEnded)
     })) << "the page and the lists load again";
 }
 
+TEST_F(ExpenseControlTest, WhileTheListsAreOnTheirWayASpinnerTurnsInPlaceOfThem)
+{
+    service().replace("GET", "/v1/financial/recurrences", FakeAnswer::hanging());
+    FinancialScreen* screen = openPage(QStringLiteral("despesas"));
+    auto* despesas = findNamed<FinancialTabPanel>(screen, "despesasTabs");
+    ASSERT_TRUE(despesas);
+    ASSERT_TRUE(despesas->setCurrentKey(QStringLiteral("recorrencias")));
+    ExpenseControlSection* control = screen->expenseControl();
+    ASSERT_TRUE(control);
+    BusySpinner* spinner = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        spinner = findNamed<BusySpinner>(control, "expenseControlLoading");
+        return spinner && spinner->isTurning();
+    }));
+    settleLayouts();
+    EXPECT_NEAR(spinner->geometry().center().x(), control->width() / 2, 2) << "centred";
+    EXPECT_FALSE(shows(control, QStringLiteral("Carregando…")));
+    EXPECT_FALSE(shows(control,
+        QStringLiteral("Nenhuma recorrência. Marque \"É recorrente?\" ao lançar uma despesa "
+                       "que repete (energia, aluguel, assinatura).")));
+    const auto* refresh = findNamed<AppIconButton>(control, "expenseControlRefresh");
+    ASSERT_TRUE(refresh);
+    EXPECT_FALSE(refresh->isEnabled()) << "no second load while one runs";
+}
+
 TEST_F(ExpenseControlTest, TheReportShowsThePeriodsPaidAndOpenExpenses)
 {
     FinancialScreen* screen = openPage(QStringLiteral("despesas"));
@@ -120,4 +150,36 @@ TEST_F(ExpenseControlTest, TheReportShowsThePeriodsPaidAndOpenExpenses)
     EXPECT_TRUE(shows(report, QStringLiteral("Fixas")));
     settleLayouts();
     grabToPng(&window(), "financial_expense_report");
+}
+
+TEST_F(ExpenseControlTest, OnANarrowWindowTheReportsFiguresStandTwoToARowAndLongNamesEndInAnEllipsis)
+{
+    const QString longName = QStringLiteral("Manutenção preventiva dos equipamentos de esterilização e do compressor");
+    const QJsonObject dre { { "expenses",
+        QJsonObject { { "total_cents", 50000 }, { "open_cents", 15000 }, { "open_count", 3 },
+            { "categories", QJsonArray { QJsonObject { { "name", longName }, { "amount_cents", 50000 } } } } } } };
+    resizeWindow(520, 700);
+    auto* report = show(new ExpenseReportSection(screenParent()));
+    report->setStatement(dre);
+    const auto* grid = findNamed<KpiGrid>(report, "expenseReportKpis");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(waitUntil([grid] { return !grid->currentRowSizes().isEmpty() && grid->isVisible(); }));
+    settleLayouts();
+    EXPECT_EQ(grid->currentRowSizes(), (QList<int> { 2, 1 }));
+    const ElidedLabel* name = nullptr;
+    for (const ElidedLabel* label : report->findChildren<ElidedLabel*>(QStringLiteral("expenseReportName"))) {
+        if (label->text() == longName)
+            name = label;
+    }
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->toolTip(), longName) << "cut short, the whole name is in its tooltip";
+    EXPECT_LE(name->mapTo(report, QPoint(name->width(), 0)).x(), report->width());
+    grabToPng(&window(), "financial_expense_report_520");
+    // The open card, built again for the narrow grid, still leads to the schedule.
+    int asked = 0;
+    QObject::connect(report, &ExpenseReportSection::scheduleRequested, [&asked] { ++asked; });
+    auto* open = findNamed<KpiCard>(report, "expenseReportOpen");
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
 }

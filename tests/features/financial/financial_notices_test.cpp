@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_table.h"
@@ -234,10 +235,13 @@ TEST_F(FinancialNoticesTest, TheAssistantSendsTheConversationAndAnswersFailuresI
     FinancialAiDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<FinancialAiDialog>()) != nullptr; }));
     ASSERT_TRUE(
-        waitUntil([&] { return dialog->findChildren<QPushButton*>(QStringLiteral("aiSuggestion")).size() == 6; }));
+        waitUntil([&] { return dialog->findChildren<AppActionChip*>(QStringLiteral("aiSuggestion")).size() == 6; }));
     EXPECT_TRUE(dialog->conversation().messages().isEmpty()) << "blank insights open nothing";
     settleLayouts();
     grabToPng(dialog, "financial_ai_suggestions");
+    for (const AppActionChip* chip : dialog->findChildren<AppActionChip*>(QStringLiteral("aiSuggestion")))
+        EXPECT_FALSE(chip->isIconShown()) << "a suggestion is a chip of its question alone";
+    EXPECT_EQ(dialog->forecastChip()->iconName(), QStringLiteral("trending_up"));
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Qual a receita do mês?")));
     EXPECT_FALSE(dialog->sendButton()->isEnabled());
@@ -283,6 +287,15 @@ TEST_F(FinancialNoticesTest, TheAssistantSendsTheConversationAndAnswersFailuresI
     }));
     settleLayouts();
     grabToPng(dialog, "financial_ai_conversation");
+    // On a wide window a long answer may fill the conversation's width (70 % of the window is wider).
+    const QLabel* longest = nullptr;
+    for (const QLabel* bubble : dialog->findChildren<QLabel*>(QStringLiteral("aiAssistantBubble"))) {
+        if (!longest || bubble->text().size() > longest->text().size())
+            longest = bubble;
+    }
+    ASSERT_TRUE(longest);
+    EXPECT_GT(longest->maximumWidth(), int(dialog->width() * 0.7));
+    EXPECT_LE(longest->mapTo(dialog, QPoint(longest->width(), 0)).x(), dialog->width() - 20);
     const QPointer<FinancialAiDialog> gone(dialog);
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return gone.isNull(); }));

@@ -15,6 +15,7 @@
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/bulk_pay_expenses_dialog.h"
+#include "features/financial/widgets/financial_notices_bell.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/pay_expense_dialog.h"
@@ -188,6 +189,7 @@ TEST_F(FinancialScreenTest, TheBellCountsTheOverdueReceivablesAndPayablesTogethe
         { "none overdue", 0, 0, "" },
         { "counts missing", QJsonValue::Undefined, QJsonValue::Undefined, "" },
         { "two and three", 2, 3, "5" },
+        { "past what the pill holds", 60, 45, "99+" },
         { "a count with a fraction", 2.5, 3, "5" },
     };
     for (const auto& c : cases) {
@@ -200,9 +202,10 @@ TEST_F(FinancialScreenTest, TheBellCountsTheOverdueReceivablesAndPayablesTogethe
             return FakeAnswer::json(QJsonObject { { "receivables", QJsonArray() }, { "summary", summary } });
         });
         FinancialScreen* screen = openPage();
-        const auto* bell = screen->findChild<QPushButton*>(QStringLiteral("financialNoticesBell"));
+        const auto* bell = screen->findChild<FinancialNoticesBell*>(QStringLiteral("financialNoticesBell"));
         ASSERT_TRUE(bell);
-        EXPECT_EQ(bell->text().toStdString(), c.shown);
+        EXPECT_EQ(bell->countText().toStdString(), c.shown);
+        EXPECT_EQ(bell->toolTip(), QStringLiteral("Avisos do financeiro"));
         screen->hide();
     }
 }
@@ -210,7 +213,7 @@ TEST_F(FinancialScreenTest, TheBellCountsTheOverdueReceivablesAndPayablesTogethe
 TEST_F(FinancialScreenTest, ANoticeOpensTheScheduleOfItsEntryWithTheEntryInFocus)
 {
     FinancialScreen* screen = openPage();
-    auto* bell = screen->findChild<QPushButton*>(QStringLiteral("financialNoticesBell"));
+    auto* bell = screen->findChild<FinancialNoticesBell*>(QStringLiteral("financialNoticesBell"));
     QJsonObject item = waitForTask(api().financial().getFinancialEntry("fe46"));
     answers().answerNext(financialNotificationsDialogKey,
         QVariant::fromValue(FinancialNotificationAction { FinancialNotificationTarget::entry, item }));
@@ -283,7 +286,7 @@ TEST_F(FinancialScreenTest, TheTabsBehindTheShimmerAreMadeAfterTheFirstFrameWith
     route.type = QStringLiteral("expense");
     auto* screen = show(new FinancialScreen(route, {}, screenParent()));
     EXPECT_FALSE(screen->findChild<FinancialTabPanel*>(QStringLiteral("financialTabs")));
-    EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("financialNoticesBell")));
+    EXPECT_TRUE(screen->findChild<FinancialNoticesBell*>(QStringLiteral("financialNoticesBell")));
     ASSERT_TRUE(waitUntil([screen] { return screen->findChild<FinancialTabPanel*>(QStringLiteral("financialTabs")); }));
     ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
     settleLayouts();

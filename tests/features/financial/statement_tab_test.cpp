@@ -2,6 +2,7 @@
 // result, the classes and what is still to pay.
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/widgets/expense_report_section.h"
 #include "features/financial/widgets/financial_statement_tab.h"
@@ -85,6 +86,8 @@ TEST_F(StatementTabTest, TheExpenseReportListsItsClassesAndDotsAsTheCategoriesDo
     EXPECT_EQ(dots, (QList<QRgb> { muted, muted, muted, 0xFFEF4444, 0xFF9E9E9E, muted }));
     QStringList texts;
     for (const QLabel* label : report->findChildren<QLabel*>())
+        texts.append(label->text());
+    for (const ElidedLabel* label : report->findChildren<ElidedLabel*>())
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral("Sem classe")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Investimento")));

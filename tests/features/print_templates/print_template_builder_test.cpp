@@ -27,8 +27,10 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QtMath>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -398,4 +401,87 @@ TEST(PrintPreviewSheet, PageAndBandSizesFollowTheTemplate)
     const PreviewSheet sheet(bands, ratio, 600);
     EXPECT_NEAR(sheet.headerBandHeight(), 255.1, 0.05) << "capped at 90 mm";
     EXPECT_DOUBLE_EQ(sheet.footerBandHeight(), 80) << "the height is capped at 200 %";
+}
+
+// The validation row of the content's end: the seal leads with its shield and the QR block holds a QR symbol
+// filling its frame, not a plain square.
+TEST(PrintPreviewSheet, TheSealShowsItsShieldAndTheQrBlockItsSymbol)
+{
+    PrintTemplateLayout layout;
+    layout.setFlag(QStringLiteral("show_signature_seal"), true);
+    layout.setFlag(QStringLiteral("show_patient_qr"), true);
+    const PrintPreviewImages none;
+    const PreviewSheet sheet(layout, none, 1024);
+    QImage page(1024, qCeil(sheet.sheetPixels().height()) + 32, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    QList<PreviewBlock> blocks = PreviewSheet(layout, none, 1024).run(QPointF(0, 0), &painter);
+    painter.end();
+    const auto blockOf = [&blocks](const QString& section) {
+        for (const PreviewBlock& block : blocks) {
+            if (block.section == section)
+                return block.rect;
+        }
+        return QRectF();
+    };
+    const auto inked = [&page](const QRectF& area) {
+        int dark = 0;
+        for (int y = qCeil(area.top()); y < qFloor(area.bottom()); ++y) {
+            for (int x = qCeil(area.left()); x < qFloor(area.right()); ++x)
+                dark += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
+        }
+        return dark;
+    };
+    const double s = sheet.scale();
+    const QRectF seal = blockOf(QStringLiteral("seal"));
+    ASSERT_FALSE(seal.isEmpty());
+    EXPECT_GT(inked(QRectF(seal.left() + 6 * s, seal.top() + 5 * s, 12 * s, 12 * s)), 10) << "the shield";
+    const QRectF qr = blockOf(QStringLiteral("qr"));
+    ASSERT_FALSE(qr.isEmpty());
+    // The symbol reaches near the frame (40 of 44): the band just inside it holds ink.
+    EXPECT_GT(inked(QRectF(qr.left() + 3 * s, qr.top() + 3 * s, 5 * s, 38 * s)), 10) << "the QR symbol";
+}
+
+// An inline identification line writes each label in bold before its plain value.
+TEST(PrintPreviewSheet, AnInlineLineWritesItsLabelsInBold)
+{
+    PrintTemplateLayout layout;
+    layout.setValue(QStringLiteral("identification_layout"), QStringLiteral("inline"));
+    layout.setFlag(QStringLiteral("show_patient_data"), true);
+    layout.setFlag(QStringLiteral("patient_name"), true);
+    const PrintPreviewImages none;
+    PreviewSheet sheet(layout, none, 1024);
+    const QSize size(1024, qCeil(sheet.sheetPixels().height()));
+    QImage page(size, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    QRectF line;
+    for (const PreviewBlock& block : sheet.run(QPointF(0, 0), &painter)) {
+        if (block.section == u"identification")
+            line = block.rect;
+    }
+    painter.end();
+    ASSERT_FALSE(line.isEmpty());
+    // The label alone, in bold, where the sheet writes it.
+    const double s = sheet.scale();
+    QFont bold(layout.fontFamily);
+    bold.setPixelSize(qRound(9.5 * s));
+    bold.setWeight(QFont::Bold);
+    const QString label = QStringLiteral("Paciente: ");
+    QImage expected(size, QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    QPainter reference(&expected);
+    reference.setFont(bold);
+    reference.setPen(QColor(55, 55, 55));
+    const QRectF at(line.left(), line.top() + 4 * s, line.width(), 9.5 * 1.4 * s);
+    reference.drawText(at, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    reference.end();
+    const int labelWidth = qFloor(QFontMetricsF(bold).horizontalAdvance(QStringLiteral("Paciente:")));
+    int differing = 0;
+    for (int y = qFloor(at.top()); y < qCeil(at.bottom()); ++y) {
+        // Past the margin guide's line at the left margin.
+        for (int x = qFloor(at.left()) + 2; x < qFloor(at.left()) + labelWidth; ++x)
+            differing += page.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
 }

@@ -6,10 +6,12 @@
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/print_templates/models/print_template_list.h"
 #include "features/print_templates/widgets/print_templates_section.h"
@@ -24,6 +26,7 @@
 #include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -132,6 +135,91 @@ TEST_F(PrintTemplatesListTest, DocumentTemplatesListFavouritesFirstAndFollowSear
     }
     Q_EMIT section->filterBar()->clearFiltersRequested();
     EXPECT_EQ(names(section).size(), 4);
+}
+
+TEST_F(PrintTemplatesListTest, ACardShowsItsPaperFontAndMarksAsBadgesAndAnEmptyListItsPrinter)
+{
+    PrintTemplatesSection* section = openList();
+    const auto* cards = section->findChild<DataCardList*>();
+    ASSERT_TRUE(cards);
+    const RecordCardContent& content = cards->delegate()->content();
+    ASSERT_TRUE(content.titleBadges);
+    const struct
+    {
+        const char* name;
+        QList<RecordCardBadge> badges;
+    } cases[] = {
+        { "Receituário padrão",
+            { { "Receituário" }, { "Arial 12 pt", BadgeTone::neutral, "text_fields" },
+                { "Padrão", BadgeTone::gold, "star_outline" } } },
+        { "Papel timbrado", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject printTemplate = named(section, QString::fromUtf8(c.name));
+        ASSERT_FALSE(printTemplate.isEmpty());
+        const QList<RecordCardBadge> badges = content.titleBadges(printTemplate);
+        if (c.badges.isEmpty()) {
+            ASSERT_FALSE(badges.isEmpty());
+            EXPECT_EQ(badges.first().label, QStringLiteral("Pré-impresso"));
+            EXPECT_EQ(badges.last().label, QStringLiteral("Timbrado"));
+            EXPECT_EQ(badges.last().tone, BadgeTone::gold);
+            continue;
+        }
+        ASSERT_EQ(badges.size(), c.badges.size());
+        for (qsizetype i = 0; i < badges.size(); ++i) {
+            EXPECT_EQ(badges.at(i).label, c.badges.at(i).label);
+            EXPECT_EQ(badges.at(i).tone, c.badges.at(i).tone);
+            EXPECT_EQ(badges.at(i).icon, c.badges.at(i).icon);
+        }
+    }
+    for (const QJsonObject& printTemplate : section->templates()) {
+        if (printTemplateHasLogo(printTemplate.value(u"options").toObject())) {
+            const QList<RecordCardBadge> badges = content.titleBadges(printTemplate);
+            EXPECT_TRUE(std::any_of(badges.begin(), badges.end(), [](const RecordCardBadge& badge) {
+                return badge.label == u"Com logo" && badge.tone == BadgeTone::info && badge.icon == u"image";
+            }));
+        }
+    }
+    retype(section->filterBar()->searchField(), QStringLiteral("nada assim"));
+    bool printer = false;
+    for (const EmptyState* empty : section->findChildren<EmptyState*>()) {
+        if (empty->isVisible() && empty->title() == u"Nenhum modelo nos filtros")
+            printer = empty->iconName() == u"print";
+    }
+    EXPECT_TRUE(printer);
+}
+
+TEST_F(PrintTemplatesListTest, ACardsMenuOffersItsActionsInOrderAndRunsTheChosenOne)
+{
+    PrintTemplatesSection* section = openList();
+    const struct
+    {
+        int row;
+        QStringList entries;
+    } cases[] = {
+        { 0, { "Visualizar", "Editar", "Definir como padrão", "Copiar JSON", "Duplicar", "Excluir" } },
+        { 1, { "Visualizar", "Editar", "Copiar JSON", "Duplicar", "Excluir" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_TRUE(clickCardPart(*section->cards(), c.row, RecordCardDelegate::Part::button));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        EXPECT_EQ(entries, c.entries) << "the default template is not offered to become the default";
+        if (c.row == 1) {
+            QAction* duplicate = menu->actions().at(3);
+            menu->close();
+            duplicate->trigger();
+        } else {
+            menu->close();
+        }
+    }
+    ASSERT_TRUE(waitUntil([section] { return section->templates().size() == 5 && !section->isBusy(); }));
+    EXPECT_FALSE(named(section, QStringLiteral("Receituário padrão (cópia)")).isEmpty());
 }
 
 TEST_F(PrintTemplatesListTest, AFavouriteIsSavedAtOnceAndComesBackWhenTheSaveFails)

@@ -34,6 +34,13 @@ void AppActionChip::setTinted(bool tinted)
     update();
 }
 
+void AppActionChip::setIconShown(bool shown)
+{
+    m_iconShown = shown;
+    updateGeometry();
+    update();
+}
+
 QColor AppActionChip::contentColor() const { return m_color.isValid() ? m_color : appColors().inkSoft; }
 
 QColor AppActionChip::outlineColor() const
@@ -43,7 +50,8 @@ QColor AppActionChip::outlineColor() const
 
 QSize AppActionChip::sizeHint() const
 {
-    return { 12 + 14 + 6 + fontMetrics().horizontalAdvance(text()) + 12, 6 + std::max(14, fontMetrics().height()) + 6 };
+    const int icon = m_iconShown ? 14 + 6 : 0;
+    return { 12 + icon + fontMetrics().horizontalAdvance(text()) + 12, 6 + std::max(14, fontMetrics().height()) + 6 };
 }
 
 void AppActionChip::paintEvent(QPaintEvent*)
@@ -57,10 +65,12 @@ void AppActionChip::paintEvent(QPaintEvent*)
     painter.setBrush(fill > 0 ? QBrush(withOpacity(contentColor(), fill)) : QBrush(Qt::transparent));
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     const QColor color = isEnabled() ? contentColor() : appColors().inkMuted;
-    painter.drawPixmap(QRect(12, (height() - 14) / 2, 14, 14),
-        m_iconName.isEmpty() ? appIconPixmap(m_icon, color, 14) : iconPixmap(m_iconName, color, 14));
+    if (m_iconShown)
+        painter.drawPixmap(QRect(12, (height() - 14) / 2, 14, 14),
+            m_iconName.isEmpty() ? appIconPixmap(m_icon, color, 14) : iconPixmap(m_iconName, color, 14));
     painter.setPen(color);
-    painter.drawText(QRect(32, 0, width() - 44, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    const int left = m_iconShown ? 32 : 12;
+    painter.drawText(QRect(left, 0, width() - left - 12, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 void AppActionChip::enterEvent(QEnterEvent* event)

@@ -23,6 +23,9 @@ public:
     // Filled with its colour at 10 % even at rest (a chip that calls for attention).
     void setTinted(bool tinted);
     bool isTinted() const { return m_tinted; }
+    // A chip of its label alone (suggested questions): no room is kept for an icon.
+    void setIconShown(bool shown);
+    bool isIconShown() const { return m_iconShown; }
     QColor contentColor() const;
     QColor outlineColor() const;
 
@@ -39,6 +42,7 @@ private:
     QColor m_color;
     bool m_hovered = false;
     bool m_tinted = false;
+    bool m_iconShown = true;
 };
 
 } // namespace oravela

@@ -19,6 +19,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -113,7 +114,7 @@ AgendaConfigDialog::AgendaConfigDialog(QWidget* context, AgendaConfigInputs inpu
     column->setContentsMargins(m_compactLabels ? 8 : 24, 16, m_compactLabels ? 8 : 24, 16);
     column->setSpacing(8);
     m_header = new AppDialogTitle(QString(), this);
-    m_header->setNamedIcon(QStringLiteral("event"), currentAccent().primary);
+    m_header->setNamedIcon(QStringLiteral("event_available"), currentAccent().primary);
     m_header->setCloseAction([this] {
         // The record may be on its way: the dialog waits for the answer before it leaves.
         if (!m_saveAction || !m_saveAction->isSaving())
@@ -223,11 +224,11 @@ void AgendaConfigDialog::addNameField(QVBoxLayout* form, QWidget* tab)
         return std::nullopt;
     });
     form->addWidget(frame);
-    m_warning = new QLabel(tab);
+    // At most four lines; a longer warning ends in "…" with the whole of it in the tooltip.
+    m_warning = new ElidedLabel(QString(), tab);
     m_warning->setObjectName(QStringLiteral("agendaConfigNameWarning"));
-    m_warning->setTextFormat(Qt::PlainText);
-    m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().gold700.name()));
+    m_warning->setMaxLines(4);
+    m_warning->setColor(appColors().gold700);
     m_warning->hide();
     form->addWidget(m_warning);
     connect(m_name, &QLineEdit::textChanged, this, [this] {

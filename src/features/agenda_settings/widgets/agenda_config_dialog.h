@@ -20,6 +20,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class ElidedLabel;
+
 class AppColorPickerField;
 class AppDialogTitle;
 class AppSelectField;
@@ -59,7 +61,7 @@ public:
     AppTabBar* tabs() const { return m_tabs; }
     QString title() const;
     QLineEdit* nameField() const { return m_name; }
-    QLabel* nameWarning() const { return m_warning; }
+    ElidedLabel* nameWarning() const { return m_warning; }
     AppSelectField* roomField() const { return m_room; }
     QPushButton* saveButton() const { return m_save; }
     // The page of a tab, built as the dialog shows it.
@@ -109,7 +111,7 @@ private:
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     QLineEdit* m_name = nullptr;
-    QLabel* m_warning = nullptr;
+    ElidedLabel* m_warning = nullptr;
     QLineEdit* m_specialty = nullptr;
     QToolButton* m_iconButton = nullptr;
     AppColorPickerField* m_colorField = nullptr;

@@ -40,6 +40,7 @@
 #include "features/financial/widgets/expense_control_section.h"
 #include "features/financial/widgets/expense_report_section.h"
 #include "features/financial/widgets/financial_categories_manager.h"
+#include "features/financial/widgets/financial_notices_bell.h"
 #include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_result_panel.h"
 #include "features/financial/widgets/financial_schedule_section.h"
@@ -321,12 +322,8 @@ QWidget* FinancialScreen::buildHeader()
     QPushButton* assistant = makeOutlinedButton(QStringLiteral("IA financeira"));
     assistant->setIcon(themedIcon(u"auto_awesome", appColors().sage700));
     connect(assistant, &QPushButton::clicked, this, [this] { whileAlive(this, showFinancialAiDialog(this), [] {}); });
-    m_bell = makeOutlinedButton(QString());
-    m_bell->setObjectName(QStringLiteral("financialNoticesBell"));
-    m_bell->setToolTip(QStringLiteral("Avisos do financeiro"));
-    m_bell->setAccessibleName(QStringLiteral("Avisos do financeiro"));
-    m_bell->setIcon(themedIcon(u"notifications", appColors().gold700));
-    connect(m_bell, &QPushButton::clicked, this, &FinancialScreen::openNotices);
+    m_bell = new FinancialNoticesBell;
+    connect(m_bell, &QAbstractButton::clicked, this, &FinancialScreen::openNotices);
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("financialRefresh"));
     connect(refresh, &QAbstractButton::clicked, this, &FinancialScreen::load);
@@ -577,7 +574,7 @@ void FinancialScreen::redraw()
     // The whole part of each count, whatever number form it came in.
     const qint64 overdue = jsonWholePart(page.receivablesSummary.value(u"overdue_count")).value_or(0)
         + jsonWholePart(page.expenseSummary.value(u"overdue_count")).value_or(0);
-    m_bell->setText(overdue > 0 ? QString::number(overdue) : QString());
+    m_bell->setCount(overdue);
     const QString tab = m_tabs->currentKey();
     const FinancialTabPanel* sub = subTabsOf(tab);
     const QString subKey = sub ? sub->currentKey() : QString();

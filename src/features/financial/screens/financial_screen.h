@@ -11,14 +11,13 @@
 #include <functional>
 #include <optional>
 
-class QPushButton;
-
 namespace oravela {
 
 class ExpenseControlSection;
 class ExpenseReportSection;
 class FinancialDashboardTab;
 class FinancialEntryActions;
+class FinancialNoticesBell;
 class FinancialPendingSection;
 class FinancialResultPanel;
 class FinancialScheduleSection;
@@ -110,7 +109,7 @@ private:
     QSet<QString> m_selected;
     FinancialEntryActions* m_actions = nullptr;
     PageScaffold* m_scaffold = nullptr;
-    QPushButton* m_bell = nullptr;
+    FinancialNoticesBell* m_bell = nullptr;
     PeriodFilter* m_periodFilter = nullptr;
     FinancialTabPanel* m_tabs = nullptr;
     FinancialScheduleSection* m_incomeSchedule = nullptr;

@@ -7,6 +7,8 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/entry_receipt_rules.h"
 #include "features/payments/patient_receipt.h"
@@ -59,6 +61,7 @@ AppDialog* entryReceiptDialog(QWidget* context, const QJsonObject& entry, const 
         unknown->setStyleSheet(QStringLiteral("color: %1").arg(appColors().danger.name()));
         layout->addWidget(unknown);
     } else if (!composition.isEmpty()) {
+        layout->addWidget(new DividerLine(dialog));
         auto* heading = new QLabel(QStringLiteral("Composição do pagamento"));
         heading->setStyleSheet(QStringLiteral("font-weight: 600; margin-top: 8px"));
         layout->addWidget(heading);
@@ -69,6 +72,7 @@ AppDialog* entryReceiptDialog(QWidget* context, const QJsonObject& entry, const 
     buttons->addStretch(1);
     if (canPrintPatientReceipt(entry)) {
         QPushButton* print = makeOutlinedButton(QStringLiteral("Imprimir recibo"));
+        print->setIcon(themedIcon(u"print", appColors().sage700));
         QObject::connect(print, &QPushButton::clicked, dialog,
             [dialog, entry] { whileAlive(dialog, showPatientReceiptPdf(dialog, entry), [] {}); });
         buttons->addWidget(print);

@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "features/financial/models/expense_control_rules.h"
@@ -125,7 +126,9 @@ void ExpenseControlSection::redraw()
     m_body->addWidget(header);
     const bool waiting = m_loading && !m_loaded;
     if (waiting) {
-        m_body->addWidget(financialMutedLabel(QStringLiteral("Carregando…")));
+        auto* spinner = new BusySpinner(28, appColors().sage600);
+        spinner->setObjectName(QStringLiteral("expenseControlLoading"));
+        m_body->addWidget(spinner, 0, Qt::AlignHCenter);
     } else if (ordered.isEmpty()) {
         m_body->addWidget(
             financialMutedLabel(QStringLiteral("Nenhuma recorrência. Marque \"É recorrente?\" ao lançar uma "

@@ -4,6 +4,8 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/kpi_grid.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/models/financial_statement.h"
@@ -73,9 +75,15 @@ QWidget* reportRow(const QJsonObject& row, qint64 total)
                            .arg(color.alpha()));
     layout->addWidget(dot);
     const QString name = readText(row, u"name");
-    layout->addWidget(reportLabel(name.isEmpty() ? QStringLiteral("Sem categoria") : name,
-                          level == 1 ? QStringLiteral("font-weight: 700") : QString()),
-        3);
+    // A long name ends in an ellipsis rather than widening the row past the card.
+    auto* label = new ElidedLabel(name.isEmpty() ? QStringLiteral("Sem categoria") : name);
+    label->setObjectName(QStringLiteral("expenseReportName"));
+    if (level == 1) {
+        QFont bold = label->font();
+        bold.setWeight(QFont::Bold);
+        label->setFont(bold);
+    }
+    layout->addWidget(label, 3);
     layout->addWidget(reportBar(share), 2);
     // Fixed widths keep the bars of every row aligned.
     QLabel* percent = reportLabel(statementPercentText(share * 100.0));
@@ -127,22 +135,42 @@ void ExpenseReportSection::setStatement(const QJsonObject& dre)
 
 void ExpenseReportSection::addKpis(qint64 paid, qint64 open, qint64 openCount)
 {
-    auto* row = new QHBoxLayout;
-    auto* paidCard = new KpiCard(QStringLiteral("Pago no período"), formatFinancialCents(paid), AppIconKind::arrowUp);
-    KpiCard::Look danger;
-    danger.valueColor = appColors().danger;
-    paidCard->setLook(danger);
-    m_openCard = new KpiCard(QStringLiteral("A pagar no período"), formatFinancialCents(open), AppIconKind::clock);
-    m_openCard->setObjectName(QStringLiteral("expenseReportOpen"));
-    m_openCard->setSubtitle(openCount == 1 ? QStringLiteral("1 conta") : QStringLiteral("%1 contas").arg(openCount));
     m_openClickable = openCount >= 1;
-    m_openCard->setCursor(m_openClickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    m_openCard->installEventFilter(this);
-    auto* total
-        = new KpiCard(QStringLiteral("Total do período"), formatFinancialCents(paid + open), AppIconKind::description);
-    for (KpiCard* card : { paidCard, m_openCard, total })
-        row->addWidget(card, 1);
-    m_body->addLayout(row);
+    const QList<KpiGrid::CardBuilder> builders {
+        [paid](bool compact) {
+            auto* card
+                = new KpiCard(QStringLiteral("Pago no período"), formatFinancialCents(paid), AppIconKind::arrowUp);
+            KpiCard::Look danger;
+            danger.valueColor = appColors().danger;
+            card->setLook(danger);
+            card->setCompact(compact);
+            card->setCardWidth(-1);
+            return card;
+        },
+        // Built again when the grid turns compact: the card the taps are watched on is the one shown.
+        [this, open, openCount](bool compact) {
+            m_openCard
+                = new KpiCard(QStringLiteral("A pagar no período"), formatFinancialCents(open), AppIconKind::clock);
+            m_openCard->setObjectName(QStringLiteral("expenseReportOpen"));
+            m_openCard->setSubtitle(
+                openCount == 1 ? QStringLiteral("1 conta") : QStringLiteral("%1 contas").arg(openCount));
+            m_openCard->setCursor(m_openClickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            m_openCard->installEventFilter(this);
+            m_openCard->setCompact(compact);
+            m_openCard->setCardWidth(-1);
+            return m_openCard;
+        },
+        [paid, open](bool compact) {
+            auto* card = new KpiCard(
+                QStringLiteral("Total do período"), formatFinancialCents(paid + open), AppIconKind::description);
+            card->setCompact(compact);
+            card->setCardWidth(-1);
+            return card;
+        },
+    };
+    auto* grid = new KpiGrid(builders, 2, m_page);
+    grid->setObjectName(QStringLiteral("expenseReportKpis"));
+    m_body->addWidget(grid);
 }
 
 void ExpenseReportSection::addClasses(const QJsonObject& expenses, qint64 paid)

@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -37,6 +38,7 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
     const QWidget* window = dialogParentFor(context);
     const int windowWidth = window ? window->width() : 1280;
     const int windowHeight = window ? window->height() : 800;
+    m_windowWidth = windowWidth;
     setFixedWidth(std::min(560, int(DialogMetrics::dialogWidth(windowWidth, 560))));
     setFixedHeight(int(DialogMetrics::dialogHeight(windowHeight, windowWidth, 0.8)));
     auto* column = new QVBoxLayout(this);
@@ -56,9 +58,9 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
     m_sending = new BusySpinner(18, appColors().sage600, this);
     m_sending->setObjectName(QStringLiteral("aiSending"));
     column->addWidget(m_sending, 0, Qt::AlignLeft);
-    m_forecast = makeOutlinedButton(QStringLiteral("Previsão de receita (30d)"), this);
+    m_forecast = new AppActionChip(QStringLiteral("Previsão de receita (30d)"), AppIconKind::arrowUp, {}, this);
     m_forecast->setObjectName(QStringLiteral("aiForecast"));
-    m_forecast->setIcon(themedIcon(u"trending_up", appColors().sage700));
+    m_forecast->setIconName(QStringLiteral("trending_up"));
     column->addWidget(m_forecast, 0, Qt::AlignLeft);
     auto* inputRow = new QHBoxLayout;
     m_input = new QPlainTextEdit(this);
@@ -74,7 +76,7 @@ FinancialAiDialog::FinancialAiDialog(QWidget* context)
     inputRow->addWidget(m_send);
     column->addLayout(inputRow);
 
-    connect(m_forecast, &QPushButton::clicked, this, &FinancialAiDialog::askForecast);
+    connect(m_forecast, &QAbstractButton::clicked, this, &FinancialAiDialog::askForecast);
     connect(m_send, &QPushButton::clicked, this, [this] { send(m_input->toPlainText()); });
     render();
     loadInsights();
@@ -198,7 +200,7 @@ void FinancialAiDialog::render()
     m_sending->setVisible(sending);
     m_forecast->setEnabled(!sending);
     m_send->setEnabled(!sending);
-    for (QPushButton* chip : std::as_const(m_suggestionChips))
+    for (AppActionChip* chip : std::as_const(m_suggestionChips))
         chip->setEnabled(!sending);
     scrollToEnd();
 }
@@ -214,8 +216,11 @@ QWidget* FinancialAiDialog::bubble(const FinancialAiMessage& message, QWidget* p
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A wrapping label asks for little width; the bubble takes what its text needs, up to 70 % of the dialog.
-    const int widest = int(width() * 0.7);
+    // A wrapping label asks for little width; the bubble takes what its text needs, up to 70 % of the window
+    // and never past the conversation's side margins and scroll bar.
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - 16;
+    const int widest = std::min(int(m_windowWidth * 0.7), room);
     int needed = 0;
     for (const QString& line : message.content.split(u'\n'))
         needed = std::max(needed, text->fontMetrics().horizontalAdvance(line));
@@ -246,9 +251,10 @@ QWidget* FinancialAiDialog::suggestionsBlock(QWidget* parent)
     auto* chips = new QWidget(block);
     auto* flow = new FlowLayout(chips, 8, 8);
     for (const QString& question : FinancialAiConversation::suggestions()) {
-        QPushButton* chip = makeOutlinedButton(question, chips);
+        auto* chip = new AppActionChip(question, AppIconKind::search, {}, chips);
+        chip->setIconShown(false);
         chip->setObjectName(QStringLiteral("aiSuggestion"));
-        connect(chip, &QPushButton::clicked, this, [this, question] { send(question); });
+        connect(chip, &QAbstractButton::clicked, this, [this, question] { send(question); });
         flow->addWidget(chip);
         m_suggestionChips.append(chip);
     }

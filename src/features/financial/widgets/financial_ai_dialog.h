@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppActionChip;
 class BusySpinner;
 
 // "IA financeira": a chat with the service's financial assistant. The month's insights open it; questions
@@ -26,7 +27,7 @@ public:
     const FinancialAiConversation& conversation() const { return m_conversation; }
     QPlainTextEdit* input() const { return m_input; }
     QPushButton* sendButton() const { return m_send; }
-    QPushButton* forecastChip() const { return m_forecast; }
+    AppActionChip* forecastChip() const { return m_forecast; }
 
     void send(const QString& text);
     void askForecast();
@@ -50,14 +51,15 @@ private:
     // A question whose answer was lost goes again under its first keys.
     UnansweredSends m_sends;
     bool m_insightsLoading = true;
+    int m_windowWidth = 0;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_messages = nullptr;
     QVBoxLayout* m_messagesLayout = nullptr;
     BusySpinner* m_sending = nullptr;
-    QPushButton* m_forecast = nullptr;
+    AppActionChip* m_forecast = nullptr;
     QPlainTextEdit* m_input = nullptr;
     QPushButton* m_send = nullptr;
-    QList<QPushButton*> m_suggestionChips;
+    QList<AppActionChip*> m_suggestionChips;
 };
 
 } // namespace oravela

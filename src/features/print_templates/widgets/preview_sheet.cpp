@@ -1,7 +1,10 @@
 #include "features/print_templates/widgets/preview_sheet.h"
 
+#include "core/widgets/foundation/icon_registry.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -309,15 +312,16 @@ double PreviewSheet::identBox(double y, const QString& title, const QList<std::p
 
 double PreviewSheet::inlineIdentification(double y)
 {
+    using Fields = QList<std::pair<QString, QString>>;
     const auto line = [this](std::initializer_list<std::tuple<const char*, const char*, QString>> fields) {
-        QStringList parts;
+        Fields shown;
         for (const auto& [key, label, value] : fields) {
             if (on(QString::fromLatin1(key)))
-                parts.append(QString::fromUtf8(label) + QStringLiteral(": ") + value);
+                shown.append({ QString::fromUtf8(label), value });
         }
-        return parts.join(QStringLiteral(" · "));
+        return shown;
     };
-    QStringList lines;
+    QList<Fields> lines;
     if (on(QStringLiteral("show_patient_data"))) {
         lines.append(line({ { "patient_name", "Paciente", samplePatient }, { "patient_cpf", "CPF", "123.456.789-00" },
             { "patient_rg", "RG", "12.345.678-9" }, { "patient_dob", "Nasc.", "12/05/1990" },
@@ -330,13 +334,13 @@ double PreviewSheet::inlineIdentification(double y)
                 { "professional_rqe", "RQE", "7890" }, { "professional_specialty", "Especialidade", "Dermatologia" },
                 { "professional_phone", "Tel.", "(11) 3456-0000" }, { "professional_email", "E-mail", sampleEmail } }));
     }
-    lines.removeAll(QString());
+    lines.removeIf([](const Fields& fields) { return fields.isEmpty(); });
     if (lines.isEmpty())
         return y;
     const double top = y;
     y += 4 * m_s;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        text(QRectF(left(), y, right() - left(), textHeight(9.5)), lines.at(i), 9.5);
+        inlineFields(QRectF(left(), y, right() - left(), textHeight(9.5)), lines.at(i));
         y += textHeight(9.5) + (i + 1 < lines.size() ? 5 * m_s : 0);
     }
     y += 4 * m_s;
@@ -344,6 +348,24 @@ double PreviewSheet::inlineIdentification(double y)
         m_painter->fillRect(QRectF(left(), y - 1, right() - left(), 1).translated(m_origin), lightGrey);
     add(QStringLiteral("identification"), QRectF(left(), top, right() - left(), y - top));
     return y;
+}
+
+// One inline line: each label and its colon in bold, its value plain, the fields apart by " · ".
+void PreviewSheet::inlineFields(const QRectF& rect, const QList<std::pair<QString, QString>>& fields)
+{
+    if (!m_painter)
+        return;
+    double x = rect.left();
+    const auto run = [this, &x, &rect](const QString& words, int weight) {
+        text(QRectF(x, rect.top(), std::max(0.0, rect.right() - x), rect.height()), words, 9.5, weight);
+        x += QFontMetricsF(font(9.5, weight)).horizontalAdvance(words);
+    };
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            run(QStringLiteral(" · "), 400);
+        run(fields.at(i).first + QStringLiteral(": "), 700);
+        run(fields.at(i).second, 400);
+    }
 }
 
 double PreviewSheet::dateLine(double y)
@@ -422,6 +444,9 @@ void PreviewSheet::validationRow(double y, bool footer)
         if (m_painter) {
             m_painter->setPen(QColor(190, 190, 190));
             m_painter->drawRect(box.translated(m_origin));
+            const QRectF shield(box.left() + 5 * m_s, box.top() + 4 * m_s, 14 * m_s, 14 * m_s);
+            m_painter->drawPixmap(shield.translated(m_origin),
+                iconPixmap(u"shield", grey, qCeil(shield.width()), m_painter->device()->devicePixelRatioF()), QRectF());
         }
         const QRectF inner = box.adjusted(24 * m_s, 4 * m_s, -5 * m_s, -4 * m_s);
         text(QRectF(inner.left(), inner.top(), inner.width(), textHeight(7)),
@@ -438,8 +463,11 @@ void PreviewSheet::validationRow(double y, bool footer)
         if (m_painter) {
             m_painter->setPen(QColor(120, 120, 120));
             m_painter->drawRect(QRectF(x, y, 44 * m_s, 44 * m_s).translated(m_origin));
-            m_painter->fillRect(
-                QRectF(x + 8 * m_s, y + 8 * m_s, 28 * m_s, 28 * m_s).translated(m_origin), QColor(60, 60, 60));
+            const QRectF symbol(x + 2 * m_s, y + 2 * m_s, 40 * m_s, 40 * m_s);
+            m_painter->drawPixmap(symbol.translated(m_origin),
+                iconPixmap(
+                    u"qr_code", QColor(60, 60, 60), qCeil(symbol.width()), m_painter->device()->devicePixelRatioF()),
+                QRectF());
         }
         if (on(QStringLiteral("qr_verification_text"))) {
             text(QRectF(x + 52 * m_s, y, half - 52 * m_s, 44 * m_s),

@@ -74,6 +74,7 @@ private:
     double identBox(double y, const QString& title, const QList<std::pair<QString, QString>>& narrow,
         const QList<std::pair<QString, QString>>& wide);
     double inlineIdentification(double y);
+    void inlineFields(const QRectF& rect, const QList<std::pair<QString, QString>>& fields);
     double titleBlock(double y);
     double dateLine(double y);
     double validationHeight(bool footer) const;

@@ -15,6 +15,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -29,7 +30,9 @@
 #include "features/print_templates/widgets/controlled_copies_section.h"
 #include "features/print_templates/widgets/folding_card.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -54,20 +57,42 @@ QCoro::Task<> sendChanges(const PrintSettingsApi* api, QString id, QJsonObject c
 
 QCoro::Task<> sendCreate(const PrintSettingsApi* api, QJsonObject body) { co_await api->createPrintTemplate(body); }
 
-QString cardSubtitle(const QJsonObject& printTemplate)
+// The paper, the font and what the template carries, each in a badge of its own.
+QList<RecordCardBadge> cardBadges(const QJsonObject& printTemplate)
 {
-    QStringList badges { printPaperLabel(printTemplate),
-        QStringLiteral("%1 %2 pt")
-            .arg(printTemplate.value(u"font_family").toString(QStringLiteral("Arial")))
-            .arg(jsonWholePart(printTemplate.value(u"font_size")).value_or(12)) };
+    QList<RecordCardBadge> badges {
+        { printPaperLabel(printTemplate) },
+        { QStringLiteral("%1 %2 pt")
+                .arg(printTemplate.value(u"font_family").toString(QStringLiteral("Arial")))
+                .arg(jsonWholePart(printTemplate.value(u"font_size")).value_or(12)),
+            BadgeTone::neutral, QStringLiteral("text_fields") },
+    };
     const QJsonObject options = printTemplate.value(u"options").toObject();
     if (printTemplateIsDefault(printTemplate))
-        badges.append(QStringLiteral("Padrão"));
+        badges.append({ QStringLiteral("Padrão"), BadgeTone::gold, QStringLiteral("star_outline") });
     if (printTemplateHasLogo(options))
-        badges.append(QStringLiteral("Com logo"));
+        badges.append({ QStringLiteral("Com logo"), BadgeTone::info, QStringLiteral("image") });
     if (printTemplateHasHeader(options))
-        badges.append(QStringLiteral("Timbrado"));
-    return badges.join(QStringLiteral(" · "));
+        badges.append({ QStringLiteral("Timbrado"), BadgeTone::gold });
+    return badges;
+}
+
+struct TemplateMenuEntry
+{
+    const char* key;
+    const char* icon;
+    const char* label;
+};
+
+// The card's menu, in its order; "Definir como padrão" only for a template that is not the default.
+QList<TemplateMenuEntry> templateMenuEntries(const QJsonObject& printTemplate)
+{
+    QList<TemplateMenuEntry> entries { { "view", "visibility", "Visualizar" }, { "edit", "edit", "Editar" } };
+    if (!printTemplateIsDefault(printTemplate))
+        entries.append({ "set_default", "bookmark_add", "Definir como padrão" });
+    entries.append({ { "copy_json", "description", "Copiar JSON" }, { "duplicate", "content_copy", "Duplicar" },
+        { "delete", "delete", "Excluir" } });
+    return entries;
 }
 
 RecordCardContent cardContent()
@@ -81,19 +106,13 @@ RecordCardContent cardContent()
     };
     content.title
         = [](const QJsonObject& printTemplate) { return printTemplate.value(u"name").toString(QStringLiteral("—")); };
-    content.subtitle = cardSubtitle;
+    content.titleBadges = cardBadges;
     const auto favorite = [](const QJsonObject& printTemplate) { return printTemplateIsFavorite(printTemplate); };
     content.actions = {
         { QStringLiteral("unfavorite"), QStringLiteral("star"), QStringLiteral("Desfavoritar"), false, favorite },
         { QStringLiteral("favorite"), QStringLiteral("star_outline"), QStringLiteral("Favoritar"), false,
             [favorite](const QJsonObject& printTemplate) { return !favorite(printTemplate); } },
-        { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar") },
-        { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
-        { QStringLiteral("set_default"), QStringLiteral("bookmark_add"), QStringLiteral("Definir como padrão"), false,
-            [](const QJsonObject& printTemplate) { return !printTemplateIsDefault(printTemplate); } },
-        { QStringLiteral("copy_json"), QStringLiteral("description"), QStringLiteral("Copiar JSON") },
-        { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar") },
-        { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true },
+        { QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Mais ações") },
     };
     return content;
 }
@@ -139,6 +158,9 @@ PrintTemplatesSection::PrintTemplatesSection(PrintTemplateBuilderOpener opener, 
         QStringLiteral("Crie um modelo para usar no prontuário e documentos."), PageStateIconKind::inbox, this);
     m_emptyFiltered = new EmptyState(QStringLiteral("Nenhum modelo nos filtros"),
         QStringLiteral("Ajuste a busca ou limpe os filtros."), PageStateIconKind::inbox, this);
+    // Both empty cards show the printer, as the list's own subject.
+    m_empty->setIconName(QStringLiteral("print"));
+    m_emptyFiltered->setIconName(QStringLiteral("print"));
     for (EmptyState* empty : { m_empty, m_emptyFiltered }) {
         empty->setIcon(AppIconKind::description);
         layout->addWidget(empty);
@@ -289,9 +311,27 @@ void PrintTemplatesSection::setBusy(bool busy)
     redraw();
 }
 
+void PrintTemplatesSection::openMenu(const QJsonObject& printTemplate)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("printTemplateMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const TemplateMenuEntry& entry : templateMenuEntries(printTemplate)) {
+        const bool danger = qstrcmp(entry.key, "delete") == 0;
+        QAction* action = menu->addAction(
+            themedIcon(QString::fromLatin1(entry.icon), danger ? appColors().danger : appColors().inkSoft),
+            QString::fromUtf8(entry.label));
+        connect(action, &QAction::triggered, this,
+            [this, printTemplate, key = QString::fromLatin1(entry.key)] { onAction(printTemplate, key); });
+    }
+    menu->popup(QCursor::pos());
+}
+
 void PrintTemplatesSection::onAction(const QJsonObject& printTemplate, const QString& key)
 {
-    if (key == u"favorite" || key == u"unfavorite")
+    if (key == u"menu")
+        openMenu(printTemplate);
+    else if (key == u"favorite" || key == u"unfavorite")
         toggleFavorite(printTemplate);
     else if (key == u"view")
         preview(printTemplate);

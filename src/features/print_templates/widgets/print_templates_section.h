@@ -67,6 +67,7 @@ private:
     void setFavoriteLocally(const QString& id, bool favorite);
     void runWrite(QCoro::Task<> write, const QString& context, const QString& done);
     void onAction(const QJsonObject& printTemplate, const QString& key);
+    void openMenu(const QJsonObject& printTemplate);
 
     PrintTemplateBuilderOpener m_opener;
     LoadState<JsonList> m_state;
