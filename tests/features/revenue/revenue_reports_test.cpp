@@ -6,6 +6,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/page_header.h"
@@ -152,6 +153,16 @@ TEST_F(RevenueReportsTest, TheDaysCashIsClosedWithItsReversalAndExported)
         QStringLiteral("Dr. Bruno Lima"));
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, reportsBrl("Total: R$ 0,00")); })) << "the sale and its reversal";
 
+    // The three formats wear a printer, a table and a document.
+    QTest::mouseClick(dialog->exportButton(), Qt::LeftButton);
+    AppChoiceDialog* formats = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (formats = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    QList<AppIconKind> marks;
+    for (const AppChoiceCard* card : formats->cards())
+        marks.append(card->icon());
+    EXPECT_EQ(marks, (QList<AppIconKind> { AppIconKind::print, AppIconKind::tableChart, AppIconKind::description }));
+    formats->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppChoiceDialog>() == nullptr && !dialog->isExporting(); }));
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("xlsx")));
     QTest::mouseClick(dialog->exportButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));

@@ -191,6 +191,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("add_business");
     case AppIconKind::addLocation:
         return QStringLiteral("add_location");
+    case AppIconKind::print:
+        return QStringLiteral("print");
+    case AppIconKind::receiptLong:
+        return QStringLiteral("receipt_long");
     }
     return {};
 }

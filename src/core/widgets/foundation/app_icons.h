@@ -100,6 +100,8 @@ enum class AppIconKind {
     today,
     addBusiness,
     addLocation,
+    print,
+    receiptLong,
 };
 
 // The registry name of the icon.

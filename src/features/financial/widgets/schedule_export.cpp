@@ -112,12 +112,12 @@ void exportFinancialSchedule(QObject* owner, QWidget* context, const FinancialSc
     QList<AppChoiceOption> choices {
         { QStringLiteral("pdf"), AppIconKind::assessment, QStringLiteral("Relatório em PDF"),
             QStringLiteral("No layout da Oravela, pronto para enviar") },
-        { QStringLiteral("csv"), AppIconKind::description, QStringLiteral("Planilha (CSV)"),
+        { QStringLiteral("csv"), AppIconKind::tableChart, QStringLiteral("Planilha (CSV)"),
             QStringLiteral("Para abrir no Excel ou mandar para a contabilidade") },
     };
     if (section->isIncome())
         choices.append(
-            { QStringLiteral("receita_saude"), AppIconKind::receipt, QStringLiteral("Recibos do Receita Saúde"),
+            { QStringLiteral("receita_saude"), AppIconKind::receiptLong, QStringLiteral("Recibos do Receita Saúde"),
                 QStringLiteral("Arquivo para emitir os recibos de uma vez no Carnê-Leão") });
     // The receipts file covers a whole period: the range on screen, else the page's, else this month.
     const QDate monthStart(today.year(), today.month(), 1);

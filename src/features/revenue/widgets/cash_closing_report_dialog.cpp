@@ -444,9 +444,9 @@ QCoro::Task<> CashClosingReportDialog::runExport()
         co_return;
     QPointer<CashClosingReportDialog> self(this);
     const QList<AppChoiceOption> options {
-        { QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Imprimir / PDF"),
+        { QStringLiteral("pdf"), AppIconKind::print, QStringLiteral("Imprimir / PDF"),
             QStringLiteral("No layout da clínica, pronto para imprimir ou enviar") },
-        { QStringLiteral("xlsx"), AppIconKind::description, QStringLiteral("Excel"),
+        { QStringLiteral("xlsx"), AppIconKind::tableChart, QStringLiteral("Excel"),
             QStringLiteral("Planilha .xlsx, com os valores somáveis") },
         { QStringLiteral("csv"), AppIconKind::description, QStringLiteral("CSV"),
             QStringLiteral("Para a contabilidade ou outro sistema") },
