@@ -3,6 +3,8 @@
 // scheduler's connection started and waited for, and the disconnect. Also the label and notice tables.
 
 #include "core/api/request_failure.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
@@ -178,6 +180,18 @@ protected:
         }
         return nullptr;
     }
+
+    // The picture beside the connection card's title.
+    static QImage markOf(QWidget* card)
+    {
+        for (auto* label : card->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(card) && !label->pixmap().isNull())
+                return label->pixmap().toImage();
+        }
+        return {};
+    }
+
+    static QImage icon(QStringView name, const QColor& color) { return iconPixmap(name, color, 28).toImage(); }
 
     static QAbstractButton* actionsOf(QWidget* card)
     {
@@ -447,14 +461,18 @@ TEST_F(SocialPostsScreenTest, CardStatesAndDisconnect)
         QStringLiteral("Publicação automática nas redes ainda não está disponível. Você pode "
                        "compor e agendar posts e marcá-los como publicados manualmente.")));
     EXPECT_FALSE(button(screen, QStringLiteral("Conectar com Postiz")));
+    EXPECT_EQ(markOf(screen->connectionCard()), icon(u"info", appColors().inkSoft));
     show(new QWidget);
     setConfig(QJsonObject { { "configured", true }, { "connected", true } });
     screen = open();
+    EXPECT_EQ(markOf(screen->connectionCard()), icon(u"cloud_done", appColors().success))
+        << "a cloud with a check, in the success green";
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(screen, QStringLiteral("Desconectar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Conta Postiz desconectada."); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/marketing/postiz/disconnect").size(), 1u);
     EXPECT_TRUE(button(screen, QStringLiteral("Conectar com Postiz")));
+    EXPECT_EQ(markOf(screen->connectionCard()), icon(u"cloud", currentAccent().primary));
     EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/postiz/config").size(), 2u);
     // The channels' badges go with the connection; the posts' targets now read "Rede".
     EXPECT_TRUE(badgeLabels(screen->connectionCard()).isEmpty());
