@@ -258,7 +258,7 @@ TEST_F(SocialPostsScreenTest, CardsWaitForTheSchedulerAnswerOrItsFailure)
         << "a failed answer does not keep the posts away";
 }
 
-TEST_F(SocialPostsScreenTest, AnEmptyFilterKeepsTheChipsAndCardSoItCanBeUndone)
+TEST_F(SocialPostsScreenTest, AnEmptyListStandsAloneButAChosenFilterKeepsItsChips)
 {
     devService().store().update(
         QStringLiteral("social_posts"), QStringLiteral("sp2"), QJsonObject { { "status", "draft" } });
@@ -269,14 +269,26 @@ TEST_F(SocialPostsScreenTest, AnEmptyFilterKeepsTheChipsAndCardSoItCanBeUndone)
     EXPECT_EQ(sent.back().query.queryItemValue(QStringLiteral("status")), u"published");
     EXPECT_TRUE(screen->cards().isEmpty());
     EXPECT_TRUE(screen->emptyState()->isVisible());
-    EXPECT_TRUE(screen->connectionCard()->isVisible());
-    EXPECT_TRUE(screen->statusChips()[3]->isVisible() && screen->statusChips()[3]->isSelected());
+    EXPECT_FALSE(screen->connectionCard()->isVisible()) << "the empty state replaces the body";
+    EXPECT_TRUE(screen->statusChips()[3]->isVisible() && screen->statusChips()[3]->isSelected())
+        << "kept so that the filter can be undone";
     EXPECT_TRUE(waitUntil([screen] { return badgeLabels(screen).contains(u"0 posts"); }));
     QTest::mouseClick(screen->statusChips()[0], Qt::LeftButton);
     ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 4; }));
     EXPECT_FALSE(
         service().requestsTo("GET", "/v1/marketing/social-posts").back().query.hasQueryItem(QStringLiteral("status")));
     EXPECT_FALSE(screen->emptyState()->isVisible());
+    EXPECT_TRUE(screen->connectionCard()->isVisible());
+
+    // A clinic without posts sees the empty state only: no connection card, no chips.
+    for (const QString id : { "sp1", "sp2", "sp3", "sp4" })
+        ASSERT_TRUE(devService().store().remove(QStringLiteral("social_posts"), id));
+    show(new QWidget);
+    SocialPostsScreen* bare = open();
+    EXPECT_TRUE(bare->emptyState()->isVisible());
+    EXPECT_TRUE(button(bare, QStringLiteral("Criar primeiro post")));
+    EXPECT_FALSE(bare->connectionCard()->isVisible());
+    EXPECT_FALSE(bare->statusChips()[0]->isVisible());
 }
 
 TEST_F(SocialPostsScreenTest, AFailedLoadShowsTheErrorAndRetries)
