@@ -77,8 +77,7 @@ void SocialComposer::rebuildEditor()
     RichTextEditorOptions options;
     options.placeholder = key == u"phone" || key == u"in_person" ? QStringLiteral("Registrar mensagem enviada (manual)")
                                                                  : QStringLiteral("Escreva uma resposta…");
-    // Three lines of a reply in sight on the smaller windows too.
-    options.minHeight = 84;
+    options.minHeight = 64;
     options.maxHeight = 180;
     options.denseToolbar = true;
     options.showLink = key == u"email";
