@@ -171,6 +171,20 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_TRUE(shows(dialog, "Prime Odonto Distribuidora · NF 4471 · lido do XML da nota"));
     EXPECT_TRUE(button(dialog, "Reconhecidos (3)"));
     EXPECT_TRUE(button(dialog, "Não reconhecidos (1)"));
+    // The similar names first, each group under a dot of its colour, its title and its muted description.
+    QStringList groups;
+    for (QWidget* group : dialog->findChildren<QWidget*>(QStringLiteral("stockAiImportGroup"))) {
+        if (!group->isVisible())
+            continue;
+        groups.append(shownTexts(group).join(u" | "));
+        const auto* dot = group->findChild<QWidget*>(QStringLiteral("stockAiImportGroupDot"));
+        EXPECT_TRUE(dot && dot->size() == QSize(8, 8));
+        EXPECT_EQ(group->findChildren<QLabel*>().back()->property("textRole").toString(), u"caption");
+    }
+    EXPECT_EQ(groups,
+        (QStringList { "Nomes parecidos (1) | O nome na nota é próximo, mas não idêntico. Confira e confirme item por "
+                       "item.",
+            "Encontrados no estoque (2) | Nome idêntico ou código de barras: é só conferir os números." }));
     EXPECT_EQ(dialog->footerText()->text(), u"1 item pronto para entrar no estoque.");
     StockAiImportLineCard* sugador = card(dialog, "SUGADOR DESCARTAVEL PCT C/40");
     ASSERT_TRUE(sugador);
