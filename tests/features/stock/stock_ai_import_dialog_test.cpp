@@ -13,6 +13,7 @@
 #include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_ai_import_line_card.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
+#include "features/stock/widgets/stock_two_line_cell.h"
 
 #include "chosen_file_picker.h"
 #include "screenshot.h"
@@ -222,6 +223,25 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_TRUE(shows(dialog, "Confira antes de aprovar"));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_ai_import_summary"));
+    {
+        // The table: a tinted header, every second row shaded, a rule above each row, names in two lines.
+        auto* table = dialog->findChild<QWidget*>(QStringLiteral("stockAiImportTable"));
+        ASSERT_TRUE(table);
+        const QImage face = table->grab().toImage();
+        const auto colourIn = [&](int row, int dy) {
+            auto* band = table->findChild<QWidget*>(QStringLiteral("stockAiImportTableBand%1").arg(row));
+            return band ? face.pixelColor(band->geometry().left() + 3, band->geometry().top() + dy) : QColor();
+        };
+        const int middle = 10;
+        EXPECT_NE(colourIn(0, middle), colourIn(1, middle)) << "the header is tinted";
+        EXPECT_NE(colourIn(2, middle), colourIn(1, middle)) << "the second row is shaded";
+        EXPECT_EQ(colourIn(3, middle), colourIn(1, middle));
+        EXPECT_NE(colourIn(1, 0), colourIn(1, middle)) << "a rule above the row";
+        QStringList items;
+        for (auto* cell : table->findChildren<StockTwoLineCell*>())
+            items.append(cell->text());
+        EXPECT_EQ(items.size(), 8) << "item and stock of the four ready lines";
+    }
     approveWithReason(dialog, QStringLiteral("Frete na nota"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Falha ao lançar: Sugador descartável"); }));
     EXPECT_FALSE(dialog->isApproving());

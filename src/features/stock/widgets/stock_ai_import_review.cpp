@@ -18,6 +18,7 @@
 #include "features/stock/stock_numbers.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_ai_import_parts.h"
+#include "features/stock/widgets/stock_two_line_cell.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -367,18 +368,36 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
     }
     box->setMinimumWidth(640);
     auto* grid = new QGridLayout(box);
-    grid->setHorizontalSpacing(12);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setSpacing(0);
     const QStringList headers { QStringLiteral("Item"), QStringLiteral("Estoque"), QStringLiteral("Entrada"),
         QStringLiteral("Vencimento"), QStringLiteral("Lote"), QStringLiteral("Valor") };
     const int widths[] { 0, 0, 90, 100, 100, 110 };
+    // Behind each row's cells: the header's tint, every second row's shade and the rule above each row.
+    const auto band = [&](int row) {
+        auto* back = new QFrame(box);
+        back->setObjectName(QStringLiteral("stockAiImportTableBand%1").arg(row));
+        const QColor ink = appColors().ink;
+        const QString tint = QStringLiteral("rgba(%1,%2,%3,%4)").arg(ink.red()).arg(ink.green()).arg(ink.blue());
+        const QString fill = row == 0 ? tint.arg(0.06) : row % 2 == 0 ? tint.arg(0.03) : QStringLiteral("transparent");
+        const QString rule
+            = row == 0 ? QStringLiteral("none") : QStringLiteral("1px solid %1").arg(appColors().borderSoft.name());
+        back->setStyleSheet(QStringLiteral("#%1 { background: %2; border: none; border-top: %3; }")
+                                .arg(back->objectName(), fill, rule));
+        grid->addWidget(back, row, 0, 1, int(headers.size()));
+    };
+    const auto place = [&](QWidget* cell, int row, int column) {
+        if (widths[column] > 0)
+            cell->setFixedWidth(widths[column] + 12);
+        grid->addWidget(cell, row, column);
+    };
+    band(0);
     for (int column = 0; column < headers.size(); ++column) {
         auto* header = stockAiImportLabel(headers.at(column), box, QStringLiteral("caption"));
         header->setStyleSheet(QStringLiteral("font-weight: 600;"));
-        if (widths[column] > 0) {
-            header->setFixedWidth(widths[column]);
-            header->setAlignment(Qt::AlignRight);
-        }
-        grid->addWidget(header, 0, column);
+        header->setContentsMargins(6, 6, 6, 6);
+        header->setAlignment(widths[column] > 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        place(header, 0, column);
     }
     grid->setColumnStretch(0, 4);
     grid->setColumnStretch(1, 2);
@@ -389,13 +408,16 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
             line->expiry ? line->expiry->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"),
             line->batchText.trimmed().isEmpty() ? QStringLiteral("—") : line->batchText.trimmed(),
             reviewMoney(stockMicrosToCents(line->lineTotalMicros())) };
+        band(row);
         for (int column = 0; column < cells.size(); ++column) {
-            auto* cell = stockAiImportLabel(cells.at(column), box);
-            if (widths[column] > 0) {
-                cell->setFixedWidth(widths[column]);
-                cell->setAlignment(Qt::AlignRight);
+            if (widths[column] == 0) {
+                place(new StockTwoLineCell(cells.at(column), box), row, column);
+                continue;
             }
-            grid->addWidget(cell, row, column);
+            auto* cell = stockAiImportLabel(cells.at(column), box);
+            cell->setContentsMargins(6, 6, 6, 6);
+            cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            place(cell, row, column);
         }
         ++row;
     }
