@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_date_field.h"
@@ -221,6 +222,12 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_EQ(dialog->tab(), 3);
     EXPECT_TRUE(shows(dialog, "R$ 241,80"));
     EXPECT_TRUE(shows(dialog, "Confira antes de aprovar"));
+    {
+        const auto* mark = dialog->findChild<QLabel*>(QStringLiteral("stockAiImportWarningsMark"));
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"warning", QColor(0xC4, 0x5C, 0x4C), 18).toImage())
+            << "the warning icon in the box's red";
+    }
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_ai_import_summary"));
     {

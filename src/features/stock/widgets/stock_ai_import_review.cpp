@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/services/stock_ai_import_approval.h"
 #include "features/stock/stock_date_field.h"
@@ -333,9 +334,16 @@ QWidget* StockAiImportDialog::summary()
         box->setStyleSheet(QStringLiteral("#stockAiImportWarnings { background: rgba(196,92,76,8%); border: 1px solid "
                                           "rgba(196,92,76,40%); border-radius: 8px; }"));
         auto* boxColumn = new QVBoxLayout(box);
-        auto* title = stockAiImportLabel(QStringLiteral("⚠ Confira antes de aprovar"), box);
+        auto* titleRow = new QHBoxLayout;
+        titleRow->setSpacing(6);
+        auto* mark = new QLabel(box);
+        mark->setObjectName(QStringLiteral("stockAiImportWarningsMark"));
+        mark->setPixmap(iconPixmap(u"warning", warningRed, 18));
+        titleRow->addWidget(mark);
+        auto* title = stockAiImportLabel(QStringLiteral("Confira antes de aprovar"), box);
         title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(warningRed.name()));
-        boxColumn->addWidget(title);
+        titleRow->addWidget(title, 1);
+        boxColumn->addLayout(titleRow);
         for (const QString& warning : warnings)
             boxColumn->addWidget(stockAiImportLabel(u"• " + warning, box));
         column->addWidget(box);
