@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/stock_barcode_prompt.h"
@@ -14,7 +15,6 @@
 #include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_ai_import_line_card.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
-#include "features/stock/widgets/stock_two_line_cell.h"
 
 #include "chosen_file_picker.h"
 #include "screenshot.h"
@@ -245,7 +245,7 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
         EXPECT_EQ(colourIn(3, middle), colourIn(1, middle));
         EXPECT_NE(colourIn(1, 0), colourIn(1, middle)) << "a rule above the row";
         QStringList items;
-        for (auto* cell : table->findChildren<StockTwoLineCell*>())
+        for (auto* cell : table->findChildren<ElidedLabel*>(QStringLiteral("stockAiImportTableText")))
             items.append(cell->text());
         EXPECT_EQ(items.size(), 8) << "item and stock of the four ready lines";
     }

@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -19,7 +20,6 @@
 #include "features/stock/stock_numbers.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_ai_import_parts.h"
-#include "features/stock/widgets/stock_two_line_cell.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -419,7 +419,14 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
         band(row);
         for (int column = 0; column < cells.size(); ++column) {
             if (widths[column] == 0) {
-                place(new StockTwoLineCell(cells.at(column), box), row, column);
+                auto* holder = new QWidget(box);
+                auto* padded = new QVBoxLayout(holder);
+                padded->setContentsMargins(6, 6, 6, 6);
+                auto* text = new ElidedLabel(cells.at(column), holder);
+                text->setObjectName(QStringLiteral("stockAiImportTableText"));
+                text->setMaxLines(2);
+                padded->addWidget(text);
+                place(holder, row, column);
                 continue;
             }
             auto* cell = stockAiImportLabel(cells.at(column), box);
