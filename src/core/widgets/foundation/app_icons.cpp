@@ -177,6 +177,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("format_align_justify");
     case AppIconKind::alignRight:
         return QStringLiteral("format_align_right");
+    case AppIconKind::personPinCircle:
+        return QStringLiteral("person_pin_circle");
     }
     return {};
 }

@@ -93,6 +93,7 @@ enum class AppIconKind {
     alignCenter,
     alignJustify,
     alignRight,
+    personPinCircle,
 };
 
 // The registry name of the icon.
