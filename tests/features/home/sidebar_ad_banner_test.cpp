@@ -7,6 +7,7 @@
 #include "features/home/sidebar_ad_banner.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -111,4 +112,5 @@ TEST_F(SidebarAdBannerTest, ALongTitleEndsInAnEllipsisOnItsSecondLineUnderTheBui
     const auto* mark = banner->findChild<QLabel*>(QStringLiteral("sidebarAdMark"));
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->pixmap().toImage(), appIconPixmap(AppIconKind::building, appColors().inkMuted, 12).toImage());
+    grabToPng(banner, QStringLiteral("sidebar_ad_banner_long_title"));
 }
