@@ -5,6 +5,8 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
@@ -49,7 +51,8 @@ void SidebarAdBanner::present(const QJsonObject& ad)
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
     auto* icon = new QLabel(this);
-    icon->setPixmap(iconPixmap(u"store", appColors().inkMuted, 12));
+    icon->setObjectName(QStringLiteral("sidebarAdMark"));
+    icon->setPixmap(appIconPixmap(AppIconKind::building, appColors().inkMuted, 12));
     top->addWidget(icon);
     auto* partner = new QLabel(QStringLiteral("Parceiro"), this);
     QFont small = partner->font();
@@ -61,22 +64,20 @@ void SidebarAdBanner::present(const QJsonObject& ad)
     column->addLayout(top);
     const QString title = readText(ad, u"title").trimmed();
     if (!title.isEmpty()) {
-        m_title = new QLabel(title, this);
-        m_title->setTextFormat(Qt::PlainText);
-        m_title->setWordWrap(true);
-        m_title->setMaximumHeight(m_title->fontMetrics().lineSpacing() * 2 + 2);
+        m_title = new ElidedLabel(title, this);
+        m_title->setObjectName(QStringLiteral("sidebarAdTitle"));
+        m_title->setMaxLines(2);
         QFont bold = m_title->font();
         bold.setWeight(QFont::DemiBold);
         m_title->setFont(bold);
-        m_title->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().ink.name()));
+        m_title->setColor(appColors().ink);
         column->addWidget(m_title);
     }
     const QString advertiser = readText(ad, u"advertiser_name").trimmed();
     if (!advertiser.isEmpty()) {
-        m_advertiser = new QLabel(this);
-        m_advertiser->setTextFormat(Qt::PlainText);
-        m_advertiser->setText(m_advertiser->fontMetrics().elidedText(advertiser, Qt::ElideRight, 180));
-        m_advertiser->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkSoft.name()));
+        m_advertiser = new ElidedLabel(advertiser, this);
+        m_advertiser->setObjectName(QStringLiteral("sidebarAdAdvertiser"));
+        m_advertiser->setColor(appColors().inkSoft);
         column->addWidget(m_advertiser);
     }
     show();

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-class QLabel;
-
 namespace oravela {
+
+class ElidedLabel;
 
 // The partner's advertisement the service picks for the sidebar, under its footer: nothing without one.
 // It asks once and counts one impression in its life, so a shell counts one however often it is laid out;
@@ -32,8 +32,8 @@ private:
 
     std::optional<QJsonObject> m_ad;
     bool m_impressionRecorded = false;
-    QLabel* m_title = nullptr;
-    QLabel* m_advertiser = nullptr;
+    ElidedLabel* m_title = nullptr;
+    ElidedLabel* m_advertiser = nullptr;
 };
 
 } // namespace oravela

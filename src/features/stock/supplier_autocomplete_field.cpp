@@ -40,7 +40,7 @@ SupplierAutocompleteField::SupplierAutocompleteField(
     CompletionListPlacement::keepInView(m_completer);
     layout->addWidget(m_edit, 1);
     auto* manage = new AppIconButton(AppIconKind::settings, QStringLiteral("Gerenciar fornecedores"), row, 20, 36);
-    manage->setIconName(QStringLiteral("store"));
+    manage->setIconName(QStringLiteral("local_shipping"));
     connect(manage, &QAbstractButton::clicked, this, &SupplierAutocompleteField::openManager);
     layout->addWidget(manage);
     auto* all = new AppIconButton(AppIconKind::dropDown, QStringLiteral("Ver fornecedores"), row, 20, 36);

@@ -1,12 +1,18 @@
 // The sidebar's partner banner on the demo service: one impression per banner however often the shell is laid
 // out, a click per tap, nothing counted for an advertisement without an id, nothing shown without one.
 
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/home/sidebar_ad_banner.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFontMetrics>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 
@@ -87,4 +93,24 @@ TEST_F(SidebarAdBannerTest, WithoutAnAdNothingShowsAndWithoutAnIdNothingIsCounte
     settleLayouts();
     for (const RecordedRequest& request : service().requests())
         EXPECT_FALSE(request.path.contains(u"/v1/experience/ads/")) << request.path.toStdString();
+}
+
+TEST_F(SidebarAdBannerTest, ALongTitleEndsInAnEllipsisOnItsSecondLineUnderTheBuildingMark)
+{
+    const QString title = QStringLiteral("Insumos com 10% off para clínicas parceiras em todo o estado durante o mês");
+    devService().store().update("sidebar_ads", "42", QJsonObject { { "title", title } });
+    auto* host = show(new QWidget);
+    host->resize(180, 200);
+    auto* banner = new SidebarAdBanner(host);
+    ASSERT_TRUE(waitUntil([banner] { return banner->isVisible() && shows(banner, "Parceiro"); }));
+    banner->setFixedWidth(180);
+    settleLayouts();
+    auto* shown = banner->findChild<ElidedLabel*>(QStringLiteral("sidebarAdTitle"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->toolTip(), title) << "cut: the whole title shows as its tooltip";
+    EXPECT_LE(shown->height(), 2 * QFontMetrics(shown->font()).lineSpacing() + 4) << "two lines at most";
+    const auto* mark = banner->findChild<QLabel*>(QStringLiteral("sidebarAdMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->pixmap().toImage(), appIconPixmap(AppIconKind::building, appColors().inkMuted, 12).toImage());
+    grabToPng(banner, QStringLiteral("sidebar_ad_banner_long_title"));
 }

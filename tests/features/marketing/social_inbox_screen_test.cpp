@@ -18,6 +18,7 @@
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/error_state.h"
@@ -348,6 +349,39 @@ TEST_F(SocialInboxScreenTest, ARefusedSendIsRetriedOnceThoughTheRetryIsClickedTw
     for (const QJsonObject& message : screen->state().messages())
         copies += message.value(u"body").toString() == u"Oi, Ana" ? 1 : 0;
     EXPECT_EQ(copies, 1);
+}
+
+// While a message is on its way the send button turns its icon into a spinner and the bubble's mark is one too;
+// both go back once the service has it.
+TEST_F(SocialInboxScreenTest, AMessageOnItsWayShowsSpinnersOnTheButtonAndTheBubble)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc5")));
+    service().injectFault("POST", "/v1/atendimento/conversations/sc5/messages",
+        FakeFault { FakeFault::Kind::late, std::chrono::milliseconds(800) });
+    typeInEditor(screen, QStringLiteral("Confirmado"));
+    QPushButton* send = screen->chat()->composer()->sendButton();
+    auto* busy = send->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(busy);
+    EXPECT_FALSE(busy->isBusy());
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().isSending(); }));
+    EXPECT_TRUE(busy->isBusy());
+    EXPECT_FALSE(send->isEnabled());
+    const auto markOf = [screen](const QString& id) -> std::optional<MessageDeliveryMark> {
+        const MessageThreadModel& thread = screen->chat()->thread()->thread();
+        for (int row = 0; row < thread.rowCount(); ++row) {
+            if (thread.index(row).data(MessageThreadModel::IdRole).toString() == id)
+                return thread.contentAt(row).delivery;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return markOf(QStringLiteral("temp_0")).has_value(); }));
+    EXPECT_TRUE(markOf(QStringLiteral("temp_0"))->busy);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }, std::chrono::seconds(5)));
+    EXPECT_FALSE(busy->isBusy());
+    EXPECT_TRUE(send->isEnabled());
+    EXPECT_FALSE(messageOf(screen, QStringLiteral("temp_0")));
 }
 
 // The service stored the message and its answer was lost: the bubble waits for its confirmation with the

@@ -3,6 +3,8 @@
 // scheduler's connection started and waited for, and the disconnect. Also the label and notice tables.
 
 #include "core/api/request_failure.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
@@ -179,6 +181,18 @@ protected:
         return nullptr;
     }
 
+    // The picture beside the connection card's title.
+    static QImage markOf(QWidget* card)
+    {
+        for (auto* label : card->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(card) && !label->pixmap().isNull())
+                return label->pixmap().toImage();
+        }
+        return {};
+    }
+
+    static QImage icon(QStringView name, const QColor& color) { return iconPixmap(name, color, 28).toImage(); }
+
     static QAbstractButton* actionsOf(QWidget* card)
     {
         return card ? findNamed<QAbstractButton>(card, QStringLiteral("socialPostActions")) : nullptr;
@@ -244,7 +258,7 @@ TEST_F(SocialPostsScreenTest, CardsWaitForTheSchedulerAnswerOrItsFailure)
         << "a failed answer does not keep the posts away";
 }
 
-TEST_F(SocialPostsScreenTest, AnEmptyFilterKeepsTheChipsAndCardSoItCanBeUndone)
+TEST_F(SocialPostsScreenTest, AnEmptyListStandsAloneButAChosenFilterKeepsItsChips)
 {
     devService().store().update(
         QStringLiteral("social_posts"), QStringLiteral("sp2"), QJsonObject { { "status", "draft" } });
@@ -255,14 +269,26 @@ TEST_F(SocialPostsScreenTest, AnEmptyFilterKeepsTheChipsAndCardSoItCanBeUndone)
     EXPECT_EQ(sent.back().query.queryItemValue(QStringLiteral("status")), u"published");
     EXPECT_TRUE(screen->cards().isEmpty());
     EXPECT_TRUE(screen->emptyState()->isVisible());
-    EXPECT_TRUE(screen->connectionCard()->isVisible());
-    EXPECT_TRUE(screen->statusChips()[3]->isVisible() && screen->statusChips()[3]->isSelected());
+    EXPECT_FALSE(screen->connectionCard()->isVisible()) << "the empty state replaces the body";
+    EXPECT_TRUE(screen->statusChips()[3]->isVisible() && screen->statusChips()[3]->isSelected())
+        << "kept so that the filter can be undone";
     EXPECT_TRUE(waitUntil([screen] { return badgeLabels(screen).contains(u"0 posts"); }));
     QTest::mouseClick(screen->statusChips()[0], Qt::LeftButton);
     ASSERT_TRUE(waitUntil([screen] { return screen->cards().size() == 4; }));
     EXPECT_FALSE(
         service().requestsTo("GET", "/v1/marketing/social-posts").back().query.hasQueryItem(QStringLiteral("status")));
     EXPECT_FALSE(screen->emptyState()->isVisible());
+    EXPECT_TRUE(screen->connectionCard()->isVisible());
+
+    // A clinic without posts sees the empty state only: no connection card, no chips.
+    for (const QString id : { "sp1", "sp2", "sp3", "sp4" })
+        ASSERT_TRUE(devService().store().remove(QStringLiteral("social_posts"), id));
+    show(new QWidget);
+    SocialPostsScreen* bare = open();
+    EXPECT_TRUE(bare->emptyState()->isVisible());
+    EXPECT_TRUE(button(bare, QStringLiteral("Criar primeiro post")));
+    EXPECT_FALSE(bare->connectionCard()->isVisible());
+    EXPECT_FALSE(bare->statusChips()[0]->isVisible());
 }
 
 TEST_F(SocialPostsScreenTest, AFailedLoadShowsTheErrorAndRetries)
@@ -447,14 +473,18 @@ TEST_F(SocialPostsScreenTest, CardStatesAndDisconnect)
         QStringLiteral("Publicação automática nas redes ainda não está disponível. Você pode "
                        "compor e agendar posts e marcá-los como publicados manualmente.")));
     EXPECT_FALSE(button(screen, QStringLiteral("Conectar com Postiz")));
+    EXPECT_EQ(markOf(screen->connectionCard()), icon(u"info", appColors().inkSoft));
     show(new QWidget);
     setConfig(QJsonObject { { "configured", true }, { "connected", true } });
     screen = open();
+    EXPECT_EQ(markOf(screen->connectionCard()), icon(u"cloud_done", appColors().success))
+        << "a cloud with a check, in the success green";
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(screen, QStringLiteral("Desconectar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Conta Postiz desconectada."); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/marketing/postiz/disconnect").size(), 1u);
     EXPECT_TRUE(button(screen, QStringLiteral("Conectar com Postiz")));
+    EXPECT_EQ(markOf(screen->connectionCard()), icon(u"cloud", currentAccent().primary));
     EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/postiz/config").size(), 2u);
     // The channels' badges go with the connection; the posts' targets now read "Rede".
     EXPECT_TRUE(badgeLabels(screen->connectionCard()).isEmpty());

@@ -5,12 +5,15 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/star_rating_row.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
@@ -29,6 +32,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -225,6 +229,23 @@ TEST_F(SorvenaScreenTest, ChoosingAnotherPatientClearsTheConsentAndOffersThatPat
                     ->findChildren<QPushButton*>("sorvenaShareChip")
                     .isEmpty();
     }));
+    // The kinds carry a person at a place and a box; the shared entries a document and a file.
+    QList<std::optional<AppIconKind>> kinds;
+    for (auto* segment : dialog->findChildren<SegmentButton*>())
+        kinds.append(segment->icon());
+    EXPECT_EQ(kinds, (QList<std::optional<AppIconKind>> { AppIconKind::personPinCircle, AppIconKind::inventory }));
+    for (const auto& [picker, icon] : { std::pair { "sorvenaRecordsPicker", u"description" },
+             std::pair { "sorvenaExamsPicker", u"insert_drive_file" } }) {
+        ASSERT_TRUE(waitUntil([&] {
+            return !findNamed<QWidget>(dialog, picker)->findChildren<QPushButton*>("sorvenaShareChip").isEmpty();
+        }));
+        for (auto* chip : findNamed<QWidget>(dialog, picker)->findChildren<QPushButton*>("sorvenaShareChip"))
+            EXPECT_EQ(chip->icon().pixmap(16).toImage(), themedIcon(icon, appColors().inkSoft).pixmap(16).toImage())
+                << picker;
+    }
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/person_pin_circle.svg")));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("sorvena_request_referral"));
     ASSERT_TRUE(removePickedPatient(dialog->patientField()));
     ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "José Carlos"));
     EXPECT_FALSE(dialog->consentBox()->isChecked()) << "consent was given for another patient";

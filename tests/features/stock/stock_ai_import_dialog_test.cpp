@@ -7,6 +7,8 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_date_field.h"
@@ -171,6 +173,20 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_TRUE(shows(dialog, "Prime Odonto Distribuidora · NF 4471 · lido do XML da nota"));
     EXPECT_TRUE(button(dialog, "Reconhecidos (3)"));
     EXPECT_TRUE(button(dialog, "Não reconhecidos (1)"));
+    // The similar names first, each group under a dot of its colour, its title and its muted description.
+    QStringList groups;
+    for (QWidget* group : dialog->findChildren<QWidget*>(QStringLiteral("stockAiImportGroup"))) {
+        if (!group->isVisible())
+            continue;
+        groups.append(shownTexts(group).join(u" | "));
+        const auto* dot = group->findChild<QWidget*>(QStringLiteral("stockAiImportGroupDot"));
+        EXPECT_TRUE(dot && dot->size() == QSize(8, 8));
+        EXPECT_EQ(group->findChildren<QLabel*>().back()->property("textRole").toString(), u"caption");
+    }
+    EXPECT_EQ(groups,
+        (QStringList { "Nomes parecidos (1) | O nome na nota é próximo, mas não idêntico. Confira e confirme item por "
+                       "item.",
+            "Encontrados no estoque (2) | Nome idêntico ou código de barras: é só conferir os números." }));
     EXPECT_EQ(dialog->footerText()->text(), u"1 item pronto para entrar no estoque.");
     StockAiImportLineCard* sugador = card(dialog, "SUGADOR DESCARTAVEL PCT C/40");
     ASSERT_TRUE(sugador);
@@ -206,8 +222,33 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_EQ(dialog->tab(), 3);
     EXPECT_TRUE(shows(dialog, "R$ 241,80"));
     EXPECT_TRUE(shows(dialog, "Confira antes de aprovar"));
+    {
+        const auto* mark = dialog->findChild<QLabel*>(QStringLiteral("stockAiImportWarningsMark"));
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"warning", QColor(0xC4, 0x5C, 0x4C), 18).toImage())
+            << "the warning icon in the box's red";
+    }
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_ai_import_summary"));
+    {
+        // The table: a tinted header, every second row shaded, a rule above each row, names in two lines.
+        auto* table = dialog->findChild<QWidget*>(QStringLiteral("stockAiImportTable"));
+        ASSERT_TRUE(table);
+        const QImage face = table->grab().toImage();
+        const auto colourIn = [&](int row, int dy) {
+            auto* band = table->findChild<QWidget*>(QStringLiteral("stockAiImportTableBand%1").arg(row));
+            return band ? face.pixelColor(band->geometry().left() + 3, band->geometry().top() + dy) : QColor();
+        };
+        const int middle = 10;
+        EXPECT_NE(colourIn(0, middle), colourIn(1, middle)) << "the header is tinted";
+        EXPECT_NE(colourIn(2, middle), colourIn(1, middle)) << "the second row is shaded";
+        EXPECT_EQ(colourIn(3, middle), colourIn(1, middle));
+        EXPECT_NE(colourIn(1, 0), colourIn(1, middle)) << "a rule above the row";
+        QStringList items;
+        for (auto* cell : table->findChildren<ElidedLabel*>(QStringLiteral("stockAiImportTableText")))
+            items.append(cell->text());
+        EXPECT_EQ(items.size(), 8) << "item and stock of the four ready lines";
+    }
     approveWithReason(dialog, QStringLiteral("Frete na nota"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Falha ao lançar: Sugador descartável"); }));
     EXPECT_FALSE(dialog->isApproving());

@@ -6,6 +6,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
@@ -31,6 +32,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -471,7 +473,17 @@ TEST_F(SuppliersTest, TheSupplierFieldSuggestsAndTakesTheNameSavedInTheManager)
     field->showAll();
     EXPECT_EQ(field->suggestions().size(), 4);
 
-    field->openManager();
+    // The delivery truck opens the manager.
+    AppIconButton* manage = nullptr;
+    for (auto* candidate : field->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Gerenciar fornecedores")
+            manage = candidate;
+    }
+    ASSERT_TRUE(manage);
+    EXPECT_EQ(manage->iconName(), u"local_shipping");
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/local_shipping.svg")));
+    grabToPng(field, "supplier_autocomplete_field");
+    QTest::mouseClick(manage, Qt::LeftButton);
     SuppliersManagerDialog* manager = nullptr;
     ASSERT_TRUE(waitUntil([&manager] {
         manager = visibleDialog<SuppliersManagerDialog>();

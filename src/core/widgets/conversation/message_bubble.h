@@ -35,6 +35,8 @@ struct MessageDeliveryMark
     QString iconName;
     QColor color;
     QString tooltip;
+    // Drawn as the kit's arc of work in progress instead of the icon (a message on its way).
+    bool busy = false;
 
     bool operator==(const MessageDeliveryMark&) const = default;
 };

@@ -545,7 +545,9 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
         painter.setFont(smallFont(10));
         painter.setPen(colors.inkMuted);
         painter.drawText(at.time, Qt::AlignVCenter | Qt::AlignRight, content.timeText);
-        if (content.delivery)
+        if (content.delivery && content.delivery->busy)
+            paintBubbleSpinner(painter, at.delivery, 12);
+        else if (content.delivery)
             painter.drawPixmap(at.delivery, iconPixmap(content.delivery->iconName, content.delivery->color, 12));
     }
 }

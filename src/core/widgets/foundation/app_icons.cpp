@@ -195,6 +195,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("print");
     case AppIconKind::receiptLong:
         return QStringLiteral("receipt_long");
+    case AppIconKind::personPinCircle:
+        return QStringLiteral("person_pin_circle");
     }
     return {};
 }

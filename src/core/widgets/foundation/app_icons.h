@@ -102,6 +102,7 @@ enum class AppIconKind {
     addLocation,
     print,
     receiptLong,
+    personPinCircle,
 };
 
 // The registry name of the icon.

@@ -79,14 +79,15 @@ SocialPostsScreen::SocialPostsScreen(QWidget* parent)
     bodyLayout->setSpacing(12);
     m_connection = new SocialConnectionCard(body);
     bodyLayout->addWidget(m_connection);
-    bodyLayout->addWidget(buildChips());
+    m_chipRow = buildChips();
+    bodyLayout->addWidget(m_chipRow);
     m_cardsHost = new CardColumn(body);
     m_cardsLayout = new QVBoxLayout(m_cardsHost);
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(10);
     m_growth = new GrowWhileNearEnd(m_cardsHost, [this] { return addCards(m_cardsLayout->count() + cardsPerStep); });
     bodyLayout->addWidget(m_cardsHost);
-    // Below the chips rather than in their place, so an empty filter can be undone.
+    // Below the chips, which stay while a filter is chosen so that it can be undone.
     m_empty = new EmptyState(QStringLiteral("Nenhum post ainda"),
         QStringLiteral("Crie seu primeiro post para agendar nas redes sociais."), PageStateIconKind::inbox, body);
     m_empty->setIconName(QStringLiteral("share"));
@@ -244,7 +245,11 @@ void SocialPostsScreen::rebuildCards()
 {
     const JsonList posts = m_posts.value().value_or(JsonList());
     const JsonList cardPosts = m_configRead ? posts : JsonList();
-    m_empty->setVisible(posts.isEmpty() && m_posts.status() == LoadStatus::ready);
+    const bool empty = posts.isEmpty() && m_posts.status() == LoadStatus::ready;
+    m_empty->setVisible(empty);
+    // The empty list stands alone; a chosen filter keeps its chips, so the filter can be undone.
+    m_connection->setVisible(m_config.has_value() && !empty);
+    m_chipRow->setVisible(!empty || m_filter.has_value());
     // Cards made again would close the menu open on one of them and take the keyboard from its button.
     if (m_cardsLayout->count() > 0 && cardPosts == m_cardPosts && m_config == m_cardConfig)
         return;

@@ -93,6 +93,7 @@ private:
     AppIconButton* m_refresh = nullptr;
     SocialConnectionCard* m_connection = nullptr;
     QList<ConversationFilterChip*> m_chips;
+    QWidget* m_chipRow = nullptr;
     QWidget* m_cardsHost = nullptr;
     QVBoxLayout* m_cardsLayout = nullptr;
     EmptyState* m_empty = nullptr;

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -47,6 +48,7 @@ SocialComposer::SocialComposer(SocialInboxState& state, QWidget* parent)
     m_send->setObjectName(QStringLiteral("socialSend"));
     m_send->setIcon(themedIcon(u"send", Qt::white));
     m_send->setToolTip(QStringLiteral("Enviar (Ctrl+Enter)"));
+    m_sendBusy = new BusyButtonIcon(m_send, Qt::white);
     row->addWidget(m_send);
     m_column->addLayout(row);
     connect(m_attach, &QAbstractButton::clicked, this, [this] { m_state.composer().pickAttachment(this); });
@@ -75,8 +77,7 @@ void SocialComposer::rebuildEditor()
     RichTextEditorOptions options;
     options.placeholder = key == u"phone" || key == u"in_person" ? QStringLiteral("Registrar mensagem enviada (manual)")
                                                                  : QStringLiteral("Escreva uma resposta…");
-    // Three lines of a reply in sight on the smaller windows too.
-    options.minHeight = 84;
+    options.minHeight = 64;
     options.maxHeight = 180;
     options.denseToolbar = true;
     options.showLink = key == u"email";
@@ -97,6 +98,7 @@ void SocialComposer::refresh()
     m_attach->setEnabled(!uploading && !sending);
     m_signature->setVisible(email);
     m_send->setEnabled(!sending);
+    m_sendBusy->setBusy(sending);
     rebuildPending();
 }
 

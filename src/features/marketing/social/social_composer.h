@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppIconButton;
+class BusyButtonIcon;
 class BusySpinner;
 class FlowLayout;
 class RichTextController;
@@ -63,6 +64,7 @@ private:
     BusySpinner* m_uploading;
     QCheckBox* m_signature;
     QPushButton* m_send;
+    BusyButtonIcon* m_sendBusy;
 };
 
 } // namespace oravela

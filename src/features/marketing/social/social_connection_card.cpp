@@ -112,7 +112,7 @@ void SocialConnectionCard::fill(const std::optional<QJsonObject>& config, bool c
         return;
     const bool connected = isPostizConnected(config);
     if (connected) {
-        addTitle(u"check_circle", appColors().success, QStringLiteral("Redes conectadas via Postiz"),
+        addTitle(u"cloud_done", appColors().success, QStringLiteral("Redes conectadas via Postiz"),
             QStringLiteral("Os posts são publicados/agendados diretamente nas contas conectadas."));
         addChannels(config);
         QPushButton* disconnect = addButton(makeTextButton(QStringLiteral("Desconectar"), this));

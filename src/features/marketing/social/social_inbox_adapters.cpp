@@ -79,7 +79,7 @@ std::optional<MessageDeliveryMark> socialDeliveryMark(const QString& status)
         return std::nullopt;
     // A message whose answer was lost is not refused: it waits for its confirmation, as one on its way.
     const WhatsAppDeliveryLook look = whatsAppDeliveryLook(status == u"failed" ? status : QStringLiteral("pending"));
-    return MessageDeliveryMark { appIconName(look.icon), look.color, look.tooltip };
+    return MessageDeliveryMark { appIconName(look.icon), look.color, look.tooltip, status == u"sending" };
 }
 
 } // namespace

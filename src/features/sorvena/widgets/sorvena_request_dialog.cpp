@@ -294,11 +294,12 @@ bool SorvenaRequestDialog::eventFilter(QObject* watched, QEvent* event)
 void SorvenaRequestDialog::addShares()
 {
     m_records = new SorvenaSharePicker(QStringLiteral("Cópia do prontuário que vai junto"),
-        QStringLiteral("Esse paciente ainda não tem registro no prontuário."), true);
+        QStringLiteral("Esse paciente ainda não tem registro no prontuário."), QStringLiteral("description"), true);
     m_records->setObjectName(QStringLiteral("sorvenaRecordsPicker"));
     fields()->addFullWidthField(m_records);
     m_exams = new SorvenaSharePicker(QStringLiteral("Exames do prontuário que vão junto"),
-        QStringLiteral("Esse paciente não tem exame nem arquivo no prontuário."), false);
+        QStringLiteral("Esse paciente não tem exame nem arquivo no prontuário."), QStringLiteral("insert_drive_file"),
+        false);
     m_exams->setObjectName(QStringLiteral("sorvenaExamsPicker"));
     fields()->addFullWidthField(m_exams);
 }
@@ -376,8 +377,9 @@ QString SorvenaRequestDialog::summaryText() const
 void SorvenaRequestDialog::redraw()
 {
     const bool referral = m_referral;
-    m_kind->setItems({ { QStringLiteral("Encaminhar paciente"), referral, [this] { setKind(true); } },
-        { QStringLiteral("Pedir material"), !referral, [this] { setKind(false); } } });
+    m_kind->setItems(
+        { { QStringLiteral("Encaminhar paciente"), referral, [this] { setKind(true); }, AppIconKind::personPinCircle },
+            { QStringLiteral("Pedir material"), !referral, [this] { setKind(false); }, AppIconKind::inventory } });
     m_patientFrame->setVisible(referral);
     m_service->setVisible(referral);
     m_titleFrame->setLabel(referral ? QStringLiteral("Detalhe do atendimento") : QStringLiteral("Material"));

@@ -1,7 +1,9 @@
 #include "features/sorvena/widgets/sorvena_share_picker.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 
 #include <QHBoxLayout>
@@ -12,8 +14,10 @@
 
 namespace oravela {
 
-SorvenaSharePicker::SorvenaSharePicker(const QString& title, const QString& emptyText, bool offersAll, QWidget* parent)
+SorvenaSharePicker::SorvenaSharePicker(
+    const QString& title, const QString& emptyText, const QString& iconName, bool offersAll, QWidget* parent)
     : QWidget(parent)
+    , m_iconName(iconName)
     , m_offersAll(offersAll)
     , m_progress(new QProgressBar(this))
     , m_empty(makeWrappedLabel(emptyText, this, "muted"))
@@ -55,6 +59,7 @@ void SorvenaSharePicker::setItems(const std::optional<QList<Item>>& items)
         QPushButton* chip = makeOutlinedButton(item.second, m_chips);
         chip->setCheckable(true);
         chip->setObjectName(QStringLiteral("sorvenaShareChip"));
+        chip->setIcon(themedIcon(m_iconName, appColors().inkSoft));
         connect(chip, &QPushButton::toggled, this, [this, id = item.first](bool on) { toggle(id, on); });
         flow->addWidget(chip);
     }

@@ -22,7 +22,9 @@ class SorvenaSharePicker : public QWidget
 public:
     using Item = QPair<QString, QString>; // id, label
 
-    SorvenaSharePicker(const QString& title, const QString& emptyText, bool offersAll, QWidget* parent = nullptr);
+    // `iconName`: the mark of every chip (a document, a file).
+    SorvenaSharePicker(const QString& title, const QString& emptyText, const QString& iconName, bool offersAll,
+        QWidget* parent = nullptr);
 
     // None: still loading.
     void setItems(const std::optional<QList<Item>>& items);
@@ -34,6 +36,7 @@ private:
     void chooseAll();
     void redraw();
 
+    QString m_iconName;
     bool m_offersAll;
     std::optional<QList<Item>> m_items;
     QStringList m_chosen;

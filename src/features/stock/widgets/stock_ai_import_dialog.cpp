@@ -497,8 +497,22 @@ QWidget* StockAiImportDialog::linesList(bool recognized)
         [this](int key) { whileAlive(this, createItemFor(key, false), [] {}); },
         [this](int key) { whileAlive(this, scanIntoLine(key), [] {}); } };
     const auto group = [&](const QString& title, const QString& description, const QColor& colour) {
-        auto* header = stockAiImportLabel(QStringLiteral("●  %1 — %2").arg(title, description), content);
-        header->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        auto* header = new QWidget(content);
+        header->setObjectName(QStringLiteral("stockAiImportGroup"));
+        auto* row = new QHBoxLayout(header);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* dot = new QWidget(header);
+        dot->setObjectName(QStringLiteral("stockAiImportGroupDot"));
+        dot->setFixedSize(8, 8);
+        dot->setAttribute(Qt::WA_StyledBackground);
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
+        row->addWidget(dot, 0, Qt::AlignVCenter);
+        auto* heading = stockAiImportLabel(title, header);
+        heading->setWordWrap(false);
+        heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        row->addWidget(heading);
+        row->addWidget(stockAiImportLabel(description, header, QStringLiteral("caption")), 1);
         column->addWidget(header);
     };
     if (!similar.empty())

@@ -11,7 +11,9 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/services/stock_ai_import_approval.h"
 #include "features/stock/stock_date_field.h"
@@ -332,9 +334,16 @@ QWidget* StockAiImportDialog::summary()
         box->setStyleSheet(QStringLiteral("#stockAiImportWarnings { background: rgba(196,92,76,8%); border: 1px solid "
                                           "rgba(196,92,76,40%); border-radius: 8px; }"));
         auto* boxColumn = new QVBoxLayout(box);
-        auto* title = stockAiImportLabel(QStringLiteral("⚠ Confira antes de aprovar"), box);
+        auto* titleRow = new QHBoxLayout;
+        titleRow->setSpacing(6);
+        auto* mark = new QLabel(box);
+        mark->setObjectName(QStringLiteral("stockAiImportWarningsMark"));
+        mark->setPixmap(iconPixmap(u"warning", warningRed, 18));
+        titleRow->addWidget(mark);
+        auto* title = stockAiImportLabel(QStringLiteral("Confira antes de aprovar"), box);
         title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(warningRed.name()));
-        boxColumn->addWidget(title);
+        titleRow->addWidget(title, 1);
+        boxColumn->addLayout(titleRow);
         for (const QString& warning : warnings)
             boxColumn->addWidget(stockAiImportLabel(u"• " + warning, box));
         column->addWidget(box);
@@ -367,18 +376,36 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
     }
     box->setMinimumWidth(640);
     auto* grid = new QGridLayout(box);
-    grid->setHorizontalSpacing(12);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setSpacing(0);
     const QStringList headers { QStringLiteral("Item"), QStringLiteral("Estoque"), QStringLiteral("Entrada"),
         QStringLiteral("Vencimento"), QStringLiteral("Lote"), QStringLiteral("Valor") };
     const int widths[] { 0, 0, 90, 100, 100, 110 };
+    // Behind each row's cells: the header's tint, every second row's shade and the rule above each row.
+    const auto band = [&](int row) {
+        auto* back = new QFrame(box);
+        back->setObjectName(QStringLiteral("stockAiImportTableBand%1").arg(row));
+        const QColor ink = appColors().ink;
+        const QString tint = QStringLiteral("rgba(%1,%2,%3,%4)").arg(ink.red()).arg(ink.green()).arg(ink.blue());
+        const QString fill = row == 0 ? tint.arg(0.06) : row % 2 == 0 ? tint.arg(0.03) : QStringLiteral("transparent");
+        const QString rule
+            = row == 0 ? QStringLiteral("none") : QStringLiteral("1px solid %1").arg(appColors().borderSoft.name());
+        back->setStyleSheet(QStringLiteral("#%1 { background: %2; border: none; border-top: %3; }")
+                                .arg(back->objectName(), fill, rule));
+        grid->addWidget(back, row, 0, 1, int(headers.size()));
+    };
+    const auto place = [&](QWidget* cell, int row, int column) {
+        if (widths[column] > 0)
+            cell->setFixedWidth(widths[column] + 12);
+        grid->addWidget(cell, row, column);
+    };
+    band(0);
     for (int column = 0; column < headers.size(); ++column) {
         auto* header = stockAiImportLabel(headers.at(column), box, QStringLiteral("caption"));
         header->setStyleSheet(QStringLiteral("font-weight: 600;"));
-        if (widths[column] > 0) {
-            header->setFixedWidth(widths[column]);
-            header->setAlignment(Qt::AlignRight);
-        }
-        grid->addWidget(header, 0, column);
+        header->setContentsMargins(6, 6, 6, 6);
+        header->setAlignment(widths[column] > 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        place(header, 0, column);
     }
     grid->setColumnStretch(0, 4);
     grid->setColumnStretch(1, 2);
@@ -389,13 +416,23 @@ QWidget* StockAiImportDialog::summaryTable(QWidget* parent)
             line->expiry ? line->expiry->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"),
             line->batchText.trimmed().isEmpty() ? QStringLiteral("—") : line->batchText.trimmed(),
             reviewMoney(stockMicrosToCents(line->lineTotalMicros())) };
+        band(row);
         for (int column = 0; column < cells.size(); ++column) {
-            auto* cell = stockAiImportLabel(cells.at(column), box);
-            if (widths[column] > 0) {
-                cell->setFixedWidth(widths[column]);
-                cell->setAlignment(Qt::AlignRight);
+            if (widths[column] == 0) {
+                auto* holder = new QWidget(box);
+                auto* padded = new QVBoxLayout(holder);
+                padded->setContentsMargins(6, 6, 6, 6);
+                auto* text = new ElidedLabel(cells.at(column), holder);
+                text->setObjectName(QStringLiteral("stockAiImportTableText"));
+                text->setMaxLines(2);
+                padded->addWidget(text);
+                place(holder, row, column);
+                continue;
             }
-            grid->addWidget(cell, row, column);
+            auto* cell = stockAiImportLabel(cells.at(column), box);
+            cell->setContentsMargins(6, 6, 6, 6);
+            cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            place(cell, row, column);
         }
         ++row;
     }
