@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -56,6 +57,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -244,6 +246,20 @@ TEST_F(PatientFormScreenTest, ThePairedFieldsAreStyledOnlyWhereTheyShow)
         = counter.namesInside(form, [&inMadeInPlacePair](const QWidget* widget) { return !inMadeInPlacePair(widget); });
     EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
     EXPECT_TRUE(personalOf(form)->firstName()->isVisible());
+}
+
+TEST_F(PatientFormScreenTest, TheResponsibleDoctorShowsItsIconAndExplanation)
+{
+    PatientFormScreen* form = formOf(openDialog());
+    auto* doctor = form->findChild<AppSelectField*>(QStringLiteral("patientResponsibleUser"));
+    ASSERT_NE(doctor, nullptr);
+    const auto* icon = doctor->findChild<QLabel*>(QStringLiteral("patientResponsibleIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_TRUE(doctor->searchableBox()->isVisible());
+    EXPECT_EQ(doctor->frame()->helperText(), QStringLiteral("Médico que acompanha este paciente"));
+    ASSERT_FALSE(doctor->options().isEmpty());
+    EXPECT_EQ(doctor->options().first().label, QStringLiteral("Nenhum"));
 }
 
 TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedAndListed)

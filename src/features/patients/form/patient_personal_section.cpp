@@ -1,9 +1,11 @@
 #include "features/patients/form/patient_personal_section.h"
 
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_country_code_select.h"
 #include "features/patients/form/patient_document_field.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace oravela {
@@ -74,6 +77,10 @@ PatientPersonalSection::PatientPersonalSection(bool newPatient, const PatientFie
     m_responsible->setObjectName(QStringLiteral("patientResponsibleUser"));
     m_responsible->setPlaceholder(QStringLiteral("Profissional que acompanha este paciente"));
     m_responsible->setHelperText(QStringLiteral("Médico que acompanha este paciente"));
+    auto* doctorIcon = new QLabel(m_responsible);
+    doctorIcon->setObjectName(QStringLiteral("patientResponsibleIcon"));
+    doctorIcon->setPixmap(iconPixmap(u"medical_services", appColors().inkMuted, 20));
+    m_responsible->setLeadingIcon(doctorIcon);
     m_responsible->setOptions(memberSelectOptionsInt({}, QStringLiteral("Nenhum")));
     addRow(m_responsible);
 }
