@@ -38,6 +38,7 @@
 #include "features/patients/form/patient_photo_picker.h"
 #include "features/patients/form/patient_referral_block.h"
 #include "features/patients/form/patient_responsible_section.h"
+#include "features/patients/form/patient_tag_chips.h"
 #include "features/patients/form/patient_yes_no_question.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/screens/patient_form_screen.h"
@@ -62,6 +63,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -1152,6 +1154,30 @@ namespace {
 
 // From 560 px the bar is one right-aligned line of outlined buttons; below, "Cancelar" sits left of the submit
 // button and the link goes under them, both as text buttons; without the link there is none in either.
+TEST(PatientTagChipsTest, OptionsComeFirstAndAnUnofferedTagLeavesOnceUnselected)
+{
+    PatientTagChips chips(nullptr);
+    chips.setOptions({ QStringLiteral("VIP"), QStringLiteral("Retorno") });
+    chips.setTags({ QStringLiteral("Antigo"), QStringLiteral("VIP") });
+    chips.show();
+    QStringList shown;
+    for (const QPushButton* chip : chips.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^patientTag-"))))
+        shown << chip->text() + (chip->isChecked() ? QStringLiteral("*") : QString());
+    EXPECT_EQ(shown, QStringList({ "VIP*", "Retorno", "Antigo*" }));
+    EXPECT_EQ(chips.findChild<QLabel*>()->property("textRole").toString(), QStringLiteral("titleSmall"));
+
+    chips.chip(QStringLiteral("Retorno"))->click();
+    chips.chip(QStringLiteral("Antigo"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chips.tags(), QStringList({ "VIP", "Retorno" }));
+    EXPECT_EQ(chips.chip(QStringLiteral("Antigo")), nullptr);
+    chips.chip(QStringLiteral("Retorno"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(chips.chip(QStringLiteral("Retorno")), nullptr);
+    EXPECT_FALSE(chips.chip(QStringLiteral("Retorno"))->isChecked());
+    EXPECT_EQ(chips.tags(), QStringList({ "VIP" }));
+}
+
 TEST(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
 {
     for (const bool link : { true, false }) {
