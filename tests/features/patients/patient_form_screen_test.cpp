@@ -54,6 +54,8 @@
 #include "widget_driver.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -262,6 +264,28 @@ TEST_F(PatientFormScreenTest, TheResponsibleDoctorShowsItsIconAndExplanation)
     EXPECT_EQ(doctor->frame()->helperText(), QStringLiteral("Médico que acompanha este paciente"));
     ASSERT_FALSE(doctor->options().isEmpty());
     EXPECT_EQ(doctor->options().first().label, QStringLiteral("Nenhum"));
+}
+
+TEST_F(PatientFormScreenTest, ThePhoneCountryCodesStandInsideTheirFieldsBeforeTheText)
+{
+    PatientFormScreen* form = formOf(openDialog());
+    for (const char* name : { "patient-field-phone", "patient-field-whatsapp" }) {
+        SCOPED_TRACE(name);
+        auto* edit = formPart<QLineEdit>(form, name);
+        ASSERT_NE(edit, nullptr);
+        auto* code = edit->findChild<QComboBox*>();
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->accessibleName(), QStringLiteral("Código do país"));
+        EXPECT_EQ(code->currentText(), QStringLiteral("+55"));
+        EXPECT_TRUE(code->isVisible());
+        EXPECT_EQ(code->x(), 12);
+        EXPECT_GE(edit->textMargins().left(), code->width()) << "the typed number starts after the code";
+    }
+    auto* whatsappCode = formPart<QLineEdit>(form, "patient-field-whatsapp")->findChild<QComboBox*>();
+    formPart<QCheckBox>(form, "patientSameWhatsapp")->click();
+    EXPECT_FALSE(whatsappCode->isEnabled());
+    formPart<QCheckBox>(form, "patientSameWhatsapp")->click();
+    EXPECT_TRUE(whatsappCode->isEnabled());
 }
 
 TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedAndListed)

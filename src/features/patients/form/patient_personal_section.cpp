@@ -111,8 +111,8 @@ void PatientPersonalSection::buildContact()
     m_motherName = new PatientTextField(QStringLiteral("Nome da mãe"), QStringLiteral("mother_name"), pairParent());
     m_motherName->requireBySettings(m_settings, QStringLiteral("Informe o nome da mãe"));
     m_phone = new PatientTextField(QStringLiteral("Telefone"), QStringLiteral("phone"), pairParent());
-    m_phoneCode = new PatientCountryCodeSelect(m_phone->leadingParent());
-    m_phone->addLeading(m_phoneCode);
+    m_phoneCode = new PatientCountryCodeSelect(m_phone->edit());
+    m_phone->addInnerLeading(m_phoneCode);
     installInputFormatter(m_phone->edit(), AppMasks::phone());
     m_phone->setValidator([this]() -> std::optional<QString> {
         if (m_settings->isMasked(QStringLiteral("phone")))
@@ -131,8 +131,8 @@ void PatientPersonalSection::buildContact()
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(2);
     m_whatsapp = new PatientTextField(QStringLiteral("WhatsApp"), QStringLiteral("whatsapp"), m_whatsappBlock);
-    m_whatsappCode = new PatientCountryCodeSelect(m_whatsappBlock);
-    m_whatsapp->addLeading(m_whatsappCode);
+    m_whatsappCode = new PatientCountryCodeSelect(m_whatsapp->edit());
+    m_whatsapp->addInnerLeading(m_whatsappCode);
     installInputFormatter(m_whatsapp->edit(), AppMasks::phone());
     m_sameWhatsapp = new QCheckBox(QStringLiteral("Mesmo que telefone"), m_whatsappBlock);
     m_sameWhatsapp->setObjectName(QStringLiteral("patientSameWhatsapp"));
