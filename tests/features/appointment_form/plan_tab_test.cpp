@@ -224,6 +224,10 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
 
     part<QPushButton>(dialog, "appointmentSubmit")->click();
     ASSERT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
+    const auto* tabs = part<AppTabBar>(dialog, "appointmentTabs");
+    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::calendar);
+    EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::assignment);
+    EXPECT_EQ(tabs->tabIconKind(2), AppIconKind::payments);
     ASSERT_TRUE(
         chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), QStringLiteral("Consultório 1")));
