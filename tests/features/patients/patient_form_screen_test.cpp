@@ -1188,7 +1188,7 @@ TEST(PatientTagChipsTest, OptionsComeFirstAndAnUnofferedTagLeavesOnceUnselected)
     for (const QPushButton* chip : chips.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^patientTag-"))))
         shown << chip->text() + (chip->isChecked() ? QStringLiteral("*") : QString());
     EXPECT_EQ(shown, QStringList({ "VIP*", "Retorno", "Antigo*" }));
-    EXPECT_EQ(chips.findChild<QLabel*>()->property("textRole").toString(), QStringLiteral("titleSmall"));
+    EXPECT_EQ(chips.findChild<QLabel*>()->property("textRole").toString(), QStringLiteral("subtitle"));
 
     chips.chip(QStringLiteral("Retorno"))->click();
     chips.chip(QStringLiteral("Antigo"))->click();

@@ -16,7 +16,7 @@ PatientTagChips::PatientTagChips(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* title = new QLabel(QStringLiteral("Tags"), this);
-    title->setProperty("textRole", QStringLiteral("titleSmall"));
+    title->setProperty("textRole", QStringLiteral("subtitle"));
     layout->addWidget(title);
     QScrollArea* scroll = m_scroll;
     scroll->setFrameShape(QFrame::NoFrame);
