@@ -82,6 +82,9 @@ QDateTimeEdit:disabled { border-color: {borderDisabled}; color: {inkMuted}; }
 QComboBox[error="true"], QAbstractSpinBox[error="true"] { border: 1px solid {danger}; }
 QComboBox[error="true"]:focus, QAbstractSpinBox[error="true"]:focus { border: 2px solid {danger}; padding: 0 14px; min-height: 44px; }
 QComboBox::drop-down { border: none; width: 28px; }
+QComboBox[variant="inline"], QComboBox[variant="inline"]:focus { background: transparent; border: none; padding: 0; min-height: 0; }
+QComboBox[variant="inline"]::drop-down { width: 18px; }
+QComboBox[variant="inline"]::down-arrow { image: url(:/icons/expand_more.svg); width: 16px; height: 16px; }
 QComboBox QAbstractItemView { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 4px; outline: none; }
 
 QMenu { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 6px; }

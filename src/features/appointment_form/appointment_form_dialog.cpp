@@ -309,7 +309,8 @@ void AppointmentFormDialog::buildFrame()
     auto* planBanner = new PlanCoverageBanner;
     fields()->addFullWidthField(planBanner);
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
-        AppTab { QStringLiteral("Plano"), AppIconKind::description }, AppTab { QStringLiteral("Financeiro") } });
+        AppTab { QStringLiteral("Plano"), AppIconKind::assignment },
+        AppTab { QStringLiteral("Financeiro"), AppIconKind::payments } });
     m_tabs->setObjectName(QStringLiteral("appointmentTabs"));
     fields()->addFullWidthField(m_money->buildFinancialSigns(nullptr, m_tabs, 2));
     fields()->addFullWidthField(m_tabs);

@@ -18,6 +18,8 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -248,6 +250,7 @@ void PatientFinancialSummaryPanel::buildFrame()
     tabRow->addWidget(m_tabs, 1);
     m_receive = makeOutlinedButton(QStringLiteral("Receber valor"), content);
     m_receive->setObjectName(QStringLiteral("receive-patient-payment"));
+    m_receive->setIcon(appIcon(AppIconKind::payments, appColors().sage600, 18));
     connect(m_receive, &QPushButton::clicked, m_actions, &PatientEntryActions::receivePayment);
     tabRow->addWidget(m_receive);
     m_newBudget = new AppCreateButton(
@@ -598,6 +601,8 @@ void PatientFinancialSummaryPanel::fillBudgets()
     m_legacyToggle->setVisible(budgets > 0);
     m_legacyToggle->setText(m_showLegacyBudgets ? QStringLiteral("Voltar aos orçamentos")
                                                 : QStringLiteral("Orçamentos antigos (%1)").arg(budgets));
+    m_legacyToggle->setIcon(m_showLegacyBudgets ? themedIcon(QStringLiteral("arrow_back"), appColors().sage600)
+                                                : appIcon(AppIconKind::history, appColors().sage600, 18));
     const bool legacyShown = qobject_cast<PatientBudgetsPanel*>(m_budgetPanel.data()) != nullptr;
     if (m_budgetPanel && legacyShown == m_showLegacyBudgets)
         return;

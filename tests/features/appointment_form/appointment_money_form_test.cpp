@@ -3,6 +3,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
@@ -31,6 +32,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,12 +161,19 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     EXPECT_TRUE(part<QWidget>(dialog, "chargeShortcutBudget")->isVisible());
     EXPECT_FALSE(shows(part<FinancialTab>(dialog, "appointmentFinancialTab"), "Cronograma do paciente"));
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    // The tab wears its money mark, and the alert's dot over its top right only while the patient owes.
+    const auto dotShown = [dialog] {
+        const QImage icon = part<AppTabBar>(dialog, "appointmentTabs")->tabBar()->tabIcon(2).pixmap(18, 18).toImage();
+        return !icon.isNull() && icon.pixelColor(icon.width() - 4, 4) == appColors().danger;
+    };
+    EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->tabIconKind(2), AppIconKind::payments);
+    EXPECT_FALSE(dotShown());
     pickMaria(dialog);
 
     // The demo patient owes an overdue charge: the title's badge and the tab's dot say so.
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<StatusBadge*>("financialMiniSummary") != nullptr; }));
     EXPECT_TRUE(dialog->findChild<StatusBadge*>("financialMiniSummary")->label().startsWith("Parcelas vencidas: R$"));
-    EXPECT_FALSE(part<AppTabBar>(dialog, "appointmentTabs")->tabBar()->tabIcon(2).isNull());
+    EXPECT_TRUE(dotShown());
     EXPECT_TRUE(service().requestsTo("GET", "/v1/financial/entries").empty());
 
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);

@@ -5,6 +5,7 @@
 #include "features/appointment_form/models/appointment_occurrences.h"
 #include "features/appointment_form/models/occurrence_rows_model.h"
 #include "features/appointment_form/models/occurrence_slots.h"
+#include "features/appointment_form/widgets/occurrence_row_delegate.h"
 
 #include "machine_time_zone.h"
 
@@ -206,4 +207,20 @@ TEST(OccurrenceRows, EachRowReadsItsOwnVerdictAndOnlyOneOfSeveralCanBeDeleted)
     rows.setOccurrences({ starts.first() }, 60, {});
     EXPECT_TRUE(rows.index(0, OccurrenceRowsModel::moveColumn).flags().testFlag(Qt::ItemIsEnabled));
     EXPECT_FALSE(rows.index(0, OccurrenceRowsModel::removeColumn).flags().testFlag(Qt::ItemIsEnabled));
+}
+
+TEST(OccurrenceRows, EachCheckWearsItsMarkAndTheActionsAreAPencilAndABin)
+{
+    const std::pair<OccurrenceCheck, const char*> marks[] = {
+        { OccurrenceCheck::busy, "warning_amber" },
+        { OccurrenceCheck::attention, "warning_amber" },
+        { OccurrenceCheck::free, "check_circle" },
+        { OccurrenceCheck::checking, "schedule" },
+        { OccurrenceCheck::failed, "error_outline" },
+    };
+    for (const auto& [check, icon] : marks)
+        EXPECT_EQ(OccurrenceRowDelegate::statusIconName(check), QLatin1String(icon))
+            << occurrenceCheckText(check).toStdString();
+    EXPECT_EQ(OccurrenceRowDelegate::actionIcon(OccurrenceRowsModel::moveColumn), AppIconKind::edit);
+    EXPECT_EQ(OccurrenceRowDelegate::actionIcon(OccurrenceRowsModel::removeColumn), AppIconKind::trash);
 }

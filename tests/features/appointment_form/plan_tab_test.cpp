@@ -11,11 +11,13 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
+#include "core/widgets/notices/collapsible_banner.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/appointment_form_hooks.h"
@@ -224,6 +226,10 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
 
     part<QPushButton>(dialog, "appointmentSubmit")->click();
     ASSERT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
+    const auto* tabs = part<AppTabBar>(dialog, "appointmentTabs");
+    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::calendar);
+    EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::assignment);
+    EXPECT_EQ(tabs->tabIconKind(2), AppIconKind::payments);
     ASSERT_TRUE(
         chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), QStringLiteral("Consultório 1")));
@@ -764,6 +770,24 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
     EXPECT_FALSE(tab->link().planId.has_value());
     ASSERT_TRUE(
         waitUntil([&] { return miniSummary() && miniSummary()->label() != u"Inclusa no plano, sem cobrança"; }));
+    // The banner wears the award mark; opened, its switch "Cobrar avulso (fora do plano)" is on while unlinked
+    // and turning it off links the plan again.
+    CollapsibleBanner* box = nullptr;
+    for (CollapsibleBanner* shown : banner->findChildren<CollapsibleBanner*>())
+        if (shown->isVisible() && shown->objectName() != u"additionalCoverageBanner")
+            box = shown;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("collapsibleBannerIcon"))->property("iconName").toString(),
+        QStringLiteral("workspace_premium"));
+    QTest::mouseClick(box->header(), Qt::LeftButton, {}, QPoint(40, 10));
+    ASSERT_TRUE(box->isExpanded());
+    auto* separate = box->findChild<AppSwitch*>();
+    ASSERT_NE(separate, nullptr);
+    EXPECT_TRUE(separate->isVisible());
+    EXPECT_TRUE(separate->isChecked());
+    EXPECT_EQ(separate->accessibleName(), QStringLiteral("Cobrar avulso (fora do plano)"));
+    separate->click();
+    EXPECT_EQ(tab->link(), (PlanLink { .planId = "5", .planItemId = "51" }));
 
     ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
     pickPatient(dialog, QStringLiteral("José Carlos"));

@@ -11,6 +11,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -463,6 +464,42 @@ TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)
 
 // Dates and day headings are the clinic's, three hours behind UTC: an evening in the clinic is the next day
 // in UTC, a time with its own offset reads as that instant, and an undated row comes last under "—".
+TEST_F(ProceduresPanelTest, AnEmptyPageSaysWhetherNothingWasRecordedOrNothingMatches)
+{
+    open();
+    EXPECT_NE(findNamed<QLabel>(panel, "proceduresHeaderIcon"), nullptr);
+    auto* none = findNamed<EmptyState>(panel, "proceduresEmpty");
+    auto* noMatch = findNamed<EmptyState>(panel, "proceduresNoMatch");
+    ASSERT_NE(none, nullptr);
+    ASSERT_NE(noMatch, nullptr);
+    EXPECT_FALSE(none->isVisible());
+    EXPECT_FALSE(noMatch->isVisible());
+
+    type(findNamed<FilterBar>(panel, "proceduresFilterBar")->searchField(), "nada disso");
+    EXPECT_TRUE(panel->shownRows().isEmpty());
+    EXPECT_FALSE(none->isVisible());
+    EXPECT_TRUE(noMatch->isVisible());
+    EXPECT_EQ(noMatch->title(), QStringLiteral("Nenhum procedimento encontrado"));
+    EXPECT_EQ(noMatch->message(), QStringLiteral("Tente ajustar a busca ou os filtros."));
+    EXPECT_EQ(noMatch->iconName(), QStringLiteral("medical_services"));
+    settleLayouts();
+    grabToPng(panel, QStringLiteral("procedures_no_match"));
+
+    service().replace(
+        "GET", "/v1/patients/1/medical-records", FakeAnswer::json(QJsonObject { { "records", QJsonArray() } }));
+    showTab();
+    ASSERT_TRUE(waitUntil([this] {
+        panel = screen->findChild<ProceduresPanel*>();
+        const auto* empty = panel ? findNamed<EmptyState>(panel, "proceduresEmpty") : nullptr;
+        return empty && empty->isVisible();
+    }));
+    none = findNamed<EmptyState>(panel, "proceduresEmpty");
+    EXPECT_EQ(none->title(), QStringLiteral("Nenhum procedimento registrado"));
+    EXPECT_TRUE(none->message().isEmpty());
+    EXPECT_EQ(none->iconName(), QStringLiteral("medical_services"));
+    EXPECT_FALSE(findNamed<EmptyState>(panel, "proceduresNoMatch")->isVisible());
+}
+
 TEST_F(ProceduresPanelTest, RowsFallOnTheClinicsDays)
 {
     service().replace("GET", "/v1/patients/1/medical-records", FakeAnswer::json(procedureJson(R"({"records": [

@@ -11,6 +11,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
@@ -45,6 +46,8 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +350,24 @@ TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServic
     ASSERT_TRUE(waitUntil([board] { return board->isVisible() && button(board, QStringLiteral("Resolvido")); }));
     EXPECT_TRUE(openCount(board) == u"4 abertas");
     EXPECT_TRUE(shows(board, QStringLiteral("Pendências da consulta")));
+    // The recording's day follows each text in small muted type.
+    const QList<QLabel*> texts = board->findChildren<QLabel*>(QStringLiteral("followUpText"));
+    int dated = 0;
+    for (const QLabel* text : texts) {
+        QTextDocument shown;
+        shown.setHtml(text->text());
+        if (!shown.toPlainText().contains(u"  ·  gravação de "))
+            continue;
+        ++dated;
+        QTextCursor day(&shown);
+        day.movePosition(QTextCursor::End);
+        QTextCursor start(&shown);
+        start.movePosition(QTextCursor::NextCharacter);
+        EXPECT_EQ(day.charFormat().foreground().color(), appColors().inkMuted);
+        EXPECT_NE(start.charFormat().foreground().color(), appColors().inkMuted) << "the text itself is not muted";
+        EXPECT_LT(day.charFormat().property(QTextFormat::FontSizeAdjustment).toInt(), 0);
+    }
+    EXPECT_GE(dated, 3);
 
     ASSERT_TRUE(click(board, QStringLiteral("Copiar orientações")));
     EXPECT_EQ(QApplication::clipboard()->text(),

@@ -14,6 +14,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -154,6 +155,17 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::budgetsTab);
     QAbstractButton* legacy = button(panel, "Orçamentos antigos (1)");
     ASSERT_TRUE(legacy && legacy->isVisibleTo(panel));
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18, 18).toImage(); };
+    EXPECT_EQ(drawn(legacy->icon()), drawn(appIcon(AppIconKind::history, appColors().sage600, 18)));
+    QAbstractButton* receive = button(panel, "Receber valor");
+    ASSERT_TRUE(receive);
+    EXPECT_EQ(drawn(receive->icon()), drawn(appIcon(AppIconKind::payments, appColors().sage600, 18)));
+    ASSERT_TRUE(click(panel, "Orçamentos antigos (1)"));
+    QAbstractButton* back = button(panel, "Voltar aos orçamentos");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(drawn(back->icon()), drawn(themedIcon(QStringLiteral("arrow_back"), appColors().sage600)));
+    ASSERT_TRUE(click(panel, "Voltar aos orçamentos"));
+    EXPECT_TRUE(button(panel, "Orçamentos antigos (1)"));
 
     openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab);

@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -37,6 +38,7 @@
 #include "features/patients/form/patient_photo_picker.h"
 #include "features/patients/form/patient_referral_block.h"
 #include "features/patients/form/patient_responsible_section.h"
+#include "features/patients/form/patient_tag_chips.h"
 #include "features/patients/form/patient_yes_no_question.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/screens/patient_form_screen.h"
@@ -52,14 +54,18 @@
 #include "widget_driver.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -244,6 +250,42 @@ TEST_F(PatientFormScreenTest, ThePairedFieldsAreStyledOnlyWhereTheyShow)
         = counter.namesInside(form, [&inMadeInPlacePair](const QWidget* widget) { return !inMadeInPlacePair(widget); });
     EXPECT_TRUE(moved.isEmpty()) << moved.join(u' ').toStdString();
     EXPECT_TRUE(personalOf(form)->firstName()->isVisible());
+}
+
+TEST_F(PatientFormScreenTest, TheResponsibleDoctorShowsItsIconAndExplanation)
+{
+    PatientFormScreen* form = formOf(openDialog());
+    auto* doctor = form->findChild<AppSelectField*>(QStringLiteral("patientResponsibleUser"));
+    ASSERT_NE(doctor, nullptr);
+    const auto* icon = doctor->findChild<QLabel*>(QStringLiteral("patientResponsibleIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_TRUE(doctor->searchableBox()->isVisible());
+    EXPECT_EQ(doctor->frame()->helperText(), QStringLiteral("Médico que acompanha este paciente"));
+    ASSERT_FALSE(doctor->options().isEmpty());
+    EXPECT_EQ(doctor->options().first().label, QStringLiteral("Nenhum"));
+}
+
+TEST_F(PatientFormScreenTest, ThePhoneCountryCodesStandInsideTheirFieldsBeforeTheText)
+{
+    PatientFormScreen* form = formOf(openDialog());
+    for (const char* name : { "patient-field-phone", "patient-field-whatsapp" }) {
+        SCOPED_TRACE(name);
+        auto* edit = formPart<QLineEdit>(form, name);
+        ASSERT_NE(edit, nullptr);
+        auto* code = edit->findChild<QComboBox*>();
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->accessibleName(), QStringLiteral("Código do país"));
+        EXPECT_EQ(code->currentText(), QStringLiteral("+55"));
+        EXPECT_TRUE(code->isVisible());
+        EXPECT_EQ(code->x(), 12);
+        EXPECT_GE(edit->textMargins().left(), code->width()) << "the typed number starts after the code";
+    }
+    auto* whatsappCode = formPart<QLineEdit>(form, "patient-field-whatsapp")->findChild<QComboBox*>();
+    formPart<QCheckBox>(form, "patientSameWhatsapp")->click();
+    EXPECT_FALSE(whatsappCode->isEnabled());
+    formPart<QCheckBox>(form, "patientSameWhatsapp")->click();
+    EXPECT_TRUE(whatsappCode->isEnabled());
 }
 
 TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedAndListed)
@@ -1140,6 +1182,30 @@ namespace {
 
 // From 560 px the bar is one right-aligned line of outlined buttons; below, "Cancelar" sits left of the submit
 // button and the link goes under them, both as text buttons; without the link there is none in either.
+TEST(PatientTagChipsTest, OptionsComeFirstAndAnUnofferedTagLeavesOnceUnselected)
+{
+    PatientTagChips chips(nullptr);
+    chips.setOptions({ QStringLiteral("VIP"), QStringLiteral("Retorno") });
+    chips.setTags({ QStringLiteral("Antigo"), QStringLiteral("VIP") });
+    chips.show();
+    QStringList shown;
+    for (const QPushButton* chip : chips.findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^patientTag-"))))
+        shown << chip->text() + (chip->isChecked() ? QStringLiteral("*") : QString());
+    EXPECT_EQ(shown, QStringList({ "VIP*", "Retorno", "Antigo*" }));
+    EXPECT_EQ(chips.findChild<QLabel*>()->property("textRole").toString(), QStringLiteral("subtitle"));
+
+    chips.chip(QStringLiteral("Retorno"))->click();
+    chips.chip(QStringLiteral("Antigo"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chips.tags(), QStringList({ "VIP", "Retorno" }));
+    EXPECT_EQ(chips.chip(QStringLiteral("Antigo")), nullptr);
+    chips.chip(QStringLiteral("Retorno"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(chips.chip(QStringLiteral("Retorno")), nullptr);
+    EXPECT_FALSE(chips.chip(QStringLiteral("Retorno"))->isChecked());
+    EXPECT_EQ(chips.tags(), QStringList({ "VIP" }));
+}
+
 TEST(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
 {
     for (const bool link : { true, false }) {

@@ -2,6 +2,7 @@
 
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -43,7 +44,10 @@ CollapsibleBanner::CollapsibleBanner(const QString& title, const CollapsibleBann
     m_titleRow->addWidget(m_chevron, 0, Qt::AlignTop);
     m_titleRow->addSpacing(2);
     auto* icon = new QLabel(m_header);
-    icon->setPixmap(appIconPixmap(look.icon, look.foreground, 16));
+    icon->setObjectName(QStringLiteral("collapsibleBannerIcon"));
+    icon->setProperty("iconName", look.iconName.isEmpty() ? appIconName(look.icon) : look.iconName);
+    icon->setPixmap(look.iconName.isEmpty() ? appIconPixmap(look.icon, look.foreground, 16)
+                                            : iconPixmap(look.iconName, look.foreground, 16));
     m_titleRow->addWidget(icon, 0, Qt::AlignTop);
     m_titleRow->addSpacing(4);
     QFont bold = m_shortTitle->font();

@@ -23,6 +23,8 @@ struct CollapsibleBannerLook
     QColor background;
     QColor border;
     QMargins margin;
+    // An icon of the registry by name, drawn instead of `icon` when given.
+    QString iconName = {};
 };
 
 // A tinted box whose header (chevron, icon, title, actions) opens and closes its details. The owner

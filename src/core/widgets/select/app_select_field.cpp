@@ -276,7 +276,11 @@ void AppSelectField::showOptions()
     rebuild();
 }
 
-bool AppSelectField::isSearchable() const { return m_options.size() >= m_searchableFrom || m_manage.has_value(); }
+bool AppSelectField::isSearchable() const
+{
+    // The plain drop-down has no room for a leading icon: a field with one always shows the box.
+    return m_options.size() >= m_searchableFrom || m_manage.has_value() || !m_leading.isNull();
+}
 
 void AppSelectField::setOptions(QList<AppSelectOption> options)
 {
@@ -306,6 +310,7 @@ void AppSelectField::setLeadingIcon(QWidget* icon)
 {
     m_leading = icon;
     m_box->setLeading(icon);
+    rebuild();
 }
 
 void AppSelectField::setManage(std::optional<AppSelectManage> manage)

@@ -2,16 +2,38 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/collapsible_banner.h"
 #include "features/appointment_form/plan/plan_widget_parts.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+// An early booking's warning under its line: the hourglass in the gold accent, then the message.
+QWidget* earlyLine(const QString& message, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("planEarlyLine"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(iconPixmap(u"hourglass", planToneColor(BadgeTone::gold), 14));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* text = planText(message, row);
+    text->setProperty("textRole", QStringLiteral("caption"));
+    layout->addWidget(text, 1);
+    return row;
+}
+
+} // namespace
 
 PlanCoverageBanner::PlanCoverageBanner(QWidget* parent)
     : QWidget(parent)
@@ -45,7 +67,7 @@ void PlanCoverageBanner::showModel(const std::optional<PlanMatchBannerModel>& mo
         auto* holder = new QWidget;
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
-        addPlanBadge(row, extra, holder);
+        addPlanBadge(row, extra, holder, extra.icon);
         actions.append(holder);
     }
     if (model->actionTarget) {
@@ -56,11 +78,11 @@ void PlanCoverageBanner::showModel(const std::optional<PlanMatchBannerModel>& mo
         actions.append(action);
     }
     m_banner = new CollapsibleBanner(model->title,
-        CollapsibleBannerLook { .icon = AppIconKind::check,
-            .foreground = accent,
+        CollapsibleBannerLook { .foreground = accent,
             .background = background,
             .border = border,
-            .margin = QMargins(0, 0, 0, 8) },
+            .margin = QMargins(0, 0, 0, 8),
+            .iconName = QStringLiteral("workspace_premium") },
         actions, details(*model), this);
     m_banner->setExpanded(m_expanded);
     connect(m_banner, &CollapsibleBanner::toggleRequested, this, [this] {
@@ -97,11 +119,11 @@ void PlanCoverageBanner::showAdditional(const QList<CoveredAdditional>& covered)
         lines.append(use);
     }
     m_additional = new CollapsibleBanner(additionalCoverageTitle(covered),
-        CollapsibleBannerLook { .icon = AppIconKind::check,
-            .foreground = accent,
+        CollapsibleBannerLook { .foreground = accent,
             .background = background,
             .border = border,
-            .margin = QMargins(0, 0, 0, 8) },
+            .margin = QMargins(0, 0, 0, 8),
+            .iconName = QStringLiteral("workspace_premium") },
         {}, lines, this);
     m_additional->setObjectName(QStringLiteral("additionalCoverageBanner"));
     m_additional->setExpanded(m_additionalExpanded);
@@ -130,21 +152,31 @@ QList<QWidget*> PlanCoverageBanner::details(const PlanMatchBannerModel& model)
             addPlanBadge(row, *line.badge, holder);
         row->addStretch(1);
         if (line.early)
-            column->addWidget(planText(*line.early, holder, colors.gold600));
+            column->addWidget(earlyLine(*line.early, holder));
         lines.append(holder);
     }
     for (const QString& plan : model.endingPlans) {
-        lines.append(planText(QStringLiteral("Com esta, todas as sessões do plano %1 estão marcadas: o plano termina "
-                                             "nesta etapa.")
-                                  .arg(plan),
-            nullptr, colors.danger, true));
+        QLabel* ending
+            = planText(QStringLiteral("Com esta, todas as sessões do plano %1 estão marcadas: o plano termina "
+                                      "nesta etapa.")
+                           .arg(plan),
+                nullptr, colors.danger, true);
+        ending->setProperty("textRole", QStringLiteral("caption"));
+        lines.append(ending);
     }
     if (model.actionTarget) {
-        auto* separate = new QCheckBox(QStringLiteral("Cobrar avulso (fora do plano)"));
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("planSeparateChargeRow"));
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(planText(QStringLiteral("Cobrar avulso (fora do plano)"), row), 1);
+        auto* separate = new AppSwitch(row);
+        separate->setAccessibleName(QStringLiteral("Cobrar avulso (fora do plano)"));
         separate->setChecked(!model.linked);
-        connect(separate, &QCheckBox::toggled, this,
+        connect(separate, &AppSwitch::toggled, this,
             [this, target = *model.actionTarget] { Q_EMIT linkToggleRequested(target); });
-        lines.append(separate);
+        layout->addWidget(separate);
+        lines.append(row);
     }
     return lines;
 }

@@ -83,13 +83,13 @@ std::optional<PlanMatchBannerModel> planMatchBanner(const PlanCoverage& coverage
     const bool ends = !model.endingPlans.isEmpty();
     model.accent = ends || last ? BadgeTone::danger : (stretch || early ? BadgeTone::gold : BadgeTone::success);
     if (ends)
-        model.extras.append({ QStringLiteral("Fim do plano"), BadgeTone::danger });
+        model.extras.append({ QStringLiteral("Fim do plano"), BadgeTone::danger, QStringLiteral("flag") });
     else if (last)
         model.extras.append({ QStringLiteral("Última sessão"), BadgeTone::danger });
     else if (stretch)
         model.extras.append({ QStringLiteral("Reta final"), BadgeTone::gold });
     if (early)
-        model.extras.append({ QStringLiteral("Antes do previsto"), BadgeTone::gold });
+        model.extras.append({ QStringLiteral("Antes do previsto"), BadgeTone::gold, QStringLiteral("hourglass") });
     return model;
 }
 

@@ -51,6 +51,8 @@ struct PlanBadge
 {
     QString label {};
     BadgeTone tone = BadgeTone::neutral;
+    // A registry icon before the label, when it has one.
+    QString icon {};
 };
 
 // "Última!" or "Poucas" from the sessions left of the sessions sold.

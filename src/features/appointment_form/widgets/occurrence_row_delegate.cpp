@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/appointment_form/models/occurrence_rows_model.h"
 
 #include <QPainter>
@@ -29,31 +30,44 @@ QColor occurrenceRowColor(OccurrenceCheck check)
     return appColors().inkMuted;
 }
 
-AppIconKind occurrenceRowIcon(OccurrenceCheck check)
+} // namespace
+
+QString OccurrenceRowDelegate::statusIconName(OccurrenceCheck check)
 {
     switch (check) {
     case OccurrenceCheck::free:
-        return AppIconKind::check;
+        return QStringLiteral("check_circle");
     case OccurrenceCheck::busy:
     case OccurrenceCheck::attention:
+        return QStringLiteral("warning_amber");
     case OccurrenceCheck::failed:
-        return AppIconKind::errorOutline;
+        return appIconName(AppIconKind::errorOutline);
     case OccurrenceCheck::checking:
         break;
     }
-    return AppIconKind::clock;
+    return appIconName(AppIconKind::clock);
 }
+
+AppIconKind OccurrenceRowDelegate::actionIcon(int column)
+{
+    return column == OccurrenceRowsModel::moveColumn ? AppIconKind::edit : AppIconKind::trash;
+}
+
+namespace {
 
 void paintOccurrenceStatus(QPainter& painter, const QRect& cell, const QModelIndex& index)
 {
     const auto check = OccurrenceCheck(index.data(OccurrenceRowsModel::checkRole).toInt());
     const QColor color = occurrenceRowColor(check);
-    const QRect icon(
-        cell.left() + 6, cell.center().y() - occurrenceRowIconSide / 2, occurrenceRowIconSide, occurrenceRowIconSide);
-    appIcon(occurrenceRowIcon(check), color, occurrenceRowIconSide).paint(&painter, icon);
+    const int middle = cell.center().y() - occurrenceRowIconSide / 2;
+    const QRect icon(cell.left() + 6, middle, occurrenceRowIconSide, occurrenceRowIconSide);
+    themedIcon(OccurrenceRowDelegate::statusIconName(check), color).paint(&painter, icon);
+    const QRect chevron(cell.right() - 4 - occurrenceRowIconSide, middle, occurrenceRowIconSide, occurrenceRowIconSide);
+    const QRect label(icon.right() + 7, cell.top(), chevron.left() - icon.right() - 9, cell.height());
     painter.setPen(color);
-    painter.drawText(cell.adjusted(icon.right() - cell.left() + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-        index.data().toString() + QStringLiteral("  \u203A"));
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, label.width()));
+    appIcon(AppIconKind::chevronRight, color, occurrenceRowIconSide).paint(&painter, chevron);
 }
 
 void paintOccurrenceAction(QPainter& painter, const QRect& cell, AppIconKind kind, bool enabled)
@@ -75,8 +89,7 @@ void OccurrenceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         return;
     case OccurrenceRowsModel::moveColumn:
     case OccurrenceRowsModel::removeColumn:
-        paintOccurrenceAction(*painter, option.rect,
-            index.column() == OccurrenceRowsModel::moveColumn ? AppIconKind::calendar : AppIconKind::remove,
+        paintOccurrenceAction(*painter, option.rect, OccurrenceRowDelegate::actionIcon(index.column()),
             index.flags().testFlag(Qt::ItemIsEnabled));
         return;
     default:
@@ -88,8 +101,8 @@ QSize OccurrenceRowDelegate::sizeHint(const QStyleOptionViewItem& option, const 
 {
     switch (index.column()) {
     case OccurrenceRowsModel::statusColumn:
-        return { 6 + occurrenceRowIconSide + 6 + option.fontMetrics.horizontalAdvance(index.data().toString())
-                + option.fontMetrics.horizontalAdvance(QStringLiteral("  \u203A")) + 12,
+        return { 6 + occurrenceRowIconSide + 6 + option.fontMetrics.horizontalAdvance(index.data().toString()) + 2
+                + occurrenceRowIconSide + 8,
             occurrenceRowHeight };
     case OccurrenceRowsModel::moveColumn:
     case OccurrenceRowsModel::removeColumn:

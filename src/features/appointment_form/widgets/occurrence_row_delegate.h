@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/widgets/foundation/app_icons.h"
+#include "features/appointment_form/models/occurrence_rows_model.h"
+
 #include <QStyledItemDelegate>
 
 namespace oravela {
@@ -15,6 +18,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The registry icon before a row's check word.
+    static QString statusIconName(OccurrenceCheck check);
+    // The pencil of the move column and the bin of the delete column.
+    static AppIconKind actionIcon(int column);
 };
 
 } // namespace oravela

@@ -8,12 +8,15 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/card_list_view.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/models/record_instant.h"
@@ -42,14 +45,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* procedureLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 QString procedureDayHeading(const std::optional<QDate>& day)
 {
@@ -87,6 +82,10 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     column->setSpacing(10);
     m_header = new PageHeader(QStringLiteral("Procedimentos Realizados"), this);
     m_header->setObjectName(QStringLiteral("proceduresHeader"));
+    auto* mark = new QLabel;
+    mark->setObjectName(QStringLiteral("proceduresHeaderIcon"));
+    mark->setPixmap(iconPixmap(u"medical_services", currentAccent().primary, 22));
+    m_header->setLeading(mark);
     column->addWidget(m_header);
     m_filterBar = new FilterBar(QStringLiteral("Buscar por procedimento"), {}, this);
     m_filterBar->setObjectName(QStringLiteral("proceduresFilterBar"));
@@ -110,11 +109,17 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     connect(m_rows, &ProcedureRowDelegate::rowActivated, this, &ProceduresPanel::openViewer);
     connect(m_rows, &ProcedureRowDelegate::actionTriggered, this, &ProceduresPanel::runRowAction);
     column->addWidget(m_list, 1);
-    m_empty = procedureLabel(QString(), this);
+    m_empty = new EmptyState(QStringLiteral("Nenhum procedimento registrado"), {}, PageStateIconKind::inbox, this);
     m_empty->setObjectName(QStringLiteral("proceduresEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(160);
-    column->addWidget(m_empty, 1);
+    m_noMatch = new EmptyState(QStringLiteral("Nenhum procedimento encontrado"),
+        QStringLiteral("Tente ajustar a busca ou os filtros."), PageStateIconKind::inbox, this);
+    m_noMatch->setObjectName(QStringLiteral("proceduresNoMatch"));
+    for (EmptyState* state : { m_empty, m_noMatch }) {
+        state->setIconName(QStringLiteral("medical_services"));
+        state->setMinimumHeight(160);
+        state->hide();
+        column->addWidget(state, 1);
+    }
     // The state also changes for the alert count and today's appointment: only new records redraw the rows
     // and ask for their signatures again.
     connect(m_record.state, &Notifier::changed, this, [this] {
@@ -169,6 +174,7 @@ void ProceduresPanel::buildFilters()
     m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
     m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
     m_performers->setObjectName(QStringLiteral("proceduresPerformerFilter"));
+    m_performers->setIcon(AppIconKind::person);
     m_performers->installEventFilter(this);
     connect(m_performers, &AppChipSelect::aboutToOpen, this, [this] { refreshPerformers(true); });
     m_period = new PeriodFilter(
@@ -287,12 +293,10 @@ void ProceduresPanel::refreshList()
     m_list->verticalScrollBar()->setValue(scrolled);
     const bool none = m_shown.isEmpty();
     m_list->setVisible(!none);
-    m_empty->setVisible(none);
     // Counted only when the empty state shows.
-    if (none)
-        m_empty->setText(procedureRecordCount(m_drawnRecords) == 0
-                ? QStringLiteral("Nenhum procedimento registrado")
-                : QStringLiteral("Nenhum procedimento encontrado\nTente ajustar a busca ou os filtros."));
+    const bool nothingRecorded = none && procedureRecordCount(m_drawnRecords) == 0;
+    m_empty->setVisible(nothingRecorded);
+    m_noMatch->setVisible(none && !nothingRecorded);
 }
 
 // What the row shows, worked out once per row and redraw so painting only reads it.

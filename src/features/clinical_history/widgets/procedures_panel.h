@@ -18,6 +18,8 @@ class QListView;
 
 namespace oravela {
 
+class EmptyState;
+
 class ProcedureCatalogSource;
 class ProcedureRowDelegate;
 
@@ -91,7 +93,8 @@ private:
     LazyRecordModel* m_model = nullptr;
     QListView* m_list = nullptr;
     ProcedureRowDelegate* m_rows = nullptr;
-    QLabel* m_empty = nullptr;
+    EmptyState* m_empty = nullptr;
+    EmptyState* m_noMatch = nullptr;
     QSet<QString> m_resending;
     bool m_scrolledToOpened = false;
     // The performer picker's options are still to be read from the ranking.

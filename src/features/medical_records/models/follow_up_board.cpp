@@ -42,11 +42,15 @@ JsonList followUpsOf(const JsonList& followUps, const QString& category)
 
 QString followUpLine(const QJsonObject& followUp, const ClinicClock& clock)
 {
-    const QString text = readText(followUp, u"text");
+    return readText(followUp, u"text") + followUpRecordingSuffix(followUp, clock);
+}
+
+QString followUpRecordingSuffix(const QJsonObject& followUp, const ClinicClock& clock)
+{
     const std::optional<QDateTime> recorded = serviceClinicTime(followUp.value(u"recorded_at"), clock);
     if (!recorded)
-        return text;
-    return text + QStringLiteral("  ·  gravação de ") + recorded->toString(QStringLiteral("dd/MM"));
+        return {};
+    return QStringLiteral("  ·  gravação de ") + recorded->toString(QStringLiteral("dd/MM"));
 }
 
 QString followUpsCopyText(const JsonList& followUps, const QString& category)

@@ -25,6 +25,8 @@ bool followUpHeaderIsRoomy(int headerWidth);
 JsonList followUpsOf(const JsonList& followUps, const QString& category);
 // The row's text: the follow-up, then "  ·  gravação de dd/MM" (the recording's clinic day) when known.
 QString followUpLine(const QJsonObject& followUp, const ClinicClock& clock);
+// What follows the text when the recording's day is known ("  ·  gravação de dd/MM"), else empty.
+QString followUpRecordingSuffix(const QJsonObject& followUp, const ClinicClock& clock);
 // The instructions of a category as a list to paste: "- text" per line.
 QString followUpsCopyText(const JsonList& followUps, const QString& category);
 

@@ -4,6 +4,7 @@
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -199,9 +200,16 @@ QWidget* PatientFollowUpsBoard::itemRow(const QJsonObject& followUp, QWidget* pa
     item->setObjectName(QStringLiteral("followUpItem"));
     auto* row = new QHBoxLayout(item);
     row->setContentsMargins(16, 0, 0, 0);
-    auto* text = new QLabel(followUpLine(followUp, readProvider(clinicClockProvider)), item);
+    // The service's text stays plain (escaped); the recording's day follows it in small muted type.
+    const QString suffix = followUpRecordingSuffix(followUp, readProvider(clinicClockProvider));
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">%1</span>")
+                       .arg(readText(followUp, u"text").toHtmlEscaped());
+    if (!suffix.isEmpty())
+        html += QStringLiteral("<span style=\"white-space:pre; font-size:small; color:%1\">%2</span>")
+                    .arg(appColors().inkMuted.name(), suffix.toHtmlEscaped());
+    auto* text = new QLabel(html, item);
     text->setObjectName(QStringLiteral("followUpText"));
-    text->setTextFormat(Qt::PlainText);
+    text->setTextFormat(Qt::RichText);
     text->setWordWrap(true);
     row->addWidget(text, 1);
     if (m_canWrite) {

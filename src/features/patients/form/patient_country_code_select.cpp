@@ -9,7 +9,10 @@ PatientCountryCodeSelect::PatientCountryCodeSelect(QWidget* parent)
         QStringLiteral("+44"), QStringLiteral("+49"), QStringLiteral("+33"), QStringLiteral("+351"),
         QStringLiteral("+54"), QStringLiteral("+81") });
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setMinimumContentsLength(0);
     setAccessibleName(QStringLiteral("Código do país"));
+    // Drawn inside its phone field: no box or underline of its own.
+    setProperty("variant", QStringLiteral("inline"));
 }
 
 void PatientCountryCodeSelect::setCode(const QString& code)

@@ -126,6 +126,7 @@ void PatientOriginSection::buildNotes()
     notesLayout->setContentsMargins(0, 0, 0, 0);
     notesLayout->setSpacing(8);
     auto* title = new QLabel(QStringLiteral("Observações"), notesBlock);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
     notesLayout->addWidget(title);
     m_notesController = new RichTextController(Delta(), this);
     RichTextEditorOptions options;

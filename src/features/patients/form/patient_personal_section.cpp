@@ -1,9 +1,11 @@
 #include "features/patients/form/patient_personal_section.h"
 
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_country_code_select.h"
 #include "features/patients/form/patient_document_field.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace oravela {
@@ -74,6 +77,10 @@ PatientPersonalSection::PatientPersonalSection(bool newPatient, const PatientFie
     m_responsible->setObjectName(QStringLiteral("patientResponsibleUser"));
     m_responsible->setPlaceholder(QStringLiteral("Profissional que acompanha este paciente"));
     m_responsible->setHelperText(QStringLiteral("Médico que acompanha este paciente"));
+    auto* doctorIcon = new QLabel(m_responsible);
+    doctorIcon->setObjectName(QStringLiteral("patientResponsibleIcon"));
+    doctorIcon->setPixmap(iconPixmap(u"medical_services", appColors().inkMuted, 20));
+    m_responsible->setLeadingIcon(doctorIcon);
     m_responsible->setOptions(memberSelectOptionsInt({}, QStringLiteral("Nenhum")));
     addRow(m_responsible);
 }
@@ -104,8 +111,8 @@ void PatientPersonalSection::buildContact()
     m_motherName = new PatientTextField(QStringLiteral("Nome da mãe"), QStringLiteral("mother_name"), pairParent());
     m_motherName->requireBySettings(m_settings, QStringLiteral("Informe o nome da mãe"));
     m_phone = new PatientTextField(QStringLiteral("Telefone"), QStringLiteral("phone"), pairParent());
-    m_phoneCode = new PatientCountryCodeSelect(m_phone->leadingParent());
-    m_phone->addLeading(m_phoneCode);
+    m_phoneCode = new PatientCountryCodeSelect(m_phone->edit());
+    m_phone->addInnerLeading(m_phoneCode);
     installInputFormatter(m_phone->edit(), AppMasks::phone());
     m_phone->setValidator([this]() -> std::optional<QString> {
         if (m_settings->isMasked(QStringLiteral("phone")))
@@ -124,8 +131,8 @@ void PatientPersonalSection::buildContact()
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(2);
     m_whatsapp = new PatientTextField(QStringLiteral("WhatsApp"), QStringLiteral("whatsapp"), m_whatsappBlock);
-    m_whatsappCode = new PatientCountryCodeSelect(m_whatsappBlock);
-    m_whatsapp->addLeading(m_whatsappCode);
+    m_whatsappCode = new PatientCountryCodeSelect(m_whatsapp->edit());
+    m_whatsapp->addInnerLeading(m_whatsappCode);
     installInputFormatter(m_whatsapp->edit(), AppMasks::phone());
     m_sameWhatsapp = new QCheckBox(QStringLiteral("Mesmo que telefone"), m_whatsappBlock);
     m_sameWhatsapp->setObjectName(QStringLiteral("patientSameWhatsapp"));

@@ -15,7 +15,9 @@ PatientTagChips::PatientTagChips(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new QLabel(QStringLiteral("Tags"), this));
+    auto* title = new QLabel(QStringLiteral("Tags"), this);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    layout->addWidget(title);
     QScrollArea* scroll = m_scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -84,6 +86,10 @@ void PatientTagChips::toggle(const QString& tag, bool on)
     else if (!on)
         tags.removeAll(tag);
     m_tags = tags;
+    // A tag the clinic no longer offers leaves the line once unselected; queued, as its chip is still
+    // delivering the click.
+    if (!on && !m_options.contains(tag))
+        QMetaObject::invokeMethod(this, &PatientTagChips::rebuild, Qt::QueuedConnection);
 }
 
 } // namespace oravela

@@ -4,6 +4,7 @@
 #include "features/patients/models/patient_field_settings.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPalette>
@@ -32,6 +33,27 @@ void PatientTextField::addLeading(QWidget* widget)
     if (widget->parentWidget() != leadingParent())
         widget->setParent(leadingParent());
     m_row->insertWidget(0, widget);
+}
+
+void PatientTextField::addInnerLeading(QWidget* widget)
+{
+    if (widget->parentWidget() != m_edit)
+        widget->setParent(m_edit);
+    auto* inner = new QHBoxLayout(m_edit);
+    inner->setContentsMargins(12, 0, 0, 0);
+    inner->addWidget(widget, 0, Qt::AlignVCenter);
+    inner->addStretch(1);
+    m_innerLeading = widget;
+    widget->installEventFilter(this);
+    m_edit->setTextMargins(widget->sizeHint().width(), 0, 0, 0);
+}
+
+bool PatientTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    // A longer stored code widens the selector: the text keeps clear of it.
+    if (watched == m_innerLeading && event->type() == QEvent::Resize)
+        m_edit->setTextMargins(m_innerLeading->width(), 0, 0, 0);
+    return AppFieldFrame::eventFilter(watched, event);
 }
 
 void PatientTextField::addTrailing(QWidget* widget)

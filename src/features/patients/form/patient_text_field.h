@@ -24,6 +24,9 @@ public:
     // A widget before the text (a country code), best made in leadingParent(): not moved, so not styled again.
     void addLeading(QWidget* widget);
     QWidget* leadingParent() const;
+    // A widget inside the field before its text (a country code), 12 in from its left edge; best made in
+    // edit(). The text starts after it, whatever width it takes.
+    void addInnerLeading(QWidget* widget);
     // A widget after the text, inside the field (a switch that fills it), made in leadingParent() likewise.
     void addTrailing(QWidget* widget);
     // Label mark, visibility and the withheld state from the settings.
@@ -35,12 +38,16 @@ public:
         "Dado sensível escondido: o seu perfil não tem permissão para ver este campo. O cadastro está salvo; "
         "quem libera é o administrador da clínica, em Configurações > Equipe.");
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString m_baseLabel;
     QString m_key;
     QLineEdit* m_edit;
     QHBoxLayout* m_row;
     QAction* m_lock = nullptr;
+    QWidget* m_innerLeading = nullptr;
 };
 
 } // namespace oravela

@@ -26,16 +26,20 @@ namespace oravela {
 
 namespace {
 
-QIcon financialAlertDot()
+// The tab's money mark, with the alert's dot over its top right while the patient owes.
+QIcon financialTabIcon(bool alert)
 {
-    QPixmap dot(10, 10);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
+    constexpr int side = 18;
+    QPixmap icon = appIconPixmap(AppIconKind::payments, appColors().inkSoft, side);
+    if (!alert)
+        return QIcon(icon);
+    QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(appColors().danger);
-    painter.drawEllipse(1, 1, 8, 8);
-    return QIcon(dot);
+    const qreal width = icon.deviceIndependentSize().width();
+    painter.drawEllipse(QRectF(width - 8, 0, 8, 8));
+    return QIcon(icon);
 }
 
 } // namespace
@@ -93,8 +97,7 @@ QWidget* AppointmentMoneyPanel::buildFinancialSigns(QWidget* parent, AppTabBar* 
 void AppointmentMoneyPanel::refreshSigns()
 {
     if (m_tabs && m_financial)
-        m_tabs->tabBar()->setTabIcon(
-            m_financialIndex, m_financial->hasFinancialAlert() ? financialAlertDot() : QIcon());
+        m_tabs->tabBar()->setTabIcon(m_financialIndex, financialTabIcon(m_financial->hasFinancialAlert()));
     if (!m_signs)
         return;
     auto* layout = static_cast<QHBoxLayout*>(m_signs->layout());
