@@ -103,9 +103,9 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
         paragraph->setTextFormat(Qt::PlainText);
         paragraph->setWordWrap(true);
         // A sheet of its own: the application's draws every label in the ink colour over its palette.
-        paragraph->setStyleSheet(QStringLiteral("color: %1;%2")
-                                     .arg(note.color.name(QColor::HexArgb),
-                                         note.small ? QStringLiteral(" font-size: 12px;") : QString()));
+        paragraph->setStyleSheet(
+            QStringLiteral("color: %1;%2")
+                .arg(note.color.name(QColor::HexArgb), note.small ? QStringLiteral(" font-size: 12px;") : QString()));
         column->addWidget(paragraph);
     }
     QPushButton* cancel = makeTextButton(options.cancelLabel);
