@@ -120,6 +120,17 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
     auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->amountInput()->text(), "R$\u00a0180,00");
+    // More than is open is only pointed out, with a warning mark.
+    auto* excess = part<QWidget>(dialog, "splitsExcess");
+    EXPECT_FALSE(excess->isVisibleTo(dialog));
+    retype(row->amountInput(), "20000");
+    EXPECT_TRUE(excess->isVisibleTo(dialog));
+    EXPECT_TRUE(shows(dialog, "Valor pago excede o restante em R$\u00a020,00 (juros/multa?)"));
+    EXPECT_FALSE(part<QLabel>(excess, "splitsExcessIcon")->pixmap().isNull());
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_excess");
+    retype(row->amountInput(), "18000");
+    EXPECT_FALSE(excess->isVisibleTo(dialog));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitMethod"), "Cartão de crédito"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitDestination"), "Stone — recepção"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitBrand"), "Visa"));
