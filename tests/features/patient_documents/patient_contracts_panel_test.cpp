@@ -547,6 +547,12 @@ TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLi
     auto* choice = waitDialog<AppChoiceDialog>();
     ASSERT_TRUE(choice);
     EXPECT_TRUE(shows(choice, QStringLiteral("Juntar assinatura")));
+    // The scanned paper goes up with the upload mark, signing there and then with the pen.
+    QList<AppIconKind> marks;
+    for (const AppChoiceCard* card : choice->findChildren<AppChoiceCard*>())
+        marks.append(card->icon());
+    EXPECT_EQ(marks, (QList<AppIconKind> { AppIconKind::upload, AppIconKind::draw }));
+    grabToPng(choice, "contracts_juntar_choice");
     ASSERT_TRUE(click(choice, QStringLiteral("Assinar na hora")));
 
     auto* dialog = waitDialog<InPersonSignDialog>();
