@@ -4,10 +4,12 @@
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_documents/channel_send_dialog.h"
@@ -81,10 +83,12 @@ ConfigureSendDialog::ConfigureSendDialog(QWidget* context, ConfigureSendInputs i
     actions.append(cancel);
     if (m_inputs.requestPdf) {
         m_print = makeOutlinedButton(QStringLiteral("Imprimir"), this);
+        m_print->setIcon(themedIcon(u"print", appColors().sage700));
         connect(m_print, &QPushButton::clicked, this, [this] { print(); });
         actions.append(m_print);
     }
     m_send = makeFilledButton(m_inputs.sendLabel, this);
+    m_send->setIcon(themedIcon(u"send", Qt::white));
     m_send->setObjectName(QStringLiteral("configureSendButton"));
     connect(m_send, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(result())); });
     actions.append(m_send);
