@@ -5,7 +5,6 @@
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -39,7 +38,7 @@ AppSelectOption instanceOption(const QJsonObject& instance)
     QString label = instance.value(u"name").toString(QStringLiteral("Instância"));
     const QString phone = instance.value(u"phone").toString();
     if (!phone.isEmpty())
-        label += QStringLiteral(" · ") + AppMasks::formatPhone(phone);
+        label += QStringLiteral(" (") + phone + u')';
     return { jsonIdAsString(instance.value(u"id")).value_or(QString()), label };
 }
 

@@ -123,7 +123,7 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
         if (!typeFirst) {
             EXPECT_TRUE(waitUntil([&] { return dialog->messageField()->text().startsWith(u"Mensagem da clínica"); }));
         }
-        ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção · (11) 4000-5401")));
+        ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção (11 4000-5401)")));
         ASSERT_TRUE(click(dialog, QStringLiteral("Enviar pelo WhatsApp")));
         const std::optional<ConfigureSendResult> chosen = answer();
         ASSERT_TRUE(chosen);
