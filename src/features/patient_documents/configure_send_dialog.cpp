@@ -26,10 +26,12 @@ namespace oravela {
 
 namespace {
 
-QLineEdit* readOnlyLine(const QString& text)
+QLineEdit* readOnlyLine(const QString& text, QStringView iconName = {})
 {
     auto* line = new QLineEdit(text);
     line->setReadOnly(true);
+    if (!iconName.isEmpty())
+        line->addAction(themedIcon(iconName, appColors().inkSoft), QLineEdit::LeadingPosition);
     return line;
 }
 
@@ -106,7 +108,7 @@ void ConfigureSendDialog::addEmailField()
 {
     if (!m_inputs.patientEmail.isEmpty()) {
         fields()->addFullWidthField(
-            new AppFieldFrame(QStringLiteral("E-mail do paciente"), readOnlyLine(m_inputs.patientEmail)));
+            new AppFieldFrame(QStringLiteral("E-mail do paciente"), readOnlyLine(m_inputs.patientEmail, u"mail")));
         return;
     }
     m_emailEdit = new QLineEdit;
@@ -124,8 +126,9 @@ void ConfigureSendDialog::addEmailField()
 void ConfigureSendDialog::addWhatsAppFields()
 {
     const bool hasPhone = !m_inputs.patientPhone.isEmpty();
-    auto* phoneFrame = new AppFieldFrame(QStringLiteral("WhatsApp do paciente"),
-        readOnlyLine(hasPhone ? m_inputs.patientPhone : QStringLiteral("Não cadastrado")));
+    QLineEdit* phone = readOnlyLine(hasPhone ? m_inputs.patientPhone : QStringLiteral("Não cadastrado"), u"chat");
+    phone->setObjectName(QStringLiteral("configureSendPhone"));
+    auto* phoneFrame = new AppFieldFrame(QStringLiteral("WhatsApp do paciente"), phone);
     if (!hasPhone)
         phoneFrame->setErrorText(QStringLiteral("Paciente não possui WhatsApp cadastrado"));
     fields()->addFullWidthField(phoneFrame);

@@ -352,6 +352,8 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     type(send->emailField(), QStringLiteral(".com"));
     EXPECT_TRUE(fieldFrameOf(send->emailField())->errorText().isEmpty());
     EXPECT_TRUE(send->saveEmailBox()->isVisible());
+    EXPECT_FALSE(send->findChild<QLineEdit*>(QStringLiteral("configureSendPhone"))->actions().isEmpty())
+        << "the patient's WhatsApp field leads with a chat mark";
     EXPECT_EQ(send->channelsNote()->text(),
         QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico → Ajustes."));
     settleLayouts();
