@@ -3,12 +3,14 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_owner.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_variable_menu.h"
@@ -49,10 +51,12 @@ ChannelSendDialog::ChannelSendDialog(QWidget* context, ConfigureSendInputs input
     fields()->addFullWidthField(m_pages);
 
     m_back = makeTextButton(QStringLiteral("Voltar"), this);
+    m_back->setIcon(themedIcon(u"arrow_back", appColors().inkSoft));
     connect(m_back, &QPushButton::clicked, this, [this] { choose(QString()); });
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     connect(cancel, &QPushButton::clicked, this, &ChannelSendDialog::reject);
     m_send = makeFilledButton(QStringLiteral("Enviar"), this);
+    m_send->setIcon(themedIcon(u"send", Qt::white));
     connect(m_send, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(result())); });
     setActions({ m_back, cancel, m_send });
     choose(QString());
@@ -69,9 +73,9 @@ QWidget* ChannelSendDialog::buildPicker()
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);
     const bool hasPhone = !m_inputs.patientPhone.isEmpty();
-    m_whatsAppCard = new AppChoiceCard(AppIconKind::send, QStringLiteral("WhatsApp"),
+    m_whatsAppCard = new AppChoiceCard(AppIconKind::chat, QStringLiteral("WhatsApp"),
         hasPhone ? AppMasks::formatPhone(m_inputs.patientPhone) : QStringLiteral("Paciente sem WhatsApp"), picker);
-    m_emailCard = new AppChoiceCard(AppIconKind::send, QStringLiteral("E-mail"),
+    m_emailCard = new AppChoiceCard(AppIconKind::mail, QStringLiteral("E-mail"),
         m_inputs.patientEmail.isEmpty() ? QStringLiteral("Informe o e-mail na próxima") : m_inputs.patientEmail,
         picker);
     row->addWidget(m_whatsAppCard, 1);

@@ -4,10 +4,11 @@
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
-#include "core/utils/app_masks.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_documents/channel_send_dialog.h"
@@ -25,10 +26,12 @@ namespace oravela {
 
 namespace {
 
-QLineEdit* readOnlyLine(const QString& text)
+QLineEdit* readOnlyLine(const QString& text, QStringView iconName = {})
 {
     auto* line = new QLineEdit(text);
     line->setReadOnly(true);
+    if (!iconName.isEmpty())
+        line->addAction(themedIcon(iconName, appColors().inkSoft), QLineEdit::LeadingPosition);
     return line;
 }
 
@@ -37,7 +40,7 @@ AppSelectOption instanceOption(const QJsonObject& instance)
     QString label = instance.value(u"name").toString(QStringLiteral("Instância"));
     const QString phone = instance.value(u"phone").toString();
     if (!phone.isEmpty())
-        label += QStringLiteral(" · ") + AppMasks::formatPhone(phone);
+        label += QStringLiteral(" (") + phone + u')';
     return { jsonIdAsString(instance.value(u"id")).value_or(QString()), label };
 }
 
@@ -81,10 +84,12 @@ ConfigureSendDialog::ConfigureSendDialog(QWidget* context, ConfigureSendInputs i
     actions.append(cancel);
     if (m_inputs.requestPdf) {
         m_print = makeOutlinedButton(QStringLiteral("Imprimir"), this);
+        m_print->setIcon(themedIcon(u"print", appColors().sage700));
         connect(m_print, &QPushButton::clicked, this, [this] { print(); });
         actions.append(m_print);
     }
     m_send = makeFilledButton(m_inputs.sendLabel, this);
+    m_send->setIcon(themedIcon(u"send", Qt::white));
     m_send->setObjectName(QStringLiteral("configureSendButton"));
     connect(m_send, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(result())); });
     actions.append(m_send);
@@ -103,7 +108,7 @@ void ConfigureSendDialog::addEmailField()
 {
     if (!m_inputs.patientEmail.isEmpty()) {
         fields()->addFullWidthField(
-            new AppFieldFrame(QStringLiteral("E-mail do paciente"), readOnlyLine(m_inputs.patientEmail)));
+            new AppFieldFrame(QStringLiteral("E-mail do paciente"), readOnlyLine(m_inputs.patientEmail, u"mail")));
         return;
     }
     m_emailEdit = new QLineEdit;
@@ -121,8 +126,9 @@ void ConfigureSendDialog::addEmailField()
 void ConfigureSendDialog::addWhatsAppFields()
 {
     const bool hasPhone = !m_inputs.patientPhone.isEmpty();
-    auto* phoneFrame = new AppFieldFrame(QStringLiteral("WhatsApp do paciente"),
-        readOnlyLine(hasPhone ? m_inputs.patientPhone : QStringLiteral("Não cadastrado")));
+    QLineEdit* phone = readOnlyLine(hasPhone ? m_inputs.patientPhone : QStringLiteral("Não cadastrado"), u"chat");
+    phone->setObjectName(QStringLiteral("configureSendPhone"));
+    auto* phoneFrame = new AppFieldFrame(QStringLiteral("WhatsApp do paciente"), phone);
     if (!hasPhone)
         phoneFrame->setErrorText(QStringLiteral("Paciente não possui WhatsApp cadastrado"));
     fields()->addFullWidthField(phoneFrame);

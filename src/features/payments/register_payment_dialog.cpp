@@ -299,9 +299,19 @@ void RegisterPaymentDialog::addSplitsSection()
     m_total->setObjectName(QStringLiteral("splitsTotal"));
     totalLine->addWidget(m_total);
     layout->addWidget(totalBox);
-    m_excess = new QLabel(m_splitsBox);
+    m_excessLine = new QWidget(m_splitsBox);
+    m_excessLine->setObjectName(QStringLiteral("splitsExcess"));
+    auto* excess = new QHBoxLayout(m_excessLine);
+    excess->setContentsMargins(0, 0, 0, 0);
+    excess->setSpacing(4);
+    auto* excessIcon = new QLabel(m_excessLine);
+    excessIcon->setObjectName(QStringLiteral("splitsExcessIcon"));
+    excessIcon->setPixmap(iconPixmap(u"warning_amber", appColors().gold700, 14));
+    excess->addWidget(excessIcon);
+    m_excess = new QLabel(m_excessLine);
     m_excess->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(appColors().gold700.name()));
-    layout->addWidget(m_excess);
+    excess->addWidget(m_excess, 1);
+    layout->addWidget(m_excessLine);
     fields()->addFullWidthField(m_splitsBox);
     PaymentSplit first;
     first.method = m_opening.firstMethod;
@@ -574,7 +584,7 @@ void RegisterPaymentDialog::refresh()
         m_total->setText(registerMoney(current.totalCents()));
         m_total->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;")
                                    .arg((current.isExcess() ? appColors().danger : appColors().success).name()));
-        m_excess->setVisible(current.isExcess());
+        m_excessLine->setVisible(current.isExcess());
         m_excess->setText(QStringLiteral("Valor pago excede o restante em %1 (juros/multa?)")
                               .arg(registerMoney(current.totalCents() - current.payableCents())));
         for (PaymentSplitRow* row : std::as_const(m_rows))

@@ -102,6 +102,7 @@ private:
     QWidget* m_splitsBox = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QLabel* m_total = nullptr;
+    QWidget* m_excessLine = nullptr;
     QLabel* m_excess = nullptr;
     PartialPaymentSection* m_partial = nullptr;
     PaymentReceiptsField* m_receipts = nullptr;

@@ -123,7 +123,7 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
         if (!typeFirst) {
             EXPECT_TRUE(waitUntil([&] { return dialog->messageField()->text().startsWith(u"Mensagem da clínica"); }));
         }
-        ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção · (11) 4000-5401")));
+        ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção (11 4000-5401)")));
         ASSERT_TRUE(click(dialog, QStringLiteral("Enviar pelo WhatsApp")));
         const std::optional<ConfigureSendResult> chosen = answer();
         ASSERT_TRUE(chosen);
@@ -143,6 +143,9 @@ TEST_F(ChannelSendDialogTest, APatientWithoutContactsGetsTheHintAndTypesAnAddres
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->whatsAppCard()->description(), QStringLiteral("Paciente sem WhatsApp"));
     EXPECT_EQ(dialog->emailCard()->description(), QStringLiteral("Informe o e-mail na próxima"));
+    // Each channel shows its own mark; the kit has no brand mark, so a chat bubble stands for WhatsApp.
+    EXPECT_EQ(dialog->whatsAppCard()->icon(), AppIconKind::chat);
+    EXPECT_EQ(dialog->emailCard()->icon(), AppIconKind::mail);
     dialog->whatsAppCard()->click();
     EXPECT_TRUE(waitUntil([&] {
         return notices().contains(QStringLiteral("Este paciente está sem celular na ficha. Cadastre o WhatsApp dele em "
@@ -154,6 +157,11 @@ TEST_F(ChannelSendDialogTest, APatientWithoutContactsGetsTheHintAndTypesAnAddres
     EXPECT_FALSE(dialog->sendButton()->isEnabled());
     type(dialog->emailField(), QStringLiteral("a@b.c"));
     retype(dialog->messageField(), QStringLiteral("   "));
+    EXPECT_FALSE(dialog->sendButton()->icon().isNull());
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Voltar"))
+            EXPECT_FALSE(button->icon().isNull()) << "Voltar leads back with an arrow";
+    }
     ASSERT_TRUE(click(dialog, QStringLiteral("Voltar")));
     EXPECT_TRUE(dialog->channel().isEmpty());
     dialog->emailCard()->click();

@@ -352,6 +352,8 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     type(send->emailField(), QStringLiteral(".com"));
     EXPECT_TRUE(fieldFrameOf(send->emailField())->errorText().isEmpty());
     EXPECT_TRUE(send->saveEmailBox()->isVisible());
+    EXPECT_FALSE(send->findChild<QLineEdit*>(QStringLiteral("configureSendPhone"))->actions().isEmpty())
+        << "the patient's WhatsApp field leads with a chat mark";
     EXPECT_EQ(send->channelsNote()->text(),
         QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico → Ajustes."));
     settleLayouts();
@@ -547,6 +549,12 @@ TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLi
     auto* choice = waitDialog<AppChoiceDialog>();
     ASSERT_TRUE(choice);
     EXPECT_TRUE(shows(choice, QStringLiteral("Juntar assinatura")));
+    // The scanned paper goes up with the upload mark, signing there and then with the pen.
+    QList<AppIconKind> marks;
+    for (const AppChoiceCard* card : choice->findChildren<AppChoiceCard*>())
+        marks.append(card->icon());
+    EXPECT_EQ(marks, (QList<AppIconKind> { AppIconKind::upload, AppIconKind::draw }));
+    grabToPng(choice, "contracts_juntar_choice");
     ASSERT_TRUE(click(choice, QStringLiteral("Assinar na hora")));
 
     auto* dialog = waitDialog<InPersonSignDialog>();

@@ -479,6 +479,23 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
         = service().requestsTo("POST", "/v1/settings/medical-record-tags").front().json().toObject();
     EXPECT_EQ(created.value("document_type_id").toString(), "dt-dieta");
     EXPECT_EQ(created.value("record_type").toString(), "document");
+    // A refused rename is told in one fixed sentence, without the service's words.
+    service().replace("PUT", "/v1/settings/medical-record-tags/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
+    QWidget* renamedRow = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &renamedRow] {
+        const auto rows = dialog->findChildren<QWidget*>("documentTagRow");
+        renamedRow = rows.isEmpty() ? nullptr : rows.first();
+        return renamedRow != nullptr && renamedRow->isVisible();
+    }));
+    for (AppIconButton* candidate : renamedRow->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == "Renomear") {
+            answers().answerNext(namePromptKey, QStringLiteral("Outra"));
+            QTest::mouseClick(candidate, Qt::LeftButton);
+        }
+    }
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível renomear a tag."); }))
+        << notices().join(" | ").toStdString();
     // "Excluir" asks first.
     answers().answerNext(confirmDialogKey, true);
     // A layout shows the redrawn rows a turn after they are added.

@@ -120,6 +120,17 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
     auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->amountInput()->text(), "R$\u00a0180,00");
+    // More than is open is only pointed out, with a warning mark.
+    auto* excess = part<QWidget>(dialog, "splitsExcess");
+    EXPECT_FALSE(excess->isVisibleTo(dialog));
+    retype(row->amountInput(), "20000");
+    EXPECT_TRUE(excess->isVisibleTo(dialog));
+    EXPECT_TRUE(shows(dialog, "Valor pago excede o restante em R$\u00a020,00 (juros/multa?)"));
+    EXPECT_FALSE(part<QLabel>(excess, "splitsExcessIcon")->pixmap().isNull());
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_excess");
+    retype(row->amountInput(), "18000");
+    EXPECT_FALSE(excess->isVisibleTo(dialog));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitMethod"), "Cartão de crédito"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitDestination"), "Stone — recepção"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitBrand"), "Visa"));
@@ -133,6 +144,23 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
     resizeWindow(1024, 700);
     QCoreApplication::processEvents();
     grabToPng(dialog, "register_payment_card_1024");
+    // On a narrow window the controls go one under the other, and back side by side on a wide one.
+    EXPECT_TRUE(row->isSideBySide());
+    resizeWindow(800, 700);
+    ASSERT_TRUE(waitUntil([row] { return !row->isSideBySide(); }));
+    QCoreApplication::processEvents();
+    const auto top = [row](const char* name) {
+        return row->findChild<QWidget*>(QString::fromLatin1(name))->mapTo(row, QPoint()).y();
+    };
+    EXPECT_LT(top("splitMethod"), top("splitDestination"));
+    EXPECT_LT(top("splitDestination"), top("splitBrand"));
+    EXPECT_LT(top("splitFeePayer"), row->amountInput()->mapTo(row, QPoint()).y());
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_card_800");
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([row] { return row->isSideBySide(); }));
+    EXPECT_TRUE(waitUntil([&top] { return top("splitMethod") == top("splitDestination"); }));
 
     const auto cardSales = [this] {
         std::pair<qint64, qint64> grossAndFee;

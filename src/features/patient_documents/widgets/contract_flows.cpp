@@ -453,7 +453,7 @@ QCoro::Task<> attachNew(Panel panel)
 QList<AppChoiceOption> juntarOptions()
 {
     return {
-        { QStringLiteral("upload"), AppIconKind::description, QStringLiteral("Fazer upload de arquivo"),
+        { QStringLiteral("upload"), AppIconKind::upload, QStringLiteral("Fazer upload de arquivo"),
             QStringLiteral("O paciente assinou no papel e a clínica digitalizou.") },
         { QStringLiteral("sign"), AppIconKind::draw, QStringLiteral("Assinar na hora"),
             QStringLiteral("Entrega o tablet da clínica para o paciente assinar.") },

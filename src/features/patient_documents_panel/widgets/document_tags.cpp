@@ -2,7 +2,6 @@
 
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/auth/auth_notifier.h"
-#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -24,6 +23,12 @@ namespace oravela::document_tags {
 namespace {
 
 const PrintSettingsApi& tagsApi() { return readProvider(printSettingsApiProvider); }
+
+// The tag operations name their failure in one fixed sentence.
+std::function<QString(std::exception_ptr)> fixedWording(QString text)
+{
+    return [text = std::move(text)](std::exception_ptr) { return text; };
+}
 
 QString tagId(const QJsonObject& tag) { return jsonIdAsString(tag.value(u"id")).value_or(QString()); }
 
@@ -48,7 +53,7 @@ class DocumentTagsDialog : public AppFormDialog
 {
 public:
     DocumentTagsDialog(QWidget* context, QPointer<DocumentsPanelState> state, std::function<void(QString)> removed)
-        : AppFormDialog(context, QStringLiteral("Gerenciar tags"), FormDialogSizing { .requestedWidth = 400 })
+        : AppFormDialog(context, QStringLiteral("Gerenciar tags"), FormDialogSizing { .requestedWidth = 360 })
         , m_state(std::move(state))
         , m_removed(std::move(removed))
     {
@@ -121,9 +126,10 @@ private:
     {
         const QPointer<DocumentTagsDialog> self(this);
         const QString id = tagId(tag);
-        QCoro::Task<std::optional<QString>> asking = promptName(this,
-            { QStringLiteral("Renomear tag"), readText(tag, u"name"), QStringLiteral("Não foi possível renomear a tag"),
-                [id](QString name) { return renamed(id, name); } });
+        NamePrompt prompt { QStringLiteral("Renomear tag"), readText(tag, u"name"),
+            QStringLiteral("Não foi possível renomear a tag"), [id](QString name) { return renamed(id, name); } };
+        prompt.failureWording = fixedWording(QStringLiteral("Não foi possível renomear a tag."));
+        QCoro::Task<std::optional<QString>> asking = promptName(this, std::move(prompt));
         const std::optional<QString> name = co_await std::move(asking);
         if (name && self) {
             QCoro::Task<> reloading = reload(m_state);
@@ -147,8 +153,7 @@ private:
             co_await std::move(deleting);
         } catch (...) {
             if (self)
-                AppNotice::info(
-                    this, errorNotice(QStringLiteral("Não foi possível excluir a tag"), std::current_exception()));
+                AppNotice::info(this, QStringLiteral("Não foi possível excluir a tag."));
             co_return;
         }
         if (!self)
@@ -213,9 +218,10 @@ QCoro::Task<std::optional<QJsonObject>> create(QWidget* context, QPointer<Docume
     const QPointer<QWidget> guard(context);
     const std::optional<QString> typeId = state ? state->documentTypeId() : std::nullopt;
     auto made = std::make_shared<QJsonObject>();
-    QCoro::Task<std::optional<QString>> asking = promptName(context,
-        { QStringLiteral("Nova tag"), QString(), QStringLiteral("Não foi possível criar a tag"),
-            [typeId, made](QString name) { return created(name, typeId, made); } });
+    NamePrompt prompt { QStringLiteral("Nova tag"), QString(), QStringLiteral("Não foi possível criar a tag"),
+        [typeId, made](QString name) { return created(name, typeId, made); } };
+    prompt.failureWording = fixedWording(QStringLiteral("Não foi possível criar a tag."));
+    QCoro::Task<std::optional<QString>> asking = promptName(context, std::move(prompt));
     const std::optional<QString> name = co_await std::move(asking);
     if (!name)
         co_return std::nullopt;

@@ -1,6 +1,7 @@
 #include "features/payments/widgets/payment_split_row.h"
 
 #include "core/json/json_read.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "domain/financial/financial_entry.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -89,15 +91,10 @@ PaymentSplitRow::PaymentSplitRow(const PaymentSplit& split, qint64 cents, bool i
     m_remove->setObjectName(QStringLiteral("splitRemove"));
     connect(m_remove, &AppIconButton::clicked, this, &PaymentSplitRow::removeRequested);
 
-    m_grid->addWidget(m_method, 0, 0);
-    m_grid->addWidget(m_destination, 0, 1);
-    m_grid->addWidget(new AppFieldFrame(QStringLiteral("Valor (R$)"), m_amount, this), 0, 2);
-    m_grid->addWidget(m_remove, 0, 3, Qt::AlignVCenter);
-    m_grid->addWidget(m_extras, 1, 0, 1, 3);
-    for (int column = 0; column < 3; ++column)
-        m_grid->setColumnStretch(column, 1);
-    new QHBoxLayout(m_extras);
+    m_amountFrame = new AppFieldFrame(QStringLiteral("Valor (R$)"), m_amount, this);
+    new QBoxLayout(QBoxLayout::LeftToRight, m_extras);
     m_extras->layout()->setContentsMargins(0, 0, 0, 0);
+    arrange(true);
     fillDestinations();
     showExtras();
     showBadges();
@@ -133,6 +130,39 @@ void PaymentSplitRow::setPaidAt(QDate paidAt)
 {
     m_paidAt = paidAt;
     showBadges();
+}
+
+void PaymentSplitRow::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (AppBreakpoints::isWide(this) != m_wide)
+        arrange(!m_wide);
+}
+
+// Side by side on a wide window, one under the other on a narrow one.
+void PaymentSplitRow::arrange(bool wide)
+{
+    m_wide = wide;
+    for (QWidget* control : { static_cast<QWidget*>(m_method), static_cast<QWidget*>(m_destination), m_amountFrame,
+             static_cast<QWidget*>(m_remove), m_extras })
+        m_grid->removeWidget(control);
+    static_cast<QBoxLayout*>(m_extras->layout())
+        ->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (wide) {
+        m_grid->addWidget(m_method, 0, 0);
+        m_grid->addWidget(m_destination, 0, 1);
+        m_grid->addWidget(m_amountFrame, 0, 2);
+        m_grid->addWidget(m_remove, 0, 3, Qt::AlignVCenter);
+        m_grid->addWidget(m_extras, 1, 0, 1, 3);
+    } else {
+        m_grid->addWidget(m_method, 0, 0);
+        m_grid->addWidget(m_destination, 1, 0);
+        m_grid->addWidget(m_extras, 2, 0);
+        m_grid->addWidget(m_amountFrame, 3, 0);
+        m_grid->addWidget(m_remove, 4, 0, Qt::AlignRight);
+    }
+    for (int column = 0; column < 3; ++column)
+        m_grid->setColumnStretch(column, wide ? 1 : 0);
 }
 
 void PaymentSplitRow::setRemovable(bool removable) { m_remove->setVisible(removable); }

@@ -41,11 +41,18 @@ public:
     // The "Cadastrar maquininha" entry of the card destination.
     void setManage(std::optional<AppSelectManage> manage);
 
+    // Whether the controls stand side by side (a wide window) or one under the other.
+    bool isSideBySide() const { return m_wide; }
+
 Q_SIGNALS:
     void changed();
     void removeRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void arrange(bool wide);
     void chooseMethod(const QVariant& value);
     void chooseDestination(const QVariant& value);
     void fillDestinations();
@@ -64,6 +71,8 @@ private:
     AppSelectField* m_method;
     AppSelectField* m_destination;
     QLineEdit* m_amount;
+    QWidget* m_amountFrame = nullptr;
+    bool m_wide = true;
     AppIconButton* m_remove;
     QWidget* m_extras;
     QWidget* m_badges;
