@@ -213,6 +213,16 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
     ASSERT_TRUE(tabs);
     ASSERT_TRUE(waitUntil([tabs] { return tabs->strip()->canScrollRight(); }));
     EXPECT_TRUE(tabs->rightArrowVisible());
+    const auto top = [panel](const QWidget* widget) { return widget->mapTo(panel, QPoint(0, 0)).y(); };
+    EXPECT_GE(top(receive) + receive->height(), top(tabs)) << "beside the tabs";
+    // On a compact window the buttons stand in their own row above the tabs.
+    resizeWindow(560, 700);
+    settleLayouts();
+    EXPECT_LE(top(receive) + receive->height(), top(tabs));
+    QAbstractButton* create = button(panel, "Novo orçamento");
+    ASSERT_TRUE(create);
+    EXPECT_LE(top(create) + create->height(), top(tabs));
+    grabToPng(&window(), "patient_financial_compact_560");
 }
 
 TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
