@@ -6,6 +6,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
@@ -481,6 +482,9 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
 
     const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
     ASSERT_EQ(charges.size(), 2);
+    auto* chip = qobject_cast<AppActionChip*>(charges.at(0));
+    ASSERT_TRUE(chip) << "a chip with a quote mark";
+    EXPECT_EQ(chip->icon(), AppIconKind::requestQuote);
     devService().store().update(
         QStringLiteral("entry_demo_switches"), QStringLiteral("entries"), { { QStringLiteral("fail_create"), true } });
     QTest::mouseClick(charges.at(1), Qt::LeftButton);

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
-#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/collapsible_banner.h"
@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -80,7 +79,7 @@ UnchargedAppointmentsCard::UnchargedAppointmentsCard(
                                                       "e lance no financeiro o que a clínica for cobrar."),
             block, true));
     const QColor gold = appColors().gold600;
-    const CollapsibleBannerLook look { .icon = AppIconKind::requestQuote,
+    const CollapsibleBannerLook look { .icon = AppIconKind::receipt,
         .foreground = gold,
         .background = withOpacity(gold, 0.10),
         .border = withOpacity(gold, 0.10),
@@ -120,9 +119,9 @@ QWidget* UnchargedAppointmentsCard::row(const QJsonObject& item, QWidget* parent
         line->addWidget(new AppBadge(QStringLiteral("Sem valor"), BadgeTone::neutral, {}, widget));
     }
     if (m_charge) {
-        QPushButton* charge = makeOutlinedButton(QStringLiteral("Cobrar"), widget);
+        auto* charge = new AppActionChip(QStringLiteral("Cobrar"), AppIconKind::requestQuote, {}, widget);
         charge->setObjectName(QStringLiteral("chargeAppointment"));
-        connect(charge, &QPushButton::clicked, widget, [action = m_charge, item] { action(item); });
+        connect(charge, &QAbstractButton::clicked, widget, [action = m_charge, item] { action(item); });
         line->addWidget(charge);
     }
     return widget;
