@@ -496,6 +496,11 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     EXPECT_EQ(description->text(), "Ajuste de aparelho - 12/12/2026");
     EXPECT_TRUE(amount->text().isEmpty());
     EXPECT_EQ(dialog->findChild<AppDateField*>("chargeDue")->value(), QDate(2026, 12, 16));
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18, 18).toImage(); };
+    EXPECT_EQ(drawn(dialog->findChild<QAbstractButton*>("chargeAndSend")->icon()),
+        drawn(appIcon(AppIconKind::qrCode, appColors().sage600, 18)));
+    EXPECT_EQ(drawn(dialog->findChild<QAbstractButton*>("chargeAndReceive")->icon()),
+        drawn(appIcon(AppIconKind::payments, appColors().sage600, 18)));
 
     ASSERT_TRUE(click(dialog, "Lançar"));
     EXPECT_TRUE(shows(dialog, "Informe um valor válido.")) << "an empty amount is refused in the dialog";
