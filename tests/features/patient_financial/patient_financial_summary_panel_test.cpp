@@ -538,6 +538,22 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
 // What is typed while the charge travels would close away with the dialog, unsent.
 // The patient page leaves the panel some 430 px at 1024×700: the uncharged card keeps its lines and its
 // "Cobrar" buttons whole, the list under the tabs takes what is left.
+TEST_F(PatientFinancialPanelTest, ATapOnAnUnchargedRowOpensItsCharge)
+{
+    auto* panel = show(new PatientFinancialSummaryPanel(
+        PatientFinancialSummaryInputs::ofUser("1", readProvider(authProvider).user())));
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
+    settleLayouts();
+    const QList<QWidget*> rows = panel->findChildren<QWidget*>("unchargedRow");
+    ASSERT_EQ(rows.size(), 2);
+    QTest::mouseClick(rows.at(0), Qt::LeftButton, {}, QPoint(8, rows.at(0)->height() / 2));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("chargeDescription")->text(), "Consulta de retorno - 10/12/2026");
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+}
+
 TEST_F(PatientFinancialPanelTest, TheUnchargedCardKeepsItsLinesOnAShortWindow)
 {
     PatientFinancialSummaryPanel* panel = open("1");

@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/collapsible_banner.h"
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 
@@ -91,7 +92,16 @@ UnchargedAppointmentsCard::UnchargedAppointmentsCard(
 
 QWidget* UnchargedAppointmentsCard::row(const QJsonObject& item, QWidget* parent) const
 {
-    auto* widget = new QWidget(parent);
+    QWidget* widget = parent;
+    if (m_charge) {
+        // With a charge action a tap anywhere on the row charges it, as its chip does.
+        auto* pressable = new PressableWidget(parent);
+        pressable->setObjectName(QStringLiteral("unchargedRow"));
+        pressable->setCursor(Qt::PointingHandCursor);
+        connect(pressable, &PressableWidget::clicked, pressable, [action = m_charge, item] { action(item); });
+        widget = pressable;
+    } else
+        widget = new QWidget(parent);
     auto* line = new QHBoxLayout(widget);
     line->setContentsMargins(0, 4, 0, 4);
     auto* texts = new QVBoxLayout;
