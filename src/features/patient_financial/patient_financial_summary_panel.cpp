@@ -8,6 +8,7 @@
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
@@ -172,6 +173,23 @@ void PatientFinancialSummaryPanel::resizeEvent(QResizeEvent* event)
     // The banner takes at most 40 % of the appointment view and scrolls beyond.
     if (m_unchargedBox)
         m_unchargedBox->setMaximumHeight(height() * 2 / 5);
+    placeTabActions();
+}
+
+// On a compact window the two buttons stand in their own row above the tabs, else after them.
+void PatientFinancialSummaryPanel::placeTabActions()
+{
+    if (!m_tabRow)
+        return;
+    QHBoxLayout* target = AppBreakpoints::isCompact(this) ? m_compactActions : m_tabRow;
+    if (target->indexOf(m_receive) >= 0)
+        return;
+    QHBoxLayout* source = target == m_tabRow ? m_compactActions : m_tabRow;
+    source->removeWidget(m_receive);
+    source->removeWidget(m_newBudget);
+    const int at = target == m_tabRow ? target->count() : 0;
+    target->insertWidget(at, m_receive);
+    target->insertWidget(at + 1, m_newBudget);
 }
 
 void PatientFinancialSummaryPanel::setCurrentTab(int tab)
@@ -240,7 +258,11 @@ void PatientFinancialSummaryPanel::buildFrame()
     } else
         column->addLayout(m_unchargedSlot);
 
+    m_compactActions = new QHBoxLayout;
+    m_compactActions->addStretch(1);
+    column->addLayout(m_compactActions);
     auto* tabRow = new QHBoxLayout;
+    m_tabRow = tabRow;
     m_tabs = new AppTabBar(
         { { QStringLiteral("Orçamentos") }, { QStringLiteral("Cronograma (0)") }, { QStringLiteral("Pendências (0)") },
             { QStringLiteral("Relatórios") }, { QStringLiteral("Excluídos") } },

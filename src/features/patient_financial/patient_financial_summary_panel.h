@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -85,6 +86,7 @@ protected:
 
 private:
     void buildFrame();
+    void placeTabActions();
     QWidget* buildBudgetsBody();
     QWidget* buildScheduleBody();
     QWidget* buildPendingBody();
@@ -129,6 +131,8 @@ private:
     QPointer<QWidget> m_uncharged;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_bodies = nullptr;
+    QHBoxLayout* m_compactActions = nullptr;
+    QHBoxLayout* m_tabRow = nullptr;
     QPushButton* m_receive = nullptr;
     AppCreateButton* m_newBudget = nullptr;
     QPushButton* m_legacyToggle = nullptr;

@@ -6,6 +6,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
@@ -213,6 +214,16 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
     ASSERT_TRUE(tabs);
     ASSERT_TRUE(waitUntil([tabs] { return tabs->strip()->canScrollRight(); }));
     EXPECT_TRUE(tabs->rightArrowVisible());
+    const auto top = [panel](const QWidget* widget) { return widget->mapTo(panel, QPoint(0, 0)).y(); };
+    EXPECT_GE(top(receive) + receive->height(), top(tabs)) << "beside the tabs";
+    // On a compact window the buttons stand in their own row above the tabs.
+    resizeWindow(560, 700);
+    settleLayouts();
+    EXPECT_LE(top(receive) + receive->height(), top(tabs));
+    QAbstractButton* create = button(panel, "Novo orçamento");
+    ASSERT_TRUE(create);
+    EXPECT_LE(top(create) + create->height(), top(tabs));
+    grabToPng(&window(), "patient_financial_compact_560");
 }
 
 TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
@@ -471,6 +482,9 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
 
     const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
     ASSERT_EQ(charges.size(), 2);
+    auto* chip = qobject_cast<AppActionChip*>(charges.at(0));
+    ASSERT_TRUE(chip) << "a chip with a quote mark";
+    EXPECT_EQ(chip->icon(), AppIconKind::requestQuote);
     devService().store().update(
         QStringLiteral("entry_demo_switches"), QStringLiteral("entries"), { { QStringLiteral("fail_create"), true } });
     QTest::mouseClick(charges.at(1), Qt::LeftButton);
@@ -482,6 +496,11 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
     EXPECT_EQ(description->text(), "Ajuste de aparelho - 12/12/2026");
     EXPECT_TRUE(amount->text().isEmpty());
     EXPECT_EQ(dialog->findChild<AppDateField*>("chargeDue")->value(), QDate(2026, 12, 16));
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18, 18).toImage(); };
+    EXPECT_EQ(drawn(dialog->findChild<QAbstractButton*>("chargeAndSend")->icon()),
+        drawn(appIcon(AppIconKind::qrCode, appColors().sage600, 18)));
+    EXPECT_EQ(drawn(dialog->findChild<QAbstractButton*>("chargeAndReceive")->icon()),
+        drawn(appIcon(AppIconKind::payments, appColors().sage600, 18)));
 
     ASSERT_TRUE(click(dialog, "Lançar"));
     EXPECT_TRUE(shows(dialog, "Informe um valor válido.")) << "an empty amount is refused in the dialog";
@@ -519,6 +538,22 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
 // What is typed while the charge travels would close away with the dialog, unsent.
 // The patient page leaves the panel some 430 px at 1024×700: the uncharged card keeps its lines and its
 // "Cobrar" buttons whole, the list under the tabs takes what is left.
+TEST_F(PatientFinancialPanelTest, ATapOnAnUnchargedRowOpensItsCharge)
+{
+    auto* panel = show(new PatientFinancialSummaryPanel(
+        PatientFinancialSummaryInputs::ofUser("1", readProvider(authProvider).user())));
+    ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
+    settleLayouts();
+    const QList<QWidget*> rows = panel->findChildren<QWidget*>("unchargedRow");
+    ASSERT_EQ(rows.size(), 2);
+    QTest::mouseClick(rows.at(0), Qt::LeftButton, {}, QPoint(8, rows.at(0)->height() / 2));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("chargeDescription")->text(), "Consulta de retorno - 10/12/2026");
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+}
+
 TEST_F(PatientFinancialPanelTest, TheUnchargedCardKeepsItsLinesOnAShortWindow)
 {
     PatientFinancialSummaryPanel* panel = open("1");

@@ -2,6 +2,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/select/app_select_field.h"
 
 #include <QLineEdit>
@@ -120,8 +122,10 @@ ChargeAppointmentDialog::ChargeAppointmentDialog(QWidget* context, QJsonObject a
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* send = makeOutlinedButton(QStringLiteral("Lançar e enviar"));
     send->setObjectName(QStringLiteral("chargeAndSend"));
+    send->setIcon(appIcon(AppIconKind::qrCode, appColors().sage600, 18));
     QPushButton* receive = makeOutlinedButton(QStringLiteral("Lançar e receber"));
     receive->setObjectName(QStringLiteral("chargeAndReceive"));
+    receive->setIcon(appIcon(AppIconKind::payments, appColors().sage600, 18));
     QPushButton* save = makeFilledButton(QStringLiteral("Lançar"));
     save->setObjectName(QStringLiteral("chargeSave"));
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });

@@ -2,15 +2,15 @@
 
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
-#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/collapsible_banner.h"
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -80,7 +80,7 @@ UnchargedAppointmentsCard::UnchargedAppointmentsCard(
                                                       "e lance no financeiro o que a clínica for cobrar."),
             block, true));
     const QColor gold = appColors().gold600;
-    const CollapsibleBannerLook look { .icon = AppIconKind::requestQuote,
+    const CollapsibleBannerLook look { .icon = AppIconKind::receipt,
         .foreground = gold,
         .background = withOpacity(gold, 0.10),
         .border = withOpacity(gold, 0.10),
@@ -92,7 +92,16 @@ UnchargedAppointmentsCard::UnchargedAppointmentsCard(
 
 QWidget* UnchargedAppointmentsCard::row(const QJsonObject& item, QWidget* parent) const
 {
-    auto* widget = new QWidget(parent);
+    QWidget* widget = parent;
+    if (m_charge) {
+        // With a charge action a tap anywhere on the row charges it, as its chip does.
+        auto* pressable = new PressableWidget(parent);
+        pressable->setObjectName(QStringLiteral("unchargedRow"));
+        pressable->setCursor(Qt::PointingHandCursor);
+        connect(pressable, &PressableWidget::clicked, pressable, [action = m_charge, item] { action(item); });
+        widget = pressable;
+    } else
+        widget = new QWidget(parent);
     auto* line = new QHBoxLayout(widget);
     line->setContentsMargins(0, 4, 0, 4);
     auto* texts = new QVBoxLayout;
@@ -120,9 +129,9 @@ QWidget* UnchargedAppointmentsCard::row(const QJsonObject& item, QWidget* parent
         line->addWidget(new AppBadge(QStringLiteral("Sem valor"), BadgeTone::neutral, {}, widget));
     }
     if (m_charge) {
-        QPushButton* charge = makeOutlinedButton(QStringLiteral("Cobrar"), widget);
+        auto* charge = new AppActionChip(QStringLiteral("Cobrar"), AppIconKind::requestQuote, {}, widget);
         charge->setObjectName(QStringLiteral("chargeAppointment"));
-        connect(charge, &QPushButton::clicked, widget, [action = m_charge, item] { action(item); });
+        connect(charge, &QAbstractButton::clicked, widget, [action = m_charge, item] { action(item); });
         line->addWidget(charge);
     }
     return widget;
