@@ -937,6 +937,30 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     EXPECT_FALSE(bar->toggleButton()->isVisible());
 }
 
+// The open card is the search field's box: the field inside it draws no outline of its own.
+TEST_F(FilterBarTest, TheSearchFieldLosesItsOutlineInsideTheOpenCard)
+{
+    bar->setFilters({ new AppMultiChipSelect(QStringLiteral("Categoria")) });
+    QCoreApplication::processEvents();
+    const auto edgeAndMiddle = [this] {
+        QWidget* card = bar->filtersPanel()->parentWidget();
+        const QImage picture = card->grab().toImage();
+        const QRect field(bar->searchField()->mapTo(card, QPoint(0, 0)), bar->searchField()->size());
+        const int x = field.center().x();
+        return std::pair(picture.pixelColor(x, field.top()), picture.pixelColor(x, field.center().y() - 8));
+    };
+    const auto [restEdge, restMiddle] = edgeAndMiddle();
+    EXPECT_NE(restEdge, restMiddle) << "the closed bar's field keeps its outline";
+    bar->toggleButton()->click();
+    ASSERT_TRUE(bar->isMerged());
+    QCoreApplication::processEvents();
+    const auto [openEdge, openMiddle] = edgeAndMiddle();
+    EXPECT_EQ(openEdge, openMiddle);
+    EXPECT_EQ(openMiddle, appColors().surface);
+    EXPECT_EQ(bar->searchField()->height(), 48);
+    grabToPng(bar->filtersPanel()->parentWidget(), QStringLiteral("filter_bar_open_card"));
+}
+
 TEST_F(FilterBarTest, SettersThatChangeNothingKeepThePanelAsItIs)
 {
     bar->setFilters({ new QPushButton(QStringLiteral("Status")) });
