@@ -747,6 +747,40 @@ TEST_F(KitWidgetsTest, SegmentedHighlightFollowsTheSelectedSegment)
     EXPECT_EQ(track->width(), track->sizeHint().width());
 }
 
+// A bar asked to centre its selection does so once for each selection and width, and again after a drag away.
+TEST_F(KitWidgetsTest, SegmentedBarCentresItsSelectedSegment)
+{
+    QList<AppSegmentedItem> items;
+    for (int i = 0; i < 8; ++i)
+        items.append({ QStringLiteral("Categoria %1").arg(i), i == 5, [] {} });
+    AppSegmentedBarOptions options;
+    options.centerSelected = true;
+    auto* host = place(new QWidget);
+    host->setFixedWidth(300);
+    auto* bar = new AppSegmentedBar(items, options, host);
+    bar->setFixedWidth(300);
+    bar->show();
+    auto* strip = bar->findChild<HorizontalDragScrollView*>();
+    const auto centreOffset = [&] {
+        const QWidget* segment = bar->segments().at(5);
+        return segment->mapTo(strip->viewport(), segment->rect().center()).x() - strip->viewport()->width() / 2;
+    };
+    ASSERT_TRUE(waitUntil([&] { return strip->offset() > 0 && std::abs(centreOffset()) <= 1; }));
+    // The first and last segments keep 2 px beside them inside the track's 4 px inset.
+    EXPECT_EQ(bar->segments().first()->x(), 6);
+
+    strip->scrollToOffset(0, 0);
+    const int away = centreOffset();
+    ASSERT_GT(std::abs(away), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(centreOffset(), away) << "a layout pass alone leaves the user's scroll alone";
+    bar->setItems(items);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(centreOffset()) <= 1; })) << "a rebuild centres it again";
+
+    bar->setFixedWidth(240);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(centreOffset()) <= 1; })) << "a new width centres it again";
+}
+
 TEST_F(KitWidgetsTest, SegmentedBarArrowsShowWhereSegmentsLieBeyondItsEdges)
 {
     QList<AppSegmentedItem> many;
