@@ -38,6 +38,7 @@
 #include "core/widgets/page/page_gutter_scope.h"
 #include "core/widgets/page/page_horizontal_bleed.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/whatsapp/whatsapp_delivery_icon.h"
@@ -779,6 +780,24 @@ TEST_F(KitWidgetsTest, SegmentedBarCentresItsSelectedSegment)
 
     bar->setFixedWidth(240);
     ASSERT_TRUE(waitUntil([&] { return std::abs(centreOffset()) <= 1; })) << "a new width centres it again";
+}
+
+// "Cancelar" is the destination list's last option, under the units and in line with them.
+TEST_F(KitWidgetsTest, UnitChoiceListsCancelAsItsLastOption)
+{
+    const JsonList units { QJsonObject { { "id", "u1" }, { "name", "Centro" } }, QJsonObject { { "id", "u2" } } };
+    auto* dialog = new UnitSelectionDialog(&m_window, units, QStringLiteral("criar um agendamento"));
+    dialog->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog->unitButtons().size(), 2);
+    EXPECT_EQ(dialog->unitButtons().at(1)->text(), QStringLiteral("Clínica"));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("unitSelectionCancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(cancel->geometry().left(), dialog->unitButtons().at(1)->geometry().left());
+    EXPECT_EQ(cancel->width(), dialog->unitButtons().at(1)->width());
+    EXPECT_GT(cancel->y(), dialog->unitButtons().at(1)->y());
+    delete dialog;
 }
 
 TEST_F(KitWidgetsTest, SegmentedBarArrowsShowWhereSegmentsLieBeyondItsEdges)
