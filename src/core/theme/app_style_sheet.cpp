@@ -70,6 +70,8 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 QLineEdit { padding: 11px 13px; min-height: 24px; }
 QTextEdit, QPlainTextEdit { padding: 7px 11px; }
 QComboBox QLineEdit, QAbstractSpinBox QLineEdit { padding: 0; min-height: 0; }
+/* Inside the open filter card the search field is bare: the card is its box. */
+QLineEdit#filterBarSearchField[embedded="true"] { background: transparent; border: none; padding: 12px 2px; }
 QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {
     background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 0 15px; min-height: 46px;
 }

@@ -38,6 +38,7 @@
 #include "core/widgets/page/page_gutter_scope.h"
 #include "core/widgets/page/page_horizontal_bleed.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/whatsapp/whatsapp_delivery_icon.h"
@@ -747,6 +748,58 @@ TEST_F(KitWidgetsTest, SegmentedHighlightFollowsTheSelectedSegment)
     EXPECT_EQ(track->width(), track->sizeHint().width());
 }
 
+// A bar asked to centre its selection does so once for each selection and width, and again after a drag away.
+TEST_F(KitWidgetsTest, SegmentedBarCentresItsSelectedSegment)
+{
+    QList<AppSegmentedItem> items;
+    for (int i = 0; i < 8; ++i)
+        items.append({ QStringLiteral("Categoria %1").arg(i), i == 5, [] {} });
+    AppSegmentedBarOptions options;
+    options.centerSelected = true;
+    auto* host = place(new QWidget);
+    host->setFixedWidth(300);
+    auto* bar = new AppSegmentedBar(items, options, host);
+    bar->setFixedWidth(300);
+    bar->show();
+    auto* strip = bar->findChild<HorizontalDragScrollView*>();
+    const auto centreOffset = [&] {
+        const QWidget* segment = bar->segments().at(5);
+        return segment->mapTo(strip->viewport(), segment->rect().center()).x() - strip->viewport()->width() / 2;
+    };
+    ASSERT_TRUE(waitUntil([&] { return strip->offset() > 0 && std::abs(centreOffset()) <= 1; }));
+    // The first and last segments keep 2 px beside them inside the track's 4 px inset.
+    EXPECT_EQ(bar->segments().first()->x(), 6);
+
+    strip->scrollToOffset(0, 0);
+    const int away = centreOffset();
+    ASSERT_GT(std::abs(away), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(centreOffset(), away) << "a layout pass alone leaves the user's scroll alone";
+    bar->setItems(items);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(centreOffset()) <= 1; })) << "a rebuild centres it again";
+
+    bar->setFixedWidth(240);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(centreOffset()) <= 1; })) << "a new width centres it again";
+}
+
+// "Cancelar" is the destination list's last option, under the units and in line with them.
+TEST_F(KitWidgetsTest, UnitChoiceListsCancelAsItsLastOption)
+{
+    const JsonList units { QJsonObject { { "id", "u1" }, { "name", "Centro" } }, QJsonObject { { "id", "u2" } } };
+    auto* dialog = new UnitSelectionDialog(&m_window, units, QStringLiteral("criar um agendamento"));
+    dialog->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog->unitButtons().size(), 2);
+    EXPECT_EQ(dialog->unitButtons().at(1)->text(), QStringLiteral("Clínica"));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("unitSelectionCancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(cancel->geometry().left(), dialog->unitButtons().at(1)->geometry().left());
+    EXPECT_EQ(cancel->width(), dialog->unitButtons().at(1)->width());
+    EXPECT_GT(cancel->y(), dialog->unitButtons().at(1)->y());
+    delete dialog;
+}
+
 TEST_F(KitWidgetsTest, SegmentedBarArrowsShowWhereSegmentsLieBeyondItsEdges)
 {
     QList<AppSegmentedItem> many;
@@ -935,6 +988,30 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     QTest::mouseClick(elsewhere, Qt::LeftButton);
     EXPECT_TRUE(bar->isMerged());
     EXPECT_FALSE(bar->toggleButton()->isVisible());
+}
+
+// The open card is the search field's box: the field inside it draws no outline of its own.
+TEST_F(FilterBarTest, TheSearchFieldLosesItsOutlineInsideTheOpenCard)
+{
+    bar->setFilters({ new AppMultiChipSelect(QStringLiteral("Categoria")) });
+    QCoreApplication::processEvents();
+    const auto edgeAndMiddle = [this] {
+        QWidget* card = bar->filtersPanel()->parentWidget();
+        const QImage picture = card->grab().toImage();
+        const QRect field(bar->searchField()->mapTo(card, QPoint(0, 0)), bar->searchField()->size());
+        const int x = field.center().x();
+        return std::pair(picture.pixelColor(x, field.top()), picture.pixelColor(x, field.center().y() - 8));
+    };
+    const auto [restEdge, restMiddle] = edgeAndMiddle();
+    EXPECT_NE(restEdge, restMiddle) << "the closed bar's field keeps its outline";
+    bar->toggleButton()->click();
+    ASSERT_TRUE(bar->isMerged());
+    QCoreApplication::processEvents();
+    const auto [openEdge, openMiddle] = edgeAndMiddle();
+    EXPECT_EQ(openEdge, openMiddle);
+    EXPECT_EQ(openMiddle, appColors().surface);
+    EXPECT_EQ(bar->searchField()->height(), 48);
+    grabToPng(bar->filtersPanel()->parentWidget(), QStringLiteral("filter_bar_open_card"));
 }
 
 TEST_F(FilterBarTest, SettersThatChangeNothingKeepThePanelAsItIs)

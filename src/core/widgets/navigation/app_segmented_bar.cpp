@@ -87,7 +87,8 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         auto* line = new QWidget(m_strip->contentParent());
         m_track = new SegmentedTrack(m_options.dark, line);
         auto* row = new QHBoxLayout(m_track);
-        row->setContentsMargins(4, 4, 4, 4);
+        // Each segment keeps 2 px to either side, also at the track's ends.
+        row->setContentsMargins(6, 4, 6, 4);
         row->setSpacing(4);
         for (const AppSegmentedItem& item : m_items) {
             auto* button = new SegmentButton(item.label, item.icon, m_options.dark, m_track);
@@ -174,12 +175,14 @@ void AppSegmentedBar::centerSelected()
 {
     const int selected = selectedIndex();
     const int view = m_strip->viewport()->width();
-    if (selected == m_lastCenteredIndex && view == m_lastViewWidth)
+    // A bar the user dragged away from its segment centres it again at the next rebuild.
+    if (selected == m_lastCenteredIndex && view == m_lastViewWidth && m_strip->offset() == m_lastOffset)
         return;
     m_lastCenteredIndex = selected;
     m_lastViewWidth = view;
     const QWidget* segment = segments().at(selected);
-    m_strip->scrollToOffset(segment->geometry().center().x() - view / 2, 0);
+    m_strip->scrollToOffset(segment->mapTo(m_strip->content(), segment->rect().center()).x() - view / 2, 0);
+    m_lastOffset = m_strip->offset();
 }
 
 void AppSegmentedBar::resizeEvent(QResizeEvent* event)

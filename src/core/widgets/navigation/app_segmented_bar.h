@@ -82,6 +82,7 @@ private:
     int m_lastCenteredIndex = -1;
     int m_highlightedIndex = -1;
     int m_lastViewWidth = -1;
+    int m_lastOffset = -1;
     bool m_measurePending = false;
 };
 

@@ -33,9 +33,12 @@ UnitSelectionDialog::UnitSelectionDialog(QWidget* context, const JsonList& units
         column->addWidget(option);
         m_units.append(option);
     }
+    // The last of the dialog's options, listed like the units above it.
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
+    cancel->setObjectName(QStringLiteral("unitSelectionCancel"));
+    cancel->setStyleSheet(QStringLiteral("text-align: left;"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    column->addWidget(cancel, 0, Qt::AlignRight);
+    column->addWidget(cancel);
 }
 
 } // namespace oravela
