@@ -15,6 +15,7 @@
 #include "features/convenios/widgets/tiss_labels.h"
 
 #include <QJsonArray>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,14 @@ TEST(ConveniosLabels, IssuesAreMapsAndOnlyTheBooleanBlocks)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(TissIssuesList::isBlocking(shown.at(0)));
     EXPECT_FALSE(TissIssuesList::isBlocking(shown.at(1))) << "the text true is informative";
+
+    const TissIssuesList list(issues);
+    QStringList icons;
+    for (const QLabel* icon : list.findChildren<QLabel*>()) {
+        if (icon->objectName().startsWith(u"tissIssue") && icon->objectName() != u"tissIssueText")
+            icons.append(icon->property("iconName").toString());
+    }
+    EXPECT_EQ(icons, QStringList({ "error_outline", "info_outline" })) << "both marks are drawn in outline";
 }
 
 TEST(ConveniosLabels, TissDateNeverMovesByTheComputersZone)
