@@ -4,6 +4,7 @@
 
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
@@ -279,6 +280,19 @@ TEST_F(InsuranceBillingTest, BatchesAndTheSummaryFollowThePagesWidth)
         }
         grabToPng(tab, QStringLiteral("insurance_summary_beside_panel_%1").arg(summary->width()));
     }
+}
+
+TEST_F(InsuranceBillingTest, TheTabsAndTheBatchButtonShowTheirIcons)
+{
+    InsuranceBillingTab* tab = openTab();
+    const auto* tabs = tab->findChild<AppTabBar*>(QStringLiteral("insuranceBillingTabs"));
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::receipt) << "Guias";
+    EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::inventory) << "Lotes: boxes";
+    EXPECT_EQ(tabs->tabIconKind(2), AppIconKind::assessment) << "Por convênio: bars";
+    const auto* create = tab->section()->findChild<AppCreateButton*>(QStringLiteral("tissGuidesCreateBatch"));
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->leadingIcon(), AppIconKind::inventory) << "the batch is drawn as boxes";
 }
 
 TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)
