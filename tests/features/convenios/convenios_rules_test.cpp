@@ -13,6 +13,7 @@
 #include "features/convenios/models/tiss_return_rules.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/tiss_labels.h"
+#include "features/convenios/widgets/tiss_table_cells.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -75,6 +76,8 @@ TEST(ConveniosLabels, IssuesAreMapsAndOnlyTheBooleanBlocks)
             icons.append(icon->property("iconName").toString());
     }
     EXPECT_EQ(icons, QStringList({ "error_outline", "info_outline" })) << "both marks are drawn in outline";
+    EXPECT_EQ(QStringList({ TissIssuesDelegate::iconName(true), TissIssuesDelegate::iconName(false) }), icons)
+        << "the table's cell draws the list's marks";
 }
 
 TEST(ConveniosLabels, TissDateNeverMovesByTheComputersZone)
