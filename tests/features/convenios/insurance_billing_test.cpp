@@ -6,6 +6,7 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -293,6 +295,16 @@ TEST_F(InsuranceBillingTest, TheTabsAndTheBatchButtonShowTheirIcons)
     const auto* create = tab->section()->findChild<AppCreateButton*>(QStringLiteral("tissGuidesCreateBatch"));
     ASSERT_TRUE(create);
     EXPECT_EQ(create->leadingIcon(), AppIconKind::inventory) << "the batch is drawn as boxes";
+
+    tab->showSection(1);
+    const auto* model = tab->section()->findChild<JsonRecordModel*>();
+    ASSERT_TRUE(model);
+    QStringList icons;
+    for (const DataColumn& column : model->columns())
+        for (const RecordAction& action : column.actions)
+            icons.append(action.icon);
+    EXPECT_EQ(icons, QStringList({ "download", "send", appIconName(AppIconKind::factCheck), "undo" }))
+        << "a batch's actions: download, send, fact check and undo";
 }
 
 TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)
