@@ -13,8 +13,10 @@
 #include "features/convenios/models/tiss_return_rules.h"
 #include "features/convenios/models/tiss_vocabulary.h"
 #include "features/convenios/widgets/tiss_labels.h"
+#include "features/convenios/widgets/tiss_table_cells.h"
 
 #include <QJsonArray>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,16 @@ TEST(ConveniosLabels, IssuesAreMapsAndOnlyTheBooleanBlocks)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(TissIssuesList::isBlocking(shown.at(0)));
     EXPECT_FALSE(TissIssuesList::isBlocking(shown.at(1))) << "the text true is informative";
+
+    const TissIssuesList list(issues);
+    QStringList icons;
+    for (const QLabel* icon : list.findChildren<QLabel*>()) {
+        if (icon->objectName().startsWith(u"tissIssue") && icon->objectName() != u"tissIssueText")
+            icons.append(icon->property("iconName").toString());
+    }
+    EXPECT_EQ(icons, QStringList({ "error_outline", "info_outline" })) << "both marks are drawn in outline";
+    EXPECT_EQ(QStringList({ TissIssuesDelegate::iconName(true), TissIssuesDelegate::iconName(false) }), icons)
+        << "the table's cell draws the list's marks";
 }
 
 TEST(ConveniosLabels, TissDateNeverMovesByTheComputersZone)

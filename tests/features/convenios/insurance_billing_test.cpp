@@ -4,7 +4,9 @@
 
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
@@ -12,6 +14,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -279,6 +282,29 @@ TEST_F(InsuranceBillingTest, BatchesAndTheSummaryFollowThePagesWidth)
         }
         grabToPng(tab, QStringLiteral("insurance_summary_beside_panel_%1").arg(summary->width()));
     }
+}
+
+TEST_F(InsuranceBillingTest, TheTabsAndTheBatchButtonShowTheirIcons)
+{
+    InsuranceBillingTab* tab = openTab();
+    const auto* tabs = tab->findChild<AppTabBar*>(QStringLiteral("insuranceBillingTabs"));
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::receipt) << "Guias";
+    EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::inventory) << "Lotes: boxes";
+    EXPECT_EQ(tabs->tabIconKind(2), AppIconKind::assessment) << "Por convênio: bars";
+    const auto* create = tab->section()->findChild<AppCreateButton*>(QStringLiteral("tissGuidesCreateBatch"));
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->leadingIcon(), AppIconKind::inventory) << "the batch is drawn as boxes";
+
+    tab->showSection(1);
+    const auto* model = tab->section()->findChild<JsonRecordModel*>();
+    ASSERT_TRUE(model);
+    QStringList icons;
+    for (const DataColumn& column : model->columns())
+        for (const RecordAction& action : column.actions)
+            icons.append(action.icon);
+    EXPECT_EQ(icons, QStringList({ "download", "send", appIconName(AppIconKind::factCheck), "undo" }))
+        << "a batch's actions: download, send, fact check and undo";
 }
 
 TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)

@@ -140,6 +140,11 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     AnalyticsPeriodDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AnalyticsPeriodDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->mode(), AnalyticsPeriodMode::month);
+    for (int mode = 0; mode < 5; ++mode) {
+        const auto* row = dialog->findChild<QRadioButton*>(QStringLiteral("analyticsPeriodMode%1").arg(mode));
+        EXPECT_FALSE(row->icon().isNull()) << "every mode row shows its mark, its icon and its text: " << mode;
+        EXPECT_FALSE(row->property("iconName").toString().isEmpty()) << mode;
+    }
     grabDialogToPng(dialog, "financial_dashboard_period_dialog");
     dialog->findChild<QRadioButton*>(QStringLiteral("analyticsPeriodMode0"))->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Aplicar")));

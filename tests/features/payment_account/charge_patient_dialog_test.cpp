@@ -310,6 +310,11 @@ TEST_F(ChargeDialogTest, AReservedAmountIsCapturedLater)
 
     ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Capturar")) != nullptr; }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Valor reservado no cartão. O dinheiro só sai na captura.")));
+    QStringList icons;
+    for (const QLabel* icon : dialog->findChildren<QLabel*>())
+        if (icon->isVisibleTo(dialog))
+            icons.append(icon->property("iconName").toString());
+    EXPECT_TRUE(icons.contains(QStringLiteral("lock_clock"))) << "a clock-and-lock mark before the reservation line";
     ASSERT_TRUE(click(dialog, QStringLiteral("Capturar")));
     ASSERT_TRUE(noticeShown(QStringLiteral("Valor capturado no cartão.")));
     ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Capturar")) == nullptr; }));

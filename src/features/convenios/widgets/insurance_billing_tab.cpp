@@ -16,9 +16,9 @@ InsuranceBillingTab::InsuranceBillingTab(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Guias"), AppIconKind::description },
-                               AppTab { QStringLiteral("Lotes"), AppIconKind::assignment },
-                               AppTab { QStringLiteral("Por convênio"), AppIconKind::trendingUp } },
+    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Guias"), AppIconKind::receipt },
+                               AppTab { QStringLiteral("Lotes"), AppIconKind::inventory },
+                               AppTab { QStringLiteral("Por convênio"), AppIconKind::assessment } },
         this);
     m_tabs->setObjectName(QStringLiteral("insuranceBillingTabs"));
     m_tabs->setShowDivider(false);

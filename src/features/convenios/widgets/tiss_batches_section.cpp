@@ -20,6 +20,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -142,7 +143,7 @@ void TissBatchesSection::build()
     hint->show();
     auto* empty = new EmptyState(QStringLiteral("Nenhum lote ainda"),
         QStringLiteral("Gere o lote em Guias, marcando as guias prontas de um convênio."));
-    empty->setIcon(AppIconKind::assignment);
+    empty->setIcon(AppIconKind::inventory);
     m_scaffold->setEmptyState(empty);
     m_table = new DataTable;
     m_table->setObjectName(QStringLiteral("tissBatchesTable"));
@@ -174,10 +175,10 @@ QList<RecordAction> TissBatchesSection::batchActions()
             [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); } },
         RecordAction { QStringLiteral("sent"), QStringLiteral("send"), QStringLiteral("Marcar como enviado"), false,
             [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); } },
-        RecordAction { QStringLiteral("return"), QStringLiteral("assignment_turned_in"),
-            QStringLiteral("Lançar retorno"), false,
+        RecordAction { QStringLiteral("return"), appIconName(AppIconKind::factCheck), QStringLiteral("Lançar retorno"),
+            false,
             [this](const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); } },
-        RecordAction { QStringLiteral("undo"), QStringLiteral("restore"), QStringLiteral("Desfazer"), true,
+        RecordAction { QStringLiteral("undo"), QStringLiteral("undo"), QStringLiteral("Desfazer"), true,
             [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); } },
     };
 }

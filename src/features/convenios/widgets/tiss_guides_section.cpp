@@ -306,7 +306,7 @@ void TissGuidesSection::buildStrip(QWidget* toolbar)
     connect(period, &PeriodFilter::selectionChanged, this, &TissGuidesSection::setPeriod);
     flow->addWidget(period);
     m_createBatch = new AppCreateButton(
-        QStringLiteral("Gerar lote"), AppIconKind::add, AppCreateButtonStyle::primary, false, strip);
+        QStringLiteral("Gerar lote"), AppIconKind::inventory, AppCreateButtonStyle::primary, false, strip);
     m_createBatch->setObjectName(QStringLiteral("tissGuidesCreateBatch"));
     connect(m_createBatch, &AppCreateButton::clicked, this, &TissGuidesSection::createBatch);
     flow->addWidget(m_createBatch);
@@ -494,7 +494,7 @@ void TissGuidesSection::redraw()
             filtered() ? QStringLiteral("Nenhuma guia com esses filtros") : QStringLiteral("Nenhuma guia"),
             filtered() ? QString()
                        : QStringLiteral("As guias aparecem aqui quando um agendamento é marcado com convênio."));
-        empty->setIcon(AppIconKind::description);
+        empty->setIconName(QStringLiteral("receipt"));
         m_scaffold->setEmptyState(empty);
     }
     showTissListState(m_scaffold, m_state, shown.isEmpty(), m_error);

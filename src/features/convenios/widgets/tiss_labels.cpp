@@ -80,7 +80,9 @@ TissIssuesList::TissIssuesList(const QJsonValue& issues, QWidget* parent)
         line->setSpacing(6);
         auto* icon = new QLabel(row);
         icon->setObjectName(blocking ? QStringLiteral("tissIssueBlocking") : QStringLiteral("tissIssueInfo"));
-        icon->setPixmap(themedIcon(blocking ? u"error_outline" : u"info", color).pixmap(16, 16));
+        const QString iconName = blocking ? QStringLiteral("error_outline") : QStringLiteral("info_outline");
+        icon->setProperty("iconName", iconName);
+        icon->setPixmap(themedIcon(iconName, color).pixmap(16, 16));
         line->addWidget(icon, 0, Qt::AlignTop);
         auto* text = new QLabel(issue.value(u"message").toString(), row);
         text->setObjectName(QStringLiteral("tissIssueText"));

@@ -92,13 +92,18 @@ void TissIssuesDelegate::paintContent(
     painter.restore();
 }
 
+QString TissIssuesDelegate::iconName(bool blocking)
+{
+    return blocking ? QStringLiteral("error_outline") : QStringLiteral("info_outline");
+}
+
 QPixmap TissIssuesDelegate::iconFor(bool blocking, int size) const
 {
     const auto key = qMakePair(blocking, size);
     auto cached = m_icons.constFind(key);
     if (cached == m_icons.constEnd()) {
         const QColor color = blocking ? appColors().danger : appColors().inkMuted;
-        cached = m_icons.insert(key, themedIcon(blocking ? u"error_outline" : u"info", color).pixmap(size, size));
+        cached = m_icons.insert(key, themedIcon(iconName(blocking), color).pixmap(size, size));
     }
     return *cached;
 }

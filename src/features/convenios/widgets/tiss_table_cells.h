@@ -36,6 +36,9 @@ class TissIssuesDelegate : public KitCellDelegate
 public:
     using KitCellDelegate::KitCellDelegate;
 
+    // The same outlined marks as the issues list beside a guide.
+    static QString iconName(bool blocking);
+
 protected:
     void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;

@@ -1,11 +1,13 @@
 #include "features/financial/widgets/analytics_period_dialog.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/widgets/financial_fields.h"
 
@@ -33,9 +35,14 @@ AnalyticsPeriodDialog::AnalyticsPeriodDialog(QWidget* context, const AnalyticsPe
     fields()->setTwoColumns(false);
     const QStringList texts { QStringLiteral("Últimos 7 dias"), QStringLiteral("Últimos 30 dias"),
         QStringLiteral("Mês"), QStringLiteral("Ano"), QStringLiteral("Personalizado") };
+    const QStringList icons { QStringLiteral("calendar_today"), QStringLiteral("date_range"),
+        QStringLiteral("calendar_month"), QStringLiteral("event"), QStringLiteral("edit") };
     for (int i = 0; i < texts.size(); ++i) {
         auto* radio = new QRadioButton(texts.at(i));
         radio->setObjectName(QStringLiteral("analyticsPeriodMode%1").arg(i));
+        radio->setIcon(themedIcon(icons.at(i), appColors().inkMuted));
+        radio->setIconSize(QSize(18, 18));
+        radio->setProperty("iconName", icons.at(i));
         connect(radio, &QRadioButton::clicked, this, [this, i] { chooseMode(AnalyticsPeriodMode(i)); });
         m_modes.append(radio);
         fields()->addFullWidthField(radio);

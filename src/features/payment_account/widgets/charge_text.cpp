@@ -30,6 +30,7 @@ QLabel* chargeIcon(const QString& name, const QColor& color, int size, QWidget* 
     auto* icon = new QLabel(parent);
     icon->setPixmap(iconPixmap(name, color, size));
     icon->setFixedSize(size, size);
+    icon->setProperty("iconName", name);
     return icon;
 }
 

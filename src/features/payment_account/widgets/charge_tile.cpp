@@ -82,7 +82,7 @@ void ChargeTile::addReservationRow(const QJsonObject&)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(chargeIcon(QStringLiteral("lock"), appColors().gold600, 16, this));
+    row->addWidget(chargeIcon(QStringLiteral("lock_clock"), appColors().gold600, 16, this));
     row->addWidget(chargeText(QStringLiteral("Valor reservado no cartão. O dinheiro só sai na captura."), 11,
                        ChargeTextLook::muted, this),
         1);
