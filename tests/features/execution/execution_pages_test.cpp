@@ -270,8 +270,20 @@ TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftA
     auto* before = dialog->findChild<ExecutionPhotosSection*>("executionPhotos-before");
     auto* after = dialog->findChild<ExecutionPhotosSection*>("executionPhotos-after");
     ASSERT_TRUE(before && after);
+    // While the photo is on its way both tabs' buttons keep their label, turn their icon to a spinner and refuse.
+    QObject listening;
+    bool busyOnArrival = false;
+    QObject::connect(
+        &service(), &FakeService::requestReceived, &listening, [&busyOnArrival, before, after](const QString& path) {
+            if (path.endsWith("/execution-photos"))
+                busyOnArrival = before->isUploading() && after->isUploading() && !before->addButton()->isEnabled()
+                    && !after->addButton()->isEnabled() && after->addButton()->text() == "Adicionar foto";
+        });
     ASSERT_TRUE(click(before, "Adicionar foto"));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 1; }));
+    EXPECT_TRUE(busyOnArrival);
+    EXPECT_FALSE(before->isUploading());
+    EXPECT_TRUE(after->addButton()->isEnabled());
     const QString fileId = dialog->form().photos.front().value("file_id").toString();
     EXPECT_NE(before->findChild<QWidget*>("executionPhoto-" + fileId), nullptr);
     EXPECT_EQ(after->findChild<QWidget*>("executionPhoto-" + fileId), nullptr);
