@@ -487,6 +487,14 @@ TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
     dialog->goToTab(ExecuteAppointmentDialog::materials);
     const auto rows = dialog->findChildren<ExecutionKitComponentRow*>();
     ASSERT_EQ(rows.size(), 3);
+    // A component is marked as a sub-item by an arrow drawn before its name, not by a character in it.
+    for (const ExecutionKitComponentRow* row : rows) {
+        const auto* mark = row->findChild<QLabel*>("kitComponentMark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_FALSE(mark->pixmap().isNull());
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains(u'↳')) << label->text().toStdString();
+    }
     QAbstractButton* more = nullptr;
     for (QAbstractButton* candidate : rows.front()->findChildren<QAbstractButton*>())
         if (candidate->toolTip() == "Aumentar quantidade")
@@ -494,6 +502,7 @@ TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
     ASSERT_NE(more, nullptr);
     more->click();
     EXPECT_TRUE(shows(rows.front(), "1 un a mais sai do estoque avulso"));
+    grabToPng(rows.front()->parentWidget(), QStringLiteral("execute_kit_components"));
     const QString component = rows.front()->objectName().section("::", 1);
     ASSERT_EQ(component, "si3") << "the resin, also a material of its own (2,5 g)";
     const double loose = stockOf("stock_items", component);
