@@ -1,7 +1,9 @@
 #include "features/execution/widgets/execution_kit_component_row.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_numbers.h"
@@ -55,6 +57,8 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
             readText(form.supplies.line(row).record, u"stock_item_id"), readText(m_component, u"stock_item_id")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 4, 0, 4);
+    m_difference->setObjectName(QStringLiteral("kitComponentDifference"));
+    m_difference->setStyleSheet(QStringLiteral("color: %1;").arg(currentAccent().primary.name()));
     auto* mark = new QLabel(this);
     mark->setObjectName(QStringLiteral("kitComponentMark"));
     mark->setPixmap(iconPixmap(u"subdirectory_arrow_right", palette().color(QPalette::PlaceholderText), 16));
