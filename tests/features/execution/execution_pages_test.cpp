@@ -1,6 +1,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -309,6 +310,8 @@ TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftA
         (button->accessibleName() == "Remover foto" ? remove : photo) = button;
     ASSERT_NE(remove, nullptr);
     ASSERT_NE(photo, nullptr);
+    ASSERT_NE(qobject_cast<AppIconButton*>(remove), nullptr);
+    EXPECT_EQ(qobject_cast<AppIconButton*>(remove)->iconName(), "cancel");
     photo->click();
     ImageViewerDialog* viewer = nullptr;
     ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));

@@ -92,6 +92,7 @@ QWidget* ExecutionPhotosSection::thumbnail(const QJsonObject& photo, int index)
     image->setToolTip(QStringLiteral("Ver foto"));
     connect(image, &QAbstractButton::clicked, this, [this, index] { showLarge(index); });
     auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover foto"), frame, 14, 22);
+    remove->setIconName(QStringLiteral("cancel"));
     remove->move(photoSide + 6 - 22, 0);
     const QString fileId = readText(photo, u"file_id");
     connect(remove, &QAbstractButton::clicked, this, [this, index, fileId] {
