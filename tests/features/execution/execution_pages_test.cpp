@@ -2,6 +2,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -192,6 +193,21 @@ TEST_F(ExecutionPagesTest, SummaryTimesReadInClinicTime)
         EXPECT_EQ(when.date, c.date) << c.name;
         EXPECT_EQ(when.time, c.time) << c.name;
     }
+}
+
+TEST_F(ExecutionPagesTest, TheSummaryShowsTheProfessionalAsAMemberWithAvatarOrADash)
+{
+    ExecutionSummaryCard card(QJsonObject { { "professional_name", "Dra. Ana" } });
+    card.setMembers(JsonList { QJsonObject { { "name", "Dra. Ana" }, { "display_name", "Ana Lima" } } });
+    card.show();
+    auto* member = card.findChild<MemberAvatarRow*>();
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(shows(member, "Ana Lima"));
+    ExecutionSummaryCard nameless(QJsonObject {});
+    nameless.setMembers({});
+    nameless.show();
+    EXPECT_EQ(nameless.findChild<MemberAvatarRow*>(), nullptr);
+    EXPECT_TRUE(shows(&nameless, QString::fromUtf8("—")));
 }
 
 TEST_F(ExecutionPagesTest, TheGuidePreviewRendersWhatIsOnScreen)
