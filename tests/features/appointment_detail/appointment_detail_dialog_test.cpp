@@ -774,6 +774,14 @@ TEST_F(AppointmentDetailDialogTest, AnUnfinishedExecutionIsThrownAwayOnlyOnceCon
     AppointmentDetailDialog* dialog = open(record);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailDraftBanner"));
+    // The banner carries its note mark, and the discard button its bin.
+    const auto* mark = findNamed<QLabel>(dialog, "appointmentDetailDraftMark");
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->pixmap().isNull());
+    const auto* discard = findNamed<QPushButton>(dialog, "appointmentDetailDiscardDraft");
+    ASSERT_TRUE(discard);
+    EXPECT_FALSE(discard->icon().isNull());
+    grabToPng(findNamed<QWidget>(dialog, "appointmentDetailDraftBanner"), "appointment_detail_draft_banner");
 
     answers().answerNext(confirmDialogKey, QVariant(false));
     ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));

@@ -1,9 +1,11 @@
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -567,6 +569,14 @@ TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
     dialog->goToTab(ExecuteAppointmentDialog::materials);
     const auto rows = dialog->findChildren<ExecutionKitComponentRow*>();
     ASSERT_EQ(rows.size(), 3);
+    // A component is marked as a sub-item by an arrow drawn before its name, not by a character in it.
+    for (const ExecutionKitComponentRow* row : rows) {
+        const auto* mark = row->findChild<QLabel*>("kitComponentMark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_FALSE(mark->pixmap().isNull());
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains(u'↳')) << label->text().toStdString();
+    }
     QAbstractButton* more = nullptr;
     for (QAbstractButton* candidate : rows.front()->findChildren<QAbstractButton*>())
         if (candidate->toolTip() == "Aumentar quantidade")
@@ -574,6 +584,23 @@ TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
     ASSERT_NE(more, nullptr);
     more->click();
     EXPECT_TRUE(shows(rows.front(), "1 un a mais sai do estoque avulso"));
+    {
+        // Where the difference goes is told in the primary colour, not in the ink of the name.
+        auto* difference = rows.front()->findChild<QLabel*>("kitComponentDifference");
+        ASSERT_NE(difference, nullptr);
+        const QImage drawn = difference->grab().toImage();
+        const QColor primary = currentAccent().primary;
+        int tinted = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                tinted += std::abs(pixel.red() - primary.red()) + std::abs(pixel.green() - primary.green())
+                        + std::abs(pixel.blue() - primary.blue())
+                    < 30;
+            }
+        EXPECT_GT(tinted, 20);
+    }
+    grabToPng(rows.front()->parentWidget(), QStringLiteral("execute_kit_components"));
     const QString component = rows.front()->objectName().section("::", 1);
     ASSERT_EQ(component, "si3") << "the resin, also a material of its own (2,5 g)";
     const double loose = stockOf("stock_items", component);

@@ -1,6 +1,8 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -193,6 +195,21 @@ TEST_F(ExecutionPagesTest, SummaryTimesReadInClinicTime)
     }
 }
 
+TEST_F(ExecutionPagesTest, TheSummaryShowsTheProfessionalAsAMemberWithAvatarOrADash)
+{
+    ExecutionSummaryCard card(QJsonObject { { "professional_name", "Dra. Ana" } });
+    card.setMembers(JsonList { QJsonObject { { "name", "Dra. Ana" }, { "display_name", "Ana Lima" } } });
+    card.show();
+    auto* member = card.findChild<MemberAvatarRow*>();
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(shows(member, "Ana Lima"));
+    ExecutionSummaryCard nameless(QJsonObject {});
+    nameless.setMembers({});
+    nameless.show();
+    EXPECT_EQ(nameless.findChild<MemberAvatarRow*>(), nullptr);
+    EXPECT_TRUE(shows(&nameless, QString::fromUtf8("—")));
+}
+
 TEST_F(ExecutionPagesTest, TheGuidePreviewRendersWhatIsOnScreen)
 {
     ExecuteAppointmentDialog* dialog = open("95");
@@ -270,8 +287,20 @@ TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftA
     auto* before = dialog->findChild<ExecutionPhotosSection*>("executionPhotos-before");
     auto* after = dialog->findChild<ExecutionPhotosSection*>("executionPhotos-after");
     ASSERT_TRUE(before && after);
+    // While the photo is on its way both tabs' buttons keep their label, turn their icon to a spinner and refuse.
+    QObject listening;
+    bool busyOnArrival = false;
+    QObject::connect(
+        &service(), &FakeService::requestReceived, &listening, [&busyOnArrival, before, after](const QString& path) {
+            if (path.endsWith("/execution-photos"))
+                busyOnArrival = before->isUploading() && after->isUploading() && !before->addButton()->isEnabled()
+                    && !after->addButton()->isEnabled() && after->addButton()->text() == "Adicionar foto";
+        });
     ASSERT_TRUE(click(before, "Adicionar foto"));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 1; }));
+    EXPECT_TRUE(busyOnArrival);
+    EXPECT_FALSE(before->isUploading());
+    EXPECT_TRUE(after->addButton()->isEnabled());
     const QString fileId = dialog->form().photos.front().value("file_id").toString();
     EXPECT_NE(before->findChild<QWidget*>("executionPhoto-" + fileId), nullptr);
     EXPECT_EQ(after->findChild<QWidget*>("executionPhoto-" + fileId), nullptr);
@@ -297,6 +326,8 @@ TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftA
         (button->accessibleName() == "Remover foto" ? remove : photo) = button;
     ASSERT_NE(remove, nullptr);
     ASSERT_NE(photo, nullptr);
+    ASSERT_NE(qobject_cast<AppIconButton*>(remove), nullptr);
+    EXPECT_EQ(qobject_cast<AppIconButton*>(remove)->iconName(), "cancel");
     photo->click();
     ImageViewerDialog* viewer = nullptr;
     ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));

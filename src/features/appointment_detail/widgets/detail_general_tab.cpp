@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
@@ -218,7 +220,13 @@ QWidget* DetailGeneralTab::buildDraftBanner()
     banner->setObjectName(QStringLiteral("appointmentDetailDraftBanner"));
     banner->setStyleSheet(
         QStringLiteral("#appointmentDetailDraftBanner { background: rgba(217, 119, 6, 0.10); border-radius: 8px; }"));
-    auto* column = new QVBoxLayout(banner);
+    auto* row = new QHBoxLayout(banner);
+    auto* mark = new QLabel(banner);
+    mark->setObjectName(QStringLiteral("appointmentDetailDraftMark"));
+    mark->setPixmap(iconPixmap(u"notes", QColor(0xb4, 0x53, 0x09), 20));
+    row->addWidget(mark, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    row->addLayout(column, 1);
     auto* title = generalLabel(QString::fromUtf8("Execução começada e não concluída"), banner);
     title->setStyleSheet(QStringLiteral("color: #b45309; font-weight: 600;"));
     column->addWidget(title);
@@ -227,6 +235,7 @@ QWidget* DetailGeneralTab::buildDraftBanner()
         banner));
     auto* discard = makeTextButton(QString::fromUtf8("Descartar o que foi escrito"), banner);
     discard->setObjectName(QStringLiteral("appointmentDetailDiscardDraft"));
+    discard->setIcon(themedIcon(u"delete", currentAccent().primary));
     connect(discard, &QPushButton::clicked, this, &DetailGeneralTab::discardDraftRequested);
     column->addWidget(discard, 0, Qt::AlignLeft);
     return banner;

@@ -1,6 +1,9 @@
 #include "features/execution/widgets/execution_kit_component_row.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_numbers.h"
@@ -43,8 +46,7 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
     , m_form(form)
     , m_row(row)
     , m_component(std::move(component))
-    , m_name(executionLabel(
-          QStringLiteral("↳ ") + readText(m_component, u"item_name", QStringLiteral("Componente")), QString(), this))
+    , m_name(executionLabel(readText(m_component, u"item_name", QStringLiteral("Componente")), QString(), this))
     , m_difference(executionLabel({}, QString(), this))
     , m_shortage(executionLabel({}, QStringLiteral("danger"), this))
     , m_quantity(new ExecutionQuantityBox(executionQuantityText(form.supplies.componentQuantity(row, m_component)),
@@ -54,7 +56,13 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
         + ExecutionSupplies::kitKey(
             readText(form.supplies.line(row).record, u"stock_item_id"), readText(m_component, u"stock_item_id")));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(28, 4, 0, 4);
+    layout->setContentsMargins(12, 4, 0, 4);
+    m_difference->setObjectName(QStringLiteral("kitComponentDifference"));
+    m_difference->setStyleSheet(QStringLiteral("color: %1;").arg(currentAccent().primary.name()));
+    auto* mark = new QLabel(this);
+    mark->setObjectName(QStringLiteral("kitComponentMark"));
+    mark->setPixmap(iconPixmap(u"subdirectory_arrow_right", palette().color(QPalette::PlaceholderText), 16));
+    layout->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(m_name);
     if (const QString info = kitComponentInfo(m_component); !info.isEmpty())

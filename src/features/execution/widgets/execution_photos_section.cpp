@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/remote_image_thumbnail.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -45,7 +46,8 @@ ExecutionPhotosSection::ExecutionPhotosSection(ExecutionForm& form, QString mome
     info->setToolTip(QStringLiteral("As fotos ficam na pasta \"Fotos de procedimento\" da aba Fotos do paciente."));
     header->addWidget(info);
     header->addStretch(1);
-    m_add->setIcon(themedIcon(u"image", currentAccent().primary));
+    m_add->setIcon(themedIcon(u"add_photo_alternate", currentAccent().primary));
+    m_busy = new BusyButtonIcon(m_add, currentAccent().primary);
     connect(m_add, &QPushButton::clicked, this, &ExecutionPhotosSection::addRequested);
     header->addWidget(m_add);
     layout->addLayout(header);
@@ -56,8 +58,10 @@ ExecutionPhotosSection::ExecutionPhotosSection(ExecutionForm& form, QString mome
 void ExecutionPhotosSection::setUploading(bool uploading)
 {
     m_add->setEnabled(!uploading);
-    m_add->setText(uploading ? QStringLiteral("Enviando foto...") : QStringLiteral("Adicionar foto"));
+    m_busy->setBusy(uploading);
 }
+
+bool ExecutionPhotosSection::isUploading() const { return m_busy->isBusy(); }
 
 void ExecutionPhotosSection::showPhotos()
 {
@@ -88,6 +92,7 @@ QWidget* ExecutionPhotosSection::thumbnail(const QJsonObject& photo, int index)
     image->setToolTip(QStringLiteral("Ver foto"));
     connect(image, &QAbstractButton::clicked, this, [this, index] { showLarge(index); });
     auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover foto"), frame, 14, 22);
+    remove->setIconName(QStringLiteral("cancel"));
     remove->move(photoSide + 6 - 22, 0);
     const QString fileId = readText(photo, u"file_id");
     connect(remove, &QAbstractButton::clicked, this, [this, index, fileId] {

@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class FlowLayout;
 
 // The photos of one moment of the visit ("before" on the triage tab, "after" on the evolution tab):
@@ -21,6 +22,7 @@ public:
 
     const QString& moment() const { return m_moment; }
     QPushButton* addButton() const { return m_add; }
+    bool isUploading() const;
     // Shows the form's photos of this moment again.
     void showPhotos();
     // One upload at a time for the whole dialog.
@@ -39,6 +41,7 @@ private:
     ExecutionForm& m_form;
     QString m_moment;
     QPushButton* m_add;
+    BusyButtonIcon* m_busy = nullptr;
     QWidget* m_row;
     FlowLayout* m_thumbnails;
 };

@@ -4,6 +4,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/member_options.h"
+#include "core/widgets/data/member_avatar_row.h"
 #include "features/execution/widgets/execution_label.h"
 
 #include <QGridLayout>
@@ -43,6 +44,8 @@ ExecutionSummaryCard::ExecutionSummaryCard(QJsonObject appointment, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(executionLabel(QStringLiteral("Resumo"), QStringLiteral("subtitle"), this));
     layout->addLayout(m_grid);
+    m_grid->setColumnStretch(0, 1);
+    m_grid->setColumnStretch(1, 1);
     const ExecutionSummaryTime when = executionSummaryTime(m_appointment, readProvider(clinicClockProvider));
     addItem(0, 0, QStringLiteral("Paciente"), summaryOrDash(readText(m_appointment, u"patient_name")));
     addItem(0, 1, QString::fromUtf8("Serviço"), summaryOrDash(readText(m_appointment, u"service")));
@@ -64,18 +67,26 @@ void ExecutionSummaryCard::setMembers(const JsonList& members)
         m_grid->removeWidget(item);
         delete item;
     }
-    addItem(2, 0, QStringLiteral("Profissional"),
-        summaryOrDash(professionalDisplayName(members, readText(m_appointment, u"professional_name"))));
+    const QString name = professionalDisplayName(members, readText(m_appointment, u"professional_name")).trimmed();
+    if (name.isEmpty())
+        addItem(2, 0, QStringLiteral("Profissional"), summaryOrDash(name));
+    else
+        addItem(2, 0, QStringLiteral("Profissional"), new MemberAvatarRow(name, QString(), 22, this));
 }
 
 void ExecutionSummaryCard::addItem(int row, int column, const QString& caption, const QString& value)
+{
+    addItem(row, column, caption, executionLabel(value, QString(), this));
+}
+
+void ExecutionSummaryCard::addItem(int row, int column, const QString& caption, QWidget* value)
 {
     auto* item = new QWidget(this);
     auto* lines = new QVBoxLayout(item);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
     lines->addWidget(executionLabel(caption, QStringLiteral("caption"), item));
-    lines->addWidget(executionLabel(value, QString(), item));
+    lines->addWidget(value);
     m_grid->addWidget(item, row, column);
 }
 

@@ -33,6 +33,7 @@ public:
 
 private:
     void addItem(int row, int column, const QString& caption, const QString& value);
+    void addItem(int row, int column, const QString& caption, QWidget* value);
 
     QJsonObject m_appointment;
     QGridLayout* m_grid;
