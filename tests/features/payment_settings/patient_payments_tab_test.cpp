@@ -480,9 +480,7 @@ TEST_F(PatientPaymentsTabTest, TheLastMethodStaysAndARefusedHourGoesBack)
     ASSERT_TRUE(chooseOption(hour, QStringLiteral("14:00")));
     ASSERT_TRUE(noticeShown(QStringLiteral("Erro: Horário indisponível.")));
     EXPECT_EQ(lastBody("PUT", "/v1/billing/patient-payments/settings"),
-        QJsonObject({ { "auto_charge_plans", true }, { "charge_hour", 14 }, { "dunning_retries", 3 },
-            { "failover_whatsapp", true } }))
-        << "the collection settings go out together";
+        QJsonObject({ { "auto_charge_plans", true }, { "charge_hour", 14 } }));
     ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy(); }));
     AppSelectField* shown = nullptr;
     for (AppSelectField* select : tab->findChildren<AppSelectField*>())
@@ -529,9 +527,7 @@ TEST_F(PatientPaymentsTabTest, ChangesMadeBeforeTheReloadAnswersKeepEachOther)
             ASSERT_TRUE(hour);
             ASSERT_TRUE(chooseOption(hour, QStringLiteral("14:00")));
         });
-    EXPECT_EQ(lastBody("PUT", settingsPath),
-        QJsonObject({ { "auto_charge_plans", false }, { "charge_hour", 14 }, { "dunning_retries", 3 },
-            { "failover_whatsapp", true } }));
+    EXPECT_EQ(lastBody("PUT", settingsPath), QJsonObject({ { "auto_charge_plans", false }, { "charge_hour", 14 } }));
     const auto stored = [this] { return *devService().store().find("patient_payment_settings", "1"); };
     EXPECT_EQ(stored().value(u"auto_charge_plans"), false);
     EXPECT_EQ(stored().value(u"charge_hour"), 14);

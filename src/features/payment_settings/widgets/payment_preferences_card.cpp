@@ -42,14 +42,6 @@ qint64 configNumber(const QJsonObject& config, QStringView key, qint64 fallback)
     return jsonWholePart(config.value(key)).value_or(fallback);
 }
 
-// The automatic-collection settings go out as one group, whichever of them changed.
-void withCollection(PatientPaymentPreferences& preferences, const QJsonObject& config)
-{
-    preferences.chargeHour = configNumber(config, u"charge_hour", 9);
-    preferences.dunningRetries = configNumber(config, u"dunning_retries", 2);
-    preferences.failoverWhatsapp = config.value(u"failover_whatsapp").toBool(true);
-}
-
 AppSwitchRow* preferenceSwitch(PatientPaymentsSettingsTab& tab, const QString& title, const QString& line, bool on,
     QWidget* parent, std::function<void(PatientPaymentPreferences&, bool)> change)
 {
@@ -154,26 +146,18 @@ void addCollectionSection(PatientPaymentsSettingsTab& tab, QVBoxLayout* column, 
     row->setSpacing(12);
     row->addWidget(preferenceSelect(tab, QStringLiteral("Horário da cobrança"), hourOptions(),
                        configNumber(config, u"charge_hour", 9), pair,
-                       [&tab](PatientPaymentPreferences& p, qint64 hour) {
-                           withCollection(p, tab.config());
-                           p.chargeHour = hour;
-                       }),
+                       [](PatientPaymentPreferences& p, qint64 hour) { p.chargeHour = hour; }),
         1);
     row->addWidget(preferenceSelect(tab, QStringLiteral("Recobranças após o vencimento"), retryOptions(),
                        configNumber(config, u"dunning_retries", 2), pair,
-                       [&tab](PatientPaymentPreferences& p, qint64 n) {
-                           withCollection(p, tab.config());
-                           p.dunningRetries = n;
-                       }),
+                       [](PatientPaymentPreferences& p, qint64 n) { p.dunningRetries = n; }),
         1);
     column->addWidget(pair);
     column->addWidget(preferenceSwitch(tab, QStringLiteral("Cartão recusado: enviar outras opções na hora"),
         QStringLiteral("Se o débito no cartão salvo falhar, o paciente recebe no WhatsApp o link de pagamento com as "
                        "outras formas aceitas."),
-        config.value(u"failover_whatsapp").toBool(true), inside, [&tab](PatientPaymentPreferences& p, bool on) {
-            withCollection(p, tab.config());
-            p.failoverWhatsapp = on;
-        }));
+        config.value(u"failover_whatsapp").toBool(true), inside,
+        [](PatientPaymentPreferences& p, bool on) { p.failoverWhatsapp = on; }));
 }
 
 } // namespace
