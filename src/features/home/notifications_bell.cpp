@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/count_pill.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -17,7 +18,6 @@ namespace oravela {
 namespace {
 
 constexpr int bellIconSize = 24;
-constexpr int bellBadgeHeight = 16;
 
 } // namespace
 
@@ -74,17 +74,7 @@ void NotificationsBell::paintEvent(QPaintEvent*)
     const QString badge = shownBadge();
     if (badge.isEmpty())
         return;
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    const int badgeWidth = std::max(bellBadgeHeight, QFontMetrics(font).horizontalAdvance(badge) + 8);
-    const QRectF pill(icon.center().x() + 2, icon.top() - 4, badgeWidth, bellBadgeHeight);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(appColors().danger);
-    painter.drawRoundedRect(pill, bellBadgeHeight / 2.0, bellBadgeHeight / 2.0);
-    painter.setPen(Qt::white);
-    painter.drawText(pill, Qt::AlignCenter, badge);
+    paintCountPill(painter, QPointF(icon.center().x() + 2, icon.top() - 4), badge);
 }
 
 } // namespace oravela

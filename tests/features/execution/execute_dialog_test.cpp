@@ -312,8 +312,9 @@ TEST_F(ExecuteDialogTest, TheNotePagesRepeatEarlierNotesIntoAFieldThatGrows)
         if (tab->editor()->placeholderText().startsWith("Triagem"))
             triage = tab;
     ASSERT_NE(triage, nullptr);
-    if (auto* first = triage->findChild<QPushButton*>("executionNoteFirstTemplate"))
+    if (auto* first = triage->findChild<QPushButton*>("executionNoteFirstTemplate")) {
         EXPECT_FALSE(first->icon().isNull()) << "the first template's button carries its book";
+    }
 
     auto* history = triage->findChild<QToolButton*>("executionNoteHistory");
     ASSERT_NE(history, nullptr);

@@ -171,8 +171,9 @@ TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByTheirDragHandleOnly)
     const int headerText = QFontMetrics(header->font()).height() + 4;
     EXPECT_EQ(headerRow.height(), headerText + 4);
     for (int row = 2; row < list->count(); ++row) {
-        if (!(list->item(row)->flags() & Qt::ItemIsUserCheckable))
+        if (!(list->item(row)->flags() & Qt::ItemIsUserCheckable)) {
             EXPECT_EQ(list->visualItemRect(list->item(row)).height(), headerText + 16) << row;
+        }
     }
     // As tall as its rows as far as the screen allows, scrolling only past that; the dialog stays on the screen.
     const QRect screen = dialog->screen()->availableGeometry();

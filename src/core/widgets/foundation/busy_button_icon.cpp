@@ -11,8 +11,8 @@ BusyButtonIcon::BusyButtonIcon(QPushButton* button, const QColor& color, Place p
     : QObject(button)
     , m_button(button)
     , m_color(color)
-    , m_timer(new QTimer(this))
     , m_place(place)
+    , m_timer(new QTimer(this))
 {
     m_timer->setInterval(40);
     connect(m_timer, &QTimer::timeout, this, [this] {

@@ -1,16 +1,11 @@
 #include "features/financial/widgets/financial_notices_bell.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/count_pill.h"
 
 #include <QPainter>
 
 namespace oravela {
-
-namespace {
-
-constexpr int bellBadgeHeight = 16;
-
-} // namespace
 
 FinancialNoticesBell::FinancialNoticesBell(QWidget* parent)
     : AppIconButton(AppIconKind::search, QStringLiteral("Avisos do financeiro"), parent)
@@ -42,19 +37,8 @@ void FinancialNoticesBell::paintEvent(QPaintEvent* event)
     if (text.isEmpty())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
     const QRect icon = iconRect();
-    const int badgeWidth = std::max(bellBadgeHeight, QFontMetrics(font).horizontalAdvance(text) + 8);
-    const QRectF pill(icon.center().x() + 2, icon.top() - 4, badgeWidth, bellBadgeHeight);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(appColors().danger);
-    painter.drawRoundedRect(pill, bellBadgeHeight / 2.0, bellBadgeHeight / 2.0);
-    painter.setPen(Qt::white);
-    painter.drawText(pill, Qt::AlignCenter, text);
+    paintCountPill(painter, QPointF(icon.center().x() + 2, icon.top() - 4), text);
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #include "features/medical_records/widgets/record_icon_button.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/count_pill.h"
 
 #include <QPainter>
 
@@ -24,19 +25,8 @@ void RecordIconButton::paintEvent(QPaintEvent* event)
     if (m_badge <= 0)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
     const QString text = m_badge > 99 ? QStringLiteral("99+") : QString::number(m_badge);
-    const int w = std::max(16, QFontMetrics(font).horizontalAdvance(text) + 8);
-    const QRectF pill(width() - w, 0, w, 16);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(appColors().danger);
-    painter.drawRoundedRect(pill, 8, 8);
-    painter.setPen(Qt::white);
-    painter.drawText(pill, Qt::AlignCenter, text);
+    paintCountPill(painter, QPointF(width() - countPillWidth(text), 0), text);
 }
 
 } // namespace oravela
