@@ -119,13 +119,13 @@ QString planTileDetails(const QJsonObject& plan, bool budgets)
     return parts.join(QStringLiteral(" · "));
 }
 
-PlanBadge planPercentBadge(const QString& label, const QJsonValue& percent)
+PlanOverviewBadge planPercentBadge(const QString& label, const QJsonValue& percent)
 {
     const qint64 value = jsonWholePart(percent).value_or(0);
     return { label + u' ' + QString::number(value) + u'%', value >= 100 ? BadgeTone::success : BadgeTone::neutral };
 }
 
-PlanBadge planInstallmentBadge(const QJsonObject& installment, QDate today)
+PlanOverviewBadge planInstallmentBadge(const QJsonObject& installment, QDate today)
 {
     const QString status = readText(installment, u"status");
     if (status == u"cancelled")

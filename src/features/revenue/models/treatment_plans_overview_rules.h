@@ -44,16 +44,16 @@ qint64 planOverdueSum(const JsonList& plans);
 // The tile's second subtitle line: instalments, the open amount, the next due day and the sessions.
 QString planTileDetails(const QJsonObject& plan, bool budgets);
 
-struct PlanBadge
+struct PlanOverviewBadge
 {
     QString label;
     BadgeTone tone = BadgeTone::neutral;
 };
 
 // "Pago 40%": neutral below 100, success from 100.
-PlanBadge planPercentBadge(const QString& label, const QJsonValue& percent);
+PlanOverviewBadge planPercentBadge(const QString& label, const QJsonValue& percent);
 // An instalment's state: cancelled, in review, paid, overdue (its due day before the clinic's today) or to
 // pay.
-PlanBadge planInstallmentBadge(const QJsonObject& installment, QDate today);
+PlanOverviewBadge planInstallmentBadge(const QJsonObject& installment, QDate today);
 
 } // namespace oravela

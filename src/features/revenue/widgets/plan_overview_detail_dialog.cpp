@@ -77,7 +77,7 @@ AppFormDialog* planInstallmentsDialog(QWidget* context, const QJsonObject& plan,
         const std::optional<qint64> cents = jsonWholePart(installment.value(u"amount_cents"));
         line->addWidget(
             makeWrappedLabel(moneyFromCents(cents, QStringLiteral("—"), readBool(plan, u"prices_hidden")), row));
-        const PlanBadge badge = planInstallmentBadge(installment, today);
+        const PlanOverviewBadge badge = planInstallmentBadge(installment, today);
         line->addWidget(new AppBadge(badge.label, badge.tone, {}, row));
         dialog->fields()->addFullWidthField(row);
     }

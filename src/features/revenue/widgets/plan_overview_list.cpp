@@ -87,9 +87,9 @@ int PlanOverviewDelegate::paintBadges(QPainter* painter, const QRect& tile, cons
     painter->setFont(pixelFont(painter->font(), 12, QFont::DemiBold));
     int right = tile.right() - 16;
     const int centre = tile.center().y();
-    const PlanBadge done = planPercentBadge(QStringLiteral("Feito"), plan.value(u"execution_percent"));
+    const PlanOverviewBadge done = planPercentBadge(QStringLiteral("Feito"), plan.value(u"execution_percent"));
     right = planTilePill(painter, right, centre, done.label, done.tone) - 6;
-    const PlanBadge paid = planPercentBadge(QStringLiteral("Pago"), plan.value(u"payment_percent"));
+    const PlanOverviewBadge paid = planPercentBadge(QStringLiteral("Pago"), plan.value(u"payment_percent"));
     right = planTilePill(painter, right, centre, paid.label, paid.tone) - 6;
     const qint64 overdue = jsonWholePart(plan.value(u"installments_overdue")).value_or(0);
     if (overdue > 0) {
