@@ -11,6 +11,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/data/patient_avatar.h"
@@ -271,7 +272,12 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailNoShows") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailNoShows")->text(), "Faltou 2 vezes em 6 meses");
-    EXPECT_EQ(chipIcons(dialog), QStringList { "event" }) << "the warning has its icon; no video chip";
+    EXPECT_EQ(chipIcons(dialog), QStringList { "event_busy" }) << "the warning has its icon; no video chip";
+    // The form shortcut is a chip with the edit icon, not a bare outlined button.
+    auto* form = findNamed<AppActionChip>(dialog, "appointmentDetailPatientForm");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->icon(), AppIconKind::edit);
+    EXPECT_EQ(form->text(), "Cadastro");
     ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPatientFacts") != nullptr; }));
     // A birth date alone is that very day, whatever the zone of the computer.
     const QString facts = factsText(dialog);
@@ -322,13 +328,13 @@ TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
         { "an unparsable birth date and a city without state",
             { { "id", "p1" }, { "birth_date", "x" }, { "city", " Santos " }, { "last_appointment_at", QJsonValue() } },
             { QString::fromUtf8("—"), "Santos", QString::fromUtf8("Última: Sem histórico") },
-            { "redeem", "place", "history" } },
+            { "cake", "place", "history" } },
         { "a state alone, the document and the insurer trimmed",
             { { "id", "p1" }, { "state", " SP " }, { "document", " 123.456.789-00 " },
                 { "insurance_name", QString::fromUtf8(" Saúde Mais ") },
                 { "last_appointment_at", "2026-11-03T13:00:00Z" } },
             { "SP", "123.456.789-00", QString::fromUtf8("Saúde Mais"), QString::fromUtf8("Última: 3 de nov. de 2026") },
-            { "place", "label", "medical_services", "history" } },
+            { "place", "badge", "medical_services", "history" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

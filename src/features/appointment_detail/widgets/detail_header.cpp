@@ -10,6 +10,7 @@
 #include "core/utils/age_text.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/phone_call_uri.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/patient_avatar.h"
@@ -134,14 +135,14 @@ QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoSh
     flow->setContentsMargins(0, 0, 0, 0);
     if (jsonIdAsString(appointment.value(u"patient_id"))) {
         if (offersRecord) {
-            auto* record = makeOutlinedButton(QString::fromUtf8("Prontuário"), chips);
+            auto* record = new AppActionChip(QString::fromUtf8("Prontuário"), AppIconKind::description, {}, chips);
             record->setObjectName(QStringLiteral("appointmentDetailRecordChip"));
-            connect(record, &QPushButton::clicked, this, &DetailHeader::recordRequested);
+            connect(record, &QAbstractButton::clicked, this, &DetailHeader::recordRequested);
             flow->addWidget(record);
         }
-        auto* form = makeOutlinedButton(QStringLiteral("Cadastro"), chips);
+        auto* form = new AppActionChip(QStringLiteral("Cadastro"), AppIconKind::edit, {}, chips);
         form->setObjectName(QStringLiteral("appointmentDetailPatientForm"));
-        connect(form, &QPushButton::clicked, this, &DetailHeader::patientFormRequested);
+        connect(form, &QAbstractButton::clicked, this, &DetailHeader::patientFormRequested);
         flow->addWidget(form);
     }
     flow->addWidget(buildStatusButton(appointment));
@@ -152,7 +153,7 @@ QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoSh
             flow->addWidget(new WaitingTimer(*since, chips));
     }
     if (recentNoShows >= 2) {
-        flow->addWidget(iconText(QStringLiteral("event"), appColors().danger,
+        flow->addWidget(iconText(QStringLiteral("event_busy"), appColors().danger,
             QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), "danger", "appointmentDetailNoShows",
             chips));
     }
@@ -224,7 +225,7 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
     auto* flow = new FlowLayout(facts, 12, 4);
     flow->setContentsMargins(0, 0, 0, 0);
     if (!birth.isEmpty())
-        flow->addWidget(metaItem("redeem", detailHeaderDay(patient.value(u"birth_date")), facts));
+        flow->addWidget(metaItem("cake", detailHeaderDay(patient.value(u"birth_date")), facts));
     QStringList place;
     for (const QStringView key : { u"city", u"state" }) {
         const QString part = readText(patient, key).trimmed();
@@ -235,7 +236,7 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
         flow->addWidget(metaItem("place", place.join(u'/'), facts));
     const QString document = readText(patient, u"document").trimmed();
     if (!document.isEmpty())
-        flow->addWidget(metaItem("label", document, facts));
+        flow->addWidget(metaItem("badge", document, facts));
     const QString insurer = readText(patient, u"insurance_name").trimmed();
     if (!insurer.isEmpty())
         flow->addWidget(metaItem("medical_services", insurer, facts));
