@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/time/time_of_day.h"
@@ -13,12 +14,14 @@
 #include "core/utils/search_fold.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/appointment_detail_rules.h"
@@ -120,6 +123,7 @@ BlockTimeDialog::BlockTimeDialog(QWidget* context, BlockTimeInputs inputs, Block
     , m_save(std::move(save))
 {
     setObjectName(QStringLiteral("agendaBlockDialog"));
+    dialogTitle()->setNamedIcon(QStringLiteral("block"), appColors().danger);
     addRepeatModes();
     addDateFields();
     addDaysSection();
@@ -427,6 +431,8 @@ void BlockTimeDialog::addButtons()
     actions.append(cancel);
     if (m_inputs.existingBlock) {
         auto* remove = makeTextButton(QStringLiteral("Excluir"));
+        remove->setObjectName(QStringLiteral("agendaBlockDelete"));
+        remove->setIcon(themedIcon(u"delete", appColors().danger));
         connect(remove, &QPushButton::clicked, this, [this] {
             closeWith(QVariant::fromValue(QJsonArray { QJsonObject { { "_action", "delete" } } }));
         });

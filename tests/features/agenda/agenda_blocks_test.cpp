@@ -7,6 +7,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/select/app_select_field.h"
@@ -27,6 +28,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
@@ -173,6 +175,10 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
     EXPECT_EQ(blockStart(dialog)->text(), "08:00");
     EXPECT_EQ(blockEnd(dialog)->text(), "12:00");
     EXPECT_EQ(blockReason(dialog)->toPlainText(), "Curso de atualização");
+    EXPECT_EQ(dialog->dialogTitle()->text(), "Editar Bloqueio");
+    auto* remove = findNamed<QPushButton>(dialog, "agendaBlockDelete");
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->icon().isNull()) << "deleting carries its icon";
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_edit");
 
