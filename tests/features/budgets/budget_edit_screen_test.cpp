@@ -1,6 +1,7 @@
 // The budget edit page against the development service: what it refuses and where it sends the user, and a
 // save with its reason.
 
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/screens/budget_edit_screen.h"
@@ -79,9 +80,13 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     BudgetItemEditor* sessions = screen->itemEditors().first();
     screen->showStep(1);
     EXPECT_FALSE(button(screen, QStringLiteral("Adicionar item"))->icon().isNull()) << "the add icon before it";
-    EXPECT_TRUE(shows(screen, QStringLiteral("4 realizadas — quantidade mínima 4")));
+    auto* done = sessions->findChild<AppBadge*>(QStringLiteral("budgetItemSessions"));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->label(), QStringLiteral("4 realizadas — quantidade mínima 4"));
+    EXPECT_EQ(done->tone(), BadgeTone::success);
     retype(sessions->quantityField(), QStringLiteral("3"));
     EXPECT_TRUE(shows(screen, QStringLiteral("Mínimo 4")));
+    EXPECT_EQ(done->tone(), BadgeTone::danger) << "below what was done";
     EXPECT_TRUE(saveShows(screen,
         QStringLiteral("O item \"Sessão de fisioterapia\" já tem 4 sessões realizadas — a quantidade mínima é 4."), 1));
     retype(sessions->quantityField(), QStringLiteral("11"));

@@ -326,8 +326,12 @@ TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 1; }));
     EXPECT_EQ(
         writes("PUT", "/v1/patients/1/notes/tn2").back().json().toObject(), QJsonObject({ { "archived", true } }));
+    const qint64 archiveBox = button(tab, "Ver arquivadas (2)")->icon().cacheKey();
+    EXPECT_FALSE(button(tab, "Ver arquivadas (2)")->icon().isNull()) << "the archive box before the count";
     ASSERT_TRUE(click(tab, "Ver arquivadas (2)"));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 3; }));
+    EXPECT_FALSE(button(tab, "Esconder arquivadas")->icon().isNull());
+    EXPECT_NE(button(tab, "Esconder arquivadas")->icon().cacheKey(), archiveBox) << "the crossed eye";
     EXPECT_TRUE(teamNoteMetaLine(tileWith(tab, "clareamento")->note()).endsWith("arquivada"));
     chooseInMenu(tileWith(tab, "clareamento"), "Desarquivar");
     ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/notes/tn3").empty(); }));

@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -736,6 +737,33 @@ TEST_F(PlanFormScreenTest, TypingInThePaymentSplitMovesNoFieldAndLosesNothing)
     EXPECT_EQ(dialog->parts().first().amountOverrides.value(0), 50000) << "every key typed counted";
     EXPECT_TRUE(shows(dialog, QStringLiteral("Soma das parcelas: R$\u00A0900,00")));
     grabToPng(dialog, "plan_payments_typed_1024");
+}
+
+// A concluded part folds into one line: a summary longer than its row ends in "…" and shows whole as its tooltip.
+TEST_F(PlanFormScreenTest, AConcludedPartFoldsIntoOneLine)
+{
+    QWidget* host = show(new QWidget);
+    whileAlive(host, showTreatmentPlanPaymentsDialog(host, { .planTotalCents = 90000, .approving = true }),
+        [](std::optional<JsonList>) {});
+    TreatmentPlanPaymentsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TreatmentPlanPaymentsDialog>()) != nullptr; }));
+    type(part<QLineEdit>(dialog, "planPaymentInstallments"), QStringLiteral("3"));
+    answers().answerNext(datePickerKey, QVariant(QDate(2027, 3, 10)));
+    part<QPushButton>(dialog, "planPaymentDate")->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->parts().first().startDate == u"2027-03-10"; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Concluir parte")));
+    settle();
+    const QString full = QStringLiteral("PIX · 3x mensal · R$\u00A0900,00 · 10/03/2027 → 10/05/2027");
+    auto* summary = dialog->findChild<ElidedLabel*>("planPaymentPartSummary");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(), full);
+    grabToPng(dialog, "plan_payment_part_folded");
+    const int oneLine = summary->fontMetrics().height();
+    EXPECT_LT(summary->heightForWidth(120), 2 * oneLine) << "a narrow row keeps the summary on one line";
+    summary->resize(120, summary->height());
+    settle();
+    EXPECT_EQ(summary->toolTip(), full);
+    dialog->reject();
 }
 
 // The schedule PDF is what the service holds: with a week changed and not saved, the button only says so.

@@ -5,6 +5,7 @@
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -55,9 +56,9 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(this);
     if (initial.sessionsDone > 0) {
-        m_sessions = new QLabel(this);
+        m_sessions = new AppBadge(QString(), BadgeTone::success, {}, this);
         m_sessions->setObjectName(QStringLiteral("budgetItemSessions"));
-        column->addWidget(m_sessions);
+        column->addWidget(m_sessions, 0, Qt::AlignLeft);
     }
     m_procedure = new AppSelectField(QStringLiteral("Procedimento (opcional)"));
     m_procedure->setObjectName(QStringLiteral("budgetItemProcedure"));
@@ -102,10 +103,9 @@ void BudgetItemEditor::showSessionsRule()
         return;
     const qint64 done = m_stored.sessionsDone;
     const bool below = draft().quantityValue() < done;
-    m_sessions->setText(countedText(done, QStringLiteral("realizada"), QStringLiteral("realizadas"))
+    m_sessions->setLabel(countedText(done, QStringLiteral("realizada"), QStringLiteral("realizadas"))
         + QStringLiteral(" — quantidade mínima %1").arg(done));
-    m_sessions->setProperty("textRole", below ? QStringLiteral("danger") : QStringLiteral("muted"));
-    m_sessions->style()->polish(m_sessions);
+    m_sessions->setTone(below ? BadgeTone::danger : BadgeTone::success);
     m_quantityFrame->setErrorText(below ? QStringLiteral("Mínimo %1").arg(done) : QString());
 }
 

@@ -13,6 +13,7 @@ class QLineEdit;
 
 namespace oravela {
 
+class AppBadge;
 class AppFieldFrame;
 class AppIconButton;
 class AppSelectField;
@@ -54,7 +55,7 @@ private:
     std::optional<QString> m_procedureName;
     // What the editor does not change: the stored id, the sessions done and the name as loaded.
     BudgetItemDraft m_stored;
-    QLabel* m_sessions = nullptr;
+    AppBadge* m_sessions = nullptr;
     QLabel* m_total = nullptr;
     AppFieldFrame* m_quantityFrame = nullptr;
     AppSelectField* m_procedure;

@@ -337,6 +337,7 @@ void PatientNotesTab::redraw()
         m_archivedToggle->setVisible(archived > 0 || m_showArchived);
         m_archivedToggle->setText(m_showArchived ? QStringLiteral("Esconder arquivadas")
                                                  : QStringLiteral("Ver arquivadas (%1)").arg(archived));
+        m_archivedToggle->setIcon(themedIcon(m_showArchived ? u"visibility_off" : u"archive", appColors().sage700));
     }
     redrawFilters();
     redrawList();

@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -122,7 +123,8 @@ QWidget* PlanPaymentPartCard::buildCollapsed()
     auto* check = new QLabel(card);
     check->setPixmap(themedIcon(u"check_circle", appColors().success).pixmap(20, 20));
     row->addWidget(check);
-    QLabel* text = makeWrappedLabel(planPartSummary(*m_part, m_context), card);
+    // One line: a long summary ends in "…" and shows whole as its tooltip.
+    auto* text = new ElidedLabel(planPartSummary(*m_part, m_context), card);
     text->setObjectName(QStringLiteral("planPaymentPartSummary"));
     row->addWidget(text, 1);
     auto* edit = new AppIconButton(AppIconKind::draw, QStringLiteral("Editar parte"), card);
