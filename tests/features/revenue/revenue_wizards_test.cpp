@@ -490,6 +490,13 @@ TEST_F(RevenueWizardsTest, HybridFormsAreCappedAtTheTotalAndOnlyACardAsksForInst
     EXPECT_EQ(payment.splits.at(1).amountText, brl("R$ 400,00")) << "cut to what is left";
     EXPECT_TRUE(notices().contains(QStringLiteral("Valor ajustado para o máximo disponível")));
     EXPECT_EQ(card->totalsLabel()->text(), QStringLiteral("✓ Completo"));
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("revenueSplitsAllocated"))->text(),
+        QStringLiteral("Lançado: <b>") + brl("R$ 1.000,00") + QStringLiteral("</b>"))
+        << "the amount stands out, not its label";
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("revenueSplitsTotal"))->text(),
+        QStringLiteral("Total: <b>") + brl("R$ 1.000,00") + QStringLiteral("</b>"));
+    QTest::qWait(30);
+    grabToPng(card, QStringLiteral("revenue_hybrid_totals"));
 
     auto* methods = card->splitCards().at(0)->findChild<AppSelectField*>(QStringLiteral("revenueSplitMethod"));
     const auto instalments
