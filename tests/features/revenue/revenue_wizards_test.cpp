@@ -170,6 +170,10 @@ TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApprov
     EXPECT_EQ(readProvider(recentPatientsProvider).patients().first().value(u"id").toInt(), 3)
         << "the patient chosen is kept among the recent ones";
     EXPECT_FALSE(wizard->stepChips().at(1)->property("stepEnabled").toBool()) << "no service: no pricing chip";
+    QTest::mouseClick(wizard->stepChips().at(1), Qt::LeftButton);
+    EXPECT_EQ(wizard->currentStep(), 0) << "a disabled step's chip does not open it";
+    EXPECT_TRUE(wizard->stepChips().at(0)->graphicsEffect()) << "the current chip is raised";
+    EXPECT_FALSE(wizard->stepChips().at(1)->graphicsEffect());
     ASSERT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Restauração em resina")));
     retype(wizard->quantityField(), QStringLiteral("2"));
     EXPECT_EQ(wizard->integralField()->text(), brl("R$ 640,00"));
