@@ -170,6 +170,10 @@ TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApprov
     EXPECT_EQ(readProvider(recentPatientsProvider).patients().first().value(u"id").toInt(), 3)
         << "the patient chosen is kept among the recent ones";
     EXPECT_FALSE(wizard->stepChips().at(1)->property("stepEnabled").toBool()) << "no service: no pricing chip";
+    QTest::mouseClick(wizard->stepChips().at(1), Qt::LeftButton);
+    EXPECT_EQ(wizard->currentStep(), 0) << "a disabled step's chip does not open it";
+    EXPECT_TRUE(wizard->stepChips().at(0)->graphicsEffect()) << "the current chip is raised";
+    EXPECT_FALSE(wizard->stepChips().at(1)->graphicsEffect());
     ASSERT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Restauração em resina")));
     retype(wizard->quantityField(), QStringLiteral("2"));
     EXPECT_EQ(wizard->integralField()->text(), brl("R$ 640,00"));
@@ -490,6 +494,13 @@ TEST_F(RevenueWizardsTest, HybridFormsAreCappedAtTheTotalAndOnlyACardAsksForInst
     EXPECT_EQ(payment.splits.at(1).amountText, brl("R$ 400,00")) << "cut to what is left";
     EXPECT_TRUE(notices().contains(QStringLiteral("Valor ajustado para o máximo disponível")));
     EXPECT_EQ(card->totalsLabel()->text(), QStringLiteral("✓ Completo"));
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("revenueSplitsAllocated"))->text(),
+        QStringLiteral("Lançado: <b>") + brl("R$ 1.000,00") + QStringLiteral("</b>"))
+        << "the amount stands out, not its label";
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("revenueSplitsTotal"))->text(),
+        QStringLiteral("Total: <b>") + brl("R$ 1.000,00") + QStringLiteral("</b>"));
+    QTest::qWait(30);
+    grabToPng(card, QStringLiteral("revenue_hybrid_totals"));
 
     auto* methods = card->splitCards().at(0)->findChild<AppSelectField*>(QStringLiteral("revenueSplitMethod"));
     const auto instalments

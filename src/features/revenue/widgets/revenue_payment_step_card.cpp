@@ -2,6 +2,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -200,10 +201,12 @@ QWidget* RevenuePaymentStepCard::buildHybrid()
     column->addWidget(m_addSplit, 0, Qt::AlignLeft);
     auto* totals = new QHBoxLayout;
     m_allocated = paymentLabel({}, QStringLiteral("font-size: 12px;"));
+    m_allocated->setObjectName(QStringLiteral("revenueSplitsAllocated"));
     m_remaining = paymentLabel({}, QStringLiteral("font-size: 12px;"));
     m_remaining->setObjectName(QStringLiteral("revenueSplitsRemaining"));
     m_remaining->setAlignment(Qt::AlignCenter);
     m_total = paymentLabel({}, QStringLiteral("font-size: 12px;"));
+    m_total->setObjectName(QStringLiteral("revenueSplitsTotal"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals->addWidget(m_allocated, 1);
     totals->addWidget(m_remaining, 1);
@@ -435,8 +438,9 @@ void RevenuePaymentStepCard::refreshTotals()
 {
     const qint64 allocated = m_data->totalAllocatedCents();
     const qint64 remaining = m_totalCents - allocated;
-    m_allocated->setText(QStringLiteral("Lançado: ") + formatCentsBR(allocated));
-    m_total->setText(QStringLiteral("Total: ") + formatCentsBR(m_totalCents));
+    // Only the amounts are bold; they are the program's own text, so markup is safe.
+    showOwnMarkup(m_allocated, QStringLiteral("Lançado: <b>%1</b>").arg(formatCentsBR(allocated)));
+    showOwnMarkup(m_total, QStringLiteral("Total: <b>%1</b>").arg(formatCentsBR(m_totalCents)));
     if (remaining > 1) {
         m_remaining->setText(QStringLiteral("Faltam: ") + formatCentsBR(remaining));
         m_remaining->setStyleSheet(

@@ -30,6 +30,7 @@
 #include "features/revenue/widgets/revenue_section_card.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -339,11 +340,20 @@ void RevenueWizardShell::styleChip(QPushButton* chip, const RevenueWizardStep& s
     if (!current && !step.enabled)
         text.setAlphaF(0.5f);
     const QString background = current ? colors.surface.name() : QStringLiteral("transparent");
-    const QString border = current ? colors.border.name() : QStringLiteral("transparent");
-    chip->setStyleSheet(QStringLiteral("QPushButton#revenueWizardStep { background: %1; border: 1px solid %2; "
-                                       "border-radius: 8px; min-height: 36px; padding: 0 12px; color: %3; "
-                                       "font-weight: %4; }")
-                            .arg(background, border, text.name(QColor::HexArgb), current ? "600" : "500"));
+    chip->setStyleSheet(QStringLiteral("QPushButton#revenueWizardStep { background: %1; border: none; "
+                                       "border-radius: 8px; min-height: 36px; padding: 0 12px; color: %2; "
+                                       "font-weight: %3; }")
+                            .arg(background, text.name(QColor::HexArgb), current ? "600" : "500"));
+    // The current chip is raised off the tinted track.
+    if (current && !chip->graphicsEffect()) {
+        auto* shadow = new QGraphicsDropShadowEffect(chip);
+        shadow->setBlurRadius(6);
+        shadow->setOffset(0, 1);
+        shadow->setColor(QColor(0, 0, 0, 40));
+        chip->setGraphicsEffect(shadow);
+    } else if (!current) {
+        chip->setGraphicsEffect(nullptr);
+    }
     chip->setIcon(step.done ? themedIcon(u"check", currentAccent().primary) : QIcon());
     chip->setText(step.label);
     chip->setProperty("stepEnabled", step.enabled);
