@@ -22,8 +22,10 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
@@ -910,6 +912,32 @@ TEST_F(AtendimentoConversasScreenTest, ANewStageOnItsWayKeepsItsNameUntilStored)
     EXPECT_EQ(dialog->nameField()->text(), QString());
     EXPECT_FALSE(dialog->nameField()->isReadOnly());
     dialog->reject();
+}
+
+TEST_F(AtendimentoConversasScreenTest, TheStagesDialogWithoutStagesSaysHowToBeginAndTheFirstReplacesIt)
+{
+    AtendimentoConversasScreen* screen = open();
+    auto* dialog = new InboxStagesDialog(JsonList(), screen);
+    dialog->show();
+    const auto emptyState = [dialog]() -> EmptyState* {
+        for (EmptyState* state : dialog->findChildren<EmptyState*>()) {
+            if (state->isVisible())
+                return state;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return emptyState() != nullptr; }));
+    EXPECT_EQ(emptyState()->title(), u"Nenhuma etapa");
+    EXPECT_EQ(emptyState()->message(), u"Crie a primeira etapa do quadro abaixo.");
+    EXPECT_FALSE(dialog->findChildren<DividerLine*>().isEmpty()) << "the list stands apart from the new stage's field";
+    grabToPng(dialog, "inbox_stages_empty");
+    type(dialog->nameField(), QStringLiteral("Triagem"));
+    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->stages().isEmpty() && !dialog->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return emptyState() == nullptr; }));
+    EXPECT_FALSE(dialog->findChildren<QWidget*>(QStringLiteral("inboxStageRow")).isEmpty());
+    dialog->reject();
+    dialog->deleteLater();
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheSignatureIsSavedAndAFailedLoadNeverErasesIt)

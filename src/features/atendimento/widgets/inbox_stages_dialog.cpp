@@ -16,7 +16,9 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/widgets/inbox_sheet_parts.h"
@@ -57,6 +59,7 @@ InboxStagesDialog::InboxStagesDialog(JsonList stages, QWidget* parent)
     resize(520, 560);
     QVBoxLayout* layout = inboxSheetColumn(this, QStringLiteral("Etapas do quadro"));
     layout->addWidget(inboxRowsScroll(m_rowsBox, m_rows, this), 1);
+    layout->addWidget(new DividerLine(this));
     m_name->setObjectName(QStringLiteral("inboxNewStageName"));
     layout->addWidget(new AppFieldFrame(QStringLiteral("Nova etapa"), m_name, this));
     layout->addWidget(m_color);
@@ -274,17 +277,15 @@ QWidget* InboxStagesDialog::buildRow(const QJsonObject& stage, int index)
 void InboxStagesDialog::redraw()
 {
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     if (m_stages.isEmpty()) {
-        auto* title = new QLabel(QStringLiteral("Nenhuma etapa"), m_rowsBox);
-        title->setProperty("textRole", QStringLiteral("title"));
-        m_rows->addWidget(title, 0, Qt::AlignHCenter);
-        auto* text = new QLabel(QStringLiteral("Crie a primeira etapa do quadro abaixo."), m_rowsBox);
-        text->setProperty("textRole", QStringLiteral("muted"));
-        m_rows->addWidget(text, 0, Qt::AlignHCenter);
+        m_rows->addWidget(new EmptyState(QStringLiteral("Nenhuma etapa"),
+            QStringLiteral("Crie a primeira etapa do quadro abaixo."), PageStateIconKind::inbox, m_rowsBox));
     }
     for (int index = 0; index < m_stages.size(); ++index)
         m_rows->addWidget(buildRow(m_stages.at(index), index));
