@@ -324,6 +324,31 @@ TEST_F(AtendimentoConversasScreenTest, ReadyMessagesFromTheSlashTextOnesFillAndF
     EXPECT_TRUE(shownBodies(screen).contains(u"Marcos, veja os cuidados depois do procedimento."));
 }
 
+TEST_F(AtendimentoConversasScreenTest, WithoutReadyMessagesThePickerOffersToCreateOneOnTheirPage)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    service().replace("GET", "/v1/whatsapp/templates", FakeAnswer::json(QJsonObject { { "templates", QJsonArray() } }));
+    QSignalSpy navigations(screen, &AtendimentoConversasScreen::navigationRequested);
+    QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
+    QuickRepliesPickerSheet* sheet = waitForPicker();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(shows(sheet, QStringLiteral("Você ainda não tem mensagens prontas.")));
+    QPushButton* create = nullptr;
+    for (QPushButton* candidate : sheet->findChildren<QPushButton*>()) {
+        if (candidate->isVisible() && candidate->text() == u"Criar mensagem pronta")
+            create = candidate;
+    }
+    ASSERT_NE(create, nullptr) << "the label alone, its plus an icon";
+    EXPECT_FALSE(create->icon().isNull());
+    grabToPng(sheet, "inbox_ready_messages_none");
+    const QPointer<QuickRepliesPickerSheet> closing(sheet);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !navigations.isEmpty(); }));
+    EXPECT_EQ(navigations.first().at(0).toString(), u"/crm/mensagens");
+    EXPECT_TRUE(!closing || !closing->isVisible()) << "the sheet went before the page changed";
+}
+
 // A ready message with a file empties the composer as it leaves, so what is typed while it travels stays; a
 // refused one gives the composer back what it held.
 TEST_F(AtendimentoConversasScreenTest, AFileReadyMessageOnItsWayKeepsWhatIsTypedMeanwhile)

@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_changes_watch.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/widgets/inbox_sheet_parts.h"
 
@@ -50,8 +51,9 @@ public:
         QRect box = option.rect.adjusted(16, 10, -16, -10);
         const int line = option.fontMetrics.height();
         if (index.data(fileRole).toBool()) {
-            painter->setPen(appColors().inkMuted);
-            painter->drawText(QRect(box.left(), box.top(), 24, line), Qt::AlignLeft, QStringLiteral("▣"));
+            const int size = qMin(line, 18);
+            painter->drawPixmap(box.left(), box.top() + (line - size) / 2,
+                appIconPixmap(AppIconKind::image, appColors().inkMuted, size));
             box.setLeft(box.left() + 24);
         }
         QFont bold = option.font;
@@ -109,12 +111,14 @@ QuickRepliesPickerSheet::QuickRepliesPickerSheet(JsonList items, QWidget* parent
     m_search->setPlaceholderText(QStringLiteral("Buscar mensagem..."));
     ignoreForUnsavedChanges(m_search);
     m_search->setClearButtonEnabled(true);
+    m_search->addAction(appIcon(AppIconKind::search, appColors().inkMuted, 18), QLineEdit::LeadingPosition);
     layout->addWidget(m_search);
     auto* empty = new QWidget(m_body);
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
     emptyColumn->addWidget(quickReplyMutedLabel(QStringLiteral("Você ainda não tem mensagens prontas."), empty));
-    QPushButton* create = makeFilledButton(QStringLiteral("+ Criar mensagem pronta"), empty);
+    QPushButton* create = makeFilledButton(QStringLiteral("Criar mensagem pronta"), empty);
+    create->setIcon(appIcon(AppIconKind::add, Qt::white, 18));
     connect(create, &QPushButton::clicked, this, [this] {
         reject();
         Q_EMIT createRequested();
