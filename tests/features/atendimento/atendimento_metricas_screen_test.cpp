@@ -1,7 +1,9 @@
 // The attendance figures page against the development service: the figures, the channels' bars against the
 // largest, a late answer overtaken by a newer load, and a failed refresh with its retry.
 
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/page/loading_state.h"
 #include "features/atendimento/screens/atendimento_metricas_screen.h"
 
 #include "screen_fixture.h"
@@ -28,6 +30,15 @@ protected:
         session();
     }
 
+    static QWidget* refreshButton(QWidget* screen)
+    {
+        for (AppIconButton* candidate : screen->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Atualizar")
+                return candidate;
+        }
+        return nullptr;
+    }
+
     static QStringList values(AtendimentoMetricasScreen* screen)
     {
         QStringList shown;
@@ -48,9 +59,22 @@ TEST_F(AtendimentoMetricasScreenTest, TheFiguresTheChannelsAndTheStatuses)
                 QJsonArray { QJsonObject { { "channel", "whatsapp" }, { "count", 10 } },
                     QJsonObject { { "channel", "instagram" }, { "count", 5 } },
                     QJsonObject { { "channel", "fax" } } } } }));
-    auto* screen = show(new AtendimentoMetricasScreen);
+    auto* created = new AtendimentoMetricasScreen;
+    // Before the first answer: five placeholder cards and the refresh held back.
+    const QList<LoadingState*> placeholders = created->findChildren<LoadingState*>();
+    ASSERT_EQ(placeholders.size(), 1);
+    EXPECT_EQ(placeholders.first()->variant(), LoadingState::Variant::cards);
+    EXPECT_EQ(placeholders.first()->count(), 5);
+    ASSERT_NE(refreshButton(created), nullptr);
+    EXPECT_FALSE(refreshButton(created)->isEnabled());
+    auto* screen = show(created);
     ASSERT_TRUE(waitUntil([screen] { return screen->metrics().has_value() && !screen->isLoading(); }));
     EXPECT_EQ(values(screen), (QStringList { "20", "15", "5", "2min", "1234" }));
+    QStringList icons;
+    for (const KpiCard* card : screen->cards())
+        icons.append(card->shownIconName());
+    EXPECT_EQ(icons, (QStringList { "forum", "mark_chat_unread", "check_circle", "timer", "chat" }));
+    EXPECT_TRUE(refreshButton(screen)->isEnabled());
     QStringList channels;
     QList<double> fractions;
     for (QWidget* block : screen->findChildren<QWidget*>(QStringLiteral("metricsChannel"))) {

@@ -3,20 +3,18 @@
 #include "core/api/inbox/inbox_api.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_wrap.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "features/atendimento/models/inbox_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,8 +22,6 @@
 namespace oravela {
 
 namespace {
-
-enum MetricsFace { metricsLoading, metricsFailed, metricsShown };
 
 // A bar filled to its share, in its colour over the same colour at 15 %.
 class MetricsBar final : public QWidget
@@ -93,48 +89,39 @@ qint64 metricsCount(const QJsonObject& record, QStringView key) { return jsonWho
 AtendimentoMetricasScreen::AtendimentoMetricasScreen(QWidget* parent)
     : QWidget(parent)
     , m_refresh(new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), this))
-    , m_pages(new QStackedWidget(this))
-    , m_errorText(new QLabel(this))
+    , m_scaffold(new PageScaffold(this))
     , m_channels(nullptr)
     , m_channelsBox(nullptr)
 {
     setObjectName(QStringLiteral("atendimentoMetricasScreen"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 16, 24, 16);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Métricas de atendimento"), this);
-    title->setProperty("textRole", QStringLiteral("title"));
-    header->addWidget(title, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("Métricas de atendimento"));
     connect(m_refresh, &AppIconButton::clicked, this, [this] { load(); });
-    header->addWidget(m_refresh);
-    layout->addLayout(header);
-    auto* loading = new QWidget(m_pages);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
-    m_pages->insertWidget(metricsLoading, loading);
-    auto* failed = new QWidget(m_pages);
-    auto* failedColumn = new QVBoxLayout(failed);
-    failedColumn->addStretch();
-    m_errorText->setParent(failed);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setTextFormat(Qt::PlainText);
-    failedColumn->addWidget(m_errorText);
-    QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), failed);
-    connect(retry, &QPushButton::clicked, this, [this] { load(); });
-    failedColumn->addWidget(retry, 0, Qt::AlignCenter);
-    failedColumn->addStretch();
-    m_pages->insertWidget(metricsFailed, failed);
-    auto* scroll = new QScrollArea(m_pages);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
+    header->setActions({ m_refresh });
+    m_scaffold->setHeader(header);
+    m_scaffold->setLoading(LoadingState::cards(5));
+    m_scaffold->setScrollable(true);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        QCoro::Task<> loading = load();
+        co_await std::move(loading);
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
+    auto* content = new QWidget(m_scaffold->contentParent());
     auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    m_cards = { new KpiCard(QStringLiteral("Total"), QString(), AppIconKind::chat, content),
-        new KpiCard(QStringLiteral("Abertas"), QString(), AppIconKind::chat, content),
-        new KpiCard(QStringLiteral("Fechadas"), QString(), AppIconKind::check, content),
-        new KpiCard(QStringLiteral("Tempo médio resposta"), QString(), AppIconKind::clock, content),
-        new KpiCard(QStringLiteral("Mensagens"), QString(), AppIconKind::chat, content) };
+    const auto card = [content](const QString& label, const QString& icon) {
+        auto* kpi = new KpiCard(label, QString(), AppIconKind::chat, content);
+        kpi->setIconName(icon);
+        return kpi;
+    };
+    m_cards = { card(QStringLiteral("Total"), QStringLiteral("forum")),
+        card(QStringLiteral("Abertas"), QStringLiteral("mark_chat_unread")),
+        card(QStringLiteral("Fechadas"), QStringLiteral("check_circle")),
+        card(QStringLiteral("Tempo médio resposta"), QStringLiteral("timer")),
+        card(QStringLiteral("Mensagens"), QStringLiteral("chat")) };
     column->addWidget(new KpiWrap(m_cards, 16, content));
     column->addWidget(metricsTitle(QStringLiteral("Distribuição por canal"), content));
     m_channelsBox = metricsCard(content);
@@ -156,9 +143,7 @@ AtendimentoMetricasScreen::AtendimentoMetricasScreen(QWidget* parent)
     addStatus(m_closedText, m_closedBar, appColors().success);
     column->addWidget(statusCard);
     column->addStretch();
-    scroll->setWidget(content);
-    m_pages->insertWidget(metricsShown, scroll);
-    layout->addWidget(m_pages, 1);
+    m_scaffold->setContent(content);
     redraw();
     load();
 }
@@ -192,12 +177,12 @@ void AtendimentoMetricasScreen::redraw()
 {
     m_refresh->setEnabled(!m_loading);
     if (m_loading) {
-        m_pages->setCurrentIndex(metricsLoading);
+        m_scaffold->setStatus(PageStatus::loading);
         return;
     }
     if (m_error) {
-        m_errorText->setText(*m_error);
-        m_pages->setCurrentIndex(metricsFailed);
+        m_scaffold->setErrorMessage(*m_error);
+        m_scaffold->setStatus(PageStatus::error);
         return;
     }
     const QJsonObject metrics = m_metrics.value_or(QJsonObject());
@@ -214,7 +199,7 @@ void AtendimentoMetricasScreen::redraw()
     static_cast<MetricsBar*>(m_openBar)->setFraction(inboxBarFraction(open, total));
     static_cast<MetricsBar*>(m_closedBar)->setFraction(inboxBarFraction(closed, total));
     redrawChannels();
-    m_pages->setCurrentIndex(metricsShown);
+    m_scaffold->setStatus(PageStatus::data);
 }
 
 void AtendimentoMetricasScreen::redrawChannels()

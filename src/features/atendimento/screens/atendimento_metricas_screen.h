@@ -7,13 +7,13 @@
 #include <optional>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace oravela {
 
 class AppIconButton;
 class KpiCard;
+class PageScaffold;
 
 // "Métricas de atendimento" at "/atendimento/metricas": the clinic's conversation figures as the service
 // works them out (totals, average answer time, messages), the conversations by channel and by status. Only
@@ -40,8 +40,7 @@ private:
     bool m_loading = true;
     quint64 m_ticket = 0;
     AppIconButton* m_refresh;
-    QStackedWidget* m_pages;
-    QLabel* m_errorText;
+    PageScaffold* m_scaffold;
     QList<KpiCard*> m_cards;
     QVBoxLayout* m_channels;
     QWidget* m_channelsBox;
