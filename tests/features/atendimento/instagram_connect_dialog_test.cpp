@@ -4,9 +4,11 @@
 // keeping the account rows, closing during a login, the channel not offered, and disconnecting.
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/atendimento/screens/atendimento_conversas_screen.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
@@ -21,6 +23,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -278,6 +281,10 @@ TEST_F(InstagramConnectDialogTest, TheChannelNotOfferedShowsTheAccountsAndOnlyCl
     EXPECT_EQ(accountLines(dialog),
         (QStringList {
             "@um", "Conectado", "@dois", "Senha trocada", "@tres", "Desconectado", "@quatro", "Entrando…" }));
+    const QList<QLabel*> logos = dialog->accountsList()->findChildren<QLabel*>(QStringLiteral("instagramLogo"));
+    ASSERT_EQ(logos.size(), 4);
+    EXPECT_EQ(logos.first()->pixmap().toImage(), iconPixmap(u"instagram", appColors().sage600, 20).toImage())
+        << "each account marked with the Instagram logo";
     EXPECT_TRUE(shows(dialog, QStringLiteral("O Instagram ainda não está disponível.")));
     EXPECT_FALSE(dialog->connectButton()->isVisible());
     EXPECT_FALSE(dialog->sendCodeButton()->isVisible());

@@ -14,6 +14,7 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
@@ -359,7 +360,8 @@ void InstagramConnectDialog::redrawAccounts()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
         auto* logo = new QLabel(row);
-        logo->setPixmap(appIconPixmap(AppIconKind::image, appColors().sage600, 20));
+        logo->setObjectName(QStringLiteral("instagramLogo"));
+        logo->setPixmap(iconPixmap(u"instagram", appColors().sage600, 20));
         line->addWidget(logo, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->addWidget(plainLabel(u'@' + account.value(u"username").toString(), row));
