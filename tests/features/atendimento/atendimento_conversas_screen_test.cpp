@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -54,6 +55,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -390,7 +392,7 @@ TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefused
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     SenderInstanceSelector* sender = screen->chatPane()->senderSelector();
     ASSERT_TRUE(waitUntil([sender] { return sender->offersChoice(); }));
-    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial · (11) 95555-4444")));
+    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial ((11) 95555-4444)")));
     type(composer(screen)->editor(), QStringLiteral("  Primeira  "));
     QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 1 && !screen->state().isSending(); }));
@@ -418,6 +420,57 @@ TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefused
     }));
 }
 
+TEST_F(AtendimentoConversasScreenTest, OnACompactWindowTheNumberIsChosenFromTheSimCardMenu)
+{
+    resizeWindow(500, 700);
+    auto* sender = show(new SenderInstanceSelector);
+    std::vector<std::optional<QString>> chosen;
+    QObject::connect(
+        sender, &SenderInstanceSelector::instanceChosen, sender, [&chosen, sender](const std::optional<QString>& id) {
+            chosen.push_back(id);
+            sender->setSelectedInstanceId(id);
+        });
+    ASSERT_TRUE(waitUntil([sender] { return sender->offersChoice(); }));
+    ASSERT_TRUE(waitUntil([sender] { return sender->compactButton()->isVisible(); }));
+    EXPECT_FALSE(sender->dropDown()->isVisible());
+    EXPECT_EQ(sender->compactButton()->iconName(), u"sim_card");
+    EXPECT_EQ(sender->compactButton()->toolTip(), u"Remetente");
+    EXPECT_EQ(sender->compactButton()->iconColor(), appColors().inkMuted) << "no number chosen yet";
+    const auto openMenu = [sender]() -> QMenu* {
+        QTest::mouseClick(sender->compactButton(), Qt::LeftButton);
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = sender->findChild<QMenu*>(QStringLiteral("senderInstanceMenu"))) != nullptr; });
+        return menu;
+    };
+    const auto entry = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    };
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(entry(menu, QStringLiteral("Padrão")), nullptr);
+    EXPECT_TRUE(entry(menu, QStringLiteral("Padrão"))->isChecked());
+    ASSERT_NE(entry(menu, QStringLiteral("Comercial ((11) 95555-4444)")), nullptr);
+    entry(menu, QStringLiteral("Comercial ((11) 95555-4444)"))->trigger();
+    menu->close();
+    ASSERT_EQ(chosen.size(), 1U);
+    EXPECT_EQ(chosen.back(), QStringLiteral("w3"));
+    EXPECT_EQ(sender->compactButton()->iconColor(), appColors().sage600) << "a chosen number tints the icon";
+    ASSERT_TRUE(
+        waitUntil([sender] { return sender->findChild<QMenu*>(QStringLiteral("senderInstanceMenu")) == nullptr; }));
+
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(entry(menu, QStringLiteral("Comercial ((11) 95555-4444)"))->isChecked());
+    entry(menu, QStringLiteral("Padrão"))->trigger();
+    menu->close();
+    ASSERT_EQ(chosen.size(), 2U);
+    EXPECT_EQ(chosen.back(), std::nullopt);
+}
+
 // The service stored the message and its answer was lost: the text and the chosen number stay, the notice says
 // the result is unknown, and sending again is the same send, stored once.
 TEST_F(AtendimentoConversasScreenTest, AMessageSentAgainAfterALostAnswerIsStoredOnce)
@@ -432,7 +485,7 @@ TEST_F(AtendimentoConversasScreenTest, AMessageSentAgainAfterALostAnswerIsStored
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     SenderInstanceSelector* sender = screen->chatPane()->senderSelector();
     ASSERT_TRUE(waitUntil([sender] { return sender->offersChoice(); }));
-    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial · (11) 95555-4444")));
+    ASSERT_TRUE(chooseOption(sender->dropDown(), QStringLiteral("Comercial ((11) 95555-4444)")));
     type(composer(screen)->editor(), QStringLiteral("Orçamento aprovado"));
     QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 1 && !screen->state().isSending(); }));

@@ -113,9 +113,10 @@ TEST(InboxRulesTest, ThePickerSearchFoldsAccentsAndCaseButKeepsSpaces)
 TEST(InboxRulesTest, TheSendingNumbersLabel)
 {
     const std::pair<QJsonObject, QString> cases[] = {
-        { QJsonObject { { "name", "Recepção" }, { "phone", "(11) 93333-2222" } }, "Recepção · (11) 93333-2222" },
+        { QJsonObject { { "name", "Recepção" }, { "phone", "11933332222" } }, "Recepção (11933332222)" },
         { QJsonObject {}, "Instância" },
-        { QJsonObject { { "phone", "1199" } }, "Instância · 1199" },
+        { QJsonObject { { "phone", "1199" } }, "Instância (1199)" },
+        { QJsonObject { { "name", "" }, { "phone", "1199" } }, "Instância (1199)" },
         { QJsonObject { { "name", "Comercial" }, { "phone", "" } }, "Comercial" },
     };
     for (const auto& [instance, label] : cases)

@@ -1,6 +1,5 @@
 #include "features/atendimento/models/inbox_rules.h"
 
-#include "core/utils/app_masks.h"
 #include "core/utils/search_fold.h"
 
 #include <QJsonValue>
@@ -136,7 +135,7 @@ QString senderInstanceLabel(const QJsonObject& instance)
     QString label = name && !name->isEmpty() ? *name : QStringLiteral("Instância");
     const QString phone = readText(instance, u"phone");
     if (!phone.isEmpty())
-        label += QStringLiteral(" · ") + AppMasks::formatPhone(phone);
+        label += QStringLiteral(" (") + phone + u')';
     return label;
 }
 

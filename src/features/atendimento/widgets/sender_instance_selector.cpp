@@ -25,7 +25,7 @@ SenderInstanceSelector::SenderInstanceSelector(QWidget* parent)
 {
     setObjectName(QStringLiteral("senderInstanceSelector"));
     m_dropDown->setFixedWidth(180);
-    m_compact->setIconName(QStringLiteral("smartphone"));
+    m_compact->setIconName(QStringLiteral("sim_card"));
     m_stack->addWidget(m_spinner);
     m_stack->addWidget(m_dropDown);
     m_stack->addWidget(m_compact);
