@@ -294,6 +294,25 @@ TEST_F(StockScreenTest, TheRowsDoNotWaitForTheAlertRulesWhoseThresholdsJoinTheTa
     EXPECT_TRUE(menu->findChild<QPushButton*>("stockTagClear")->isVisibleTo(menu));
 }
 
+TEST(StockTagOptionsTest, TheClinicsThresholdsSitBetweenTheFixedOptionsWithTheirKeysAndFallbacks)
+{
+    const QJsonObject rule { { "quantity_thresholds",
+                                 QJsonArray { QJsonObject { { "value", 5.5 } }, QJsonObject { { "value", 10.0 } },
+                                     QJsonObject { { "value", 3 }, { "label", "Pouco" }, { "color", "yellow" } } } },
+        { "expiry_thresholds",
+            QJsonArray { QJsonObject { { "days", 7.9 }, { "label", "Uma semana" } }, QJsonObject {},
+                QJsonObject { { "days", 4000 }, { "color", "red" } } } } };
+    const StockTagOptions options = stockTagOptionsFromRules(QJsonObject { { "rule", rule } });
+    EXPECT_EQ(options.quantity,
+        (QList<StockTagOption> { { "red", "critical", "Crítico" }, { "orange", "quantity_5.5", "5.5" },
+            { "orange", "quantity_10", "10" }, { "yellow", "quantity_3", "Pouco" }, { "green", "normal", "Normal" } }));
+    EXPECT_EQ(options.expiry,
+        (QList<StockTagOption> { { "red", "expired", "Vencido" }, { "orange", "expiring_7", "Uma semana" },
+            { "orange", "expiring_0", "Vence em 0d" }, { "red", "expiring_4000", "Vence em 4000d" },
+            { "gray", "none", "Sem validade" } }))
+        << "a threshold without days counts as 0, and a long one is offered as the clinic set it";
+}
+
 TEST_F(StockScreenTest, TheExpiryDateChipSendsTheChosenDayAndItsCloseButtonDropsIt)
 {
     StockScreen* screen = open();

@@ -26,10 +26,7 @@ void appendStockThresholds(const QJsonObject& rule, StockTagOptions& options)
     }
     for (const QJsonValue& entry : rule.value(u"expiry_thresholds").toArray()) {
         const QJsonObject threshold = entry.toObject();
-        // A day count beyond ten years is no expiry rule a clinic sets: such a threshold is skipped.
-        const qint64 days = jsonWholePart(threshold.value(u"days")).value_or(-1);
-        if (days < 0 || days > 3660)
-            continue;
+        const qint64 days = jsonWholePart(threshold.value(u"days")).value_or(0);
         const QString label = threshold.value(u"label").isString() ? threshold.value(u"label").toString()
                                                                    : QStringLiteral("Vence em %1d").arg(days);
         options.expiry.append({ threshold.value(u"color").toString(QStringLiteral("orange")),
