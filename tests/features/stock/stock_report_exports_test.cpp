@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -97,6 +98,20 @@ TEST_F(StockScreenTest, TheHistoryListsTheItemsMovementsAndAFailedFetchIsTold)
         ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>() == nullptr; }));
     }
     resizeWindow(1366, 768);
+
+    // No movement yet: the sentence centred where the table would stand.
+    service().replace("GET", "/v1/stock/movements", FakeAnswer::json(QJsonObject { { "movements", QJsonArray() } }));
+    whileAlive(screen, showStockMovementsHistory(screen, QJsonObject { { "id", "si1" }, { "name", "Luva" } }), [] {});
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockMovementsDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->table(), nullptr);
+    auto* none = dialog->findChild<QLabel*>(QStringLiteral("stockMovementsNone"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), u"Nenhuma movimentação registrada");
+    EXPECT_TRUE(none->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(none->height(), 460);
+    grabToPng(dialog, "stock_history_none");
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementsDialog>() == nullptr; }));
 
     service().replace("GET", "/v1/stock/movements", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
     whileAlive(screen, showStockMovementsHistory(screen, QJsonObject { { "id", "si1" } }), [] {});

@@ -81,8 +81,12 @@ StockMovementsDialog::StockMovementsDialog(QWidget* context, const QString& item
 {
     setObjectName(QStringLiteral("stockMovementsDialog"));
     if (movements.isEmpty()) {
+        // Centred in the height the table would take, so the dialog keeps its size either way.
         auto* none = new QLabel(QStringLiteral("Nenhuma movimentação registrada"));
+        none->setObjectName(QStringLiteral("stockMovementsNone"));
         none->setProperty("textRole", QStringLiteral("muted"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setFixedHeight(460);
         fields()->addFullWidthField(none);
     } else {
         m_table = new DataTable;
