@@ -1176,6 +1176,7 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().size() >= 15; }));
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("TAXAS"));
     EXPECT_EQ(manager->shownNames(), QStringList { "Taxas de cartão" });
+    grabToPng(manager, "financial_categories_manager_filtered");
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("nada assim"));
     EXPECT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Nenhuma categoria encontrada")); }));
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QString());
