@@ -327,6 +327,8 @@ TEST_F(FinancialPageTest, NoticePreferencesSaveEveryFlagAndHeldDays)
     EXPECT_FALSE(prefs->switchFor("despesa_proxima")->isChecked());
     EXPECT_TRUE(prefs->switchFor("parcela_vencida")->isChecked());
     EXPECT_EQ(prefs->daysField()->text(), QStringLiteral("5"));
+    EXPECT_EQ(prefs->saveButton()->text(), QStringLiteral("Salvar"));
+    EXPECT_FALSE(prefs->saveButton()->icon().isNull()) << "the save mark";
     QTest::mouseClick(prefs->switchFor("meta_receita"), Qt::LeftButton);
     retype(prefs->daysField(), QStringLiteral("95"));
     QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
