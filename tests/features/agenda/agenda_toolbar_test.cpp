@@ -627,6 +627,9 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         EXPECT_TRUE(settings->isVisible());
         EXPECT_EQ(settings->toolTip(), "Configurar a agenda");
         EXPECT_EQ(settings->text(), QString::fromLatin1(c.wide || c.width < 600 ? "" : "Configurar"));
+        // The refresh closes the header's row inside the page, not past its edge.
+        QWidget* refresh = agendaPart<QWidget>(screen, "agenda-refresh");
+        EXPECT_LE(refresh->mapTo(&window(), QPoint(refresh->width(), 0)).x(), c.width);
         grabToPng(&window(), QStringLiteral("agenda_header_%1").arg(QLatin1String(c.name)));
         // The title is written again once the new width has been laid out, which may take a turn more.
         EXPECT_TRUE(waitUntil([&] {
