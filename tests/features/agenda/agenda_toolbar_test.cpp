@@ -614,8 +614,12 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         EXPECT_EQ(toolbar->isWide(), c.wide);
         EXPECT_EQ(toolbar->coverageOnOwnLine(), c.coverageOwnLine);
         EXPECT_EQ(agendaNewMenu(screen)->isVisible(), c.wide);
-        for (const char* label : { "Novo agendamento", "Bloqueio" })
-            EXPECT_EQ(button(&window(), QString::fromUtf8(label)) != nullptr, !c.wide) << label;
+        for (const char* label : { "Novo agendamento", "Bloqueio" }) {
+            QAbstractButton* creation = button(&window(), QString::fromUtf8(label));
+            EXPECT_EQ(creation != nullptr, !c.wide) << label;
+            if (creation && c.width < 600)
+                EXPECT_EQ(creation->height(), 36) << label;
+        }
         EXPECT_EQ(toolbar->findChild<AppChipShell*>("agenda-report-compact")->isVisible(), !c.wide);
         EXPECT_EQ(agendaTool(screen, "agenda-report")->isVisible(), c.wide);
         // The export, TV and kiosk tools sit in the header of wide windows only; narrower ones export from
@@ -626,6 +630,8 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         auto* settings = agendaPart<QAbstractButton>(screen, "agenda-settings");
         EXPECT_TRUE(settings->isVisible());
         EXPECT_EQ(settings->toolTip(), "Configurar a agenda");
+        if (c.width < 600)
+            EXPECT_EQ(settings->height(), 36);
         EXPECT_EQ(settings->text(), QString::fromLatin1(c.wide || c.width < 600 ? "" : "Configurar"));
         // The refresh closes the header's row inside the page, not past its edge.
         QWidget* refresh = agendaPart<QWidget>(screen, "agenda-refresh");

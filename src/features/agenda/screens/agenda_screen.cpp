@@ -383,6 +383,15 @@ void AgendaScreen::adaptHeaderToWidth()
     m_settings->setText(labelled ? QStringLiteral("Configurar") : QString());
     m_settings->setLeadingIcon(AppIconKind::settings, labelled ? 0 : 17);
     m_settings->setPadding(labelled ? QMargins(12, 6, 12, 6) : QMargins(6, 6, 6, 6));
+    // Compact windows box the header's buttons 36 high.
+    const bool compact = AppBreakpoints::isCompact(this);
+    for (QWidget* pill : { static_cast<QWidget*>(m_createButton), static_cast<QWidget*>(m_blockButton),
+             static_cast<QWidget*>(m_settings) }) {
+        pill->setMinimumHeight(compact ? 36 : 0);
+        pill->setMaximumHeight(compact ? 36 : QWIDGETSIZE_MAX);
+    }
+    // The icon alone stays round in its box.
+    m_settings->setMinimumWidth(compact ? 36 : 0);
     m_filters->setFolded(m_toolbar->frame()->isFolded());
     redrawFilterArea();
 }
