@@ -40,6 +40,25 @@ TEST_F(PageFrameTest, HeaderScrollsAwayOnCompactWindowsOnly)
     EXPECT_TRUE(waitUntil([&] { return frame->headerFactor() == 1.0; }));
 }
 
+// A page pads the frame on its sides: the header keeps within the padding, its last action in sight.
+TEST_F(PageFrameTest, APaddedFrameKeepsTheHeadersActionsInsideItsMargins)
+{
+    auto* header = new PageHeader(QStringLiteral("Agenda"));
+    auto* last = new QLabel(QStringLiteral("Atualizar"));
+    header->setActions({ new QLabel(QStringLiteral("Novo")), last });
+    auto* frame = new ScrollAwayHeader(header, new QScrollArea);
+    frame->setContentsMargins(24, 0, 24, 0);
+    show(frame, 1280, 700);
+    for (const int width : { 1280, 560 }) {
+        SCOPED_TRACE(width);
+        resize(width, 700);
+        EXPECT_TRUE(waitUntil([&] { return header->width() == width - 48; })) << header->width();
+        const int lastEnd = last->mapTo(frame, QPoint(last->width(), 0)).x();
+        EXPECT_LE(lastEnd, width - 24);
+        EXPECT_GT(last->width(), 0);
+    }
+}
+
 TEST_F(PageFrameTest, AReaderAtTheEndKeepsTheHeaderAwayWhileTheBodyGrowsIntoItsRoom)
 {
     auto* list = new QScrollArea;

@@ -614,10 +614,29 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         EXPECT_EQ(toolbar->isWide(), c.wide);
         EXPECT_EQ(toolbar->coverageOnOwnLine(), c.coverageOwnLine);
         EXPECT_EQ(agendaNewMenu(screen)->isVisible(), c.wide);
-        for (const char* label : { "Novo agendamento", "Bloqueio" })
-            EXPECT_EQ(button(&window(), QString::fromUtf8(label)) != nullptr, !c.wide) << label;
+        for (const char* label : { "Novo agendamento", "Bloqueio" }) {
+            QAbstractButton* creation = button(&window(), QString::fromUtf8(label));
+            EXPECT_EQ(creation != nullptr, !c.wide) << label;
+            if (creation && c.width < 600)
+                EXPECT_EQ(creation->height(), 36) << label;
+        }
         EXPECT_EQ(toolbar->findChild<AppChipShell*>("agenda-report-compact")->isVisible(), !c.wide);
         EXPECT_EQ(agendaTool(screen, "agenda-report")->isVisible(), c.wide);
+        // The export, TV and kiosk tools sit in the header of wide windows only; narrower ones export from
+        // the search row, and the settings button carries its word only between compact and wide.
+        for (const char* key : { "agenda-export", "agenda-call-panel", "agenda-checkin-kiosk" })
+            EXPECT_EQ(agendaTool(screen, key)->isVisible(), c.wide) << key;
+        EXPECT_EQ(agendaPart<QAbstractButton>(screen, "agenda-export-compact")->isVisible(), !c.wide);
+        auto* settings = agendaPart<QAbstractButton>(screen, "agenda-settings");
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_EQ(settings->toolTip(), "Configurar a agenda");
+        if (c.width < 600)
+            EXPECT_EQ(settings->height(), 36);
+        EXPECT_EQ(settings->text(), QString::fromLatin1(c.wide || c.width < 600 ? "" : "Configurar"));
+        // The refresh closes the header's row inside the page, not past its edge.
+        QWidget* refresh = agendaPart<QWidget>(screen, "agenda-refresh");
+        EXPECT_LE(refresh->mapTo(&window(), QPoint(refresh->width(), 0)).x(), c.width);
+        grabToPng(&window(), QStringLiteral("agenda_header_%1").arg(QLatin1String(c.name)));
         // The title is written again once the new width has been laid out, which may take a turn more.
         EXPECT_TRUE(waitUntil([&] {
             return agendaDateTitle(screen)->text().startsWith(brazil.toString(today(), c.titleFormat));
@@ -640,7 +659,7 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         EXPECT_FALSE(chip->isEnabled());
         EXPECT_EQ(chip->focusPolicy(), Qt::NoFocus);
         EXPECT_FALSE(agendaTool(screen, "agenda-report")->isVisible());
-        EXPECT_FALSE(agendaTool(screen, "agenda-settings")->isVisible());
+        EXPECT_FALSE(agendaPart<QAbstractButton>(screen, "agenda-settings")->isVisible());
     }
     screen->setHostedDialogs(true, true);
     grabToPng(&window(), "agenda_toolbar_compact_light");

@@ -749,7 +749,11 @@ TEST_F(FinancialEntryScreenTest, ACategoryAddedFromTheFormIsOfferedThereAndSaved
         ASSERT_TRUE(chooseOption(manager->findChild<AppSelectField*>(), c.typeLabel));
         ASSERT_TRUE(click(manager, QStringLiteral("Adicionar")));
         ASSERT_TRUE(waitUntil([&] { return manager->shownNames().contains(c.newCategory); }));
-        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+        // Left by its "Fechar" button once, by Escape the other time.
+        if (c.pageType == u"income")
+            ASSERT_TRUE(click(manager, QStringLiteral("Fechar")));
+        else
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
 
         ASSERT_TRUE(waitUntil([&] { return optionLabels(category).contains(c.newCategory); }));
         EXPECT_EQ(findNamed<QLineEdit>(form, c.descriptionField)->text(), QStringLiteral("Retorno com ajuste"));

@@ -67,6 +67,12 @@ TEST_F(UnpricedActivitiesNoticeTest, EachGroupCountsItsAttendancesAndOffersAChip
         (QStringList { QStringLiteral("Limpeza · 1 | Cadastrar o preço de Limpeza"),
             QStringLiteral("Avaliação ger… · 2 | Cadastrar a atividade Avaliação geral"),
             QStringLiteral("Consulta extra · 1 | Cadastrar a atividade Consulta extra") }));
+    const auto tags = notice->findChildren<QLabel*>(QStringLiteral("unpricedNoticeTag"));
+    ASSERT_EQ(tags.size(), 2);
+    for (const QLabel* tag : tags) {
+        EXPECT_EQ(tag->property("iconName").toString(), QStringLiteral("sell_outlined"));
+        EXPECT_FALSE(tag->pixmap().isNull());
+    }
     grabToPng(page, "unpriced_activities_notice");
 
     const auto chips = notice->findChildren<AppActionChip*>(QStringLiteral("unpricedNoticeChip"));

@@ -327,6 +327,8 @@ TEST_F(FinancialPageTest, NoticePreferencesSaveEveryFlagAndHeldDays)
     EXPECT_FALSE(prefs->switchFor("despesa_proxima")->isChecked());
     EXPECT_TRUE(prefs->switchFor("parcela_vencida")->isChecked());
     EXPECT_EQ(prefs->daysField()->text(), QStringLiteral("5"));
+    EXPECT_EQ(prefs->saveButton()->text(), QStringLiteral("Salvar"));
+    EXPECT_FALSE(prefs->saveButton()->icon().isNull()) << "the save mark";
     QTest::mouseClick(prefs->switchFor("meta_receita"), Qt::LeftButton);
     retype(prefs->daysField(), QStringLiteral("95"));
     QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
@@ -1176,6 +1178,7 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().size() >= 15; }));
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("TAXAS"));
     EXPECT_EQ(manager->shownNames(), QStringList { "Taxas de cartão" });
+    grabToPng(manager, "financial_categories_manager_filtered");
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QStringLiteral("nada assim"));
     EXPECT_TRUE(waitUntil([manager] { return shows(manager, QStringLiteral("Nenhuma categoria encontrada")); }));
     retype(manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesFilter")), QString());

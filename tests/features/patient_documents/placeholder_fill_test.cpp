@@ -116,6 +116,8 @@ TEST(PlaceholderFillTest, TheConsultationIsTodaysLatestStartedElseTodaysFirstEls
             { visit("2026-12-10T12:00:00Z"), visit("2026-12-14T19:00:00Z"), visit("2026-12-20T12:00:00Z") },
             "às 16:00" },
         { "cancelled only", { visit("2026-12-16T12:00:00Z", nullptr, "cancelled") }, "" },
+        { "times written with blanks around", { visit(" 2026-12-16T15:00:00Z ", " 2026-12-16T16:00:00Z\n") },
+            "das 12:00 às 13:00" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

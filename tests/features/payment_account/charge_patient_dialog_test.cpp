@@ -483,6 +483,11 @@ TEST_F(ChargeDialogTest, TheCollectionButtonsFollowAPauseAndAChangeOnItsWay)
         EXPECT_EQ(actions.advanceButton()->isEnabled(), c.advance);
         EXPECT_EQ(actions.pauseButton()->isEnabled(), c.pause);
         EXPECT_EQ(actions.pauseButton()->toolTip(), QString::fromUtf8(c.pauseTip));
+        EXPECT_TRUE(actions.pauseButton()->isOutlined());
+        if (!c.paused && !c.busy) {
+            actions.resize(360, 48);
+            grabToPng(&actions, QStringLiteral("charge_dunning_actions"));
+        }
         EXPECT_TRUE(actions.openButton()->isEnabled());
         actions.openButton()->click();
         EXPECT_EQ(opened, 1);

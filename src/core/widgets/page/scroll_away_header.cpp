@@ -165,7 +165,7 @@ bool ScrollAwayHeader::slidesAway() const
 
 int ScrollAwayHeader::fullHeaderHeight() const
 {
-    const int forWidth = m_header->heightForWidth(width());
+    const int forWidth = m_header->heightForWidth(contentsRect().width());
     return forWidth > 0 ? forWidth : m_header->sizeHint().height();
 }
 
@@ -192,7 +192,8 @@ void ScrollAwayHeader::applyFactor(double factor)
     const int room = testAttribute(Qt::WA_Resized) ? height() - bodyNeed() : full;
     const int shown = std::clamp(std::min(int(full * factor + 0.5), room), 0, full);
     m_clip->setFixedHeight(shown);
-    m_header->setGeometry(0, shown - full, width(), full);
+    // As wide as the clip, which the frame's own margins narrow: the header's end stays in sight.
+    m_header->setGeometry(0, shown - full, contentsRect().width(), full);
 }
 
 int ScrollAwayHeader::bodyNeed() const
@@ -200,7 +201,7 @@ int ScrollAwayHeader::bodyNeed() const
     QLayoutItem* item = m_body && layout() ? layout()->itemAt(layout()->indexOf(m_body)) : nullptr;
     if (!item)
         return 0;
-    return item->hasHeightForWidth() ? item->heightForWidth(width()) : item->minimumSize().height();
+    return item->hasHeightForWidth() ? item->heightForWidth(contentsRect().width()) : item->minimumSize().height();
 }
 
 } // namespace oravela

@@ -13,6 +13,7 @@
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/app_settings_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -227,10 +228,13 @@ void AgendaScreen::buildHeader(QWidget* parent)
     const auto openCreate
         = [this] { emit createRequested(m_state->query().position.date, QString(), QString(), QString()); };
     m_createButton = makeFilledButton(QStringLiteral("Novo agendamento"));
+    m_createButton->setIcon(themedIcon(u"add", Qt::white));
     connect(m_createButton, &QPushButton::clicked, this, openCreate);
     m_blockButton = makeOutlinedButton(QStringLiteral("Bloqueio"));
+    m_blockButton->setIcon(themedIcon(u"event_busy", currentAccent().primary));
     connect(m_blockButton, &QPushButton::clicked, this, &AgendaScreen::blockCreationRequested);
     m_newMenu = makeFilledButton(QStringLiteral("Novo"));
+    m_newMenu->setIcon(themedIcon(u"add", Qt::white));
     m_newMenu->setObjectName(QStringLiteral("agenda-new-menu"));
     m_newMenu->setToolTip(QStringLiteral("Novo agendamento ou bloqueio"));
     auto* menu = new QMenu(m_newMenu);
@@ -241,7 +245,10 @@ void AgendaScreen::buildHeader(QWidget* parent)
         [this, menu] { menu->popup(m_newMenu->mapToGlobal(QPoint(0, m_newMenu->height()))); });
     m_tools = new AgendaHeaderTools;
     m_tools->setObjectName(QStringLiteral("agendaHeaderTools"));
-    m_header->setActions({ m_newMenu, m_createButton, m_blockButton, m_tools, m_refresh });
+    m_settings = new AppSettingsButton({}, QStringLiteral("Configurar a agenda"));
+    m_settings->setObjectName(QStringLiteral("agenda-settings"));
+    connect(m_settings, &QAbstractButton::clicked, this, &AgendaScreen::settingsRequested);
+    m_header->setActions({ m_newMenu, m_createButton, m_blockButton, m_tools, m_settings, m_refresh });
     connectHeaderTools();
 }
 
@@ -249,7 +256,7 @@ void AgendaScreen::setHostedDialogs(bool report, bool settings)
 {
     m_reportHosted = report;
     m_tools->button(QStringLiteral("agenda-report"))->setVisible(report && m_toolbar->frame()->isWide());
-    m_tools->button(QStringLiteral("agenda-settings"))->setVisible(settings);
+    m_settings->setVisible(settings);
     m_toolbar->setReportAvailable(report);
 }
 
@@ -281,7 +288,6 @@ void AgendaScreen::connectHeaderTools()
         [this] { emit navigationRequested(QStringLiteral("/painel-chamada")); });
     connect(m_tools, &AgendaHeaderTools::kioskRequested, this,
         [this] { emit navigationRequested(QStringLiteral("/totem-chegada")); });
-    connect(m_tools, &AgendaHeaderTools::settingsRequested, this, &AgendaScreen::settingsRequested);
 }
 
 QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
@@ -314,6 +320,12 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
             m_searchField->clear();
     });
     layout->addWidget(m_searchField, 1);
+    // Narrower windows export from the search row: the header keeps only the creations and settings.
+    m_narrowExport
+        = new AppIconButton(AppIconKind::print, QStringLiteral("Exportar a agenda (PDF ou imprimir)"), row, 20, 36);
+    m_narrowExport->setObjectName(QStringLiteral("agenda-export-compact"));
+    connect(m_narrowExport, &QAbstractButton::clicked, this, [this] { exportAgenda(); });
+    layout->addWidget(m_narrowExport);
     m_filtersToggle = new AppIconButton(AppIconKind::tune, QStringLiteral("Filtros"), row, 20, 36);
     m_filtersToggle->setObjectName(QStringLiteral("agenda-filters-toggle"));
     connect(m_filtersToggle, &QAbstractButton::clicked, this, [this] {
@@ -365,6 +377,21 @@ void AgendaScreen::adaptHeaderToWidth()
     m_tools->button(QStringLiteral("agenda-report"))->setVisible(wide && m_reportHosted);
     // Narrower windows filter by status from the filter row only.
     m_tools->button(QStringLiteral("agenda-status-filter"))->setVisible(wide);
+    m_tools->setVisible(wide);
+    // Labelled between the compact and the wide windows; the icon alone elsewhere.
+    const bool labelled = !wide && !AppBreakpoints::isCompact(this);
+    m_settings->setText(labelled ? QStringLiteral("Configurar") : QString());
+    m_settings->setLeadingIcon(AppIconKind::settings, labelled ? 0 : 17);
+    m_settings->setPadding(labelled ? QMargins(12, 6, 12, 6) : QMargins(6, 6, 6, 6));
+    // Compact windows box the header's buttons 36 high.
+    const bool compact = AppBreakpoints::isCompact(this);
+    for (QWidget* pill : { static_cast<QWidget*>(m_createButton), static_cast<QWidget*>(m_blockButton),
+             static_cast<QWidget*>(m_settings) }) {
+        pill->setMinimumHeight(compact ? 36 : 0);
+        pill->setMaximumHeight(compact ? 36 : QWIDGETSIZE_MAX);
+    }
+    // The icon alone stays round in its box.
+    m_settings->setMinimumWidth(compact ? 36 : 0);
     m_filters->setFolded(m_toolbar->frame()->isFolded());
     redrawFilterArea();
 }
@@ -404,6 +431,7 @@ void AgendaScreen::redrawFilterArea()
     m_filters->setNarrow(!wide);
     const QColor accent = currentAccent().primary;
     m_filtersToggle->setVisible(!wide && !query.isSearching());
+    m_narrowExport->setVisible(!wide && !query.isSearching());
     m_filtersToggle->setIconKind(m_filtersExpanded ? AppIconKind::expandLess : AppIconKind::tune);
     m_filtersToggle->setIconColor(active ? accent : appColors().inkMuted);
     const bool marked = active && !m_filtersExpanded;

@@ -36,6 +36,7 @@ class AgendaPageFilters;
 class AgendaPageFlows;
 class AgendaPageToolbar;
 class AppIconButton;
+class AppSettingsButton;
 class BatchProgressBar;
 class ClockTimer;
 class CountBadge;
@@ -114,6 +115,7 @@ private:
     QPushButton* m_createButton = nullptr;
     QPushButton* m_blockButton = nullptr;
     AgendaHeaderTools* m_tools = nullptr;
+    AppSettingsButton* m_settings = nullptr;
     FilterBarSearchField* m_searchField = nullptr;
     QPushButton* m_backFromSearch = nullptr;
     AgendaPageToolbar* m_toolbar = nullptr;
@@ -121,6 +123,7 @@ private:
     AgendaSettingsOpener m_settingsOpener;
     AgendaPageFilters* m_filters = nullptr;
     AppIconButton* m_filtersToggle = nullptr;
+    AppIconButton* m_narrowExport = nullptr;
     QPushButton* m_clearFilters = nullptr;
     bool m_filtersExpanded = false;
     AgendaFilterHidesAllBanner* m_banner = nullptr;

@@ -24,19 +24,17 @@ AgendaHeaderTools::AgendaHeaderTools(QWidget* parent)
     connect(
         addTool(QStringLiteral("agenda-status-filter"), QStringLiteral("tune"), QStringLiteral("Filtrar por status")),
         &QToolButton::clicked, this, &AgendaHeaderTools::openStatusMenu);
-    connect(
-        addTool(QStringLiteral("agenda-report"), QStringLiteral("bar_chart"), QString::fromUtf8("Relatório da agenda")),
+    connect(addTool(QStringLiteral("agenda-report"), QStringLiteral("assessment"),
+                QString::fromUtf8("Relatório da agenda")),
         &QToolButton::clicked, this, &AgendaHeaderTools::reportRequested);
     connect(addTool(QStringLiteral("agenda-export"), QStringLiteral("print"),
                 QStringLiteral("Exportar a agenda (PDF ou imprimir)")),
         &QToolButton::clicked, this, &AgendaHeaderTools::exportRequested);
-    connect(addTool(QStringLiteral("agenda-call-panel"), QStringLiteral("campaign"), QStringLiteral("Painel da TV")),
+    connect(addTool(QStringLiteral("agenda-call-panel"), QStringLiteral("tv"), QStringLiteral("Painel da TV")),
         &QToolButton::clicked, this, &AgendaHeaderTools::callPanelRequested);
-    connect(addTool(QStringLiteral("agenda-checkin-kiosk"), QStringLiteral("face"), QStringLiteral("Totem de chegada")),
+    connect(addTool(QStringLiteral("agenda-checkin-kiosk"), QStringLiteral("how_to_reg"),
+                QStringLiteral("Totem de chegada")),
         &QToolButton::clicked, this, &AgendaHeaderTools::kioskRequested);
-    connect(
-        addTool(QStringLiteral("agenda-settings"), QStringLiteral("settings"), QStringLiteral("Configurar a agenda")),
-        &QToolButton::clicked, this, &AgendaHeaderTools::settingsRequested);
 }
 
 QToolButton* AgendaHeaderTools::addTool(const QString& key, const QString& icon, const QString& tooltip)

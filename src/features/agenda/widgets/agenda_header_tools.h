@@ -8,7 +8,7 @@ class QToolButton;
 
 namespace oravela {
 
-// The agenda header's icon strip: the status menu, report, export, TV call panel, arrival kiosk and settings.
+// The agenda header's icon strip of wide windows: the status menu, report, export, TV call panel and arrival kiosk.
 // It only reports the presses and the status chosen; the page decides what each does.
 class AgendaHeaderTools final : public QWidget
 {
@@ -33,7 +33,6 @@ Q_SIGNALS:
     void exportRequested();
     void callPanelRequested();
     void kioskRequested();
-    void settingsRequested();
 
 private:
     QToolButton* addTool(const QString& key, const QString& icon, const QString& tooltip);

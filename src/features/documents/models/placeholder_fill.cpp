@@ -110,7 +110,8 @@ std::optional<Visit> chosenVisit(const JsonList& appointments, const QDateTime& 
         const std::optional<QDateTime> start
             = serviceClinicTime(QJsonValue(appointment.value(u"starts_at").toString().trimmed()), clock);
         if (start)
-            visits.append({ *start, serviceClinicTime(appointment.value(u"ends_at"), clock) });
+            visits.append(
+                { *start, serviceClinicTime(QJsonValue(appointment.value(u"ends_at").toString().trimmed()), clock) });
     }
     std::stable_sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.start < b.start; });
     std::optional<Visit> started;

@@ -3,14 +3,17 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/widgets/financial_category_dialog.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +43,7 @@ FinancialCategoriesManager::FinancialCategoriesManager(bool canDelete, QWidget* 
     m_filter->setObjectName(QStringLiteral("financialCategoriesFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Filtrar"));
     m_filter->setClearButtonEnabled(true);
+    m_filter->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
     connect(m_filter, &QLineEdit::textChanged, this, &FinancialCategoriesManager::redraw);
     column->addWidget(m_filter);
     auto* scroll = new QScrollArea(this);
@@ -59,10 +63,19 @@ FinancialCategoriesManager::FinancialCategoriesManager(bool canDelete, QWidget* 
         { QStringLiteral("expense"), QStringLiteral("Despesa") } }));
     m_newType->setValue(QStringLiteral("expense"));
     column->addWidget(m_newType);
+    QPushButton* closeButton = makeTextButton(QStringLiteral("Fechar"), this);
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (auto* dialog = qobject_cast<QDialog*>(window()))
+            dialog->reject();
+    });
     QPushButton* addButton = makeFilledButton(QStringLiteral("Adicionar"), this);
     connect(addButton, &QPushButton::clicked, this, [this] { add(); });
     connect(m_newName, &QLineEdit::returnPressed, this, [this] { add(); });
-    column->addWidget(addButton, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
+    buttons->addWidget(addButton);
+    column->addLayout(buttons);
     load();
 }
 

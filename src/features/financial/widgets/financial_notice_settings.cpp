@@ -10,6 +10,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/financial/models/financial_settings_rules.h"
 
@@ -50,6 +51,7 @@ FinancialNoticeSettings::FinancialNoticeSettings(QWidget* parent)
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600"));
     titleRow->addWidget(title, 1);
     m_save->setObjectName(QStringLiteral("noticeSettingsSave"));
+    m_save->setIcon(themedIcon(u"save", Qt::white));
     titleRow->addWidget(m_save);
     layout->addLayout(titleRow);
     m_blocked->setWordWrap(true);

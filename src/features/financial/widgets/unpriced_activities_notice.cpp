@@ -4,6 +4,7 @@
 #include "core/theme/plain_text_labels.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,10 @@ QWidget* unpricedNoticeLine(const QString& strong, const QString& regular)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto* tag = new QLabel(line);
-    tag->setPixmap(appIcon(AppIconKind::sell, appColors().gold700, 18).pixmap(18, 18));
+    const QString tagIcon = QStringLiteral("sell_outlined");
+    tag->setObjectName(QStringLiteral("unpricedNoticeTag"));
+    tag->setProperty("iconName", tagIcon);
+    tag->setPixmap(themedIcon(tagIcon, appColors().gold700).pixmap(18, 18));
     row->addWidget(tag, 0, Qt::AlignTop);
     auto* label = new QLabel(line);
     label->setObjectName(QStringLiteral("unpricedNoticeText"));

@@ -8,7 +8,7 @@ namespace oravela {
 
 namespace {
 
-// A list element as text: numbers in decimal, booleans as words, anything else by its JSON form.
+// A list element as text: numbers in decimal, booleans as words; null, lists and maps give nothing (dropped).
 QString patientOptionText(const QJsonValue& value)
 {
     if (value.isString())

@@ -44,6 +44,7 @@ ChargeDunningActions::ChargeDunningActions(Inputs inputs, QWidget* parent)
 
     m_pause->setObjectName(QStringLiteral("dunningPause"));
     m_pause->setIconName(m_inputs.paused ? QStringLiteral("play_arrow") : QStringLiteral("pause"));
+    m_pause->setOutlined(true);
     m_pause->setEnabled(!m_inputs.busy);
     connect(m_pause, &QAbstractButton::clicked, this, [this] {
         if (m_inputs.onTogglePause)
