@@ -13,6 +13,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
@@ -302,6 +303,42 @@ TEST_F(WhatsAppPatientPanelTest, UnlinkingThenLinkingAnotherPatientGoesThroughTh
     const auto before = puts("wa001").size();
     ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
     EXPECT_EQ(puts("wa001").size(), before) << "closing the picker changes nothing";
+}
+
+TEST_F(WhatsAppPatientPanelTest, WhileALinkIsOnItsWayTheLinkButtonsWaitAndVincularTurns)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(click(panel, QStringLiteral("Desvincular")));
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Vincular paciente")); }));
+    QAbstractButton* link = button(panel, QStringLiteral("Vincular paciente"));
+    ASSERT_TRUE(link->findChild<BusyButtonIcon*>());
+    EXPECT_FALSE(link->findChild<BusyButtonIcon*>()->isBusy());
+
+    service().replace("PUT", QStringLiteral("/v1/atendimento/conversations/wa001"), FakeAnswer::hanging());
+    answers().answerNext(patientSearchKey, QVariant::fromValue(QJsonObject { { "id", "17" } }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Vincular paciente")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isBusy(); }));
+    link = button(panel, QStringLiteral("Vincular paciente"));
+    ASSERT_NE(link, nullptr) << "the label stays while a spinner takes the icon's place";
+    EXPECT_FALSE(link->isEnabled());
+    EXPECT_TRUE(link->findChild<BusyButtonIcon*>()->isBusy());
+    EXPECT_FALSE(button(panel, QStringLiteral("Cadastrar novo paciente"))->isEnabled());
+    grabToPng(panel, "whatsapp_patient_panel_linking");
+}
+
+TEST_F(WhatsAppPatientPanelTest, WhileAChangeOfPatientIsOnItsWayTrocarAndDesvincularWait)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    service().replace("PUT", QStringLiteral("/v1/atendimento/conversations/wa001"), FakeAnswer::hanging());
+    answers().answerNext(patientSearchKey, QVariant::fromValue(QJsonObject { { "id", "17" } }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isBusy(); }));
+    EXPECT_FALSE(button(panel, QStringLiteral("Trocar paciente"))->isEnabled());
+    EXPECT_FALSE(button(panel, QStringLiteral("Desvincular"))->isEnabled());
 }
 
 TEST_F(WhatsAppPatientPanelTest, ATaskFromThePanelNamesThePatientAndLeadsBackToTheConversation)
