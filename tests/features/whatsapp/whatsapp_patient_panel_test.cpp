@@ -143,6 +143,16 @@ protected:
         return found && found->isVisible();
     }
 
+    // The send button beside the lead's note box.
+    static bool clickSaveNote(QWidget* panel)
+    {
+        auto* save = panel->findChild<AppIconButton*>(QStringLiteral("whatsAppCrmSaveNote"));
+        if (!save || !save->isVisible() || save->toolTip() != u"Salvar observação")
+            return false;
+        QTest::mouseClick(save, Qt::LeftButton);
+        return true;
+    }
+
     static WhatsAppTagsSection* tagsOf(QWidget* panel) { return panel->findChild<WhatsAppTagsSection*>(); }
 
     ManualClock clock;
@@ -420,8 +430,25 @@ TEST_F(WhatsAppPatientPanelTest, ALeadCreatedInThePanelIsStoredOnTheConversation
     auto* note = panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"));
     ASSERT_NE(note, nullptr);
     note->setPlainText(QStringLiteral("  Quer orçamento de lentes  "));
-    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(clickSaveNote(panel));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer orçamento de lentes")); }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, WhileALeadIsBeingCreatedCriarLeadTurnsAndWaits)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    service().replace("POST", QStringLiteral("/v1/crm/leads"), FakeAnswer::hanging());
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    auto* section = panel->findChild<WhatsAppCrmSection*>();
+    ASSERT_TRUE(waitUntil([section] { return section->isBusy(); }));
+    QAbstractButton* create = button(panel, QStringLiteral("Criar lead"));
+    ASSERT_NE(create, nullptr) << "the label stays while a spinner takes the icon's place";
+    EXPECT_FALSE(create->isEnabled());
+    EXPECT_TRUE(create->findChild<BusyButtonIcon*>()->isBusy());
+    EXPECT_FALSE(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage"))->isEnabled());
 }
 
 // A lead's note whose answer was lost stays in its field with the unconfirmed notice; saved again, it is the
@@ -444,12 +471,12 @@ TEST_F(WhatsAppPatientPanelTest, ALeadNoteSavedAgainAfterALostAnswerIsStoredOnce
     auto* section = panel->findChild<WhatsAppCrmSection*>();
     ASSERT_NE(section, nullptr);
     panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"))->setPlainText(QStringLiteral("Quer lentes"));
-    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(clickSaveNote(panel));
     ASSERT_TRUE(waitUntil([&] { return !section->isBusy(); }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_EQ(panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"))->toPlainText(), u"Quer lentes");
 
-    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(clickSaveNote(panel));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer lentes")); }));
     EXPECT_EQ(*stored, 1);
     std::vector<RecordedRequest> notes;
@@ -923,7 +950,7 @@ TEST_F(WhatsAppPatientPanelTest, ALeadNoteOnItsWayTakesNoTypingIntoItsField)
     ASSERT_NE(section, nullptr);
     const auto saveAndTypeMore = [&](const QString& text) {
         type(noteField(), text);
-        ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+        ASSERT_TRUE(clickSaveNote(panel));
         ASSERT_TRUE(section->isBusy());
         noteField()->setFocus();
         noteField()->moveCursor(QTextCursor::End);
