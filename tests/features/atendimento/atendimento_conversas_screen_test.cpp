@@ -551,6 +551,34 @@ TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
     }
 }
 
+// The list's header and the board's: Instagram, the signature, (the stages,) then refresh, left to right.
+TEST_F(AtendimentoConversasScreenTest, TheHeaderToolsReadInstagramSignatureAndRefreshInThatOrder)
+{
+    AtendimentoConversasScreen* screen = open();
+    settleLayouts();
+    const auto expectInOrder = [](QWidget* header, const QStringList& names) {
+        int previous = -1;
+        for (const QString& name : names) {
+            auto* tool = findNamed<AppIconButton>(header, name);
+            ASSERT_NE(tool, nullptr) << name.toStdString();
+            const int left = tool->mapTo(header, QPoint()).x();
+            EXPECT_GT(left, previous) << name.toStdString();
+            previous = left;
+        }
+        EXPECT_EQ(findNamed<AppIconButton>(header, QStringLiteral("inboxInstagramButton"))->iconName(), u"instagram")
+            << "the brand's mark, not a picture";
+    };
+    expectInOrder(screen->listColumn(),
+        { QStringLiteral("inboxInstagramButton"), QStringLiteral("inboxSignatureButton"),
+            QStringLiteral("inboxRefresh") });
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    settleLayouts();
+    expectInOrder(screen->boardPage(),
+        { QStringLiteral("inboxInstagramButton"), QStringLiteral("inboxSignatureButton"),
+            QStringLiteral("inboxStagesButton"), QStringLiteral("inboxBoardRefresh") });
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwnerOfTheConversationItWasFor)
 {
     AtendimentoConversasScreen* screen = open();

@@ -125,19 +125,21 @@ QWidget* InboxBoardPage::buildHeader()
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch();
     row->addWidget(makeInboxViewSwitch(m_state, header), 0, Qt::AlignVCenter);
+    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
+    instagram->setIconName(QStringLiteral("instagram"));
+    instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
+    connect(instagram, &AppIconButton::clicked, this, &InboxBoardPage::instagramRequested);
+    row->addWidget(instagram);
     auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), header);
     signature->setObjectName(QStringLiteral("inboxSignatureButton"));
     connect(signature, &AppIconButton::clicked, this, &InboxBoardPage::signatureRequested);
     row->addWidget(signature);
-    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
-    instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
-    connect(instagram, &AppIconButton::clicked, this, &InboxBoardPage::instagramRequested);
-    row->addWidget(instagram);
     m_stagesButton = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Etapas"), header);
     m_stagesButton->setObjectName(QStringLiteral("inboxStagesButton"));
     connect(m_stagesButton, &AppIconButton::clicked, this, &InboxBoardPage::stagesRequested);
     row->addWidget(m_stagesButton, 0, Qt::AlignVCenter);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
+    m_refresh->setObjectName(QStringLiteral("inboxBoardRefresh"));
     connect(m_refresh, &AppIconButton::clicked, &m_state, [this] {
         m_state.board().loadStages();
         m_state.list().load();
