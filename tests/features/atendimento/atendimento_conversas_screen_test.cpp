@@ -49,9 +49,11 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -646,6 +648,16 @@ std::optional<QJsonObject> inboxHeld(AtendimentoConversasScreen* screen, const Q
     return std::nullopt;
 }
 
+// The name of a stage of the board, by its id.
+QString inboxStageName(AtendimentoConversasScreen* screen, const QString& id)
+{
+    for (const QJsonObject& stage : screen->state().stages()) {
+        if (stage.value(u"id").toString() == id)
+            return stage.value(u"name").toString();
+    }
+    return QString();
+}
+
 } // namespace
 
 TEST_F(AtendimentoConversasScreenTest, AnOwnerTheServiceRefusesInTheContactPanelGoesBackToTheOneItHolds)
@@ -669,6 +681,67 @@ TEST_F(AtendimentoConversasScreenTest, AnOwnerTheServiceRefusesInTheContactPanel
     ASSERT_TRUE(chooseOption(owner->select(), other));
     ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro ao atualizar conversa"); }));
     EXPECT_EQ(owner->select()->value().toLongLong(), held.toLongLong());
+}
+
+// The card's menu: every entry with its icon; the held priority carries the filled radio mark (none for a key
+// outside the four); the card's own stage cannot be chosen, each stage showing its dot.
+TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStageTheCardIsIn)
+{
+    devService().store().update("conversations", "c3", QJsonObject { { "priority", "high" } });
+    devService().store().update("conversations", "c2", QJsonObject { { "priority", "someday" } });
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    const auto openMenu = [screen](const char* id) -> QMenu* {
+        screen->boardPage()->runCardAction(*inboxHeld(screen, QString::fromLatin1(id)), QStringLiteral("menu"));
+        QMenu* found = nullptr;
+        waitUntil([&found] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == u"inboxCardMenu" && top->isVisible())
+                    found = static_cast<QMenu*>(top);
+            }
+            return found != nullptr;
+        });
+        return found;
+    };
+    const auto marked = [](QMenu* menu) {
+        QStringList keys;
+        for (QAction* action : menu->findChildren<QAction*>()) {
+            if (action->objectName().startsWith(u"inboxPriority-") && action->property("current").toBool())
+                keys.append(action->objectName().mid(14));
+        }
+        return keys;
+    };
+    const struct
+    {
+        const char* id;
+        QStringList marked;
+    } cases[] = { { "c3", { "high" } }, { "c2", {} } };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.id);
+        QMenu* menu = openMenu(entry.id);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(marked(menu), entry.marked);
+        for (QAction* action : menu->actions())
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        for (QAction* action : menu->findChildren<QAction*>()) {
+            if (action->objectName().startsWith(u"inboxPriority-"))
+                EXPECT_FALSE(action->isCheckable()) << "a radio mark, not a tick";
+        }
+        QMenu* stages = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Mover para etapa")
+                stages = action->menu();
+        }
+        ASSERT_NE(stages, nullptr);
+        const QString held = inboxHeld(screen, QString::fromLatin1(entry.id))->value(u"stage_id").toString();
+        for (QAction* action : stages->actions()) {
+            EXPECT_FALSE(action->icon().isNull()) << "the stage's dot";
+            const bool own = action->text() == inboxStageName(screen, held);
+            EXPECT_EQ(action->isEnabled(), !own) << action->text().toStdString();
+        }
+        menu->close();
+    }
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhatTheServiceHolds)

@@ -10,16 +10,20 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/inbox_card_painter.h"
 #include "features/atendimento/widgets/inbox_view_switch.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -34,6 +38,22 @@ QColor inboxStageColor(const QJsonObject& stage)
 {
     const QColor color = parseHexColor(readOptionalText(stage, u"color"));
     return color.isValid() ? color : QColor(0x63, 0x66, 0xF1);
+}
+
+// A stage's 12-px dot in its colour, for the move menu.
+QIcon inboxStageDot(const QColor& color)
+{
+    constexpr int side = 12;
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap dot(QSize(side, side) * ratio);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    return QIcon(dot);
 }
 
 QLabel* inboxBoardText(const QString& text, const QString& role, QWidget* parent)
@@ -214,19 +234,23 @@ void InboxBoardPage::openCardMenu(const QJsonObject& card)
         connect(action, &QAction::triggered, this, [this, card, part] { runCardAction(card, part); });
         return action;
     };
-    add(menu, QStringLiteral("Abrir conversa"), inboxCardPart::open);
-    QMenu* priorities = menu->addMenu(QStringLiteral("Prioridade"));
+    const QColor ink = appColors().inkSoft;
+    add(menu, QStringLiteral("Abrir conversa"), inboxCardPart::open)->setIcon(themedIcon(u"forum", ink));
+    QMenu* priorities = menu->addMenu(themedIcon(u"flag", ink), QStringLiteral("Prioridade"));
     const QString current = readText(card, u"priority", QStringLiteral("normal"));
     for (const QString& key : atendimentoPriorityKeys()) {
         QAction* action = add(priorities, atendimentoPriorityLabel(key), inboxCardPart::priorityPrefix + key);
-        action->setCheckable(true);
-        action->setChecked(key == current);
+        action->setObjectName(QStringLiteral("inboxPriority-") + key);
+        action->setIcon(themedIcon(key == current ? u"radio_button_checked" : u"radio_button_unchecked", ink));
+        // A radio mark rather than a tick; a key none of the four is leaves every entry unmarked.
+        action->setProperty("current", key == current);
     }
-    add(menu, QStringLiteral("Editar notas"), inboxCardPart::notes);
-    QMenu* stages = menu->addMenu(QStringLiteral("Mover para etapa"));
+    add(menu, QStringLiteral("Editar notas"), inboxCardPart::notes)->setIcon(themedIcon(u"sticky_note_2", ink));
+    QMenu* stages = menu->addMenu(themedIcon(u"move_down", ink), QStringLiteral("Mover para etapa"));
     const std::optional<QString> stageId = jsonIdAsString(card.value(u"stage_id"));
     for (const QJsonObject& stage : sortedStages(m_state.stages())) {
         QAction* action = add(stages, readText(stage, u"name"), inboxCardPart::stagePrefix + inboxIdOf(stage));
+        action->setIcon(inboxStageDot(inboxStageColor(stage)));
         action->setEnabled(stageId != inboxIdOf(stage));
     }
     menu->popup(QCursor::pos());
