@@ -579,6 +579,10 @@ TEST_F(AtendimentoConversasScreenTest, TheHeaderToolsReadInstagramSignatureAndRe
     expectInOrder(screen->boardPage(),
         { QStringLiteral("inboxInstagramButton"), QStringLiteral("inboxSignatureButton"),
             QStringLiteral("inboxStagesButton"), QStringLiteral("inboxBoardRefresh") });
+    // Each column counts its conversations in a neutral badge.
+    auto* count = findNamed<AppBadge>(screen->boardPage(), QStringLiteral("boardColumnCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->tone(), BadgeTone::neutral);
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwnerOfTheConversationItWasFor)

@@ -112,8 +112,8 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
     m_board->setDropColumnText(QStringLiteral("Soltar aqui"));
     m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
-        return new BoardColumnHeader(
-            readText(column.column, u"name"), inboxStageColor(column.column), int(column.shownCards.size()));
+        return new BoardColumnHeader(readText(column.column, u"name"), inboxStageColor(column.column),
+            int(column.shownCards.size()), BoardColumnHeaderLook { .dotSize = 12, .countAsBadge = true });
     });
     connect(m_board, &BoardView::cardDropped, &m_state,
         [this](const QJsonObject& card, const QString& stageId, int position) {
