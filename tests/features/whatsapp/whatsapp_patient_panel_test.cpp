@@ -273,6 +273,26 @@ TEST_F(WhatsAppPatientPanelTest, WithheldPricesShowStarsWhileOpenQuotesKeepTheir
     EXPECT_TRUE(texts.contains(QStringLiteral("R$\u00a0390,00"))) << "a stage outside the table adds nothing";
 }
 
+// Allergies, the important notes and the overdue installment, each under its own mark, in that order.
+TEST_F(WhatsAppPatientPanelTest, TheAlertsComeInOrderEachWithItsMark)
+{
+    devService().store().update(QStringLiteral("patients"), QStringLiteral("3"),
+        { { "allergies", " Dipirona " }, { "important_notes", "Prefere manhãs" } });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    QStringList shown;
+    for (QWidget* alert : panel->findChildren<QWidget*>(QStringLiteral("whatsAppPanelAlert"))) {
+        if (!alert->isVisible())
+            continue;
+        const QStringList texts = shownTexts(alert);
+        auto* mark = alert->findChild<QLabel*>(QStringLiteral("whatsAppPanelAlertIcon"));
+        ASSERT_NE(mark, nullptr);
+        shown.append(mark->property("iconName").toString() + u'=' + texts.value(0).section(u':', 0, 0));
+    }
+    EXPECT_EQ(shown, (QStringList { "warning=Alergias", "priority_high=Prefere manhãs", "payments=Parcela vencida" }));
+}
+
 TEST_F(WhatsAppPatientPanelTest, AnOwnerMissingFromTheTeamIsNamedAndCanBeCleared)
 {
     devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa001"), { { "assigned_to", 77 } });
