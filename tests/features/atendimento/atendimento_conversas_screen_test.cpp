@@ -24,6 +24,8 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
@@ -687,6 +689,41 @@ TEST_F(AtendimentoConversasScreenTest, AnOwnerTheServiceRefusesInTheContactPanel
     EXPECT_EQ(owner->select()->value().toLongLong(), held.toLongLong());
 }
 
+// Stages that fail to load give the kit's error page, whose retry loads them; a search that finds nothing gives
+// the board's empty state under its board mark.
+TEST_F(AtendimentoConversasScreenTest, TheBoardSaysWhyItIsEmptyOrFailedAndRetries)
+{
+    auto asked = std::make_shared<int>(0);
+    service().replace("GET", "/v1/atendimento/stages",
+        std::function<FakeAnswer(const RecordedRequest&)>([asked](const RecordedRequest&) {
+            if ((*asked)++ == 0)
+                return FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503);
+            const QJsonObject stage { { "id", "st1" }, { "name", "Novo" }, { "position", 0 } };
+            return FakeAnswer::json(QJsonObject { { "stages", QJsonArray { stage } } });
+        }));
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    screen->state().setBoardView(true);
+    auto* error = findNamed<ErrorState>(screen->boardPage(), QStringLiteral("inboxBoardError"));
+    ASSERT_NE(error, nullptr);
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_EQ(error->message(), u"Não foi possível carregar as etapas do quadro.");
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+
+    type(screen->listColumn()->filterBar()->searchField(), QStringLiteral("zzzz nada"));
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().conversations().isEmpty(); }));
+    EmptyState* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        empty = findNamed<EmptyState>(screen->boardPage(), QStringLiteral("inboxBoardEmpty"));
+        return empty && empty->isVisible();
+    }));
+    EXPECT_EQ(empty->title(), u"Nenhuma conversa");
+    EXPECT_EQ(empty->message(), u"Nenhuma conversa com os filtros atuais.");
+    EXPECT_EQ(empty->iconName(), u"view_kanban");
+    grabToPng(&window(), "inbox_board_empty");
+}
+
 // The card's menu: every entry with its icon; the held priority carries the filled radio mark (none for a key
 // outside the four); the card's own stage cannot be chosen, each stage showing its dot.
 TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStageTheCardIsIn)
@@ -729,8 +766,9 @@ TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStag
         for (QAction* action : menu->actions())
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
         for (QAction* action : menu->findChildren<QAction*>()) {
-            if (action->objectName().startsWith(u"inboxPriority-"))
+            if (action->objectName().startsWith(u"inboxPriority-")) {
                 EXPECT_FALSE(action->isCheckable()) << "a radio mark, not a tick";
+            }
         }
         QMenu* stages = nullptr;
         for (QAction* action : menu->actions()) {

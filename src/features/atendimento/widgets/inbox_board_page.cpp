@@ -11,6 +11,8 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
@@ -56,16 +58,6 @@ QIcon inboxStageDot(const QColor& color)
     return QIcon(dot);
 }
 
-QLabel* inboxBoardText(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
 } // namespace
 
 InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
@@ -85,27 +77,16 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     auto* loadingColumn = new QVBoxLayout(loading);
     loadingColumn->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
     m_body->insertWidget(boardLoading, loading);
-    auto* error = new QWidget(m_body);
-    auto* errorColumn = new QVBoxLayout(error);
-    errorColumn->addStretch();
-    m_error = inboxBoardText(QString(), QStringLiteral("muted"), error);
-    errorColumn->addWidget(m_error);
-    QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), error);
-    connect(retry, &QPushButton::clicked, &m_state, [this] {
+    m_error = new ErrorState(QString(), m_body);
+    m_error->setObjectName(QStringLiteral("inboxBoardError"));
+    connect(m_error, &ErrorState::retryRequested, &m_state, [this] {
         m_state.board().loadStages();
         m_state.list().load();
     });
-    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
-    errorColumn->addStretch();
-    m_body->insertWidget(boardError, error);
+    m_body->insertWidget(boardError, m_error);
     auto* empty = new QWidget(m_body);
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->addStretch();
-    m_emptyTitle = inboxBoardText(QString(), QStringLiteral("title"), empty);
-    emptyColumn->addWidget(m_emptyTitle);
-    m_emptyText = inboxBoardText(QString(), QStringLiteral("muted"), empty);
-    emptyColumn->addWidget(m_emptyText);
-    emptyColumn->addStretch();
+    m_emptySlot = new QVBoxLayout(empty);
+    m_emptySlot->setContentsMargins(0, 0, 0, 0);
     m_body->insertWidget(boardEmpty, empty);
     m_board = new BoardView(std::make_shared<InboxCardPainter>(), m_body);
     m_board->setObjectName(QStringLiteral("inboxBoard"));
@@ -168,6 +149,17 @@ QWidget* InboxBoardPage::buildHeader()
     return header;
 }
 
+void InboxBoardPage::showEmpty(const QString& title, const QString& message)
+{
+    if (m_empty && m_empty->title() == title && m_empty->message() == message)
+        return;
+    delete m_empty;
+    m_empty = new EmptyState(title, message);
+    m_empty->setObjectName(QStringLiteral("inboxBoardEmpty"));
+    m_empty->setIconName(QStringLiteral("view_kanban"));
+    m_emptySlot->addWidget(m_empty);
+}
+
 void InboxBoardPage::redraw()
 {
     m_refresh->setEnabled(!m_state.isLoading());
@@ -178,12 +170,11 @@ void InboxBoardPage::redraw()
     if (m_state.isLoading() || m_state.board().isLoadingStages()) {
         m_body->setCurrentIndex(boardLoading);
     } else if (m_state.board().stagesError()) {
-        m_error->setText(*m_state.board().stagesError());
+        m_error->setMessage(*m_state.board().stagesError());
         m_body->setCurrentIndex(boardError);
     } else if (noStages || m_state.conversations().isEmpty()) {
-        m_emptyTitle->setText(
-            noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"));
-        m_emptyText->setText(noStages
+        showEmpty(noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"),
+            noStages
                 ? QStringLiteral("As etapas padrão são criadas automaticamente. Atualize ou crie a primeira etapa.")
                 : (m_state.filters().active() ? QStringLiteral("Nenhuma conversa com os filtros atuais.")
                                               : QStringLiteral("As conversas aparecem aqui conforme chegam.")));
