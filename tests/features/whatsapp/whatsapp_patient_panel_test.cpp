@@ -449,6 +449,12 @@ TEST_F(WhatsAppPatientPanelTest, ALeadCreatedInThePanelIsStoredOnTheConversation
 
     auto* note = panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"));
     ASSERT_NE(note, nullptr);
+    // One line while empty, growing to four with the text and no further.
+    const int line = note->fontMetrics().lineSpacing();
+    const int empty = note->height();
+    note->setPlainText(QStringLiteral("um\ndois\ntrês\nquatro\ncinco\nseis"));
+    settleLayouts();
+    EXPECT_NEAR(note->height() - empty, 3 * line, 4) << "three lines more than the empty box, six typed";
     note->setPlainText(QStringLiteral("  Quer orçamento de lentes  "));
     ASSERT_TRUE(clickSaveNote(panel));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer orçamento de lentes")); }));

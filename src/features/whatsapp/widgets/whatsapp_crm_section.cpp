@@ -12,6 +12,7 @@
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -315,7 +316,7 @@ QWidget* WhatsAppCrmSection::buildLead(bool canWrite)
         auto* note = new QPlainTextEdit(body);
         note->setObjectName(QStringLiteral("whatsAppCrmNote"));
         note->setPlaceholderText(QStringLiteral("Escreva uma observação"));
-        note->setMaximumHeight(90);
+        keepTextAreaLines(note, 1, 4);
         note->setPlainText(m_held->noteDraft);
         note->setReadOnly(m_held->noteSaving);
         connect(note, &QPlainTextEdit::textChanged, this, [this, note] { m_held->noteDraft = note->toPlainText(); });
