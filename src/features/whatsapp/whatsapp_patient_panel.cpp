@@ -15,6 +15,7 @@
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -97,6 +98,7 @@ WhatsAppPatientPanel::WhatsAppPatientPanel(WhatsAppPatientPanelArgs args, QWidge
     header->addWidget(title, 1);
     m_close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar painel"), this, 20, 36);
     m_close->setObjectName(QStringLiteral("whatsAppPanelClose"));
+    m_close->setEnabled(bool(m_args.onClose));
     connect(m_close, &QAbstractButton::clicked, this, [this] {
         if (m_args.onClose)
             m_args.onClose();
@@ -166,6 +168,7 @@ void WhatsAppPatientPanel::setArgs(WhatsAppPatientPanelArgs args)
         || bool(args.onTeamChanged) != bool(m_args.onTeamChanged);
     const bool conversationChanged = args.conversationId != m_args.conversationId;
     m_args = std::move(args);
+    m_close->setEnabled(bool(m_args.onClose));
     // A change on its way stays on screen until the service answers it.
     if (conversationChanged || !m_ownerWriter->isWriting())
         m_ownerWriter->reset(m_args.assignedTo);
@@ -321,16 +324,16 @@ QWidget* WhatsAppPatientPanel::buildUnlinked()
         QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name())));
     const WhatsAppPanelHooks& hooks = readProvider(whatsAppPanelHooksProvider);
     if (m_args.onLinkPatient && hooks.pickPatient) {
-        QPushButton* link
-            = makeFilledButton(m_busy ? QStringLiteral("Vinculando…") : QStringLiteral("Vincular paciente"), body);
+        QPushButton* link = makeFilledButton(QStringLiteral("Vincular paciente"), body);
         link->setIcon(QIcon(iconPixmap(u"link", Qt::white, 18)));
         link->setEnabled(!m_busy);
+        (new BusyButtonIcon(link, Qt::white))->setBusy(m_busy);
         connect(link, &QPushButton::clicked, this, [this] { pickAndLink(); });
         column->addWidget(link);
     }
     if (m_args.onLinkPatient && hooks.registerPatient) {
         QPushButton* create = makeOutlinedButton(QStringLiteral("Cadastrar novo paciente"), body);
-        create->setIcon(QIcon(iconPixmap(u"person", appColors().sage900, 18)));
+        create->setIcon(QIcon(iconPixmap(u"person_add_alt", appColors().sage900, 18)));
         create->setEnabled(!m_busy);
         connect(create, &QPushButton::clicked, this, [this] { createAndLink(); });
         column->addWidget(create);
@@ -347,7 +350,7 @@ QWidget* WhatsAppPatientPanel::buildCreateTaskButton(const std::optional<QJsonOb
         return nullptr;
     QPushButton* task = makeOutlinedButton(QStringLiteral("Criar tarefa"), parent);
     task->setObjectName(QStringLiteral("whatsapp-panel-create-task"));
-    task->setIcon(QIcon(iconPixmap(u"checklist", appColors().sage900, 18)));
+    task->setIcon(QIcon(iconPixmap(u"add_task", appColors().sage900, 18)));
     connect(task, &QPushButton::clicked, this, [this, patient] {
         const QString location = readProvider(appRouterProvider).current().location();
         std::optional<QJsonObject> origin;
@@ -421,6 +424,10 @@ QWidget* WhatsAppPatientPanel::buildTeamSelect()
 {
     m_teamSelect = new AppSelectField(QStringLiteral("Equipe"));
     m_teamSelect->setObjectName(QStringLiteral("whatsAppPanelTeam"));
+    auto* icon = new QLabel(m_teamSelect);
+    icon->setObjectName(QStringLiteral("whatsAppPanelTeamIcon"));
+    icon->setPixmap(iconPixmap(u"groups", appColors().inkMuted, 20));
+    m_teamSelect->setLeadingIcon(icon);
     QList<AppSelectOption> options;
     for (const QJsonObject& entry : m_args.teams)
         options.append({ jsonIdAsString(entry.value(u"id")).value_or(QString()), entry.value(u"name").toString() });

@@ -27,6 +27,7 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
@@ -52,6 +53,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -631,6 +633,38 @@ TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
     }
 }
 
+// The list's header and the board's: Instagram, the signature, (the stages,) then refresh, left to right.
+TEST_F(AtendimentoConversasScreenTest, TheHeaderToolsReadInstagramSignatureAndRefreshInThatOrder)
+{
+    AtendimentoConversasScreen* screen = open();
+    settleLayouts();
+    const auto expectInOrder = [](QWidget* header, const QStringList& names) {
+        int previous = -1;
+        for (const QString& name : names) {
+            auto* tool = findNamed<AppIconButton>(header, name);
+            ASSERT_NE(tool, nullptr) << name.toStdString();
+            const int left = tool->mapTo(header, QPoint()).x();
+            EXPECT_GT(left, previous) << name.toStdString();
+            previous = left;
+        }
+        EXPECT_EQ(findNamed<AppIconButton>(header, QStringLiteral("inboxInstagramButton"))->iconName(), u"instagram")
+            << "the brand's mark, not a picture";
+    };
+    expectInOrder(screen->listColumn(),
+        { QStringLiteral("inboxInstagramButton"), QStringLiteral("inboxSignatureButton"),
+            QStringLiteral("inboxRefresh") });
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    settleLayouts();
+    expectInOrder(screen->boardPage(),
+        { QStringLiteral("inboxInstagramButton"), QStringLiteral("inboxSignatureButton"),
+            QStringLiteral("inboxStagesButton"), QStringLiteral("inboxBoardRefresh") });
+    // Each column counts its conversations in a neutral badge.
+    auto* count = findNamed<AppBadge>(screen->boardPage(), QStringLiteral("boardColumnCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->tone(), BadgeTone::neutral);
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwnerOfTheConversationItWasFor)
 {
     AtendimentoConversasScreen* screen = open();
@@ -698,6 +732,16 @@ std::optional<QJsonObject> inboxHeld(AtendimentoConversasScreen* screen, const Q
     return std::nullopt;
 }
 
+// The name of a stage of the board, by its id.
+QString inboxStageName(AtendimentoConversasScreen* screen, const QString& id)
+{
+    for (const QJsonObject& stage : screen->state().stages()) {
+        if (stage.value(u"id").toString() == id)
+            return stage.value(u"name").toString();
+    }
+    return QString();
+}
+
 } // namespace
 
 TEST_F(AtendimentoConversasScreenTest, AnOwnerTheServiceRefusesInTheContactPanelGoesBackToTheOneItHolds)
@@ -721,6 +765,103 @@ TEST_F(AtendimentoConversasScreenTest, AnOwnerTheServiceRefusesInTheContactPanel
     ASSERT_TRUE(chooseOption(owner->select(), other));
     ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(u"Erro ao atualizar conversa"); }));
     EXPECT_EQ(owner->select()->value().toLongLong(), held.toLongLong());
+}
+
+// Stages that fail to load give the kit's error page, whose retry loads them; a search that finds nothing gives
+// the board's empty state under its board mark.
+TEST_F(AtendimentoConversasScreenTest, TheBoardSaysWhyItIsEmptyOrFailedAndRetries)
+{
+    auto asked = std::make_shared<int>(0);
+    service().replace("GET", "/v1/atendimento/stages",
+        std::function<FakeAnswer(const RecordedRequest&)>([asked](const RecordedRequest&) {
+            if ((*asked)++ == 0)
+                return FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503);
+            const QJsonObject stage { { "id", "st1" }, { "name", "Novo" }, { "position", 0 } };
+            return FakeAnswer::json(QJsonObject { { "stages", QJsonArray { stage } } });
+        }));
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    screen->state().setBoardView(true);
+    auto* error = findNamed<ErrorState>(screen->boardPage(), QStringLiteral("inboxBoardError"));
+    ASSERT_NE(error, nullptr);
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_EQ(error->message(), u"Não foi possível carregar as etapas do quadro.");
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+
+    type(screen->listColumn()->filterBar()->searchField(), QStringLiteral("zzzz nada"));
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().conversations().isEmpty(); }));
+    EmptyState* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        empty = findNamed<EmptyState>(screen->boardPage(), QStringLiteral("inboxBoardEmpty"));
+        return empty && empty->isVisible();
+    }));
+    EXPECT_EQ(empty->title(), u"Nenhuma conversa");
+    EXPECT_EQ(empty->message(), u"Nenhuma conversa com os filtros atuais.");
+    EXPECT_EQ(empty->iconName(), u"view_kanban");
+    grabToPng(&window(), "inbox_board_empty");
+}
+
+// The card's menu: every entry with its icon; the held priority carries the filled radio mark (none for a key
+// outside the four); the card's own stage cannot be chosen, each stage showing its dot.
+TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStageTheCardIsIn)
+{
+    devService().store().update("conversations", "c3", QJsonObject { { "priority", "high" } });
+    devService().store().update("conversations", "c2", QJsonObject { { "priority", "someday" } });
+    AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    const auto openMenu = [screen](const char* id) -> QMenu* {
+        screen->boardPage()->runCardAction(*inboxHeld(screen, QString::fromLatin1(id)), QStringLiteral("menu"));
+        QMenu* found = nullptr;
+        waitUntil([&found] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == u"inboxCardMenu" && top->isVisible())
+                    found = static_cast<QMenu*>(top);
+            }
+            return found != nullptr;
+        });
+        return found;
+    };
+    const auto marked = [](QMenu* menu) {
+        QStringList keys;
+        for (QAction* action : menu->findChildren<QAction*>()) {
+            if (action->objectName().startsWith(u"inboxPriority-") && action->property("current").toBool())
+                keys.append(action->objectName().mid(14));
+        }
+        return keys;
+    };
+    const struct
+    {
+        const char* id;
+        QStringList marked;
+    } cases[] = { { "c3", { "high" } }, { "c2", {} } };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.id);
+        QMenu* menu = openMenu(entry.id);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(marked(menu), entry.marked);
+        for (QAction* action : menu->actions())
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        for (QAction* action : menu->findChildren<QAction*>()) {
+            if (action->objectName().startsWith(u"inboxPriority-")) {
+                EXPECT_FALSE(action->isCheckable()) << "a radio mark, not a tick";
+            }
+        }
+        QMenu* stages = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Mover para etapa")
+                stages = action->menu();
+        }
+        ASSERT_NE(stages, nullptr);
+        const QString held = inboxHeld(screen, QString::fromLatin1(entry.id))->value(u"stage_id").toString();
+        for (QAction* action : stages->actions()) {
+            EXPECT_FALSE(action->icon().isNull()) << "the stage's dot";
+            const bool own = action->text() == inboxStageName(screen, held);
+            EXPECT_EQ(action->isEnabled(), !own) << action->text().toStdString();
+        }
+        menu->close();
+    }
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhatTheServiceHolds)

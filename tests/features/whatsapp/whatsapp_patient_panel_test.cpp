@@ -13,6 +13,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
@@ -142,6 +143,16 @@ protected:
         return found && found->isVisible();
     }
 
+    // The send button beside the lead's note box.
+    static bool clickSaveNote(QWidget* panel)
+    {
+        auto* save = panel->findChild<AppIconButton*>(QStringLiteral("whatsAppCrmSaveNote"));
+        if (!save || !save->isVisible() || save->toolTip() != u"Salvar observação")
+            return false;
+        QTest::mouseClick(save, Qt::LeftButton);
+        return true;
+    }
+
     static WhatsAppTagsSection* tagsOf(QWidget* panel) { return panel->findChild<WhatsAppTagsSection*>(); }
 
     ManualClock clock;
@@ -262,6 +273,26 @@ TEST_F(WhatsAppPatientPanelTest, WithheldPricesShowStarsWhileOpenQuotesKeepTheir
     EXPECT_TRUE(texts.contains(QStringLiteral("R$\u00a0390,00"))) << "a stage outside the table adds nothing";
 }
 
+// Allergies, the important notes and the overdue installment, each under its own mark, in that order.
+TEST_F(WhatsAppPatientPanelTest, TheAlertsComeInOrderEachWithItsMark)
+{
+    devService().store().update(QStringLiteral("patients"), QStringLiteral("3"),
+        { { "allergies", " Dipirona " }, { "important_notes", "Prefere manhãs" } });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    QStringList shown;
+    for (QWidget* alert : panel->findChildren<QWidget*>(QStringLiteral("whatsAppPanelAlert"))) {
+        if (!alert->isVisible())
+            continue;
+        const QStringList texts = shownTexts(alert);
+        auto* mark = alert->findChild<QLabel*>(QStringLiteral("whatsAppPanelAlertIcon"));
+        ASSERT_NE(mark, nullptr);
+        shown.append(mark->property("iconName").toString() + u'=' + texts.value(0).section(u':', 0, 0));
+    }
+    EXPECT_EQ(shown, (QStringList { "warning=Alergias", "priority_high=Prefere manhãs", "payments=Parcela vencida" }));
+}
+
 TEST_F(WhatsAppPatientPanelTest, AnOwnerMissingFromTheTeamIsNamedAndCanBeCleared)
 {
     devService().store().update(QStringLiteral("conversations"), QStringLiteral("wa001"), { { "assigned_to", 77 } });
@@ -302,6 +333,42 @@ TEST_F(WhatsAppPatientPanelTest, UnlinkingThenLinkingAnotherPatientGoesThroughTh
     const auto before = puts("wa001").size();
     ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
     EXPECT_EQ(puts("wa001").size(), before) << "closing the picker changes nothing";
+}
+
+TEST_F(WhatsAppPatientPanelTest, WhileALinkIsOnItsWayTheLinkButtonsWaitAndVincularTurns)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(click(panel, QStringLiteral("Desvincular")));
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Vincular paciente")); }));
+    QAbstractButton* link = button(panel, QStringLiteral("Vincular paciente"));
+    ASSERT_TRUE(link->findChild<BusyButtonIcon*>());
+    EXPECT_FALSE(link->findChild<BusyButtonIcon*>()->isBusy());
+
+    service().replace("PUT", QStringLiteral("/v1/atendimento/conversations/wa001"), FakeAnswer::hanging());
+    answers().answerNext(patientSearchKey, QVariant::fromValue(QJsonObject { { "id", "17" } }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Vincular paciente")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isBusy(); }));
+    link = button(panel, QStringLiteral("Vincular paciente"));
+    ASSERT_NE(link, nullptr) << "the label stays while a spinner takes the icon's place";
+    EXPECT_FALSE(link->isEnabled());
+    EXPECT_TRUE(link->findChild<BusyButtonIcon*>()->isBusy());
+    EXPECT_FALSE(button(panel, QStringLiteral("Cadastrar novo paciente"))->isEnabled());
+    grabToPng(panel, "whatsapp_patient_panel_linking");
+}
+
+TEST_F(WhatsAppPatientPanelTest, WhileAChangeOfPatientIsOnItsWayTrocarAndDesvincularWait)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    service().replace("PUT", QStringLiteral("/v1/atendimento/conversations/wa001"), FakeAnswer::hanging());
+    answers().answerNext(patientSearchKey, QVariant::fromValue(QJsonObject { { "id", "17" } }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isBusy(); }));
+    EXPECT_FALSE(button(panel, QStringLiteral("Trocar paciente"))->isEnabled());
+    EXPECT_FALSE(button(panel, QStringLiteral("Desvincular"))->isEnabled());
 }
 
 TEST_F(WhatsAppPatientPanelTest, ATaskFromThePanelNamesThePatientAndLeadsBackToTheConversation)
@@ -382,9 +449,32 @@ TEST_F(WhatsAppPatientPanelTest, ALeadCreatedInThePanelIsStoredOnTheConversation
 
     auto* note = panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"));
     ASSERT_NE(note, nullptr);
+    // One line while empty, growing to four with the text and no further.
+    const int line = note->fontMetrics().lineSpacing();
+    const int empty = note->height();
+    note->setPlainText(QStringLiteral("um\ndois\ntrês\nquatro\ncinco\nseis"));
+    settleLayouts();
+    EXPECT_NEAR(note->height() - empty, 3 * line, 4) << "three lines more than the empty box, six typed";
     note->setPlainText(QStringLiteral("  Quer orçamento de lentes  "));
-    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(clickSaveNote(panel));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer orçamento de lentes")); }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, WhileALeadIsBeingCreatedCriarLeadTurnsAndWaits)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    service().replace("POST", QStringLiteral("/v1/crm/leads"), FakeAnswer::hanging());
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    auto* section = panel->findChild<WhatsAppCrmSection*>();
+    ASSERT_TRUE(waitUntil([section] { return section->isBusy(); }));
+    QAbstractButton* create = button(panel, QStringLiteral("Criar lead"));
+    ASSERT_NE(create, nullptr) << "the label stays while a spinner takes the icon's place";
+    EXPECT_FALSE(create->isEnabled());
+    EXPECT_TRUE(create->findChild<BusyButtonIcon*>()->isBusy());
+    EXPECT_FALSE(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage"))->isEnabled());
 }
 
 // A lead's note whose answer was lost stays in its field with the unconfirmed notice; saved again, it is the
@@ -407,12 +497,12 @@ TEST_F(WhatsAppPatientPanelTest, ALeadNoteSavedAgainAfterALostAnswerIsStoredOnce
     auto* section = panel->findChild<WhatsAppCrmSection*>();
     ASSERT_NE(section, nullptr);
     panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"))->setPlainText(QStringLiteral("Quer lentes"));
-    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(clickSaveNote(panel));
     ASSERT_TRUE(waitUntil([&] { return !section->isBusy(); }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_EQ(panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"))->toPlainText(), u"Quer lentes");
 
-    ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+    ASSERT_TRUE(clickSaveNote(panel));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer lentes")); }));
     EXPECT_EQ(*stored, 1);
     std::vector<RecordedRequest> notes;
@@ -886,7 +976,7 @@ TEST_F(WhatsAppPatientPanelTest, ALeadNoteOnItsWayTakesNoTypingIntoItsField)
     ASSERT_NE(section, nullptr);
     const auto saveAndTypeMore = [&](const QString& text) {
         type(noteField(), text);
-        ASSERT_TRUE(click(panel, QStringLiteral("Salvar observação")));
+        ASSERT_TRUE(clickSaveNote(panel));
         ASSERT_TRUE(section->isBusy());
         noteField()->setFocus();
         noteField()->moveCursor(QTextCursor::End);

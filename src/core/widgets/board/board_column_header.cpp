@@ -4,6 +4,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/color_dot.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -17,6 +18,12 @@
 namespace oravela {
 
 BoardColumnHeader::BoardColumnHeader(const QString& name, std::optional<QColor> color, int count, QWidget* parent)
+    : BoardColumnHeader(name, std::move(color), count, BoardColumnHeaderLook {}, parent)
+{
+}
+
+BoardColumnHeader::BoardColumnHeader(
+    const QString& name, std::optional<QColor> color, int count, BoardColumnHeaderLook look, QWidget* parent)
     : QWidget(parent)
     , m_color(std::move(color))
     , m_column(new QVBoxLayout(this))
@@ -29,7 +36,7 @@ BoardColumnHeader::BoardColumnHeader(const QString& name, std::optional<QColor> 
     m_row->setSpacing(8);
     m_column->addLayout(m_row);
     if (m_color) {
-        auto* dot = new ColorDot(*m_color, 10, this);
+        auto* dot = new ColorDot(*m_color, look.dotSize, this);
         m_row->addWidget(dot, 0, Qt::AlignVCenter);
     }
     auto* title = new ElidedLabel(name, this);
@@ -39,6 +46,12 @@ BoardColumnHeader::BoardColumnHeader(const QString& name, std::optional<QColor> 
     titleFont.setWeight(QFont::Medium);
     title->setFont(titleFont);
     m_row->addWidget(title, 1);
+    if (look.countAsBadge) {
+        auto* badge = new AppBadge(QString::number(count), BadgeTone::neutral, {}, this);
+        badge->setObjectName(QStringLiteral("boardColumnCount"));
+        m_row->addWidget(badge, 0, Qt::AlignVCenter);
+        return;
+    }
     auto* shown = new QLabel(QString::number(count), this);
     shown->setTextFormat(Qt::PlainText);
     shown->setObjectName(QStringLiteral("boardColumnCount"));

@@ -21,6 +21,13 @@ struct BoardColumnTool
     QString tooltip;
 };
 
+// How a board draws its columns' heads: the dot's side, and the count as plain muted text or as a neutral badge.
+struct BoardColumnHeaderLook
+{
+    int dotSize = 10;
+    bool countAsBadge = false;
+};
+
 // The head of a board column on its colour (15 %), or on the soft surface without one: a dot in the
 // colour, the name cut with "…", the number of cards shown, then the screen's own controls; under it, when
 // given, a note and the column's tools in a right-aligned row that wraps.
@@ -30,6 +37,8 @@ class BoardColumnHeader : public QWidget
 
 public:
     BoardColumnHeader(const QString& name, std::optional<QColor> color, int count, QWidget* parent = nullptr);
+    BoardColumnHeader(const QString& name, std::optional<QColor> color, int count, BoardColumnHeaderLook look,
+        QWidget* parent = nullptr);
 
     // Controls after the count (ownership taken).
     void setTrailing(const QList<QWidget*>& controls);

@@ -10,16 +10,22 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/inbox_card_painter.h"
 #include "features/atendimento/widgets/inbox_view_switch.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -36,14 +42,20 @@ QColor inboxStageColor(const QJsonObject& stage)
     return color.isValid() ? color : QColor(0x63, 0x66, 0xF1);
 }
 
-QLabel* inboxBoardText(const QString& text, const QString& role, QWidget* parent)
+// A stage's 12-px dot in its colour, for the move menu.
+QIcon inboxStageDot(const QColor& color)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
+    constexpr int side = 12;
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap dot(QSize(side, side) * ratio);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    return QIcon(dot);
 }
 
 } // namespace
@@ -65,35 +77,24 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     auto* loadingColumn = new QVBoxLayout(loading);
     loadingColumn->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
     m_body->insertWidget(boardLoading, loading);
-    auto* error = new QWidget(m_body);
-    auto* errorColumn = new QVBoxLayout(error);
-    errorColumn->addStretch();
-    m_error = inboxBoardText(QString(), QStringLiteral("muted"), error);
-    errorColumn->addWidget(m_error);
-    QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), error);
-    connect(retry, &QPushButton::clicked, &m_state, [this] {
+    m_error = new ErrorState(QString(), m_body);
+    m_error->setObjectName(QStringLiteral("inboxBoardError"));
+    connect(m_error, &ErrorState::retryRequested, &m_state, [this] {
         m_state.board().loadStages();
         m_state.list().load();
     });
-    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
-    errorColumn->addStretch();
-    m_body->insertWidget(boardError, error);
+    m_body->insertWidget(boardError, m_error);
     auto* empty = new QWidget(m_body);
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->addStretch();
-    m_emptyTitle = inboxBoardText(QString(), QStringLiteral("title"), empty);
-    emptyColumn->addWidget(m_emptyTitle);
-    m_emptyText = inboxBoardText(QString(), QStringLiteral("muted"), empty);
-    emptyColumn->addWidget(m_emptyText);
-    emptyColumn->addStretch();
+    m_emptySlot = new QVBoxLayout(empty);
+    m_emptySlot->setContentsMargins(0, 0, 0, 0);
     m_body->insertWidget(boardEmpty, empty);
     m_board = new BoardView(std::make_shared<InboxCardPainter>(), m_body);
     m_board->setObjectName(QStringLiteral("inboxBoard"));
     m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
     m_board->setDropColumnText(QStringLiteral("Soltar aqui"));
     m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
-        return new BoardColumnHeader(
-            readText(column.column, u"name"), inboxStageColor(column.column), int(column.shownCards.size()));
+        return new BoardColumnHeader(readText(column.column, u"name"), inboxStageColor(column.column),
+            int(column.shownCards.size()), BoardColumnHeaderLook { .dotSize = 12, .countAsBadge = true });
     });
     connect(m_board, &BoardView::cardDropped, &m_state,
         [this](const QJsonObject& card, const QString& stageId, int position) {
@@ -125,25 +126,38 @@ QWidget* InboxBoardPage::buildHeader()
     row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch();
     row->addWidget(makeInboxViewSwitch(m_state, header), 0, Qt::AlignVCenter);
+    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
+    instagram->setIconName(QStringLiteral("instagram"));
+    instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
+    connect(instagram, &AppIconButton::clicked, this, &InboxBoardPage::instagramRequested);
+    row->addWidget(instagram);
     auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), header);
     signature->setObjectName(QStringLiteral("inboxSignatureButton"));
     connect(signature, &AppIconButton::clicked, this, &InboxBoardPage::signatureRequested);
     row->addWidget(signature);
-    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
-    instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
-    connect(instagram, &AppIconButton::clicked, this, &InboxBoardPage::instagramRequested);
-    row->addWidget(instagram);
     m_stagesButton = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Etapas"), header);
     m_stagesButton->setObjectName(QStringLiteral("inboxStagesButton"));
     connect(m_stagesButton, &AppIconButton::clicked, this, &InboxBoardPage::stagesRequested);
     row->addWidget(m_stagesButton, 0, Qt::AlignVCenter);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
+    m_refresh->setObjectName(QStringLiteral("inboxBoardRefresh"));
     connect(m_refresh, &AppIconButton::clicked, &m_state, [this] {
         m_state.board().loadStages();
         m_state.list().load();
     });
     row->addWidget(m_refresh, 0, Qt::AlignVCenter);
     return header;
+}
+
+void InboxBoardPage::showEmpty(const QString& title, const QString& message)
+{
+    if (m_empty && m_empty->title() == title && m_empty->message() == message)
+        return;
+    delete m_empty;
+    m_empty = new EmptyState(title, message);
+    m_empty->setObjectName(QStringLiteral("inboxBoardEmpty"));
+    m_empty->setIconName(QStringLiteral("view_kanban"));
+    m_emptySlot->addWidget(m_empty);
 }
 
 void InboxBoardPage::redraw()
@@ -156,12 +170,11 @@ void InboxBoardPage::redraw()
     if (m_state.isLoading() || m_state.board().isLoadingStages()) {
         m_body->setCurrentIndex(boardLoading);
     } else if (m_state.board().stagesError()) {
-        m_error->setText(*m_state.board().stagesError());
+        m_error->setMessage(*m_state.board().stagesError());
         m_body->setCurrentIndex(boardError);
     } else if (noStages || m_state.conversations().isEmpty()) {
-        m_emptyTitle->setText(
-            noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"));
-        m_emptyText->setText(noStages
+        showEmpty(noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"),
+            noStages
                 ? QStringLiteral("As etapas padrão são criadas automaticamente. Atualize ou crie a primeira etapa.")
                 : (m_state.filters().active() ? QStringLiteral("Nenhuma conversa com os filtros atuais.")
                                               : QStringLiteral("As conversas aparecem aqui conforme chegam.")));
@@ -212,19 +225,23 @@ void InboxBoardPage::openCardMenu(const QJsonObject& card)
         connect(action, &QAction::triggered, this, [this, card, part] { runCardAction(card, part); });
         return action;
     };
-    add(menu, QStringLiteral("Abrir conversa"), inboxCardPart::open);
-    QMenu* priorities = menu->addMenu(QStringLiteral("Prioridade"));
+    const QColor ink = appColors().inkSoft;
+    add(menu, QStringLiteral("Abrir conversa"), inboxCardPart::open)->setIcon(themedIcon(u"forum", ink));
+    QMenu* priorities = menu->addMenu(themedIcon(u"flag", ink), QStringLiteral("Prioridade"));
     const QString current = readText(card, u"priority", QStringLiteral("normal"));
     for (const QString& key : atendimentoPriorityKeys()) {
         QAction* action = add(priorities, atendimentoPriorityLabel(key), inboxCardPart::priorityPrefix + key);
-        action->setCheckable(true);
-        action->setChecked(key == current);
+        action->setObjectName(QStringLiteral("inboxPriority-") + key);
+        action->setIcon(themedIcon(key == current ? u"radio_button_checked" : u"radio_button_unchecked", ink));
+        // A radio mark rather than a tick; a key none of the four is leaves every entry unmarked.
+        action->setProperty("current", key == current);
     }
-    add(menu, QStringLiteral("Editar notas"), inboxCardPart::notes);
-    QMenu* stages = menu->addMenu(QStringLiteral("Mover para etapa"));
+    add(menu, QStringLiteral("Editar notas"), inboxCardPart::notes)->setIcon(themedIcon(u"sticky_note_2", ink));
+    QMenu* stages = menu->addMenu(themedIcon(u"move_down", ink), QStringLiteral("Mover para etapa"));
     const std::optional<QString> stageId = jsonIdAsString(card.value(u"stage_id"));
     for (const QJsonObject& stage : sortedStages(m_state.stages())) {
         QAction* action = add(stages, readText(stage, u"name"), inboxCardPart::stagePrefix + inboxIdOf(stage));
+        action->setIcon(inboxStageDot(inboxStageColor(stage)));
         action->setEnabled(stageId != inboxIdOf(stage));
     }
     menu->popup(QCursor::pos());

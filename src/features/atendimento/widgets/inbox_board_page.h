@@ -9,6 +9,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class EmptyState;
+class ErrorState;
+
 class AppBadge;
 class AppIconButton;
 class BoardView;
@@ -43,6 +46,7 @@ private:
     QWidget* buildHeader();
     void redraw();
     void redrawBoard();
+    void showEmpty(const QString& title, const QString& message);
     void openCardMenu(const QJsonObject& card);
 
     InboxState& m_state;
@@ -51,9 +55,10 @@ private:
     AppIconButton* m_stagesButton = nullptr;
     QVBoxLayout* m_filtersSlot = nullptr;
     QStackedWidget* m_body = nullptr;
-    QLabel* m_error = nullptr;
-    QLabel* m_emptyTitle = nullptr;
-    QLabel* m_emptyText = nullptr;
+    ErrorState* m_error = nullptr;
+    // Holds the empty state of the moment (the kit's empty state is made with its texts).
+    QVBoxLayout* m_emptySlot = nullptr;
+    EmptyState* m_empty = nullptr;
     BoardView* m_board = nullptr;
 };
 

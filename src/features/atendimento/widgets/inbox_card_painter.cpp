@@ -5,6 +5,7 @@
 #include "core/theme/pixel_font.h"
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
@@ -25,25 +26,39 @@ QString inboxCardNotes(const QJsonObject& card) { return readText(card, u"notes"
 
 QFont inboxSmallFont(const QFont& font) { return scaledFont(font, 0.86, 9); }
 
-// Draws a pill and answers its width.
-int inboxPaintPill(QPainter& painter, QPoint at, const QString& text, BadgeTone tone, const QFont& font)
+constexpr int inboxCardIcon = 14;
+constexpr int inboxCardMemberAvatar = 20;
+
+// Draws a pill, with a leading icon when named, and answers its width.
+int inboxPaintPill(
+    QPainter& painter, QPoint at, const QString& text, BadgeTone tone, const QFont& font, QStringView icon = {})
 {
     const BadgeColors colors = badgeColors(tone);
     const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(text) + 16;
+    const int iconRoom = icon.isEmpty() ? 0 : inboxCardIcon + 4;
+    const int width = metrics.horizontalAdvance(text) + 16 + iconRoom;
     const QRect box(at, QSize(width, inboxCardBadgeHeight));
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors.fill);
     painter.drawRoundedRect(box, 11, 11);
+    if (!icon.isEmpty()) {
+        const QRect mark(box.left() + 8, box.top() + (box.height() - inboxCardIcon) / 2, inboxCardIcon, inboxCardIcon);
+        painter.drawPixmap(mark, iconPixmap(icon, colors.text, inboxCardIcon));
+    }
     painter.setPen(colors.text);
     painter.setFont(font);
-    painter.drawText(box, Qt::AlignCenter, text);
+    painter.drawText(box.adjusted(iconRoom, 0, 0, 0), Qt::AlignCenter, text);
     return width;
 }
 
 QRect inboxMenuRect(const QSize& size) { return QRect(size.width() - 36, 6, 30, 30); }
 
 } // namespace
+
+InboxCardPainter::InboxCardPainter()
+    : m_avatars(std::make_unique<ContactAvatarPainter>(currentImageCache()))
+{
+}
 
 QString InboxCardPainter::cardTitle(const QJsonObject& card) const { return inboxRowTitle(card); }
 
@@ -69,15 +84,14 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
         state.mouse ? appColors().sage50 : appColors().surface);
     const QString title = inboxRowTitle(card);
     const QRect avatar(rect.left() + inboxCardPadding, rect.top() + inboxCardPadding, inboxCardAvatar, inboxCardAvatar);
-    const ContactAvatarColors colors = contactAvatarColors(title, inboxIsOpen(card));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.background);
-    painter.drawEllipse(avatar);
-    QFont small = inboxSmallFont(font);
-    small.setBold(true);
-    painter.setFont(small);
-    painter.setPen(colors.foreground);
-    painter.drawText(avatar, Qt::AlignCenter, initialsForLabel(title));
+    m_avatars->paint(painter, avatar,
+        ContactAvatarFace { .label = title,
+            .pictureUrl = readText(card, u"whatsapp_avatar_url"),
+            .photoUrl = readText(readMap(card, u"patient"), u"photo_url"),
+            .radius = inboxCardAvatar / 2.0,
+            .colored = inboxIsOpen(card),
+            .outlined = false,
+            .group = inboxIsGroup(card) });
     const QFontMetrics metrics(font);
     const int textLeft = avatar.right() + 8;
     const int textWidth = std::max(40, rect.right() - inboxCardPadding - 30 - textLeft);
@@ -97,9 +111,13 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
         const QFontMetrics smallMetrics(smallFont);
         painter.setFont(smallFont);
         painter.setPen(appColors().inkMuted);
-        const int width = rect.width() - inboxCardPadding * 2;
-        painter.drawText(QRect(rect.left() + inboxCardPadding, top, width, smallMetrics.lineSpacing() * 2),
-            Qt::TextWordWrap, smallMetrics.elidedText(notes.simplified(), Qt::ElideRight, width * 2 - 20));
+        const QRect mark(rect.left() + inboxCardPadding, top + (smallMetrics.lineSpacing() - inboxCardIcon) / 2,
+            inboxCardIcon, inboxCardIcon);
+        painter.drawPixmap(mark, iconPixmap(u"sticky_note_2", appColors().inkMuted, inboxCardIcon));
+        const int textLeft = mark.right() + 5;
+        const int width = rect.right() - inboxCardPadding - textLeft;
+        painter.drawText(QRect(textLeft, top, width, smallMetrics.lineSpacing() * 2), Qt::TextWordWrap,
+            smallMetrics.elidedText(notes.simplified(), Qt::ElideRight, width * 2 - 20));
         top += smallMetrics.lineSpacing() * 2 + 6;
     }
     int left = rect.left() + inboxCardPadding;
@@ -109,12 +127,18 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
                     atendimentoPriorityTone(priority), smallFont)
             + 4;
     }
-    left += inboxPaintPill(painter, QPoint(left, top),
-                QString::number(readInt(card, u"messages_count")) + QStringLiteral(" msg"), BadgeTone::neutral,
-                smallFont)
+    left += inboxPaintPill(painter, QPoint(left, top), QString::number(readInt(card, u"messages_count")),
+                BadgeTone::neutral, smallFont, u"forum")
         + 8;
-    const QString owner = readText(readMap(card, u"assignee"), u"name").trimmed();
+    const QJsonObject assignee = readMap(card, u"assignee");
+    const QString owner = readText(assignee, u"name").trimmed();
     if (!owner.isEmpty()) {
+        const QRect face(left, top + (inboxCardBadgeHeight - inboxCardMemberAvatar) / 2, inboxCardMemberAvatar,
+            inboxCardMemberAvatar);
+        m_avatars->paint(painter, face,
+            ContactAvatarFace {
+                .label = owner, .photoUrl = readText(assignee, u"avatar_url"), .radius = inboxCardMemberAvatar / 2.0 });
+        left = face.right() + 5;
         painter.setFont(smallFont);
         painter.setPen(appColors().inkSoft);
         painter.drawText(QRect(left, top, rect.right() - inboxCardPadding - left, inboxCardBadgeHeight),

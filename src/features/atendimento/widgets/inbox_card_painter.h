@@ -2,6 +2,9 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/board/board_card_painter.h"
+#include "core/widgets/conversation/contact_avatar.h"
+
+#include <memory>
 
 namespace oravela {
 
@@ -14,11 +17,13 @@ inline const QString priorityPrefix = QStringLiteral("priority:");
 inline const QString stagePrefix = QStringLiteral("stage:");
 } // namespace inboxCardPart
 
-// A conversation's board card: the contact's initials, its name (two lines at most), the team's notes, the
+// A conversation's board card: the contact's avatar, its name (two lines at most), the team's notes, the
 // priority badge, the message count and the owner; the "more" button at the top right opens its actions.
 class InboxCardPainter final : public BoardCardPainter
 {
 public:
+    InboxCardPainter();
+
     int cardHeight(const QJsonObject& card, int width, const QFont& font) const override;
     void paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card, const BoardCardPaintState& state,
         const QFont& font) const override;
@@ -27,6 +32,10 @@ public:
     QString toolTipOf(const QJsonObject& card, const QString& part) const override;
     QList<BoardCardMenuEntry> menuEntries(const QJsonObject& card) const override;
     QString cardTitle(const QJsonObject& card) const override;
+
+private:
+    // Keeps the pictures scaled for the avatars it drew: painting fills it.
+    std::unique_ptr<ContactAvatarPainter> m_avatars;
 };
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include "core/widgets/conversation/conversation_list_view.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -84,8 +85,13 @@ QWidget* InboxListColumn::buildHeader()
     column->setContentsMargins(inboxHeaderSide, 12, inboxHeaderSide, 8);
     column->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Conversas"), header);
-    title->setProperty("textRole", QStringLiteral("title"));
+    auto* title = new ElidedLabel(QStringLiteral("Conversas"), header);
+    title->setObjectName(QStringLiteral("inboxTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    title->setColor(appColors().ink);
     title->setMinimumWidth(40);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleRow->addWidget(title, 1);
@@ -98,14 +104,15 @@ QWidget* InboxListColumn::buildHeader()
     m_count->setObjectName(QStringLiteral("inboxCount"));
     row->addWidget(m_count);
     row->addStretch();
+    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
+    instagram->setIconName(QStringLiteral("instagram"));
+    instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
+    connect(instagram, &AppIconButton::clicked, this, &InboxListColumn::instagramRequested);
+    row->addWidget(instagram);
     auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), header);
     signature->setObjectName(QStringLiteral("inboxSignatureButton"));
     connect(signature, &AppIconButton::clicked, this, &InboxListColumn::signatureRequested);
     row->addWidget(signature);
-    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
-    instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
-    connect(instagram, &AppIconButton::clicked, this, &InboxListColumn::instagramRequested);
-    row->addWidget(instagram);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
     m_refresh->setObjectName(QStringLiteral("inboxRefresh"));
     connect(m_refresh, &AppIconButton::clicked, this, [this] { m_state.list().load(); });

@@ -11,14 +11,20 @@
 #include "core/time/service_instant.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,6 +42,17 @@ QLabel* whatsAppCrmText(const QString& text, const QString& style)
     label->setWordWrap(true);
     label->setStyleSheet(style);
     return label;
+}
+
+// The lead on its way: a thin bar that runs without an end.
+QProgressBar* whatsAppCrmProgressLine()
+{
+    auto* bar = new QProgressBar;
+    bar->setObjectName(QStringLiteral("whatsAppCrmLoading"));
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(3);
+    return bar;
 }
 
 QString whatsAppCrmMuted() { return QStringLiteral("font-size: 12px; color: %1;").arg(appColors().inkMuted.name()); }
@@ -208,7 +225,7 @@ void WhatsAppCrmSection::redraw()
     if (!leadId())
         m_body = buildNewLead(canWrite);
     else if (m_loading)
-        m_body = whatsAppCrmText(QStringLiteral("Carregando…"), whatsAppCrmMuted());
+        m_body = whatsAppCrmProgressLine();
     else if (!m_held->lead)
         m_body = whatsAppCrmText(QStringLiteral("Não foi possível carregar o lead."), whatsAppCrmMuted());
     else
@@ -263,8 +280,10 @@ QWidget* WhatsAppCrmSection::buildNewLead(bool canWrite)
             [this](const QVariant& value) { m_held->chosenStage = value.toString(); });
         column->addWidget(stage);
     }
-    QPushButton* create = makeOutlinedButton(m_busy ? QStringLiteral("Criando…") : QStringLiteral("Criar lead"), body);
+    QPushButton* create = makeOutlinedButton(QStringLiteral("Criar lead"), body);
+    create->setIcon(QIcon(iconPixmap(u"person_add_alt", appColors().sage900, 18)));
     create->setEnabled(!m_busy);
+    (new BusyButtonIcon(create, appColors().sage900))->setBusy(m_busy);
     connect(create, &QPushButton::clicked, this, [this] { createLead(); });
     column->addWidget(create);
     addExtraFunnels(column, canWrite);
@@ -297,15 +316,18 @@ QWidget* WhatsAppCrmSection::buildLead(bool canWrite)
         auto* note = new QPlainTextEdit(body);
         note->setObjectName(QStringLiteral("whatsAppCrmNote"));
         note->setPlaceholderText(QStringLiteral("Escreva uma observação"));
-        note->setMaximumHeight(90);
+        keepTextAreaLines(note, 1, 4);
         note->setPlainText(m_held->noteDraft);
         note->setReadOnly(m_held->noteSaving);
         connect(note, &QPlainTextEdit::textChanged, this, [this, note] { m_held->noteDraft = note->toPlainText(); });
-        column->addWidget(note);
-        QPushButton* save = makeTextButton(QStringLiteral("Salvar observação"), body);
+        auto* save = new AppIconButton(AppIconKind::send, QStringLiteral("Salvar observação"), body);
+        save->setObjectName(QStringLiteral("whatsAppCrmSaveNote"));
         save->setEnabled(!m_busy);
-        connect(save, &QPushButton::clicked, this, [this, note] { addNote(note->toPlainText()); });
-        column->addWidget(save, 0, Qt::AlignRight);
+        connect(save, &QAbstractButton::clicked, this, [this, note] { addNote(note->toPlainText()); });
+        auto* noteRow = new QHBoxLayout;
+        noteRow->addWidget(note, 1);
+        noteRow->addWidget(save, 0, Qt::AlignBottom);
+        column->addLayout(noteRow);
     }
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const QString notes = lead.value(u"notes").toString().trimmed();
@@ -467,6 +489,7 @@ void WhatsAppCrmSection::addExtraFunnels(QVBoxLayout* column, bool canWrite)
         return;
     const QString title = QStringLiteral("Adicionar a outro funil");
     QPushButton* add = makeOutlinedButton(title);
+    add->setIcon(QIcon(iconPixmap(u"add", appColors().sage900, 18)));
     add->setObjectName(QStringLiteral("whatsAppCrmAddToFunnel"));
     add->setToolTip(title);
     add->setEnabled(!m_busy);

@@ -2,9 +2,12 @@
 
 #include "core/api/team_chat/team_chat_api.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/whatsapp/whatsapp_panel_rules.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -20,6 +23,10 @@ WhatsAppOwnerField::WhatsAppOwnerField(
     , m_select(new AppSelectField(QStringLiteral("Responsável"), this))
 {
     setObjectName(QStringLiteral("whatsAppOwnerField"));
+    auto* icon = new QLabel(m_select);
+    icon->setObjectName(QStringLiteral("whatsAppOwnerIcon"));
+    icon->setPixmap(iconPixmap(u"person_history", appColors().inkMuted, 20));
+    m_select->setLeadingIcon(icon);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_select);

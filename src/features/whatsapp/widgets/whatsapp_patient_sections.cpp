@@ -57,6 +57,8 @@ QWidget* whatsAppAlertBox(const QString& icon, const QString& text, const QColor
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 6, 8, 6);
     auto* mark = new QLabel(box);
+    mark->setObjectName(QStringLiteral("whatsAppPanelAlertIcon"));
+    mark->setProperty("iconName", icon);
     mark->setPixmap(iconPixmap(icon, color, 16));
     row->addWidget(mark, 0, Qt::AlignTop);
     row->addWidget(whatsAppPanelText(text, QStringLiteral("font-size: 12px;"), box), 1);
@@ -103,7 +105,7 @@ QList<QWidget*> whatsAppPatientAlerts(const QJsonObject& patient, const std::opt
         alerts.append(
             whatsAppAlertBox(QStringLiteral("warning"), QStringLiteral("Alergias: ") + *allergies, appColors().danger));
     if (const std::optional<QString> notes = whatsAppPanelValue(patient, u"important_notes"))
-        alerts.append(whatsAppAlertBox(QStringLiteral("warning"), *notes, QColor::fromRgba(0xFFA07539)));
+        alerts.append(whatsAppAlertBox(QStringLiteral("priority_high"), *notes, appColors().gold600));
     if (summary && summary->value(u"has_overdue_installments") == QJsonValue(true)) {
         const QString amount = moneyFromCents(
             jsonWholePart(summary->value(u"overdue_installments_cents")), QStringLiteral("—"), pricesHidden(*summary));
