@@ -49,6 +49,13 @@ TEST(DashboardCatalogue, KeyFiguresAndTheCommercialCard)
     EXPECT_EQ(dashboardKpiRoute(QStringLiteral("kpi_appointments_today"), QDate(2026, 12, 16)),
         u"/agenda?date=2026-12-16&view=day");
     EXPECT_EQ(DashboardCardId::labelFor(QStringLiteral("something_else")), u"something_else");
+    // Each figure wears its own mark: today's page, a task done, a handshake for the leads.
+    const std::pair<const char*, const char*> icons[] = { { "kpi_active_patients", "people" },
+        { "kpi_appointments_today", "calendar_today" }, { "kpi_new_patients_month", "person_add_alt" },
+        { "kpi_open_tasks", "task_alt" }, { "kpi_open_leads", "handshake" }, { "kpi_pending_signatures", "draw" },
+        { "kpi_pending_financial", "payments" }, { "kpi_low_stock", "inventory_2" } };
+    for (const auto& [id, icon] : icons)
+        EXPECT_EQ(dashboardKpiDefinition(QString::fromLatin1(id))->iconName, QString::fromLatin1(icon)) << id;
     struct Case
     {
         const char* commercial;
