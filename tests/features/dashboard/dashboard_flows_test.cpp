@@ -12,6 +12,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/dashboard/models/dashboard_card_id.h"
@@ -99,7 +100,11 @@ TEST_F(DashboardScreenTest, HidingACardSavesTheLayoutAndTheHiddenListBringsItBac
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("dashboardAlertsCard")));
     auto* hidden = dashboardNamed<QAbstractButton>(screen, QStringLiteral("dashboardHiddenButton"));
     EXPECT_EQ(hidden->text(), u"1 card oculto");
-    EXPECT_TRUE(button(screen, QString::fromUtf8("Voltar ao padrão")));
+    EXPECT_EQ(hidden->icon().pixmap(18).toImage(), themedIcon(u"visibility", appColors().sage700).pixmap(18).toImage());
+    QAbstractButton* reset = button(screen, QString::fromUtf8("Voltar ao padrão"));
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->icon().pixmap(18).toImage(), themedIcon(u"restart_alt", appColors().sage700).pixmap(18).toImage());
+    grabToPng(reset->parentWidget(), QStringLiteral("dashboard_edit_panel"));
     dashboardClick(hidden);
     QDialog* dialog = nullptr;
     ASSERT_TRUE(
