@@ -770,3 +770,54 @@ TEST_F(DashboardScreenTest, TheBarsCutNoDayLabelAtTheEdgesOfThePartInView)
         grabToPng(card, QStringLiteral("dashboard_bars_edges_%1").arg(size.width()));
     }
 }
+
+// Until its first reply a key figure's list shows its own mark and a spinner, no search; a failed first reply shows
+// only its failure and the way to the module; a primary text action wears its mark.
+TEST_F(DashboardScreenTest, AKeyFiguresListWaitsWithASpinnerAndSaysWhenItCannotBeRead)
+{
+    const QJsonObject record { { "kind", "route" }, { "button", "text" }, { "emphasis", "primary" },
+        { "icon", "record" }, { "label", "Prontuário" }, { "route", "/pacientes" } };
+    const QJsonObject reply { { "items",
+        QJsonArray { QJsonObject { { "label", "Ligar para a paciente" }, { "actions", QJsonArray { record } } } } } };
+    DashboardScreen* screen = open();
+    for (const bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "fails" : "answers");
+        service().replace("GET", "/v1/dashboard/kpis/open_tasks",
+            (fails ? FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500) : FakeAnswer::json(reply))
+                .after(std::chrono::milliseconds(300)));
+        dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks")));
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog"))); }));
+        auto* search = dialog->findChild<FilterBarSearchField*>(QStringLiteral("drilldownSearch"));
+        ASSERT_TRUE(search);
+        auto* spinner = dialog->findChild<QWidget*>(QStringLiteral("drilldownFirstLoad"));
+        ASSERT_TRUE(spinner);
+        EXPECT_TRUE(spinner->isVisible());
+        EXPECT_FALSE(search->isVisible());
+        EXPECT_FALSE(button(dialog, QString::fromUtf8("Abrir módulo")));
+        const QImage mark = iconPixmap(u"task_alt", appColors().sage800, 22).toImage();
+        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&mark](QLabel* label) {
+            return label->isVisible() && label->pixmap().toImage() == mark;
+        })) << "the title wears the figure's mark";
+        if (fails) {
+            ASSERT_TRUE(waitUntil(
+                [dialog] { return shows(dialog, QString::fromUtf8("Não foi possível carregar os detalhes.")); }));
+            EXPECT_FALSE(search->isVisible());
+            EXPECT_TRUE(button(dialog, QString::fromUtf8("Abrir módulo")));
+            grabToPng(dialog, QStringLiteral("dashboard_kpi_drilldown_failed"));
+        } else {
+            ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Ligar para a paciente")); }));
+            EXPECT_TRUE(search->isVisible());
+            EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("drilldownFirstLoad")));
+            QAbstractButton* open = button(dialog, QString::fromUtf8("Prontuário"));
+            ASSERT_TRUE(open);
+            EXPECT_EQ(open->icon().pixmap(18).toImage(),
+                themedIcon(u"folder_shared", appColors().sage700).pixmap(18).toImage());
+            grabToPng(dialog, QStringLiteral("dashboard_kpi_drilldown_primary_action"));
+        }
+        dialog->reject();
+        settle();
+    }
+}
