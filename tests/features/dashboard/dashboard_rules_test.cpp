@@ -300,3 +300,23 @@ TEST(DashboardShortcuts, SanitisesAndFiltersByModule)
     EXPECT_EQ(DashboardAlertCatalog::sectorOf(QStringLiteral("unknown")), u"atendimento");
     EXPECT_EQ(DashboardAlertCatalog::iconNameFor(QStringLiteral("unknown")), u"warning_amber");
 }
+
+TEST(DashboardAlertTypes, EachTypeWearsItsOwnMark)
+{
+    const std::pair<const char*, const char*> marks[] = { { "patient_unconfirmed", "event_available" },
+        { "appointment_requests", "warning_amber" }, { "confirmation_pending", "mark_chat_unread" },
+        { "plan_last_session", "flag" }, { "appointment_forgotten", "event_busy" },
+        { "unfinished_drafts", "edit_note" }, { "exam_pending_result", "biotech" }, { "exam_partial_result", "rule" },
+        { "pending_signatures", "draw" }, { "document_expiring", "description" }, { "plan_adrift", "sailing" },
+        { "plan_delivery_due", "local_shipping" }, { "overdue_financial", "credit_card" },
+        { "payment_promised", "handshake" }, { "low_stock", "inventory_2" }, { "expiring_stock", "schedule" },
+        { "task_overdue", "assignment_late" }, { "task_pending", "checklist" },
+        { "whatsapp_handoff", "support_agent" } };
+    for (const auto& [type, mark] : marks)
+        EXPECT_EQ(DashboardAlertCatalog::iconNameFor(QString::fromLatin1(type)), QString::fromLatin1(mark)) << type;
+    // The settings' plans heading wears the same boat as the plans' alerts.
+    for (const DashboardAlertCatalog::Category& category : DashboardAlertCatalog::settingsCategories()) {
+        if (category.label == u"Planos")
+            EXPECT_EQ(category.iconName, u"sailing");
+    }
+}
