@@ -821,3 +821,19 @@ TEST_F(DashboardScreenTest, AKeyFiguresListWaitsWithASpinnerAndSaysWhenItCannotB
         settle();
     }
 }
+
+// Unticking every shortcut stores an empty choice; the card then offers to add some, with its plus mark.
+TEST_F(DashboardScreenTest, NoChosenShortcutLeavesTheWayToAddSome)
+{
+    DashboardScreen* screen = open();
+    answers().answerNext(QStringLiteral("quickAccessEditor"), QStringList {});
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("quickAccessEdit")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/dashboard/quick-access").empty(); }));
+    EXPECT_TRUE(dashboardTexts(
+        service().requestsTo("PUT", "/v1/dashboard/quick-access").back().json().toObject().value(u"items"))
+                    .isEmpty());
+    QAbstractButton* add = nullptr;
+    ASSERT_TRUE(waitUntil([&add, screen] { return (add = button(screen, QStringLiteral("Adicionar atalhos"))); }));
+    EXPECT_EQ(add->icon().pixmap(18).toImage(), themedIcon(u"add", appColors().sage700).pixmap(18).toImage());
+    EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_agenda")));
+}

@@ -296,6 +296,12 @@ TEST(DashboardShortcuts, SanitisesAndFiltersByModule)
     EXPECT_TRUE(quickAccessAvailable(*quickAccessItem(QStringLiteral("agenda")), user));
     EXPECT_FALSE(quickAccessAvailable(*quickAccessItem(QStringLiteral("fiscal")), user));
     EXPECT_TRUE(quickAccessAvailable(*quickAccessItem(QStringLiteral("marketing")), user));
+    // Each shortcut wears its own mark (patients their medical card, the CRM a handshake, tasks a task done).
+    const std::pair<const char*, const char*> marks[] = { { "agenda", "calendar_month" },
+        { "novo_paciente", "person_add_alt" }, { "pacientes", "medical_information" }, { "crm", "handshake" },
+        { "tarefas", "task_alt" }, { "fiscal", "receipt_long" }, { "estoque", "inventory_2" }, { "equipe", "group" } };
+    for (const auto& [key, mark] : marks)
+        EXPECT_EQ(quickAccessItem(QString::fromLatin1(key))->iconName, QString::fromLatin1(mark)) << key;
     EXPECT_EQ(DashboardAlertCatalog::sectorOf(QStringLiteral("whatsapp_handoff")), u"atendimento");
     EXPECT_EQ(DashboardAlertCatalog::sectorOf(QStringLiteral("unknown")), u"atendimento");
     EXPECT_EQ(DashboardAlertCatalog::iconNameFor(QStringLiteral("unknown")), u"warning_amber");

@@ -186,6 +186,7 @@ void QuickAccessSection::rebuild()
     if (chips.isEmpty()) {
         QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar atalhos"), content);
         add->setObjectName(QStringLiteral("quickAccessAdd"));
+        add->setIcon(themedIcon(u"add", appColors().sage700));
         connect(add, &QPushButton::clicked, this, [this] { openEditor(); });
         flow->addWidget(add);
     }
