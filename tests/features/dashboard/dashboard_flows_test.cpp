@@ -34,6 +34,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -836,4 +837,39 @@ TEST_F(DashboardScreenTest, NoChosenShortcutLeavesTheWayToAddSome)
     ASSERT_TRUE(waitUntil([&add, screen] { return (add = button(screen, QStringLiteral("Adicionar atalhos"))); }));
     EXPECT_EQ(add->icon().pixmap(18).toImage(), themedIcon(u"add", appColors().sage700).pixmap(18).toImage());
     EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_agenda")));
+}
+
+// The shortcut editor drags a row only by the handle painted at its end; a press on the label does not drag.
+TEST_F(DashboardScreenTest, TheShortcutEditorDragsARowByItsHandle)
+{
+    session();
+    auto shown = showQuickAccessEditor(
+        &window(), { QStringLiteral("agenda"), QStringLiteral("fiscal"), QStringLiteral("crm") }, { "agenda" });
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("quickAccessEditor"))); }));
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("quickAccessList"));
+    ASSERT_TRUE(list);
+    settle();
+    const QRect row = list->visualItemRect(list->item(0));
+    const QImage painted = list->viewport()->grab(row).toImage();
+    // The handle's dots are drawn in the muted ink at the row's end, and nowhere before it.
+    const auto inkPixels = [&painted](int from, int to) {
+        int count = 0;
+        for (int x = from; x < to; ++x) {
+            for (int y = 0; y < painted.height(); ++y)
+                count += painted.pixelColor(x, y) == appColors().inkMuted ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(inkPixels(painted.width() - 32, painted.width()), 10) << "the handle is drawn at the row's end";
+    EXPECT_EQ(inkPixels(painted.width() - 64, painted.width() - 32), 0);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 60, row.center().y()));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 60, row.center().y()));
+    EXPECT_FALSE(list->dragEnabled());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 12, row.center().y()));
+    EXPECT_TRUE(list->dragEnabled());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 12, row.center().y()));
+    grabToPng(dialog, QStringLiteral("dashboard_quick_access_editor"));
+    dialog->reject();
+    settle();
 }
