@@ -390,6 +390,16 @@ TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)
 {
     DashboardScreen* screen = open();
     QWidget* banners = dashboardNamed<QWidget>(screen, QStringLiteral("campaignBanners"));
+    // The banner's call to action is written in the deep gold of its box.
+    auto* cta = banners->findChild<QPushButton*>(QStringLiteral("campaignCta"));
+    ASSERT_TRUE(cta);
+    const QImage drawn = cta->grab().toImage();
+    int gold = 0;
+    for (int x = 0; x < drawn.width(); ++x) {
+        for (int y = 0; y < drawn.height(); ++y)
+            gold += drawn.pixelColor(x, y) == appColors().gold700 ? 1 : 0;
+    }
+    EXPECT_GT(gold, 10);
     dashboardClick(banners->findChild<QWidget*>(QStringLiteral("campaignDismiss")));
     EXPECT_FALSE(banners->isVisible());
     ASSERT_TRUE(waitUntil([this] {
