@@ -128,6 +128,7 @@ QFrame#floatingEditorPill { background: {surface}; border: 1px solid {border}; b
 QPushButton#floatingEditorPillTitle { background: transparent; border: none; padding: 0; min-height: 0; min-width: 0; font-weight: 600; }
 
 QFrame#campaignBanner { background: {gold50}; border: 1px solid {gold200}; border-radius: 8px; }
+QFrame#campaignBanner QPushButton#campaignCta { color: {gold700}; }
 )";
 
 QString css(const QColor& color)
@@ -188,6 +189,7 @@ QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent)
         { QStringLiteral("secondary"), accent.secondary },
         { QStringLiteral("onSecondary"), accent.onSecondary },
         { QStringLiteral("focus"), accent.focus },
+        { QStringLiteral("gold700"), colors.gold700 },
     };
     QString sheet = QString::fromLatin1(sheetTemplate);
     for (const auto& [name, color] : names)

@@ -36,7 +36,7 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
     QWidget* content = frame.content;
     QVBoxLayout* layout = frame.column;
     QHBoxLayout* kicker = nullptr;
-    dashboardKicker(QStringLiteral("bolt"), QStringLiteral("Primeiros passos"), content, kicker);
+    dashboardKicker(QStringLiteral("rocket_launch"), QStringLiteral("Primeiros passos"), content, kicker);
     layout->addLayout(kicker);
     layout->addWidget(dashboardTitle(step->title, content));
     layout->addWidget(dashboardMuted(step->description, content));
@@ -62,7 +62,7 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
     auto* buttons = new QWidget(content);
     auto* flow = new FlowLayout(buttons, 8, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    QPushButton* go = makeFilledButton(step->actionLabel, buttons);
+    QPushButton* go = makeOutlinedButton(step->actionLabel, buttons);
     go->setObjectName(QStringLiteral("gettingStartedAction"));
     connect(go, &QPushButton::clicked, this,
         [navigate = inputs.navigate, act = inputs.act, route = step->route, key = step->key] {

@@ -2,9 +2,12 @@
 // changes, whatever it was asked before, and in every shape the page gives it.
 
 #include "features/dashboard/widgets/dashboard_card_parts.h"
+#include "features/dashboard/widgets/dashboard_chart_view.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 
+#include <QJsonObject>
 #include <QLabel>
 
 #include <functional>
@@ -81,5 +84,37 @@ TEST_F(ScreenTest, ACardTextKeepsAWrappedLabelsHintsInEveryShape)
         EXPECT_EQ(card->minimumSizeHint(), plain.minimumSizeHint());
         for (const int width : { 500, 90, 0, 310, 150, 2000 })
             EXPECT_EQ(card->heightForWidth(width), plain.heightForWidth(width)) << width;
+    }
+}
+
+// The status ring parts its slices with a thin line of the background; a ring of one slice stays whole.
+TEST_F(ScreenTest, StatusSlicesArePartedByAGap)
+{
+    const auto item = [](int count) { return QJsonObject { { "label", "x" }, { "count", count }, { "status", "s" } }; };
+    struct Case
+    {
+        const char* name;
+        JsonList series;
+        bool parted;
+    };
+    const Case cases[] = { { "two halves", { item(1), item(1) }, true }, { "one slice", { item(2), item(0) }, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = new DashboardChartView(
+            DashboardChartView::Kind::status, c.series, [](const QString&) {}, nullptr);
+        show(view);
+        const QImage image = view->grab().toImage();
+        const QColor background = view->palette().color(QPalette::Window);
+        // The ring's centre is that of the left three fifths; both halves meet at the top and at the bottom.
+        const int x = view->width() * 3 / 10;
+        const int middle = view->height() / 2;
+        for (const int y : { middle - 50, middle + 50 })
+            EXPECT_EQ(image.pixelColor(x, y) == background, c.parted) << y;
+        EXPECT_EQ(image.pixelColor(x + 8, middle - 50), QColor(0x2D, 0x44, 0x38));
+        if (c.parted)
+            EXPECT_EQ(image.pixelColor(x - 8, middle - 50), QColor(0xB8, 0x88, 0x4D));
+        if (c.parted)
+            grabToPng(view, QStringLiteral("dashboard_status_ring"));
+        delete view;
     }
 }

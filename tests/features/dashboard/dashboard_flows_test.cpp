@@ -12,6 +12,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/dashboard/models/dashboard_card_id.h"
@@ -33,6 +34,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -99,7 +101,11 @@ TEST_F(DashboardScreenTest, HidingACardSavesTheLayoutAndTheHiddenListBringsItBac
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("dashboardAlertsCard")));
     auto* hidden = dashboardNamed<QAbstractButton>(screen, QStringLiteral("dashboardHiddenButton"));
     EXPECT_EQ(hidden->text(), u"1 card oculto");
-    EXPECT_TRUE(button(screen, QString::fromUtf8("Voltar ao padrão")));
+    EXPECT_EQ(hidden->icon().pixmap(18).toImage(), themedIcon(u"visibility", appColors().sage700).pixmap(18).toImage());
+    QAbstractButton* reset = button(screen, QString::fromUtf8("Voltar ao padrão"));
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->icon().pixmap(18).toImage(), themedIcon(u"restart_alt", appColors().sage700).pixmap(18).toImage());
+    grabToPng(reset->parentWidget(), QStringLiteral("dashboard_edit_panel"));
     dashboardClick(hidden);
     QDialog* dialog = nullptr;
     ASSERT_TRUE(
@@ -384,6 +390,16 @@ TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)
 {
     DashboardScreen* screen = open();
     QWidget* banners = dashboardNamed<QWidget>(screen, QStringLiteral("campaignBanners"));
+    // The banner's call to action is written in the deep gold of its box.
+    auto* cta = banners->findChild<QPushButton*>(QStringLiteral("campaignCta"));
+    ASSERT_TRUE(cta);
+    const QImage drawn = cta->grab().toImage();
+    int gold = 0;
+    for (int x = 0; x < drawn.width(); ++x) {
+        for (int y = 0; y < drawn.height(); ++y)
+            gold += drawn.pixelColor(x, y) == appColors().gold700 ? 1 : 0;
+    }
+    EXPECT_GT(gold, 10);
     dashboardClick(banners->findChild<QWidget*>(QStringLiteral("campaignDismiss")));
     EXPECT_FALSE(banners->isVisible());
     ASSERT_TRUE(waitUntil([this] {
@@ -764,4 +780,106 @@ TEST_F(DashboardScreenTest, TheBarsCutNoDayLabelAtTheEdgesOfThePartInView)
         }
         grabToPng(card, QStringLiteral("dashboard_bars_edges_%1").arg(size.width()));
     }
+}
+
+// Until its first reply a key figure's list shows its own mark and a spinner, no search; a failed first reply shows
+// only its failure and the way to the module; a primary text action wears its mark.
+TEST_F(DashboardScreenTest, AKeyFiguresListWaitsWithASpinnerAndSaysWhenItCannotBeRead)
+{
+    const QJsonObject record { { "kind", "route" }, { "button", "text" }, { "emphasis", "primary" },
+        { "icon", "record" }, { "label", "Prontuário" }, { "route", "/pacientes" } };
+    const QJsonObject reply { { "items",
+        QJsonArray { QJsonObject { { "label", "Ligar para a paciente" }, { "actions", QJsonArray { record } } } } } };
+    DashboardScreen* screen = open();
+    for (const bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "fails" : "answers");
+        service().replace("GET", "/v1/dashboard/kpis/open_tasks",
+            (fails ? FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500) : FakeAnswer::json(reply))
+                .after(std::chrono::milliseconds(300)));
+        dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks")));
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog"))); }));
+        auto* search = dialog->findChild<FilterBarSearchField*>(QStringLiteral("drilldownSearch"));
+        ASSERT_TRUE(search);
+        auto* spinner = dialog->findChild<QWidget*>(QStringLiteral("drilldownFirstLoad"));
+        ASSERT_TRUE(spinner);
+        EXPECT_TRUE(spinner->isVisible());
+        EXPECT_FALSE(search->isVisible());
+        EXPECT_FALSE(button(dialog, QString::fromUtf8("Abrir módulo")));
+        const QImage mark = iconPixmap(u"task_alt", appColors().sage800, 22).toImage();
+        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&mark](QLabel* label) {
+            return label->isVisible() && label->pixmap().toImage() == mark;
+        })) << "the title wears the figure's mark";
+        if (fails) {
+            ASSERT_TRUE(waitUntil(
+                [dialog] { return shows(dialog, QString::fromUtf8("Não foi possível carregar os detalhes.")); }));
+            EXPECT_FALSE(search->isVisible());
+            EXPECT_TRUE(button(dialog, QString::fromUtf8("Abrir módulo")));
+            grabToPng(dialog, QStringLiteral("dashboard_kpi_drilldown_failed"));
+        } else {
+            ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Ligar para a paciente")); }));
+            EXPECT_TRUE(search->isVisible());
+            EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("drilldownFirstLoad")));
+            QAbstractButton* open = button(dialog, QString::fromUtf8("Prontuário"));
+            ASSERT_TRUE(open);
+            EXPECT_EQ(open->icon().pixmap(18).toImage(),
+                themedIcon(u"folder_shared", appColors().sage700).pixmap(18).toImage());
+            grabToPng(dialog, QStringLiteral("dashboard_kpi_drilldown_primary_action"));
+        }
+        dialog->reject();
+        settle();
+    }
+}
+
+// Unticking every shortcut stores an empty choice; the card then offers to add some, with its plus mark.
+TEST_F(DashboardScreenTest, NoChosenShortcutLeavesTheWayToAddSome)
+{
+    DashboardScreen* screen = open();
+    answers().answerNext(QStringLiteral("quickAccessEditor"), QStringList {});
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("quickAccessEdit")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/dashboard/quick-access").empty(); }));
+    EXPECT_TRUE(dashboardTexts(
+        service().requestsTo("PUT", "/v1/dashboard/quick-access").back().json().toObject().value(u"items"))
+                    .isEmpty());
+    QAbstractButton* add = nullptr;
+    ASSERT_TRUE(waitUntil([&add, screen] { return (add = button(screen, QStringLiteral("Adicionar atalhos"))); }));
+    EXPECT_EQ(add->icon().pixmap(18).toImage(), themedIcon(u"add", appColors().sage700).pixmap(18).toImage());
+    EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_agenda")));
+}
+
+// The shortcut editor drags a row only by the handle painted at its end; a press on the label does not drag.
+TEST_F(DashboardScreenTest, TheShortcutEditorDragsARowByItsHandle)
+{
+    session();
+    auto shown = showQuickAccessEditor(
+        &window(), { QStringLiteral("agenda"), QStringLiteral("fiscal"), QStringLiteral("crm") }, { "agenda" });
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("quickAccessEditor"))); }));
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("quickAccessList"));
+    ASSERT_TRUE(list);
+    settle();
+    const QRect row = list->visualItemRect(list->item(0));
+    const QImage painted = list->viewport()->grab(row).toImage();
+    // The handle's dots are drawn in the muted ink at the row's end, and nowhere before it.
+    const auto inkPixels = [&painted](int from, int to) {
+        int count = 0;
+        for (int x = from; x < to; ++x) {
+            for (int y = 0; y < painted.height(); ++y)
+                count += painted.pixelColor(x, y) == appColors().inkMuted ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(inkPixels(painted.width() - 32, painted.width()), 10) << "the handle is drawn at the row's end";
+    EXPECT_EQ(inkPixels(painted.width() - 64, painted.width() - 32), 0);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 60, row.center().y()));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 60, row.center().y()));
+    EXPECT_FALSE(list->dragEnabled());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 12, row.center().y()));
+    EXPECT_TRUE(list->dragEnabled());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 12, row.center().y()));
+    grabToPng(dialog, QStringLiteral("dashboard_quick_access_editor"));
+    dialog->reject();
+    settle();
 }

@@ -49,6 +49,13 @@ TEST(DashboardCatalogue, KeyFiguresAndTheCommercialCard)
     EXPECT_EQ(dashboardKpiRoute(QStringLiteral("kpi_appointments_today"), QDate(2026, 12, 16)),
         u"/agenda?date=2026-12-16&view=day");
     EXPECT_EQ(DashboardCardId::labelFor(QStringLiteral("something_else")), u"something_else");
+    // Each figure wears its own mark: today's page, a task done, a handshake for the leads.
+    const std::pair<const char*, const char*> icons[] = { { "kpi_active_patients", "people" },
+        { "kpi_appointments_today", "calendar_today" }, { "kpi_new_patients_month", "person_add_alt" },
+        { "kpi_open_tasks", "task_alt" }, { "kpi_open_leads", "handshake" }, { "kpi_pending_signatures", "draw" },
+        { "kpi_pending_financial", "payments" }, { "kpi_low_stock", "inventory_2" } };
+    for (const auto& [id, icon] : icons)
+        EXPECT_EQ(dashboardKpiDefinition(QString::fromLatin1(id))->iconName, QString::fromLatin1(icon)) << id;
     struct Case
     {
         const char* commercial;
@@ -289,7 +296,33 @@ TEST(DashboardShortcuts, SanitisesAndFiltersByModule)
     EXPECT_TRUE(quickAccessAvailable(*quickAccessItem(QStringLiteral("agenda")), user));
     EXPECT_FALSE(quickAccessAvailable(*quickAccessItem(QStringLiteral("fiscal")), user));
     EXPECT_TRUE(quickAccessAvailable(*quickAccessItem(QStringLiteral("marketing")), user));
+    // Each shortcut wears its own mark (patients their medical card, the CRM a handshake, tasks a task done).
+    const std::pair<const char*, const char*> marks[] = { { "agenda", "calendar_month" },
+        { "novo_paciente", "person_add_alt" }, { "pacientes", "medical_information" }, { "crm", "handshake" },
+        { "tarefas", "task_alt" }, { "fiscal", "receipt_long" }, { "estoque", "inventory_2" }, { "equipe", "group" } };
+    for (const auto& [key, mark] : marks)
+        EXPECT_EQ(quickAccessItem(QString::fromLatin1(key))->iconName, QString::fromLatin1(mark)) << key;
     EXPECT_EQ(DashboardAlertCatalog::sectorOf(QStringLiteral("whatsapp_handoff")), u"atendimento");
     EXPECT_EQ(DashboardAlertCatalog::sectorOf(QStringLiteral("unknown")), u"atendimento");
     EXPECT_EQ(DashboardAlertCatalog::iconNameFor(QStringLiteral("unknown")), u"warning_amber");
+}
+
+TEST(DashboardAlertTypes, EachTypeWearsItsOwnMark)
+{
+    const std::pair<const char*, const char*> marks[] = { { "patient_unconfirmed", "event_available" },
+        { "appointment_requests", "warning_amber" }, { "confirmation_pending", "mark_chat_unread" },
+        { "plan_last_session", "flag" }, { "appointment_forgotten", "event_busy" },
+        { "unfinished_drafts", "edit_note" }, { "exam_pending_result", "biotech" }, { "exam_partial_result", "rule" },
+        { "pending_signatures", "draw" }, { "document_expiring", "description" }, { "plan_adrift", "sailing" },
+        { "plan_delivery_due", "local_shipping" }, { "overdue_financial", "credit_card" },
+        { "payment_promised", "handshake" }, { "low_stock", "inventory_2" }, { "expiring_stock", "schedule" },
+        { "task_overdue", "assignment_late" }, { "task_pending", "checklist" },
+        { "whatsapp_handoff", "support_agent" } };
+    for (const auto& [type, mark] : marks)
+        EXPECT_EQ(DashboardAlertCatalog::iconNameFor(QString::fromLatin1(type)), QString::fromLatin1(mark)) << type;
+    // The settings' plans heading wears the same boat as the plans' alerts.
+    for (const DashboardAlertCatalog::Category& category : DashboardAlertCatalog::settingsCategories()) {
+        if (category.label == u"Planos")
+            EXPECT_EQ(category.iconName, u"sailing");
+    }
 }

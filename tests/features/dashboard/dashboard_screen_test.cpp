@@ -1,9 +1,11 @@
 // The dashboard as the demo clinic's owner sees it: the cards it offers, the day's appointments, and the
 // loads that must not mix answers.
 
+#include "core/theme/app_colors.h"
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/dashboard/dashboard_screens.h"
@@ -498,7 +500,14 @@ TEST_F(DashboardScreenTest, TheWorkingHoursStepLinksToItsGuideAndTheStepActionTa
     EXPECT_EQ(desktop.opened.first().path(), QStringLiteral("/primeiros-passos/primeira-consulta"));
     EXPECT_EQ(desktop.opened.first().fragment(), QStringLiteral("horarios-dos-profissionais"));
     EXPECT_EQ(desktop.opened.first().scheme(), QStringLiteral("https"));
-    card->findChild<QPushButton*>(QStringLiteral("gettingStartedAction"))->click();
+    // The kicker wears the rocket; the step's button stands outlined (the kit's stand-in for a tonal one).
+    const QImage rocket = iconPixmap(u"rocket_launch", appColors().gold600, 16).toImage();
+    const QList<QLabel*> labels = card->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(
+        labels.begin(), labels.end(), [&rocket](QLabel* label) { return label->pixmap().toImage() == rocket; }));
+    auto* action = card->findChild<QPushButton*>(QStringLiteral("gettingStartedAction"));
+    EXPECT_FALSE(action->property("variant").isValid()) << "outlined, not filled";
+    action->click();
     EXPECT_EQ(stepped, QStringList { "working_hours" });
     EXPECT_TRUE(visited.isEmpty());
     for (const char* name : { "gettingStartedAction", "gettingStartedSkip" }) {

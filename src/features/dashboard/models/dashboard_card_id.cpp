@@ -44,11 +44,12 @@ const QList<DashboardKpiDefinition>& dashboardKpiTable()
 {
     static const QList<DashboardKpiDefinition> table {
         { "kpi_active_patients", "active_patients_count", "people", "pacientes", "active_patients", false },
-        { "kpi_appointments_today", "appointments_today_count", "event", "agenda", "appointments_today", true },
+        { "kpi_appointments_today", "appointments_today_count", "calendar_today", "agenda", "appointments_today",
+            true },
         { "kpi_new_patients_month", "new_patients_this_month", "person_add_alt", "pacientes", "new_patients_month",
             false },
-        { "kpi_open_tasks", "open_tasks_count", "checklist", "tarefas", "open_tasks", false },
-        { "kpi_open_leads", "open_leads_count", "groups", "crm", "open_leads", false },
+        { "kpi_open_tasks", "open_tasks_count", "task_alt", "tarefas", "open_tasks", false },
+        { "kpi_open_leads", "open_leads_count", "handshake", "crm", "open_leads", false },
         { "kpi_pending_signatures", "pending_signatures_count", "draw", "assinaturas", "pending_signatures", false },
         { "kpi_pending_financial", "pending_financial_count", "payments", "financeiro", "pending_financial", true },
         { "kpi_low_stock", "low_stock_count", "inventory_2", "estoque", "low_stock", false },

@@ -9,6 +9,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/select/app_select_avatar.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 
 #include <QAbstractItemView>
@@ -24,6 +25,7 @@ constexpr int padding = 8;
 constexpr int spacing = 12;
 constexpr int lineGap = 2;
 constexpr int timeWidth = 48;
+constexpr int avatarSize = 20;
 
 BadgeTone dashboardStatusTone(const QString& status)
 {
@@ -141,10 +143,23 @@ void DashboardAppointmentDelegate::paint(
     painter->setFont(option.font);
     painter->setPen(colors.inkMuted);
     const QFontMetrics metrics(option.font);
-    for (const QString& detail : detailLines(appointment)) {
+    const QString professional = readText(appointment, u"professional_name");
+    const qsizetype professionalLine
+        = professional.isEmpty() ? -1 : (readText(appointment, u"service").isEmpty() ? 0 : 1);
+    const QStringList details = detailLines(appointment);
+    for (qsizetype i = 0; i < details.size(); ++i) {
         line.translate(0, lineHeight + lineGap);
+        QRect text = line;
+        if (i == professionalLine) {
+            // The professional stands beside their avatar, as a member row shows them.
+            const QRectF avatar(line.left(), line.center().y() - avatarSize / 2.0 + 0.5, avatarSize, avatarSize);
+            paintAvatar(*painter, avatar, professional, {});
+            painter->setFont(option.font);
+            painter->setPen(colors.inkMuted);
+            text.setLeft(line.left() + avatarSize + 6);
+        }
         painter->drawText(
-            line, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(detail, Qt::ElideRight, line.width()));
+            text, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(details[i], Qt::ElideRight, text.width()));
     }
     painter->restore();
 }

@@ -270,6 +270,7 @@ void DashboardChartView::paintStatus(QPainter& painter)
         swept += 360.0 * double(count) / double(total);
         m_sliceEnds << swept;
     }
+    paintSliceGaps(painter, circle);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Window));
     painter.drawEllipse(circle.center(), 28, 28);
@@ -288,6 +289,27 @@ void DashboardChartView::paintStatus(QPainter& painter)
                 + QStringLiteral("%)"));
         m_zones.append({ row, statusSliceRoute(m_series[i], m_from, m_to), {} });
         y += rowHeight;
+    }
+}
+
+void DashboardChartView::paintSliceGaps(QPainter& painter, const QRectF& circle) const
+{
+    // A lone slice is a whole ring: no edge to part.
+    qsizetype slices = 0;
+    for (const QJsonObject& item : m_series)
+        slices += dashboardSeriesInt(item, u"count") > 0 ? 1 : 0;
+    if (slices < 2)
+        return;
+    painter.setPen(QPen(palette().color(QPalette::Window), 2, Qt::SolidLine, Qt::FlatCap));
+    const double radius = circle.width() / 2 + 1;
+    double previous = -1;
+    for (const double end : m_sliceEnds) {
+        if (end == previous)
+            continue;
+        previous = end;
+        const double at = (90 - end) * M_PI / 180;
+        painter.drawLine(circle.center(),
+            QPointF(circle.center().x() + std::cos(at) * radius, circle.center().y() - std::sin(at) * radius));
     }
 }
 

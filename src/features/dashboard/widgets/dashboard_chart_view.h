@@ -46,6 +46,8 @@ private:
     void paintBars(QPainter& painter);
     void paintLine(QPainter& painter);
     void paintStatus(QPainter& painter);
+    // Parts the slices with a line of the background along each edge.
+    void paintSliceGaps(QPainter& painter, const QRectF& circle) const;
     void paintFinancial(QPainter& painter);
     void paintGrid(QPainter& painter, const QRectF& area, double maximum, const std::function<QString(double)>& label,
         double leftReserve);

@@ -105,7 +105,7 @@ DashboardEditPanel::DashboardEditPanel(DashboardLayoutNotifier& layout, QStringL
                                                               : QString::fromUtf8("Voltar ao padrão"),
                 this);
         reset->setObjectName(QStringLiteral("dashboardReset"));
-        reset->setIcon(themedIcon(u"refresh", appColors().sage700));
+        reset->setIcon(themedIcon(u"restart_alt", appColors().sage700));
         connect(reset, &QPushButton::clicked, this, [this] { this->reset(); });
         buttons->addWidget(reset);
     }

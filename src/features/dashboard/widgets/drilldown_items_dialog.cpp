@@ -12,6 +12,8 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_changes_watch.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -92,6 +94,8 @@ DrilldownItemsDialog::DrilldownItemsDialog(QWidget* context, DrilldownInputs inp
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(8);
     AppDialogTitle* title = dialogTitleWithIcon(AppIconKind::description, m_inputs.title, m_inputs.color, this);
+    if (!m_inputs.iconName.isEmpty())
+        title->setNamedIcon(m_inputs.iconName, m_inputs.color);
     layout->addWidget(title);
     m_summary = dashboardMuted(m_inputs.summary, this);
     layout->addWidget(m_summary);
@@ -155,13 +159,14 @@ void DrilldownItemsDialog::replace(DrilldownInputs inputs)
     m_inputs.route = inputs.route;
     m_inputs.emptyText = inputs.emptyText;
     m_inputs.actionLabel = inputs.actionLabel;
+    m_inputs.phase = inputs.phase;
     rebuild();
 }
 
 void DrilldownItemsDialog::setLoading(bool loading)
 {
     if (m_progress)
-        m_progress->setVisible(loading);
+        m_progress->setVisible(loading && m_inputs.phase == DrilldownPhase::shown);
 }
 
 void DrilldownItemsDialog::rebuild()
@@ -173,6 +178,14 @@ void DrilldownItemsDialog::rebuild()
     while (QLayoutItem* item = m_listLayout->takeAt(0)) {
         delete item->widget();
         delete item;
+    }
+    if (m_search)
+        m_search->setVisible(m_inputs.phase == DrilldownPhase::shown);
+    if (m_inputs.phase == DrilldownPhase::firstLoad) {
+        m_routeButton->hide();
+        m_listLayout->addWidget(buildSpinner(m_listHost));
+        m_listLayout->addStretch(1);
+        return;
     }
     if (m_inputs.tabs.isEmpty()) {
         m_listLayout->addWidget(buildList(m_inputs.items, m_listHost));
@@ -190,6 +203,16 @@ void DrilldownItemsDialog::rebuild()
     tabs->setCurrentIndex(firstTabWithItems(m_inputs.tabs));
     tabs->setMaximumHeight(420);
     m_listLayout->addWidget(tabs);
+}
+
+QWidget* DrilldownItemsDialog::buildSpinner(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("drilldownFirstLoad"));
+    box->setFixedHeight(96);
+    auto* layout = new QHBoxLayout(box);
+    layout->addWidget(new BusySpinner(28, appColors().sage700, box), 0, Qt::AlignCenter);
+    return box;
 }
 
 QWidget* DrilldownItemsDialog::buildList(const JsonList& items, QWidget* parent)
@@ -343,10 +366,13 @@ QWidget* DrilldownItemsDialog::actionButton(const QJsonObject& action, QWidget* 
         return chip;
     }
     QAbstractButton* button = nullptr;
-    if (readText(action, u"button") == u"text")
-        button = readText(action, u"emphasis") == u"primary" ? makeOutlinedButton(label, parent)
-                                                             : makeTextButton(label, parent);
-    else {
+    if (readText(action, u"button") == u"text" && readText(action, u"emphasis") == u"primary") {
+        button = makeOutlinedButton(label, parent);
+        button->setIcon(themedIcon(drilldownActionIcon(action), appColors().sage700));
+        button->setIconSize(QSize(18, 18));
+    } else if (readText(action, u"button") == u"text") {
+        button = makeTextButton(label, parent);
+    } else {
         auto* icon = new AppIconButton(AppIconKind::openInNew, label, parent, 18, 32);
         icon->setIconName(drilldownActionIcon(action));
         button = icon;

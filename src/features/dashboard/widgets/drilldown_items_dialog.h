@@ -21,6 +21,9 @@ namespace oravela {
 class FilterBarSearchField;
 
 // What the list dialog shows: items, or tabs of items, each with its badge, details and actions.
+// Before its first reply a searchable list shows only a spinner; when that reply failed, only its failure.
+enum class DrilldownPhase { shown, firstLoad, firstLoadFailed };
+
 struct DrilldownInputs
 {
     QString iconName;
@@ -33,6 +36,7 @@ struct DrilldownInputs
     QString emptyText = QStringLiteral("Nenhum item por aqui.");
     QString actionLabel = QStringLiteral("Abrir módulo");
     bool searchable = false;
+    DrilldownPhase phase = DrilldownPhase::shown;
 };
 
 // Lists what stands behind a key figure or an alert, with the service's actions per row. Answers true when an
@@ -59,6 +63,7 @@ public:
 private:
     void rebuild();
     QWidget* buildList(const JsonList& items, QWidget* parent);
+    static QWidget* buildSpinner(QWidget* parent);
     QWidget* buildTile(const QJsonObject& item, QWidget* parent);
     // The table of an item's details, hidden until its row is opened; none without detail lines.
     QWidget* buildDetails(const QJsonObject& item, QWidget* parent) const;

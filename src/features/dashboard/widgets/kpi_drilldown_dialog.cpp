@@ -40,6 +40,7 @@ KpiDrilldownDialog::KpiDrilldownDialog(QWidget* context, KpiDrilldownRequest req
     inputs.title = m_request.title;
     inputs.searchable = true;
     inputs.emptyText = QString();
+    inputs.phase = DrilldownPhase::firstLoad;
     m_dialog = new DrilldownItemsDialog(context, inputs);
     m_dialog->setObjectName(QStringLiteral("kpiDrilldownDialog"));
     setParent(m_dialog);
@@ -118,6 +119,7 @@ void KpiDrilldownDialog::showFirstLoadFailure()
     inputs.route = m_request.fallbackRoute;
     inputs.emptyText = QString::fromUtf8("Não foi possível carregar os detalhes.");
     inputs.actionLabel = QString::fromUtf8("Abrir módulo");
+    inputs.phase = DrilldownPhase::firstLoadFailed;
     m_dialog->replace(inputs);
 }
 

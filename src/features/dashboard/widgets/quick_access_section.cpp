@@ -17,9 +17,12 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,7 +40,25 @@ QList<QuickAccessItem> quickAccessOffered(const std::optional<QJsonObject>& user
     return offered;
 }
 
-// The editor: a list whose rows are ticked and dragged into order.
+constexpr int quickAccessHandleWidth = 32;
+
+// A row of the editor: the box and label, then the handle that drags it.
+class QuickAccessRowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(option.rect.right() - quickAccessHandleWidth);
+        QStyledItemDelegate::paint(painter, text, index);
+        const QRect handle(option.rect.right() - quickAccessHandleWidth + 6, option.rect.center().y() - 10, 20, 20);
+        painter->drawPixmap(handle, iconPixmap(u"drag_indicator", appColors().inkMuted, 20));
+    }
+};
+
+// The editor: a list whose rows are ticked and dragged into order by their handles.
 class QuickAccessEditorDialog final : public AppFormDialog
 {
 public:
@@ -52,6 +73,9 @@ public:
         m_list->setObjectName(QStringLiteral("quickAccessList"));
         m_list->setDragDropMode(QAbstractItemView::InternalMove);
         m_list->setDefaultDropAction(Qt::MoveAction);
+        m_list->setItemDelegate(new QuickAccessRowDelegate(m_list));
+        // Only the handle starts a drag: a press elsewhere ticks or selects.
+        m_list->viewport()->installEventFilter(this);
         for (const QString& key : order) {
             const std::optional<QuickAccessItem> item = quickAccessItem(key);
             if (!item)
@@ -78,6 +102,16 @@ public:
                 keys << m_list->item(i)->data(Qt::UserRole).toString();
         }
         return keys;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            m_list->setDragEnabled(press->position().x() >= m_list->viewport()->width() - quickAccessHandleWidth);
+        }
+        return AppFormDialog::eventFilter(watched, event);
     }
 
 private:
@@ -186,6 +220,7 @@ void QuickAccessSection::rebuild()
     if (chips.isEmpty()) {
         QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar atalhos"), content);
         add->setObjectName(QStringLiteral("quickAccessAdd"));
+        add->setIcon(themedIcon(u"add", appColors().sage700));
         connect(add, &QPushButton::clicked, this, [this] { openEditor(); });
         flow->addWidget(add);
     }
