@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -16,8 +17,10 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -51,6 +54,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPieSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -124,7 +128,7 @@ TEST_F(RemindersTest, ANewSmartRuleWithFollowUpsIsSentWhole)
     ASSERT_TRUE(click(screen, QStringLiteral("Nova mensagem")));
     ReminderRuleFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));
-    type(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral("Confirmação amanhã"));
+    type(form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-name")), QStringLiteral("Confirmação amanhã"));
     retype(form->findChild<QLineEdit*>(QStringLiteral("reminder-send-time")), QStringLiteral("08:30"));
     form->findChild<AppSwitch*>(QStringLiteral("reminder-smart-response"))->click();
     auto* editor = form->findChild<FollowUpAttemptsEditor*>();
@@ -151,6 +155,91 @@ TEST_F(RemindersTest, ANewSmartRuleWithFollowUpsIsSentWhole)
     EXPECT_EQ(body.value(u"attempt_interval_hours").toInt(), 4);
     EXPECT_FALSE(body.contains(u"followup_message_3"));
     EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("5 regras")); }));
+}
+
+// The title grows from one line up to five; the form's marks: a chat bubble on its title, the repeating event
+// on the anticipation settings, people on the agendas' choice, the conversation on the replies' header.
+TEST_F(RemindersTest, TheRuleFormsTitleGrowsAndItsPartsWearTheirMarks)
+{
+    auto* form = new ReminderRuleFormDialog(&window(), std::nullopt);
+    form->show();
+    auto* name = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-name"));
+    ASSERT_TRUE(name);
+    settleLayouts();
+    const int oneLine = name->height();
+    type(name, QStringLiteral("Lembrete"));
+    QTest::keyClick(name, Qt::Key_Return);
+    type(name, QStringLiteral("da véspera"));
+    settleLayouts();
+    EXPECT_GT(name->height(), oneLine) << "a second line shows whole";
+    const auto addLines = [name](int lines) {
+        for (int line = 0; line < lines; ++line) {
+            QTest::keyClick(name, Qt::Key_Return);
+            type(name, QStringLiteral("mais"));
+        }
+        settleLayouts();
+    };
+    addLines(3);
+    const int fiveLines = name->height();
+    EXPECT_GT(fiveLines, oneLine);
+    addLines(3);
+    EXPECT_EQ(name->height(), fiveLines) << "past five lines it scrolls";
+
+    const QColor primary = currentAccent().primary;
+    const auto wears = [primary](QPushButton* button, QStringView mark) {
+        return button && button->icon().pixmap(18, 18).toImage() == themedIcon(mark, primary).pixmap(18, 18).toImage();
+    };
+    EXPECT_TRUE(wears(findNamed<QPushButton>(form, QStringLiteral("reminder-advance-settings")), u"event_repeat"));
+    ASSERT_TRUE(waitUntil([form] {
+        auto* row = form->findChild<QWidget*>(QStringLiteral("reminder-professionals"));
+        return row && row->isVisibleTo(form);
+    })) << "the clinic's professionals arrived";
+    EXPECT_TRUE(wears(findNamed<QPushButton>(form, QStringLiteral("reminder-professionals-button")), u"people"));
+    auto* mark = form->findChild<QLabel*>(QStringLiteral("reminderResponseMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"forum", primary, 18).toImage());
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("reminderSmartMark"))->pixmap().toImage(),
+        iconPixmap(u"smart_toy", primary, 20).toImage());
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("reminderSmartSparkle"))->pixmap().toImage(),
+        iconPixmap(u"auto_awesome", primary, 14).toImage());
+
+    // Each response card's head: its face or question mark and its bold title in its tone's colour.
+    const struct
+    {
+        const char* title;
+        const char16_t* icon;
+        BadgeTone tone;
+    } cards[] = { { "Paciente confirmou", u"sentiment_satisfied", BadgeTone::success },
+        { "Paciente não confirmou", u"sentiment_dissatisfied", BadgeTone::danger },
+        { "Resposta indeterminada", u"help_outline", BadgeTone::neutral } };
+    const QList<QLabel*> titles = form->findChildren<QLabel*>(QStringLiteral("reminderResponseCardTitle"));
+    ASSERT_EQ(titles.size(), 3);
+    for (int index = 0; index < 3; ++index) {
+        const QColor tone = badgeColors(cards[index].tone).text;
+        QLabel* title = titles.at(index);
+        EXPECT_EQ(title->text(), QString::fromUtf8(cards[index].title));
+        EXPECT_TRUE(title->font().bold());
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), tone) << cards[index].title;
+        const QList<QLabel*> marks = title->parentWidget()->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](QLabel* shown) {
+            return shown->pixmap().toImage() == iconPixmap(QStringView(cards[index].icon), tone, 18).toImage();
+        })) << cards[index].title;
+    }
+
+    // With replies read, the follow-up sections carry the timer and the chat marks.
+    form->findChild<AppSwitch*>(QStringLiteral("reminder-smart-response"))->click();
+    QStringList sectionMarks;
+    for (QLabel* shown : form->findChildren<QLabel*>(QStringLiteral("followUpSectionMark"))) {
+        if (shown->isVisibleTo(form)) {
+            for (const char16_t* icon : { u"timer", u"chat" }) {
+                if (shown->pixmap().toImage() == iconPixmap(QStringView(icon), primary, 18).toImage())
+                    sectionMarks.append(QString::fromUtf16(icon));
+            }
+        }
+    }
+    EXPECT_EQ(sectionMarks, (QStringList { "timer", "chat" }));
+    settleLayouts();
+    grabToPng(form, QStringLiteral("reminder_rule_form_marks"));
 }
 
 TEST_F(RemindersTest, ALinkRuleNeverAsksForRepliesAndAFailedSaveKeepsTheForm)
@@ -188,12 +277,14 @@ TEST_F(RemindersTest, TheRuleFormTakesNoEditsWhileItIsSaving)
     form->show();
     service().injectFault("PUT", "/v1/agenda/reminder-rules/6302", { FakeFault::Kind::late, 300ms });
     // An untouched rule sends nothing: a changed title makes the save travel.
-    retype(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral("Lembrete da véspera"));
+    auto* name = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-name"));
+    name->clear();
+    type(name, QStringLiteral("Lembrete da véspera"));
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
 
-    type(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral(" novo"));
+    type(name, QStringLiteral(" novo"));
     type(form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-message")), QStringLiteral(" tudo bem?"));
     EXPECT_EQ(form->draft().name.toStdString(), "Lembrete da véspera");
     EXPECT_EQ(form->draft().message.toStdString(), "Oi");
@@ -1017,6 +1108,17 @@ TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
     form->show();
     auto* message = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-message"));
     auto* menu = form->findChild<QPushButton*>(QStringLiteral("reminderVariables"));
+    // "Inserir variável" wears the data-object mark and stands on the line of the label "Mensagem".
+    const QColor primary = currentAccent().primary;
+    EXPECT_EQ(menu->icon().pixmap(18, 18).toImage(), themedIcon(u"data_object", primary).pixmap(18, 18).toImage());
+    auto* label = form->findChild<QLabel*>(QStringLiteral("reminderMessageLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Mensagem"));
+    settleLayouts();
+    const QRect labelBox(label->mapTo(form, QPoint()), label->size());
+    const QRect menuBox(menu->mapTo(form, QPoint()), menu->size());
+    EXPECT_GT(menuBox.left(), labelBox.right()) << "beside the label";
+    EXPECT_TRUE(menuBox.top() <= labelBox.center().y() && labelBox.center().y() <= menuBox.bottom()) << "on its line";
     // A field never clicked into gets the variable at its end.
     ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Hora")));
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá , até logo{hora}"));
@@ -1042,6 +1144,17 @@ TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
     auto* editor = form->findChild<FollowUpAttemptsEditor*>();
     type(editor->attemptFields().first(), QStringLiteral(" Confirma a consulta?"));
     EXPECT_TRUE(notice->isVisible());
+    auto* infoMark = form->findChild<QLabel*>(QStringLiteral("reminderConsultaMark"));
+    ASSERT_TRUE(infoMark && infoMark->isVisible()) << "the information mark leads the notice";
+    EXPECT_EQ(infoMark->pixmap().toImage(), iconPixmap(u"info_outline", primary, 18).toImage());
+    // The attempts' emoji menu is a smiling face.
+    auto* emojis = form->findChild<QToolButton*>(QStringLiteral("reminderEmojis"));
+    ASSERT_TRUE(emojis);
+    EXPECT_EQ(emojis->toolTip(), QStringLiteral("Inserir emoji"));
+    EXPECT_EQ(
+        emojis->icon().pixmap(18, 18).toImage(), themedIcon(u"sentiment_satisfied", primary).pixmap(18, 18).toImage());
+    settleLayouts();
+    grabToPng(form, QStringLiteral("reminder_rule_form_wording_notice"));
     type(message, QStringLiteral(" consulta"));
     EXPECT_FALSE(notice->isVisible());
     delete form;
