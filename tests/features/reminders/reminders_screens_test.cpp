@@ -683,6 +683,32 @@ TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)
     EXPECT_EQ(view->day(), today().addDays(1));
 }
 
+// While the first load runs a spinner turns; a day without active rules opens on the red banner with the
+// notifications-off mark.
+TEST_F(RemindersTest, TheCoverageSpinsWhileLoadingAndWarnsWhenSendingIsOff)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/agenda/reminder-coverage",
+        FakeAnswer::json(QJsonObject { { "rules", QJsonObject { { "simple_active", 0 }, { "smart_active", 0 } } },
+                             { "summary", QJsonObject { { "total", 0 } } } })
+            .after(200ms));
+    auto* view = show(new ReminderCoverageView(
+        [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(), std::nullopt));
+    auto* spinner = view->findChild<BusySpinner*>(QStringLiteral("coverageLoading"));
+    ASSERT_TRUE(spinner && spinner->isVisible());
+    EXPECT_FALSE(shows(view, QStringLiteral("Carregando...")));
+    ASSERT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Nenhuma consulta marcada neste dia.")); }));
+    auto* banner = view->findChild<QWidget*>(QStringLiteral("coverageOffBanner"));
+    ASSERT_TRUE(banner && banner->isVisible());
+    auto* mark = banner->findChild<QLabel*>(QStringLiteral("coverageOffMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"notifications_off", appColors().danger, 20).toImage());
+    EXPECT_TRUE(shows(banner,
+        QStringLiteral("O envio automático está desligado. Enquanto ficar assim, nenhum paciente recebe lembrete.")));
+    EXPECT_FALSE(view->findChild<QLabel*>(QStringLiteral("coverageSummary")));
+    grabToPng(view, QStringLiteral("reminder_coverage_off"));
+}
+
 // Counts that cannot be read say so over the list: never "Todas as 0 consultas receberam o lembrete" above
 // reminders that did not leave, nor "Nenhuma consulta" above a list of them.
 TEST_F(RemindersTest, UnreadableCountsAreSaidUnknownAndNeverReassure)
@@ -1036,7 +1062,8 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.byHand);
-        service().replace("POST", "/v1/appointments/1/send-confirmation", FakeAnswer::json(c.reply, c.status));
+        service().replace(
+            "POST", "/v1/appointments/1/send-confirmation", FakeAnswer::json(c.reply, c.status).after(200ms));
         service().replace("GET", "/v1/appointments/1/confirmation-link",
             FakeAnswer::json(QJsonObject {
                 { "message", "Confirme: https://oravela.dev/c/1" }, { "whatsapp_number", "+55 (11) 98888-7766" } }));
@@ -1064,7 +1091,19 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
             if (under && !c.byHand)
                 grabToPng(view, QStringLiteral("reminder_coverage_narrow"));
         }
-        ASSERT_TRUE(click(view, QStringLiteral("Enviar")));
+        auto* send = qobject_cast<QPushButton*>(button(view, QStringLiteral("Enviar")));
+        ASSERT_TRUE(send);
+        const QImage sendMark = appIcon(AppIconKind::send, currentAccent().primary, 18).pixmap(18, 18).toImage();
+        EXPECT_EQ(send->icon().pixmap(18, 18).toImage(), sendMark);
+        QTest::mouseClick(send, Qt::LeftButton);
+        // While it goes, the row's button turns a spinner in place of its mark and takes no second press.
+        QPushButton* going = nullptr;
+        ASSERT_TRUE(waitUntil([&going, view] {
+            going = qobject_cast<QPushButton*>(button(view, QStringLiteral("Enviar")));
+            return going != nullptr;
+        }));
+        EXPECT_FALSE(going->isEnabled());
+        EXPECT_NE(going->icon().pixmap(18, 18).toImage(), sendMark);
         if (!c.byHand) {
             EXPECT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Enviado agora")); }));
             // The sent row keeps its title: the start time beside the patient.
