@@ -119,6 +119,27 @@ TEST_F(RemindersTest, TheRulesPageDescribesEachDemoRule)
             "Lembrete simples (não solicita confirmação)", "• Confirmação e cancelamento pelo link" }) {
         EXPECT_TRUE(shows(screen, QString::fromUtf8(text))) << text;
     }
+    // The banner leads with the information mark; each card with its chat tile (the primary colour only for a
+    // rule that asks for confirmation) and its send moment with the clock; the simple reminder's line is italic.
+    auto* infoMark = screen->findChild<QLabel*>(QStringLiteral("reminderRulesInfoMark"));
+    ASSERT_TRUE(infoMark && infoMark->isVisible());
+    EXPECT_EQ(infoMark->pixmap().toImage(), iconPixmap(u"info_outline", currentAccent().primary, 18).toImage());
+    const QImage asking = iconPixmap(u"chat", currentAccent().primary, 20).toImage();
+    const QImage plain = iconPixmap(u"chat", appColors().inkMuted, 20).toImage();
+    int askingTiles = 0;
+    int plainTiles = 0;
+    for (QLabel* tile : screen->findChildren<QLabel*>(QStringLiteral("reminderRuleTile"))) {
+        askingTiles += tile->pixmap().toImage() == asking;
+        plainTiles += tile->pixmap().toImage() == plain;
+    }
+    EXPECT_EQ(askingTiles + plainTiles, 4);
+    EXPECT_GE(askingTiles, 1);
+    EXPECT_GE(plainTiles, 1);
+    EXPECT_EQ(screen->findChildren<QLabel*>(QStringLiteral("reminderRuleClock")).size(), 4);
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Lembrete simples (não solicita confirmação)"))
+            EXPECT_TRUE(label->font().italic());
+    }
     grabToPng(&window(), QStringLiteral("reminder_rules_1366"));
 }
 

@@ -4,6 +4,7 @@
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -11,6 +12,8 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -22,6 +25,7 @@
 #include "features/reminders/widgets/powered_by_switch.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +35,47 @@
 namespace oravela {
 
 namespace {
+
+// The information mark and the text on a lightly tinted, bordered box.
+QWidget* infoBanner(QWidget* parent)
+{
+    const QColor primary = currentAccent().primary;
+    auto* banner = new QFrame(parent);
+    banner->setObjectName(QStringLiteral("reminderRulesInfo"));
+    banner->setStyleSheet(QStringLiteral("QFrame#reminderRulesInfo { background: rgba(%1, %2, %3, 0.06); border: 1px "
+                                         "solid rgba(%1, %2, %3, 0.3); border-radius: 8px; }")
+                              .arg(primary.red())
+                              .arg(primary.green())
+                              .arg(primary.blue()));
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 10, 12, 10);
+    auto* mark = new QLabel(banner);
+    mark->setObjectName(QStringLiteral("reminderRulesInfoMark"));
+    mark->setPixmap(iconPixmap(u"info_outline", primary, 18));
+    row->addWidget(mark, 0, Qt::AlignTop);
+    row->addWidget(makeWrappedLabel(QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
+                                                   "definir quais mensagens solicitam confirmação do paciente."),
+                       banner, "muted"),
+        1);
+    return banner;
+}
+
+// The card's leading tile: the chat bubble, tinted with the primary colour for a rule that asks for confirmation.
+QLabel* ruleTile(bool asks, QWidget* parent)
+{
+    const QColor color = asks ? currentAccent().primary : appColors().inkMuted;
+    auto* tile = new QLabel(parent);
+    tile->setObjectName(QStringLiteral("reminderRuleTile"));
+    tile->setFixedSize(40, 40);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(iconPixmap(u"chat", color, 20));
+    tile->setStyleSheet(QStringLiteral("QLabel#reminderRuleTile { background: rgba(%1, %2, %3, 0.12); border-radius: "
+                                       "10px; }")
+                            .arg(color.red())
+                            .arg(color.green())
+                            .arg(color.blue()));
+    return tile;
+}
 
 QString countText(qsizetype n) { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "regra" : "regras"); }
 
@@ -52,6 +97,7 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
     m_page->setHeader(buildHeader());
     auto* empty = new EmptyState(QStringLiteral("Nenhuma regra configurada"),
         QStringLiteral("Crie uma regra para enviar confirmações e lembretes de consulta automaticamente."));
+    empty->setIconName(QStringLiteral("notifications_off"));
     auto* first = makeFilledButton(QStringLiteral("Criar primeira regra"));
     connect(first, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
     empty->setAction(first);
@@ -81,6 +127,7 @@ QWidget* AppointmentRemindersScreen::buildHeader()
     actions.append(create);
     if (!m_embedded) {
         auto* report = makeOutlinedButton(QStringLiteral("Relatório de envios"));
+        report->setIcon(themedIcon(u"assessment", currentAccent().primary));
         connect(report, &QPushButton::clicked, this, &AppointmentRemindersScreen::openCoverage);
         m_refresh = makeTextButton(QStringLiteral("Atualizar"));
         m_refresh->setToolTip(QStringLiteral("Atualizar"));
@@ -118,10 +165,7 @@ void AppointmentRemindersScreen::redraw()
     m_poweredBy->setVisible(!rules.isEmpty());
     if (rules.isEmpty())
         return;
-    m_column->addWidget(
-        makeWrappedLabel(QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
-                                        "definir quais mensagens solicitam confirmação do paciente."),
-            m_list, "muted"));
+    m_column->addWidget(infoBanner(m_list));
     m_column->addWidget(m_poweredBy);
     for (const QJsonObject& rule : rules)
         m_column->addWidget(ruleCard(rule));
@@ -141,6 +185,7 @@ QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
     }
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
+    row->addWidget(ruleTile(reminderRuleAsksConfirmation(rule), card), 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     const QString name = readText(rule, u"name").trimmed();
@@ -153,16 +198,27 @@ QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
         title->addWidget(
             new AppBadge(rule.value(u"include_confirmation_link").toBool() ? QStringLiteral("Confirmação pelo link")
                                                                            : QStringLiteral("Solicita confirmação"),
-                BadgeTone::info, {}, card));
+                BadgeTone::info, themedIcon(u"check_circle", badgeColors(BadgeTone::info).text), card));
     }
     title->addWidget(new AppBadge(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
         active ? BadgeTone::success : BadgeTone::neutral, {}, card));
     title->addStretch(1);
     body->addLayout(title);
-    body->addWidget(makeWrappedLabel(QStringLiteral("Envia: ") + reminderTriggerLabel(rule), card));
+    auto* when = new QHBoxLayout;
+    auto* clock = new QLabel(card);
+    clock->setObjectName(QStringLiteral("reminderRuleClock"));
+    clock->setPixmap(iconPixmap(u"schedule", appColors().inkMuted, 16));
+    when->addWidget(clock);
+    when->addWidget(makeWrappedLabel(QStringLiteral("Envia: ") + reminderTriggerLabel(rule), card), 1);
+    body->addLayout(when);
     const QStringList lines = reminderRuleDetailLines(rule);
-    if (lines.isEmpty())
-        body->addWidget(makeWrappedLabel(QStringLiteral("Lembrete simples (não solicita confirmação)"), card, "muted"));
+    if (lines.isEmpty()) {
+        QLabel* simple = makeWrappedLabel(QStringLiteral("Lembrete simples (não solicita confirmação)"), card, "muted");
+        QFont italic = simple->font();
+        italic.setItalic(true);
+        simple->setFont(italic);
+        body->addWidget(simple);
+    }
     for (const QString& line : lines)
         body->addWidget(makeWrappedLabel(QStringLiteral("• ") + line, card, "muted"));
     row->addLayout(body, 1);
