@@ -556,6 +556,43 @@ TEST_F(RemindersTest, TheRuleFormsTimeIsMaskedAndItsBasicsFollowTheFormsWidth)
 // The agenda's report buttons lead to the report; the coverage chip opens it on "Envios".
 // The vertical axis starts at 0 and ends 15 % over the largest value (at 1 when all are 0), its labels at whole
 // values only.
+// Legends paint their swatches: 12 × 3 pills in the line's colour (red for the average), 10 px dots beside the
+// donut's rows; the donut's slices run 52 px deep around a hole of 44 px radius.
+TEST_F(RemindersTest, TheChartsLegendsAndDonutKeepTheirShapes)
+{
+    AgendaChartLines data;
+    data.labels = { "01/03", "02/03" };
+    data.lines.append({ QStringLiteral("Agendamentos"), { 2.0, 4.0 } });
+    data.lines.append({ QStringLiteral("Média do período"), { 3.0, 3.0 } });
+    std::unique_ptr<QWidget> line(makeAgendaLineChart(data, QStringLiteral("Média do período"), nullptr));
+    const QList<QLabel*> pills = line->findChildren<QLabel*>(QStringLiteral("agendaLegendSwatch"));
+    ASSERT_EQ(pills.size(), 2);
+    const QList<QColor> colors
+        = agendaLineColors({ QStringLiteral("Agendamentos"), QStringLiteral("Média do período") }, "Média do período");
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(pills.at(index)->size(), QSize(12, 3));
+        const QImage swatch = pills.at(index)->pixmap().toImage();
+        EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2).rgb(), colors.at(index).rgb());
+    }
+    EXPECT_EQ(colors.at(1), appColors().danger);
+
+    std::unique_ptr<QWidget> donut(
+        makeAgendaPieChart({ { 1, QStringLiteral("Confirmados") }, { 2, QStringLiteral("Pendentes") } }, "no total",
+            "Sem dados", nullptr));
+    const QList<QLabel*> dots = donut->findChildren<QLabel*>(QStringLiteral("agendaLegendSwatch"));
+    ASSERT_EQ(dots.size(), 2);
+    for (QLabel* dot : dots)
+        EXPECT_EQ(dot->size(), QSize(10, 10));
+    auto* view = donut->findChild<QChartView*>();
+    ASSERT_TRUE(view);
+    auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+    ASSERT_TRUE(pie);
+    EXPECT_NEAR(pie->pieSize() * 200 / 2, 96, 0.5) << "outer radius";
+    EXPECT_NEAR(pie->holeSize() * 200 / 2, 44, 0.5) << "hole radius";
+    donut->resize(480, 220);
+    grabToPng(donut.get(), QStringLiteral("agenda_donut_legend"));
+}
+
 TEST_F(RemindersTest, TheLineChartsAxisEndsOverItsLargestValue)
 {
     const struct
