@@ -12,6 +12,7 @@
 #include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -23,6 +24,8 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -141,6 +144,26 @@ TEST_F(RemindersTest, TheRulesPageDescribesEachDemoRule)
             EXPECT_TRUE(label->font().italic());
     }
     grabToPng(&window(), QStringLiteral("reminder_rules_1366"));
+}
+
+// In the agenda settings' tab the rules stand in an embedded section: no page header, the count badge and
+// "Nova mensagem" above the list, which opens the form.
+TEST_F(RemindersTest, TheSettingsTabIsAnEmbeddedSectionWithoutPageHeader)
+{
+    auto* tab = show(new AppointmentRemindersScreen(true));
+    auto* section = tab->findChild<EmbeddedSettingsSection*>();
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Envia: 1 dia antes, às 09:00")); }));
+    EXPECT_FALSE(tab->findChild<PageHeader*>());
+    EXPECT_FALSE(shows(tab, QStringLiteral("Lembretes de consulta")));
+    ASSERT_TRUE(section->countBadge());
+    EXPECT_EQ(section->countBadge()->label(), QStringLiteral("4 regras"));
+    EXPECT_EQ(button(tab, QStringLiteral("Relatório de envios")), nullptr);
+    grabToPng(tab, QStringLiteral("reminder_rules_tab"));
+    ASSERT_TRUE(click(tab, QStringLiteral("Nova mensagem")));
+    ReminderRuleFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));
+    form->close();
 }
 
 TEST_F(RemindersTest, ANewSmartRuleWithFollowUpsIsSentWhole)

@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/embedded_settings_section.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -30,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -84,8 +86,6 @@ QString countText(qsizetype n) { return QStringLiteral("%1 %2").arg(n).arg(n == 
 AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* parent)
     : QWidget(parent)
     , m_embedded(embedded)
-    , m_page(new PageScaffold(this))
-    , m_count(new QLabel(this))
     , m_list(new QWidget)
     , m_column(new QVBoxLayout(m_list))
     , m_poweredBy(new PoweredBySwitch(m_list))
@@ -93,6 +93,19 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
     setObjectName(QStringLiteral("appointmentRemindersScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (m_embedded)
+        buildSection(layout);
+    else
+        buildPage(layout);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    load();
+}
+
+void AppointmentRemindersScreen::buildPage(QVBoxLayout* layout)
+{
+    m_page = new PageScaffold(this);
+    m_count = new QLabel(this);
     layout->addWidget(m_page);
     m_page->setHeader(buildHeader());
     auto* empty = new EmptyState(QStringLiteral("Nenhuma regra configurada"),
@@ -106,9 +119,30 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
     m_page->setScrollable(true);
     m_page->setContent(m_list);
     connect(m_page, &PageScaffold::retryRequested, this, &AppointmentRemindersScreen::load);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
-    load();
+}
+
+// The settings tab: no page header, the count badge and "Nova mensagem" above the list.
+void AppointmentRemindersScreen::buildSection(QVBoxLayout* layout)
+{
+    m_section = new EmbeddedSettingsSection(m_list,
+        { QStringLiteral("regra"), QStringLiteral("regras"), QStringLiteral("Nova mensagem"), AppIconKind::add,
+            QStringLiteral("Nenhuma regra configurada"),
+            QStringLiteral("Crie uma regra para enviar confirmações e lembretes de consulta automaticamente.") },
+        {});
+    // A long list scrolls inside the tab.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("reminderRulesTabScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->addWidget(m_section);
+    bodyColumn->addStretch(1);
+    scroll->setWidget(body);
+    layout->addWidget(scroll);
+    connect(m_section, &EmbeddedSettingsSection::createRequested, this, [this] { openForm(std::nullopt); });
+    connect(m_section, &EmbeddedSettingsSection::retryRequested, this, &AppointmentRemindersScreen::load);
 }
 
 QWidget* AppointmentRemindersScreen::buildHeader()
@@ -149,12 +183,21 @@ void AppointmentRemindersScreen::load()
 void AppointmentRemindersScreen::redraw()
 {
     const JsonList rules = m_rules.value().value_or(JsonList());
-    m_count->setText(countText(rules.size()));
+    if (m_count)
+        m_count->setText(countText(rules.size()));
     if (m_refresh)
         m_refresh->setEnabled(!(m_rules.isLoading() && !m_rules.hasValue()));
     // A failed reload shows the failure over the rules it loaded before: they may no longer be what is stored.
     const bool failed = m_rules.status() == LoadStatus::failed;
-    m_page->setStatus(failed ? PageStatus::error : pageStatusOf(m_rules, rules.isEmpty()));
+    const PageStatus status = failed ? PageStatus::error : pageStatusOf(m_rules, rules.isEmpty());
+    if (m_page)
+        m_page->setStatus(status);
+    if (m_section) {
+        m_section->setState(status, int(rules.size()));
+        // The section's empty face takes the notifications-off mark.
+        if (auto* empty = m_section->findChild<EmptyState*>())
+            empty->setIconName(QStringLiteral("notifications_off"));
+    }
     // The credit line's switch is read once and kept across redraws.
     while (QLayoutItem* item = m_column->takeAt(0)) {
         if (item->widget() && item->widget() != m_poweredBy)
