@@ -12,6 +12,7 @@
 #include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -89,6 +90,30 @@ protected:
         return found.empty() ? std::nullopt : std::optional(found.back());
     }
 
+    // The page header's count badge.
+    static QString rulesCount(QWidget* screen)
+    {
+        auto* badge = screen->findChild<CountBadge*>(QStringLiteral("reminderRulesCount"));
+        return badge ? badge->label() : QStringLiteral("<none>");
+    }
+
+    // An icon button of the page, found by its tooltip.
+    static AppIconButton* iconAction(QWidget* screen, const QString& tooltip)
+    {
+        for (AppIconButton* action : screen->findChildren<AppIconButton*>()) {
+            if (action->toolTip() == tooltip && action->isVisible())
+                return action;
+        }
+        return nullptr;
+    }
+
+    static void refresh(QWidget* screen)
+    {
+        AppIconButton* action = iconAction(screen, QStringLiteral("Atualizar"));
+        ASSERT_TRUE(action);
+        QTest::mouseClick(action, Qt::LeftButton);
+    }
+
     AppointmentRemindersScreen* openRules()
     {
         auto* screen = show(new AppointmentRemindersScreen(false));
@@ -116,12 +141,19 @@ protected:
 TEST_F(RemindersTest, TheRulesPageDescribesEachDemoRule)
 {
     auto* screen = openRules();
-    for (const char* text :
-        { "4 regras", "Envia: 1 dia antes, às 09:00", "• Cobra retorno: Sim (3 tentativas, intervalo de 24h)",
-            "• Destino: Grupo do paciente, ou o WhatsApp dele se não tiver grupo",
-            "Lembrete simples (não solicita confirmação)", "• Confirmação e cancelamento pelo link" }) {
+    for (const char* text : { "Envia: 1 dia antes, às 09:00", "• Cobra retorno: Sim (3 tentativas, intervalo de 24h)",
+             "• Destino: Grupo do paciente, ou o WhatsApp dele se não tiver grupo",
+             "Lembrete simples (não solicita confirmação)", "• Confirmação e cancelamento pelo link" }) {
         EXPECT_TRUE(shows(screen, QString::fromUtf8(text))) << text;
     }
+    EXPECT_EQ(rulesCount(screen), QStringLiteral("4 regras"));
+    // The header's back and refresh are icon buttons with their tooltips.
+    auto* back = iconAction(screen, QStringLiteral("Voltar para a agenda"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->iconName(), QStringLiteral("arrow_back"));
+    auto* refresh = iconAction(screen, QStringLiteral("Atualizar"));
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->iconKind(), AppIconKind::refresh);
     // The banner leads with the information mark; each card with its chat tile (the primary colour only for a
     // rule that asks for confirmation) and its send moment with the clock; the simple reminder's line is italic.
     auto* infoMark = screen->findChild<QLabel*>(QStringLiteral("reminderRulesInfoMark"));
@@ -198,7 +230,7 @@ TEST_F(RemindersTest, ANewSmartRuleWithFollowUpsIsSentWhole)
     EXPECT_EQ(body.value(u"initial_wait_hours").toInt(), 2);
     EXPECT_EQ(body.value(u"attempt_interval_hours").toInt(), 4);
     EXPECT_FALSE(body.contains(u"followup_message_3"));
-    EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("5 regras")); }));
+    EXPECT_TRUE(waitUntil([screen] { return rulesCount(screen) == QStringLiteral("5 regras"); }));
 }
 
 // The title grows from one line up to five; the form's marks: a chat bubble on its title, the repeating event
@@ -432,7 +464,7 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
     answers().answerNext(confirmDialogKey, true);
     screen->remove(QJsonObject { { "id", 6302 } });
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra removida.")); }));
-    EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("3 regras")); }));
+    EXPECT_TRUE(waitUntil([screen] { return rulesCount(screen) == QStringLiteral("3 regras"); }));
 }
 
 // "Relatório de envios" reads tomorrow first and opens filled; a failed read leaves the day to the report.
@@ -483,7 +515,7 @@ TEST_F(RemindersTest, AnEmptyRuleListShowsOnlyTheEmptyState)
     });
     auto* screen = show(new AppointmentRemindersScreen(false));
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Nenhuma regra configurada")); }));
-    EXPECT_TRUE(shows(screen, QStringLiteral("0 regras")));
+    EXPECT_EQ(rulesCount(screen), QStringLiteral("0 regras"));
     EXPECT_FALSE(shows(screen,
         QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
                        "definir quais mensagens solicitam confirmação do paciente.")));
@@ -491,10 +523,10 @@ TEST_F(RemindersTest, AnEmptyRuleListShowsOnlyTheEmptyState)
     ASSERT_TRUE(credit);
     EXPECT_FALSE(credit->isVisible());
     rules->append(QJsonObject { { "id", 1 }, { "name", "Lembrete de volta" } });
-    ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
+    refresh(screen);
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Lembrete de volta")); }));
     EXPECT_TRUE(credit->isVisible());
-    EXPECT_TRUE(shows(screen, QStringLiteral("1 regra")));
+    EXPECT_EQ(rulesCount(screen), QStringLiteral("1 regra"));
 }
 
 // A reload that fails over the rules shown replaces them with the error state, whose retry lists them again.
@@ -509,7 +541,7 @@ TEST_F(RemindersTest, AFailedReloadOverTheRulesSaysSo)
     service().replace("GET", "/v1/agenda/reminder-rules", [failing, one](const RecordedRequest&) {
         return *failing ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500) : FakeAnswer::json(one);
     });
-    ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
+    refresh(screen);
     ASSERT_TRUE(waitUntil([page] { return page->status() == PageStatus::error; }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar. Tente novamente.")));
     EXPECT_FALSE(shows(screen, QStringLiteral("Confirmação 1 dia antes"))) << "the stale rules are not shown";

@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -79,8 +80,6 @@ QLabel* ruleTile(bool asks, QWidget* parent)
     return tile;
 }
 
-QString countText(qsizetype n) { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "regra" : "regras"); }
-
 } // namespace
 
 AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* parent)
@@ -105,7 +104,8 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
 void AppointmentRemindersScreen::buildPage(QVBoxLayout* layout)
 {
     m_page = new PageScaffold(this);
-    m_count = new QLabel(this);
+    m_count = new CountBadge(0, QStringLiteral("regra"), QStringLiteral("regras"), BadgeTone::sage);
+    m_count->setObjectName(QStringLiteral("reminderRulesCount"));
     layout->addWidget(m_page);
     m_page->setHeader(buildHeader());
     auto* empty = new EmptyState(QStringLiteral("Nenhuma regra configurada"),
@@ -154,18 +154,19 @@ QWidget* AppointmentRemindersScreen::buildHeader()
     QList<QWidget*> actions;
     if (!m_embedded) {
         auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para a agenda"));
+        back->setIconName(QStringLiteral("arrow_back"));
         connect(back, &QAbstractButton::clicked, this, [this] { emit navigationRequested(QStringLiteral("/agenda")); });
         actions.append(back);
     }
-    actions.append(m_count);
+    header->setMiddle(m_count);
     actions.append(create);
     if (!m_embedded) {
         auto* report = makeOutlinedButton(QStringLiteral("Relatório de envios"));
         report->setIcon(themedIcon(u"assessment", currentAccent().primary));
         connect(report, &QPushButton::clicked, this, &AppointmentRemindersScreen::openCoverage);
-        m_refresh = makeTextButton(QStringLiteral("Atualizar"));
-        m_refresh->setToolTip(QStringLiteral("Atualizar"));
-        connect(m_refresh, &QPushButton::clicked, this, &AppointmentRemindersScreen::load);
+        m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+        m_refresh->setObjectName(QStringLiteral("reminderRulesRefresh"));
+        connect(m_refresh, &QAbstractButton::clicked, this, &AppointmentRemindersScreen::load);
         actions.append(report);
         actions.append(m_refresh);
     }
@@ -184,7 +185,7 @@ void AppointmentRemindersScreen::redraw()
 {
     const JsonList rules = m_rules.value().value_or(JsonList());
     if (m_count)
-        m_count->setText(countText(rules.size()));
+        m_count->setLabel(CountBadge::countLabel(int(rules.size()), QStringLiteral("regra"), QStringLiteral("regras")));
     if (m_refresh)
         m_refresh->setEnabled(!(m_rules.isLoading() && !m_rules.hasValue()));
     // A failed reload shows the failure over the rules it loaded before: they may no longer be what is stored.

@@ -5,12 +5,12 @@
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace oravela {
 
+class AppIconButton;
+class CountBadge;
 class EmbeddedSettingsSection;
 class PageScaffold;
 class PoweredBySwitch;
@@ -45,8 +45,8 @@ private:
     LoadState<JsonList> m_rules;
     PageScaffold* m_page = nullptr;
     EmbeddedSettingsSection* m_section = nullptr;
-    QLabel* m_count = nullptr;
-    QPushButton* m_refresh = nullptr;
+    CountBadge* m_count = nullptr;
+    AppIconButton* m_refresh = nullptr;
     QWidget* m_list;
     QVBoxLayout* m_column;
     PoweredBySwitch* m_poweredBy;
