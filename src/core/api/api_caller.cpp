@@ -164,8 +164,9 @@ QCoro::Task<QString> ApiCaller::fetchTextOr(ApiRequest request, QString key, QSt
 
 QCoro::Task<QJsonObject> ApiCaller::fetchObjectOrEmpty(ApiRequest request, QString key) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    co_return response.json.toObject().value(key).toObject();
+    co_return readApiAnswer(verb, [&] { return objectUnderOrEmpty(response.json, key); });
 }
 
 QCoro::Task<QJsonObject> ApiCaller::fetchLists(ApiRequest request, QStringList keys, Absent absent) const

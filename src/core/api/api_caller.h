@@ -109,7 +109,7 @@ public:
     QCoro::Task<qint64> fetchCount(ApiRequest request, QString key) const;
     // The text under `key`, or `fallback` when it is missing (send confirmations).
     QCoro::Task<QString> fetchTextOr(ApiRequest request, QString key, QString fallback) const;
-    // The object under `key`; a missing or non-object value gives an empty object.
+    // The object under `key`; absent or null gives an empty object, another shape is a type error.
     QCoro::Task<QJsonObject> fetchObjectOrEmpty(ApiRequest request, QString key) const;
     // Several lists read from one answer, returned in a new object under the same keys (a missing key is
     // a type error unless `absent` says it counts as empty).

@@ -63,6 +63,14 @@ QJsonObject requireObjectUnlessEmpty(const QJsonValue& body)
     return requireObject(body, replyName());
 }
 
+QJsonObject objectUnderOrEmpty(const QJsonValue& body, const QString& key)
+{
+    const QJsonValue value = requireObject(body, replyName()).value(key);
+    if (isMissing(value))
+        return {};
+    return requireObject(value, key);
+}
+
 QString requireTextUnder(const QJsonValue& body, const QString& key)
 {
     const QJsonValue value = requireObject(body, replyName()).value(key);

@@ -26,6 +26,9 @@ QStringList requireTexts(const QJsonValue& value, const QString& what, Absent ab
 QJsonObject objectOrEmpty(const QJsonValue& body);
 // The reply object; an empty body gives an empty object, any other shape is a type error.
 QJsonObject requireObjectUnlessEmpty(const QJsonValue& body);
+// The object under `key` of the reply object; absent or null gives an empty object, any other shape (of the
+// reply or the value) is a type error.
+QJsonObject objectUnderOrEmpty(const QJsonValue& body, const QString& key);
 
 // The text under `key` of the reply object; a missing or non-text value is a type error.
 QString requireTextUnder(const QJsonValue& body, const QString& key);

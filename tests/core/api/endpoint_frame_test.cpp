@@ -86,6 +86,20 @@ TEST_F(EndpointTest, ResultShapes)
     EXPECT_EQ(waitForTask(caller().fetchTextOr(ApiRequest::get(apiPath({ u"sem" })), "message", "Registro enviado.")),
         QStringLiteral("Registro enviado."));
     EXPECT_TRUE(waitForTask(caller().fetchObjectOrEmpty(ApiRequest::get(apiPath({ u"sem" })), "settings")).isEmpty());
+    // A map that may be absent still has to be a map: anything else is an unreadable answer, not an empty one.
+    service().on("GET", "/v1/mapas",
+        FakeAnswer::json(QJsonObject { { "nulo", QJsonValue::Null }, { "lista", QJsonArray { 1 } }, { "texto", "x" },
+            { "mapa", QJsonObject { { "a", 1 } } } }));
+    const auto mapUnder = [&](const char* key) {
+        return waitForTask(caller().fetchObjectOrEmpty(ApiRequest::get(apiPath({ u"mapas" })), key));
+    };
+    EXPECT_TRUE(mapUnder("nulo").isEmpty());
+    EXPECT_EQ(mapUnder("mapa").value("a").toInt(), 1);
+    EXPECT_THROW(mapUnder("lista"), ResponseTypeError);
+    EXPECT_THROW(mapUnder("texto"), ResponseTypeError);
+    service().on("GET", "/v1/lista-solta", FakeAnswer::json(QJsonArray { QJsonObject {} }));
+    EXPECT_THROW(waitForTask(caller().fetchObjectOrEmpty(ApiRequest::get(apiPath({ u"lista-solta" })), "settings")),
+        ResponseTypeError);
     EXPECT_EQ(waitForTask(caller().fetchCount(ApiRequest::get(apiPath({ u"contagem" })), "n")), 3);
     // A count is read exactly up to the largest 64-bit integer; past it there is no count.
     service().on("GET", "/v1/contagens",

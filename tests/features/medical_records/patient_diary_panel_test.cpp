@@ -3,6 +3,9 @@
 
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/error_state.h"
 #include "features/medical_records/models/patient_diary_rules.h"
@@ -19,6 +22,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -61,6 +67,16 @@ protected:
         ADD_FAILURE() << "no row with " << text.toStdString();
     }
 
+    // The composer's send: an icon button, named by its tooltip.
+    static bool clickSend(PatientDiaryPanel* panel)
+    {
+        auto* send = findNamed<QPushButton>(panel, QStringLiteral("diarySend"));
+        if (!send || !send->isVisible() || send->toolTip() != u"Salvar anotação")
+            return false;
+        QTest::mouseClick(send, Qt::LeftButton);
+        return true;
+    }
+
     std::vector<RecordedRequest> writes(const QByteArray& method, const QString& path)
     {
         return service().requestsTo(method, path);
@@ -76,11 +92,11 @@ TEST_F(PatientDiaryPanelTest, WritesSearchesAndPins)
 
     // Blanks are not a note.
     type(panel->composer(), "   ");
-    ASSERT_TRUE(click(panel, "Salvar"));
+    ASSERT_TRUE(clickSend(panel));
     EXPECT_TRUE(writes("POST", "/v1/patients/1/diary").empty());
     panel->composer()->clear();
     type(panel->composer(), "  Retorno confirmado por telefone  ");
-    ASSERT_TRUE(click(panel, "Salvar"));
+    ASSERT_TRUE(clickSend(panel));
     ASSERT_TRUE(waitUntil([panel] { return panel->entries().size() == 4; }));
     EXPECT_EQ(writes("POST", "/v1/patients/1/diary").back().json().toObject(),
         QJsonObject({ { "body", "Retorno confirmado por telefone" } }));
@@ -127,7 +143,7 @@ TEST_F(PatientDiaryPanelTest, TheComposerTakesNoTypingWhileItsNoteIsSaving)
     PatientDiaryPanel* panel = open();
     const auto typeWhileSaving = [this, panel](size_t sent) {
         type(panel->composer(), "Retorno confirmado");
-        ASSERT_TRUE(click(panel, "Salvar"));
+        ASSERT_TRUE(clickSend(panel));
         ASSERT_TRUE(waitUntil([this, sent] { return writes("POST", "/v1/patients/1/diary").size() == sent; }));
         type(panel->composer(), " e a próxima nota");
         EXPECT_EQ(panel->composer()->toPlainText().toStdString(), "Retorno confirmado");
@@ -136,8 +152,15 @@ TEST_F(PatientDiaryPanelTest, TheComposerTakesNoTypingWhileItsNoteIsSaving)
     service().replace("POST", "/v1/patients/{id}/diary",
         FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));
     typeWhileSaving(1);
+    // While it saves, the send button turns its mark into a spinner and takes no second press.
+    auto* send = findNamed<QPushButton>(panel, QStringLiteral("diarySend"));
+    const QImage restingMark = appIcon(AppIconKind::send, currentAccent().onSecondary, 18).pixmap(18, 18).toImage();
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_NE(send->icon().pixmap(18, 18).toImage(), restingMark);
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao salvar anotação").isEmpty(); }));
     EXPECT_EQ(panel->composer()->toPlainText().toStdString(), "Retorno confirmado");
+    ASSERT_TRUE(waitUntil([send] { return send->isEnabled(); }));
+    EXPECT_EQ(send->icon().pixmap(18, 18).toImage(), restingMark);
     EXPECT_FALSE(panel->composer()->isReadOnly());
     panel->composer()->clear();
 
@@ -259,6 +282,20 @@ TEST_F(PatientDiaryPanelTest, ShortcutsOpenWhatTheHostGave)
         .openFinancial = opener("financial"),
         .openLegal = opener("legal"),
         .openDocuments = opener("documents") }));
+    // Each shortcut is its mark in the accent's primary colour above its label.
+    const std::pair<const char*, const char16_t*> marks[]
+        = { { "Tarefa", u"add_task" }, { "Cadastro", u"person_add_alt" }, { "Financeiro", u"attach_money" },
+              { "Compliance", u"gavel" }, { "Documentos", u"description" }, { "Tratamento", u"timeline" } };
+    for (const auto& [label, mark] : marks) {
+        auto* shortcut = qobject_cast<QToolButton*>(button(panel, label));
+        ASSERT_TRUE(shortcut) << label;
+        EXPECT_EQ(shortcut->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << label;
+        EXPECT_EQ(shortcut->icon().pixmap(22, 22).toImage(),
+            themedIcon(QStringView(mark), currentAccent().primary).pixmap(22, 22).toImage())
+            << label;
+    }
+    settleLayouts();
+    grabToPng(panel, "patient_diary_shortcuts");
     for (const char* label : { "Tarefa", "Financeiro", "Compliance", "Documentos", "Tratamento" })
         ASSERT_TRUE(click(panel, label)) << label;
     EXPECT_EQ(opened, QStringList({ "task", "financial", "legal", "documents", "treatment" }));

@@ -8,18 +8,25 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -51,6 +58,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPieSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -82,6 +90,30 @@ protected:
         return found.empty() ? std::nullopt : std::optional(found.back());
     }
 
+    // The page header's count badge.
+    static QString rulesCount(QWidget* screen)
+    {
+        auto* badge = screen->findChild<CountBadge*>(QStringLiteral("reminderRulesCount"));
+        return badge ? badge->label() : QStringLiteral("<none>");
+    }
+
+    // An icon button of the page, found by its tooltip.
+    static AppIconButton* iconAction(QWidget* screen, const QString& tooltip)
+    {
+        for (AppIconButton* action : screen->findChildren<AppIconButton*>()) {
+            if (action->toolTip() == tooltip && action->isVisible())
+                return action;
+        }
+        return nullptr;
+    }
+
+    static void refresh(QWidget* screen)
+    {
+        AppIconButton* action = iconAction(screen, QStringLiteral("Atualizar"));
+        ASSERT_TRUE(action);
+        QTest::mouseClick(action, Qt::LeftButton);
+    }
+
     AppointmentRemindersScreen* openRules()
     {
         auto* screen = show(new AppointmentRemindersScreen(false));
@@ -109,13 +141,61 @@ protected:
 TEST_F(RemindersTest, TheRulesPageDescribesEachDemoRule)
 {
     auto* screen = openRules();
-    for (const char* text :
-        { "4 regras", "Envia: 1 dia antes, às 09:00", "• Cobra retorno: Sim (3 tentativas, intervalo de 24h)",
-            "• Destino: Grupo do paciente, ou o WhatsApp dele se não tiver grupo",
-            "Lembrete simples (não solicita confirmação)", "• Confirmação e cancelamento pelo link" }) {
+    for (const char* text : { "Envia: 1 dia antes, às 09:00", "• Cobra retorno: Sim (3 tentativas, intervalo de 24h)",
+             "• Destino: Grupo do paciente, ou o WhatsApp dele se não tiver grupo",
+             "Lembrete simples (não solicita confirmação)", "• Confirmação e cancelamento pelo link" }) {
         EXPECT_TRUE(shows(screen, QString::fromUtf8(text))) << text;
     }
+    EXPECT_EQ(rulesCount(screen), QStringLiteral("4 regras"));
+    // The header's back and refresh are icon buttons with their tooltips.
+    auto* back = iconAction(screen, QStringLiteral("Voltar para a agenda"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->iconName(), QStringLiteral("arrow_back"));
+    auto* refresh = iconAction(screen, QStringLiteral("Atualizar"));
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->iconKind(), AppIconKind::refresh);
+    // The banner leads with the information mark; each card with its chat tile (the primary colour only for a
+    // rule that asks for confirmation) and its send moment with the clock; the simple reminder's line is italic.
+    auto* infoMark = screen->findChild<QLabel*>(QStringLiteral("reminderRulesInfoMark"));
+    ASSERT_TRUE(infoMark && infoMark->isVisible());
+    EXPECT_EQ(infoMark->pixmap().toImage(), iconPixmap(u"info_outline", currentAccent().primary, 18).toImage());
+    const QImage asking = iconPixmap(u"chat", currentAccent().primary, 20).toImage();
+    const QImage plain = iconPixmap(u"chat", appColors().inkMuted, 20).toImage();
+    int askingTiles = 0;
+    int plainTiles = 0;
+    for (QLabel* tile : screen->findChildren<QLabel*>(QStringLiteral("reminderRuleTile"))) {
+        askingTiles += tile->pixmap().toImage() == asking;
+        plainTiles += tile->pixmap().toImage() == plain;
+    }
+    EXPECT_EQ(askingTiles + plainTiles, 4);
+    EXPECT_GE(askingTiles, 1);
+    EXPECT_GE(plainTiles, 1);
+    EXPECT_EQ(screen->findChildren<QLabel*>(QStringLiteral("reminderRuleClock")).size(), 4);
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Lembrete simples (não solicita confirmação)"))
+            EXPECT_TRUE(label->font().italic());
+    }
     grabToPng(&window(), QStringLiteral("reminder_rules_1366"));
+}
+
+// In the agenda settings' tab the rules stand in an embedded section: no page header, the count badge and
+// "Nova mensagem" above the list, which opens the form.
+TEST_F(RemindersTest, TheSettingsTabIsAnEmbeddedSectionWithoutPageHeader)
+{
+    auto* tab = show(new AppointmentRemindersScreen(true));
+    auto* section = tab->findChild<EmbeddedSettingsSection*>();
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Envia: 1 dia antes, às 09:00")); }));
+    EXPECT_FALSE(tab->findChild<PageHeader*>());
+    EXPECT_FALSE(shows(tab, QStringLiteral("Lembretes de consulta")));
+    ASSERT_TRUE(section->countBadge());
+    EXPECT_EQ(section->countBadge()->label(), QStringLiteral("4 regras"));
+    EXPECT_EQ(button(tab, QStringLiteral("Relatório de envios")), nullptr);
+    grabToPng(tab, QStringLiteral("reminder_rules_tab"));
+    ASSERT_TRUE(click(tab, QStringLiteral("Nova mensagem")));
+    ReminderRuleFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));
+    form->close();
 }
 
 TEST_F(RemindersTest, ANewSmartRuleWithFollowUpsIsSentWhole)
@@ -124,7 +204,7 @@ TEST_F(RemindersTest, ANewSmartRuleWithFollowUpsIsSentWhole)
     ASSERT_TRUE(click(screen, QStringLiteral("Nova mensagem")));
     ReminderRuleFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));
-    type(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral("Confirmação amanhã"));
+    type(form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-name")), QStringLiteral("Confirmação amanhã"));
     retype(form->findChild<QLineEdit*>(QStringLiteral("reminder-send-time")), QStringLiteral("08:30"));
     form->findChild<AppSwitch*>(QStringLiteral("reminder-smart-response"))->click();
     auto* editor = form->findChild<FollowUpAttemptsEditor*>();
@@ -150,7 +230,92 @@ TEST_F(RemindersTest, ANewSmartRuleWithFollowUpsIsSentWhole)
     EXPECT_EQ(body.value(u"initial_wait_hours").toInt(), 2);
     EXPECT_EQ(body.value(u"attempt_interval_hours").toInt(), 4);
     EXPECT_FALSE(body.contains(u"followup_message_3"));
-    EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("5 regras")); }));
+    EXPECT_TRUE(waitUntil([screen] { return rulesCount(screen) == QStringLiteral("5 regras"); }));
+}
+
+// The title grows from one line up to five; the form's marks: a chat bubble on its title, the repeating event
+// on the anticipation settings, people on the agendas' choice, the conversation on the replies' header.
+TEST_F(RemindersTest, TheRuleFormsTitleGrowsAndItsPartsWearTheirMarks)
+{
+    auto* form = new ReminderRuleFormDialog(&window(), std::nullopt);
+    form->show();
+    auto* name = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-name"));
+    ASSERT_TRUE(name);
+    settleLayouts();
+    const int oneLine = name->height();
+    type(name, QStringLiteral("Lembrete"));
+    QTest::keyClick(name, Qt::Key_Return);
+    type(name, QStringLiteral("da véspera"));
+    settleLayouts();
+    EXPECT_GT(name->height(), oneLine) << "a second line shows whole";
+    const auto addLines = [name](int lines) {
+        for (int line = 0; line < lines; ++line) {
+            QTest::keyClick(name, Qt::Key_Return);
+            type(name, QStringLiteral("mais"));
+        }
+        settleLayouts();
+    };
+    addLines(3);
+    const int fiveLines = name->height();
+    EXPECT_GT(fiveLines, oneLine);
+    addLines(3);
+    EXPECT_EQ(name->height(), fiveLines) << "past five lines it scrolls";
+
+    const QColor primary = currentAccent().primary;
+    const auto wears = [primary](QPushButton* button, QStringView mark) {
+        return button && button->icon().pixmap(18, 18).toImage() == themedIcon(mark, primary).pixmap(18, 18).toImage();
+    };
+    EXPECT_TRUE(wears(findNamed<QPushButton>(form, QStringLiteral("reminder-advance-settings")), u"event_repeat"));
+    ASSERT_TRUE(waitUntil([form] {
+        auto* row = form->findChild<QWidget*>(QStringLiteral("reminder-professionals"));
+        return row && row->isVisibleTo(form);
+    })) << "the clinic's professionals arrived";
+    EXPECT_TRUE(wears(findNamed<QPushButton>(form, QStringLiteral("reminder-professionals-button")), u"people"));
+    auto* mark = form->findChild<QLabel*>(QStringLiteral("reminderResponseMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"forum", primary, 18).toImage());
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("reminderSmartMark"))->pixmap().toImage(),
+        iconPixmap(u"smart_toy", primary, 20).toImage());
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("reminderSmartSparkle"))->pixmap().toImage(),
+        iconPixmap(u"auto_awesome", primary, 14).toImage());
+
+    // Each response card's head: its face or question mark and its bold title in its tone's colour.
+    const struct
+    {
+        const char* title;
+        const char16_t* icon;
+        BadgeTone tone;
+    } cards[] = { { "Paciente confirmou", u"sentiment_satisfied", BadgeTone::success },
+        { "Paciente não confirmou", u"sentiment_dissatisfied", BadgeTone::danger },
+        { "Resposta indeterminada", u"help_outline", BadgeTone::neutral } };
+    const QList<QLabel*> titles = form->findChildren<QLabel*>(QStringLiteral("reminderResponseCardTitle"));
+    ASSERT_EQ(titles.size(), 3);
+    for (int index = 0; index < 3; ++index) {
+        const QColor tone = badgeColors(cards[index].tone).text;
+        QLabel* title = titles.at(index);
+        EXPECT_EQ(title->text(), QString::fromUtf8(cards[index].title));
+        EXPECT_TRUE(title->font().bold());
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), tone) << cards[index].title;
+        const QList<QLabel*> marks = title->parentWidget()->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [&](QLabel* shown) {
+            return shown->pixmap().toImage() == iconPixmap(QStringView(cards[index].icon), tone, 18).toImage();
+        })) << cards[index].title;
+    }
+
+    // With replies read, the follow-up sections carry the timer and the chat marks.
+    form->findChild<AppSwitch*>(QStringLiteral("reminder-smart-response"))->click();
+    QStringList sectionMarks;
+    for (QLabel* shown : form->findChildren<QLabel*>(QStringLiteral("followUpSectionMark"))) {
+        if (shown->isVisibleTo(form)) {
+            for (const char16_t* icon : { u"timer", u"chat" }) {
+                if (shown->pixmap().toImage() == iconPixmap(QStringView(icon), primary, 18).toImage())
+                    sectionMarks.append(QString::fromUtf16(icon));
+            }
+        }
+    }
+    EXPECT_EQ(sectionMarks, (QStringList { "timer", "chat" }));
+    settleLayouts();
+    grabToPng(form, QStringLiteral("reminder_rule_form_marks"));
 }
 
 TEST_F(RemindersTest, ALinkRuleNeverAsksForRepliesAndAFailedSaveKeepsTheForm)
@@ -188,12 +353,14 @@ TEST_F(RemindersTest, TheRuleFormTakesNoEditsWhileItIsSaving)
     form->show();
     service().injectFault("PUT", "/v1/agenda/reminder-rules/6302", { FakeFault::Kind::late, 300ms });
     // An untouched rule sends nothing: a changed title makes the save travel.
-    retype(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral("Lembrete da véspera"));
+    auto* name = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-name"));
+    name->clear();
+    type(name, QStringLiteral("Lembrete da véspera"));
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
 
-    type(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral(" novo"));
+    type(name, QStringLiteral(" novo"));
     type(form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-message")), QStringLiteral(" tudo bem?"));
     EXPECT_EQ(form->draft().name.toStdString(), "Lembrete da véspera");
     EXPECT_EQ(form->draft().message.toStdString(), "Oi");
@@ -297,7 +464,7 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
     answers().answerNext(confirmDialogKey, true);
     screen->remove(QJsonObject { { "id", 6302 } });
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra removida.")); }));
-    EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("3 regras")); }));
+    EXPECT_TRUE(waitUntil([screen] { return rulesCount(screen) == QStringLiteral("3 regras"); }));
 }
 
 // "Relatório de envios" reads tomorrow first and opens filled; a failed read leaves the day to the report.
@@ -348,7 +515,7 @@ TEST_F(RemindersTest, AnEmptyRuleListShowsOnlyTheEmptyState)
     });
     auto* screen = show(new AppointmentRemindersScreen(false));
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Nenhuma regra configurada")); }));
-    EXPECT_TRUE(shows(screen, QStringLiteral("0 regras")));
+    EXPECT_EQ(rulesCount(screen), QStringLiteral("0 regras"));
     EXPECT_FALSE(shows(screen,
         QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
                        "definir quais mensagens solicitam confirmação do paciente.")));
@@ -356,10 +523,10 @@ TEST_F(RemindersTest, AnEmptyRuleListShowsOnlyTheEmptyState)
     ASSERT_TRUE(credit);
     EXPECT_FALSE(credit->isVisible());
     rules->append(QJsonObject { { "id", 1 }, { "name", "Lembrete de volta" } });
-    ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
+    refresh(screen);
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Lembrete de volta")); }));
     EXPECT_TRUE(credit->isVisible());
-    EXPECT_TRUE(shows(screen, QStringLiteral("1 regra")));
+    EXPECT_EQ(rulesCount(screen), QStringLiteral("1 regra"));
 }
 
 // A reload that fails over the rules shown replaces them with the error state, whose retry lists them again.
@@ -374,7 +541,7 @@ TEST_F(RemindersTest, AFailedReloadOverTheRulesSaysSo)
     service().replace("GET", "/v1/agenda/reminder-rules", [failing, one](const RecordedRequest&) {
         return *failing ? FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500) : FakeAnswer::json(one);
     });
-    ASSERT_TRUE(click(screen, QStringLiteral("Atualizar")));
+    refresh(screen);
     ASSERT_TRUE(waitUntil([page] { return page->status() == PageStatus::error; }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar. Tente novamente.")));
     EXPECT_FALSE(shows(screen, QStringLiteral("Confirmação 1 dia antes"))) << "the stale rules are not shown";
@@ -444,6 +611,43 @@ TEST_F(RemindersTest, TheRuleFormsTimeIsMaskedAndItsBasicsFollowTheFormsWidth)
 // The agenda's report buttons lead to the report; the coverage chip opens it on "Envios".
 // The vertical axis starts at 0 and ends 15 % over the largest value (at 1 when all are 0), its labels at whole
 // values only.
+// Legends paint their swatches: 12 × 3 pills in the line's colour (red for the average), 10 px dots beside the
+// donut's rows; the donut's slices run 52 px deep around a hole of 44 px radius.
+TEST_F(RemindersTest, TheChartsLegendsAndDonutKeepTheirShapes)
+{
+    AgendaChartLines data;
+    data.labels = { "01/03", "02/03" };
+    data.lines.append({ QStringLiteral("Agendamentos"), { 2.0, 4.0 } });
+    data.lines.append({ QStringLiteral("Média do período"), { 3.0, 3.0 } });
+    std::unique_ptr<QWidget> line(makeAgendaLineChart(data, QStringLiteral("Média do período"), nullptr));
+    const QList<QLabel*> pills = line->findChildren<QLabel*>(QStringLiteral("agendaLegendSwatch"));
+    ASSERT_EQ(pills.size(), 2);
+    const QList<QColor> colors
+        = agendaLineColors({ QStringLiteral("Agendamentos"), QStringLiteral("Média do período") }, "Média do período");
+    for (int index = 0; index < 2; ++index) {
+        EXPECT_EQ(pills.at(index)->size(), QSize(12, 3));
+        const QImage swatch = pills.at(index)->pixmap().toImage();
+        EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2).rgb(), colors.at(index).rgb());
+    }
+    EXPECT_EQ(colors.at(1), appColors().danger);
+
+    std::unique_ptr<QWidget> donut(
+        makeAgendaPieChart({ { 1, QStringLiteral("Confirmados") }, { 2, QStringLiteral("Pendentes") } }, "no total",
+            "Sem dados", nullptr));
+    const QList<QLabel*> dots = donut->findChildren<QLabel*>(QStringLiteral("agendaLegendSwatch"));
+    ASSERT_EQ(dots.size(), 2);
+    for (QLabel* dot : dots)
+        EXPECT_EQ(dot->size(), QSize(10, 10));
+    auto* view = donut->findChild<QChartView*>();
+    ASSERT_TRUE(view);
+    auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+    ASSERT_TRUE(pie);
+    EXPECT_NEAR(pie->pieSize() * 200 / 2, 96, 0.5) << "outer radius";
+    EXPECT_NEAR(pie->holeSize() * 200 / 2, 44, 0.5) << "hole radius";
+    donut->resize(480, 220);
+    grabToPng(donut.get(), QStringLiteral("agenda_donut_legend"));
+}
+
 TEST_F(RemindersTest, TheLineChartsAxisEndsOverItsLargestValue)
 {
     const struct
@@ -590,6 +794,32 @@ TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)
             == today().addDays(1).toString(Qt::ISODate);
     }));
     EXPECT_EQ(view->day(), today().addDays(1));
+}
+
+// While the first load runs a spinner turns; a day without active rules opens on the red banner with the
+// notifications-off mark.
+TEST_F(RemindersTest, TheCoverageSpinsWhileLoadingAndWarnsWhenSendingIsOff)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/agenda/reminder-coverage",
+        FakeAnswer::json(QJsonObject { { "rules", QJsonObject { { "simple_active", 0 }, { "smart_active", 0 } } },
+                             { "summary", QJsonObject { { "total", 0 } } } })
+            .after(200ms));
+    auto* view = show(new ReminderCoverageView(
+        [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(), std::nullopt));
+    auto* spinner = view->findChild<BusySpinner*>(QStringLiteral("coverageLoading"));
+    ASSERT_TRUE(spinner && spinner->isVisible());
+    EXPECT_FALSE(shows(view, QStringLiteral("Carregando...")));
+    ASSERT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Nenhuma consulta marcada neste dia.")); }));
+    auto* banner = view->findChild<QWidget*>(QStringLiteral("coverageOffBanner"));
+    ASSERT_TRUE(banner && banner->isVisible());
+    auto* mark = banner->findChild<QLabel*>(QStringLiteral("coverageOffMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"notifications_off", appColors().danger, 20).toImage());
+    EXPECT_TRUE(shows(banner,
+        QStringLiteral("O envio automático está desligado. Enquanto ficar assim, nenhum paciente recebe lembrete.")));
+    EXPECT_FALSE(view->findChild<QLabel*>(QStringLiteral("coverageSummary")));
+    grabToPng(view, QStringLiteral("reminder_coverage_off"));
 }
 
 // Counts that cannot be read say so over the list: never "Todas as 0 consultas receberam o lembrete" above
@@ -945,7 +1175,8 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.byHand);
-        service().replace("POST", "/v1/appointments/1/send-confirmation", FakeAnswer::json(c.reply, c.status));
+        service().replace(
+            "POST", "/v1/appointments/1/send-confirmation", FakeAnswer::json(c.reply, c.status).after(200ms));
         service().replace("GET", "/v1/appointments/1/confirmation-link",
             FakeAnswer::json(QJsonObject {
                 { "message", "Confirme: https://oravela.dev/c/1" }, { "whatsapp_number", "+55 (11) 98888-7766" } }));
@@ -973,7 +1204,19 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
             if (under && !c.byHand)
                 grabToPng(view, QStringLiteral("reminder_coverage_narrow"));
         }
-        ASSERT_TRUE(click(view, QStringLiteral("Enviar")));
+        auto* send = qobject_cast<QPushButton*>(button(view, QStringLiteral("Enviar")));
+        ASSERT_TRUE(send);
+        const QImage sendMark = appIcon(AppIconKind::send, currentAccent().primary, 18).pixmap(18, 18).toImage();
+        EXPECT_EQ(send->icon().pixmap(18, 18).toImage(), sendMark);
+        QTest::mouseClick(send, Qt::LeftButton);
+        // While it goes, the row's button turns a spinner in place of its mark and takes no second press.
+        QPushButton* going = nullptr;
+        ASSERT_TRUE(waitUntil([&going, view] {
+            going = qobject_cast<QPushButton*>(button(view, QStringLiteral("Enviar")));
+            return going != nullptr;
+        }));
+        EXPECT_FALSE(going->isEnabled());
+        EXPECT_NE(going->icon().pixmap(18, 18).toImage(), sendMark);
         if (!c.byHand) {
             EXPECT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Enviado agora")); }));
             // The sent row keeps its title: the start time beside the patient.
@@ -1017,6 +1260,17 @@ TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
     form->show();
     auto* message = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-message"));
     auto* menu = form->findChild<QPushButton*>(QStringLiteral("reminderVariables"));
+    // "Inserir variável" wears the data-object mark and stands on the line of the label "Mensagem".
+    const QColor primary = currentAccent().primary;
+    EXPECT_EQ(menu->icon().pixmap(18, 18).toImage(), themedIcon(u"data_object", primary).pixmap(18, 18).toImage());
+    auto* label = form->findChild<QLabel*>(QStringLiteral("reminderMessageLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Mensagem"));
+    settleLayouts();
+    const QRect labelBox(label->mapTo(form, QPoint()), label->size());
+    const QRect menuBox(menu->mapTo(form, QPoint()), menu->size());
+    EXPECT_GT(menuBox.left(), labelBox.right()) << "beside the label";
+    EXPECT_TRUE(menuBox.top() <= labelBox.center().y() && labelBox.center().y() <= menuBox.bottom()) << "on its line";
     // A field never clicked into gets the variable at its end.
     ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Hora")));
     EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá , até logo{hora}"));
@@ -1042,6 +1296,17 @@ TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
     auto* editor = form->findChild<FollowUpAttemptsEditor*>();
     type(editor->attemptFields().first(), QStringLiteral(" Confirma a consulta?"));
     EXPECT_TRUE(notice->isVisible());
+    auto* infoMark = form->findChild<QLabel*>(QStringLiteral("reminderConsultaMark"));
+    ASSERT_TRUE(infoMark && infoMark->isVisible()) << "the information mark leads the notice";
+    EXPECT_EQ(infoMark->pixmap().toImage(), iconPixmap(u"info_outline", primary, 18).toImage());
+    // The attempts' emoji menu is a smiling face.
+    auto* emojis = form->findChild<QToolButton*>(QStringLiteral("reminderEmojis"));
+    ASSERT_TRUE(emojis);
+    EXPECT_EQ(emojis->toolTip(), QStringLiteral("Inserir emoji"));
+    EXPECT_EQ(
+        emojis->icon().pixmap(18, 18).toImage(), themedIcon(u"sentiment_satisfied", primary).pixmap(18, 18).toImage());
+    settleLayouts();
+    grabToPng(form, QStringLiteral("reminder_rule_form_wording_notice"));
     type(message, QStringLiteral(" consulta"));
     EXPECT_FALSE(notice->isVisible());
     delete form;

@@ -454,6 +454,7 @@ QList<RoundTripField> reminderRuleFields()
     const QString withEmoji = longAccentedText + QStringLiteral(" 😊");
     return {
         { .name = "reminder-name",
+            .input = RoundTripInput::textArea,
             .typed = "Confirmação na véspera — Ênio",
             .key = "name",
             .stored = "Confirmação na véspera — Ênio",

@@ -1,9 +1,11 @@
 // A plan's summary under its card: figures, instalments received from it, the sessions, and handing the
 // plan's products over from a lot.
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/treatment_plans/widgets/plan_delivery_dialog.h"
@@ -70,6 +72,29 @@ TEST_F(PlanDashboardTest, ShowsTheFiguresAndReceivesAnInstalmentFromTheSummary)
     receive->click();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/treatment-plans/1/dashboard").size() == 2; }))
         << "received: the summary reads the plan again";
+}
+
+// The hand-over buttons wear the outbox mark; the session view's switch the unfold marks.
+TEST_F(PlanDashboardTest, HandOverAndSessionViewButtonsWearTheirMarks)
+{
+    TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
+    const auto wears = [](QPushButton* button, QStringView icon) {
+        return button
+            && button->icon().pixmap(18, 18).toImage() == themedIcon(icon, appColors().ink).pixmap(18, 18).toImage();
+    };
+    EXPECT_TRUE(wears(findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardDeliver")), u"outbox"));
+    auto* view = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardSessionView"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->text(), QStringLiteral("Ver sessão a sessão"));
+    EXPECT_TRUE(wears(view, u"unfold_more"));
+    view->click();
+    QCoreApplication::processEvents();
+    view = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardSessionView"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->text(), QStringLiteral("Recolher sessão a sessão"));
+    EXPECT_TRUE(wears(view, u"unfold_less"));
+    EXPECT_TRUE(wears(findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardGroupDeliver")), u"outbox"));
+    snap(&window(), "plan_dashboard_session_view");
 }
 
 // Due dates are days, even sent as midnights; sessions are instants, read on the clinic's clock (UTC−3).

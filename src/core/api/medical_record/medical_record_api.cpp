@@ -132,11 +132,16 @@ QCoro::Task<void> MedicalRecordApi::setMedicalRecordAccess(qint64 userId, const 
                                   .withBody(JsonBody().put(QStringLiteral("level"), valueOrNull(level)).toObject()));
 }
 
+namespace {
+
+QJsonObject savedFilters(const QJsonValue& body) { return body.toObject().value(QStringLiteral("filters")).toObject(); }
+
+} // namespace
+
 // The saved filters never fail on their shape: anything but an object reads as none saved.
 QCoro::Task<QJsonObject> MedicalRecordApi::getRecordFilterPreferences() const
 {
-    return m_api.fetchObjectOrEmpty(
-        ApiRequest::get(apiPath({ u"record-filter-preferences" })), QStringLiteral("filters"));
+    return m_api.fetchMapped<QJsonObject>(ApiRequest::get(apiPath({ u"record-filter-preferences" })), savedFilters);
 }
 
 QCoro::Task<QJsonObject> MedicalRecordApi::saveRecordFilterPreference(
@@ -151,9 +156,8 @@ QCoro::Task<QJsonObject> MedicalRecordApi::saveRecordFilterPreference(
         .opt(QStringLiteral("subcategory"), preference.subcategory)
         .opt(QStringLiteral("procedure"), preference.procedure)
         .opt(QStringLiteral("period"), preference.period);
-    return m_api.fetchObjectOrEmpty(
-        ApiRequest::put(apiPath({ u"record-filter-preferences" })).withBody(body.toObject()),
-        QStringLiteral("filters"));
+    return m_api.fetchMapped<QJsonObject>(
+        ApiRequest::put(apiPath({ u"record-filter-preferences" })).withBody(body.toObject()), savedFilters);
 }
 
 } // namespace oravela

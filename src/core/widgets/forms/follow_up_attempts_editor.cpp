@@ -6,6 +6,7 @@
 #include "core/widgets/forms/follow_up_attempt_card.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
 
@@ -29,6 +30,24 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& role = {
     if (!role.isEmpty())
         label->setProperty("textRole", role);
     return label;
+}
+
+// A section title, with its mark in the primary colour before it and semi-bold when a mark is named.
+QHBoxLayout* markedTitle(QLabel* title, const QString& icon)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    if (!icon.isEmpty()) {
+        auto* mark = new QLabel(title->parentWidget());
+        mark->setObjectName(QStringLiteral("followUpSectionMark"));
+        mark->setPixmap(iconPixmap(icon, currentAccent().primary, 18));
+        row->addWidget(mark);
+        QFont semiBold = title->font();
+        semiBold.setWeight(QFont::DemiBold);
+        title->setFont(semiBold);
+    }
+    row->addWidget(title, 1);
+    return row;
 }
 
 QList<AppSelectOption> unitOptions()
@@ -123,7 +142,8 @@ QWidget* FollowUpAttemptsEditor::buildCountBlock()
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     if (!m_options.attemptsTitle.isEmpty())
-        column->addWidget(plainLabel(m_options.attemptsTitle, block, QStringLiteral("subtitle")));
+        column->addLayout(markedTitle(
+            plainLabel(m_options.attemptsTitle, block, QStringLiteral("subtitle")), m_options.attemptsIcon));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     AppFieldFrame* countFrame = nullptr;
@@ -155,7 +175,7 @@ QWidget* FollowUpAttemptsEditor::buildMessagesBlock()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     m_messagesTitle = plainLabel(QString(), block, QStringLiteral("subtitle"));
-    column->addWidget(m_messagesTitle);
+    column->addLayout(markedTitle(m_messagesTitle, m_options.messagesIcon));
     m_cardList = new QVBoxLayout;
     m_cardList->setSpacing(8);
     column->addLayout(m_cardList);

@@ -31,6 +31,9 @@ struct FollowUpAttemptsEditorOptions
     QString waitNote;
     // Title above the count row (empty: none).
     QString attemptsTitle;
+    // Marks before the count title and the messages title, in the primary colour (empty: none).
+    QString attemptsIcon;
+    QString messagesIcon;
     // After the count with several attempts, and the label before the interval field (may be empty).
     QString pluralCountWord = QStringLiteral("vezes");
     QString intervalLabel;

@@ -6,6 +6,10 @@
 #include "core/state/provider_scope.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -27,6 +31,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -35,6 +40,22 @@ namespace {
 
 constexpr int diaryIdRole = Qt::UserRole + 1;
 constexpr int pinnedListMaxHeight = 180;
+
+// A shortcut of the strip: the icon in the accent's primary colour above a small label.
+QToolButton* makeDiaryShortcut(const QString& label, QStringView icon, QWidget* parent)
+{
+    auto* tile = new QToolButton(parent);
+    tile->setText(label);
+    tile->setIcon(themedIcon(icon, currentAccent().primary));
+    tile->setIconSize({ 22, 22 });
+    tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tile->setAutoRaise(true);
+    tile->setCursor(Qt::PointingHandCursor);
+    QFont small = tile->font();
+    small.setPixelSize(11);
+    tile->setFont(small);
+    return tile;
+}
 
 QString diaryIdOf(const QJsonObject& entry) { return jsonIdAsString(entry.value(u"id")).value_or(QString()); }
 
@@ -135,8 +156,9 @@ PatientDiaryPanel::PatientDiaryPanel(PatientDiaryInputs inputs, QWidget* parent)
         m_composer->setPlaceholderText(QStringLiteral("Digite sua anotação…"));
         m_composer->setMaximumHeight(4 * m_composer->fontMetrics().lineSpacing() + 18);
         composerRow->addWidget(m_composer, 1);
-        m_send = makeFilledButton(QStringLiteral("Salvar"), this);
-        m_send->setToolTip(QStringLiteral("Salvar anotação"));
+        m_send = makeFilledIconButton(AppIconKind::send, QStringLiteral("Salvar anotação"), this);
+        m_send->setObjectName(QStringLiteral("diarySend"));
+        m_sendBusy = new BusyButtonIcon(m_send, currentAccent().onSecondary);
         connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
         composerRow->addWidget(m_send, 0, Qt::AlignBottom);
         column->addLayout(composerRow);
@@ -153,29 +175,29 @@ void PatientDiaryPanel::buildShortcuts(QVBoxLayout* column)
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     if (const std::function<void(QWidget*)> openTask = m_inputs.openTask) {
-        QPushButton* task = makeOutlinedButton(QStringLiteral("Tarefa"), strip);
+        QToolButton* task = makeDiaryShortcut(QStringLiteral("Tarefa"), u"add_task", strip);
         task->setToolTip(QStringLiteral("Criar uma tarefa sobre o paciente"));
-        connect(task, &QPushButton::clicked, this, [this, openTask] { openTask(this); });
+        connect(task, &QToolButton::clicked, this, [this, openTask] { openTask(this); });
         row->addWidget(task);
     }
-    QPushButton* registration = makeOutlinedButton(QStringLiteral("Cadastro"), strip);
+    QToolButton* registration = makeDiaryShortcut(QStringLiteral("Cadastro"), u"person_add_alt", strip);
     registration->setToolTip(QStringLiteral("Enviar link de cadastro ao paciente"));
-    connect(registration, &QPushButton::clicked, this,
+    connect(registration, &QToolButton::clicked, this,
         [this] { whileAlive(this, sendPatientRegistrationLink(this, m_inputs.patientId), [] {}); });
     row->addWidget(registration);
     const std::function<void()> openTreatment = m_inputs.openTreatment;
-    const std::pair<QString, std::function<void(QWidget*)>> shortcuts[] = {
-        { QStringLiteral("Financeiro"), m_inputs.openFinancial },
-        { QStringLiteral("Compliance"), m_inputs.openLegal },
-        { QStringLiteral("Documentos"), m_inputs.openDocuments },
-        { QStringLiteral("Tratamento"),
+    const std::tuple<QString, QStringView, std::function<void(QWidget*)>> shortcuts[] = {
+        { QStringLiteral("Financeiro"), u"attach_money", m_inputs.openFinancial },
+        { QStringLiteral("Compliance"), u"gavel", m_inputs.openLegal },
+        { QStringLiteral("Documentos"), u"description", m_inputs.openDocuments },
+        { QStringLiteral("Tratamento"), u"timeline",
             openTreatment ? std::function<void(QWidget*)>([openTreatment](QWidget*) { openTreatment(); }) : nullptr },
     };
-    for (const auto& [label, open] : shortcuts) {
+    for (const auto& [label, icon, open] : shortcuts) {
         if (!open)
             continue;
-        QPushButton* shortcut = makeOutlinedButton(label, strip);
-        connect(shortcut, &QPushButton::clicked, this, [this, open] { open(this); });
+        QToolButton* shortcut = makeDiaryShortcut(label, icon, strip);
+        connect(shortcut, &QToolButton::clicked, this, [this, open] { open(this); });
         row->addWidget(shortcut);
     }
     row->addStretch();
@@ -264,8 +286,10 @@ void PatientDiaryPanel::redraw()
     m_pin->setText(selected.value(u"is_favorite").toBool() ? QStringLiteral("Desafixar") : QStringLiteral("Fixar"));
     if (m_edit)
         m_edit->setEnabled(!selected.isEmpty());
-    if (m_send)
+    if (m_send) {
         m_send->setEnabled(!m_sending);
+        m_sendBusy->setBusy(m_sending);
+    }
     // The composer is cleared once its note is stored: text typed meanwhile would go with it.
     if (m_composer)
         m_composer->setReadOnly(m_sending);

@@ -20,6 +20,8 @@ class QStandardItemModel;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 class ErrorState;
 
 struct PatientDiaryInputs
@@ -94,6 +96,7 @@ private:
     QPushButton* m_edit = nullptr;
     QPlainTextEdit* m_composer = nullptr;
     QPushButton* m_send = nullptr;
+    BusyButtonIcon* m_sendBusy = nullptr;
 };
 
 } // namespace oravela

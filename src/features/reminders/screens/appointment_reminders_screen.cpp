@@ -4,15 +4,20 @@
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/embedded_settings_section.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -22,25 +27,64 @@
 #include "features/reminders/widgets/powered_by_switch.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
 
-QString countText(qsizetype n) { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "regra" : "regras"); }
+// The information mark and the text on a lightly tinted, bordered box.
+QWidget* infoBanner(QWidget* parent)
+{
+    const QColor primary = currentAccent().primary;
+    auto* banner = new QFrame(parent);
+    banner->setObjectName(QStringLiteral("reminderRulesInfo"));
+    banner->setStyleSheet(QStringLiteral("QFrame#reminderRulesInfo { background: rgba(%1, %2, %3, 0.06); border: 1px "
+                                         "solid rgba(%1, %2, %3, 0.3); border-radius: 8px; }")
+                              .arg(primary.red())
+                              .arg(primary.green())
+                              .arg(primary.blue()));
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 10, 12, 10);
+    auto* mark = new QLabel(banner);
+    mark->setObjectName(QStringLiteral("reminderRulesInfoMark"));
+    mark->setPixmap(iconPixmap(u"info_outline", primary, 18));
+    row->addWidget(mark, 0, Qt::AlignTop);
+    row->addWidget(makeWrappedLabel(QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
+                                                   "definir quais mensagens solicitam confirmação do paciente."),
+                       banner, "muted"),
+        1);
+    return banner;
+}
+
+// The card's leading tile: the chat bubble, tinted with the primary colour for a rule that asks for confirmation.
+QLabel* ruleTile(bool asks, QWidget* parent)
+{
+    const QColor color = asks ? currentAccent().primary : appColors().inkMuted;
+    auto* tile = new QLabel(parent);
+    tile->setObjectName(QStringLiteral("reminderRuleTile"));
+    tile->setFixedSize(40, 40);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(iconPixmap(u"chat", color, 20));
+    tile->setStyleSheet(QStringLiteral("QLabel#reminderRuleTile { background: rgba(%1, %2, %3, 0.12); border-radius: "
+                                       "10px; }")
+                            .arg(color.red())
+                            .arg(color.green())
+                            .arg(color.blue()));
+    return tile;
+}
 
 } // namespace
 
 AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* parent)
     : QWidget(parent)
     , m_embedded(embedded)
-    , m_page(new PageScaffold(this))
-    , m_count(new QLabel(this))
     , m_list(new QWidget)
     , m_column(new QVBoxLayout(m_list))
     , m_poweredBy(new PoweredBySwitch(m_list))
@@ -48,10 +92,25 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
     setObjectName(QStringLiteral("appointmentRemindersScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (m_embedded)
+        buildSection(layout);
+    else
+        buildPage(layout);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    load();
+}
+
+void AppointmentRemindersScreen::buildPage(QVBoxLayout* layout)
+{
+    m_page = new PageScaffold(this);
+    m_count = new CountBadge(0, QStringLiteral("regra"), QStringLiteral("regras"), BadgeTone::sage);
+    m_count->setObjectName(QStringLiteral("reminderRulesCount"));
     layout->addWidget(m_page);
     m_page->setHeader(buildHeader());
     auto* empty = new EmptyState(QStringLiteral("Nenhuma regra configurada"),
         QStringLiteral("Crie uma regra para enviar confirmações e lembretes de consulta automaticamente."));
+    empty->setIconName(QStringLiteral("notifications_off"));
     auto* first = makeFilledButton(QStringLiteral("Criar primeira regra"));
     connect(first, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
     empty->setAction(first);
@@ -60,9 +119,30 @@ AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* p
     m_page->setScrollable(true);
     m_page->setContent(m_list);
     connect(m_page, &PageScaffold::retryRequested, this, &AppointmentRemindersScreen::load);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
-    load();
+}
+
+// The settings tab: no page header, the count badge and "Nova mensagem" above the list.
+void AppointmentRemindersScreen::buildSection(QVBoxLayout* layout)
+{
+    m_section = new EmbeddedSettingsSection(m_list,
+        { QStringLiteral("regra"), QStringLiteral("regras"), QStringLiteral("Nova mensagem"), AppIconKind::add,
+            QStringLiteral("Nenhuma regra configurada"),
+            QStringLiteral("Crie uma regra para enviar confirmações e lembretes de consulta automaticamente.") },
+        {});
+    // A long list scrolls inside the tab.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("reminderRulesTabScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->addWidget(m_section);
+    bodyColumn->addStretch(1);
+    scroll->setWidget(body);
+    layout->addWidget(scroll);
+    connect(m_section, &EmbeddedSettingsSection::createRequested, this, [this] { openForm(std::nullopt); });
+    connect(m_section, &EmbeddedSettingsSection::retryRequested, this, &AppointmentRemindersScreen::load);
 }
 
 QWidget* AppointmentRemindersScreen::buildHeader()
@@ -74,17 +154,19 @@ QWidget* AppointmentRemindersScreen::buildHeader()
     QList<QWidget*> actions;
     if (!m_embedded) {
         auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para a agenda"));
+        back->setIconName(QStringLiteral("arrow_back"));
         connect(back, &QAbstractButton::clicked, this, [this] { emit navigationRequested(QStringLiteral("/agenda")); });
         actions.append(back);
     }
-    actions.append(m_count);
+    header->setMiddle(m_count);
     actions.append(create);
     if (!m_embedded) {
         auto* report = makeOutlinedButton(QStringLiteral("Relatório de envios"));
+        report->setIcon(themedIcon(u"assessment", currentAccent().primary));
         connect(report, &QPushButton::clicked, this, &AppointmentRemindersScreen::openCoverage);
-        m_refresh = makeTextButton(QStringLiteral("Atualizar"));
-        m_refresh->setToolTip(QStringLiteral("Atualizar"));
-        connect(m_refresh, &QPushButton::clicked, this, &AppointmentRemindersScreen::load);
+        m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+        m_refresh->setObjectName(QStringLiteral("reminderRulesRefresh"));
+        connect(m_refresh, &QAbstractButton::clicked, this, &AppointmentRemindersScreen::load);
         actions.append(report);
         actions.append(m_refresh);
     }
@@ -102,12 +184,21 @@ void AppointmentRemindersScreen::load()
 void AppointmentRemindersScreen::redraw()
 {
     const JsonList rules = m_rules.value().value_or(JsonList());
-    m_count->setText(countText(rules.size()));
+    if (m_count)
+        m_count->setLabel(CountBadge::countLabel(int(rules.size()), QStringLiteral("regra"), QStringLiteral("regras")));
     if (m_refresh)
         m_refresh->setEnabled(!(m_rules.isLoading() && !m_rules.hasValue()));
     // A failed reload shows the failure over the rules it loaded before: they may no longer be what is stored.
     const bool failed = m_rules.status() == LoadStatus::failed;
-    m_page->setStatus(failed ? PageStatus::error : pageStatusOf(m_rules, rules.isEmpty()));
+    const PageStatus status = failed ? PageStatus::error : pageStatusOf(m_rules, rules.isEmpty());
+    if (m_page)
+        m_page->setStatus(status);
+    if (m_section) {
+        m_section->setState(status, int(rules.size()));
+        // The section's empty face takes the notifications-off mark.
+        if (auto* empty = m_section->findChild<EmptyState*>())
+            empty->setIconName(QStringLiteral("notifications_off"));
+    }
     // The credit line's switch is read once and kept across redraws.
     while (QLayoutItem* item = m_column->takeAt(0)) {
         if (item->widget() && item->widget() != m_poweredBy)
@@ -118,10 +209,7 @@ void AppointmentRemindersScreen::redraw()
     m_poweredBy->setVisible(!rules.isEmpty());
     if (rules.isEmpty())
         return;
-    m_column->addWidget(
-        makeWrappedLabel(QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
-                                        "definir quais mensagens solicitam confirmação do paciente."),
-            m_list, "muted"));
+    m_column->addWidget(infoBanner(m_list));
     m_column->addWidget(m_poweredBy);
     for (const QJsonObject& rule : rules)
         m_column->addWidget(ruleCard(rule));
@@ -141,6 +229,7 @@ QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
     }
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
+    row->addWidget(ruleTile(reminderRuleAsksConfirmation(rule), card), 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     const QString name = readText(rule, u"name").trimmed();
@@ -153,16 +242,27 @@ QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
         title->addWidget(
             new AppBadge(rule.value(u"include_confirmation_link").toBool() ? QStringLiteral("Confirmação pelo link")
                                                                            : QStringLiteral("Solicita confirmação"),
-                BadgeTone::info, {}, card));
+                BadgeTone::info, themedIcon(u"check_circle", badgeColors(BadgeTone::info).text), card));
     }
     title->addWidget(new AppBadge(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
         active ? BadgeTone::success : BadgeTone::neutral, {}, card));
     title->addStretch(1);
     body->addLayout(title);
-    body->addWidget(makeWrappedLabel(QStringLiteral("Envia: ") + reminderTriggerLabel(rule), card));
+    auto* when = new QHBoxLayout;
+    auto* clock = new QLabel(card);
+    clock->setObjectName(QStringLiteral("reminderRuleClock"));
+    clock->setPixmap(iconPixmap(u"schedule", appColors().inkMuted, 16));
+    when->addWidget(clock);
+    when->addWidget(makeWrappedLabel(QStringLiteral("Envia: ") + reminderTriggerLabel(rule), card), 1);
+    body->addLayout(when);
     const QStringList lines = reminderRuleDetailLines(rule);
-    if (lines.isEmpty())
-        body->addWidget(makeWrappedLabel(QStringLiteral("Lembrete simples (não solicita confirmação)"), card, "muted"));
+    if (lines.isEmpty()) {
+        QLabel* simple = makeWrappedLabel(QStringLiteral("Lembrete simples (não solicita confirmação)"), card, "muted");
+        QFont italic = simple->font();
+        italic.setItalic(true);
+        simple->setFont(italic);
+        body->addWidget(simple);
+    }
     for (const QString& line : lines)
         body->addWidget(makeWrappedLabel(QStringLiteral("• ") + line, card, "muted"));
     row->addLayout(body, 1);

@@ -5,18 +5,19 @@
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace oravela {
 
+class AppIconButton;
+class CountBadge;
+class EmbeddedSettingsSection;
 class PageScaffold;
 class PoweredBySwitch;
 
 // The clinic's reminder rules: each rule's moment, destination and reply handling, switched on or off,
-// edited, deleted, and the sending report of tomorrow. `embedded` drops the page header's back, report and
-// refresh buttons for a settings tab.
+// edited, deleted, and the sending report of tomorrow. `embedded` shows them as a settings section (the count
+// and "Nova mensagem" above the list) with no page header.
 class AppointmentRemindersScreen : public QWidget
 {
     Q_OBJECT
@@ -35,14 +36,17 @@ Q_SIGNALS:
 
 private:
     QWidget* buildHeader();
+    void buildPage(QVBoxLayout* layout);
+    void buildSection(QVBoxLayout* layout);
     QWidget* ruleCard(const QJsonObject& rule);
     void redraw();
 
     bool m_embedded;
     LoadState<JsonList> m_rules;
-    PageScaffold* m_page;
-    QLabel* m_count;
-    QPushButton* m_refresh = nullptr;
+    PageScaffold* m_page = nullptr;
+    EmbeddedSettingsSection* m_section = nullptr;
+    CountBadge* m_count = nullptr;
+    AppIconButton* m_refresh = nullptr;
     QWidget* m_list;
     QVBoxLayout* m_column;
     PoweredBySwitch* m_poweredBy;

@@ -102,7 +102,11 @@ QWidget* agendaDonutView(
 {
     auto* chart = new QChart;
     auto* series = new QPieSeries(chart);
-    series->setHoleSize(0.44);
+    // Slices 52 px deep around a hole of 44 px radius, in the donut's box.
+    const qreal outer = 44.0 + 52.0;
+    series->setPieSize(std::min(1.0, 2 * outer / size));
+    // Both sizes are shares of the box, not of each other.
+    series->setHoleSize(std::min(1.0, 2 * 44.0 / size));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const AgendaChartEntry& entry = entries.at(i);
         auto* slice = series->append(QStringLiteral("%1%").arg(agendaSharePercent(entry.count, total)), entry.count);

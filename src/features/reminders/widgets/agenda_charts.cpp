@@ -4,6 +4,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/reminders/widgets/agenda_chart_views.h"
@@ -11,6 +12,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,17 +43,47 @@ bool hasAnyValue(const AgendaChartLines& data)
     });
 }
 
+// A legend's swatch: a rounded shape of the series colour, painted at its exact size.
+QLabel* legendSwatch(const QColor& color, QSize size, QWidget* parent)
+{
+    const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const qreal radius = std::min(size.width(), size.height()) / 2.0;
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    painter.end();
+    auto* swatch = new QLabel(parent);
+    swatch->setObjectName(QStringLiteral("agendaLegendSwatch"));
+    swatch->setFixedSize(size);
+    swatch->setPixmap(pixmap);
+    return swatch;
+}
+
+// One legend entry: the swatch, 4 px, then the text.
+QWidget* legendItem(const QColor& color, QSize swatchSize, const QString& text, QWidget* parent)
+{
+    auto* item = new QWidget(parent);
+    auto* row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(legendSwatch(color, swatchSize, item), 0, Qt::AlignVCenter);
+    auto* label = new ElidedLabel(text, item);
+    label->setObjectName(QStringLiteral("agendaLegendText"));
+    row->addWidget(label, 1);
+    return item;
+}
+
 QWidget* legendOf(const QStringList& names, const QList<QColor>& colors, QWidget* parent)
 {
     auto* legend = new QWidget(parent);
     auto* flow = new FlowLayout(legend, 12, 4);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        auto* item = new QLabel(legend);
-        showOwnMarkup(item,
-            QStringLiteral("<span style=\"color:%1\">▬</span> %2")
-                .arg(colors.value(i).name(), names.at(i).toHtmlEscaped()));
-        flow->addWidget(item);
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        flow->addWidget(legendItem(colors.value(i), QSize(12, 3), names.at(i), legend));
     return legend;
 }
 
@@ -151,13 +184,8 @@ QWidget* makeAgendaPieChart(
     auto* legendColumn = new QVBoxLayout(legend);
     legendColumn->setContentsMargins(0, 0, 0, 0);
     legendColumn->setSpacing(4);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        auto* item = new QLabel(legend);
-        showOwnMarkup(item,
-            QStringLiteral("<span style=\"color:%1\">●</span> %2")
-                .arg(colors.at(i).name(), names.at(i).toHtmlEscaped()));
-        legendColumn->addWidget(item);
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        legendColumn->addWidget(legendItem(colors.at(i), QSize(10, 10), names.at(i), legend));
     legendColumn->addStretch(1);
     row->addWidget(legend, 1);
     return box;

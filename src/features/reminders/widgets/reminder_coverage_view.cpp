@@ -10,14 +10,19 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/patient_link.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/reminders/models/reminder_coverage_rows.h"
 #include "features/reminders/widgets/manual_confirmation_dialog.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +52,32 @@ void paintCoverageText(QLabel* label, const QColor& color)
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+}
+
+// Red-tinted and red-bordered, the notifications-off mark before the text.
+QWidget* automationOffBanner(QWidget* parent)
+{
+    const QColor danger = appColors().danger;
+    auto* banner = new QFrame(parent);
+    banner->setObjectName(QStringLiteral("coverageOffBanner"));
+    banner->setStyleSheet(
+        QStringLiteral("QFrame#coverageOffBanner { background: rgba(%1, %2, %3, 0.08); border: 1px solid rgba(%1, %2, "
+                       "%3, 0.45); border-radius: 8px; }")
+            .arg(danger.red())
+            .arg(danger.green())
+            .arg(danger.blue()));
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 10, 12, 10);
+    auto* mark = new QLabel(banner);
+    mark->setObjectName(QStringLiteral("coverageOffMark"));
+    mark->setPixmap(iconPixmap(u"notifications_off", danger, 20));
+    row->addWidget(mark, 0, Qt::AlignTop);
+    auto* text = makeWrappedLabel(
+        QStringLiteral("O envio automático está desligado. Enquanto ficar assim, nenhum paciente recebe lembrete."),
+        banner);
+    paintCoverageText(text, danger);
+    row->addWidget(text, 1);
+    return banner;
 }
 
 QDate clinicToday() { return readProvider(clinicClockProvider).today(); }
@@ -107,7 +138,8 @@ void ReminderCoverageView::pickOtherDay()
     const QDate last(today.year() + 2, 1, 1);
     QPointer<ReminderCoverageView> self(this);
     [](QPointer<ReminderCoverageView> view, QDate first, QDate initial, QDate last) -> QCoro::Task<> {
-        const auto picked = co_await showAppDatePicker(view, first, initial, last);
+        QString help = QStringLiteral("Escolha o dia do relatório");
+        const auto picked = co_await showAppDatePicker(view, first, initial, last, help);
         if (view && picked)
             view->pick(*picked);
     }(self, first, m_day, last);
@@ -139,7 +171,9 @@ void ReminderCoverageView::redraw()
     m_column->insertWidget(1, m_body);
     if (!m_coverage.hasValue()) {
         if (m_coverage.isLoading()) {
-            column->addWidget(makeWrappedLabel(QStringLiteral("Carregando..."), m_body, "muted"));
+            auto* spinner = new BusySpinner(24, appColors().sage600, m_body);
+            spinner->setObjectName(QStringLiteral("coverageLoading"));
+            column->addWidget(spinner, 0, Qt::AlignCenter);
             return;
         }
         column->addWidget(makeWrappedLabel(QStringLiteral("Não foi possível carregar."), m_body));
@@ -151,12 +185,7 @@ void ReminderCoverageView::redraw()
     const QJsonObject& coverage = *m_coverage.value();
     const QJsonObject summary = coverage.value(u"summary").toObject();
     if (coverageAutomationOff(coverage)) {
-        auto* banner = makeWrappedLabel(
-            QStringLiteral("O envio automático está desligado. Enquanto ficar assim, nenhum paciente recebe lembrete."),
-            m_body);
-        banner->setObjectName(QStringLiteral("coverageOffBanner"));
-        paintCoverageText(banner, appColors().danger);
-        column->addWidget(banner);
+        column->addWidget(automationOffBanner(m_body));
     }
     const QList<QJsonObject> rows = coverageRowsInOrder(coverage);
     if (!coverageDayIsEmpty(summary, rows)) {
@@ -192,8 +221,12 @@ void ReminderCoverageView::setSendingEnabled(bool enabled)
 QWidget* ReminderCoverageView::sendButton(const QJsonObject& row, QWidget* parent)
 {
     const QString id = row.value(u"appointment_id").toVariant().toString();
-    auto* button = makeTextButton(m_sending == id ? QStringLiteral("Enviando...") : QStringLiteral("Enviar"), parent);
+    auto* button = makeTextButton(QStringLiteral("Enviar"), parent);
     button->setObjectName(QStringLiteral("coverageSend"));
+    button->setIcon(appIcon(AppIconKind::send, currentAccent().primary, 18));
+    // While its own appointment goes, a spinner stands in place of the send mark.
+    auto* busy = new BusyButtonIcon(button, currentAccent().primary);
+    busy->setBusy(m_sending == id);
     button->setEnabled(!m_sending);
     connect(button, &QPushButton::clicked, this, [this, row] { send(row); });
     return button;

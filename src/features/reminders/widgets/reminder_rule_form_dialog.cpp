@@ -8,14 +8,19 @@
 #include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/badge_tone.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -27,6 +32,7 @@
 #include "features/whatsapp/whatsapp_settings_dialog.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +134,8 @@ FollowUpAttemptsEditorOptions followUpOptions(std::function<bool()> withLink)
     options.waitSuffix = QStringLiteral("a IA entra em contato");
     options.waitNote = QStringLiteral("Tempo de espera até a 1ª cobrança, contado do envio da mensagem.");
     options.attemptsTitle = QStringLiteral("Tentativas Automáticas");
+    options.attemptsIcon = QStringLiteral("timer");
+    options.messagesIcon = QStringLiteral("chat");
     options.pluralCountWord = QStringLiteral("vezes, no intervalo de");
     options.dividers = true;
     options.planText = reminderChargePlanText;
@@ -141,7 +149,7 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
         Sizing { .baseWidth = 640, .cap = 1100 })
     , m_rule(std::move(rule))
     , m_draft(ReminderRuleDraft::fromRule(m_rule.value_or(QJsonObject())))
-    , m_name(new QLineEdit(m_draft.name))
+    , m_name(new QPlainTextEdit(m_draft.name))
     , m_trigger(new QLineEdit(m_draft.triggerValue))
     , m_unit(new AppSelectField(QStringLiteral("Unidade")))
     , m_time(new AppTimeField(QStringLiteral("Horário")))
@@ -160,6 +168,7 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
     , m_saveAction(new SaveAction(this, m_submit, QStringLiteral("Não foi possível salvar a regra")))
 {
     setObjectName(QStringLiteral("reminderRuleForm"));
+    dialogTitle()->setNamedIcon(QStringLiteral("chat"), currentAccent().primary);
     m_submit->setObjectName(QStringLiteral("reminderRuleSave"));
     buildBasics();
     buildResponse();
@@ -185,6 +194,8 @@ void ReminderRuleFormDialog::buildBasics()
 {
     m_name->setObjectName(QStringLiteral("reminder-name"));
     m_name->setPlaceholderText(QStringLiteral("Ex: Lembrete 1 dia antes"));
+    m_name->setTabChangesFocus(true);
+    keepTextAreaLines(m_name, 1, 5);
     m_trigger->setObjectName(QStringLiteral("reminder-trigger-value"));
     m_trigger->setInputMethodHints(Qt::ImhDigitsOnly);
     m_unit->setObjectName(QStringLiteral("reminder-trigger-unit"));
@@ -209,6 +220,7 @@ void ReminderRuleFormDialog::buildBasics()
         .instance = m_instance }));
     m_advance = makeTextButton(QStringLiteral("Ajustes de antecedência"));
     m_advance->setObjectName(QStringLiteral("reminder-advance-settings"));
+    m_advance->setIcon(themedIcon(u"event_repeat", currentAccent().primary));
     connect(m_advance, &QPushButton::clicked, this, &ReminderRuleFormDialog::openAdvance);
     fields()->addFullWidthField(atStart(m_advance));
     buildProfessionals();
@@ -228,16 +240,37 @@ void ReminderRuleFormDialog::buildBasics()
     m_message->setObjectName(QStringLiteral("reminder-message"));
     m_messageVariables = makeReminderVariableButton(
         m_message, [this] { return m_draft.includeConfirmationLink; }, nullptr);
-    fields()->addFullWidthField(m_messageVariables);
-    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Mensagem"), m_message));
+    // The variable menu stands beside the field's label.
+    auto* messageHead = new QWidget;
+    auto* messageHeadRow = new QHBoxLayout(messageHead);
+    messageHeadRow->setContentsMargins(0, 0, 0, 0);
+    auto* messageLabel = new QLabel(QStringLiteral("Mensagem"), messageHead);
+    messageLabel->setObjectName(QStringLiteral("reminderMessageLabel"));
+    messageLabel->setBuddy(m_message);
+    messageHeadRow->addWidget(messageLabel);
+    messageHeadRow->addWidget(m_messageVariables);
+    messageHeadRow->addStretch(1);
+    fields()->addFullWidthField(messageHead);
+    m_message->setAccessibleName(QStringLiteral("Mensagem"));
+    fields()->addFullWidthField(new AppFieldFrame(QString(), m_message));
+    // A tinted box: the information mark before the text.
+    m_consultaBox = new QFrame;
+    m_consultaBox->setObjectName(QStringLiteral("reminderConsultaBox"));
+    m_consultaBox->setProperty("appCard", true);
+    auto* consultaRow = new QHBoxLayout(m_consultaBox);
+    consultaRow->setContentsMargins(12, 10, 12, 10);
+    auto* info = new QLabel(m_consultaBox);
+    info->setObjectName(QStringLiteral("reminderConsultaMark"));
+    info->setPixmap(iconPixmap(u"info_outline", currentAccent().primary, 18));
+    consultaRow->addWidget(info, 0, Qt::AlignTop);
     m_consultaNotice = makeWrappedLabel(
         QStringLiteral("Esta mensagem não fala em consulta, mas as cobranças ainda falam. Elas têm texto próprio, em "
                        "\"Cobrar quem não responder\" aqui embaixo. A variável Serviço escreve o nome do "
                        "procedimento de cada agendamento."),
-        nullptr, "muted");
+        m_consultaBox, "muted");
     m_consultaNotice->setObjectName(QStringLiteral("reminderConsultaNotice"));
-    m_consultaNotice->setProperty("appCard", true);
-    fields()->addFullWidthField(m_consultaNotice);
+    consultaRow->addWidget(m_consultaNotice, 1);
+    fields()->addFullWidthField(m_consultaBox);
     auto* priority = ruleMutedLine(QStringLiteral("reminderPriorityNote"));
     priority->setText(QStringLiteral("A mensagem própria da atividade tem prioridade. Atividade com confirmação "
                                      "Desativada não recebe; em Geral da Agenda, usa esta mensagem."));
@@ -277,6 +310,7 @@ void ReminderRuleFormDialog::buildProfessionals()
     row->addWidget(makeWrappedLabel(QStringLiteral("Enviar para a agenda de"), m_professionalsRow));
     m_professionals = makeOutlinedButton(QStringLiteral("Todos"), m_professionalsRow);
     m_professionals->setObjectName(QStringLiteral("reminder-professionals-button"));
+    m_professionals->setIcon(themedIcon(u"people", currentAccent().primary));
     row->addWidget(m_professionals, 1);
     // Several agendas are ticked in one visit: the menu stays open and its ticks follow the selection.
     auto* menu = new StayOpenMenu(m_professionals);
@@ -341,10 +375,24 @@ void ReminderRuleFormDialog::buildResponse()
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     auto* head = new QHBoxLayout;
+    auto* robot = new QLabel;
+    robot->setObjectName(QStringLiteral("reminderSmartMark"));
+    robot->setPixmap(iconPixmap(u"smart_toy", currentAccent().primary, 20));
+    head->addWidget(robot, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
+    auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Cobrar quem não responder"));
     title->setProperty("textRole", QStringLiteral("subtitle"));
-    titles->addWidget(title);
+    QFont semiBold = title->font();
+    semiBold.setWeight(QFont::DemiBold);
+    title->setFont(semiBold);
+    titleRow->addWidget(title);
+    auto* sparkle = new QLabel;
+    sparkle->setObjectName(QStringLiteral("reminderSmartSparkle"));
+    sparkle->setPixmap(iconPixmap(u"auto_awesome", currentAccent().primary, 14));
+    titleRow->addWidget(sparkle);
+    titleRow->addStretch(1);
+    titles->addLayout(titleRow);
     titles->addWidget(m_smartNote);
     head->addLayout(titles, 1);
     head->addWidget(m_smart, 0, Qt::AlignTop);
@@ -355,11 +403,21 @@ void ReminderRuleFormDialog::buildResponse()
         m_draft.requiresResponse = on;
         refresh();
     });
-    m_responseTitle = new QLabel;
+    // The section's header: the conversation mark in the primary colour before the title.
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    auto* mark = new QLabel(header);
+    mark->setObjectName(QStringLiteral("reminderResponseMark"));
+    mark->setPixmap(iconPixmap(u"forum", currentAccent().primary, 18));
+    headerRow->addWidget(mark);
+    m_responseTitle = new QLabel(header);
     m_responseTitle->setTextFormat(Qt::PlainText);
     m_responseTitle->setObjectName(QStringLiteral("reminderResponseTitle"));
     m_responseTitle->setProperty("textRole", QStringLiteral("subtitle"));
-    fields()->addFullWidthField(m_responseTitle);
+    m_responseTitle->setFont(semiBold);
+    headerRow->addWidget(m_responseTitle, 1);
+    fields()->addFullWidthField(header);
     m_responseNote = ruleMutedLine(QStringLiteral("reminderResponseNote"));
     fields()->addFullWidthField(m_responseNote);
     QWidget* changes = ruleSwitchRow(m_changesStatus, QStringLiteral("Alterar status automaticamente na agenda"),
@@ -384,26 +442,54 @@ void ReminderRuleFormDialog::buildResponse()
     connect(m_mergeDay, &AppSwitch::toggled, this, [this](bool on) { m_draft.mergeDayMessages = on; });
     auto* cards = new QVBoxLayout(m_responseCards);
     cards->setContentsMargins(0, 0, 0, 0);
-    cards->addWidget(responseCard(
-        QStringLiteral("Paciente confirmou"), &m_draft.notifyOnConfirm, &m_draft.confirmTitle, &m_draft.confirmUserId));
-    cards->addWidget(responseCard(QStringLiteral("Paciente não confirmou"), &m_draft.notifyOnCancel,
-        &m_draft.cancelTitle, &m_draft.cancelUserId));
-    cards->addWidget(responseCard(QStringLiteral("Resposta indeterminada"), &m_draft.createTaskOnUnknown,
-        &m_draft.unknownTitle, &m_draft.unknownUserId));
+    cards->addWidget(responseCard({ QStringLiteral("Paciente confirmou"), u"sentiment_satisfied", BadgeTone::success },
+        &m_draft.notifyOnConfirm, &m_draft.confirmTitle, &m_draft.confirmUserId));
+    cards->addWidget(
+        responseCard({ QStringLiteral("Paciente não confirmou"), u"sentiment_dissatisfied", BadgeTone::danger },
+            &m_draft.notifyOnCancel, &m_draft.cancelTitle, &m_draft.cancelUserId));
+    cards->addWidget(responseCard({ QStringLiteral("Resposta indeterminada"), u"help_outline", BadgeTone::neutral },
+        &m_draft.createTaskOnUnknown, &m_draft.unknownTitle, &m_draft.unknownUserId));
     fields()->addFullWidthField(m_responseCards);
 }
 
 QWidget* ReminderRuleFormDialog::responseCard(
-    const QString& title, bool* on, QString* taskTitle, std::optional<qint64>* user)
+    const ResponseCardLook& look, bool* on, QString* taskTitle, std::optional<qint64>* user)
 {
+    // The tone's colour frames the card faintly and tints its head band.
+    const QColor tone = badgeColors(look.tone).text;
+    const auto rgba = [&tone](double alpha) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)").arg(tone.red()).arg(tone.green()).arg(tone.blue()).arg(alpha);
+    };
     auto* card = new QFrame;
-    card->setProperty("appCard", true);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
-    auto* heading = new QLabel(title, card);
+    card->setObjectName(QStringLiteral("reminderResponseCard"));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#reminderResponseCard { border: 1px solid %1; border-radius: 6px; }").arg(rgba(0.45)));
+    auto* outer = new QVBoxLayout(card);
+    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setSpacing(0);
+    auto* band = new QFrame(card);
+    band->setObjectName(QStringLiteral("reminderResponseBand"));
+    band->setStyleSheet(QStringLiteral("QFrame#reminderResponseBand { background: %1; border-top-left-radius: 5px; "
+                                       "border-top-right-radius: 5px; }")
+                            .arg(rgba(0.12)));
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(12, 8, 12, 8);
+    auto* mark = new QLabel(band);
+    mark->setPixmap(iconPixmap(look.icon, tone, 18));
+    bandRow->addWidget(mark);
+    auto* heading = new QLabel(look.title, band);
+    heading->setObjectName(QStringLiteral("reminderResponseCardTitle"));
     heading->setTextFormat(Qt::PlainText);
-    heading->setProperty("textRole", QStringLiteral("subtitle"));
-    column->addWidget(heading);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(tone.name()));
+    bandRow->addWidget(heading, 1);
+    outer->addWidget(band);
+    auto* inner = new QWidget(card);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(12, 8, 12, 12);
+    outer->addWidget(inner);
     auto* toggle = ruleSwitch(*on, {}, card);
     column->addWidget(ruleSwitchRow(toggle, QStringLiteral("Notificar a equipe (criar tarefa)"), {}, card));
     auto* body = new QWidget(card);
@@ -550,8 +636,8 @@ void ReminderRuleFormDialog::refreshTexts(bool smartSupported)
 
 void ReminderRuleFormDialog::updateConsultaNotice()
 {
-    if (m_consultaNotice) {
-        m_consultaNotice->setVisible(
+    if (m_consultaBox) {
+        m_consultaBox->setVisible(
             chargeStillSaysConsulta(m_draft.requiresResponse, m_message->toPlainText(), m_followUps->state().messages));
     }
 }
@@ -590,7 +676,7 @@ QJsonObject ReminderRuleFormDialog::openedBody() const
 ReminderRuleDraft ReminderRuleFormDialog::draft() const
 {
     ReminderRuleDraft draft = m_draft;
-    draft.name = m_name->text();
+    draft.name = m_name->toPlainText();
     draft.triggerValue = m_trigger->text();
     draft.sendAtTime = m_time->text();
     draft.message = m_message->toPlainText();

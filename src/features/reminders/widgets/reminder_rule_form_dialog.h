@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/theme/badge_tone.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/reminders/models/reminder_rule_draft.h"
 
@@ -41,7 +42,14 @@ public:
 private:
     void buildBasics();
     void buildResponse();
-    QWidget* responseCard(const QString& title, bool* on, QString* taskTitle, std::optional<qint64>* user);
+    // A response card's title, mark and tone.
+    struct ResponseCardLook
+    {
+        QString title;
+        QStringView icon;
+        BadgeTone tone;
+    };
+    QWidget* responseCard(const ResponseCardLook& look, bool* on, QString* taskTitle, std::optional<qint64>* user);
     void openAdvance();
     void loadOptions();
     // The WhatsApp configuration over the form; its numbers are read again once it closes.
@@ -61,7 +69,7 @@ private:
     // The body the form would have sent as it opened: an edit sends what differs from it.
     QJsonObject m_opened;
     JsonList m_members;
-    QLineEdit* m_name;
+    QPlainTextEdit* m_name;
     QLineEdit* m_trigger;
     AppSelectField* m_unit;
     AppTimeField* m_time;
@@ -74,6 +82,7 @@ private:
     QPushButton* m_messageVariables = nullptr;
     QPlainTextEdit* m_message;
     QLabel* m_consultaNotice = nullptr;
+    QWidget* m_consultaBox = nullptr;
     AppSwitch* m_changesStatus;
     AppSwitch* m_onePerDay;
     AppSwitch* m_smart;

@@ -2,6 +2,8 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/text_insertion.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/reminders/models/reminder_variables.h"
 
 #include <QGridLayout>
@@ -19,6 +21,7 @@ QPushButton* makeReminderVariableButton(QPlainTextEdit* field, std::function<boo
 {
     auto* button = makeTextButton(QStringLiteral("Inserir variável"), parent);
     button->setObjectName(QStringLiteral("reminderVariables"));
+    button->setIcon(themedIcon(u"data_object", currentAccent().primary));
     trackCursorPlacement(field);
     auto* menu = new QMenu(button);
     // Opened without a nested event loop, like every menu of the program.
@@ -44,8 +47,11 @@ QToolButton* makeReminderEmojiButton(QPlainTextEdit* field, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("reminderEmojis"));
-    button->setText(QStringLiteral("😊"));
+    button->setIcon(themedIcon(u"sentiment_satisfied", currentAccent().primary));
+    button->setIconSize({ 18, 18 });
+    button->setAutoRaise(true);
     button->setToolTip(QStringLiteral("Inserir emoji"));
+    button->setAccessibleName(QStringLiteral("Inserir emoji"));
     auto* menu = new QMenu(button);
     QObject::connect(button, &QToolButton::clicked, menu,
         [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });

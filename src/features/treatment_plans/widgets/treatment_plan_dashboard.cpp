@@ -326,13 +326,13 @@ QWidget* TreatmentPlanDashboard::buildExecution(const QJsonObject& record)
     header->addWidget(makeWrappedLabel(QStringLiteral("O que foi vendido"), section, "subtitle"), 1);
     QPushButton* toggle = makePlanIconButton(
         m_sessionView ? QStringLiteral("Recolher sessão a sessão") : QStringLiteral("Ver sessão a sessão"),
-        m_sessionView ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), false, section);
+        m_sessionView ? QStringLiteral("unfold_less") : QStringLiteral("unfold_more"), false, section);
     toggle->setObjectName(QStringLiteral("planDashboardSessionView"));
     connect(toggle, &QPushButton::clicked, this, [this] { setSessionView(!m_sessionView); });
     header->addWidget(toggle);
     if (!planDeliverableGroups(groups).isEmpty() && mayDeliver) {
         QPushButton* deliver
-            = makePlanIconButton(QStringLiteral("Entregar produtos"), QStringLiteral("inventory_2"), false, section);
+            = makePlanIconButton(QStringLiteral("Entregar produtos"), QStringLiteral("outbox"), false, section);
         deliver->setObjectName(QStringLiteral("planDashboardDeliver"));
         connect(deliver, &QPushButton::clicked, this, &TreatmentPlanDashboard::openDelivery);
         header->addWidget(deliver);
@@ -376,8 +376,8 @@ QWidget* TreatmentPlanDashboard::buildGroupTile(const QJsonObject& group, bool p
                                          .arg(product ? QStringLiteral("entregues") : QStringLiteral("realizadas")),
         tile, "caption"));
     if (product && readInt(group, u"deliverable") > 0 && productMayGo) {
-        QPushButton* deliver
-            = makePlanIconButton(QStringLiteral("Entregar"), QStringLiteral("inventory_2"), false, tile);
+        QPushButton* deliver = makePlanIconButton(QStringLiteral("Entregar"), QStringLiteral("outbox"), false, tile);
+        deliver->setObjectName(QStringLiteral("planDashboardGroupDeliver"));
         connect(deliver, &QPushButton::clicked, this, &TreatmentPlanDashboard::openDelivery);
         head->addWidget(deliver);
     }
