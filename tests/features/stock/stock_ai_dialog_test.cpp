@@ -3,6 +3,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/rich_text/delta_text_document.h"
@@ -177,6 +178,11 @@ TEST_F(StockAiDialogTest, InsightsShowTheirSeverityAndTablesAndRecalculatingKeep
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-critical"), nullptr);
     EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-warning"), nullptr);
+    const QColor gold = appColors().gold600;
+    EXPECT_TRUE(dialog->findChild<QWidget*>("stockInsight-warning")
+                    ->styleSheet()
+                    .contains(QStringLiteral("rgba(%1,%2,%3,").arg(gold.red()).arg(gold.green()).arg(gold.blue())))
+        << "a warning in the dark gold";
     EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-ok"), nullptr);
     const QList<QTableWidget*> tables = dialog->findChildren<QTableWidget*>("stockInsightTable");
     ASSERT_EQ(tables.size(), 2) << "the finding without rows has no table";

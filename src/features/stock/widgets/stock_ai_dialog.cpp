@@ -49,7 +49,7 @@ QColor severityColor(const QString& severity)
         return appColors().danger;
     if (severity == u"ok")
         return appColors().success;
-    return appColors().gold700;
+    return appColors().gold600;
 }
 
 QString severityIcon(const QString& severity)
@@ -132,7 +132,7 @@ StockAiDialog::StockAiDialog(QWidget* context)
 QWidget* StockAiDialog::buildHeader()
 {
     auto* header = new AppDialogTitle(QStringLiteral("Revezazu DE"), this);
-    header->setNamedIcon(QStringLiteral("insights"), appColors().gold700);
+    header->setNamedIcon(QStringLiteral("insights"), appColors().gold600);
     header->setCloseAction([this] { reject(); });
     return header;
 }
