@@ -18,7 +18,13 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -29,6 +35,7 @@
 #include "features/terms_settings/widgets/terms_page_parts.h"
 #include "features/whatsapp/whatsapp_settings_dialog.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -112,6 +119,8 @@ QWidget* ContractMessagesSettingsTab::buildForm()
     column->addWidget(notifyCard());
     m_save = makeFilledButton(QStringLiteral("Salvar"), form);
     m_save->setObjectName(QStringLiteral("contractMessagesSave"));
+    m_save->setIcon(themedIcon(u"save", currentAccent().onSecondary));
+    m_saveBusy = new BusyButtonIcon(m_save, currentAccent().onSecondary);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(m_save, 0, Qt::AlignRight);
     column->addStretch(1);
@@ -163,13 +172,20 @@ QWidget* ContractMessagesSettingsTab::conciergeCard()
     m_summary = makeWrappedLabel(QString(), content, "caption");
     m_summary->setObjectName(QStringLiteral("contractMessagesSummary"));
     column->addWidget(m_summary);
-    m_messagePreview = new QLabel(content);
+    // The sending text in a shaded box, cut after three lines.
+    m_messageBox = new QFrame(content);
+    m_messageBox->setObjectName(QStringLiteral("contractMessagesPreviewBox"));
+    m_messageBox->setStyleSheet(QStringLiteral("#contractMessagesPreviewBox { background: %1; border-radius: 8px; }")
+                                    .arg(appColors().background.name()));
+    auto* boxLayout = new QVBoxLayout(m_messageBox);
+    boxLayout->setContentsMargins(12, 8, 12, 8);
+    m_messagePreview = new ElidedLabel(QString(), m_messageBox);
     m_messagePreview->setObjectName(QStringLiteral("contractMessagesPreview"));
-    m_messagePreview->setTextFormat(Qt::PlainText);
-    m_messagePreview->setWordWrap(true);
-    m_messagePreview->setProperty("textRole", QStringLiteral("muted"));
-    m_messagePreview->setMaximumHeight(3 * m_messagePreview->fontMetrics().lineSpacing() + 4);
-    column->addWidget(m_messagePreview);
+    m_messagePreview->setColor(appColors().inkSoft);
+    m_messagePreview->setMaxLines(3);
+    m_messagePreview->setHeightFollowsText(true);
+    boxLayout->addWidget(m_messagePreview);
+    column->addWidget(m_messageBox);
     auto* row = new QHBoxLayout;
     auto* toggle = new AppSwitchRow(QStringLiteral("Ativar envio e cobrança automáticos"), QString(), content);
     m_conciergeEnabled = toggle->toggle();
@@ -182,6 +198,7 @@ QWidget* ContractMessagesSettingsTab::conciergeCard()
     });
     row->addWidget(toggle, 1);
     m_configure = makeTextButton(QStringLiteral("Configurar"), content);
+    m_configure->setIcon(appIcon(AppIconKind::tune, currentAccent().primary, 18));
     m_configure->setObjectName(QStringLiteral("contractMessagesConfigure"));
     connect(m_configure, &QPushButton::clicked, this, [this] { editConcierge(); });
     row->addWidget(m_configure);
@@ -316,7 +333,7 @@ void ContractMessagesSettingsTab::showConcierge()
     m_summary->setText(m_config.summary());
     const QString message = m_config.message.trimmed();
     m_messagePreview->setText(message);
-    m_messagePreview->setVisible(!message.isEmpty());
+    m_messageBox->setVisible(!message.isEmpty());
     m_conciergeEnabled->setChecked(m_config.enabled);
 }
 
@@ -405,7 +422,7 @@ void ContractMessagesSettingsTab::redraw()
     m_notify->setEnabled(!m_saving);
     m_notifyMembers->setEnabled(!m_saving);
     m_save->setEnabled(m_loaded && !m_saving && !m_loading);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+    m_saveBusy->setBusy(m_saving);
 }
 
 } // namespace oravela

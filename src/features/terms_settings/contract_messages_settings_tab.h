@@ -16,6 +16,8 @@ class QStackedWidget;
 namespace oravela {
 
 class AppBadge;
+class BusyButtonIcon;
+class ElidedLabel;
 class AppMultiChipSelect;
 class AppSelectField;
 class AppSwitch;
@@ -73,12 +75,14 @@ private:
     AppBadge* m_activeBadge = nullptr;
     AppBadge* m_inactiveBadge = nullptr;
     QLabel* m_summary = nullptr;
-    QLabel* m_messagePreview = nullptr;
+    ElidedLabel* m_messagePreview = nullptr;
+    QWidget* m_messageBox = nullptr;
     AppSwitch* m_conciergeEnabled = nullptr;
     QPushButton* m_configure = nullptr;
     AppSwitch* m_notify = nullptr;
     AppMultiChipSelect* m_notifyMembers = nullptr;
     QPushButton* m_save = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
 };
 
 } // namespace oravela

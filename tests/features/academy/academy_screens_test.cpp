@@ -5,12 +5,15 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
 #include "features/academy/models/academy_labels.h"
 #include "features/academy/screens/academy_screen.h"
 #include "features/academy/screens/academy_track_screen.h"
 #include "features/academy/screens/academy_widgets.h"
 
+#include "cut_texts.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -126,6 +129,7 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
     ASSERT_TRUE(agenda);
     EXPECT_TRUE(badgesOf(agenda).contains("99%"));
     EXPECT_TRUE(shows(agenda, "3 aulas"));
+    EXPECT_NE(agenda->findChild<QLabel*>("academyTrackBook"), nullptr) << "the lessons' book mark";
     QWidget* money = cardOf(screen, "academyTrackCard", "Financeiro");
     ASSERT_TRUE(money);
     EXPECT_TRUE(badgesOf(money).contains(QString::fromUtf8("Não iniciada")));
@@ -150,7 +154,32 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
     });
     screen->load();
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QString::fromUtf8("Nenhuma trilha disponível")); }));
+    const auto* empty = screen->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->iconName(), u"school") << "the school cap";
+    EXPECT_TRUE(QResource(QStringLiteral(":/icons/school.svg")).isValid());
     EXPECT_TRUE(badgesOf(screen).contains("0 trilhas"));
+}
+
+TEST_F(AcademyScreenTest, ALongDescriptionEndsInAnEllipsisOnItsSecondLine)
+{
+    QString description;
+    for (int i = 0; i < 12; ++i)
+        description += QStringLiteral("Aprenda a cobrar, receber, conciliar e acompanhar o caixa da clínica. ");
+    service().replace("GET", "/v1/academy/tracks",
+        FakeAnswer::json(QJsonObject { { "tracks",
+            QJsonArray { QJsonObject { { "id", "fin" }, { "name", "Financeiro" }, { "description", description },
+                { "lesson_count", 1 } } } } }));
+    auto* screen = show(new AcademyScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
+    settleLayouts();
+    const auto* text = screen->findChild<ElidedLabel*>("academyTrackDescription");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(cutsItsText(text));
+    EXPECT_GT(text->height(), text->fontMetrics().lineSpacing());
+    EXPECT_LT(text->height(), 3 * text->fontMetrics().lineSpacing()) << "two lines, never a third";
+    EXPECT_TRUE(shows(screen, "1 aula"));
+    grabToPng(screen, "academy_catalogue_long_description");
 }
 
 TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)

@@ -23,6 +23,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -160,6 +161,17 @@ TEST_F(AgendaSettingsDialogTest, SavingAnswersTheHoursAndRefusesAWindowThatDoesN
     EXPECT_EQ(tab->startField()->text(), u"08:00");
     EXPECT_EQ(tab->endField()->text(), u"18:00");
     EXPECT_EQ(tab->intervalField()->value().toInt(), 30) << "20 is no option: 30 shows";
+    const struct
+    {
+        QWidget* root;
+        const char* name;
+    } marks[] = { { dialog, "agendaSettingsMark" }, { tab, "agendaGeneralClock" } };
+    for (const auto& mark : marks) {
+        const auto* label = findNamed<QLabel>(mark.root, QString::fromLatin1(mark.name));
+        ASSERT_TRUE(label) << mark.name;
+        EXPECT_FALSE(label->pixmap().isNull()) << mark.name;
+    }
+    EXPECT_FALSE(button(tab, QStringLiteral("Salvar configurações"))->icon().isNull()) << "the check mark";
     grabToPng(&window(), "agenda_settings_general_1366");
 
     const struct

@@ -106,6 +106,20 @@ TEST_F(OnlineBookingTest, TheUserChoosesWhatIsOfferedAndSavesIt)
     EXPECT_EQ(shownText(tab, "onlineBookingUrl"), u"https://agendar.oravela.dev/clinica-demo");
     grabToPng(&window(), "online_booking_1024");
     EXPECT_EQ(findNamed<QLineEdit>(tab, QStringLiteral("onlineBookingHorizon"))->text(), u"45");
+    const struct
+    {
+        const char* field;
+        const char* suffix;
+    } suffixes[] = { { "onlineBookingMinNotice", "horas" }, { "onlineBookingHorizon", "dias" } };
+    for (const auto& s : suffixes) {
+        auto* field = findNamed<QLineEdit>(tab, QString::fromLatin1(s.field));
+        const auto* suffix = field->findChild<QLabel*>(QStringLiteral("fieldSuffixText"));
+        ASSERT_TRUE(suffix) << s.field;
+        EXPECT_EQ(suffix->text(), QLatin1String(s.suffix));
+        EXPECT_GE(field->textMargins().right(), suffix->width()) << "typed digits stop before the unit";
+        EXPECT_GE(suffix->x(), field->width() / 2) << "at the field's end";
+    }
+    EXPECT_FALSE(tab->saveButton()->icon().isNull()) << "the save mark";
 
     const struct
     {

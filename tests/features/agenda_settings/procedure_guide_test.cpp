@@ -83,7 +83,13 @@ TEST_F(ProcedureGuideTabTest, SavesOnlyItsKeysOverWhatTheFlowHoldsNow)
     // Another screen changes the flow meanwhile.
     QJsonObject other { { "config", QJsonObject { { "reminder_count", 7 }, { "execution_enabled", true } } } };
     waitForTask(api().concierge().updateConciergeFlow(QStringLiteral("termos"), other));
+    EXPECT_FALSE(tab->saveButton()->icon().isNull()) << "the save mark";
+    const auto* message = findNamed<QPlainTextEdit>(tab, QStringLiteral("guideMessage"));
+    const int line = message->fontMetrics().lineSpacing();
+    EXPECT_GE(message->height(), 2 * line) << "two lines at least";
+    EXPECT_LE(message->height(), 5 * line + 40) << "five at most";
     tab->saveButton()->click();
+    EXPECT_EQ(tab->saveButton()->text(), u"Salvar") << "a ring turns in place of the mark, the label stays";
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Guia de procedimento salva.")); }))
         << notices().join(u'|').toStdString();
     const QJsonObject config = service()

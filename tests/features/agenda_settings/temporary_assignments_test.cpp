@@ -1,6 +1,7 @@
 // The temporary substitutions page against the development service: the list and its count, a new one
 // through the form (what it refuses, what it sends), and a removal asked about first.
 
+#include "core/widgets/page/empty_state.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -125,6 +126,7 @@ TEST_F(TemporaryAssignmentsTest, RemovingAsksFirst)
 {
     TemporaryAssignmentsScreen* screen = open();
     answers().answerNext(confirmDialogKey, false);
+    EXPECT_EQ(findNamed<AppIconButton>(screen, QStringLiteral("assignmentRemove"))->iconName(), u"delete");
     findNamed<AppIconButton>(screen, QStringLiteral("assignmentRemove"))->click();
     waitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/agenda/temporary-assignments/6601").empty());
@@ -133,6 +135,9 @@ TEST_F(TemporaryAssignmentsTest, RemovingAsksFirst)
     ASSERT_TRUE(waitUntil([screen] { return screen->assignments().isEmpty() && !screen->isLoading(); }));
     EXPECT_FALSE(service().requestsTo("DELETE", "/v1/agenda/temporary-assignments/6601").empty());
     EXPECT_EQ(screen->countBadge()->label(), u"0 substituições");
+    const auto* empty = screen->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->iconName(), u"swap_horiz") << "the empty page wears the swap mark";
 }
 
 // "Voltar para a equipe" returns to the page that opened the substitutions, or goes to the team when the

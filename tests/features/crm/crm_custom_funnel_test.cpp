@@ -381,6 +381,7 @@ TEST_F(CrmCustomFunnelTest, ColumnsAreAddedRenamedReorderedAndDeleted)
 {
     CrmCustomFunnelBoard* board = openImplants();
     answers().answerNext(namePromptKey, QStringLiteral("  Retorno  "));
+    EXPECT_EQ(findNamed<AppIconButton>(board, "crmCustomFunnelNewColumn")->iconName(), u"view_week");
     QTest::mouseClick(findNamed<QAbstractButton>(board, "crmCustomFunnelNewColumn"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().size() == 4; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/crm/funnels/f1/stages").back().json().toObject(),

@@ -213,9 +213,11 @@ TEST_F(CrmDashboardTest, LossReasonsPastTheLimitStayAndAValidListIsKept)
     service().replace("PUT", "/v1/crm/dashboard/loss-reasons", [this](const RecordedRequest& r) {
         devService().store().update(
             "crm_settings", "loss_reasons", { { "loss_reason_options", r.json().toObject().value(u"reasons") } });
-        return FakeAnswer::empty();
+        // A little late, so the button is seen while the save travels.
+        return FakeAnswer::empty().after(std::chrono::milliseconds(300));
     });
     ASSERT_TRUE(click(editor, "Salvar motivos"));
+    EXPECT_TRUE(waitUntil([&] { return button(editor, QStringLiteral("Salvando…")) != nullptr; }));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLossReasonsEditor>() == nullptr; }));
     const std::vector<RecordedRequest> saves = service().requestsTo("PUT", "/v1/crm/dashboard/loss-reasons");
     ASSERT_FALSE(saves.empty());

@@ -335,7 +335,10 @@ TEST_F(CrmDialogsTest, ACallIsRegisteredWithItsResultAndAPatientCallShowsTheLast
     ASSERT_TRUE(waitUntil([patient] { return shows(patient, "Confirmou o retorno da semana que vem."); }));
     EXPECT_TRUE(shows(patient, "Sem autor · ")) << "a call without its author";
     ASSERT_TRUE(chooseOption(patient->resultSelect(), "Não atendeu"));
+    service().replace("POST", "/v1/crm/patients/{id}/interactions",
+        FakeAnswer::json(QJsonObject { { "id", "i10" } }, 201).after(std::chrono::milliseconds(300)));
     ASSERT_TRUE(click(patient, "Registrar ligação"));
+    EXPECT_TRUE(waitUntil([patient] { return button(patient, QStringLiteral("Salvando…")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&saved] { return saved; }));
     EXPECT_EQ(sent("POST", "/v1/crm/patients/1/interactions").front().json().toObject().value(u"content").toString(),
         u"Ligação: Não atendeu");

@@ -267,6 +267,8 @@ TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTh
         "Mensagem para todos com a etiqueta \"Quente\": os leads e as conversas do WhatsApp "
         "marcadas com ela. Cada número recebe uma vez só. Use {primeiro_nome} ou {nome} para "
         "personalizar."));
+    EXPECT_EQ(findNamed<QLabel>(dialog, "crmDispatchNote")->property("textRole").toString(), u"caption")
+        << "the note in small muted type";
     type(dialog->messageField(), QStringLiteral("   "));
     ASSERT_TRUE(click(dialog, "Enviar"));
     EXPECT_EQ(fieldFrameOf(dialog->messageField())->errorText(), u"Escreva a mensagem.");

@@ -79,11 +79,20 @@ TEST_F(RoadmapScreenTest, AUserFiltersVotesAndTakesTheVoteBack)
     grabToPng(screen, "roadmap");
     QWidget* voice = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
     EXPECT_TRUE(badges(voice).contains("12 votos"));
+    for (const AppBadge* badge : voice->findChildren<AppBadge*>()) {
+        if (badge->label() == u"12 votos") {
+            const AppBadge plain(badge->label(), badge->tone());
+            EXPECT_GT(badge->sizeHint().width(), plain.sizeHint().width()) << "the votes wear a thumb";
+        }
+    }
+    EXPECT_FALSE(button(voice, "Votar")->property("roadmapVoted").toBool());
     click(voice, "Votar");
     ASSERT_TRUE(waitUntil([screen] {
         QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
         return card && button(card, "Votado") && badges(card).contains("13 votos");
     }));
+    EXPECT_TRUE(button(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votado")->property("roadmapVoted").toBool())
+        << "a voted item's button in the sage colours";
     click(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votado");
     ASSERT_TRUE(waitUntil([screen] {
         QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
@@ -106,12 +115,19 @@ TEST_F(RoadmapScreenTest, AUserFiltersVotesAndTakesTheVoteBack)
 
 TEST_F(RoadmapScreenTest, AFailedVoteIsSaidAndTheButtonComesBack)
 {
+    // The refusal comes a little late so the button can be seen while the vote travels.
     service().replace("POST", "/v1/experience/roadmap/items/{id}/vote",
-        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject {}, 500); });
+        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject {}, 500).after(std::chrono::milliseconds(300)); });
     auto* screen = show(new RoadmapScreen);
     ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
     click(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votar");
     EXPECT_TRUE(screen->voting().contains("rm-1"));
+    const QAbstractButton* sending = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
+        return card && (sending = button(card, "Votar")) != nullptr;
+    })) << "the label stays while a ring turns in place of the icon";
+    EXPECT_FALSE(sending->isEnabled());
     ASSERT_TRUE(
         waitUntil([this] { return notices().contains(QString::fromUtf8("Não foi possível registrar o voto.")); }));
     ASSERT_TRUE(waitUntil([screen] {

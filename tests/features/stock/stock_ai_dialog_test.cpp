@@ -3,12 +3,15 @@
 
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/stock/models/stock_ai_chat.h"
 #include "features/stock/widgets/stock_ai_dialog.h"
 
+#include "cut_texts.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -153,7 +156,7 @@ protected:
     static QWidget* conversationRow(StockAiDialog* dialog, const QString& title)
     {
         for (QWidget* row : dialog->findChildren<QWidget*>("stockAiConversation")) {
-            const QLabel* label = row->findChild<QLabel*>();
+            const ElidedLabel* label = row->findChild<ElidedLabel*>();
             if (row->isVisible() && label && label->text() == title)
                 return row;
         }
@@ -175,6 +178,11 @@ TEST_F(StockAiDialogTest, InsightsShowTheirSeverityAndTablesAndRecalculatingKeep
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-critical"), nullptr);
     EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-warning"), nullptr);
+    const QColor gold = appColors().gold600;
+    EXPECT_TRUE(dialog->findChild<QWidget*>("stockInsight-warning")
+                    ->styleSheet()
+                    .contains(QStringLiteral("rgba(%1,%2,%3,").arg(gold.red()).arg(gold.green()).arg(gold.blue())))
+        << "a warning in the dark gold";
     EXPECT_NE(dialog->findChild<QWidget*>("stockInsight-ok"), nullptr);
     const QList<QTableWidget*> tables = dialog->findChildren<QTableWidget*>("stockInsightTable");
     ASSERT_EQ(tables.size(), 2) << "the finding without rows has no table";
@@ -330,6 +338,23 @@ TEST_F(StockAiDialogTest, OldConversationsOpenAndDeleteFromTheHistory)
         waitUntil([&] { return shows(dialog, "Suas conversas aparecem aqui e ficam guardadas por 30 dias."); }));
     EXPECT_TRUE(waitUntil([&] { return button(dialog, "Quais insumos não duram os próximos 30 dias?") != nullptr; }))
         << "the empty chat again";
+}
+
+TEST_F(StockAiDialogTest, ALongConversationTitleEndsInAnEllipsisOnItsSecondLine)
+{
+    const QString title = QStringLiteral("Quanto gastei com luvas, seringas, anestésicos e fios de sutura nos "
+                                         "últimos três meses em cada uma das unidades da clínica?");
+    devService().store().create("stock_ai_conversations", { { "id", "cv9" }, { "title", title } });
+    StockAiDialog* dialog = openAssistant();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Conversar"));
+    ASSERT_TRUE(waitUntil([&] { return conversationRow(dialog, title) != nullptr; }));
+    settleLayouts();
+    const auto* label = conversationRow(dialog, title)->findChild<ElidedLabel*>();
+    EXPECT_TRUE(cutsItsText(label)) << "cut with \"…\", the whole title in its tooltip";
+    EXPECT_LT(label->height(), 3 * label->fontMetrics().lineSpacing()) << "never a third line";
+    EXPECT_GT(label->height(), label->fontMetrics().lineSpacing()) << "two lines before the cut";
+    grabToPng(dialog, "stock_ai_history_long_title");
 }
 
 // Opening a conversation shows nothing until its answer, so the user may move on meanwhile; the late answer

@@ -1,6 +1,7 @@
 // The AI invoice import as a manager uses it: the demo invoice read from a file, its lines checked and
 // completed, and the approval that posts every line once even when the service refuses one on the way.
 
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -192,6 +193,20 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     ASSERT_TRUE(sugador);
     EXPECT_EQ(sugador->factorField()->text(), u"40") << "the factor of the item's last purchase";
     EXPECT_EQ(sugador->conversionLabel()->text(), u"Entrada no estoque: 200 un a R$ 0,45 por un");
+    EXPECT_TRUE(sugador->conversionLabel()->isVisible());
+    const auto* factorUnit = sugador->findChild<QLabel*>(QStringLiteral("stockAiImportFactorUnit"));
+    ASSERT_TRUE(factorUnit);
+    EXPECT_EQ(factorUnit->text(), u"un") << "the stock unit after the factor";
+    const struct
+    {
+        const char* name;
+        const char* icon;
+    } marks[] = { { "stockAiImportRemove", "delete" }, { "stockAiImportScan", "barcode_scanner" } };
+    for (const auto& mark : marks) {
+        const auto* button = sugador->findChild<AppIconButton*>(QLatin1String(mark.name));
+        ASSERT_TRUE(button) << mark.name;
+        EXPECT_EQ(button->iconName(), QLatin1String(mark.icon)) << mark.name;
+    }
     EXPECT_TRUE(shows(dialog, "O lote L2026001 já está no estoque com 9 cx. Lançar de novo soma a quantidade."));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_ai_import_recognized"));

@@ -27,6 +27,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -446,9 +447,24 @@ TEST_F(StockSettingsTest, ADeletedSupplierIsGoneFromTheListWhenItsDeletionIsTold
     const QString name = suppliers->list()->model()->record(0).value(u"name").toString();
     const QString id = suppliers->list()->model()->record(0).value(u"id").toString();
     settleLayouts();
-    answers().answerNext(confirmDialogKey, true);
     // The bin is the first button from the right.
     ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
+    QWidget* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"confirmDialog" && widget->isVisible())
+                question = widget;
+        }
+        return question != nullptr;
+    }));
+    EXPECT_TRUE(shows(question, QStringLiteral("Excluir \"%1\"? Ele sai da lista e não pode mais ser escolhido em "
+                                               "lançamentos novos. O que já entrou no estoque com ele continua no "
+                                               "histórico.")
+                                    .arg(name)));
+    QAbstractButton* confirm = button(question, QStringLiteral("Excluir"));
+    ASSERT_TRUE(confirm);
+    EXPECT_NE(confirm->property("variant").toString(), u"danger") << "an ordinary filled button";
+    confirm->click();
     bool listedWhenTold = true;
     ASSERT_TRUE(waitUntil([&] {
         if (!noticesOn(*dialog).contains(u"Fornecedor excluído."))

@@ -8,9 +8,11 @@
 #include "features/stock/widgets/stock_template_editor_dialog.h"
 #include "features/stock/widgets/stock_templates_dialog.h"
 
+#include "screenshot.h"
 #include "stock_screen_fixture.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -202,6 +204,7 @@ TEST_F(StockTemplatesTest, DeletingAsksOnTheCardAndAFailureKeepsTheConfirmation)
     });
     QPushButton* confirm = findNamed<QPushButton>(dialog, "stockTemplateConfirmDelete");
     ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->property("variant").toString(), u"danger") << "in the error colour";
     clickWidget(confirm);
     QPushButton* locked = nullptr;
     for (QPushButton* shown : dialog->findChildren<QPushButton*>("stockTemplateConfirmDelete")) {
@@ -213,4 +216,50 @@ TEST_F(StockTemplatesTest, DeletingAsksOnTheCardAndAFailureKeepsTheConfirmation)
     ASSERT_TRUE(waitUntil([&] { return !recordWithId(dialog->templates(), QStringLiteral("tp1")); }))
         << "deleted and loaded again";
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/templates/tp1").size(), 2u);
+}
+
+TEST_F(StockTemplatesTest, TheListWaitsBehindASpinnerAlone)
+{
+    service().replace("GET", "/v1/stock/templates", FakeAnswer::hanging());
+    StockScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Modelos de uso"));
+    StockTemplatesDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockTemplatesDialog>()) != nullptr; }));
+    const auto* spinner = findNamed<QWidget>(dialog, "stockTemplatesSpinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(shows(dialog, "Nenhum modelo cadastrado ainda."));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Monte uma vez os insumos de base (ex.: Venoso: soro, equipo, jelco, "
+                                              "garrote) e use na composição das atividades, direto ou pela "
+                                              "categoria. Corrigir o modelo vale para todas; o que você tirar ou "
+                                              "mudar numa atividade continua valendo só nela.")))
+        << "the spinner stands alone";
+    EXPECT_TRUE(button(dialog, "Novo modelo")->isEnabled()) << "creating needs no list";
+}
+
+TEST_F(StockTemplatesTest, ACardTapOpensItsTemplateAndTheSaveSaysItIsSaving)
+{
+    StockTemplatesDialog* dialog = openTemplates();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(findNamed<QWidget>(dialog, "stockTemplatesSpinner")->isVisible());
+    const QAbstractButton* duplicate = button(dialog, "Duplicar");
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_FALSE(duplicate->icon().isNull()) << "the copy mark beside its text";
+    grabToPng(dialog, "stock_templates_list");
+    QWidget* title = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == u"Restauração simples")
+            title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    clickWidget(title);
+    StockTemplateEditorDialog* form = editor();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(shows(form, "Editar modelo de uso"));
+    EXPECT_EQ(form->nameField()->text(), u"Restauração simples");
+
+    service().replace("PUT", "/v1/stock/templates/{id}", FakeAnswer::hanging());
+    ASSERT_TRUE(click(form, "Salvar modelo"));
+    EXPECT_TRUE(waitUntil([&] { return button(form, "Salvando...") != nullptr; }));
+    form->reject();
 }

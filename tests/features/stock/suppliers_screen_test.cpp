@@ -12,6 +12,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/patients/postcode_lookup.h"
@@ -176,6 +177,19 @@ TEST_F(SuppliersTest, ListsEverySupplierWithItsBadgesAndSearchesNameDocumentAndE
     settleLayouts();
     EXPECT_GE(page->cards()->width(), 600) << "the cards keep their names and actions on a small window";
     grabToPng(&window(), "suppliers_page_small");
+}
+
+TEST_F(SuppliersTest, AClinicWithoutSuppliersIsAskedToRegisterTheFirst)
+{
+    service().replace("GET", "/v1/suppliers", FakeAnswer::json(QJsonObject { { "suppliers", QJsonArray() } }));
+    SuppliersScreen* page = openPage();
+    EXPECT_EQ(page->findChild<PageScaffold*>()->status(), PageStatus::empty);
+    const auto* empty = page->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->iconName(), u"local_shipping") << "a delivery truck, as on the supplier field";
+    EXPECT_TRUE(shows(page, QStringLiteral("Nenhum fornecedor cadastrado")));
+    ASSERT_TRUE(click(page, QStringLiteral("Cadastrar fornecedor")));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<SupplierFormDialog>() != nullptr; }));
 }
 
 TEST_F(SuppliersTest, ACnpjFillsOnlyEmptyFieldsAndIsLookedUpOnceUntilAskedAgain)

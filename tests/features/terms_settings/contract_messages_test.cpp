@@ -10,6 +10,7 @@
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/terms_settings/contract_messages_settings_tab.h"
 #include "features/terms_settings/legal_concierge_dialog.h"
 
@@ -78,6 +79,8 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     // The demo's older key of 48 hours reads as the first wait.
     EXPECT_EQ(tab->config().initialWaitValue, 48);
     EXPECT_EQ(tab->config().attempts, 2);
+    EXPECT_FALSE(button(tab, QStringLiteral("Configurar"))->icon().isNull()) << "the tune mark";
+    EXPECT_FALSE(tab->saveButton()->icon().isNull()) << "the save mark";
     grabToPng(&window(), "contract_messages");
 
     LegalConciergeDialog* dialog = openDialog(tab);
@@ -99,9 +102,16 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     EXPECT_TRUE(service().requestsTo("PUT", QStringLiteral("/v1/concierge/flows/termos")).empty())
         << "nothing is written before \"Salvar\"";
 
+    const auto* preview = findNamed<ElidedLabel>(tab, QStringLiteral("contractMessagesPreview"));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->text(), u"Olá, {{primeiro_nome}}: {{link_assinatura}}") << "the sending text in its box";
+
     ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(tab, QStringLiteral("contractMessagesRoute")),
         QStringLiteral("Comercial — (11) 95555-4444")));
-    saveAndWait(tab);
+    ASSERT_TRUE(click(tab, QStringLiteral("Salvar")));
+    EXPECT_EQ(tab->saveButton()->text(), u"Salvar") << "a ring turns in place of the mark, the label stays";
+    EXPECT_FALSE(tab->saveButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isSaving() && !tab->isLoading(); }));
     EXPECT_TRUE(notices().contains(QStringLiteral("Configuração de envio salva.")))
         << notices().join(u'|').toStdString();
     const QJsonObject flow = storedTermsFlow();

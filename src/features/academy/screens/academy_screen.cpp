@@ -8,6 +8,8 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/empty_state.h"
@@ -42,7 +44,7 @@ void AcademyScreen::build()
     m_scaffold->setHeader(header);
     auto* empty = new EmptyState(QStringLiteral("Nenhuma trilha disponível"),
         QStringLiteral("Novos conteúdos de aprendizado serão publicados em breve."));
-    empty->setIconName(QStringLiteral("bookmark"));
+    empty->setIconName(QStringLiteral("school"));
     m_scaffold->setEmptyState(empty);
     m_list = new QWidget;
     m_listColumn = new QVBoxLayout(m_list);
@@ -122,14 +124,22 @@ QWidget* AcademyScreen::card(const QJsonObject& track)
     top->addWidget(new StatusBadge(badge.text, badge.tone), 0, Qt::AlignTop);
     column->addLayout(top);
     if (const QString description = readText(track, u"description"); !description.isEmpty()) {
-        QLabel* text = makeWrappedLabel(description, content, "muted");
-        text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
+        auto* text = new ElidedLabel(description, content);
+        text->setObjectName(QStringLiteral("academyTrackDescription"));
+        text->setColor(appColors().inkMuted);
+        text->setMaxLines(2);
+        text->setHeightFollowsText(true);
         column->addWidget(text);
     }
     auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(6);
+    auto* book = new QLabel(content);
+    book->setObjectName(QStringLiteral("academyTrackBook"));
+    book->setPixmap(themedIcon(u"menu_book", appColors().inkMuted).pixmap(16, 16));
+    bottom->addWidget(book);
     auto* lessons = new QLabel(academyLessonCountText(readInt(track, u"lesson_count")), content);
     lessons->setTextFormat(Qt::PlainText);
-    lessons->setProperty("role", "muted");
+    lessons->setProperty("textRole", QStringLiteral("caption"));
     bottom->addWidget(lessons);
     bottom->addStretch(1);
     auto* arrow = new QLabel(content);

@@ -12,6 +12,9 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "domain/appointments/agenda_schedule_json.h"
 
 #include <QHBoxLayout>
@@ -90,9 +93,16 @@ QWidget* AgendaGeneralTab::buildForm()
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setSpacing(8);
+    auto* clock = new QLabel(form);
+    clock->setObjectName(QStringLiteral("agendaGeneralClock"));
+    clock->setPixmap(appIconPixmap(AppIconKind::clock, currentAccent().primary, 20));
+    headingRow->addWidget(clock);
     auto* heading = new QLabel(QStringLiteral("Horário de Funcionamento"), form);
     heading->setProperty("textRole", QStringLiteral("subtitle"));
-    column->addWidget(heading);
+    headingRow->addWidget(heading, 1);
+    column->addLayout(headingRow);
     auto* row = new QHBoxLayout;
     m_start = new AppTimeField(QStringLiteral("Início"), form);
     m_start->setObjectName(QStringLiteral("agendaGeneralStart"));
@@ -123,6 +133,7 @@ QWidget* AgendaGeneralTab::buildForm()
     column->addWidget(note);
     m_save = makeFilledButton(QStringLiteral("Salvar configurações"), form);
     m_save->setObjectName(QStringLiteral("agendaGeneralSave"));
+    m_save->setIcon(appIcon(AppIconKind::check, currentAccent().onSecondary, 18));
     connect(m_save, &QPushButton::clicked, this, &AgendaGeneralTab::save);
     column->addWidget(m_save, 0, Qt::AlignRight);
     column->addStretch(1);

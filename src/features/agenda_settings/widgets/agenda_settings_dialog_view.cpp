@@ -4,6 +4,9 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "domain/appointments/agenda_schedule_json.h"
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/widgets/agenda_general_tab.h"
 #include "features/agenda_settings/widgets/agenda_professionals_tab.h"
@@ -74,6 +77,11 @@ AgendaSettingsDialogView::AgendaSettingsDialogView(
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(8);
     auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto* mark = new QLabel(this);
+    mark->setObjectName(QStringLiteral("agendaSettingsMark"));
+    mark->setPixmap(appIconPixmap(AppIconKind::settings, currentAccent().primary, 22));
+    header->addWidget(mark);
     auto* title = new QLabel(QStringLiteral("Configurações da Agenda"), this);
     title->setProperty("textRole", QStringLiteral("subtitle"));
     header->addWidget(title, 1);

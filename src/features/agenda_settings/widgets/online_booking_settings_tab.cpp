@@ -1,6 +1,11 @@
 #include "features/agenda_settings/widgets/online_booking_settings_tab.h"
 
 #include "core/api/agenda/agenda_api.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/fields/field_suffix.h"
+#include "core/theme/accent_palette.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -60,6 +65,8 @@ OnlineBookingSettingsTab::OnlineBookingSettingsTab(QWidget* parent)
     connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
     m_pages->addWidget(m_error);
     m_save->setObjectName(QStringLiteral("onlineBookingSave"));
+    m_save->setIcon(themedIcon(u"save", currentAccent().onSecondary));
+    m_saveBusy = new BusyButtonIcon(m_save, currentAccent().onSecondary);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(m_save, 0, Qt::AlignRight);
     load();
@@ -277,13 +284,15 @@ QWidget* OnlineBookingSettingsTab::numbersRow()
     QLineEdit* notice = numberField(QStringLiteral("Antecedência mínima"), 0, online_booking::minNoticeLimit,
         &OnlineBookingChoices::minNoticeHours);
     notice->setObjectName(QStringLiteral("onlineBookingMinNotice"));
-    auto* noticeFrame = new AppFieldFrame(QStringLiteral("Antecedência mínima (horas)"), notice, box);
+    new FieldSuffix(notice, QStringLiteral("horas"));
+    auto* noticeFrame = new AppFieldFrame(QStringLiteral("Antecedência mínima"), notice, box);
     noticeFrame->setFixedWidth(220);
     flow->addWidget(noticeFrame);
     QLineEdit* horizon = numberField(
         QStringLiteral("Dias à frente"), 1, online_booking::horizonLimit, &OnlineBookingChoices::horizonDays);
     horizon->setObjectName(QStringLiteral("onlineBookingHorizon"));
-    auto* horizonFrame = new AppFieldFrame(QStringLiteral("Dias à frente (dias)"), horizon, box);
+    new FieldSuffix(horizon, QStringLiteral("dias"));
+    auto* horizonFrame = new AppFieldFrame(QStringLiteral("Dias à frente"), horizon, box);
     horizonFrame->setFixedWidth(220);
     flow->addWidget(horizonFrame);
     return box;
@@ -344,7 +353,7 @@ void OnlineBookingSettingsTab::redraw()
     else if (!m_error->message().isEmpty())
         m_pages->setCurrentIndex(1);
     m_save->setEnabled(m_loaded && !m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+    m_saveBusy->setBusy(m_saving);
 }
 
 } // namespace oravela

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 class AppSwitch;
 class ErrorState;
 
@@ -58,6 +60,7 @@ private:
     QPlainTextEdit* m_intro = nullptr;
     QList<std::pair<QLineEdit*, int OnlineBookingChoices::*>> m_numbers;
     QPushButton* m_save;
+    BusyButtonIcon* m_saveBusy = nullptr;
 };
 
 } // namespace oravela

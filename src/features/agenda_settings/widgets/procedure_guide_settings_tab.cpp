@@ -1,6 +1,11 @@
 #include "features/agenda_settings/widgets/procedure_guide_settings_tab.h"
 
 #include "core/api/concierge/concierge_api.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/fields/text_area_lines.h"
+#include "core/theme/accent_palette.h"
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -119,7 +124,7 @@ QWidget* ProcedureGuideSettingsTab::buildForm()
     column->addWidget(m_instance);
     m_message->setObjectName(QStringLiteral("guideMessage"));
     m_message->setTabChangesFocus(true);
-    m_message->setFixedHeight(3 * m_message->fontMetrics().lineSpacing() + 16);
+    keepTextAreaLines(m_message, 2, 5);
     auto* messageFrame = new AppFieldFrame(QStringLiteral("Mensagem de envio"), m_message);
     messageFrame->setHelperText(placeholdersHelp);
     column->addWidget(messageFrame);
@@ -141,6 +146,8 @@ QWidget* ProcedureGuideSettingsTab::buildForm()
     column->addWidget(m_followUpBlock);
     connect(m_followUp, &AppSwitch::toggled, m_followUpBlock, &QWidget::setVisible);
     m_save->setObjectName(QStringLiteral("guideSave"));
+    m_save->setIcon(themedIcon(u"save", currentAccent().onSecondary));
+    m_saveBusy = new BusyButtonIcon(m_save, currentAccent().onSecondary);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     column->addWidget(m_save, 0, Qt::AlignRight);
     column->addStretch(1);
@@ -263,7 +270,7 @@ void ProcedureGuideSettingsTab::redraw()
 {
     m_pages->setCurrentIndex(m_loaded ? 2 : 1);
     m_save->setEnabled(m_loaded && !m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+    m_saveBusy->setBusy(m_saving);
 }
 
 } // namespace oravela

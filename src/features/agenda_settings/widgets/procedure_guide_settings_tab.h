@@ -13,6 +13,8 @@ class QStackedWidget;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 class AppSelectField;
 class AppSwitch;
 class ErrorState;
@@ -54,6 +56,7 @@ private:
     AppSwitch* m_task;
     QWidget* m_followUpBlock = nullptr;
     QPushButton* m_save;
+    BusyButtonIcon* m_saveBusy = nullptr;
 };
 
 } // namespace oravela

@@ -68,6 +68,7 @@ TemporaryAssignmentsScreen::TemporaryAssignmentsScreen(QWidget* parent)
     m_scaffold->setHeader(header);
     auto* empty = new EmptyState(QStringLiteral("Nenhuma substituição"),
         QStringLiteral("Cadastre uma substituição quando um profissional precisar cobrir outro."));
+    empty->setIconName(QStringLiteral("swap_horiz"));
     auto* first = makeFilledButton(QStringLiteral("Cadastrar substituição"));
     connect(first, &QPushButton::clicked, this, &TemporaryAssignmentsScreen::openForm);
     empty->setAction(first);
@@ -150,6 +151,7 @@ QWidget* TemporaryAssignmentsScreen::card(const QJsonObject& assignment)
     texts->addWidget(line);
     row->addLayout(texts, 1);
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), content);
+    remove->setIconName(QStringLiteral("delete"));
     remove->setObjectName(QStringLiteral("assignmentRemove"));
     const QString id = jsonIdAsString(assignment.value(u"id")).value_or(QString());
     connect(remove, &QAbstractButton::clicked, this, [this, id] { this->remove(id); });

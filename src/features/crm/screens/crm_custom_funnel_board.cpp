@@ -128,6 +128,7 @@ QWidget* CrmCustomFunnelBoard::buildHeader()
     add->setObjectName(QStringLiteral("crmCustomFunnelAdd"));
     connect(add, &AppCreateButton::clicked, this, [this] { run(addCard()); });
     auto* column = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Nova coluna"));
+    column->setIconName(QStringLiteral("view_week"));
     column->setObjectName(QStringLiteral("crmCustomFunnelNewColumn"));
     connect(column, &AppIconButton::clicked, this, [this] { run(newStage()); });
     auto* menu = new AppIconButton(AppIconKind::settings, QStringLiteral("Funil"));

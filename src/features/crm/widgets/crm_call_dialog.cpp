@@ -89,6 +89,7 @@ CrmCallDialog::CrmCallDialog(QWidget* context, QJsonObject record, bool patient)
     connect(m_saveButton, &QPushButton::clicked, this, &CrmCallDialog::save);
     setActions({ cancel, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Registrar ligação"));
+    m_saveAction->setSavingLabel(QStringLiteral("Salvando…"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording([](std::exception_ptr) { return crmCallSaveError; });
     // A refusal is said under the fields, not again in a notice.

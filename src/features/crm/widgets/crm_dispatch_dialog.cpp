@@ -57,8 +57,9 @@ CrmDispatchDialog::CrmDispatchDialog(QWidget* context, const QString& intro, Sen
     fields()->addFullWidthField(frame);
     auto* note = new QLabel(QStringLiteral("O envio é enfileirado e espaçado para reduzir bloqueios. Garanta que os "
                                            "leads aceitaram receber mensagens."));
+    note->setObjectName(QStringLiteral("crmDispatchNote"));
     note->setWordWrap(true);
-    note->setProperty("textRole", QStringLiteral("muted"));
+    note->setProperty("textRole", QStringLiteral("caption"));
     fields()->addFullWidthField(note);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* submit = makeFilledButton(QStringLiteral("Enviar"));

@@ -49,6 +49,7 @@ CrmLossReasonsEditor::CrmLossReasonsEditor(QWidget* context, const QStringList& 
     connect(m_saveButton, &QPushButton::clicked, this, &CrmLossReasonsEditor::save);
     setActions({ cancel, m_saveButton });
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Motivos de perda"));
+    m_saveAction->setSavingLabel(QStringLiteral("Salvando…"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording([](std::exception_ptr) { return crmLossReasonsSaveError; });
     // A refusal is said under the field, not again in a notice.

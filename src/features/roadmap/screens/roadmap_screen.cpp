@@ -9,7 +9,12 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -74,20 +79,14 @@ void RoadmapScreen::build()
 
 QWidget* RoadmapScreen::buildFilters()
 {
-    auto* strip = new QWidget;
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     for (const RoadmapFilter& filter : roadmapFilters) {
-        QPushButton* chip = makeOutlinedButton(QString::fromUtf8(filter.label), strip);
-        chip->setCheckable(true);
         const std::optional<QString> key = roadmapFilterKey(filter);
-        connect(chip, &QPushButton::clicked, this, [this, key] { setFilter(key); });
-        row->addWidget(chip);
+        auto* chip = new AppTabChip(QString::fromUtf8(filter.label), key == m_filter, std::nullopt);
+        chip->setObjectName(QStringLiteral("roadmapFilter"));
+        connect(chip, &AppTabChip::clicked, this, [this, key] { setFilter(key); });
         m_chips.append(chip);
     }
-    row->addStretch(1);
-    return strip;
+    return new FilterStrip(QList<QWidget*>(m_chips.begin(), m_chips.end()));
 }
 
 void RoadmapScreen::load()
@@ -134,7 +133,7 @@ void RoadmapScreen::redraw()
     connect(m_refresh, &AppIconButton::clicked, this, &RoadmapScreen::load);
     header->setActions({ m_count, m_refresh });
     for (int index = 0; index < m_chips.size(); ++index)
-        m_chips[index]->setChecked(roadmapFilterKey(roadmapFilters[index]) == m_filter);
+        m_chips[index]->setSelected(roadmapFilterKey(roadmapFilters[index]) == m_filter);
     rebuildEmptyState();
     redrawList();
     if (m_loading)
@@ -196,18 +195,29 @@ QWidget* RoadmapScreen::card(const QJsonObject& item)
     column->addLayout(top);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
-    bottom->addWidget(new AppBadge(roadmapVotesText(item), BadgeTone::neutral, {}, content));
+    bottom->addWidget(
+        new AppBadge(roadmapVotesText(item), BadgeTone::neutral, themedIcon(u"thumb_up_outline", appColors().inkSoft),
+            content));
     if (const QString audience = readText(item, u"audience_profile"); !audience.trimmed().isEmpty())
         bottom->addWidget(new AppBadge(audience, BadgeTone::sage, {}, content));
     bottom->addStretch(1);
     if (item.value(u"can_vote") == QJsonValue(true)) {
         const bool voted = item.value(u"has_voted") == QJsonValue(true);
         const QString id = jsonIdAsString(item.value(u"id")).value_or(QString());
-        QPushButton* button = makeOutlinedButton(
-            m_voting.contains(id) ? QStringLiteral("…") : (voted ? QStringLiteral("Votado") : QStringLiteral("Votar")),
-            content);
+        QPushButton* button
+            = makeOutlinedButton(voted ? QStringLiteral("Votado") : QStringLiteral("Votar"), content);
         button->setObjectName(QStringLiteral("roadmapVote"));
-        button->setEnabled(!m_voting.contains(id));
+        const QColor ink = voted ? appColors().sage700 : appColors().inkSoft;
+        button->setIcon(themedIcon(voted ? u"thumb_up" : u"thumb_up_outline", ink));
+        if (voted) {
+            button->setProperty("roadmapVoted", true);
+            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-color: %2; color: %3; }")
+                                      .arg(appColors().sage100.name(), appColors().sage300.name(), ink.name()));
+        }
+        const bool sending = m_voting.contains(id);
+        button->setEnabled(!sending);
+        if (sending)
+            (new BusyButtonIcon(button, ink))->setBusy(true);
         connect(button, &QPushButton::clicked, this, [this, item] { vote(item); });
         bottom->addWidget(button);
     }

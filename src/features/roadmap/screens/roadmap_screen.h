@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppTabChip;
+
 class AppIconButton;
 class CountBadge;
 class PageScaffold;
@@ -50,7 +52,7 @@ private:
     PageScaffold* m_scaffold = nullptr;
     CountBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
-    QList<QPushButton*> m_chips;
+    QList<AppTabChip*> m_chips;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
 };

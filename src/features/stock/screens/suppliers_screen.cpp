@@ -43,7 +43,7 @@ SuppliersScreen::SuppliersScreen(std::optional<QString> supplier, QWidget* paren
     m_scaffold->setContent(buildBody());
     auto* empty = new EmptyState(QStringLiteral("Nenhum fornecedor cadastrado"),
         QStringLiteral("Cadastre fornecedores para vinculá-los aos itens de estoque."));
-    empty->setIconName(QStringLiteral("store"));
+    empty->setIconName(QStringLiteral("local_shipping"));
     auto* create = new AppCreateButton(QStringLiteral("Cadastrar fornecedor"), AppIconKind::add);
     connect(create, &AppCreateButton::clicked, this, [this] { openForm(std::nullopt); });
     empty->setAction(create);

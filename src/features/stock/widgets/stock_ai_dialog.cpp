@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/glide_to_end.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -48,7 +49,7 @@ QColor severityColor(const QString& severity)
         return appColors().danger;
     if (severity == u"ok")
         return appColors().success;
-    return appColors().gold700;
+    return appColors().gold600;
 }
 
 QString severityIcon(const QString& severity)
@@ -131,7 +132,7 @@ StockAiDialog::StockAiDialog(QWidget* context)
 QWidget* StockAiDialog::buildHeader()
 {
     auto* header = new AppDialogTitle(QStringLiteral("Revezazu DE"), this);
-    header->setNamedIcon(QStringLiteral("insights"), appColors().gold700);
+    header->setNamedIcon(QStringLiteral("insights"), appColors().gold600);
     header->setCloseAction([this] { reject(); });
     return header;
 }
@@ -569,11 +570,15 @@ QWidget* StockAiDialog::historyRow(const QJsonObject& conversation, QWidget* par
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     const QString titleText = conversation.value(u"title").toString();
-    QLabel* title = makeWrappedLabel(titleText.isEmpty() ? QStringLiteral("Conversa") : titleText, row, "caption");
-    // At most two lines: a longer title is cut rather than pushing the row's other texts.
-    constexpr int titleWidth = 180;
-    title->setFixedWidth(titleWidth);
-    title->setFixedHeight(std::min(title->heightForWidth(titleWidth), title->fontMetrics().lineSpacing() * 2));
+    auto* title = new ElidedLabel(titleText.isEmpty() ? QStringLiteral("Conversa") : titleText, row);
+    title->setObjectName(QStringLiteral("stockAiConversationTitle"));
+    QFont small = title->font();
+    small.setPixelSize(12);
+    title->setFont(small);
+    // At most two lines: a longer title ends in "…" rather than pushing the row's other texts.
+    title->setMaxLines(2);
+    title->setHeightFollowsText(true);
+    title->setFixedWidth(180);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(title);
     const QString when = stockAiConversationWhen(conversation, readProvider(clinicClockProvider));

@@ -93,6 +93,7 @@ QWidget* cardHint(const QString& icon, const QString& text, QWidget* parent)
     mark->setPixmap(iconPixmap(icon, appColors().inkMuted, 14));
     layout->addWidget(mark);
     auto* label = cardLabel(text, row);
+    label->setObjectName(QStringLiteral("cardHintText"));
     label->setProperty("textRole", QStringLiteral("caption"));
     label->setWordWrap(true);
     layout->addWidget(label, 1);
@@ -141,7 +142,8 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     m_factor
         = numberField(QStringLiteral("Cada unidade da nota contém"), &StockAiImportLine::unitsPerPurchaseText, 200);
     installInputFormatter(m_factor, stockQuantityInputFormatter());
-    row->addWidget(cardCaptioned(QStringLiteral("Cada unidade da nota contém"), m_factor, this), 0, Qt::AlignBottom);
+    row->addWidget(cardCaptioned(QStringLiteral("Cada unidade da nota contém"), withUnitSuffix(m_factor), this), 0,
+        Qt::AlignBottom);
     const QDate today = readProvider(clinicClockProvider).today();
     auto* expiry = new StockDateField(
         QStringLiteral("Vencimento"), line().expiry, today.addDays(-1825), today.addDays(5475),
@@ -163,9 +165,11 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     row->addWidget(cardCaptioned(QStringLiteral("Valor por unidade da NF (R$)"), m_cost, this), 0, Qt::AlignBottom);
     auto* scan = new AppIconButton(
         AppIconKind::qrCode, QStringLiteral("Ler código de barras (vale para todo o lote do item)"), this);
+    scan->setIconName(QStringLiteral("barcode_scanner"));
     scan->setObjectName(QStringLiteral("stockAiImportScan"));
     connect(scan, &AppIconButton::clicked, this, [this] { m_hooks.scanBarcode(m_key); });
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir item"), this);
+    remove->setIconName(QStringLiteral("delete"));
     remove->setObjectName(QStringLiteral("stockAiImportRemove"));
     connect(remove, &AppIconButton::clicked, this, [this] {
         m_import->removeLine(m_key);
@@ -180,9 +184,11 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     column->addLayout(row);
     m_lotChoice = buildLotChoice();
     column->addWidget(m_lotChoice);
-    m_conversion = cardLabel(QString(), this);
+    m_conversionRow = cardHint(QStringLiteral("swap_horiz"), QString(), this);
+    m_conversion = m_conversionRow->findChild<QLabel*>(QStringLiteral("cardHintText"));
     m_conversion->setObjectName(QStringLiteral("stockAiImportConversion"));
-    column->addWidget(m_conversion);
+    m_conversion->setProperty("textRole", QVariant());
+    column->addWidget(m_conversionRow);
     column->addWidget(buildHints());
     refresh();
 }
@@ -191,6 +197,25 @@ StockAiImportLine& StockAiImportLineCard::line() const
 {
     // The dialog drops a card before its line leaves the list.
     return *m_import->line(m_key);
+}
+
+QWidget* StockAiImportLineCard::withUnitSuffix(QLineEdit* field)
+{
+    // The item's stock unit after the field, as the conversion line names it.
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* unit = cardLabel(line().unitOrDefault(), box);
+    unit->setObjectName(QStringLiteral("stockAiImportFactorUnit"));
+    unit->setProperty("textRole", QStringLiteral("muted"));
+    box->setFixedWidth(field->width());
+    field->setParent(box);
+    field->setMinimumWidth(0);
+    field->setMaximumWidth(QWIDGETSIZE_MAX);
+    row->addWidget(field, 1);
+    row->addWidget(unit);
+    return box;
 }
 
 QLineEdit* StockAiImportLineCard::numberField(const QString& placeholder, QString StockAiImportLine::*text, int width)
@@ -355,7 +380,7 @@ QWidget* StockAiImportLineCard::buildHints()
         flow->addWidget(create);
     }
     if (!current.readBarcode.isEmpty())
-        flow->addWidget(cardHint(QStringLiteral("qr_code"),
+        flow->addWidget(cardHint(QStringLiteral("barcode_scanner"),
             QStringLiteral("Código %1 vale para todo o lote deste item.").arg(current.readBarcode), area));
     if (current.learnName)
         flow->addWidget(cardHint(QStringLiteral("bookmark"),
@@ -404,7 +429,7 @@ void StockAiImportLineCard::refresh()
     }
     m_lotChoice->setVisible(current.hitsExistingLot());
     const bool converts = current.factorThousandths() != 1000;
-    m_conversion->setVisible(converts);
+    m_conversionRow->setVisible(converts);
     if (converts)
         m_conversion->setText(
             QStringLiteral("Entrada no estoque: %1 a R$ %2 por %3")

@@ -56,6 +56,7 @@ private:
     QWidget* buildItemCell();
     QWidget* buildLotChoice();
     QWidget* buildHints();
+    QWidget* withUnitSuffix(QLineEdit* field);
     QLineEdit* numberField(const QString& placeholder, QString StockAiImportLine::*text, int width);
     void offerItems(const QString& query);
 
@@ -73,6 +74,7 @@ private:
     QLineEdit* m_batch = nullptr;
     QLineEdit* m_cost = nullptr;
     QLabel* m_conversion = nullptr;
+    QWidget* m_conversionRow = nullptr;
     QWidget* m_lotChoice = nullptr;
 };
 

@@ -44,7 +44,8 @@ StockSuppliersTab::StockSuppliersTab(QWidget* parent)
             const QString consequence = QStringLiteral(
                 "? Ele sai da lista e não pode mais ser escolhido em lançamentos novos. O que já entrou no estoque com "
                 "ele continua no histórico.");
-            whileAlive(this, deleteSupplierAsked(this, supplier, consequence), [this](bool deleted) {
+            // Only this list asks with an ordinary "Excluir": nothing that entered the stock with it is lost.
+            whileAlive(this, deleteSupplierAsked(this, supplier, consequence, false), [this](bool deleted) {
                 if (!deleted)
                     return;
                 // Told once the list no longer shows it.

@@ -83,6 +83,7 @@ StockTemplateEditorDialog::StockTemplateEditorDialog(StockTemplatesDialog* owner
     save->setObjectName(QStringLiteral("modelo-salvar"));
     setActions({ back, save });
     m_save = new SaveAction(this, save, QStringLiteral("Não foi possível salvar o modelo"));
+    m_save->setSavingLabel(QStringLiteral("Salvando..."));
     m_save->lockWhileSaving({ back, m_name, m_addItems, m_itemRows, m_chips });
     // The editor says why in its own error line; only a lost answer gets the notice that offers another try.
     m_save->setFailureNoticeShown(false);

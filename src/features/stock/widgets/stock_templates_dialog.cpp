@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/stock/models/stock_template_rules.h"
@@ -18,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,11 +58,16 @@ StockTemplatesDialog::StockTemplatesDialog(QWidget* context)
     m_errorLabel->setObjectName(QStringLiteral("stockTemplatesError"));
     m_errorLabel->setTextFormat(Qt::PlainText);
     fields()->addFullWidthField(m_errorLabel);
-    fields()->addFullWidthField(makeWrappedLabel(
+    m_spinner = new BusySpinner(28, appColors().sage500, this);
+    m_spinner->setObjectName(QStringLiteral("stockTemplatesSpinner"));
+    m_spinner->setMinimumHeight(120);
+    fields()->addFullWidthField(m_spinner);
+    m_help = makeWrappedLabel(
         QStringLiteral("Monte uma vez os insumos de base (ex.: Venoso: soro, equipo, jelco, garrote) e use na "
                        "composição das atividades, direto ou pela categoria. Corrigir o modelo vale para todas; o que "
                        "você tirar ou mudar numa atividade continua valendo só nela."),
-        this, "muted"));
+        this, "caption");
+    fields()->addFullWidthField(m_help);
     m_list = new QWidget;
     m_cards = new QVBoxLayout(m_list);
     m_cards->setContentsMargins(0, 0, 0, 0);
@@ -159,18 +166,36 @@ QCoro::Task<> StockTemplatesDialog::runDelete(QString templateId)
 void StockTemplatesDialog::redraw()
 {
     m_errorLabel->setText(m_error);
-    m_errorLabel->setVisible(!m_error.isEmpty());
+    // While loading the spinner stands alone.
+    m_errorLabel->setVisible(!m_loading && !m_error.isEmpty());
+    m_help->setVisible(!m_loading);
+    m_spinner->setVisible(m_loading);
     emptyLayout(m_cards);
-    if (m_loading) {
-        m_cards->addWidget(makeWrappedLabel(QStringLiteral("Carregando modelos…"), m_list, "muted"));
+    if (m_loading)
         return;
-    }
     if (m_templates.isEmpty())
         m_cards->addWidget(makeWrappedLabel(QStringLiteral("Nenhum modelo cadastrado ainda."), m_list, "muted"));
     for (const QJsonObject& stockTemplate : m_templates) {
         const bool confirming = m_deletePending == jsonIdAsString(stockTemplate.value(u"id"));
-        m_cards->addWidget(templateCardFrame(confirming ? deleteConfirmation(stockTemplate) : card(stockTemplate)));
+        QWidget* frame = templateCardFrame(confirming ? deleteConfirmation(stockTemplate) : card(stockTemplate));
+        if (!confirming) {
+            frame->setProperty("stockTemplate", stockTemplate);
+            frame->setCursor(Qt::PointingHandCursor);
+            frame->installEventFilter(this);
+        }
+        m_cards->addWidget(frame);
     }
+}
+
+bool StockTemplatesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("stockTemplate").isValid()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QJsonObject stockTemplate = watched->property("stockTemplate").toJsonObject();
+        openEditor(stockTemplate);
+        return true;
+    }
+    return AppFormDialog::eventFilter(watched, event);
 }
 
 QWidget* StockTemplatesDialog::card(const QJsonObject& stockTemplate)
@@ -191,8 +216,13 @@ QWidget* StockTemplatesDialog::card(const QJsonObject& stockTemplate)
     connect(edit, &QPushButton::clicked, this, [this, stockTemplate] { openEditor(stockTemplate); });
     row->addWidget(edit);
     const QString duplicate = QStringLiteral("Duplicar");
-    QAbstractButton* copy = width() >= 600 ? static_cast<QAbstractButton*>(makeTextButton(duplicate))
-                                           : new AppIconButton(AppIconKind::copy, duplicate);
+    QAbstractButton* copy = nullptr;
+    if (width() >= 600) {
+        copy = makeTextButton(duplicate);
+        copy->setIcon(appIcon(AppIconKind::copy, appColors().inkSoft, 18));
+    } else {
+        copy = new AppIconButton(AppIconKind::copy, duplicate);
+    }
     connect(copy, &QAbstractButton::clicked, this,
         [this, stockTemplate] { openEditor(duplicatedStockTemplate(stockTemplate)); });
     row->addWidget(copy);
@@ -230,7 +260,7 @@ QWidget* StockTemplatesDialog::deleteConfirmation(const QJsonObject& stockTempla
     });
     QPushButton* confirm = makeFilledButton(QStringLiteral("Excluir"));
     confirm->setObjectName(QStringLiteral("stockTemplateConfirmDelete"));
-    confirm->setProperty("tone", QStringLiteral("danger"));
+    confirm->setProperty("variant", QStringLiteral("danger"));
     // One deletion at a time: the button stays off until the service answered.
     confirm->setEnabled(!m_deleting);
     const QString id = jsonIdAsString(stockTemplate.value(u"id")).value_or(QString());

@@ -34,6 +34,10 @@ public:
 Q_SIGNALS:
     void stockItemsLoaded();
 
+protected:
+    // A tap on a template's card opens it, as its "Editar" does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCoro::Task<> runLoad();
     QCoro::Task<> runDelete(QString templateId);
@@ -50,6 +54,8 @@ private:
     JsonList m_categories;
     std::optional<QString> m_deletePending;
     QLabel* m_errorLabel = nullptr;
+    QWidget* m_help = nullptr;
+    QWidget* m_spinner = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_cards = nullptr;
 };

@@ -52,12 +52,12 @@ RecordCardContent supplierCardContent(bool withBadges, bool withEmail)
     return content;
 }
 
-QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier, QString consequence)
+QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier, QString consequence, bool inErrorColour)
 {
     const QPointer<QWidget> guard(context);
     const ConfirmOptions question { QStringLiteral("Excluir fornecedor"),
         QStringLiteral("Excluir \"%1\"").arg(readText(supplier, u"name")) + consequence, QStringLiteral("Excluir"),
-        QStringLiteral("Cancelar"), true };
+        QStringLiteral("Cancelar"), inErrorColour };
     const bool confirmed = co_await confirmAction(context, question);
     if (!confirmed || !guard)
         co_return false;

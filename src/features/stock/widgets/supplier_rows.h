@@ -13,9 +13,9 @@ namespace oravela {
 RecordCardContent supplierCardContent(bool withBadges, bool withEmail);
 QList<RecordCardBadge> supplierCardBadges(const QJsonObject& supplier);
 
-// Asks "Excluir fornecedor" (the question's text after the name: `consequence`) and deletes; true once the
-// service deleted it. A refusal is told here.
+// Asks "Excluir fornecedor" (the question's text after the name: `consequence`; its "Excluir" in the error
+// colour unless told) and deletes; true once the service deleted it. A refusal is told here.
 QCoro::Task<bool> deleteSupplierAsked(
-    QWidget* context, QJsonObject supplier, QString consequence = QStringLiteral("?"));
+    QWidget* context, QJsonObject supplier, QString consequence = QStringLiteral("?"), bool inErrorColour = true);
 
 } // namespace oravela
