@@ -149,8 +149,14 @@ TEST_F(StockDialogsTest, TheBarcodePromptTakesAScannedCodeWithoutItsBlanks)
     bool done = false;
     StockBarcodeDialog* dialog = prompt(code, done);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(button(dialog, QStringLiteral("Usar câmera")), nullptr) << "no camera on the desktop";
     ASSERT_TRUE(waitUntil([&] { return dialog->codeField()->hasFocus(); }));
+    type(dialog->codeField(), QStringLiteral("789"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Usar câmera")));
+    settleLayouts();
+    EXPECT_TRUE(dialog->isVisible()) << "the desktop's camera scans nothing";
+    EXPECT_EQ(dialog->codeField()->text(), u"789");
+    EXPECT_FALSE(done);
+    dialog->codeField()->clear();
     QTest::keyClick(dialog->codeField(), Qt::Key_Return);
     type(dialog->codeField(), QStringLiteral("   "));
     ASSERT_TRUE(click(dialog, QStringLiteral("Confirmar")));
