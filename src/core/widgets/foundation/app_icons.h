@@ -103,6 +103,10 @@ enum class AppIconKind {
     print,
     receiptLong,
     personPinCircle,
+    folder,
+    insights,
+    shoppingCart,
+    warehouse,
 };
 
 // The registry name of the icon.
