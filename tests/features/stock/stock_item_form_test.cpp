@@ -21,6 +21,7 @@
 #include "features/stock/stock_item_form.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_item_form_parts.h"
+#include "features/stock/widgets/stock_kit_component_row.h"
 #include "features/stock/widgets/stock_kit_composition_section.h"
 #include "features/stock/widgets/stock_picker_dialog.h"
 
@@ -280,6 +281,23 @@ TEST_F(StockItemFormTest, EditingAKitRemovesDroppedAndZeroedComponentsAndNamesTh
     EXPECT_EQ(section->quantityField("si7")->text(), u"0,5");
     EXPECT_EQ(dialog->costMode(), u"per_insumo") << "its stored cost is its components' total";
     EXPECT_FALSE(shows(dialog, "Quantidade inicial"));
+    // A narrow row puts the name on a line of its own, the quantity and the remove button under it.
+    auto* row = qobject_cast<StockKitComponentRow*>(section->quantityField("si7")->parentWidget());
+    ASSERT_NE(row, nullptr);
+    auto* remove = section->findChild<QWidget*>(QStringLiteral("stockKitRemove-si7"));
+    QLabel* name = nullptr;
+    for (QLabel* label : row->findChildren<QLabel*>())
+        if (label->text() == u"Sugador descartável")
+            name = label;
+    ASSERT_NE(name, nullptr);
+    for (const auto& [width, stacked] : { std::pair { 560, true }, std::pair { 640, false } }) {
+        row->resize(width, 120);
+        row->layout()->activate();
+        EXPECT_EQ(row->isStacked(), stacked) << width;
+        const int nameBottom = name->mapTo(row, QPoint(0, name->height())).y();
+        EXPECT_EQ(section->quantityField("si7")->y() >= nameBottom, stacked) << width;
+        EXPECT_GT(remove->x() + remove->width(), width - 8) << "at the right end, " << width;
+    }
 
     retype(section->quantityField("si2"), QStringLiteral("0"));
     retype(section->quantityField("si7"), QStringLiteral("1,5"));
