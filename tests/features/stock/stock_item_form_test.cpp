@@ -14,6 +14,8 @@
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -114,6 +116,11 @@ TEST_F(StockItemFormTest, ANewItemKeepsExactQuantitiesAndCostsAndRefusesAmbiguou
 {
     StockItemFormDialog* dialog = open(demoInputs());
     EXPECT_EQ(dialog->windowTitle(), u"Novo item");
+    // The usage choice: a drop for what is used up, infinity for what is used again.
+    QList<std::optional<AppIconKind>> usageIcons;
+    for (QWidget* segment : part<AppSegmentedBar>(dialog, "estoque-tipo-de-uso")->segments())
+        usageIcons.append(qobject_cast<SegmentButton*>(segment)->icon());
+    EXPECT_EQ(usageIcons, (QList<std::optional<AppIconKind>> { AppIconKind::waterDrop, AppIconKind::allInclusive }));
     type(edit(dialog, "stockItemName"), QStringLiteral("Gaze estéril"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "stockItemCategory"), QStringLiteral("Descartáveis")));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "estoque-3"), QStringLiteral("Almoxarifado")));

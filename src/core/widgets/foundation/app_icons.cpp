@@ -205,6 +205,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("shopping_cart");
     case AppIconKind::warehouse:
         return QStringLiteral("warehouse");
+    case AppIconKind::waterDrop:
+        return QStringLiteral("water_drop");
+    case AppIconKind::allInclusive:
+        return QStringLiteral("all_inclusive");
     }
     return {};
 }

@@ -107,6 +107,8 @@ enum class AppIconKind {
     insights,
     shoppingCart,
     warehouse,
+    waterDrop,
+    allInclusive,
 };
 
 // The registry name of the icon.
