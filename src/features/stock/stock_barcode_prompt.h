@@ -14,7 +14,7 @@ inline const QString stockBarcodePromptKey = QStringLiteral("stock_barcode");
 
 // Reads one product barcode: a hand scanner types the code and Enter into the focused field, or the user
 // types it and confirms. Answers the code without the blanks around it; none when the prompt was closed.
-// An empty code keeps the prompt open. This desktop build has no camera scan, so none is offered.
+// An empty code keeps the prompt open; the camera scan answers nothing on the desktop, which keeps it open too.
 QCoro::Task<std::optional<QString>> promptStockBarcode(QWidget* context);
 
 } // namespace oravela

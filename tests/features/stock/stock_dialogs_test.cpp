@@ -3,6 +3,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "features/stock/models/stock_picker_row_model.h"
@@ -103,6 +104,9 @@ TEST_F(StockDialogsTest, ConcluirWithNothingAnswersAnEmptySelectionAndCancelNone
     EXPECT_TRUE(shows(picker, "Nenhum insumo nesta categoria."));
     ASSERT_TRUE(waitUntil([&] { return stockPickerLineQuantity(picker, "x") == u"2"; }));
     EXPECT_EQ(picker->findChild<ElidedLabel*>()->text(), u"Item") << "an id the list lacks";
+    // The steps are the minus and plus in a circle.
+    EXPECT_EQ(findNamed<AppIconButton>(picker, "stock-picker-menos-x")->iconName(), u"remove_circle_outline");
+    EXPECT_EQ(findNamed<AppIconButton>(picker, "stock-picker-mais-x")->iconName(), u"add_circle_outline");
     ASSERT_TRUE(stepStockPickerLine(picker, "x", -2));
     ASSERT_TRUE(waitUntil([&] { return shows(picker, "Marque os itens ao lado."); }));
     ASSERT_TRUE(click(picker, QStringLiteral("Concluir")));
@@ -149,8 +153,14 @@ TEST_F(StockDialogsTest, TheBarcodePromptTakesAScannedCodeWithoutItsBlanks)
     bool done = false;
     StockBarcodeDialog* dialog = prompt(code, done);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(button(dialog, QStringLiteral("Usar câmera")), nullptr) << "no camera on the desktop";
     ASSERT_TRUE(waitUntil([&] { return dialog->codeField()->hasFocus(); }));
+    type(dialog->codeField(), QStringLiteral("789"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Usar câmera")));
+    settleLayouts();
+    EXPECT_TRUE(dialog->isVisible()) << "the desktop's camera scans nothing";
+    EXPECT_EQ(dialog->codeField()->text(), u"789");
+    EXPECT_FALSE(done);
+    dialog->codeField()->clear();
     QTest::keyClick(dialog->codeField(), Qt::Key_Return);
     type(dialog->codeField(), QStringLiteral("   "));
     ASSERT_TRUE(click(dialog, QStringLiteral("Confirmar")));

@@ -14,6 +14,8 @@
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -21,6 +23,7 @@
 #include "features/stock/stock_item_form.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_item_form_parts.h"
+#include "features/stock/widgets/stock_kit_component_row.h"
 #include "features/stock/widgets/stock_kit_composition_section.h"
 #include "features/stock/widgets/stock_picker_dialog.h"
 
@@ -113,6 +116,11 @@ TEST_F(StockItemFormTest, ANewItemKeepsExactQuantitiesAndCostsAndRefusesAmbiguou
 {
     StockItemFormDialog* dialog = open(demoInputs());
     EXPECT_EQ(dialog->windowTitle(), u"Novo item");
+    // The usage choice: a drop for what is used up, infinity for what is used again.
+    QList<std::optional<AppIconKind>> usageIcons;
+    for (QWidget* segment : part<AppSegmentedBar>(dialog, "estoque-tipo-de-uso")->segments())
+        usageIcons.append(qobject_cast<SegmentButton*>(segment)->icon());
+    EXPECT_EQ(usageIcons, (QList<std::optional<AppIconKind>> { AppIconKind::waterDrop, AppIconKind::allInclusive }));
     type(edit(dialog, "stockItemName"), QStringLiteral("Gaze estéril"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "stockItemCategory"), QStringLiteral("Descartáveis")));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "estoque-3"), QStringLiteral("Almoxarifado")));
@@ -280,6 +288,23 @@ TEST_F(StockItemFormTest, EditingAKitRemovesDroppedAndZeroedComponentsAndNamesTh
     EXPECT_EQ(section->quantityField("si7")->text(), u"0,5");
     EXPECT_EQ(dialog->costMode(), u"per_insumo") << "its stored cost is its components' total";
     EXPECT_FALSE(shows(dialog, "Quantidade inicial"));
+    // A narrow row puts the name on a line of its own, the quantity and the remove button under it.
+    auto* row = qobject_cast<StockKitComponentRow*>(section->quantityField("si7")->parentWidget());
+    ASSERT_NE(row, nullptr);
+    auto* remove = section->findChild<QWidget*>(QStringLiteral("stockKitRemove-si7"));
+    QLabel* name = nullptr;
+    for (QLabel* label : row->findChildren<QLabel*>())
+        if (label->text() == u"Sugador descartável")
+            name = label;
+    ASSERT_NE(name, nullptr);
+    for (const auto& [width, stacked] : { std::pair { 560, true }, std::pair { 640, false } }) {
+        row->resize(width, 120);
+        row->layout()->activate();
+        EXPECT_EQ(row->isStacked(), stacked) << width;
+        const int nameBottom = name->mapTo(row, QPoint(0, name->height())).y();
+        EXPECT_EQ(section->quantityField("si7")->y() >= nameBottom, stacked) << width;
+        EXPECT_GT(remove->x() + remove->width(), width - 8) << "at the right end, " << width;
+    }
 
     retype(section->quantityField("si2"), QStringLiteral("0"));
     retype(section->quantityField("si7"), QStringLiteral("1,5"));

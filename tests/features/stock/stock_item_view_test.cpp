@@ -3,6 +3,7 @@
 
 #include "core/auth/auth_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -160,7 +161,15 @@ TEST_F(StockItemViewTest, EditOpensTheFormOnTheNewestRecordAndClosingReloadsTheP
     form->reject();
     const size_t loads = itemRequests().size();
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockItemFormDialog>() == nullptr; }));
-    ASSERT_TRUE(click(dialog, "Fechar"));
+    EXPECT_EQ(button(dialog, "Fechar"), nullptr) << "the title's close button is the one way out";
+    const auto* entry = dialog->findChild<AppCreateButton*>("stockViewEntry");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->leadingIcon(), AppIconKind::add);
+    EXPECT_FALSE(button(dialog, "Editar")->icon().isNull());
+    const auto* link = dialog->findChild<QPushButton*>("stockViewSuppliers");
+    EXPECT_FALSE(link->icon().isNull()) << "the link's open-in-new mark";
+    EXPECT_TRUE(link->styleSheet().contains("underline"));
+    dialog->dialogTitle()->closeButton()->click();
     ASSERT_TRUE(settled(screen, loads + 1)) << "the page reloads when the view closes";
 }
 
@@ -243,6 +252,7 @@ TEST_F(StockItemViewTest, WithoutLotsItOffersTheFirstEntryAndNarrowWindowsStackT
     }));
     EXPECT_EQ(empty->title(), u"Nenhum lote com saldo");
     EXPECT_EQ(empty->message(), u"A entrada cria o lote com validade e valor.");
+    EXPECT_EQ(empty->iconName(), u"layers");
     EXPECT_EQ(dialog->lotsTable(), nullptr);
 
     // The figures follow the width the window leaves the dialog.

@@ -278,7 +278,11 @@ TEST_F(StockMovementDialogTest, TheItemViewsEntryIsThePagesMovementWithTheOtherC
     ASSERT_NE(view, nullptr);
     const size_t pageLoads = itemRequests().size();
     const size_t viewLoads = service().requestsTo("GET", "/v1/stock/items/si1").size();
-    clickWidget(findNamed<QPushButton>(view, "stockViewEntry"));
+    auto* entry = findNamed<QAbstractButton>(view, "stockViewEntry");
+    ASSERT_NE(entry, nullptr);
+    // Clicked once laid out, as a user sees it.
+    ASSERT_TRUE(waitUntil([&] { return entry->height() > 0; }));
+    clickWidget(entry);
     StockMovementDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockMovementDialog>({ view })) != nullptr; }));
     EXPECT_EQ(dialog->state().fields().type, u"in");

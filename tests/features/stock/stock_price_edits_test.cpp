@@ -156,6 +156,16 @@ TEST_F(StockPriceEditsTest, AFailedLotLeavesTheOthersSavedAndTheNextSaveSendsOnl
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockCostDialog>() == nullptr; }));
     EXPECT_EQ(puts("/v1/stock/items/si1/lots/lt1").size(), 1u) << "the saved lot is not sent again";
     EXPECT_EQ(puts("/v1/stock/items/si1/lots/lt2").size(), 2u);
+
+    // While a cost is on its way the button says so and nothing else can be pressed.
+    dialog = openCost(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->costField("lt1") != nullptr; }));
+    service().replace("PUT", "/v1/stock/items/si1/lots/lt1", FakeAnswer::hanging());
+    retype(dialog->costField("lt1"), QStringLiteral("2900"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvando...") != nullptr; }));
+    EXPECT_FALSE(button(dialog, "Cancelar")->isEnabled());
 }
 
 TEST_F(StockPriceEditsTest, AReusableItemEditsItsOwnCostAndAFailedLotsLoadOffersARetry)

@@ -155,6 +155,8 @@ TEST_F(StockScreenTest, TheMovementsTableSortsByValueAndShowsWhoMovedIt)
     const JsonList movements {
         QJsonObject { { "id", "m1" }, { "created_at", "2026-03-02T10:00:00Z" }, { "type", "out" },
             { "professional_name", "Dra. Ana" },
+            { "reason", "Perda por armazenamento fora da temperatura indicada pelo fabricante na embalagem" },
+            { "notes", "Caixa aberta encontrada no fundo do armário da sala 2, sem etiqueta de abertura" },
             { "user", QJsonObject { { "name", "Bruno" }, { "avatar_url", "https://fotos.example/b.png" } } } },
         QJsonObject { { "id", "m2" }, { "created_at", "2026-03-01T09:00:00-03:00" }, { "type", "in" } },
         QJsonObject { { "id", "m3" }, { "type", "consumption" }, { "user", QJsonObject { { "name", "ana" } } } },
@@ -211,6 +213,13 @@ TEST_F(StockScreenTest, TheMovementsTableSortsByValueAndShowsWhoMovedIt)
     EXPECT_EQ(cell(1, "Quem fez", Qt::DisplayRole).toString(), u"—");
     EXPECT_FALSE(cell(1, "Quem fez", JsonRecordModel::AvatarRole).isValid()) << "no picture beside the dash";
     EXPECT_FALSE(cell(1, "Profissional", JsonRecordModel::AvatarRole).isValid());
+    // A long reason or note is cut rather than widening its column.
+    for (const char* title : { "Motivo", "Observação" }) {
+        const int index = column(title);
+        const QString text = cell(0, title, Qt::DisplayRole).toString();
+        EXPECT_LT(view->columnWidth(index), view->fontMetrics().horizontalAdvance(text) / 2) << title;
+        EXPECT_LE(view->columnWidth(index), 200) << title;
+    }
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_movements_table"));
     dialog->reject();

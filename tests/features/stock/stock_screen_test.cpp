@@ -15,6 +15,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/scope/unit_selection_dialog.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -446,13 +447,21 @@ TEST_F(StockScreenTest, AnEmptyStockAndAnEmptyKitsTabEachShowTheirOwnEmptyState)
 {
     service().replace("GET", "/v1/stock/items", FakeAnswer::json(stockPageAnswer(QJsonArray(), 1, 1, 0)));
     StockScreen* screen = open();
+    const auto emptyIcon = [screen] {
+        for (const EmptyState* empty : screen->findChildren<EmptyState*>())
+            if (empty->isVisible())
+                return empty->iconName();
+        return QString();
+    };
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Nenhum item no estoque"); }));
     EXPECT_TRUE(shows(screen, "Cadastre itens para controlar seu estoque."));
     EXPECT_NE(button(screen, "Novo item"), nullptr);
+    EXPECT_EQ(emptyIcon(), u"inventory_2");
     clickStockTab(screen, 1);
     ASSERT_TRUE(settled(screen, 2));
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Nenhum kit cadastrado"); }));
     EXPECT_TRUE(shows(screen, "Cadastre kits para agrupar insumos usados em procedimentos."));
+    EXPECT_EQ(emptyIcon(), u"folder");
     EXPECT_FALSE(shows(screen, "Nenhum item no estoque"));
     clickStockTab(screen, 0);
     ASSERT_TRUE(settled(screen, 3));
@@ -558,6 +567,30 @@ TEST_F(StockScreenTest, TheHeaderOffersItsActionsInOrder)
     EXPECT_EQ(styleOf("Novo item"), AppCreateButtonStyle::primary);
     EXPECT_EQ(styleOf("Novo kit"), AppCreateButtonStyle::accent);
     EXPECT_EQ(styleOf("Relatórios"), AppCreateButtonStyle::report);
+    const auto iconOf = [&](const QString& label) {
+        for (AppCreateButton* button : screen->findChildren<AppCreateButton*>())
+            if (button->text() == label)
+                return button->leadingIcon();
+        return std::optional<AppIconKind>();
+    };
+    EXPECT_EQ(iconOf("Novo item"), AppIconKind::add);
+    EXPECT_EQ(iconOf("Novo kit"), AppIconKind::folder);
+    EXPECT_EQ(iconOf("Pedido feito"), AppIconKind::shoppingCart);
+    EXPECT_EQ(iconOf("Davidadudo por IA"), AppIconKind::autoAwesome);
+    EXPECT_EQ(iconOf("Revezazu DE"), AppIconKind::insights);
+    const auto* tabs = screen->findChild<AppTabBar*>(QStringLiteral("stockTabs"));
+    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::inventory);
+    EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::folder);
+
+    // The alarming figures are red on a pale red, the money and the soon-expiring gold on cream.
+    const AppColorsExt& colors = appColors();
+    for (const auto& [label, accent] : std::initializer_list<std::pair<const char*, QColor>> {
+             { "Críticos", colors.danger }, { "Vencendo (30 dias)", colors.gold600 }, { "Vencidos", colors.danger },
+             { "Valor total", colors.gold600 } })
+        EXPECT_EQ(stockKpi(screen, label)->look().iconColor, accent) << label;
+    EXPECT_FALSE(stockKpi(screen, "Insumos")->look().iconColor.isValid()) << "the count stays neutral";
+    settleLayouts();
+    grabToPng(screen, QStringLiteral("stock_screen_header"));
 }
 
 TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff)
@@ -660,13 +693,16 @@ TEST_F(StockScreenTest, TheFirstFrameWithRowsAlreadyHasTheFinalLayout)
 TEST_F(StockScreenTest, TheRowsAreDimmedWhileNewerOnesAreOnTheirWay)
 {
     StockScreen* screen = open();
-    EXPECT_EQ(screen->table()->graphicsEffect(), nullptr);
+    // The whole items area fades: the rows, the cards of a narrow window and the no-match text alike.
+    QWidget* area = screen->table()->parentWidget();
+    ASSERT_TRUE(area->isAncestorOf(screen->findChild<QWidget*>(QStringLiteral("stockNoMatch"))));
+    EXPECT_EQ(area->graphicsEffect(), nullptr);
     service().replace("GET", "/v1/stock/items", FakeAnswer::hanging());
     searchStock(screen, "luva");
     ASSERT_TRUE(waitUntil([&] { return screen->state().isRefreshing(); }));
-    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(screen->table()->graphicsEffect());
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(area->graphicsEffect());
     ASSERT_TRUE(dim);
-    EXPECT_DOUBLE_EQ(dim->opacity(), 0.55);
+    EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(dim->opacity(), 0.55); }));
     EXPECT_FALSE(shownNames(screen).isEmpty()) << "the former rows stay in sight";
 }
 

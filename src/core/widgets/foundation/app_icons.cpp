@@ -197,6 +197,18 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("receipt_long");
     case AppIconKind::personPinCircle:
         return QStringLiteral("person_pin_circle");
+    case AppIconKind::folder:
+        return QStringLiteral("folder");
+    case AppIconKind::insights:
+        return QStringLiteral("insights");
+    case AppIconKind::shoppingCart:
+        return QStringLiteral("shopping_cart");
+    case AppIconKind::warehouse:
+        return QStringLiteral("warehouse");
+    case AppIconKind::waterDrop:
+        return QStringLiteral("water_drop");
+    case AppIconKind::allInclusive:
+        return QStringLiteral("all_inclusive");
     }
     return {};
 }

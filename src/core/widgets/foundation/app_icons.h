@@ -103,6 +103,12 @@ enum class AppIconKind {
     print,
     receiptLong,
     personPinCircle,
+    folder,
+    insights,
+    shoppingCart,
+    warehouse,
+    waterDrop,
+    allInclusive,
 };
 
 // The registry name of the icon.

@@ -21,6 +21,8 @@
 #include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -50,6 +52,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -315,8 +318,8 @@ QWidget* StockScreen::buildToolbar()
     auto* row = new QHBoxLayout(toolbar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    m_tabs = new AppTabBar(
-        { AppTab { QStringLiteral("Insumos"), std::nullopt }, AppTab { QStringLiteral("Kits"), std::nullopt } },
+    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Insumos"), AppIconKind::inventory },
+                               AppTab { QStringLiteral("Kits"), AppIconKind::folder } },
         toolbar);
     m_tabs->setObjectName(QStringLiteral("stockTabs"));
     connect(m_tabs, &AppTabBar::tabClicked, m_state,
@@ -638,16 +641,7 @@ void StockScreen::redraw()
     redrawFilters();
     redrawItemsArea();
     m_progress->setVisible(m_state->isRefreshing());
-    // The rows stay readable but dimmed while newer ones are on their way.
-    if (m_state->isRefreshing() != bool(m_table->graphicsEffect())) {
-        if (m_state->isRefreshing()) {
-            auto* dim = new QGraphicsOpacityEffect(m_table);
-            dim->setOpacity(0.55);
-            m_table->setGraphicsEffect(dim);
-        } else {
-            m_table->setGraphicsEffect(nullptr);
-        }
-    }
+    dimItemsArea(m_state->isRefreshing());
     redrawRequestBar();
     QStringList editable;
     if (stockCanMarkRequested())
@@ -670,6 +664,28 @@ void StockScreen::redraw()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+void StockScreen::dimItemsArea(bool dim)
+{
+    // The rows (or cards, or the no-match text) stay readable but fade while newer ones are on their way.
+    if (dim == bool(m_itemsArea->graphicsEffect()))
+        return;
+    if (!dim) {
+        m_itemsArea->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(m_itemsArea);
+    m_itemsArea->setGraphicsEffect(effect);
+    if (motionReduced()) {
+        effect->setOpacity(0.55);
+        return;
+    }
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(150);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.55);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void StockScreen::rebuildHeader()
 {
     const qint64 total = m_state->total();
@@ -689,7 +705,7 @@ void StockScreen::rebuildHeader()
     QList<QWidget*> actions;
     auto* newItem = new AppCreateButton(QStringLiteral("Novo item"), AppIconKind::add);
     connect(newItem, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(false); });
-    auto* newKit = new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::accent);
+    auto* newKit = new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::folder, AppCreateButtonStyle::accent);
     connect(newKit, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(true); });
     actions << newItem << newKit;
     auto* templates
@@ -699,8 +715,8 @@ void StockScreen::rebuildHeader()
         [this] { whileAlive(this, StockTemplatesDialog::show(this), [] {}); });
     actions.append(templates);
     if (stockCanMarkRequested()) {
-        auto* ordered
-            = new AppCreateButton(QStringLiteral("Pedido feito"), AppIconKind::check, AppCreateButtonStyle::tonal);
+        auto* ordered = new AppCreateButton(
+            QStringLiteral("Pedido feito"), AppIconKind::shoppingCart, AppCreateButtonStyle::tonal);
         connect(ordered, &AppCreateButton::clicked, m_state,
             [this] { m_state->requests().setOn(!m_state->requests().isOn()); });
         actions.append(ordered);
@@ -711,7 +727,7 @@ void StockScreen::rebuildHeader()
     connect(import, &AppCreateButton::clicked, this, &StockScreen::importInvoice);
     actions.append(import);
     auto* assistant
-        = new AppCreateButton(QStringLiteral("Revezazu DE"), AppIconKind::chat, AppCreateButtonStyle::tonal);
+        = new AppCreateButton(QStringLiteral("Revezazu DE"), AppIconKind::insights, AppCreateButtonStyle::tonal);
     assistant->setObjectName(QStringLiteral("stockAssistant"));
     connect(assistant, &AppCreateButton::clicked, this, [this] { whileAlive(this, StockAiDialog::show(this), [] {}); });
     actions.append(assistant);
@@ -761,6 +777,7 @@ void StockScreen::rebuildEmptyState()
     auto* create
         = new AppCreateButton(kits ? QStringLiteral("Novo kit") : QStringLiteral("Novo item"), AppIconKind::add);
     connect(create, &AppCreateButton::clicked, m_actions, [this, kits] { m_actions->openItemForm(kits); });
+    empty->setIconName(appIconName(kits ? AppIconKind::folder : AppIconKind::inventory));
     empty->setAction(create);
     m_scaffold->setEmptyState(empty);
 }
@@ -780,8 +797,8 @@ void StockScreen::redrawLocations()
     // A single stock needs no chips: the bar is hidden, and filled for the stocks it shows with.
     if (locations.size() <= 1)
         return;
-    QList<AppTabChipItem> chips { AppTabChipItem {
-        QStringLiteral("Todos"), m_state->filters().locationIds.empty(), [this] { m_state->clearLocations(); } } };
+    QList<AppTabChipItem> chips { AppTabChipItem { QStringLiteral("Todos"), m_state->filters().locationIds.empty(),
+        [this] { m_state->clearLocations(); }, AppIconKind::warehouse } };
     for (const QJsonObject& location : locations) {
         const QString id = location.value(u"id").toVariant().toString();
         chips.append(AppTabChipItem { location.value(u"name").toString(), m_state->filters().locationIds.contains(id),
@@ -813,6 +830,14 @@ void StockScreen::redrawKpis()
     m_kpis[2]->setValue(QString::number(summary.value(u"expiring_count").toInteger(0)));
     m_kpis[3]->setValue(QString::number(summary.value(u"expired_count").toInteger(0)));
     m_kpis[4]->setValue(formatStockCurrency(summary.value(u"total_value"), summary.value(u"costs_hidden").toBool()));
+    // Set at each redraw, so a theme chosen since then gives its own reds and golds.
+    const AppColorsExt& colors = appColors();
+    const KpiCard::Look alert { colors.danger, withOpacity(colors.danger, 0.12), {}, {} };
+    const KpiCard::Look gold { colors.gold600, colors.gold50, {}, {} };
+    m_kpis[1]->setLook(alert);
+    m_kpis[2]->setLook(gold);
+    m_kpis[3]->setLook(alert);
+    m_kpis[4]->setLook(gold);
 }
 
 void StockScreen::redrawFilters()

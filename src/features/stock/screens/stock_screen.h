@@ -70,6 +70,7 @@ private:
     void cardActivated(const QJsonObject& row);
     bool compact() const;
     void showItemsLayout();
+    void dimItemsArea(bool dim);
     void rebuildHeader();
     void rebuildEmptyState();
     void redraw();

@@ -1,5 +1,7 @@
 #include "features/stock/widgets/stock_barcode_dialog.h"
 
+#include "core/async/while_alive.h"
+#include "core/device/camera_barcode_scanner.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -18,7 +20,8 @@ StockBarcodeDialog::StockBarcodeDialog(QWidget* context)
     : AppFormDialog(context, QStringLiteral("Ler código de barras"))
 {
     setObjectName(QStringLiteral("stockBarcodeDialog"));
-    auto* hint = new QLabel(QStringLiteral("Aponte o leitor para o código do produto e bipe."));
+    auto* hint
+        = new QLabel(QStringLiteral("Aponte o leitor para o código do produto e bipe. Sem leitor, use a câmera."));
     hint->setProperty("textRole", QStringLiteral("muted"));
     hint->setWordWrap(true);
     fields()->addFullWidthField(hint);
@@ -30,12 +33,15 @@ StockBarcodeDialog::StockBarcodeDialog(QWidget* context)
     connect(m_code, &QLineEdit::returnPressed, this, &StockBarcodeDialog::submit);
 
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    QPushButton* camera = makeOutlinedButton(QStringLiteral("Usar câmera"));
+    camera->setIcon(themedIcon(u"photo_camera", appColors().sage700));
     QPushButton* confirm = makeFilledButton(QStringLiteral("Confirmar"));
-    cancel->setAutoDefault(false);
-    confirm->setAutoDefault(false);
+    for (QPushButton* action : { cancel, camera, confirm })
+        action->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(camera, &QPushButton::clicked, this, &StockBarcodeDialog::useCamera);
     connect(confirm, &QPushButton::clicked, this, &StockBarcodeDialog::submit);
-    setActions({ cancel, confirm });
+    setActions({ cancel, camera, confirm });
 }
 
 void StockBarcodeDialog::showEvent(QShowEvent* event)
@@ -50,6 +56,16 @@ void StockBarcodeDialog::submit()
     const QString code = m_code->text().trimmed();
     if (!code.isEmpty())
         closeWith(code);
+}
+
+void StockBarcodeDialog::useCamera()
+{
+    whileAlive(this, scanBarcodeWithCamera(), [this](std::optional<QString> scanned) {
+        const QString code = scanned.value_or(QString()).trimmed();
+        // The scan may end after the dialog was put away: only a dialog still shown answers with it.
+        if (!code.isEmpty() && isVisible())
+            closeWith(code);
+    });
 }
 
 QCoro::Task<std::optional<QString>> promptStockBarcode(QWidget* context)

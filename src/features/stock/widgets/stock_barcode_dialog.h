@@ -21,6 +21,7 @@ protected:
 
 private:
     void submit();
+    void useCamera();
 
     QLineEdit* m_code = nullptr;
 };

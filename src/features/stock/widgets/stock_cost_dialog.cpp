@@ -3,6 +3,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -43,7 +44,8 @@ bool stockCostReusable(const QJsonObject& item) { return item.value(u"usage_type
 
 StockCostDialog::StockCostDialog(
     QWidget* context, QJsonObject item, StockCostRights rights, std::function<void()> onSaved)
-    : AppFormDialog(context, QStringLiteral("Editar custo"), FormDialogSizing { .requestedWidth = 480 })
+    : AppFormDialog(context, QStringLiteral("Editar custo"),
+        FormDialogSizing { .requestedWidth = AppBreakpoints::isWide(context) ? 480 : 420 })
     , m_item(std::move(item))
     , m_rights(rights)
     , m_onSaved(std::move(onSaved))
@@ -64,6 +66,7 @@ StockCostDialog::StockCostDialog(
     setActions({ cancel, m_confirm });
     m_save = new SaveAction(this, m_confirm, QStringLiteral("Não foi possível salvar o custo"));
     m_save->lockWhileSaving({ cancel, m_body });
+    m_save->setSavingLabel(QStringLiteral("Salvando..."));
     load();
 }
 

@@ -578,10 +578,12 @@ void StockItemFormDialog::refreshChoices()
     };
     m_usageBar->setItems({ { .label = QStringLiteral("Consumível"),
                                .selected = !reusable,
-                               .onTap = [chooseUsage] { chooseUsage(QStringLiteral("consumable")); } },
-        { .label = QStringLiteral("Reutilizável"), .selected = reusable, .onTap = [chooseUsage] {
-             chooseUsage(QStringLiteral("reusable"));
-         } } });
+                               .onTap = [chooseUsage] { chooseUsage(QStringLiteral("consumable")); },
+                               .icon = AppIconKind::waterDrop },
+        { .label = QStringLiteral("Reutilizável"),
+            .selected = reusable,
+            .onTap = [chooseUsage] { chooseUsage(QStringLiteral("reusable")); },
+            .icon = AppIconKind::allInclusive } });
     m_usageCaption->setText(reusable
             ? QStringLiteral("Não baixa do estoque. Cada uso soma o custo por uso ao custo da "
                              "atividade (ex.: cadeira de massagem por minuto, garrote por uso).")

@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -18,6 +19,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/stock/models/stock_deletion.h"
@@ -109,10 +111,6 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
         history->layout()->addWidget(new StockMovementsHistoryView({ .itemId = stockItemId(m_item) }, history));
     });
     fields()->addFullWidthField(tabs);
-    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    setActions({ close });
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockItemViewDialog::rightsChanged);
     load();
     redraw();
@@ -192,6 +190,7 @@ void StockItemViewDialog::redraw()
     const qsizetype zeroed = all.size() - active.size();
     if (zeroed > 0) {
         QPushButton* old = makeTextButton(QStringLiteral("Ver lotes antigos (%1)").arg(zeroed));
+        old->setIcon(appIcon(AppIconKind::inventory, appColors().sage700, 18));
         connect(old, &QPushButton::clicked, this, &StockItemViewDialog::showOldLots);
         m_column->addWidget(old, 0, Qt::AlignLeft);
     }
@@ -210,7 +209,7 @@ QWidget* StockItemViewDialog::buildNoLots()
     auto* empty = new EmptyState(
         QStringLiteral("Nenhum lote com saldo"), QStringLiteral("A entrada cria o lote com validade e valor."));
     empty->setObjectName(QStringLiteral("stockViewNoLots"));
-    empty->setIconName(QStringLiteral("inventory_2"));
+    empty->setIconName(QStringLiteral("layers"));
     auto* entry = new AppCreateButton(QStringLiteral("Registrar entrada"), AppIconKind::add);
     entry->setButtonForm(true);
     connect(entry, &QAbstractButton::clicked, this, [this] { newEntry(); });
@@ -238,11 +237,13 @@ QWidget* StockItemViewDialog::buildHeader()
     row->addLayout(column, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* entry = makeOutlinedButton(QStringLiteral("Registrar entrada"));
+    auto* entry = new AppCreateButton(
+        QStringLiteral("Registrar entrada"), AppIconKind::add, AppCreateButtonStyle::primary, true, header);
     entry->setObjectName(QStringLiteral("stockViewEntry"));
-    connect(entry, &QPushButton::clicked, this, [this] { newEntry(); });
+    connect(entry, &QAbstractButton::clicked, this, [this] { newEntry(); });
     buttons->addWidget(entry);
     QPushButton* edit = makeOutlinedButton(QStringLiteral("Editar"));
+    edit->setIcon(appIcon(AppIconKind::edit, appColors().sage700, 18));
     connect(edit, &QPushButton::clicked, this, &StockItemViewDialog::edit);
     buttons->addWidget(edit);
     column->addLayout(buttons);
@@ -267,6 +268,11 @@ QWidget* StockItemViewDialog::buildHeader()
     QPushButton* suppliers = makeTextButton(supplier.isEmpty() ? QStringLiteral("Ver lista") : supplier);
     suppliers->setObjectName(QStringLiteral("stockViewSuppliers"));
     suppliers->setToolTip(QStringLiteral("Fornecedores"));
+    // Drawn as a link: the accent colour, underlined, the open-in-new mark after the text.
+    const QColor link = currentAccent().primary;
+    suppliers->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-decoration: underline; }").arg(link.name()));
+    suppliers->setIcon(appIcon(AppIconKind::openInNew, link, 16));
+    suppliers->setLayoutDirection(Qt::RightToLeft);
     connect(suppliers, &QPushButton::clicked, this, [this] {
         whileAlive(this, showStockItemSuppliersDialog(this, stockItemId(m_item), m_item.value(u"name").toString()),
             [this] { load(); });

@@ -11,6 +11,7 @@
 #include "features/stock/stock_input_formatters.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/widgets/stock_item_form_parts.h"
+#include "features/stock/widgets/stock_kit_component_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,19 +134,21 @@ void StockKitCompositionSection::showNewParts()
 
 void StockKitCompositionSection::addRow(const QString& id)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("stockKitComponentRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
     const QJsonObject item = m_composition.itemOf(id);
     QString name = m_composition.nameOf(id);
     const QString unit = item.value(u"unit").toString().trimmed();
-    layout->addWidget(stockTextLabel(name, {}, row));
+    auto* title = new QWidget(this);
+    auto* titleLine = new QHBoxLayout(title);
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    QLabel* nameLabel = stockTextLabel(name, {}, title);
+    QFont medium = nameLabel->font();
+    medium.setWeight(QFont::Medium);
+    nameLabel->setFont(medium);
+    titleLine->addWidget(nameLabel);
     if (!unit.isEmpty())
-        layout->addWidget(stockTextLabel(QStringLiteral("(") + unit + u')', QStringLiteral("caption"), row));
-    layout->addStretch(1);
-    layout->addWidget(stockTextLabel(QStringLiteral("Qtd"), QStringLiteral("caption"), row));
-    auto* quantity = new QLineEdit(m_composition.quantityText(id), row);
+        titleLine->addWidget(stockTextLabel(QStringLiteral("(") + unit + u')', QStringLiteral("caption"), title));
+    titleLine->addStretch(1);
+    auto* quantity = new QLineEdit(m_composition.quantityText(id), this);
     quantity->setObjectName(QStringLiteral("stockKitQuantity-") + id);
     quantity->setAccessibleName(QStringLiteral("Quantidade de ") + name + QStringLiteral(" por kit"));
     quantity->setFixedWidth(64);
@@ -157,15 +160,16 @@ void StockKitCompositionSection::addRow(const QString& id)
         refreshCost();
         Q_EMIT edited();
     });
-    layout->addWidget(quantity);
-    auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), row, 18, 32);
+    auto* remove = new AppIconButton(AppIconKind::trash, QStringLiteral("Remover"), this, 18, 32);
     remove->setObjectName(QStringLiteral("stockKitRemove-") + id);
     connect(remove, &AppIconButton::clicked, this, [this, id] {
         m_composition.remove(id);
         render();
         Q_EMIT edited();
     });
-    layout->addWidget(remove);
+    auto* row = new StockKitComponentRow(
+        title, stockTextLabel(QStringLiteral("Qtd"), QStringLiteral("caption"), this), quantity, remove, this);
+    row->setObjectName(QStringLiteral("stockKitComponentRow"));
     m_body->addWidget(row);
 }
 

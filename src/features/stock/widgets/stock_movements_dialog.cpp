@@ -58,8 +58,11 @@ QList<DataColumn> stockMovementColumns()
             .withWidth(90),
         stockMovementColumn(QStringLiteral("new_quantity"), QStringLiteral("Saldo atual"), QStringLiteral("_new"))
             .withWidth(90),
-        stockMovementColumn(QStringLiteral("reason"), QStringLiteral("Motivo"), QStringLiteral("_reason")),
-        stockMovementColumn(QStringLiteral("notes"), QStringLiteral("Observação"), QStringLiteral("_notes")),
+        // Free texts of any length: held to 180 px and cut with "…", so the other columns stay in sight.
+        stockMovementColumn(QStringLiteral("reason"), QStringLiteral("Motivo"), QStringLiteral("_reason"))
+            .withWidth(180),
+        stockMovementColumn(QStringLiteral("notes"), QStringLiteral("Observação"), QStringLiteral("_notes"))
+            .withWidth(180),
         stockMovementColumn(
             QStringLiteral("patient_name"), QStringLiteral("Paciente"), QStringLiteral("_patient_name")),
         stockMovementColumn(

@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/stock/models/stock_picker_row_model.h"
 #include "features/stock/stock_numbers.h"
@@ -145,7 +146,7 @@ void StockPickerDialog::buildActions(QVBoxLayout* column)
     if (m_options.onCreateItem) {
         m_create = makeOutlinedButton(QStringLiteral("Cadastrar novo item no estoque"));
         m_create->setObjectName(QStringLiteral("stock-picker-cadastrar-item"));
-        m_create->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
+        m_create->setIcon(themedIcon(u"add_box", appColors().sage700));
         connect(m_create, &QPushButton::clicked, this, &StockPickerDialog::createItem);
         actions.append(m_create);
     }
@@ -240,12 +241,14 @@ void StockPickerDialog::refreshCart()
         row->setSpacing(2);
         row->addWidget(new ElidedLabel(m_state.nameOf(pick.itemId), line), 1);
         auto* less = new AppIconButton(AppIconKind::remove, QStringLiteral("Diminuir"), line, 18, 32);
+        less->setIconName(QStringLiteral("remove_circle_outline"));
         less->setObjectName(QStringLiteral("stock-picker-menos-") + pick.itemId);
         auto* quantity = new QLabel(formatStockThousandths(pick.thousandths), line);
         quantity->setObjectName(QStringLiteral("stockPickerQuantity"));
         quantity->setAlignment(Qt::AlignCenter);
         quantity->setMinimumWidth(36);
         auto* more = new AppIconButton(AppIconKind::add, QStringLiteral("Aumentar"), line, 18, 32);
+        more->setIconName(QStringLiteral("add_circle_outline"));
         more->setObjectName(QStringLiteral("stock-picker-mais-") + pick.itemId);
         const QString id = pick.itemId;
         connect(less, &AppIconButton::clicked, this, [this, id] {
