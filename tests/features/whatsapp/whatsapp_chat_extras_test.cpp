@@ -13,10 +13,12 @@
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/screens/whatsapp_reply_helper.h"
 #include "features/whatsapp/whatsapp_page_opening.h"
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 #include "features/whatsapp/widgets/whatsapp_ready_messages_panel.h"
 
@@ -284,6 +286,40 @@ TEST_F(WhatsAppChatExtrasTest, ASuggestionReplacesTheTypedTextAndRefusalsSayWhy)
         ASSERT_TRUE(waitUntil([suggest] { return suggest->isEnabled(); }));
         EXPECT_EQ(composer(screen)->text(), QStringLiteral("meu texto"));
     }
+}
+
+TEST_F(WhatsAppChatExtrasTest, TheComposersToolsSayWhatTheyDoAndShowTheirState)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    EXPECT_EQ(
+        composer(screen)->editor()->placeholderText(), QStringLiteral("Digite uma mensagem ou / para as prontas"));
+    AppIconButton* templates = panel->templatesButton();
+    EXPECT_EQ(templates->toolTip(), QStringLiteral("Mensagens prontas (ou digite /)"));
+    EXPECT_FALSE(templates->iconColor().isValid()) << "muted while the panel is closed";
+    templates->click();
+    ASSERT_TRUE(panel->readyMessages()->isVisible());
+    EXPECT_EQ(templates->iconColor(), whatsAppAccent);
+    templates->click();
+    EXPECT_FALSE(panel->readyMessages()->isVisible()) << "the button closes what it opened";
+    EXPECT_FALSE(templates->iconColor().isValid());
+    // A "/" query keeps the panel up on its own, whatever the button says.
+    templates->click();
+    typeInComposer(screen, QStringLiteral("/"));
+    templates->click();
+    EXPECT_TRUE(panel->readyMessages()->isVisible());
+    EXPECT_FALSE(templates->iconColor().isValid());
+    composer(screen)->clear();
+
+    AppIconButton* suggest = panel->suggestButton();
+    EXPECT_EQ(suggest->iconColor(), whatsAppAccent);
+    service().replace("POST", "/v1/concierge/suggest-reply", FakeAnswer::hanging());
+    suggest->click();
+    ASSERT_TRUE(waitUntil([suggest] { return !suggest->isVisible(); })) << "a spinner stands in while it runs";
+    auto* spinner = suggest->parentWidget()->findChild<BusySpinner*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    grabToPng(&window(), "whatsapp_composer_suggesting");
 }
 
 TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheServicesWordsOrLeftAlone)

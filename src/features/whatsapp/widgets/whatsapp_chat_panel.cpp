@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -176,17 +177,36 @@ QPushButton* WhatsAppChatPanel::agentChip() const { return m_compact ? m_stripAg
 
 void WhatsAppChatPanel::buildReplyTools()
 {
-    m_templatesButton = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Mensagens prontas"), m_composer);
+    m_templatesButton
+        = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Mensagens prontas (ou digite /)"), m_composer);
     m_templatesButton->setIconName(QStringLiteral("bolt"));
     m_templatesButton->setObjectName(QStringLiteral("whatsAppTemplatesButton"));
-    connect(m_templatesButton, &AppIconButton::clicked, m_replies, &WhatsAppReplyHelper::openTemplates);
+    connect(m_templatesButton, &AppIconButton::clicked, m_replies, &WhatsAppReplyHelper::toggleTemplates);
+    connect(m_replies, &WhatsAppReplyHelper::templatesChanged, this,
+        [this] { m_templatesButton->setIconColor(m_replies->templatesOpen() ? whatsAppAccent : QColor()); });
     m_composer->addLeadingWidget(m_templatesButton);
-    m_suggest = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Sugerir resposta com IA"), m_composer);
+    // The button and its spinner in one place: the row does not move while a suggestion runs.
+    m_suggestBox = new QWidget(m_composer);
+    auto* suggestPlaces = new QStackedLayout(m_suggestBox);
+    m_suggest = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Sugerir resposta com IA"), m_suggestBox);
     m_suggest->setIconName(QStringLiteral("auto_awesome"));
+    m_suggest->setIconColor(whatsAppAccent);
     m_suggest->setObjectName(QStringLiteral("whatsAppSuggestButton"));
+    suggestPlaces->addWidget(m_suggest);
+    auto* suggesting = new BusySpinner(20, whatsAppAccent);
+    auto* spinnerPlace = new QWidget(m_suggestBox);
+    auto* spinnerRow = new QHBoxLayout(spinnerPlace);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    spinnerRow->addWidget(suggesting, 0, Qt::AlignCenter);
+    suggestPlaces->addWidget(spinnerPlace);
+    m_suggestBox->setFixedSize(m_suggest->sizeHint());
     connect(m_suggest, &AppIconButton::clicked, m_replies, [this] { m_replies->suggestReply(); });
-    m_composer->addBeforeFieldWidget(m_suggest);
-    const auto enableSuggest = [this] { m_suggest->setEnabled(!m_sender->isSending() && !m_replies->isSuggesting()); };
+    m_composer->addBeforeFieldWidget(m_suggestBox);
+    const auto enableSuggest = [this, suggestPlaces] {
+        const bool suggesting = m_replies->isSuggesting();
+        suggestPlaces->setCurrentIndex(suggesting ? 1 : 0);
+        m_suggest->setEnabled(!m_sender->isSending() && !suggesting);
+    };
     connect(m_sender, &WhatsAppMessageSender::sendingChanged, this, [this, enableSuggest](bool sending) {
         if (sending)
             m_replies->closeTemplates();
@@ -237,7 +257,7 @@ void WhatsAppChatPanel::redrawAgent()
             QStringLiteral("QLabel { background: %1; color: %2; font-size: 12px; padding: 6px; }")
                 .arg(tint.name(QColor::HexArgb), strip->color.name()));
     }
-    whatsAppShowWhen(m_suggest, !group);
+    whatsAppShowWhen(m_suggestBox, !group);
 }
 
 QPushButton* WhatsAppChatPanel::stateChip() const { return m_compact ? m_stripChip : m_stateChip; }
@@ -373,6 +393,7 @@ QWidget* WhatsAppChatPanel::buildBottom()
     m_bottom = new QStackedWidget(this);
     m_bottom->setObjectName(QStringLiteral("whatsAppChatBottom"));
     ConversationComposerOptions options;
+    options.placeholder = QStringLiteral("Digite uma mensagem ou / para as prontas");
     options.accent = whatsAppAccent;
     options.endRoom = 63;
     m_composer = new ConversationComposer(options, m_bottom);

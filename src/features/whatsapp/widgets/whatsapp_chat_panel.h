@@ -107,6 +107,7 @@ private:
     QPushButton* m_stripAgentChip = nullptr;
     QLabel* m_agentStrip = nullptr;
     AppIconButton* m_suggest = nullptr;
+    QWidget* m_suggestBox = nullptr;
     AppIconButton* m_templatesButton = nullptr;
     bool m_compact = false;
     bool m_showBack = false;
