@@ -42,10 +42,13 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -598,6 +601,12 @@ TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
         EXPECT_EQ(screen->chatPanel()->isCompact(), c.compact);
         EXPECT_EQ(screen->isWideLayout(), c.wide);
         EXPECT_TRUE(screen->chatPanel()->isVisible());
+        // The patient button stands with the chips: in the header, or in the strip under it.
+        QPushButton* patient = screen->chatPanel()->patientButton();
+        EXPECT_TRUE(patient->isVisible());
+        EXPECT_EQ(patient->text(), QStringLiteral("Paciente"));
+        EXPECT_FALSE(patient->icon().isNull());
+        EXPECT_EQ(patient->parentWidget(), screen->chatPanel()->stateChip()->parentWidget());
         grabToPng(&window(), QStringLiteral("whatsapp_chat_%1").arg(c.width));
     }
     resizeWindow(719, 720);
@@ -608,6 +617,30 @@ TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "whatsapp_chat_1024_empty");
+}
+
+TEST_F(WhatsAppChatScreenTest, TheHeaderMenuListsItsEntriesInOrderAndTheSendingNumber)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    auto* via = findNamed<QLabel>(panel, QStringLiteral("whatsAppSendingVia"));
+    EXPECT_TRUE(via->text().startsWith(u"Enviando via "));
+    const QList<QLabel*> marks = via->parentWidget()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(marks.cbegin(), marks.cend(), [](const QLabel* mark) { return !mark->pixmap().isNull(); }))
+        << "the line starts with its SIM card";
+    QTest::mouseClick(panel->menuButton(), Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries,
+        (QStringList { QStringLiteral("Fechar conversa"), QStringLiteral("Marcar como não lida"),
+            QStringLiteral("Arquivar conversa"), QStringLiteral("Retomar Atendente IA") }));
+    EXPECT_FALSE(menu->actions().back()->icon().isNull());
+    grabToPng(&window(), "whatsapp_chat_menu");
+    menu->close();
 }
 
 // The chat is made when first opened: it must come up in the layout the width already asked for.

@@ -105,6 +105,8 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversat
     auto* strip = new QHBoxLayout(m_chipStrip);
     strip->setContentsMargins(12, 0, 12, 8);
     strip->addStretch();
+    m_stripPatientButton = makePatientButton(m_chipStrip);
+    strip->addWidget(m_stripPatientButton);
     m_stripAgentChip = makeAgentChip(m_chipStrip);
     strip->addWidget(m_stripAgentChip);
     m_stripChip = makeStateChip(m_chipStrip);
@@ -161,6 +163,21 @@ QPushButton* WhatsAppChatPanel::makeStateChip(QWidget* parent)
     });
     return chip;
 }
+
+QPushButton* WhatsAppChatPanel::makePatientButton(QWidget* parent)
+{
+    QPushButton* button = makeTextButton(QStringLiteral("Paciente"), parent);
+    button->setObjectName(QStringLiteral("whatsAppPatientButton"));
+    button->setIcon(QIcon(iconPixmap(u"badge", Qt::white, 16)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: transparent; border: none; "
+                       "font-weight: 600; padding: 0 8px; min-height: 26px; }"
+                       "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 8px; }"));
+    connect(button, &QPushButton::clicked, this, &WhatsAppChatPanel::patientPanelRequested);
+    return button;
+}
+
+QPushButton* WhatsAppChatPanel::patientButton() const { return m_compact ? m_stripPatientButton : m_patientButton; }
 
 QPushButton* WhatsAppChatPanel::makeAgentChip(QWidget* parent)
 {
@@ -305,22 +322,28 @@ QWidget* WhatsAppChatPanel::buildHeader()
             AppNotice::info(this, QStringLiteral("Número copiado"));
     });
     m_names->addWidget(m_phoneLine);
-    m_via = whatsAppBandLabel(QString(), 11, 0.7, names);
+    m_viaLine = new QWidget(names);
+    auto* viaRow = new QHBoxLayout(m_viaLine);
+    viaRow->setContentsMargins(0, 0, 0, 0);
+    viaRow->setSpacing(4);
+    auto* sim = new QLabel(m_viaLine);
+    sim->setPixmap(iconPixmap(u"sim_card_outlined", QColor(255, 255, 255, 180), 12));
+    viaRow->addWidget(sim);
+    m_via = whatsAppBandLabel(QString(), 11, 0.7, m_viaLine);
     m_via->setObjectName(QStringLiteral("whatsAppSendingVia"));
-    m_names->addWidget(m_via);
+    viaRow->addWidget(m_via, 1);
+    m_names->addWidget(m_viaLine);
     band->row()->addWidget(names, 1);
     m_bandChips = new QWidget(band);
     auto* chips = new QHBoxLayout(m_bandChips);
     chips->setContentsMargins(0, 0, 0, 0);
+    m_patientButton = makePatientButton(m_bandChips);
+    chips->addWidget(m_patientButton);
     m_agentChip = makeAgentChip(m_bandChips);
     chips->addWidget(m_agentChip);
     m_stateChip = makeStateChip(m_bandChips);
     chips->addWidget(m_stateChip);
     band->row()->addWidget(m_bandChips);
-    m_patientButton = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Paciente"));
-    m_patientButton->setIconName(QStringLiteral("person"));
-    m_patientButton->setObjectName(QStringLiteral("whatsAppPatientButton"));
-    connect(m_patientButton, &AppIconButton::clicked, this, &WhatsAppChatPanel::patientPanelRequested);
     m_menu = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Mais opções"));
     m_menu->setIconName(QStringLiteral("more_vert"));
     m_menu->setObjectName(QStringLiteral("whatsAppChatMenu"));
@@ -342,7 +365,7 @@ QWidget* WhatsAppChatPanel::buildThread()
     emptyColumn->addStretch();
     auto* icon = new QLabel(empty);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(iconPixmap(u"chat", appColors().inkMuted, 48));
+    icon->setPixmap(iconPixmap(u"chat_bubble_outline", appColors().inkMuted, 48));
     emptyColumn->addWidget(icon);
     auto* text = new QLabel(QStringLiteral("Nenhuma mensagem ainda"), empty);
     text->setAlignment(Qt::AlignCenter);
@@ -469,7 +492,7 @@ void WhatsAppChatPanel::redrawHeader()
     whatsAppShowWhen(m_phoneLine, phone.has_value());
     m_phone->setText(phone ? AppMasks::formatPhone(*phone) : QString());
     const std::optional<QJsonObject> sending = whatsAppSendingInstanceFor(conversation, m_state.instances());
-    whatsAppShowWhen(m_via, sending.has_value());
+    whatsAppShowWhen(m_viaLine, sending.has_value());
     m_via->setText(sending ? QStringLiteral("Enviando via ") + whatsAppInstanceSendLabel(*sending) : QString());
     redrawChips();
     redrawAgent();
@@ -546,13 +569,16 @@ void WhatsAppChatPanel::openMenu()
             = whatsAppIsOpen(conversation) ? QStringLiteral("Fechar conversa") : QStringLiteral("Reabrir conversa");
         connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions.toggleStatus(); });
     }
-    if (!whatsAppIsGroup(conversation))
-        connect(menu->addAction(whatsAppAgentMenuText(conversation)), &QAction::triggered, this,
-            [this] { m_actions.toggleAgentPause(); });
     connect(menu->addAction(QStringLiteral("Marcar como não lida")), &QAction::triggered, this,
         [this] { m_actions.markUnread(); });
     const QString archive = archived ? QStringLiteral("Desarquivar conversa") : QStringLiteral("Arquivar conversa");
     connect(menu->addAction(archive), &QAction::triggered, this, [this] { m_actions.toggleArchive(); });
+    if (!whatsAppIsGroup(conversation)) {
+        const bool paused = conversation.value(u"agent_paused") == QJsonValue(true);
+        const QIcon icon(iconPixmap(paused ? u"smart_toy" : u"pause", appColors().inkMuted, 18));
+        connect(menu->addAction(icon, whatsAppAgentMenuText(conversation)), &QAction::triggered, this,
+            [this] { m_actions.toggleAgentPause(); });
+    }
     menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
 }
 

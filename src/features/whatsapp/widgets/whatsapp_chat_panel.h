@@ -51,7 +51,8 @@ public:
     // The state chip shown now (in the band, or in the strip under it when compact).
     QPushButton* stateChip() const;
     AppIconButton* menuButton() const { return m_menu; }
-    AppIconButton* patientButton() const { return m_patientButton; }
+    // The one in the header, or in the strip under it on a compact panel.
+    QPushButton* patientButton() const;
     WhatsAppReplyHelper& replies() const { return *m_replies; }
     // Made when first shown or asked for: most conversations never open it.
     WhatsAppReadyMessagesPanel* readyMessages();
@@ -81,6 +82,7 @@ private:
     QWidget* buildThread();
     QWidget* buildBottom();
     QPushButton* makeStateChip(QWidget* parent);
+    QPushButton* makePatientButton(QWidget* parent);
     QPushButton* makeAgentChip(QWidget* parent);
     void buildReplyTools();
     void openMessageActions(const QJsonObject& message, QPoint at);
@@ -117,13 +119,15 @@ private:
     QWidget* m_name = nullptr;
     QWidget* m_phoneLine = nullptr;
     QLabel* m_phone = nullptr;
+    QWidget* m_viaLine = nullptr;
     QLabel* m_via = nullptr;
     QWidget* m_bandChips = nullptr;
     QWidget* m_chipStrip = nullptr;
     QPushButton* m_stateChip = nullptr;
     QPushButton* m_stripChip = nullptr;
     AppIconButton* m_menu = nullptr;
-    AppIconButton* m_patientButton = nullptr;
+    QPushButton* m_patientButton = nullptr;
+    QPushButton* m_stripPatientButton = nullptr;
     QStackedWidget* m_threadStack = nullptr;
     MessageThreadView* m_thread = nullptr;
     QStackedWidget* m_bottom = nullptr;
