@@ -257,7 +257,15 @@ TEST_F(WhatsAppChatExtrasTest, TheChipAndStripFollowTheAttendantsState)
         EXPECT_EQ(panel->agentStrip()->isVisible() ? std::optional<QString>(panel->agentStrip()->text()) : std::nullopt,
             c.strip)
             << c.title;
+        if (c.strip) {
+            // The strip's mark stands before its words.
+            const QList<QLabel*> labels = panel->agentStrip()->parentWidget()->findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* label) {
+                return !label->pixmap().isNull();
+            })) << c.title;
+        }
     }
+    grabToPng(&window(), "whatsapp_agent_strip");
     // Switched off, the attendant shows neither chip nor strip, but the menu still offers the pause.
     ASSERT_TRUE(chooseMenuEntry(panel->menuButton(), QStringLiteral("Pausar Atendente IA")));
 }

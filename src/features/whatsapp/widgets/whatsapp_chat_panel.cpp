@@ -124,12 +124,23 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversat
         if (m_replies->templatesShown())
             readyMessages();
     });
-    m_agentStrip = new QLabel(this);
+    m_agentStripBox = new QWidget(this);
+    m_agentStripBox->setObjectName(QStringLiteral("whatsAppAgentStripBox"));
+    m_agentStripBox->setAttribute(Qt::WA_StyledBackground);
+    auto* agentRow = new QHBoxLayout(m_agentStripBox);
+    agentRow->setContentsMargins(6, 6, 6, 6);
+    agentRow->setSpacing(6);
+    agentRow->addStretch();
+    m_agentStripIcon = new QLabel(m_agentStripBox);
+    agentRow->addWidget(m_agentStripIcon, 0, Qt::AlignVCenter);
+    m_agentStrip = new QLabel(m_agentStripBox);
     m_agentStrip->setObjectName(QStringLiteral("whatsAppAgentStrip"));
     m_agentStrip->setTextFormat(Qt::PlainText);
     m_agentStrip->setAlignment(Qt::AlignCenter);
     m_agentStrip->setWordWrap(true);
-    layout->addWidget(m_agentStrip);
+    agentRow->addWidget(m_agentStrip);
+    agentRow->addStretch();
+    layout->addWidget(m_agentStripBox);
     layout->addWidget(buildBottom());
     buildReplyTools();
     connect(m_sender, &WhatsAppMessageSender::sendingChanged, m_composer, &ConversationComposer::setSending);
@@ -265,16 +276,34 @@ void WhatsAppChatPanel::redrawAgent()
     }
     const bool stripShown = !archived && !group && whatsAppIsOpen(conversation);
     const std::optional<WhatsAppAgentStrip> strip = stripShown ? whatsAppAgentStrip(agent) : std::nullopt;
-    whatsAppShowWhen(m_agentStrip, strip.has_value());
+    whatsAppShowWhen(m_agentStripBox, strip.has_value());
     if (strip) {
         m_agentStrip->setText(strip->text);
+        m_agentStripIcon->setPixmap(iconPixmap(strip->icon, strip->color, 14));
         QColor tint = strip->color;
         tint.setAlphaF(0.1);
+        m_agentStripBox->setStyleSheet(
+            QStringLiteral("#whatsAppAgentStripBox { background: %1; }").arg(tint.name(QColor::HexArgb)));
         m_agentStrip->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: %2; font-size: 12px; padding: 6px; }")
-                .arg(tint.name(QColor::HexArgb), strip->color.name()));
+            QStringLiteral("QLabel { color: %1; font-size: 12px; background: transparent; }").arg(strip->color.name()));
     }
+    fitAgentStrip();
     whatsAppShowWhen(m_suggestBox, !group);
+}
+
+// The words on one line beside their mark while the panel has the room, wrapped under it when it has not.
+void WhatsAppChatPanel::fitAgentStrip()
+{
+    m_agentStrip->ensurePolished();
+    const int line = m_agentStrip->fontMetrics().horizontalAdvance(m_agentStrip->text()) + 2;
+    const int room = width() - 12 - 14 - 6 - 12;
+    m_agentStrip->setMinimumWidth(std::max(0, std::min(line, room)));
+}
+
+void WhatsAppChatPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitAgentStrip();
 }
 
 QPushButton* WhatsAppChatPanel::stateChip() const { return m_compact ? m_stripChip : m_stateChip; }

@@ -67,6 +67,9 @@ Q_SIGNALS:
     void navigationRequested(const QString& location);
     void patientPanelRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // What the bottom shows: the page and the reconnect bar's text and icon.
     struct BottomFace
@@ -83,6 +86,7 @@ private:
     QWidget* buildBottom();
     QPushButton* makeStateChip(QWidget* parent);
     QPushButton* makePatientButton(QWidget* parent);
+    void fitAgentStrip();
     QPushButton* makeAgentChip(QWidget* parent);
     void buildReplyTools();
     void openMessageActions(const QJsonObject& message, QPoint at);
@@ -107,6 +111,8 @@ private:
     int m_readyMessagesAt = 0; // its place in the layout
     QPushButton* m_agentChip = nullptr;
     QPushButton* m_stripAgentChip = nullptr;
+    QWidget* m_agentStripBox = nullptr;
+    QLabel* m_agentStripIcon = nullptr;
     QLabel* m_agentStrip = nullptr;
     AppIconButton* m_suggest = nullptr;
     QWidget* m_suggestBox = nullptr;
