@@ -22,6 +22,8 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
@@ -48,6 +50,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -691,6 +694,15 @@ TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
     QTest::qWait(500);
     ASSERT_EQ(dialog->results().size(), 1);
     EXPECT_EQ(dialog->results().first().value(u"full_name"), "José Carlos Pereira") << "the older answer came later";
+    // Each row: the initial on its circle, the name over the phone; the modes with their icons.
+    auto* rows = findNamed<QListWidget>(dialog, QStringLiteral("whatsAppPatientResults"));
+    ASSERT_EQ(rows->count(), 1);
+    EXPECT_EQ(rows->item(0)->text(), QStringLiteral("José Carlos Pereira\n(11) 98174-1422"));
+    EXPECT_FALSE(rows->item(0)->icon().isNull());
+    std::vector<std::optional<AppIconKind>> modeIcons;
+    for (QWidget* segment : findNamed<AppSegmentedBar>(dialog, QStringLiteral("whatsAppRecipientMode"))->segments())
+        modeIcons.push_back(static_cast<SegmentButton*>(segment)->icon());
+    EXPECT_EQ(modeIcons, (std::vector<std::optional<AppIconKind>> { AppIconKind::person, AppIconKind::call }));
     grabToPng(dialog, "whatsapp_new_conversation_search");
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Número")));
