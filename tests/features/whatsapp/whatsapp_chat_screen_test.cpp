@@ -275,6 +275,9 @@ TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
         ConversationFilterChip* chip = chipNamed(QString::fromUtf8(c.chip));
         ASSERT_TRUE(chip);
         QTest::mouseClick(chip, Qt::LeftButton);
+        // The chosen look glides in rather than jumping.
+        EXPECT_LT(chip->chosenLook(), 1.0);
+        EXPECT_TRUE(waitUntil([chip] { return chip->chosenLook() == 1.0; }));
         ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isRefreshingList(); }));
         QStringList keys;
         for (const auto& [key, value] : lists().back().queryItems()) {
