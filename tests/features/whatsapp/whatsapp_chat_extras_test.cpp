@@ -4,6 +4,7 @@
 // message for everyone (done, refused, cancelled).
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -24,6 +25,7 @@
 
 #include "dev_context.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -135,6 +137,13 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
     typeInComposer(screen, QStringLiteral("confirmacao"));
     ASSERT_EQ(panel->list()->count(), 1);
     EXPECT_TRUE(panel->list()->item(0)->text().startsWith(u"Confirmação de consulta\n"));
+    // The name as the title, the body under it in small muted text.
+    const QRect row = panel->list()->visualItemRect(panel->list()->item(0));
+    const QPixmap drawn = panel->list()->viewport()->grab(row);
+    const int half = drawn.height() / 2;
+    EXPECT_GT(pixelsNear(drawn.copy(0, 0, drawn.width(), half), appColors().ink), 20);
+    EXPECT_GT(pixelsNear(drawn.copy(0, half, drawn.width(), drawn.height() - half), appColors().inkMuted), 20);
+    EXPECT_LT(pixelsNear(drawn.copy(0, half, drawn.width(), drawn.height() - half), appColors().ink), 5);
     grabToPng(&window(), "whatsapp_ready_messages");
     typeInComposer(screen, QStringLiteral("xyz"));
     EXPECT_TRUE(panel->emptyText()->isVisible());
