@@ -22,6 +22,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
@@ -630,7 +631,7 @@ TEST_F(WhatsAppChatScreenTest, TheHeaderMenuListsItsEntriesInOrderAndTheSendingN
     WhatsAppChatScreen* screen = open();
     ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
     WhatsAppChatPanel* panel = screen->chatPanel();
-    auto* via = findNamed<QLabel>(panel, QStringLiteral("whatsAppSendingVia"));
+    auto* via = findNamed<ElidedLabel>(panel, QStringLiteral("whatsAppSendingVia"));
     EXPECT_TRUE(via->text().startsWith(u"Enviando via "));
     const QList<QLabel*> marks = via->parentWidget()->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(marks.cbegin(), marks.cend(), [](const QLabel* mark) { return !mark->pixmap().isNull(); }))

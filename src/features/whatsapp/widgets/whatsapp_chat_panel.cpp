@@ -20,6 +20,7 @@
 #include "core/widgets/data/patient_link.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
@@ -358,8 +359,13 @@ QWidget* WhatsAppChatPanel::buildHeader()
     auto* sim = new QLabel(m_viaLine);
     sim->setPixmap(iconPixmap(u"sim_card_outlined", QColor(255, 255, 255, 180), 12));
     viaRow->addWidget(sim);
-    m_via = whatsAppBandLabel(QString(), 11, 0.7, m_viaLine);
+    // Cut with "…" when the number's name and phone do not fit beside the chips.
+    m_via = new ElidedLabel(QString(), m_viaLine);
     m_via->setObjectName(QStringLiteral("whatsAppSendingVia"));
+    m_via->setColor(QColor(255, 255, 255, 178));
+    QFont viaFont = m_via->font();
+    viaFont.setPixelSize(11);
+    m_via->setFont(viaFont);
     viaRow->addWidget(m_via, 1);
     m_names->addWidget(m_viaLine);
     band->row()->addWidget(names, 1);

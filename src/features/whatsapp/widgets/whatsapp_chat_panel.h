@@ -16,6 +16,7 @@ namespace oravela {
 
 class AppIconButton;
 class ContactAvatar;
+class ElidedLabel;
 class ConversationComposer;
 class MessageThreadView;
 class VoiceNoteRecordingBar;
@@ -126,7 +127,7 @@ private:
     QWidget* m_phoneLine = nullptr;
     QLabel* m_phone = nullptr;
     QWidget* m_viaLine = nullptr;
-    QLabel* m_via = nullptr;
+    ElidedLabel* m_via = nullptr;
     QWidget* m_bandChips = nullptr;
     QWidget* m_chipStrip = nullptr;
     QPushButton* m_stateChip = nullptr;
