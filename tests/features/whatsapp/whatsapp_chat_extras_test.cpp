@@ -4,6 +4,7 @@
 // message for everyone (done, refused, cancelled).
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -13,15 +14,18 @@
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/screens/whatsapp_reply_helper.h"
 #include "features/whatsapp/whatsapp_page_opening.h"
 #include "features/whatsapp/widgets/whatsapp_chat_panel.h"
+#include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_pane.h"
 #include "features/whatsapp/widgets/whatsapp_ready_messages_panel.h"
 
 #include "dev_context.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -133,6 +137,13 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
     typeInComposer(screen, QStringLiteral("confirmacao"));
     ASSERT_EQ(panel->list()->count(), 1);
     EXPECT_TRUE(panel->list()->item(0)->text().startsWith(u"Confirmação de consulta\n"));
+    // The name as the title, the body under it in small muted text.
+    const QRect row = panel->list()->visualItemRect(panel->list()->item(0));
+    const QPixmap drawn = panel->list()->viewport()->grab(row);
+    const int half = drawn.height() / 2;
+    EXPECT_GT(pixelsNear(drawn.copy(0, 0, drawn.width(), half), appColors().ink), 20);
+    EXPECT_GT(pixelsNear(drawn.copy(0, half, drawn.width(), drawn.height() - half), appColors().inkMuted), 20);
+    EXPECT_LT(pixelsNear(drawn.copy(0, half, drawn.width(), drawn.height() - half), appColors().ink), 5);
     grabToPng(&window(), "whatsapp_ready_messages");
     typeInComposer(screen, QStringLiteral("xyz"));
     EXPECT_TRUE(panel->emptyText()->isVisible());
@@ -255,7 +266,15 @@ TEST_F(WhatsAppChatExtrasTest, TheChipAndStripFollowTheAttendantsState)
         EXPECT_EQ(panel->agentStrip()->isVisible() ? std::optional<QString>(panel->agentStrip()->text()) : std::nullopt,
             c.strip)
             << c.title;
+        if (c.strip) {
+            // The strip's mark stands before its words.
+            const QList<QLabel*> labels = panel->agentStrip()->parentWidget()->findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* label) {
+                return !label->pixmap().isNull();
+            })) << c.title;
+        }
     }
+    grabToPng(&window(), "whatsapp_agent_strip");
     // Switched off, the attendant shows neither chip nor strip, but the menu still offers the pause.
     ASSERT_TRUE(chooseMenuEntry(panel->menuButton(), QStringLiteral("Pausar Atendente IA")));
 }
@@ -284,6 +303,40 @@ TEST_F(WhatsAppChatExtrasTest, ASuggestionReplacesTheTypedTextAndRefusalsSayWhy)
         ASSERT_TRUE(waitUntil([suggest] { return suggest->isEnabled(); }));
         EXPECT_EQ(composer(screen)->text(), QStringLiteral("meu texto"));
     }
+}
+
+TEST_F(WhatsAppChatExtrasTest, TheComposersToolsSayWhatTheyDoAndShowTheirState)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    EXPECT_EQ(
+        composer(screen)->editor()->placeholderText(), QStringLiteral("Digite uma mensagem ou / para as prontas"));
+    AppIconButton* templates = panel->templatesButton();
+    EXPECT_EQ(templates->toolTip(), QStringLiteral("Mensagens prontas (ou digite /)"));
+    EXPECT_FALSE(templates->iconColor().isValid()) << "muted while the panel is closed";
+    templates->click();
+    ASSERT_TRUE(panel->readyMessages()->isVisible());
+    EXPECT_EQ(templates->iconColor(), whatsAppAccent);
+    templates->click();
+    EXPECT_FALSE(panel->readyMessages()->isVisible()) << "the button closes what it opened";
+    EXPECT_FALSE(templates->iconColor().isValid());
+    // A "/" query keeps the panel up on its own, whatever the button says.
+    templates->click();
+    typeInComposer(screen, QStringLiteral("/"));
+    templates->click();
+    EXPECT_TRUE(panel->readyMessages()->isVisible());
+    EXPECT_FALSE(templates->iconColor().isValid());
+    composer(screen)->clear();
+
+    AppIconButton* suggest = panel->suggestButton();
+    EXPECT_EQ(suggest->iconColor(), whatsAppAccent);
+    service().replace("POST", "/v1/concierge/suggest-reply", FakeAnswer::hanging());
+    suggest->click();
+    ASSERT_TRUE(waitUntil([suggest] { return !suggest->isVisible(); })) << "a spinner stands in while it runs";
+    auto* spinner = suggest->parentWidget()->findChild<BusySpinner*>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    grabToPng(&window(), "whatsapp_composer_suggesting");
 }
 
 TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheServicesWordsOrLeftAlone)

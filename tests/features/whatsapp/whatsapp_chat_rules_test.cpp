@@ -19,7 +19,9 @@
 
 #include "service_fixture.h"
 
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,26 @@ TEST(WhatsAppAvatarRules, InitialsNumbersAndColours)
     EXPECT_EQ(contactAvatarColors(QStringLiteral("a"), true).background,
         contactAvatarColors(QStringLiteral("A"), true).background);
     EXPECT_EQ(contactLabelHash(QString()), 1u) << "an empty label never hashes to 0";
+}
+
+// A contact known only by its number gets the outlined person: the middle of its head is left open.
+TEST(WhatsAppAvatarRules, ANumberOnlyContactShowsTheOutlinedPerson)
+{
+    const auto headMiddle = [](const ContactAvatarFace& face) {
+        QImage drawn(200, 200, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        ContactAvatarPainter avatars(nullptr);
+        avatars.paint(painter, QRectF(0, 0, 200, 200), face);
+        painter.end();
+        // The glyph is 0.95 of the radius wide, centred; its head's middle sits a third of the way down.
+        return drawn.pixelColor(100, 84);
+    };
+    const ContactAvatarFace phone { .label = QStringLiteral("+55 (11) 98888-7777"), .radius = 100 };
+    const ContactAvatarColors colors = contactAvatarColors(phone.label, true);
+    const QColor middle = headMiddle(phone);
+    EXPECT_LT(std::abs(middle.alphaF() - colors.background.alphaF()), 0.05);
+    EXPECT_LT(std::abs(middle.greenF() - colors.background.greenF()), 0.05);
 }
 
 TEST(WhatsAppTileRules, TitlePreviewAndUnreadBadge)

@@ -22,6 +22,9 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_screen.h"
 #include "features/whatsapp/screens/whatsapp_message_sender.h"
@@ -42,10 +45,14 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -269,6 +276,9 @@ TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
         ConversationFilterChip* chip = chipNamed(QString::fromUtf8(c.chip));
         ASSERT_TRUE(chip);
         QTest::mouseClick(chip, Qt::LeftButton);
+        // The chosen look glides in rather than jumping.
+        EXPECT_LT(chip->chosenLook(), 1.0);
+        EXPECT_TRUE(waitUntil([chip] { return chip->chosenLook() == 1.0; }));
         ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isRefreshingList(); }));
         QStringList keys;
         for (const auto& [key, value] : lists().back().queryItems()) {
@@ -598,6 +608,12 @@ TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
         EXPECT_EQ(screen->chatPanel()->isCompact(), c.compact);
         EXPECT_EQ(screen->isWideLayout(), c.wide);
         EXPECT_TRUE(screen->chatPanel()->isVisible());
+        // The patient button stands with the chips: in the header, or in the strip under it.
+        QPushButton* patient = screen->chatPanel()->patientButton();
+        EXPECT_TRUE(patient->isVisible());
+        EXPECT_EQ(patient->text(), QStringLiteral("Paciente"));
+        EXPECT_FALSE(patient->icon().isNull());
+        EXPECT_EQ(patient->parentWidget(), screen->chatPanel()->stateChip()->parentWidget());
         grabToPng(&window(), QStringLiteral("whatsapp_chat_%1").arg(c.width));
     }
     resizeWindow(719, 720);
@@ -608,6 +624,30 @@ TEST_F(WhatsAppChatScreenTest, TheLayoutFollowsTheWidth)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "whatsapp_chat_1024_empty");
+}
+
+TEST_F(WhatsAppChatScreenTest, TheHeaderMenuListsItsEntriesInOrderAndTheSendingNumber)
+{
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    auto* via = findNamed<ElidedLabel>(panel, QStringLiteral("whatsAppSendingVia"));
+    EXPECT_TRUE(via->text().startsWith(u"Enviando via "));
+    const QList<QLabel*> marks = via->parentWidget()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(marks.cbegin(), marks.cend(), [](const QLabel* mark) { return !mark->pixmap().isNull(); }))
+        << "the line starts with its SIM card";
+    QTest::mouseClick(panel->menuButton(), Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries,
+        (QStringList { QStringLiteral("Fechar conversa"), QStringLiteral("Marcar como não lida"),
+            QStringLiteral("Arquivar conversa"), QStringLiteral("Retomar Atendente IA") }));
+    EXPECT_FALSE(menu->actions().back()->icon().isNull());
+    grabToPng(&window(), "whatsapp_chat_menu");
+    menu->close();
 }
 
 // The chat is made when first opened: it must come up in the layout the width already asked for.
@@ -658,6 +698,15 @@ TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
     QTest::qWait(500);
     ASSERT_EQ(dialog->results().size(), 1);
     EXPECT_EQ(dialog->results().first().value(u"full_name"), "José Carlos Pereira") << "the older answer came later";
+    // Each row: the initial on its circle, the name over the phone; the modes with their icons.
+    auto* rows = findNamed<QListWidget>(dialog, QStringLiteral("whatsAppPatientResults"));
+    ASSERT_EQ(rows->count(), 1);
+    EXPECT_EQ(rows->item(0)->text(), QStringLiteral("José Carlos Pereira\n(11) 98174-1422"));
+    EXPECT_FALSE(rows->item(0)->icon().isNull());
+    std::vector<std::optional<AppIconKind>> modeIcons;
+    for (QWidget* segment : findNamed<AppSegmentedBar>(dialog, QStringLiteral("whatsAppRecipientMode"))->segments())
+        modeIcons.push_back(static_cast<SegmentButton*>(segment)->icon());
+    EXPECT_EQ(modeIcons, (std::vector<std::optional<AppIconKind>> { AppIconKind::person, AppIconKind::call }));
     grabToPng(dialog, "whatsapp_new_conversation_search");
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Número")));

@@ -195,6 +195,9 @@ TEST(WhatsAppAgentViews, ChipAndStripByState)
         QJsonValue agent;
         std::optional<QString> chip;
         std::optional<QString> strip;
+        // The robot outlined while paused; each strip with its own mark.
+        QString chipIcon = {};
+        QString stripIcon = {};
     };
     const Case cases[] = {
         { QJsonValue(), std::nullopt, std::nullopt },
@@ -202,13 +205,17 @@ TEST(WhatsAppAgentViews, ChipAndStripByState)
         { agent(false, true, "active", false), std::nullopt, std::nullopt },
         { agent(true, false, "active", false), std::nullopt, std::nullopt },
         { agent(true, true, "active", false), QStringLiteral("IA ativa"),
-            QStringLiteral("O atendente IA responderá automaticamente.") },
+            QStringLiteral("O atendente IA responderá automaticamente."), QStringLiteral("smart_toy"),
+            QStringLiteral("smart_toy") },
         { agent(true, true, "paused", true), QStringLiteral("IA pausada"),
-            QStringLiteral("Atendente IA pausado — responda manualmente.") },
+            QStringLiteral("Atendente IA pausado — responda manualmente."), QStringLiteral("smart_toy_outlined"),
+            QStringLiteral("pause_circle_outline") },
         { agent(true, true, "outside_hours", false), QStringLiteral("IA ativa"),
-            QStringLiteral("Fora do horário do atendente IA — não responderá agora.") },
+            QStringLiteral("Fora do horário do atendente IA — não responderá agora."), QStringLiteral("smart_toy"),
+            QStringLiteral("nightlight_outlined") },
         { agent(true, true, "other_number", false), std::nullopt,
-            QStringLiteral("Atendente IA está ligado em outro número — aqui a equipe responde.") },
+            QStringLiteral("Atendente IA está ligado em outro número — aqui a equipe responde."), {},
+            QStringLiteral("phone_forwarded_outlined") },
         { agent(true, true, "em_treinamento", true), QStringLiteral("IA pausada"), std::nullopt },
     };
     for (const Case& c : cases) {
@@ -216,6 +223,10 @@ TEST(WhatsAppAgentViews, ChipAndStripByState)
         const std::optional<WhatsAppAgentStrip> strip = whatsAppAgentStrip(c.agent);
         EXPECT_EQ(chip ? std::optional<QString>(chip->text) : std::nullopt, c.chip);
         EXPECT_EQ(strip ? std::optional<QString>(strip->text) : std::nullopt, c.strip);
+        if (!c.chipIcon.isEmpty())
+            EXPECT_EQ(chip ? chip->icon : QString(), c.chipIcon);
+        if (!c.stripIcon.isEmpty())
+            EXPECT_EQ(strip ? strip->icon : QString(), c.stripIcon);
     }
     EXPECT_EQ(whatsAppAgentMenuText(QJsonObject { { "agent_paused", true } }), QStringLiteral("Retomar Atendente IA"));
     EXPECT_EQ(whatsAppAgentMenuText(QJsonObject {}), QStringLiteral("Pausar Atendente IA"));

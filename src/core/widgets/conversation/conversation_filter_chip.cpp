@@ -5,8 +5,10 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/motion_preference.h"
 
 #include <QPainter>
+#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int filterChipIconSize = 14;
 constexpr int filterChipHeight = 30;
+constexpr int filterChipGlideMs = 150;
 
 } // namespace
 
@@ -24,6 +27,12 @@ ConversationFilterChip::ConversationFilterChip(const QString& label, QWidget* pa
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(label);
+    m_glide = new QVariantAnimation(this);
+    m_glide->setDuration(filterChipGlideMs);
+    connect(m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_look = value.toDouble();
+        update();
+    });
 }
 
 void ConversationFilterChip::setSelected(bool selected)
@@ -31,6 +40,16 @@ void ConversationFilterChip::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    m_glide->stop();
+    const double target = selected ? 1.0 : 0.0;
+    // Hidden or held still, the chip takes its new look at once.
+    if (motionReduced() || !isVisible()) {
+        m_look = target;
+    } else {
+        m_glide->setStartValue(m_look);
+        m_glide->setEndValue(target);
+        m_glide->start();
+    }
     updateGeometry();
     update();
 }
@@ -85,25 +104,25 @@ void ConversationFilterChip::paintEvent(QPaintEvent*)
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor color = accent();
     const AppColorsExt& colors = appColors();
-    painter.setPen(QPen(m_selected ? color : colors.border, 1));
-    QColor fill = m_selected ? withOpacity(color, 0.15) : QColor(Qt::transparent);
-    if (!m_selected && (m_hovered || hasFocus()))
+    painter.setPen(QPen(blendColor(colors.border, color, m_look), 1));
+    QColor fill = withOpacity(color, 0.15 * m_look);
+    if (m_look == 0 && (m_hovered || hasFocus()))
         fill = withOpacity(colors.ink, 0.05);
     painter.setBrush(fill);
     painter.drawRoundedRect(shape, 10, 10);
     int x = 12;
     if (!m_iconName.isEmpty()) {
-        const QColor iconColor = m_selected ? color : colors.inkMuted;
+        const QColor iconColor = blendColor(colors.inkMuted, color, m_look);
         if (!isBusy())
             painter.drawPixmap(
                 x, (height() - filterChipIconSize) / 2, iconPixmap(m_iconName, iconColor, filterChipIconSize));
         x += filterChipIconSize + 4;
     }
     QFont font = labelFont();
-    if (!m_selected)
+    if (m_look < 0.5)
         font.setWeight(QFont::Normal);
     painter.setFont(font);
-    painter.setPen(m_selected ? color : colors.inkSoft);
+    painter.setPen(blendColor(colors.inkSoft, color, m_look));
     painter.drawText(QRect(x, 0, width() - x - 10, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 

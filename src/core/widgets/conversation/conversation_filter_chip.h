@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+class QVariantAnimation;
+
 namespace oravela {
 
 class BusySpinner;
@@ -19,6 +21,8 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // How far the chosen look has come in: 0 plain, 1 chosen; it glides between them when the choice changes.
+    double chosenLook() const { return m_look; }
     void setAccent(const QColor& accent);
     // An icon of the registry by name (14 px), before the label.
     void setIconName(const QString& name);
@@ -38,6 +42,8 @@ private:
     QFont labelFont() const;
 
     bool m_selected = false;
+    double m_look = 0;
+    QVariantAnimation* m_glide = nullptr;
     QColor m_accent;
     QString m_iconName;
     bool m_hovered = false;

@@ -209,6 +209,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("water_drop");
     case AppIconKind::allInclusive:
         return QStringLiteral("all_inclusive");
+    case AppIconKind::call:
+        return QStringLiteral("call");
     }
     return {};
 }

@@ -109,6 +109,7 @@ enum class AppIconKind {
     warehouse,
     waterDrop,
     allInclusive,
+    call,
 };
 
 // The registry name of the icon.

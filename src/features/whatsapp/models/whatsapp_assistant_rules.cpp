@@ -23,7 +23,7 @@ std::optional<WhatsAppAgentChip> whatsAppAgentChip(const QJsonValue& agent)
     if (!whatsAppAgentRunning(agent) || agent.toObject().value(u"status").toString() == u"other_number")
         return std::nullopt;
     if (agent.toObject().value(u"paused") == QJsonValue(true))
-        return WhatsAppAgentChip { true, QStringLiteral("IA pausada"), QStringLiteral("smart_toy"),
+        return WhatsAppAgentChip { true, QStringLiteral("IA pausada"), QStringLiteral("smart_toy_outlined"),
             QColor::fromRgb(0x757575) };
     return WhatsAppAgentChip { false, QStringLiteral("IA ativa"), QStringLiteral("smart_toy"),
         QColor::fromRgb(0x388E3C) };
@@ -38,13 +38,13 @@ std::optional<WhatsAppAgentStrip> whatsAppAgentStrip(const QJsonValue& agent)
         return WhatsAppAgentStrip { QStringLiteral("smart_toy"),
             QStringLiteral("O atendente IA responderá automaticamente."), appColors().success };
     if (status == u"paused")
-        return WhatsAppAgentStrip { QStringLiteral("pause"),
+        return WhatsAppAgentStrip { QStringLiteral("pause_circle_outline"),
             QStringLiteral("Atendente IA pausado — responda manualmente."), appColors().inkMuted };
     if (status == u"outside_hours")
-        return WhatsAppAgentStrip { QStringLiteral("schedule"),
+        return WhatsAppAgentStrip { QStringLiteral("nightlight_outlined"),
             QStringLiteral("Fora do horário do atendente IA — não responderá agora."), QColor::fromRgb(0xEF6C00) };
     if (status == u"other_number")
-        return WhatsAppAgentStrip { QStringLiteral("call"),
+        return WhatsAppAgentStrip { QStringLiteral("phone_forwarded_outlined"),
             QStringLiteral("Atendente IA está ligado em outro número — aqui a equipe responde."),
             appColors().inkMuted };
     return std::nullopt;

@@ -43,9 +43,9 @@ WhatsAppReplyHelper::WhatsAppReplyHelper(
     });
 }
 
-void WhatsAppReplyHelper::openTemplates()
+void WhatsAppReplyHelper::toggleTemplates()
 {
-    m_templatesOpen = true;
+    m_templatesOpen = !m_templatesOpen;
     Q_EMIT templatesChanged();
 }
 

@@ -26,8 +26,11 @@ public:
         QObject* parent = nullptr);
 
     bool templatesShown() const { return m_templatesOpen || m_query.has_value(); }
+    // Opened by the button (not by a "/" query): the button shows it in the accent.
+    bool templatesOpen() const { return m_templatesOpen; }
     const std::optional<QString>& templateQuery() const { return m_query; }
-    void openTemplates();
+    // The button's flip: a "/" query keeps the panel up on its own.
+    void toggleTemplates();
     void closeTemplates();
     // The composer's text changed: a leading "/" on one line becomes the query.
     void composerEdited(const QString& text);

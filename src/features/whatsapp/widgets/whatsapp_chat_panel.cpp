@@ -20,6 +20,7 @@
 #include "core/widgets/data/patient_link.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -104,6 +106,8 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversat
     auto* strip = new QHBoxLayout(m_chipStrip);
     strip->setContentsMargins(12, 0, 12, 8);
     strip->addStretch();
+    m_stripPatientButton = makePatientButton(m_chipStrip);
+    strip->addWidget(m_stripPatientButton);
     m_stripAgentChip = makeAgentChip(m_chipStrip);
     strip->addWidget(m_stripAgentChip);
     m_stripChip = makeStateChip(m_chipStrip);
@@ -121,12 +125,23 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversat
         if (m_replies->templatesShown())
             readyMessages();
     });
-    m_agentStrip = new QLabel(this);
+    m_agentStripBox = new QWidget(this);
+    m_agentStripBox->setObjectName(QStringLiteral("whatsAppAgentStripBox"));
+    m_agentStripBox->setAttribute(Qt::WA_StyledBackground);
+    auto* agentRow = new QHBoxLayout(m_agentStripBox);
+    agentRow->setContentsMargins(6, 6, 6, 6);
+    agentRow->setSpacing(6);
+    agentRow->addStretch();
+    m_agentStripIcon = new QLabel(m_agentStripBox);
+    agentRow->addWidget(m_agentStripIcon, 0, Qt::AlignVCenter);
+    m_agentStrip = new QLabel(m_agentStripBox);
     m_agentStrip->setObjectName(QStringLiteral("whatsAppAgentStrip"));
     m_agentStrip->setTextFormat(Qt::PlainText);
     m_agentStrip->setAlignment(Qt::AlignCenter);
     m_agentStrip->setWordWrap(true);
-    layout->addWidget(m_agentStrip);
+    agentRow->addWidget(m_agentStrip);
+    agentRow->addStretch();
+    layout->addWidget(m_agentStripBox);
     layout->addWidget(buildBottom());
     buildReplyTools();
     connect(m_sender, &WhatsAppMessageSender::sendingChanged, m_composer, &ConversationComposer::setSending);
@@ -161,6 +176,21 @@ QPushButton* WhatsAppChatPanel::makeStateChip(QWidget* parent)
     return chip;
 }
 
+QPushButton* WhatsAppChatPanel::makePatientButton(QWidget* parent)
+{
+    QPushButton* button = makeTextButton(QStringLiteral("Paciente"), parent);
+    button->setObjectName(QStringLiteral("whatsAppPatientButton"));
+    button->setIcon(QIcon(iconPixmap(u"badge", Qt::white, 16)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: transparent; border: none; "
+                       "font-weight: 600; padding: 0 8px; min-height: 26px; }"
+                       "QPushButton:hover { background: rgba(255,255,255,30); border-radius: 8px; }"));
+    connect(button, &QPushButton::clicked, this, &WhatsAppChatPanel::patientPanelRequested);
+    return button;
+}
+
+QPushButton* WhatsAppChatPanel::patientButton() const { return m_compact ? m_stripPatientButton : m_patientButton; }
+
 QPushButton* WhatsAppChatPanel::makeAgentChip(QWidget* parent)
 {
     auto* chip = new QPushButton(parent);
@@ -176,17 +206,36 @@ QPushButton* WhatsAppChatPanel::agentChip() const { return m_compact ? m_stripAg
 
 void WhatsAppChatPanel::buildReplyTools()
 {
-    m_templatesButton = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Mensagens prontas"), m_composer);
+    m_templatesButton
+        = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Mensagens prontas (ou digite /)"), m_composer);
     m_templatesButton->setIconName(QStringLiteral("bolt"));
     m_templatesButton->setObjectName(QStringLiteral("whatsAppTemplatesButton"));
-    connect(m_templatesButton, &AppIconButton::clicked, m_replies, &WhatsAppReplyHelper::openTemplates);
+    connect(m_templatesButton, &AppIconButton::clicked, m_replies, &WhatsAppReplyHelper::toggleTemplates);
+    connect(m_replies, &WhatsAppReplyHelper::templatesChanged, this,
+        [this] { m_templatesButton->setIconColor(m_replies->templatesOpen() ? whatsAppAccent : QColor()); });
     m_composer->addLeadingWidget(m_templatesButton);
-    m_suggest = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Sugerir resposta com IA"), m_composer);
+    // The button and its spinner in one place: the row does not move while a suggestion runs.
+    m_suggestBox = new QWidget(m_composer);
+    auto* suggestPlaces = new QStackedLayout(m_suggestBox);
+    m_suggest = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Sugerir resposta com IA"), m_suggestBox);
     m_suggest->setIconName(QStringLiteral("auto_awesome"));
+    m_suggest->setIconColor(whatsAppAccent);
     m_suggest->setObjectName(QStringLiteral("whatsAppSuggestButton"));
+    suggestPlaces->addWidget(m_suggest);
+    auto* suggesting = new BusySpinner(20, whatsAppAccent);
+    auto* spinnerPlace = new QWidget(m_suggestBox);
+    auto* spinnerRow = new QHBoxLayout(spinnerPlace);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    spinnerRow->addWidget(suggesting, 0, Qt::AlignCenter);
+    suggestPlaces->addWidget(spinnerPlace);
+    m_suggestBox->setFixedSize(m_suggest->sizeHint());
     connect(m_suggest, &AppIconButton::clicked, m_replies, [this] { m_replies->suggestReply(); });
-    m_composer->addBeforeFieldWidget(m_suggest);
-    const auto enableSuggest = [this] { m_suggest->setEnabled(!m_sender->isSending() && !m_replies->isSuggesting()); };
+    m_composer->addBeforeFieldWidget(m_suggestBox);
+    const auto enableSuggest = [this, suggestPlaces] {
+        const bool suggesting = m_replies->isSuggesting();
+        suggestPlaces->setCurrentIndex(suggesting ? 1 : 0);
+        m_suggest->setEnabled(!m_sender->isSending() && !suggesting);
+    };
     connect(m_sender, &WhatsAppMessageSender::sendingChanged, this, [this, enableSuggest](bool sending) {
         if (sending)
             m_replies->closeTemplates();
@@ -228,16 +277,34 @@ void WhatsAppChatPanel::redrawAgent()
     }
     const bool stripShown = !archived && !group && whatsAppIsOpen(conversation);
     const std::optional<WhatsAppAgentStrip> strip = stripShown ? whatsAppAgentStrip(agent) : std::nullopt;
-    whatsAppShowWhen(m_agentStrip, strip.has_value());
+    whatsAppShowWhen(m_agentStripBox, strip.has_value());
     if (strip) {
         m_agentStrip->setText(strip->text);
+        m_agentStripIcon->setPixmap(iconPixmap(strip->icon, strip->color, 14));
         QColor tint = strip->color;
         tint.setAlphaF(0.1);
+        m_agentStripBox->setStyleSheet(
+            QStringLiteral("#whatsAppAgentStripBox { background: %1; }").arg(tint.name(QColor::HexArgb)));
         m_agentStrip->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: %2; font-size: 12px; padding: 6px; }")
-                .arg(tint.name(QColor::HexArgb), strip->color.name()));
+            QStringLiteral("QLabel { color: %1; font-size: 12px; background: transparent; }").arg(strip->color.name()));
     }
-    whatsAppShowWhen(m_suggest, !group);
+    fitAgentStrip();
+    whatsAppShowWhen(m_suggestBox, !group);
+}
+
+// The words on one line beside their mark while the panel has the room, wrapped under it when it has not.
+void WhatsAppChatPanel::fitAgentStrip()
+{
+    m_agentStrip->ensurePolished();
+    const int line = m_agentStrip->fontMetrics().horizontalAdvance(m_agentStrip->text()) + 2;
+    const int room = width() - 12 - 14 - 6 - 12;
+    m_agentStrip->setMinimumWidth(std::max(0, std::min(line, room)));
+}
+
+void WhatsAppChatPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitAgentStrip();
 }
 
 QPushButton* WhatsAppChatPanel::stateChip() const { return m_compact ? m_stripChip : m_stateChip; }
@@ -285,22 +352,33 @@ QWidget* WhatsAppChatPanel::buildHeader()
             AppNotice::info(this, QStringLiteral("Número copiado"));
     });
     m_names->addWidget(m_phoneLine);
-    m_via = whatsAppBandLabel(QString(), 11, 0.7, names);
+    m_viaLine = new QWidget(names);
+    auto* viaRow = new QHBoxLayout(m_viaLine);
+    viaRow->setContentsMargins(0, 0, 0, 0);
+    viaRow->setSpacing(4);
+    auto* sim = new QLabel(m_viaLine);
+    sim->setPixmap(iconPixmap(u"sim_card_outlined", QColor(255, 255, 255, 180), 12));
+    viaRow->addWidget(sim);
+    // Cut with "…" when the number's name and phone do not fit beside the chips.
+    m_via = new ElidedLabel(QString(), m_viaLine);
     m_via->setObjectName(QStringLiteral("whatsAppSendingVia"));
-    m_names->addWidget(m_via);
+    m_via->setColor(QColor(255, 255, 255, 178));
+    QFont viaFont = m_via->font();
+    viaFont.setPixelSize(11);
+    m_via->setFont(viaFont);
+    viaRow->addWidget(m_via, 1);
+    m_names->addWidget(m_viaLine);
     band->row()->addWidget(names, 1);
     m_bandChips = new QWidget(band);
     auto* chips = new QHBoxLayout(m_bandChips);
     chips->setContentsMargins(0, 0, 0, 0);
+    m_patientButton = makePatientButton(m_bandChips);
+    chips->addWidget(m_patientButton);
     m_agentChip = makeAgentChip(m_bandChips);
     chips->addWidget(m_agentChip);
     m_stateChip = makeStateChip(m_bandChips);
     chips->addWidget(m_stateChip);
     band->row()->addWidget(m_bandChips);
-    m_patientButton = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Paciente"));
-    m_patientButton->setIconName(QStringLiteral("person"));
-    m_patientButton->setObjectName(QStringLiteral("whatsAppPatientButton"));
-    connect(m_patientButton, &AppIconButton::clicked, this, &WhatsAppChatPanel::patientPanelRequested);
     m_menu = band->addIconButton(AppIconKind::chevronRight, QStringLiteral("Mais opções"));
     m_menu->setIconName(QStringLiteral("more_vert"));
     m_menu->setObjectName(QStringLiteral("whatsAppChatMenu"));
@@ -322,7 +400,7 @@ QWidget* WhatsAppChatPanel::buildThread()
     emptyColumn->addStretch();
     auto* icon = new QLabel(empty);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(iconPixmap(u"chat", appColors().inkMuted, 48));
+    icon->setPixmap(iconPixmap(u"chat_bubble_outline", appColors().inkMuted, 48));
     emptyColumn->addWidget(icon);
     auto* text = new QLabel(QStringLiteral("Nenhuma mensagem ainda"), empty);
     text->setAlignment(Qt::AlignCenter);
@@ -373,6 +451,7 @@ QWidget* WhatsAppChatPanel::buildBottom()
     m_bottom = new QStackedWidget(this);
     m_bottom->setObjectName(QStringLiteral("whatsAppChatBottom"));
     ConversationComposerOptions options;
+    options.placeholder = QStringLiteral("Digite uma mensagem ou / para as prontas");
     options.accent = whatsAppAccent;
     options.endRoom = 63;
     m_composer = new ConversationComposer(options, m_bottom);
@@ -448,7 +527,7 @@ void WhatsAppChatPanel::redrawHeader()
     whatsAppShowWhen(m_phoneLine, phone.has_value());
     m_phone->setText(phone ? AppMasks::formatPhone(*phone) : QString());
     const std::optional<QJsonObject> sending = whatsAppSendingInstanceFor(conversation, m_state.instances());
-    whatsAppShowWhen(m_via, sending.has_value());
+    whatsAppShowWhen(m_viaLine, sending.has_value());
     m_via->setText(sending ? QStringLiteral("Enviando via ") + whatsAppInstanceSendLabel(*sending) : QString());
     redrawChips();
     redrawAgent();
@@ -525,13 +604,16 @@ void WhatsAppChatPanel::openMenu()
             = whatsAppIsOpen(conversation) ? QStringLiteral("Fechar conversa") : QStringLiteral("Reabrir conversa");
         connect(menu->addAction(toggle), &QAction::triggered, this, [this] { m_actions.toggleStatus(); });
     }
-    if (!whatsAppIsGroup(conversation))
-        connect(menu->addAction(whatsAppAgentMenuText(conversation)), &QAction::triggered, this,
-            [this] { m_actions.toggleAgentPause(); });
     connect(menu->addAction(QStringLiteral("Marcar como não lida")), &QAction::triggered, this,
         [this] { m_actions.markUnread(); });
     const QString archive = archived ? QStringLiteral("Desarquivar conversa") : QStringLiteral("Arquivar conversa");
     connect(menu->addAction(archive), &QAction::triggered, this, [this] { m_actions.toggleArchive(); });
+    if (!whatsAppIsGroup(conversation)) {
+        const bool paused = conversation.value(u"agent_paused") == QJsonValue(true);
+        const QIcon icon(iconPixmap(paused ? u"smart_toy" : u"pause", appColors().inkMuted, 18));
+        connect(menu->addAction(icon, whatsAppAgentMenuText(conversation)), &QAction::triggered, this,
+            [this] { m_actions.toggleAgentPause(); });
+    }
     menu->popup(m_menu->mapToGlobal(QPoint(0, m_menu->height())));
 }
 

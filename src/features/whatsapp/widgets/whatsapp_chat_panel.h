@@ -16,6 +16,7 @@ namespace oravela {
 
 class AppIconButton;
 class ContactAvatar;
+class ElidedLabel;
 class ConversationComposer;
 class MessageThreadView;
 class VoiceNoteRecordingBar;
@@ -51,7 +52,8 @@ public:
     // The state chip shown now (in the band, or in the strip under it when compact).
     QPushButton* stateChip() const;
     AppIconButton* menuButton() const { return m_menu; }
-    AppIconButton* patientButton() const { return m_patientButton; }
+    // The one in the header, or in the strip under it on a compact panel.
+    QPushButton* patientButton() const;
     WhatsAppReplyHelper& replies() const { return *m_replies; }
     // Made when first shown or asked for: most conversations never open it.
     WhatsAppReadyMessagesPanel* readyMessages();
@@ -65,6 +67,9 @@ Q_SIGNALS:
     void reconnectRequested();
     void navigationRequested(const QString& location);
     void patientPanelRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // What the bottom shows: the page and the reconnect bar's text and icon.
@@ -81,6 +86,8 @@ private:
     QWidget* buildThread();
     QWidget* buildBottom();
     QPushButton* makeStateChip(QWidget* parent);
+    QPushButton* makePatientButton(QWidget* parent);
+    void fitAgentStrip();
     QPushButton* makeAgentChip(QWidget* parent);
     void buildReplyTools();
     void openMessageActions(const QJsonObject& message, QPoint at);
@@ -105,8 +112,11 @@ private:
     int m_readyMessagesAt = 0; // its place in the layout
     QPushButton* m_agentChip = nullptr;
     QPushButton* m_stripAgentChip = nullptr;
+    QWidget* m_agentStripBox = nullptr;
+    QLabel* m_agentStripIcon = nullptr;
     QLabel* m_agentStrip = nullptr;
     AppIconButton* m_suggest = nullptr;
+    QWidget* m_suggestBox = nullptr;
     AppIconButton* m_templatesButton = nullptr;
     bool m_compact = false;
     bool m_showBack = false;
@@ -116,13 +126,15 @@ private:
     QWidget* m_name = nullptr;
     QWidget* m_phoneLine = nullptr;
     QLabel* m_phone = nullptr;
-    QLabel* m_via = nullptr;
+    QWidget* m_viaLine = nullptr;
+    ElidedLabel* m_via = nullptr;
     QWidget* m_bandChips = nullptr;
     QWidget* m_chipStrip = nullptr;
     QPushButton* m_stateChip = nullptr;
     QPushButton* m_stripChip = nullptr;
     AppIconButton* m_menu = nullptr;
-    AppIconButton* m_patientButton = nullptr;
+    QPushButton* m_patientButton = nullptr;
+    QPushButton* m_stripPatientButton = nullptr;
     QStackedWidget* m_threadStack = nullptr;
     MessageThreadView* m_thread = nullptr;
     QStackedWidget* m_bottom = nullptr;

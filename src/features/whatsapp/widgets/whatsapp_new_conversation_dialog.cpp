@@ -22,10 +22,13 @@
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -52,6 +55,30 @@ QLabel* whatsAppInitialCircle(const QString& name, const QColor& fill, const QCo
     circle->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 16px; font-weight: 600;")
                               .arg(fill.name(QColor::HexArgb), ink.name()));
     return circle;
+}
+
+// A result row's mark: the name's first letter on a small tinted circle.
+QIcon whatsAppInitialIcon(const QString& name)
+{
+    constexpr int side = 28;
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap circle(QSize(side, side) * ratio);
+    circle.setDevicePixelRatio(ratio);
+    circle.fill(Qt::transparent);
+    QPainter painter(&circle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QColor fill = whatsAppAccent;
+    fill.setAlphaF(0.15);
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(whatsAppAccent);
+    painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, whatsAppPatientInitial(name));
+    return QIcon(circle);
 }
 
 // The creation, its answer kept for the dialog to close with.
@@ -141,6 +168,7 @@ QWidget* WhatsAppNewConversationDialog::buildPatientFields()
     m_resultList = new QListWidget(page);
     m_resultList->setObjectName(QStringLiteral("whatsAppPatientResults"));
     m_resultList->setMaximumHeight(200);
+    m_resultList->setIconSize(QSize(28, 28));
     connect(m_resultList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = m_resultList->row(item);
         if (row >= 0 && row < m_results.size())
@@ -282,8 +310,9 @@ void WhatsAppNewConversationDialog::submit()
 void WhatsAppNewConversationDialog::redraw()
 {
     const bool patientMode = m_mode == Mode::patient;
-    m_modes->setItems({ { QStringLiteral("Paciente"), patientMode, [this] { setMode(Mode::patient); } },
-        { QStringLiteral("Número"), !patientMode, [this] { setMode(Mode::phone); } } });
+    m_modes->setItems(
+        { { QStringLiteral("Paciente"), patientMode, [this] { setMode(Mode::patient); }, AppIconKind::person },
+            { QStringLiteral("Número"), !patientMode, [this] { setMode(Mode::phone); }, AppIconKind::call } });
     m_recipient->setCurrentIndex(patientMode ? 0 : 1);
     m_searchFrame->setVisible(!m_patient);
     m_searchSpinner->setVisible(m_searching);
@@ -291,8 +320,8 @@ void WhatsAppNewConversationDialog::redraw()
     for (const QJsonObject& patient : m_results) {
         const QString phone = patient.value(u"phone").toString().trimmed();
         const QString name = whatsAppPatientName(patient);
-        auto* item = new QListWidgetItem(
-            phone.isEmpty() ? name : name + QStringLiteral(" · ") + AppMasks::formatPhone(phone), m_resultList);
+        auto* item = new QListWidgetItem(whatsAppInitialIcon(name),
+            phone.isEmpty() ? name : name + u'\n' + AppMasks::formatPhone(phone), m_resultList);
         item->setData(Qt::UserRole, name);
     }
     m_resultList->setVisible(!m_patient && !m_results.isEmpty());

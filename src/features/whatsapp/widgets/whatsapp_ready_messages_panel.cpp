@@ -6,6 +6,7 @@
 #include "features/whatsapp/models/whatsapp_assistant_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
 #include "features/whatsapp/screens/whatsapp_reply_helper.h"
+#include "features/whatsapp/widgets/whatsapp_template_row_delegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,7 @@ WhatsAppReadyMessagesPanel::WhatsAppReadyMessagesPanel(
     m_list->setWordWrap(false);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_list->setItemDelegate(new WhatsAppTemplateRowDelegate(m_list));
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { m_helper.useTemplate(item->data(whatsAppTemplateRole).toJsonObject()); });
     column->addWidget(m_list, 1);
