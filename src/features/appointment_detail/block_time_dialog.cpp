@@ -184,6 +184,11 @@ void BlockTimeDialog::addDateFields()
     m_lastDay = new AppDateField(QString::fromUtf8("Até"), this);
     m_lastDay->setObjectName(QStringLiteral("agendaBlockLastDay"));
     m_lastDay->setValue(m_inputs.day.addDays(7));
+    // Both always hold a date: plain pickers with their calendar, never a clear button.
+    for (AppDateField* field : { m_day, m_lastDay }) {
+        field->setClearable(false);
+        field->setHint(QStringLiteral("Selecionar"));
+    }
     fields()->addFieldRow({ m_day, m_lastDay });
     connect(m_day, &AppDateField::valueChanged, this, [this] {
         // A start after the last day takes the last day along.

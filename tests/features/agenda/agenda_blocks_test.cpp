@@ -6,8 +6,11 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/select/app_select_field.h"
@@ -26,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -179,8 +183,23 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
     auto* remove = findNamed<QPushButton>(dialog, "agendaBlockDelete");
     ASSERT_TRUE(remove);
     EXPECT_FALSE(remove->icon().isNull()) << "deleting carries its icon";
+    dialog->setRepeatMode(BlockRepeatMode::dateRange);
+    // The dates are plain pickers: always a date, the calendar at their end and no clear button.
+    for (const char* name : { "agendaBlockDay", "agendaBlockLastDay" }) {
+        SCOPED_TRACE(name);
+        auto* field = findNamed<AppDateField>(dialog, name);
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->isVisibleTo(dialog));
+        for (const AppIconButton* button : field->findChildren<AppIconButton*>())
+            EXPECT_FALSE(button->isVisibleTo(dialog)) << "no clear button";
+        auto* calendar = qobject_cast<QLabel*>(field->box()->trailing());
+        ASSERT_TRUE(calendar);
+        EXPECT_FALSE(calendar->pixmap().isNull());
+    }
+    EXPECT_EQ(findNamed<AppDateField>(dialog, "agendaBlockDay")->frame()->label(), "De");
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_edit");
+    dialog->setRepeatMode(BlockRepeatMode::once);
 
     blockEnd(dialog)->setText("07:30");
     ASSERT_TRUE(click(dialog, "Salvar"));
