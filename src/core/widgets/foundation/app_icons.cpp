@@ -197,6 +197,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("receipt_long");
     case AppIconKind::personPinCircle:
         return QStringLiteral("person_pin_circle");
+    case AppIconKind::eventAvailable:
+        return QStringLiteral("event_available");
+    case AppIconKind::pendingActions:
+        return QStringLiteral("pending_actions");
     }
     return {};
 }

@@ -103,6 +103,8 @@ enum class AppIconKind {
     print,
     receiptLong,
     personPinCircle,
+    eventAvailable,
+    pendingActions,
 };
 
 // The registry name of the icon.
