@@ -13,6 +13,7 @@
 #include "core/utils/member_options.h"
 #include "core/utils/search_fold.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -143,7 +144,7 @@ BlockTimeDialog::BlockTimeDialog(QWidget* context, BlockTimeInputs inputs, Block
     if (m_inputs.existingBlock)
         readExisting();
     else
-        m_weekdays.at(m_day->value().dayOfWeek() - 1)->setChecked(true);
+        m_weekdays.at(m_day->value().dayOfWeek() - 1)->setSelected(true);
     addButtons();
     showRepeatFields();
 }
@@ -184,6 +185,11 @@ void BlockTimeDialog::addDateFields()
     m_lastDay = new AppDateField(QString::fromUtf8("Até"), this);
     m_lastDay->setObjectName(QStringLiteral("agendaBlockLastDay"));
     m_lastDay->setValue(m_inputs.day.addDays(7));
+    // Both always hold a date: plain pickers with their calendar, never a clear button.
+    for (AppDateField* field : { m_day, m_lastDay }) {
+        field->setClearable(false);
+        field->setHint(QStringLiteral("Selecionar"));
+    }
     fields()->addFieldRow({ m_day, m_lastDay });
     connect(m_day, &AppDateField::valueChanged, this, [this] {
         // A start after the last day takes the last day along.
@@ -198,34 +204,23 @@ void BlockTimeDialog::addDaysSection()
     m_daysSection = new QWidget(this);
     auto* column = new QVBoxLayout(m_daysSection);
     column->setContentsMargins(0, 0, 0, 0);
-    m_frequency = new AppSelectField(QStringLiteral("Repetir"), m_daysSection);
-    m_frequency->setObjectName(QStringLiteral("agendaBlockFrequency"));
-    m_frequency->setOptions({ { QStringLiteral("weekly"), QStringLiteral("Semanal") },
-        { QStringLiteral("biweekly"), QStringLiteral("Quinzenal") },
-        { QStringLiteral("monthly"), QStringLiteral("Mensal") } });
-    m_frequency->setValue(QStringLiteral("weekly"));
-    column->addWidget(m_frequency);
+    column->addWidget(buildFrequencyChips(m_daysSection));
     m_weekdayRow = new QWidget(m_daysSection);
     auto* row = new QHBoxLayout(m_weekdayRow);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
     const char* const names[] = { "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom" };
     for (const char* name : names) {
-        auto* day = new QCheckBox(QString::fromUtf8(name), m_weekdayRow);
+        auto* day = new ConversationFilterChip(QString::fromUtf8(name), m_weekdayRow);
         // Monday is 1.
         day->setObjectName(QStringLiteral("agendaBlockWeekday%1").arg(m_weekdays.size() + 1));
+        connect(day, &QAbstractButton::clicked, day, [day] { day->setSelected(!day->isSelected()); });
         row->addWidget(day);
         m_weekdays.append(day);
     }
     row->addStretch(1);
     column->addWidget(m_weekdayRow);
-    m_sameMoment = new QCheckBox(QString::fromUtf8("Mesmo momento do mês"), m_daysSection);
-    m_sameMoment->setObjectName(QStringLiteral("agendaBlockSameMoment"));
-    column->addWidget(m_sameMoment);
-    m_monthlyExample = new QLabel(m_daysSection);
-    m_monthlyExample->setObjectName(QStringLiteral("agendaBlockMonthlyExample"));
-    m_monthlyExample->setProperty("textRole", QStringLiteral("muted"));
-    m_monthlyExample->setWordWrap(true);
-    column->addWidget(m_monthlyExample);
+    column->addWidget(buildMonthlyRow(m_daysSection));
     auto* endsRow = new QHBoxLayout;
     m_ends = new AppSelectField(QStringLiteral("Termina"), m_daysSection);
     m_ends->setObjectName(QStringLiteral("agendaBlockEnds"));
@@ -244,10 +239,58 @@ void BlockTimeDialog::addDaysSection()
     endsRow->addWidget(m_count, 0, Qt::AlignBottom);
     column->addLayout(endsRow);
     fields()->addFullWidthField(m_daysSection);
-    for (QObject* control : { static_cast<QObject*>(m_frequency), static_cast<QObject*>(m_ends) })
-        connect(qobject_cast<AppSelectField*>(control), &AppSelectField::valueChanged, this,
-            [this] { showRepeatFields(); });
+    connect(m_ends, &AppSelectField::valueChanged, this, [this] { showRepeatFields(); });
     connect(m_sameMoment, &QCheckBox::toggled, this, [this] { showRepeatFields(); });
+}
+
+QWidget* BlockTimeDialog::buildFrequencyChips(QWidget* parent)
+{
+    auto* chips = new QWidget(parent);
+    chips->setObjectName(QStringLiteral("agendaBlockFrequency"));
+    auto* row = new QHBoxLayout(chips);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const std::pair<const char*, const char*> frequencies[]
+        = { { "weekly", "Semanal" }, { "biweekly", "Quinzenal" }, { "monthly", "Mensal" } };
+    for (const auto& [value, label] : frequencies) {
+        auto* chip = new ConversationFilterChip(QString::fromLatin1(label), chips);
+        chip->setProperty("frequency", QString::fromLatin1(value));
+        connect(chip, &QAbstractButton::clicked, this,
+            [this, chip] { setFrequency(chip->property("frequency").toString()); });
+        row->addWidget(chip);
+        m_frequencyChips.append(chip);
+    }
+    row->addStretch(1);
+    setFrequency(m_frequency);
+    return chips;
+}
+
+QWidget* BlockTimeDialog::buildMonthlyRow(QWidget* parent)
+{
+    m_monthlyRow = new QWidget(parent);
+    auto* row = new QHBoxLayout(m_monthlyRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_sameMoment = new QCheckBox(QString::fromUtf8("Mesmo momento do mês"), m_monthlyRow);
+    m_sameMoment->setObjectName(QStringLiteral("agendaBlockSameMoment"));
+    row->addWidget(m_sameMoment);
+    // The example of the rule waits behind an information mark, so the row stays one line.
+    m_monthlyExample = new QLabel(m_monthlyRow);
+    m_monthlyExample->setObjectName(QStringLiteral("agendaBlockMonthlyExample"));
+    m_monthlyExample->setProperty("iconName", QStringLiteral("info_outline"));
+    m_monthlyExample->setPixmap(iconPixmap(u"info_outline", appColors().inkMuted, 18));
+    row->addWidget(m_monthlyExample);
+    row->addStretch(1);
+    return m_monthlyRow;
+}
+
+void BlockTimeDialog::setFrequency(const QString& frequency)
+{
+    m_frequency = frequency;
+    for (ConversationFilterChip* chip : std::as_const(m_frequencyChips))
+        chip->setSelected(chip->property("frequency").toString() == frequency);
+    if (m_daysSection && m_ends)
+        showRepeatFields();
 }
 
 void BlockTimeDialog::addTimeFields()
@@ -460,17 +503,14 @@ void BlockTimeDialog::showRepeatFields()
         segment->style()->polish(segment);
     }
     const bool days = m_mode == BlockRepeatMode::weekdays;
-    const bool monthly = m_frequency->value().toString() == u"monthly";
+    const bool monthly = m_frequency == u"monthly";
     const QString ends = m_ends->value().toString();
     m_day->frame()->setLabel(m_mode == BlockRepeatMode::once ? QStringLiteral("Data") : QStringLiteral("De"));
     m_lastDay->setVisible(m_mode == BlockRepeatMode::dateRange || (days && ends == u"date"));
     m_daysSection->setVisible(days);
     m_weekdayRow->setVisible(!monthly);
-    m_sameMoment->setVisible(monthly);
-    m_sameMoment->setToolTip(blockMonthlyExample(m_day->value(), true));
-    m_monthlyExample->setVisible(monthly);
-    m_monthlyExample->setText(
-        m_day->value().isValid() ? blockMonthlyExample(m_day->value(), m_sameMoment->isChecked()) : QString());
+    m_monthlyRow->setVisible(monthly);
+    m_monthlyExample->setToolTip(m_day->value().isValid() ? blockMonthlyExample(m_day->value(), true) : QString());
     m_count->setVisible(ends == u"count");
 }
 
@@ -478,7 +518,7 @@ QSet<int> BlockTimeDialog::chosenWeekdays() const
 {
     QSet<int> days;
     for (int i = 0; i < m_weekdays.size(); ++i) {
-        if (m_weekdays.at(i)->isChecked())
+        if (m_weekdays.at(i)->isSelected())
             days.insert(i + 1);
     }
     return days;
@@ -486,7 +526,7 @@ QSet<int> BlockTimeDialog::chosenWeekdays() const
 
 BlockSeries BlockTimeDialog::series() const
 {
-    return BlockSeries { m_day->value(), m_frequency->value().toString(), chosenWeekdays(), m_sameMoment->isChecked() };
+    return BlockSeries { m_day->value(), m_frequency, chosenWeekdays(), m_sameMoment->isChecked() };
 }
 
 void BlockTimeDialog::readExisting()
@@ -508,7 +548,7 @@ void BlockTimeDialog::readExisting()
     if (block.value(u"is_recurring").toBool() && pattern.isObject())
         readExistingPattern(pattern.toObject());
     else
-        m_weekdays.at(m_day->value().dayOfWeek() - 1)->setChecked(true);
+        m_weekdays.at(m_day->value().dayOfWeek() - 1)->setSelected(true);
 }
 
 void BlockTimeDialog::readExistingPattern(const QJsonObject& pattern)
@@ -520,14 +560,14 @@ void BlockTimeDialog::readExistingPattern(const QJsonObject& pattern)
         m_day->setValue(*first);
     if (const std::optional<QDate> last = parseServiceDate(pattern.value(u"end_date")))
         m_lastDay->setValue(*last);
-    m_frequency->setValue(readText(pattern, u"frequency", QStringLiteral("weekly")));
+    setFrequency(readText(pattern, u"frequency", QStringLiteral("weekly")));
     m_sameMoment->setChecked(readText(pattern, u"monthly_mode") == u"weekday_of_month");
     m_ends->setValue(readText(pattern, u"ends", QStringLiteral("date")));
     if (const std::optional<qint64> count = jsonWholePart(pattern.value(u"count")))
         m_count->setValue(int(std::clamp<qint64>(*count, 1, 520)));
     const QSet<int> days = blockWeekdaysFromNames(pattern.value(u"weekdays").toArray());
     for (int i = 0; i < m_weekdays.size(); ++i)
-        m_weekdays.at(i)->setChecked(days.contains(i + 1));
+        m_weekdays.at(i)->setSelected(days.contains(i + 1));
 }
 
 QJsonObject BlockTimeDialog::recurrencePattern() const
@@ -539,7 +579,7 @@ QJsonObject BlockTimeDialog::recurrencePattern() const
         return pattern;
     }
     const QString ends = m_ends->value().toString();
-    const QString frequency = m_frequency->value().toString();
+    const QString frequency = m_frequency;
     pattern.insert(
         "end_date", blockSeriesEndDate(series(), ends, m_lastDay->value(), m_count->value()).toString(Qt::ISODate));
     pattern.insert("weekdays", blockWeekdayNames(chosenWeekdays()));
@@ -578,8 +618,7 @@ std::variant<QList<QJsonObject>, QString> BlockTimeDialog::payloads() const
         return QStringLiteral("O horário final deve ser maior que o inicial");
     if (m_mode != BlockRepeatMode::once && (!m_lastDay->value().isValid() || m_lastDay->value() < m_day->value()))
         return QStringLiteral("A data final deve ser igual ou depois da inicial");
-    if (m_mode == BlockRepeatMode::weekdays && m_frequency->value().toString() != u"monthly"
-        && chosenWeekdays().isEmpty())
+    if (m_mode == BlockRepeatMode::weekdays && m_frequency != u"monthly" && chosenWeekdays().isEmpty())
         return QStringLiteral("Selecione ao menos um dia da semana");
     const QJsonObject base = basePayload();
     if (!m_inputs.several) {

@@ -24,6 +24,8 @@ class QSpinBox;
 
 namespace oravela {
 
+class ConversationFilterChip;
+
 class AppDateField;
 class AppSelectField;
 class AppTimeField;
@@ -78,6 +80,9 @@ private:
     void addRepeatModes();
     void addDateFields();
     void addDaysSection();
+    QWidget* buildFrequencyChips(QWidget* parent);
+    QWidget* buildMonthlyRow(QWidget* parent);
+    void setFrequency(const QString& frequency);
     void addTimeFields();
     void addWhoFields();
     void showRoomOptions(const QStringList& names);
@@ -101,9 +106,11 @@ private:
     AppDateField* m_day = nullptr;
     AppDateField* m_lastDay = nullptr;
     QWidget* m_daysSection = nullptr;
-    AppSelectField* m_frequency = nullptr;
+    QString m_frequency = QStringLiteral("weekly");
+    QList<ConversationFilterChip*> m_frequencyChips;
     QWidget* m_weekdayRow = nullptr;
-    QList<QCheckBox*> m_weekdays;
+    QList<ConversationFilterChip*> m_weekdays;
+    QWidget* m_monthlyRow = nullptr;
     QCheckBox* m_sameMoment = nullptr;
     QLabel* m_monthlyExample = nullptr;
     AppSelectField* m_ends = nullptr;

@@ -3,11 +3,12 @@
 #include "core/async/while_alive.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/fields/text_insertion.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "features/documents/models/rich_text_insertion.h"
 #include "features/documents/widgets/variable_panel.h"
 
-#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace oravela {
 
@@ -51,7 +52,7 @@ void DocumentVariableMenu::insertInto(RichTextController& controller, const QStr
 }
 
 TextVariableButton::TextVariableButton(
-    QLineEdit* field, std::optional<VariableValues> values, const QString& label, QWidget* parent)
+    QPlainTextEdit* field, std::optional<VariableValues> values, const QString& label, QWidget* parent)
     : QPushButton(label, parent)
     , m_field(field)
     , m_values(std::move(values))
@@ -62,31 +63,15 @@ TextVariableButton::TextVariableButton(
     setCursor(Qt::PointingHandCursor);
     setIcon(appIcon(AppIconKind::add, appColors().ink, 18));
     connect(this, &QPushButton::clicked, this, &TextVariableButton::open);
+    trackCursorPlacement(field);
 }
 
 void TextVariableButton::open()
 {
     whileAlive(this, VariablePanel::pick(this, m_values, true), [this](std::optional<QString> key) {
         if (key && m_field)
-            insertInto(*m_field, *key);
+            insertAtCursor(m_field, variablePlaceholder(*key));
     });
-}
-
-void TextVariableButton::insertInto(QLineEdit& field, const QString& key)
-{
-    QString text = field.text();
-    const QString placeholder = variablePlaceholder(key);
-    int start = int(text.size());
-    int length = 0;
-    if (field.hasSelectedText()) {
-        start = field.selectionStart();
-        length = int(field.selectedText().size());
-    } else if (field.cursorPosition() >= 0) {
-        start = field.cursorPosition();
-    }
-    text.replace(start, length, placeholder);
-    field.setText(text);
-    field.setCursorPosition(start + int(placeholder.size()));
 }
 
 } // namespace oravela

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QLineEdit;
+class QPlainTextEdit;
 
 namespace oravela {
 
@@ -37,21 +37,20 @@ private:
     bool m_disableEmpty;
 };
 
-// The same panel for a plain text field: the placeholder replaces the field's selection.
+// The same panel for a plain text area: the placeholder replaces its selection, or goes where the user put
+// the cursor (at the end when they never did).
 class TextVariableButton : public QPushButton
 {
     Q_OBJECT
 
 public:
     TextVariableButton(
-        QLineEdit* field, std::optional<VariableValues> values, const QString& label, QWidget* parent = nullptr);
-
-    static void insertInto(QLineEdit& field, const QString& key);
+        QPlainTextEdit* field, std::optional<VariableValues> values, const QString& label, QWidget* parent = nullptr);
 
 private:
     void open();
 
-    QPointer<QLineEdit> m_field;
+    QPointer<QPlainTextEdit> m_field;
     std::optional<VariableValues> m_values;
 };
 

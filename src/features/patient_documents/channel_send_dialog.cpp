@@ -10,6 +10,8 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_length.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -20,6 +22,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -133,17 +136,18 @@ QWidget* ChannelSendDialog::buildForm()
     phoneColumn->addWidget(m_instances);
     column->addWidget(m_phoneRow);
 
-    m_message = new QLineEdit(builtInDocumentMessage());
+    m_message = new QPlainTextEdit(builtInDocumentMessage());
     m_message->setObjectName(QStringLiteral("channelSendMessage"));
-    m_message->setMaxLength(1000);
+    keepTextAreaLength(m_message, 1000);
+    keepTextAreaLines(m_message, 3, 6);
     m_message->setPlaceholderText(QStringLiteral("Olá, segue em anexo o documento…"));
     auto* messageFrame = new AppFieldFrame(QStringLiteral("Mensagem"), m_message);
     messageFrame->setHelperText(
         QStringLiteral("Vai junto com o PDF. O texto padrão fica em Configurações do prontuário, aba Envios."));
     column->addWidget(messageFrame);
     // Typing and inserting a variable mark the text as the user's; the default arriving does not.
-    connect(m_message, &QLineEdit::textChanged, this, [this] {
-        if (m_message->isModified())
+    connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_message->document()->isModified())
             m_messageTouched = true;
     });
     if (m_inputs.variableTokens)
@@ -192,7 +196,7 @@ void ChannelSendDialog::refresh()
 
 std::optional<QString> ChannelSendDialog::resolvedMessage() const
 {
-    const QString text = m_message->text().trimmed();
+    const QString text = m_message->toPlainText().trimmed();
     if (text.isEmpty())
         return std::nullopt;
     VariableValues values = m_inputs.variableTokens.value_or(VariableValues {});
@@ -232,7 +236,7 @@ QCoro::Task<> ChannelSendDialog::loadDefaultMessage()
         co_return;
     }
     if (self && !m_messageTouched)
-        m_message->setText(documentSendMessage(flows));
+        m_message->setPlainText(documentSendMessage(flows));
 }
 
 } // namespace oravela

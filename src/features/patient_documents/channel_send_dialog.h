@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -34,7 +35,7 @@ public:
     AppChoiceCard* emailCard() const { return m_emailCard; }
     QLineEdit* emailField() const { return m_email; }
     QCheckBox* saveEmailBox() const { return m_saveEmail; }
-    QLineEdit* messageField() const { return m_message; }
+    QPlainTextEdit* messageField() const { return m_message; }
     AppSelectField* instanceField() const;
     QPushButton* reconnectButton() const;
     QPushButton* sendButton() const { return m_send; }
@@ -62,7 +63,7 @@ private:
     QCheckBox* m_saveEmail = nullptr;
     QWidget* m_phoneRow = nullptr;
     SendInstancePicker* m_instances = nullptr;
-    QLineEdit* m_message = nullptr;
+    QPlainTextEdit* m_message = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_send = nullptr;
 };

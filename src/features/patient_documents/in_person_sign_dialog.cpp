@@ -5,8 +5,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
-#include "core/widgets/dialogs/dialog_actions.h"
-#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/qr_code_image.h"
@@ -42,6 +41,13 @@ QPixmap qrPixmap(const QString& text)
     return QPixmap::fromImage(image.scaled(qrSide, qrSide, Qt::KeepAspectRatio, Qt::FastTransformation));
 }
 
+AppDialogTitle* inPersonHeading()
+{
+    auto* heading = new AppDialogTitle(QStringLiteral("Assinar aqui, na clínica"));
+    heading->setShowCloseButton(true);
+    return heading;
+}
+
 } // namespace
 
 QString inPersonExpiryText(const QDateTime& expiresAt)
@@ -53,20 +59,12 @@ QString inPersonExpiryText(const QDateTime& expiresAt)
 
 InPersonSignDialog::InPersonSignDialog(
     QWidget* context, const QString& title, const QString& signUrl, const std::optional<QDateTime>& expiresAt)
-    : AppDialog(dialogParentFor(context))
+    : AppFormDialog(context, inPersonHeading(), Sizing { .requestedWidth = 380 + 48 })
     , m_signUrl(signUrl)
 {
     setObjectName(QStringLiteral("inPersonSignDialog"));
-    setWindowTitle(QStringLiteral("Assinar aqui, na clínica"));
-    setFixedWidth(int(DialogMetrics::dialogWidth(context, 380 + 48)));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
-    auto* heading = new AppDialogTitle(QStringLiteral("Assinar aqui, na clínica"), this);
-    heading->setShowCloseButton(true);
-    column->addWidget(heading);
-
-    auto* body = new QWidget(this);
+    // A low window scrolls the content under the title, keeping the buttons in view.
+    auto* body = new QWidget;
     auto* lines = new QVBoxLayout(body);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(12);
@@ -98,13 +96,13 @@ InPersonSignDialog::InPersonSignDialog(
         m_expiry->setObjectName(QStringLiteral("inPersonExpiry"));
         lines->addWidget(m_expiry);
     }
-    column->addWidget(body, 1);
+    fields()->addFullWidthField(body);
 
     QPushButton* copy = makeTextButton(QStringLiteral("Copiar link"), this);
     connect(copy, &QPushButton::clicked, this, &InPersonSignDialog::copyLink);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
     connect(close, &QPushButton::clicked, this, &InPersonSignDialog::reject);
-    column->addWidget(new DialogActions({ copy, close }, this));
+    setActions({ copy, close });
 }
 
 void InPersonSignDialog::openSignature()

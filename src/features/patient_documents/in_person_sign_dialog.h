@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,7 +15,7 @@ namespace oravela {
 
 // Signing here, at the clinic: the signing page the service prepared, to open on this computer or to
 // scan from the patient's phone. It only shows the address; the signature goes to the service directly.
-class InPersonSignDialog : public AppDialog
+class InPersonSignDialog : public AppFormDialog
 {
     Q_OBJECT
 

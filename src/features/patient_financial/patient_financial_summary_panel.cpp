@@ -572,7 +572,7 @@ void PatientFinancialSummaryPanel::fillTabs()
     const AppTab schedule { QStringLiteral("Cronograma (%1)").arg(m_schedule.size()) };
     const AppTab pending { QStringLiteral("Pendências (%1)").arg(m_pending.size()) };
     if (m_inputs.forAppointment) {
-        m_tabs->setTabs({ schedule, pending });
+        m_tabs->setTabs({ { schedule.label, AppIconKind::calendar }, { pending.label, AppIconKind::pendingActions } });
         m_tabs->setCurrentIndex(tabOfBody(current));
         return;
     }

@@ -21,6 +21,7 @@
 #include "text_drag.h"
 #include "wait_for.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -400,7 +401,17 @@ TEST_F(BannerTest, HeaderTogglesThroughItsOwnerAndActionsWrapBelowSixHundred)
     EXPECT_EQ(toggles, 1);
     EXPECT_FALSE(banner->isExpanded());
     EXPECT_FALSE(banner->detailsArea()->isVisibleTo(banner));
+    // Announced as a button named by the title, saying whether it is open; the keyboard presses it too.
+    QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(banner->header());
+    ASSERT_NE(announced, nullptr);
+    EXPECT_EQ(announced->role(), QAccessible::Button);
+    EXPECT_EQ(announced->text(QAccessible::Name), title);
+    EXPECT_EQ(announced->text(QAccessible::Description), QStringLiteral("recolhido"));
+    banner->header()->setFocus();
+    QTest::keyClick(banner->header(), Qt::Key_Space);
+    EXPECT_EQ(toggles, 2);
     banner->setExpanded(true);
+    EXPECT_EQ(announced->text(QAccessible::Description), QStringLiteral("expandido"));
     EXPECT_TRUE(banner->detailsArea()->isVisibleTo(banner));
     EXPECT_EQ(banner->shownTitle(), title);
 

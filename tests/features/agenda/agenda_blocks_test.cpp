@@ -6,11 +6,16 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/select/app_select_field.h"
+#include "domain/appointments/block_series.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -26,6 +31,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -111,12 +117,25 @@ protected:
         return dialog->findChildren<QCheckBox*>(QStringLiteral("agendaBlockChoice"));
     }
     // Monday first.
-    static QList<QCheckBox*> blockWeekdays(BlockTimeDialog* dialog)
+    static QList<ConversationFilterChip*> blockWeekdays(BlockTimeDialog* dialog)
     {
-        QList<QCheckBox*> days;
+        QList<ConversationFilterChip*> days;
         for (int day = 1; day <= 7; ++day)
-            days.append(dialog->findChild<QCheckBox*>(QStringLiteral("agendaBlockWeekday%1").arg(day)));
+            days.append(dialog->findChild<ConversationFilterChip*>(QStringLiteral("agendaBlockWeekday%1").arg(day)));
         return days;
+    }
+    // The frequency chips, in the order shown.
+    static QList<ConversationFilterChip*> blockFrequencies(BlockTimeDialog* dialog)
+    {
+        return dialog->findChild<QWidget*>(QStringLiteral("agendaBlockFrequency"))
+            ->findChildren<ConversationFilterChip*>();
+    }
+    static void chooseFrequency(BlockTimeDialog* dialog, const QString& label)
+    {
+        for (ConversationFilterChip* chip : blockFrequencies(dialog)) {
+            if (chip->text() == label)
+                chip->click();
+        }
     }
 
     BlockTimeDialog* blockDialog()
@@ -179,8 +198,23 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
     auto* remove = findNamed<QPushButton>(dialog, "agendaBlockDelete");
     ASSERT_TRUE(remove);
     EXPECT_FALSE(remove->icon().isNull()) << "deleting carries its icon";
+    dialog->setRepeatMode(BlockRepeatMode::dateRange);
+    // The dates are plain pickers: always a date, the calendar at their end and no clear button.
+    for (const char* name : { "agendaBlockDay", "agendaBlockLastDay" }) {
+        SCOPED_TRACE(name);
+        auto* field = findNamed<AppDateField>(dialog, name);
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->isVisibleTo(dialog));
+        for (const AppIconButton* button : field->findChildren<AppIconButton*>())
+            EXPECT_FALSE(button->isVisibleTo(dialog)) << "no clear button";
+        auto* calendar = qobject_cast<QLabel*>(field->box()->trailing());
+        ASSERT_TRUE(calendar);
+        EXPECT_FALSE(calendar->pixmap().isNull());
+    }
+    EXPECT_EQ(findNamed<AppDateField>(dialog, "agendaBlockDay")->frame()->label(), "De");
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_edit");
+    dialog->setRepeatMode(BlockRepeatMode::once);
 
     blockEnd(dialog)->setText("07:30");
     ASSERT_TRUE(click(dialog, "Salvar"));
@@ -513,7 +547,7 @@ TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
     {
         const char* name;
         BlockRepeatMode mode;
-        const char* frequency;
+        const char* frequency; // the chip's label
         const char* ends;
         QStringList weekdaysTicked;
         bool sameMoment;
@@ -522,19 +556,19 @@ TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
     const QString first = monday.toString(Qt::ISODate);
     const QString week = monday.addDays(7).toString(Qt::ISODate);
     const Case cases[] = {
-        { "one day", BlockRepeatMode::once, "weekly", "date", {}, false, {} },
-        { "a period", BlockRepeatMode::dateRange, "weekly", "date", {}, false,
+        { "one day", BlockRepeatMode::once, "Semanal", "date", {}, false, {} },
+        { "a period", BlockRepeatMode::dateRange, "Semanal", "date", {}, false,
             { { "type", "date_range" }, { "start_date", first }, { "end_date", week } } },
         // Monday comes ticked as the blocked day; Thursday is added to it.
-        { "weekly until a date", BlockRepeatMode::weekdays, "weekly", "date", { "Qui" }, false,
+        { "weekly until a date", BlockRepeatMode::weekdays, "Semanal", "date", { "Qui" }, false,
             { { "type", "weekdays_in_range" }, { "start_date", first }, { "end_date", week },
                 { "weekdays", QJsonArray { "monday", "thursday" } }, { "frequency", "weekly" }, { "ends", "date" } } },
-        { "fortnightly four times", BlockRepeatMode::weekdays, "biweekly", "count", {}, false,
+        { "fortnightly four times", BlockRepeatMode::weekdays, "Quinzenal", "count", {}, false,
             { { "type", "weekdays_in_range" }, { "start_date", first },
                 { "end_date", monday.addDays(17).toString(Qt::ISODate) },
                 { "weekdays", QJsonArray { "monday", "thursday" } }, { "frequency", "biweekly" }, { "ends", "count" },
                 { "count", 4 } } },
-        { "monthly on the same moment, never ending", BlockRepeatMode::weekdays, "monthly", "never", {}, true,
+        { "monthly on the same moment, never ending", BlockRepeatMode::weekdays, "Mensal", "never", {}, true,
             { { "type", "weekdays_in_range" }, { "start_date", first },
                 { "end_date", monday.addYears(3).toString(Qt::ISODate) },
                 { "weekdays", QJsonArray { "monday", "thursday" } }, { "frequency", "monthly" },
@@ -543,10 +577,12 @@ TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialog->setRepeatMode(c.mode);
-        dialog->findChild<AppSelectField*>("agendaBlockFrequency")->setValue(QString::fromLatin1(c.frequency));
+        chooseFrequency(dialog, QString::fromLatin1(c.frequency));
+        for (const ConversationFilterChip* chip : blockFrequencies(dialog))
+            EXPECT_EQ(chip->isSelected(), chip->text() == QLatin1String(c.frequency)) << chip->text().toStdString();
         dialog->findChild<AppSelectField*>("agendaBlockEnds")->setValue(QString::fromLatin1(c.ends));
         dialog->findChild<QCheckBox*>("agendaBlockSameMoment")->setChecked(c.sameMoment);
-        for (QCheckBox* day : blockWeekdays(dialog)) {
+        for (ConversationFilterChip* day : blockWeekdays(dialog)) {
             if (c.weekdaysTicked.contains(day->text()))
                 day->click();
         }
@@ -556,9 +592,15 @@ TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
         EXPECT_EQ(payload.value("is_recurring").toBool(), !c.pattern.isEmpty());
         EXPECT_EQ(payload.value("recurrence_pattern").toObject(), c.pattern);
     }
-    EXPECT_TRUE(dialog->findChild<QWidget*>("agendaBlockMonthlyExample")->isVisibleTo(dialog));
+    // The monthly rule's example waits in the tooltip of the information mark beside the tick box.
+    auto* example = dialog->findChild<QLabel*>("agendaBlockMonthlyExample");
+    ASSERT_TRUE(example);
+    EXPECT_TRUE(example->isVisibleTo(dialog));
+    EXPECT_EQ(example->property("iconName").toString(), "info_outline");
+    EXPECT_EQ(example->toolTip(), blockMonthlyExample(monday, true));
+    EXPECT_TRUE(example->text().isEmpty());
     EXPECT_FALSE(blockWeekdays(dialog).at(0)->isVisibleTo(dialog)) << "monthly rules take no weekdays";
-    dialog->findChild<AppSelectField*>("agendaBlockFrequency")->setValue(QStringLiteral("weekly"));
+    chooseFrequency(dialog, QStringLiteral("Semanal"));
     dialog->findChild<AppSelectField*>("agendaBlockEnds")->setValue(QStringLiteral("date"));
     dialog->findChild<QCheckBox*>("agendaBlockSameMoment")->setChecked(false);
     EXPECT_TRUE(blockWeekdays(dialog).at(1)->isVisibleTo(dialog)) << "the weekday row shows for a weekly series";
@@ -573,8 +615,8 @@ TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
     readProvider(themeModeProvider).set(ThemeMode::light);
 
     // A weekly series with no weekday left is refused before anything is sent.
-    for (QCheckBox* day : blockWeekdays(dialog)) {
-        if (day->isChecked())
+    for (ConversationFilterChip* day : blockWeekdays(dialog)) {
+        if (day->isSelected())
             day->click();
     }
     ASSERT_TRUE(click(dialog, "Bloquear"));

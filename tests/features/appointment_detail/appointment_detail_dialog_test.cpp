@@ -270,8 +270,10 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     answerFresh(QJsonObject { { "created_by_name", "Carla Recepção" }, { "created_by_at", "2026-12-10T12:05:00Z" } });
     AppointmentDetailDialog* dialog = open(appointment());
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailNoShows") != nullptr; }));
-    EXPECT_EQ(named(dialog, "appointmentDetailNoShows")->text(), "Faltou 2 vezes em 6 meses");
+    ElidedLabel* noShows = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (noShows = findNamed<ElidedLabel>(dialog, "appointmentDetailNoShows")); }));
+    EXPECT_EQ(noShows->text(), "Faltou 2 vezes em 6 meses");
+    EXPECT_TRUE(noShows->toolTip().isEmpty()) << "shown whole on a wide window";
     EXPECT_EQ(chipIcons(dialog), QStringList { "event_busy" }) << "the warning has its icon; no video chip";
     // The form shortcut is a chip with the edit icon, not a bare outlined button.
     auto* form = findNamed<AppActionChip>(dialog, "appointmentDetailPatientForm");
@@ -311,6 +313,12 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     settleLayouts();
     grabToPng(dialog, "appointment_detail_dark_1366");
     readProvider(themeModeProvider).set(ThemeMode::light);
+    // The warning may be narrower than its text (the header's line is the limit): it then keeps one line, cut
+    // with "…", the whole text in its tooltip.
+    EXPECT_LT(noShows->minimumSizeHint().width(), noShows->sizeHint().width());
+    noShows->resize(90, noShows->height());
+    EXPECT_EQ(noShows->toolTip(), u"Faltou 2 vezes em 6 meses");
+    grabToPng(noShows->parentWidget(), "appointment_detail_no_shows_cut");
     dialog->reject();
     EXPECT_EQ(result(), std::nullopt);
 }
@@ -334,7 +342,7 @@ TEST_F(AppointmentDetailDialogTest, TheFactsCarryTheirIconsAndSkipWhatIsMissing)
                 { "insurance_name", QString::fromUtf8(" Saúde Mais ") },
                 { "last_appointment_at", "2026-11-03T13:00:00Z" } },
             { "SP", "123.456.789-00", QString::fromUtf8("Saúde Mais"), QString::fromUtf8("Última: 3 de nov. de 2026") },
-            { "place", "badge", "medical_services", "history" } },
+            { "place", "badge", "medical_information", "history" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

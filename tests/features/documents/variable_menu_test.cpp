@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -143,11 +144,16 @@ protected:
 TEST_F(VariableMenuTest, PicksARowAndTheTextFieldGetsIt)
 {
     auto* host = show(new QWidget);
-    auto* field = new QLineEdit(QStringLiteral("Olá, querida"), host);
+    auto* field = new QPlainTextEdit(QStringLiteral("Olá, querida"), host);
+    field->setGeometry(0, 0, 300, 50);
     auto* button = new TextVariableButton(field, variableSample, QStringLiteral("Inserir Variável"), host);
     button->move(20, 60);
     button->show();
-    field->setCursorPosition(3);
+    // The user puts the cursor after "Olá".
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home, Qt::ControlModifier);
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(field, Qt::Key_Right);
     button->click();
     VariablePanel* panel = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (panel = host->window()->findChild<VariablePanel*>()) && panel->isVisible(); }));
@@ -156,9 +162,9 @@ TEST_F(VariableMenuTest, PicksARowAndTheTextFieldGetsIt)
     grabToPng(panel, "variable_panel_search");
     // "RG" has no data and is skipped: Enter takes the first row that can be picked.
     QTest::keyClick(panel->searchField(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return field->text() != u"Olá, querida"; }));
-    EXPECT_EQ(field->text(), QStringLiteral("Olá{{identificacao_paciente}}, querida"));
-    EXPECT_EQ(field->cursorPosition(), 29);
+    ASSERT_TRUE(waitUntil([&] { return field->toPlainText() != u"Olá, querida"; }));
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("Olá{{identificacao_paciente}}, querida"));
+    EXPECT_EQ(field->textCursor().position(), 29);
 }
 
 TEST_F(VariableMenuTest, TheDocumentMenuInsertsAnAnsweredPick)

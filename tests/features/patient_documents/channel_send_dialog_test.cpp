@@ -12,9 +12,13 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,6 +28,20 @@ using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+void retypeArea(QPlainTextEdit* area, const QString& text)
+{
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(area, Qt::Key_Delete);
+    type(area, text);
+}
+
+void paste(QPlainTextEdit* area, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+}
 
 class ChannelSendDialogTest : public ScreenTest
 {
@@ -84,7 +102,7 @@ TEST_F(ChannelSendDialogTest, AnotherAddressByEMailIsSentWithTheStoreChoiceAndTh
     retype(dialog->emailField(), QStringLiteral("joana@trabalho.com"));
     EXPECT_TRUE(dialog->saveEmailBox()->isVisible());
     EXPECT_TRUE(dialog->saveEmailBox()->isChecked());
-    retype(dialog->messageField(), QStringLiteral("Oi {{primeiro_nome}}, {{titulo_documento}} {{sem_valor}}"));
+    retypeArea(dialog->messageField(), QStringLiteral("Oi {{primeiro_nome}}, {{titulo_documento}} {{sem_valor}}"));
     settleLayouts();
     grabToPng(dialog, "channel_send_email_1366");
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar por e-mail")));
@@ -112,7 +130,7 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
         dialog->whatsAppCard()->click();
         // The filled message shows from its start: the user goes to its end to add to it.
         if (typeFirst) {
-            QTest::keyClick(dialog->messageField(), Qt::Key_End);
+            QTest::keyClick(dialog->messageField(), Qt::Key_End, Qt::ControlModifier);
             type(dialog->messageField(), QStringLiteral(" e mais"));
         }
         ASSERT_TRUE(waitUntil([&] { return dialog->instanceField()->isEnabled(); }));
@@ -121,7 +139,8 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
         if (typeFirst)
             QTest::qWait(600);
         if (!typeFirst) {
-            EXPECT_TRUE(waitUntil([&] { return dialog->messageField()->text().startsWith(u"Mensagem da clínica"); }));
+            EXPECT_TRUE(
+                waitUntil([&] { return dialog->messageField()->toPlainText().startsWith(u"Mensagem da clínica"); }));
         }
         ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção (11 4000-5401)")));
         ASSERT_TRUE(click(dialog, QStringLiteral("Enviar pelo WhatsApp")));
@@ -134,6 +153,42 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
             typeFirst ? QStringLiteral("Olá Joana! Segue o documento Receita enviado por {{nome_clinica}}. e mais")
                       : QStringLiteral("Mensagem da clínica Receita"));
     }
+}
+
+TEST_F(ChannelSendDialogTest, TheMessageIsAThreeToSixLineAreaThatTakesVariablesUpToAThousandCharacters)
+{
+    ChannelSendDialog* dialog = open(inputs(QString(), QStringLiteral("11 98888-0001")));
+    ASSERT_TRUE(dialog);
+    dialog->whatsAppCard()->click();
+    settleLayouts();
+    const auto* wifi = dialog->instanceField()->findChild<QLabel*>(QStringLiteral("sendInstanceIcon"));
+    ASSERT_NE(wifi, nullptr);
+    EXPECT_TRUE(wifi->isVisible());
+    EXPECT_EQ(wifi->property("iconName").toString(), QStringLiteral("wifi"));
+
+    QPlainTextEdit* message = dialog->messageField();
+    retypeArea(message, QStringLiteral("Oi, segue"));
+    settleLayouts();
+    const int threeLines = message->height();
+    // The user puts the cursor after "Oi," and picks a variable: it goes there, between double braces.
+    QTest::keyClick(message, Qt::Key_Home, Qt::ControlModifier);
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(message, Qt::Key_Right);
+    answers().answerNext(QStringLiteral("variable_panel"), QVariant(QStringLiteral("primeiro_nome")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Inserir Variável")));
+    ASSERT_TRUE(waitUntil([&] { return message->toPlainText().contains(u"{{"); }));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Oi,{{primeiro_nome}} segue"));
+
+    // A long paste stops at 1000 characters, keeping what was there; the area grows to six lines and scrolls.
+    QTest::keyClick(message, Qt::Key_End, Qt::ControlModifier);
+    paste(message, QString(1200, u'a'));
+    EXPECT_EQ(message->toPlainText().size(), 1000);
+    EXPECT_TRUE(message->toPlainText().startsWith(u"Oi,{{primeiro_nome}} segue"));
+    type(message, QStringLiteral("z"));
+    EXPECT_FALSE(message->toPlainText().contains(u'z'));
+    settleLayouts();
+    EXPECT_EQ(message->height() - threeLines, 3 * message->fontMetrics().lineSpacing());
+    grabDialogToPng(dialog, "channel_send_whatsapp_long_message");
 }
 
 TEST_F(ChannelSendDialogTest, APatientWithoutContactsGetsTheHintAndTypesAnAddress)
@@ -156,7 +211,7 @@ TEST_F(ChannelSendDialogTest, APatientWithoutContactsGetsTheHintAndTypesAnAddres
     EXPECT_TRUE(waitUntil([&] { return dialog->emailField()->hasFocus(); }));
     EXPECT_FALSE(dialog->sendButton()->isEnabled());
     type(dialog->emailField(), QStringLiteral("a@b.c"));
-    retype(dialog->messageField(), QStringLiteral("   "));
+    retypeArea(dialog->messageField(), QStringLiteral("   "));
     EXPECT_FALSE(dialog->sendButton()->icon().isNull());
     for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
         if (button->text() == QStringLiteral("Voltar"))

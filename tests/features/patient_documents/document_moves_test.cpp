@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,8 @@ TEST_F(DocumentMovesTest, AnExamRequestMovesWithItsNoteShown)
     for (QPushButton* row : dialog->typeButtons())
         labels.append(row->text());
     EXPECT_EQ(labels, (QStringList { "Dieta", "Aba" }));
+    for (QPushButton* row : dialog->typeButtons())
+        EXPECT_EQ(row->property("iconName").toString(), "drive_file_move") << row->text().toStdString();
     grabToPng(dialog, "move_document_1024");
     dialog->close();
 
@@ -109,6 +113,32 @@ TEST_F(DocumentMovesTest, AnExamRequestMovesWithItsNoteShown)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject().value("document_type_id").toString(), "dt-dieta");
     EXPECT_TRUE(notices().contains("Documento movido para Dieta."));
+}
+
+TEST_F(DocumentMovesTest, OnALowWindowTheRowsScrollAndCancelStays)
+{
+    resizeWindow(1024, 380);
+    const auto types = typesOf(R"([{"id": "t0", "slug": "receita", "name": "Receita"},
+        {"id": "t1", "slug": "dieta", "name": "Dieta"}, {"id": "t2", "slug": "laudo", "name": "Laudo"},
+        {"id": "t3", "slug": "atestado", "name": "Atestado"}, {"id": "t4", "slug": "outros", "name": "Outros"},
+        {"id": "t5", "slug": "exames", "name": "Pedido de exames"}])");
+    auto* dialog = new MoveDocumentDialog(&window(), QStringLiteral("Hemograma"), documentTabChoice(types, "t0"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    waitUntilSized(dialog, std::chrono::seconds(2));
+    EXPECT_LE(dialog->frameGeometry().height(), 380);
+    QScrollBar* bar = dialog->scrollArea()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    const QAbstractButton* cancel = button(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(cancel);
+    EXPECT_LE(cancel->mapTo(dialog, QPoint(0, cancel->height())).y(), dialog->height());
+    grabToPng(dialog, "move_document_low_window");
+    bar->setValue(bar->maximum());
+    QPushButton* last = dialog->typeButtons().constLast();
+    const QWidget* viewport = dialog->scrollArea()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(QRect(last->mapTo(viewport, QPoint(0, 0)), last->size())));
+    EXPECT_EQ(last->text().toStdString(), "Outros") << "the tabs in their order, others last";
+    dialog->close();
 }
 
 TEST_F(DocumentMovesTest, AFailedLoadOrSaveMovesNothing)

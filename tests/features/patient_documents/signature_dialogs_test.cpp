@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,27 @@ TEST_F(SignatureDialogsTest, SigningHereShowsTheQrAndTheExpiryOnTheClinicClock)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://assinar.exemplo/s/abc"));
     EXPECT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Link copiado.")); }));
     EXPECT_TRUE(dialog->isVisible()) << "opening and copying keep the dialog open";
+    closeInPerson(dialog);
+}
+
+TEST_F(SignatureDialogsTest, OnALowWindowTheSigningContentScrollsUnderTheTitleAndTheButtonsStay)
+{
+    resizeWindow(1024, 420);
+    const QDateTime expires(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC);
+    InPersonSignDialog* dialog = openInPerson(QStringLiteral("https://assinar.exemplo/s/abc"), expires);
+    ASSERT_TRUE(dialog);
+    waitUntilSized(dialog, std::chrono::seconds(2));
+    EXPECT_LE(dialog->frameGeometry().height(), 420);
+    QScrollBar* bar = dialog->scrollArea()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0) << "the QR and the expiry are below the fold";
+    const QAbstractButton* close = button(dialog, QStringLiteral("Fechar"));
+    ASSERT_TRUE(close);
+    EXPECT_LE(close->mapTo(dialog, QPoint(0, close->height())).y(), dialog->height());
+    grabToPng(dialog, "in_person_sign_low_window");
+    bar->setValue(bar->maximum());
+    const QWidget* viewport = dialog->scrollArea()->viewport();
+    const QRect expiry(dialog->expiryLine()->mapTo(viewport, QPoint(0, 0)), dialog->expiryLine()->size());
+    EXPECT_TRUE(viewport->rect().contains(expiry)) << "scrolled to its end, the content shows its last line";
     closeInPerson(dialog);
 }
 

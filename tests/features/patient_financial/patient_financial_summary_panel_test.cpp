@@ -740,6 +740,11 @@ TEST_F(PatientFinancialPanelTest, TheAppointmentViewShowsTheBannerAndTwoTabs)
     ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
     settleLayouts();
     EXPECT_EQ(tabLabels(panel), QStringList({ "Cronograma (11)", "Pendências (1)" }));
+    auto* tabs = panel->findChild<AppTabBar*>();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::calendar);
+    EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::pendingActions);
+    grabToPng(panel, "patient_financial_appointment_view_tabs");
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab);
     EXPECT_EQ(panel->scheduleFilter(), "open") << "the open entries first";
     EXPECT_EQ(figure(panel, "Total Pago"), "(none)") << "no key figures";

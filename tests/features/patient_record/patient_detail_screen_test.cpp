@@ -4,6 +4,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
@@ -523,6 +524,9 @@ TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
 
     retype(bar->searchField(), QString());
     ASSERT_TRUE(chooseOption(status, QStringLiteral("Todos status")));
+    auto* schedule = qobject_cast<AppCreateButton*>(button(panel, QStringLiteral("Agendar")));
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(schedule->leadingIcon(), AppIconKind::eventAvailable);
     ASSERT_TRUE(click(panel, QStringLiteral("Agendar")));
     EXPECT_EQ(lastNavigation(), u"/agenda?patient=1");
     auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientAppointmentsList"));

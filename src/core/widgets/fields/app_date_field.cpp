@@ -55,11 +55,17 @@ void AppDateField::setClearTip(const QString& tip)
     refresh();
 }
 
+void AppDateField::setClearable(bool clearable)
+{
+    m_clearable = clearable;
+    refresh();
+}
+
 void AppDateField::refresh()
 {
     m_box->setValueText(m_value.isValid() ? m_value.toString(QStringLiteral("dd/MM/yyyy")) : m_unread);
     m_box->setEnabled(isEnabled());
-    if (m_value.isValid() && isEnabled()) {
+    if (m_value.isValid() && isEnabled() && m_clearable) {
         const QString tip = m_clearTip.isEmpty() ? (QStringLiteral("Remover ") + m_label).toLower() : m_clearTip;
         auto* clear = new AppIconButton(AppIconKind::close, tip, nullptr, 18, 32);
         connect(clear, &AppIconButton::clicked, this, [this] { choose(QDate()); });

@@ -9,7 +9,8 @@ class AppFieldBox;
 class AppFieldFrame;
 
 // A date shown as dd/MM/yyyy that opens the calendar picker (from 01/01/2020 to 01/01/2100 unless told).
-// With a date and enabled, its end holds a clear button ("Remover " and the label, in lower case, unless told).
+// With a date, enabled and clearable, its end holds a clear button ("Remover " and the label, in lower case, unless
+// told).
 class AppDateField : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
     // The day the picker opens on while no date is set (the computer's today unless told).
     void setInitialDate(QDate day);
     void setClearTip(const QString& tip);
+    // A required date (on by default): without clearing the end always shows the calendar, as a plain picker.
+    void setClearable(bool clearable);
     QDate firstDate() const { return m_first; }
     QDate lastDate() const { return m_last; }
 
@@ -53,6 +56,7 @@ private:
     QDate m_value;
     QString m_unread;
     QString m_clearTip;
+    bool m_clearable = true;
     QDate m_first;
     QDate m_last;
     QDate m_initial;

@@ -211,6 +211,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("all_inclusive");
     case AppIconKind::call:
         return QStringLiteral("call");
+    case AppIconKind::eventAvailable:
+        return QStringLiteral("event_available");
+    case AppIconKind::pendingActions:
+        return QStringLiteral("pending_actions");
     }
     return {};
 }

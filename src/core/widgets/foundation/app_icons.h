@@ -110,6 +110,8 @@ enum class AppIconKind {
     waterDrop,
     allInclusive,
     call,
+    eventAvailable,
+    pendingActions,
 };
 
 // The registry name of the icon.

@@ -3,6 +3,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/notices/banner_header.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ CollapsibleBanner::CollapsibleBanner(const QString& title, const CollapsibleBann
     : QWidget(parent)
     , m_look(look)
     , m_actions(std::move(actions))
-    , m_header(new QWidget(this))
+    , m_header(new BannerHeader(this))
     , m_chevron(new QLabel(m_header))
     , m_shortTitle(new ElidedLabel(title, m_header))
     , m_fullTitle(new QLabel(title, m_header))
@@ -36,6 +37,7 @@ CollapsibleBanner::CollapsibleBanner(const QString& title, const CollapsibleBann
     m_header->setMinimumHeight(28);
     m_header->setAccessibleName(title);
     m_header->installEventFilter(this);
+    connect(m_header, &QAbstractButton::clicked, this, &CollapsibleBanner::toggleRequested);
     auto* headerColumn = new QVBoxLayout(m_header);
     headerColumn->setContentsMargins(4, 4, 4, 4);
     headerColumn->setSpacing(2);
@@ -80,6 +82,8 @@ CollapsibleBanner::CollapsibleBanner(const QString& title, const CollapsibleBann
     updateExpanded();
 }
 
+QWidget* CollapsibleBanner::header() const { return m_header; }
+
 QString CollapsibleBanner::shownTitle() const { return m_expanded ? m_fullTitle->text() : m_shortTitle->text(); }
 
 void CollapsibleBanner::setExpanded(bool expanded)
@@ -118,16 +122,9 @@ void CollapsibleBanner::placeActions()
 
 bool CollapsibleBanner::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_header) {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-            && m_header->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            Q_EMIT toggleRequested();
-            return true;
-        }
-        if (event->type() == QEvent::Resize && !m_actions.isEmpty()
-            && (m_header->width() < actionsInlineFrom) != m_actionsBelow)
-            placeActions();
-    }
+    if (watched == m_header && event->type() == QEvent::Resize && !m_actions.isEmpty()
+        && (m_header->width() < actionsInlineFrom) != m_actionsBelow)
+        placeActions();
     return QWidget::eventFilter(watched, event);
 }
 

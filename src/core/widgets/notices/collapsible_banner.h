@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BannerHeader;
 class ElidedLabel;
 class FlowLayout;
 
@@ -43,7 +44,7 @@ public:
 
     void setExpanded(bool expanded);
     bool isExpanded() const { return m_expanded; }
-    QWidget* header() const { return m_header; }
+    QWidget* header() const;
     QWidget* detailsArea() const { return m_details; }
     bool actionsBelowTitle() const { return m_actionsBelow; }
     QString shownTitle() const;
@@ -63,7 +64,7 @@ private:
     QList<QWidget*> m_actions;
     bool m_expanded = false;
     bool m_actionsBelow = false;
-    QWidget* m_header;
+    BannerHeader* m_header;
     QLabel* m_chevron;
     ElidedLabel* m_shortTitle;
     QLabel* m_fullTitle;

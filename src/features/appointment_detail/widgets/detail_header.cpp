@@ -15,6 +15,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/data/patient_link.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -62,6 +63,25 @@ QWidget* iconText(const QString& icon, const QColor& color, const QString& text,
     label->setObjectName(QString::fromLatin1(labelName));
     label->setWordWrap(false);
     row->addWidget(label);
+    return item;
+}
+
+// On a narrow dialog the warning keeps one line, cut with "…", rather than wrapping under its icon.
+QWidget* noShowWarning(int count, QWidget* parent)
+{
+    auto* item = new QWidget(parent);
+    auto* row = new QHBoxLayout(item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* glyph = new QLabel(item);
+    glyph->setObjectName(QStringLiteral("appointmentDetailChipIcon"));
+    glyph->setProperty("icon", QStringLiteral("event_busy"));
+    glyph->setPixmap(iconPixmap(u"event_busy", appColors().danger, 14));
+    row->addWidget(glyph);
+    auto* text = new ElidedLabel(QStringLiteral("Faltou %1 vezes em 6 meses").arg(count), item);
+    text->setObjectName(QStringLiteral("appointmentDetailNoShows"));
+    text->setColor(appColors().danger);
+    row->addWidget(text, 1);
     return item;
 }
 
@@ -152,11 +172,8 @@ QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoSh
         if (since)
             flow->addWidget(new WaitingTimer(*since, chips));
     }
-    if (recentNoShows >= 2) {
-        flow->addWidget(iconText(QStringLiteral("event_busy"), appColors().danger,
-            QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), "danger", "appointmentDetailNoShows",
-            chips));
-    }
+    if (recentNoShows >= 2)
+        flow->addWidget(noShowWarning(recentNoShows, chips));
     const QJsonValue telemedicine = appointment.value(u"telemedicine");
     if (!telemedicine.isNull() && !telemedicine.isUndefined()) {
         flow->addWidget(iconText(QStringLiteral("videocam"), appColors().inkMuted, QStringLiteral("Teleconsulta"),
@@ -239,7 +256,7 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
         flow->addWidget(metaItem("badge", document, facts));
     const QString insurer = readText(patient, u"insurance_name").trimmed();
     if (!insurer.isEmpty())
-        flow->addWidget(metaItem("medical_services", insurer, facts));
+        flow->addWidget(metaItem("medical_information", insurer, facts));
     const QJsonValue last = patient.value(u"last_appointment_at");
     flow->addWidget(metaItem("history",
         QString::fromUtf8("Última: ")

@@ -3,9 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/dialogs/app_dialog_title.h"
-#include "core/widgets/dialogs/dialog_actions.h"
-#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/patient_documents/models/document_tab_types.h"
@@ -17,26 +15,25 @@
 namespace oravela {
 
 MoveDocumentDialog::MoveDocumentDialog(QWidget* context, const QString& title, const DocumentTabChoice& choice)
-    : AppDialog(dialogParentFor(context))
+    : AppFormDialog(context, QStringLiteral("Mover para outra aba"), Sizing { .requestedWidth = 440 })
 {
-    const QString heading = QStringLiteral("Mover para outra aba");
     setObjectName(QStringLiteral("moveDocumentDialog"));
-    setWindowTitle(heading);
-    setFixedWidth(int(DialogMetrics::dialogWidth(context, 440)));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 24);
+    // A low window scrolls the question and the rows under the title, keeping "Cancelar" in view.
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(new AppDialogTitle(heading));
-    column->addWidget(makeWrappedLabel(documentTabQuestion(title, choice.current), this));
+    column->addWidget(makeWrappedLabel(documentTabQuestion(title, choice.current), body));
     if (choice.current && readText(*choice.current, u"slug") == u"exames") {
-        QLabel* note = makeWrappedLabel(QStringLiteral("O pedido de exame em aberto deste documento sai junto."), this);
+        QLabel* note = makeWrappedLabel(QStringLiteral("O pedido de exame em aberto deste documento sai junto."), body);
         note->setObjectName(QStringLiteral("moveDocumentExamNote"));
         column->addWidget(note);
     }
     column->addWidget(buildRows(choice.offered));
+    fields()->addFullWidthField(body);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     connect(cancel, &QPushButton::clicked, this, &MoveDocumentDialog::reject);
-    column->addWidget(new DialogActions({ cancel }));
+    setActions({ cancel });
 }
 
 QWidget* MoveDocumentDialog::buildRows(const QList<QJsonObject>& offered)
@@ -45,11 +42,12 @@ QWidget* MoveDocumentDialog::buildRows(const QList<QJsonObject>& offered)
     auto* list = new QVBoxLayout(rows);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(4);
-    const QIcon icon(iconPixmap(u"arrow_forward", appColors().sage700, 20));
+    const QIcon icon(iconPixmap(u"drive_file_move", appColors().sage700, 20));
     for (qsizetype index = 0; index < offered.size(); ++index) {
         const QString name = readText(offered.at(index), u"name");
         auto* row = new QPushButton(icon, name.isEmpty() ? QStringLiteral("Aba") : name, rows);
         row->setObjectName(QStringLiteral("moveDocumentType"));
+        row->setProperty("iconName", QStringLiteral("drive_file_move"));
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 10px; }"));

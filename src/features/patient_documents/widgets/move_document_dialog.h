@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -12,7 +12,7 @@ namespace oravela {
 struct DocumentTabChoice;
 
 // Which tab a document belongs under; closes with the chosen type's index among the offered ones.
-class MoveDocumentDialog : public AppDialog
+class MoveDocumentDialog : public AppFormDialog
 {
     Q_OBJECT
 

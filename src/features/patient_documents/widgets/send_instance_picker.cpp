@@ -13,6 +13,7 @@
 #include "features/whatsapp/whatsapp_instances.h"
 #include "features/whatsapp/whatsapp_qr_dialog.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,6 +28,11 @@ SendInstancePicker::SendInstancePicker(const QString& label, AppDialog* form, QW
     column->setSpacing(8);
     m_field = new AppSelectField(label, this);
     m_field->setOptions(ConfigureSendDialog::instanceOptions({}));
+    auto* wifi = new QLabel(m_field);
+    wifi->setObjectName(QStringLiteral("sendInstanceIcon"));
+    wifi->setProperty("iconName", QStringLiteral("wifi"));
+    wifi->setPixmap(iconPixmap(u"wifi", appColors().inkMuted, 20));
+    m_field->setLeadingIcon(wifi);
     column->addWidget(m_field);
     m_reconnect = makeOutlinedButton(QStringLiteral("Reconectar WhatsApp"), this);
     m_reconnect->setObjectName(QStringLiteral("sendReconnectWhatsApp"));

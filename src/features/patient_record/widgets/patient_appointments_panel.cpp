@@ -113,7 +113,7 @@ PatientAppointmentsPanel::PatientAppointmentsPanel(QString patientId, NavigateTo
     QList<QWidget*> actions;
     if (canSchedule()) {
         auto* create = new AppCreateButton(
-            QStringLiteral("Agendar"), AppIconKind::calendar, AppCreateButtonStyle::primary, true);
+            QStringLiteral("Agendar"), AppIconKind::eventAvailable, AppCreateButtonStyle::primary, true);
         connect(create, &AppCreateButton::clicked, this, &PatientAppointmentsPanel::schedule);
         actions.append(create);
     }
