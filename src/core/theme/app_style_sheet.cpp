@@ -49,6 +49,7 @@ QPushButton[variant="filled"]:disabled { background: {gold200}; color: {surface}
 QPushButton[variant="filled"][tone="whatsapp"] { background: #00A884; color: #FFFFFF; }
 QPushButton[variant="filled"][tone="whatsapp"]:hover { background: #008F6F; }
 QPushButton[variant="filled"][tone="whatsapp"]:disabled { background: #9BD9C9; color: #FFFFFF; }
+QPushButton[iconOnly="true"] { padding: 0; min-width: 40px; max-width: 40px; }
 QPushButton[busy="true"] { padding-left: 42px; }
 QPushButton[variant="primary"] { background: {primary}; color: {onPrimary}; border: none; font-weight: 600; }
 QPushButton[variant="primary"]:hover { background: {sage700}; }

@@ -164,6 +164,18 @@ TEST_F(CopilotScreenTest, SuggestionsAndTypedMessagesTravelWithTheConversation)
     EXPECT_FALSE(startOver->isVisible());
     ask(screen, QStringLiteral("de novo"));
     EXPECT_FALSE(lastChat().contains("history"));
+
+    // The filled send button sends what is typed.
+    auto* send = findNamed<QPushButton>(screen, QStringLiteral("copilotSend"));
+    ASSERT_TRUE(send);
+    EXPECT_EQ(send->property("variant").toString(), u"filled");
+    EXPECT_EQ(send->toolTip(), u"Enviar");
+    EXPECT_EQ(send->width(), send->height()) << "a square, not a pill";
+    type(screen->input(), QStringLiteral("e amanhã?"));
+    const std::size_t sent = service().requestsTo("POST", chatPath).size();
+    send->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", chatPath).size() == sent + 1; }));
+    EXPECT_EQ(lastChat().value("message").toString(), QString::fromUtf8("e amanhã?"));
 }
 
 TEST_F(CopilotScreenTest, AReportPreviewsTwentyRowsAndDownloadsItsCsv)

@@ -151,11 +151,21 @@ TEST_F(SuppliersTest, ListsEverySupplierWithItsBadgesAndSearchesNameDocumentAndE
         (QStringList { "Dental Sul", "Odonto Distribuidora", "Laboratório Prótese Sul", "Papelaria Central" }));
     EXPECT_EQ(page->findChild<CountBadge*>(QStringLiteral("suppliersCount"))->label(), u"4 fornecedores");
     grabToPng(&window(), "suppliers_page");
-    // The card's first action opens the supplier's purchases and files.
-    ASSERT_TRUE(clickCardPart(*page->cards(), 0, RecordCardDelegate::Part::button, 2));
+    // The card's menu offers the purchases and files, the form and the deletion.
+    const std::optional<QPoint> menu = cardPartPoint(*page->cards(), 0, RecordCardDelegate::Part::button);
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(cardPartPoint(*page->cards(), 0, RecordCardDelegate::Part::button, 1)) << "one button: the menu";
+    ASSERT_TRUE(chooseMenuEntry(page->cards()->view()->viewport(), *menu, QStringLiteral("Compras e anexos")));
     SupplierDetailsDialog* details = waitForDetails();
     ASSERT_TRUE(details);
     details->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<SupplierDetailsDialog>() == nullptr; }));
+    settleLayouts();
+    ASSERT_TRUE(chooseMenuEntry(page->cards()->view()->viewport(),
+        *cardPartPoint(*page->cards(), 0, RecordCardDelegate::Part::button), QStringLiteral("Editar")));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<SupplierFormDialog>() != nullptr; }));
+    visibleDialog<SupplierFormDialog>()->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<SupplierFormDialog>() == nullptr; }));
 
     const struct
     {
@@ -460,7 +470,11 @@ TEST_F(SuppliersTest, OnlyHttpsAttachmentsOpen)
         DataCardList* attachments = details->attachments();
         const int row = rowOf(attachments, "name", QString::fromUtf8(c.attachment));
         ASSERT_GE(row, 0) << c.attachment;
-        details->openAttachment(attachments->model()->record(row));
+        settleLayouts();
+        // Opened from the row's menu, as a user would.
+        const std::optional<QPoint> menu = cardPartPoint(*attachments, row, RecordCardDelegate::Part::button);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(chooseMenuEntry(attachments->view()->viewport(), *menu, QStringLiteral("Abrir")));
         if (c.opens) {
             ASSERT_TRUE(waitUntil([this] { return desktop.opened.size() == 1; }));
             EXPECT_EQ(desktop.opened.front().toString(), u"https://dentalsul.exemplo/catalogo");

@@ -30,7 +30,9 @@ QPushButton* makeFilledIconButton(AppIconKind icon, const QString& tooltip, QWid
     button->setIcon(appIcon(icon, currentAccent().onSecondary, 18));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setFixedWidth(button->sizeHint().height());
+    // Square: without this the style sheet's padding and least width make a pill of it.
+    button->setProperty("iconOnly", true);
+    button->setFixedSize(40, 40);
     return button;
 }
 

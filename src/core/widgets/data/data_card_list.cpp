@@ -5,6 +5,7 @@
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/list_content_fit.h"
+#include "core/widgets/data/record_actions_menu.h"
 #include "core/widgets/data/record_card_delegate.h"
 
 #include <QKeyEvent>
@@ -65,8 +66,15 @@ void DataCardList::connectDelegate()
         [this](const QModelIndex& index) { Q_EMIT cardActivated(recordOf(index)); });
     connect(m_delegate, &RecordCardDelegate::pillClicked, this,
         [this](const QModelIndex& index) { Q_EMIT pillClicked(recordOf(index)); });
-    connect(m_delegate, &RecordCardDelegate::actionTriggered, this,
-        [this](const QModelIndex& index, const QString& key) { Q_EMIT actionTriggered(recordOf(index), key); });
+    connect(m_delegate, &RecordCardDelegate::actionTriggered, this, [this](const QModelIndex& index, const QString& key) {
+        const QJsonObject record = recordOf(index);
+        if (key != recordActionsMenuKey) {
+            Q_EMIT actionTriggered(record, key);
+            return;
+        }
+        popRecordActionsMenu(this, m_delegate->content().actions, record,
+            [this, record](const QString& chosen) { Q_EMIT actionTriggered(record, chosen); });
+    });
 }
 
 void DataCardList::setRecords(JsonList records) { m_model->setRecords(std::move(records)); }

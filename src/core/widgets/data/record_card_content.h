@@ -65,6 +65,8 @@ struct RecordCardContent
     // How many lines the links may wrap onto (each card taller by all of them).
     int linkLines = 1;
     QList<RecordAction> actions;
+    // The actions behind one "Mais ações" button whose menu lists them by their tooltips.
+    bool actionsInMenu = false;
     // The circle in a light tint of its colour with the icon in the colour itself, instead of a white icon
     // on the full colour.
     bool tintedCircle = false;

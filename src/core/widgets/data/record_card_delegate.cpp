@@ -6,6 +6,7 @@
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/one_line_text.h"
+#include "core/widgets/data/record_actions_menu.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
@@ -56,7 +57,8 @@ RecordCardDelegate::RecordCardDelegate(RecordCardContent content, QAbstractItemV
 void RecordCardDelegate::setContent(RecordCardContent content)
 {
     m_content = std::move(content);
-    m_buttons = ActionButtonStrip(m_content.actions);
+    m_buttons = ActionButtonStrip(m_content.actionsInMenu ? QList<RecordAction> { recordActionsMenu(m_content.actions) }
+                                                          : m_content.actions);
 }
 
 void RecordCardDelegate::setShowPill(bool show) { m_showPill = show; }

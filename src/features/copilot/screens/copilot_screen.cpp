@@ -170,9 +170,8 @@ QWidget* CopilotScreen::buildInputBar()
     row->addWidget(m_input, 1);
     m_dictation = new VoiceDictationButton(m_input, QStringLiteral("Falar o pedido"), m_inputBar);
     row->addWidget(m_dictation, 0, Qt::AlignBottom);
-    m_send = new AppIconButton(AppIconKind::send, QStringLiteral("Enviar"));
+    m_send = makeFilledIconButton(AppIconKind::send, QStringLiteral("Enviar"));
     m_send->setObjectName(QStringLiteral("copilotSend"));
-    m_send->setIconColor(appColors().sage700);
     connect(m_send, &QAbstractButton::clicked, this, [this] { send(m_input->toPlainText()); });
     row->addWidget(m_send, 0, Qt::AlignBottom);
     column->addLayout(row);

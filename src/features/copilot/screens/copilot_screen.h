@@ -86,7 +86,7 @@ private:
     AppIconButton* m_attach = nullptr;
     QPlainTextEdit* m_input = nullptr;
     VoiceDictationButton* m_dictation = nullptr;
-    AppIconButton* m_send = nullptr;
+    QPushButton* m_send = nullptr;
 };
 
 } // namespace oravela

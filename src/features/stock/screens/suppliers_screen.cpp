@@ -95,6 +95,7 @@ QWidget* SuppliersScreen::buildBody()
     RecordCardContent content = supplierCardContent(true, true);
     content.actions.prepend(
         RecordAction { QStringLiteral("details"), QStringLiteral("receipt"), QStringLiteral("Compras e anexos") });
+    content.actionsInMenu = true;
     m_cards = new DataCardList(content, body);
     m_cards->setObjectName(QStringLiteral("suppliersCards"));
     m_cards->setShowActions(true);

@@ -102,6 +102,7 @@ RecordCardContent purchaseContent()
     };
     content.actions = { RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
+    content.actionsInMenu = true;
     return content;
 }
 
@@ -136,6 +137,7 @@ RecordCardContent attachmentContent()
     content.actions = { RecordAction { QStringLiteral("open"), QStringLiteral("open_in_new"), QStringLiteral("Abrir") },
         RecordAction { QStringLiteral("copy"), QStringLiteral("content_copy"), QStringLiteral("Copiar URL") },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
+    content.actionsInMenu = true;
     return content;
 }
 

@@ -1,0 +1,43 @@
+#include "core/widgets/data/record_actions_menu.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <algorithm>
+
+#include <QCursor>
+#include <QMenu>
+
+namespace oravela {
+
+RecordAction recordActionsMenu(QList<RecordAction> actions)
+{
+    RecordAction menu { recordActionsMenuKey, QStringLiteral("more_vert"), QStringLiteral("Mais ações") };
+    menu.shownFor = [actions = std::move(actions)](const QJsonObject& record) {
+        return std::any_of(
+            actions.begin(), actions.end(), [&record](const RecordAction& action) { return action.isShownFor(record); });
+    };
+    return menu;
+}
+
+void popRecordActionsMenu(QWidget* parent, const QList<RecordAction>& actions, const QJsonObject& record,
+    std::function<void(const QString&)> chosen)
+{
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const RecordAction& action : actions) {
+        if (!action.isShownFor(record))
+            continue;
+        const QColor color = action.danger ? appColors().danger : appColors().inkSoft;
+        QAction* entry = menu->addAction(themedIcon(action.icon, color), action.tooltip);
+        const bool enabled = action.isEnabledFor(record);
+        entry->setEnabled(enabled);
+        if (!enabled)
+            entry->setToolTip(action.disabledTooltipOf(record));
+        const QString key = action.key;
+        QObject::connect(entry, &QAction::triggered, menu, [chosen, key] { chosen(key); });
+    }
+    menu->popup(QCursor::pos());
+}
+
+} // namespace oravela

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/widgets/data/record_action.h"
+
+#include <QList>
+
+#include <functional>
+
+class QWidget;
+
+namespace oravela {
+
+inline const QString recordActionsMenuKey = QStringLiteral("__actions_menu");
+
+// The one "Mais ações" button that stands for `actions` on a card: shown while any of them is shown.
+RecordAction recordActionsMenu(QList<RecordAction> actions);
+// Pops the menu of the actions `record` shows, each entry named by its tooltip and marked by its icon (a
+// faded one where the record may not use it); `chosen` gets the key of the entry picked.
+void popRecordActionsMenu(QWidget* parent, const QList<RecordAction>& actions, const QJsonObject& record,
+    std::function<void(const QString&)> chosen);
+
+} // namespace oravela
