@@ -7,6 +7,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
@@ -476,6 +477,37 @@ TEST_F(AccessPageTest, CreatesEditsAndDeletesProfiles)
     page->confirmDeleteProfile(financeiro);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Perfil excluído"); }));
     EXPECT_EQ(page->profiles().value()->size(), 3);
+}
+
+// The "Perfis" tab on its own: the empty state leads to the first profile; cards say what each profile
+// gives and open it when tapped.
+TEST_F(AccessPageTest, TheProfilesTabLeadsToTheFirstProfileAndOpensEachCard)
+{
+    int created = 0;
+    QStringList edited;
+    auto* tab = show(new AccessProfilesTab({ .create = [&created] { ++created; },
+        .edit = [&edited](const QJsonObject& profile) { edited.append(profile.value(u"name").toString()); },
+        .remove = [](const QJsonObject&) {} }));
+    tab->setProfiles(false, {});
+    auto* empty = tab->findChild<EmptyState*>();
+    ASSERT_TRUE(empty && empty->isVisible());
+    EXPECT_EQ(empty->title(), u"Nenhum perfil personalizado");
+    EXPECT_EQ(empty->iconName(), u"badge");
+    ASSERT_TRUE(click(tab, QStringLiteral("Novo perfil")));
+    EXPECT_EQ(created, 1);
+
+    tab->setProfiles(false,
+        { QJsonObject { { "name", "Recepção" }, { "permissions", QJsonArray { "agenda.read", "patients.read" } },
+              { "all_units", true } },
+            QJsonObject { { "id", "9" } } });
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_TRUE(shows(tab, QStringLiteral("2 permissões · Todas as clínicas")));
+    EXPECT_TRUE(shows(tab, QStringLiteral("0 permissões · Clínicas restritas")));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Perfil")));
+    const auto cards = tab->findChildren<AppSurfaceCard*>(QStringLiteral("accessProfileCard"));
+    ASSERT_EQ(cards.size(), 2);
+    QTest::mouseClick(cards.first(), Qt::LeftButton);
+    EXPECT_EQ(edited, QStringList { "Recepção" });
 }
 
 TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)
