@@ -6,6 +6,7 @@
 #include "app/router_view.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
@@ -14,6 +15,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_body.h"
@@ -349,6 +351,40 @@ TEST_F(AccessPageTest, InvitesANewPersonAndAnExistingAccount)
     ASSERT_TRUE(waitUntil([dialog] { return !fieldFrameOf(dialog->emailField())->errorText().isEmpty(); }));
     EXPECT_EQ(dialog->step(), AddMemberDialog::Step::email);
     EXPECT_EQ(fieldFrameOf(dialog->emailField())->errorText(), u"Este e-mail já pertence a um membro ativo.");
+    dialog->reject();
+}
+
+// The warning follows the profile chosen, not what is ticked afterwards.
+TEST_F(AccessPageTest, AProfileWithMedicalRecordsWarnsFromItsSeed)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    auto* warning = dialog->findChild<QFrame*>(QStringLiteral("sensitiveSeedWarning"));
+    ASSERT_TRUE(warning);
+    EXPECT_FALSE(warning->isVisible());
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Profissional de saúde")));
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(shows(warning,
+        QStringLiteral("Este perfil já vem com o prontuário dos pacientes marcado. Se o acesso "
+                       "for para contador, marketing ou fornecedor, desmarque em Permissões, "
+                       "abaixo.")));
+    const auto* icon = warning->findChild<QLabel*>(QStringLiteral("sensitiveSeedIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixmap().toImage(),
+        iconPixmap(u"privacy_tip", appColors().gold700, 20, icon->devicePixelRatioF()).toImage())
+        << "the privacy icon";
+    settleLayouts();
+    grabToPng(dialog, "access_add_member_sensitive_seed");
+    for (const char* key : { "medical_records.update", "medical_records.create", "medical_records.read" }) {
+        PermissionChip* chip = chipOf(dialog->editor(), QString::fromLatin1(key));
+        ASSERT_TRUE(chip) << key;
+        QTest::mouseClick(chip, Qt::LeftButton);
+    }
+    EXPECT_FALSE(dialog->editor()->state().holds(QStringLiteral("medical_records.read")));
+    EXPECT_TRUE(warning->isVisible()) << "still the profile's seed";
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Administrador")));
+    EXPECT_FALSE(warning->isVisible());
     dialog->reject();
 }
 

@@ -208,7 +208,8 @@ void AddMemberDialog::buildAccess()
                                .arg(colors.gold50.name()));
     auto* row = new QHBoxLayout(warning);
     auto* icon = new QLabel(warning);
-    icon->setPixmap(iconPixmap(u"lock", colors.gold700, 20));
+    icon->setObjectName(QStringLiteral("sensitiveSeedIcon"));
+    icon->setPixmap(iconPixmap(u"privacy_tip", colors.gold700, 20, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
     m_warning = new QLabel(warning);
     m_warning->setTextFormat(Qt::PlainText);
