@@ -212,6 +212,31 @@ TEST_F(AccessRequestsTest, TheMinutesCheckLeavesTheKeyboardOnTheCheckButton)
     EXPECT_EQ(window().focusWidget(), check) << "the manual check gives the keyboard back";
 }
 
+// While a manual check waits for its answer, "Já fui liberado" turns and refuses another; the minute's tick
+// skips. On a narrow window the two buttons stack.
+TEST_F(AccessRequestsTest, ACheckInFlightTurnsItsButtonAndNarrowWindowsStackTheButtons)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->checkShowsProgress());
+    const QString checks = QStringLiteral("/v1/access/restriction/check");
+    service().replace("GET", checks, FakeAnswer::hanging());
+    overlay->checkButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", checks).size() == 1; }));
+    EXPECT_TRUE(overlay->checkShowsProgress());
+    EXPECT_FALSE(overlay->checkButton()->isEnabled());
+    timers.advance(60s);
+    QTest::qWait(20);
+    EXPECT_EQ(sent("GET", checks).size(), 1u) << "a tick during a check is skipped";
+
+    resizeWindow(360, 640);
+    settleLayouts();
+    EXPECT_GT(
+        overlay->checkButton()->mapTo(overlay, QPoint()).y(), overlay->requestButton()->mapTo(overlay, QPoint()).y())
+        << "the buttons wrap";
+    grabToPng(&window(), QStringLiteral("access_restricted_overlay_narrow"));
+}
+
 TEST_F(AccessRequestsTest, AModuleRequestOffersEveryDurationAndAFailedApproverReadIsNotAnEmptyList)
 {
     signIn(QStringLiteral("equipe@oravela.dev"));
