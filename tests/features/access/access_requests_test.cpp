@@ -8,6 +8,7 @@
 #include "core/routing/app_router.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/models/access_request_options.h"
@@ -24,6 +25,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -235,6 +237,41 @@ TEST_F(AccessRequestsTest, ACheckInFlightTurnsItsButtonAndNarrowWindowsStackTheB
         overlay->checkButton()->mapTo(overlay, QPoint()).y(), overlay->requestButton()->mapTo(overlay, QPoint()).y())
         << "the buttons wrap";
     grabToPng(&window(), QStringLiteral("access_restricted_overlay_narrow"));
+}
+
+TEST_F(AccessRequestsTest, ASpinnerWaitsForTheApproversAndClosingItDropsTheRequest)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    const QString approvers = QStringLiteral("/v1/access/requests/approvers");
+    service().replace("GET", approvers, FakeAnswer::hanging());
+    const auto waitingWindow = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == u"accessApproversWait" && top->isVisible())
+                return top;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    overlay->requestButton()->click();
+    QWidget* waiting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (waiting = waitingWindow()) != nullptr; }));
+    auto* spinner = waiting->findChild<BusySpinner*>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isTurning());
+    EXPECT_TRUE(waitingWindow()->findChildren<QPushButton*>().isEmpty()) << "only the spinner";
+    grabToPng(waiting, QStringLiteral("access_request_waiting"));
+    static_cast<QDialog*>(waiting)->reject();
+    EXPECT_EQ(waitingWindow(), nullptr);
+
+    service().replace("GET", approvers,
+        FakeAnswer::json(
+            QJsonObject { { "approvers", QJsonArray { QJsonObject { { "id", 2 }, { "name", "Ana" } } } } }));
+    overlay->requestButton()->click();
+    AccessRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AccessRequestDialog>()) != nullptr; }));
+    EXPECT_EQ(waitingWindow(), nullptr) << "the spinner gives way to the form";
+    EXPECT_EQ(visibleDialog<AccessRequestDialog>({ dialog }), nullptr) << "the dropped request opened nothing";
+    dialog->reject();
 }
 
 TEST_F(AccessRequestsTest, AModuleRequestOffersEveryDurationAndAFailedApproverReadIsNotAnEmptyList)
