@@ -31,6 +31,7 @@
 #include "features/access/widgets/permission_chip.h"
 #include "features/access/widgets/permission_tree_editor.h"
 #include "features/access/widgets/professionals_settings_tab.h"
+#include "features/access/widgets/profile_group_lists.h"
 #include "features/access/widgets/profile_propagation_question.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/settings/screens/settings_screen.h"
@@ -41,6 +42,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -744,6 +746,30 @@ TEST_F(AccessPageTest, WithoutACatalogueTheProfileFormsStayClosedUntilItLoads)
             { "financial.history", QJsonObject { { "value", 6 }, { "unit", "month" } } } }));
     EXPECT_TRUE(body.value(u"permissions").toArray().contains(QJsonValue("financial.discount")));
     EXPECT_FALSE(body.contains(u"apply_to_customized")) << "nothing changed, nobody was asked";
+}
+
+// The catalogue's maps come in the order the service wrote them, not sorted.
+TEST_F(AccessPageTest, TheCataloguesGroupsAndCardsKeepTheServicesOrder)
+{
+    const QByteArray catalogue = R"({"permission_groups": {"Pacientes": {"patients.read": "Ver pacientes",
+        "patients.create": "Cadastrar pacientes"}, "Agenda": {"agenda.read": "Ver agenda"}},
+        "dashboard_cards": {"revenue": "Faturamento", "agenda": "Agenda do dia"}})";
+    service().replace("GET", "/v1/access/permissions-catalog", FakeAnswer::text(catalogue, 200, "application/json"));
+    session();
+    auto* page = show(new AccessManagementScreen(QStringLiteral("perfis"), std::nullopt));
+    ASSERT_TRUE(waitUntil([page] { return page->catalogue().has_value(); }));
+    ASSERT_TRUE(click(page, QStringLiteral("Novo perfil")));
+    auto* form = waitForDialog<AccessProfileFormDialog>();
+    ASSERT_TRUE(form && form->groupLists());
+    QStringList boxes;
+    for (const QCheckBox* box : form->groupLists()->findChildren<QCheckBox*>(QStringLiteral("permissionBox")))
+        boxes.append(box->text());
+    EXPECT_EQ(boxes, (QStringList { "Ver pacientes", "Cadastrar pacientes", "Ver agenda" }));
+    QStringList cards;
+    for (const QCheckBox* box : form->findChildren<QCheckBox*>(QStringLiteral("defaultPanelCard")))
+        cards.append(box->text());
+    EXPECT_EQ(cards, (QStringList { "Faturamento", "Agenda do dia" }));
+    form->reject();
 }
 
 TEST_F(AccessPageTest, TheEmailIsReadOnlyWhileItIsLookedUp)
