@@ -42,6 +42,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -353,6 +354,36 @@ TEST_F(AccessPageTest, InvitesANewPersonAndAnExistingAccount)
     ASSERT_TRUE(waitUntil([dialog] { return !fieldFrameOf(dialog->emailField())->errorText().isEmpty(); }));
     EXPECT_EQ(dialog->step(), AddMemberDialog::Step::email);
     EXPECT_EQ(fieldFrameOf(dialog->emailField())->errorText(), u"Este e-mail já pertence a um membro ativo.");
+    dialog->reject();
+}
+
+// On a wide window the name, the password and the profile share rows, two by two; the e-mail takes half a row.
+TEST_F(AccessPageTest, OnAWideWindowTheMembersFieldsPairUp)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog && dialog->mode() == AddMemberDialog::Mode::create);
+    settleLayouts();
+    const auto top = [dialog](const QWidget* field) { return field->mapTo(dialog, QPoint()).y(); };
+    const auto left = [dialog](const QWidget* field) { return field->mapTo(dialog, QPoint()).x(); };
+    QWidget* name = fieldFrameOf(dialog->nameField());
+    QWidget* password = fieldFrameOf(dialog->passwordField());
+    QWidget* access = dialog->accessField();
+    EXPECT_EQ(top(name), top(password));
+    EXPECT_GT(left(password), left(name));
+    EXPECT_GT(top(access), top(name));
+    EXPECT_EQ(left(access), left(name));
+    QWidget* email = fieldFrameOf(dialog->findChild<QLineEdit*>(QStringLiteral("memberShownEmail")));
+    EXPECT_LT(email->width(), dialog->width() * 2 / 3) << "half a row";
+    grabToPng(dialog, "access_add_member_pairs");
+
+    dialog->findChild<QAction*>(QStringLiteral("changeEmail"))->trigger();
+    retype(dialog->emailField(), QStringLiteral("paula@clinica-demo.dev"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->mode() == AddMemberDialog::Mode::invite; }));
+    settleLayouts();
+    EXPECT_EQ(top(fieldFrameOf(dialog->nameField())), top(dialog->accessField()))
+        << "no password: the profile beside the name";
     dialog->reject();
 }
 
