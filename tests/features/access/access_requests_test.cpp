@@ -251,8 +251,11 @@ TEST_F(AccessRequestsTest, ACheckInFlightTurnsItsButtonAndNarrowWindowsStackTheB
     QTest::qWait(20);
     EXPECT_EQ(sent("GET", checks).size(), 1u) << "a tick during a check is skipped";
 
+    EXPECT_TRUE(overlay->requestButton()->property("density").toString().isEmpty());
     resizeWindow(360, 640);
     settleLayouts();
+    EXPECT_EQ(overlay->requestButton()->property("density").toString(), u"compact") << "below 400 px";
+    EXPECT_EQ(overlay->checkButton()->property("density").toString(), u"compact");
     EXPECT_GT(
         overlay->checkButton()->mapTo(overlay, QPoint()).y(), overlay->requestButton()->mapTo(overlay, QPoint()).y())
         << "the buttons wrap";

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -190,6 +191,20 @@ QCoro::Task<> AccessRestrictedOverlay::check(bool manual)
     }
     if (manual)
         AppNotice::error(this, refusal);
+}
+
+void AccessRestrictedOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrow windows take the buttons' compact look.
+    const QString density = width() < 400 ? QStringLiteral("compact") : QString();
+    for (QPushButton* button : { m_request, m_check }) {
+        if (button->property("density").toString() == density)
+            continue;
+        button->setProperty("density", density);
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
 }
 
 void AccessRestrictedOverlay::paintEvent(QPaintEvent*)
