@@ -60,6 +60,7 @@ QWidget#emailTypoHint QPushButton[variant="text"] { padding: 0 12px; }
 QPushButton[variant="menuItem"] { background: transparent; border: none; color: {ink}; text-align: left; padding: 10px 16px; }
 QPushButton[variant="menuItem"]:hover { background: {sage50}; }
 QPushButton[variant="menuItem"][danger="true"] { color: {danger}; }
+QPushButton[density="compact"] { min-height: 32px; font-size: 14px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {
     color: {ink}; selection-background-color: {sage100}; selection-color: {ink};

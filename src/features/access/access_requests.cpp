@@ -7,31 +7,57 @@
 #include "core/routing/app_router.h"
 #include "core/screens/screen_registry.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/access/screens/access_requests_screen.h"
 #include "features/access/widgets/access_request_dialog.h"
 #include "features/access/widgets/access_restricted_overlay.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
 
-// The approvers, or nothing when they could not be read and the member gave up asking again.
+// A small window holding only a turning arc while the approvers are read; closing it drops the request.
+QPointer<AppDialog> openApproversWait(QWidget* context)
+{
+    auto* waiting = new AppDialog(context);
+    waiting->setObjectName(QStringLiteral("accessApproversWait"));
+    waiting->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(waiting);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->addWidget(new BusySpinner(32, appColors().sage600, waiting), 0, Qt::AlignCenter);
+    waiting->open();
+    return waiting;
+}
+
+// The approvers, or nothing when they could not be read and the member gave up asking again, or closed the
+// waiting window.
 QCoro::Task<std::optional<JsonList>> accessApproversOrRetry(QPointer<QWidget> context)
 {
     while (context) {
         QString failure;
+        const QPointer<AppDialog> waiting = openApproversWait(context);
+        std::optional<JsonList> approvers;
         try {
             QCoro::Task<JsonList> reading = readProvider(accessProfileApiProvider).getAccessApprovers();
-            co_return co_await std::move(reading);
+            auto read = co_await std::move(reading);
+            approvers = std::move(read);
         } catch (...) {
             failure = messageFromError(std::current_exception());
         }
+        if (!waiting || !waiting->isVisible())
+            break;
+        waiting->accept();
         if (!context)
             break;
+        if (approvers)
+            co_return approvers;
         // An unknown list is not an empty one: saying nobody can approve would be untrue.
         ConfirmOptions question { QStringLiteral("Solicitar acesso"),
             QStringLiteral("Não foi possível carregar quem pode aprovar: ") + failure,

@@ -6,13 +6,16 @@
 #include "app/router_view.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_body.h"
@@ -28,6 +31,7 @@
 #include "features/access/widgets/permission_chip.h"
 #include "features/access/widgets/permission_tree_editor.h"
 #include "features/access/widgets/professionals_settings_tab.h"
+#include "features/access/widgets/profile_group_lists.h"
 #include "features/access/widgets/profile_propagation_question.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/settings/screens/settings_screen.h"
@@ -38,6 +42,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -351,6 +357,70 @@ TEST_F(AccessPageTest, InvitesANewPersonAndAnExistingAccount)
     dialog->reject();
 }
 
+// On a wide window the name, the password and the profile share rows, two by two; the e-mail takes half a row.
+TEST_F(AccessPageTest, OnAWideWindowTheMembersFieldsPairUp)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog && dialog->mode() == AddMemberDialog::Mode::create);
+    settleLayouts();
+    const auto top = [dialog](const QWidget* field) { return field->mapTo(dialog, QPoint()).y(); };
+    const auto left = [dialog](const QWidget* field) { return field->mapTo(dialog, QPoint()).x(); };
+    QWidget* name = fieldFrameOf(dialog->nameField());
+    QWidget* password = fieldFrameOf(dialog->passwordField());
+    QWidget* access = dialog->accessField();
+    EXPECT_EQ(top(name), top(password));
+    EXPECT_GT(left(password), left(name));
+    EXPECT_GT(top(access), top(name));
+    EXPECT_EQ(left(access), left(name));
+    QWidget* email = fieldFrameOf(dialog->findChild<QLineEdit*>(QStringLiteral("memberShownEmail")));
+    EXPECT_LT(email->width(), dialog->width() * 2 / 3) << "half a row";
+    grabToPng(dialog, "access_add_member_pairs");
+
+    dialog->findChild<QAction*>(QStringLiteral("changeEmail"))->trigger();
+    retype(dialog->emailField(), QStringLiteral("paula@clinica-demo.dev"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->mode() == AddMemberDialog::Mode::invite; }));
+    settleLayouts();
+    EXPECT_EQ(top(fieldFrameOf(dialog->nameField())), top(dialog->accessField()))
+        << "no password: the profile beside the name";
+    dialog->reject();
+}
+
+// The warning follows the profile chosen, not what is ticked afterwards.
+TEST_F(AccessPageTest, AProfileWithMedicalRecordsWarnsFromItsSeed)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    auto* warning = dialog->findChild<QFrame*>(QStringLiteral("sensitiveSeedWarning"));
+    ASSERT_TRUE(warning);
+    EXPECT_FALSE(warning->isVisible());
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Profissional de saúde")));
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(shows(warning,
+        QStringLiteral("Este perfil já vem com o prontuário dos pacientes marcado. Se o acesso "
+                       "for para contador, marketing ou fornecedor, desmarque em Permissões, "
+                       "abaixo.")));
+    const auto* icon = warning->findChild<QLabel*>(QStringLiteral("sensitiveSeedIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixmap().toImage(),
+        iconPixmap(u"privacy_tip", appColors().gold700, 20, icon->devicePixelRatioF()).toImage())
+        << "the privacy icon";
+    settleLayouts();
+    grabToPng(dialog, "access_add_member_sensitive_seed");
+    for (const char* key : { "medical_records.update", "medical_records.create", "medical_records.read" }) {
+        PermissionChip* chip = chipOf(dialog->editor(), QString::fromLatin1(key));
+        ASSERT_TRUE(chip) << key;
+        QTest::mouseClick(chip, Qt::LeftButton);
+    }
+    EXPECT_FALSE(dialog->editor()->state().holds(QStringLiteral("medical_records.read")));
+    EXPECT_TRUE(warning->isVisible()) << "still the profile's seed";
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Administrador")));
+    EXPECT_FALSE(warning->isVisible());
+    dialog->reject();
+}
+
 TEST_F(AccessPageTest, ARefusedInviteKeepsEverythingTyped)
 {
     resizeWindow(1366, 768);
@@ -476,6 +546,37 @@ TEST_F(AccessPageTest, CreatesEditsAndDeletesProfiles)
     page->confirmDeleteProfile(financeiro);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Perfil excluído"); }));
     EXPECT_EQ(page->profiles().value()->size(), 3);
+}
+
+// The "Perfis" tab on its own: the empty state leads to the first profile; cards say what each profile
+// gives and open it when tapped.
+TEST_F(AccessPageTest, TheProfilesTabLeadsToTheFirstProfileAndOpensEachCard)
+{
+    int created = 0;
+    QStringList edited;
+    auto* tab = show(new AccessProfilesTab({ .create = [&created] { ++created; },
+        .edit = [&edited](const QJsonObject& profile) { edited.append(profile.value(u"name").toString()); },
+        .remove = [](const QJsonObject&) {} }));
+    tab->setProfiles(false, {});
+    auto* empty = tab->findChild<EmptyState*>();
+    ASSERT_TRUE(empty && empty->isVisible());
+    EXPECT_EQ(empty->title(), u"Nenhum perfil personalizado");
+    EXPECT_EQ(empty->iconName(), u"badge");
+    ASSERT_TRUE(click(tab, QStringLiteral("Novo perfil")));
+    EXPECT_EQ(created, 1);
+
+    tab->setProfiles(false,
+        { QJsonObject { { "name", "Recepção" }, { "permissions", QJsonArray { "agenda.read", "patients.read" } },
+              { "all_units", true } },
+            QJsonObject { { "id", "9" } } });
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_TRUE(shows(tab, QStringLiteral("2 permissões · Todas as clínicas")));
+    EXPECT_TRUE(shows(tab, QStringLiteral("0 permissões · Clínicas restritas")));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Perfil")));
+    const auto cards = tab->findChildren<AppSurfaceCard*>(QStringLiteral("accessProfileCard"));
+    ASSERT_EQ(cards.size(), 2);
+    QTest::mouseClick(cards.first(), Qt::LeftButton);
+    EXPECT_EQ(edited, QStringList { "Recepção" });
 }
 
 TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)
@@ -676,6 +777,30 @@ TEST_F(AccessPageTest, WithoutACatalogueTheProfileFormsStayClosedUntilItLoads)
             { "financial.history", QJsonObject { { "value", 6 }, { "unit", "month" } } } }));
     EXPECT_TRUE(body.value(u"permissions").toArray().contains(QJsonValue("financial.discount")));
     EXPECT_FALSE(body.contains(u"apply_to_customized")) << "nothing changed, nobody was asked";
+}
+
+// The catalogue's maps come in the order the service wrote them, not sorted.
+TEST_F(AccessPageTest, TheCataloguesGroupsAndCardsKeepTheServicesOrder)
+{
+    const QByteArray catalogue = R"({"permission_groups": {"Pacientes": {"patients.read": "Ver pacientes",
+        "patients.create": "Cadastrar pacientes"}, "Agenda": {"agenda.read": "Ver agenda"}},
+        "dashboard_cards": {"revenue": "Faturamento", "agenda": "Agenda do dia"}})";
+    service().replace("GET", "/v1/access/permissions-catalog", FakeAnswer::text(catalogue, 200, "application/json"));
+    session();
+    auto* page = show(new AccessManagementScreen(QStringLiteral("perfis"), std::nullopt));
+    ASSERT_TRUE(waitUntil([page] { return page->catalogue().has_value(); }));
+    ASSERT_TRUE(click(page, QStringLiteral("Novo perfil")));
+    auto* form = waitForDialog<AccessProfileFormDialog>();
+    ASSERT_TRUE(form && form->groupLists());
+    QStringList boxes;
+    for (const QCheckBox* box : form->groupLists()->findChildren<QCheckBox*>(QStringLiteral("permissionBox")))
+        boxes.append(box->text());
+    EXPECT_EQ(boxes, (QStringList { "Ver pacientes", "Cadastrar pacientes", "Ver agenda" }));
+    QStringList cards;
+    for (const QCheckBox* box : form->findChildren<QCheckBox*>(QStringLiteral("defaultPanelCard")))
+        cards.append(box->text());
+    EXPECT_EQ(cards, (QStringList { "Faturamento", "Agenda do dia" }));
+    form->reject();
 }
 
 TEST_F(AccessPageTest, TheEmailIsReadOnlyWhileItIsLookedUp)

@@ -13,6 +13,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_body.h"
@@ -499,6 +500,39 @@ TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
     ASSERT_TRUE(waitUntil([card] { return !card->allSwitch()->toggle()->isChecked(); }));
     EXPECT_TRUE(card->isRestricted());
     EXPECT_EQ(card->selected().size(), 1);
+}
+
+TEST_F(AccessRecordsTest, ProcedureSectionsStayOpenAndAClinicWithoutActivitiesSaysSo)
+{
+    auto* card = show(new MemberProceduresCard(1));
+    EXPECT_TRUE(card->spinner()->isVisible()) << "a spinner while the lists load";
+    EXPECT_FALSE(card->allSwitch()->isVisible());
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    EXPECT_FALSE(card->spinner()->isVisible());
+    card->allSwitch()->toggle()->click();
+    QTreeWidgetItem* section = card->tree()->topLevelItem(0);
+    ASSERT_NE(section, nullptr);
+    const QStringList lines = section->text(0).split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << "the label, then its count below";
+    EXPECT_TRUE(lines.at(1).endsWith(u"atividade") || lines.at(1).endsWith(u"atividades"));
+    section->setExpanded(true);
+    ASSERT_TRUE(click(card, QStringLiteral("Marcar todas")));
+    section = card->tree()->topLevelItem(0);
+    EXPECT_TRUE(section->isExpanded()) << "ticking every activity keeps the open section open";
+    EXPECT_EQ(section->checkState(0), Qt::Checked);
+    ASSERT_TRUE(click(card, QStringLiteral("Limpar")));
+    EXPECT_TRUE(card->tree()->topLevelItem(0)->isExpanded());
+    grabToPng(&window(), QStringLiteral("access_member_procedures_open"));
+
+    // Restricted without any activity: the text alone, no count, buttons or save.
+    service().replace(
+        "GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "procedures", QJsonArray {} } }));
+    auto* empty = show(new MemberProceduresCard(3));
+    ASSERT_TRUE(waitUntil([empty] { return !empty->isLoading(); }));
+    EXPECT_TRUE(empty->emptyLabel()->isVisible());
+    EXPECT_FALSE(empty->countLabel()->isVisible());
+    EXPECT_FALSE(empty->saveButton()->isVisible());
+    EXPECT_FALSE(shows(empty, QStringLiteral("Marcar todas")));
 }
 
 TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)

@@ -7,13 +7,15 @@
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/time/app_clock.h"
-#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/patient_avatar.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/models/access_request_options.h"
 #include "features/access/models/access_request_rows.h"
 #include "features/access/screens/access_requests_screen.h"
 #include "features/access/widgets/access_decision_dialog.h"
+#include "features/access/widgets/access_request_card.h"
 #include "features/access/widgets/access_request_dialog.h"
 #include "features/access/widgets/access_restricted_overlay.h"
 #include "features/auth/choose_clinic_dialog.h"
@@ -24,7 +26,9 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +97,23 @@ protected:
         return overlay;
     }
 
+    static QStringList requesterNames(const AccessRequestsScreen* page)
+    {
+        QStringList names;
+        for (const AccessRequestCard* card : page->cards())
+            names.append(card->requesterName());
+        return names;
+    }
+
+    static AccessRequestCard* cardOf(const AccessRequestsScreen* page, const QString& name)
+    {
+        for (AccessRequestCard* card : page->cards()) {
+            if (card->requesterName() == name)
+                return card;
+        }
+        return nullptr;
+    }
+
     std::vector<RecordedRequest> sent(const char* method, const QString& path)
     {
         return service().requestsTo(method, path);
@@ -136,7 +157,7 @@ TEST_F(AccessRequestsTest, ARestrictedMemberAsksForAReleaseAndAnApproverGrantsIt
     signIn(QStringLiteral("demo@oravela.dev"));
     auto* page = show(new AccessRequestsScreen);
     ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
-    QStringList names = listedTitles(page->list()->view());
+    QStringList names = requesterNames(page);
     ASSERT_TRUE(names.contains(u"Rita Campos")) << names.join(u", ").toStdString();
     EXPECT_TRUE(names.contains(u"Colaborador")) << "a requester without a name";
     settleLayouts();
@@ -146,7 +167,9 @@ TEST_F(AccessRequestsTest, ARestrictedMemberAsksForAReleaseAndAnApproverGrantsIt
         if (accessRequesterName(request) == u"Rita Campos")
             ritaRequest = QStringLiteral("/v1/access/requests/%1/decide").arg(request.value(u"id").toString());
     }
-    ASSERT_TRUE(clickListed(page->list()->view(), QStringLiteral("Rita Campos")));
+    AccessRequestCard* rita = cardOf(page, QStringLiteral("Rita Campos"));
+    ASSERT_TRUE(rita);
+    rita->respondButton()->click();
     AccessDecisionDialog* decision = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (decision = visibleDialog<AccessDecisionDialog>()) != nullptr; }));
     EXPECT_FALSE(decision->levelField()->isVisible());
@@ -154,8 +177,7 @@ TEST_F(AccessRequestsTest, ARestrictedMemberAsksForAReleaseAndAnApproverGrantsIt
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Acesso liberado."); }))
         << notices().join(u" | ").toStdString();
     ASSERT_TRUE(waitUntil([page] {
-        return page->state().status() == LoadStatus::ready
-            && !listedTitles(page->list()->view()).contains(u"Rita Campos");
+        return page->state().status() == LoadStatus::ready && !requesterNames(page).contains(u"Rita Campos");
     }));
     const auto decisions = service().requestsTo("POST", ritaRequest);
     ASSERT_FALSE(decisions.empty());
@@ -210,6 +232,100 @@ TEST_F(AccessRequestsTest, TheMinutesCheckLeavesTheKeyboardOnTheCheckButton)
     EXPECT_TRUE(session().isAuthenticated()) << "a second Space while it checked signs nobody out";
     EXPECT_FALSE(watched.isNull());
     EXPECT_EQ(window().focusWidget(), check) << "the manual check gives the keyboard back";
+}
+
+// While a manual check waits for its answer, "Já fui liberado" turns and refuses another; the minute's tick
+// skips. On a narrow window the two buttons stack.
+TEST_F(AccessRequestsTest, ACheckInFlightTurnsItsButtonAndNarrowWindowsStackTheButtons)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->checkShowsProgress());
+    const QString checks = QStringLiteral("/v1/access/restriction/check");
+    service().replace("GET", checks, FakeAnswer::hanging());
+    overlay->checkButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", checks).size() == 1; }));
+    EXPECT_TRUE(overlay->checkShowsProgress());
+    EXPECT_FALSE(overlay->checkButton()->isEnabled());
+    timers.advance(60s);
+    QTest::qWait(20);
+    EXPECT_EQ(sent("GET", checks).size(), 1u) << "a tick during a check is skipped";
+
+    EXPECT_TRUE(overlay->requestButton()->property("density").toString().isEmpty());
+    resizeWindow(360, 640);
+    settleLayouts();
+    EXPECT_EQ(overlay->requestButton()->property("density").toString(), u"compact") << "below 400 px";
+    EXPECT_EQ(overlay->checkButton()->property("density").toString(), u"compact");
+    EXPECT_GT(
+        overlay->checkButton()->mapTo(overlay, QPoint()).y(), overlay->requestButton()->mapTo(overlay, QPoint()).y())
+        << "the buttons wrap";
+    grabToPng(&window(), QStringLiteral("access_restricted_overlay_narrow"));
+}
+
+TEST_F(AccessRequestsTest, ASpinnerWaitsForTheApproversAndClosingItDropsTheRequest)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    const QString approvers = QStringLiteral("/v1/access/requests/approvers");
+    service().replace("GET", approvers, FakeAnswer::hanging());
+    const auto waitingWindow = [] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == u"accessApproversWait" && top->isVisible())
+                return top;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    overlay->requestButton()->click();
+    QWidget* waiting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (waiting = waitingWindow()) != nullptr; }));
+    auto* spinner = waiting->findChild<BusySpinner*>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isTurning());
+    EXPECT_TRUE(waitingWindow()->findChildren<QPushButton*>().isEmpty()) << "only the spinner";
+    grabToPng(waiting, QStringLiteral("access_request_waiting"));
+    static_cast<QDialog*>(waiting)->reject();
+    EXPECT_EQ(waitingWindow(), nullptr);
+
+    service().replace("GET", approvers,
+        FakeAnswer::json(
+            QJsonObject { { "approvers", QJsonArray { QJsonObject { { "id", 2 }, { "name", "Ana" } } } } }));
+    overlay->requestButton()->click();
+    AccessRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AccessRequestDialog>()) != nullptr; }));
+    EXPECT_EQ(waitingWindow(), nullptr) << "the spinner gives way to the form";
+    EXPECT_EQ(visibleDialog<AccessRequestDialog>({ dialog }), nullptr) << "the dropped request opened nothing";
+    dialog->reject();
+}
+
+// Each card: the requester's avatar and name, what was asked, the message in italics when there is one, and
+// a filled "Responder" that opens the answer.
+TEST_F(AccessRequestsTest, EachCardShowsWhoAskedWhatAndTheirMessage)
+{
+    signIn(QStringLiteral("demo@oravela.dev"));
+    auto* page = show(new AccessRequestsScreen);
+    ASSERT_TRUE(waitUntil([page] { return page->state().status() == LoadStatus::ready; }));
+    AccessRequestCard* release = cardOf(page, QStringLiteral("Dra. Carla Mendes"));
+    AccessRequestCard* module = cardOf(page, QStringLiteral("Elisa Martins"));
+    ASSERT_TRUE(release && module);
+    EXPECT_EQ(requesterNames(page).first(), u"Dra. Carla Mendes") << "in the service's order";
+    EXPECT_TRUE(release->findChild<PatientAvatar*>());
+    EXPECT_TRUE(shows(
+        release, QStringLiteral("Pediu para usar o sistema fora do horário ou do computador permitido · 1 hora")));
+    auto* message = release->findChild<QLabel*>(QStringLiteral("accessRequestMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), u"“Vou terminar as evoluções de hoje”");
+    message->ensurePolished();
+    EXPECT_TRUE(message->font().italic());
+    EXPECT_TRUE(shows(module, QStringLiteral("Pediu acesso a Financeiro · nível supervisor · 1 dia")));
+    EXPECT_FALSE(module->findChild<QLabel*>(QStringLiteral("accessRequestMessage"))) << "no message, no line";
+    EXPECT_EQ(module->respondButton()->property("variant").toString(), u"filled");
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("access_requests_cards"));
+    answers().answerNext(AccessDecisionDialog::dialogKey, std::nullopt);
+    module->respondButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AccessDecisionDialog::dialogKey); }));
+    EXPECT_TRUE(sent("POST", QStringLiteral("/v1/access/requests/req-2/decide")).empty())
+        << "closing the answer sends nothing";
 }
 
 TEST_F(AccessRequestsTest, AModuleRequestOffersEveryDurationAndAFailedApproverReadIsNotAnEmptyList)

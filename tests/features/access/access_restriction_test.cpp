@@ -243,6 +243,10 @@ TEST_F(AccessRestrictionTest, TheNameDialogRefusesABlankName)
     EXPECT_EQ(dialog.nameEdit()->text(), u"Recepção");
     EXPECT_EQ(dialog.nameEdit()->maxLength(), 80);
     dialog.show();
+    dialog.nameEdit()->clear();
+    EXPECT_EQ(dialog.nameEdit()->placeholderText(), u"Ex.: Recepção, Consultório 2")
+        << "the hint behind an emptied field";
+    EXPECT_TRUE(dialog.nameField()->helperText().isEmpty());
     dialog.nameEdit()->setText(QStringLiteral("   "));
     button(&dialog, QStringLiteral("Autorizar"))->click();
     EXPECT_EQ(dialog.nameField()->errorText(), u"Dê um nome para reconhecer o computador na lista.");

@@ -1,6 +1,7 @@
 #include "core/api/access_profile/access_profile_api.h"
 
 #include "core/api/area_provider.h"
+#include "core/json/json_member_order.h"
 
 #include <QJsonArray>
 
@@ -9,6 +10,15 @@ namespace oravela {
 namespace {
 
 QString profilesPath() { return apiPath({ u"access", u"profiles" }); }
+
+QJsonObject keyOrderJson(const JsonMemberOrder& order)
+{
+    QJsonObject members;
+    for (auto it = order.members.begin(); it != order.members.end(); ++it)
+        members.insert(it.key(), keyOrderJson(it.value()));
+    return { { QStringLiteral("keys"), QJsonArray::fromStringList(order.keys) },
+        { QStringLiteral("members"), members } };
+}
 
 QString memberSectionPath(qint64 memberId, QStringView section)
 {
@@ -78,7 +88,13 @@ QCoro::Task<void> AccessProfileApi::deleteAccessProfile(const QString& profileId
 
 QCoro::Task<QJsonObject> AccessProfileApi::getPermissionsCatalog() const
 {
-    return m_api.fetchObject(ApiRequest::get(apiPath({ u"access", u"permissions-catalog" })));
+    ApiRequest request = ApiRequest::get(apiPath({ u"access", u"permissions-catalog" }));
+    const ApiResponse response = co_await m_api.send(std::move(request));
+    QJsonObject catalogue = requireObject(response.json, QStringLiteral("resposta"));
+    // The root, its maps and the maps of the flat groups.
+    if (const std::optional<JsonMemberOrder> order = jsonMemberOrder(response.body, 2))
+        catalogue.insert(permissionsCatalogKeyOrder, keyOrderJson(*order));
+    co_return catalogue;
 }
 
 QCoro::Task<JsonList> AccessProfileApi::getIncomingAccessRequests() const

@@ -12,6 +12,9 @@
 
 namespace oravela {
 
+// Where getPermissionsCatalog notes the order of the catalogue's keys: {"keys": [...], "members": {key: {...}}}.
+inline const QString permissionsCatalogKeyOrder = QStringLiteral("$key_order");
+
 // The editable fields of an access profile.
 struct AccessProfileFields
 {
@@ -48,6 +51,8 @@ public:
     QCoro::Task<QJsonObject> updateAccessProfile(const QString& profileId, const AccessProfileFields& fields,
         bool applyToCustomized = false, bool clearLayout = false) const;
     QCoro::Task<void> deleteAccessProfile(const QString& profileId) const;
+    // The catalogue, with the order in which the service wrote the keys of its maps (the dashboard cards, the
+    // flat groups and their keys) under permissionsCatalogKeyOrder (see jsonMemberOrder).
     QCoro::Task<QJsonObject> getPermissionsCatalog() const;
 
     QCoro::Task<JsonList> getIncomingAccessRequests() const;

@@ -1,5 +1,6 @@
 #include "features/access/models/permission_catalog.h"
 
+#include "core/api/access_profile/access_profile_api.h"
 #include "core/json/json_read.h"
 
 #include <QJsonArray>
@@ -30,12 +31,28 @@ QStringList catalogTexts(const QJsonValue& value)
     return texts;
 }
 
-QList<LabelledKey> catalogLabelledKeys(const QJsonValue& value)
+// The keys of the catalogue's map at `path` in the order the service wrote them, as the reader noted them.
+QStringList catalogKeyOrder(const QJsonObject& catalogue, const QStringList& path)
+{
+    QJsonObject order = catalogue.value(permissionsCatalogKeyOrder).toObject();
+    for (const QString& key : path)
+        order = order.value(u"members").toObject().value(key).toObject();
+    return catalogTexts(order.value(u"keys"));
+}
+
+// A map's entries in `order`, then any the order does not name in text order.
+QList<LabelledKey> catalogLabelledKeys(const QJsonValue& value, const QStringList& order)
 {
     QList<LabelledKey> keys;
     const QJsonObject map = value.toObject();
-    for (auto it = map.begin(); it != map.end(); ++it)
-        keys.append({ it.key(), catalogText(it.value()) });
+    for (const QString& key : order) {
+        if (map.contains(key))
+            keys.append({ key, catalogText(map.value(key)) });
+    }
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (!order.contains(it.key()))
+            keys.append({ it.key(), catalogText(it.value()) });
+    }
     return keys;
 }
 
@@ -85,17 +102,23 @@ PermissionCatalog PermissionCatalog::fromJson(const std::optional<QJsonObject>& 
     const QStringList grantable = catalogTexts(catalogue->value(u"grantable_permissions"));
     catalog.grantable = QSet<QString>(grantable.begin(), grantable.end());
     if (catalogue->value(u"dashboard_cards").isObject())
-        catalog.dashboardCards = catalogLabelledKeys(catalogue->value(u"dashboard_cards"));
+        catalog.dashboardCards = catalogLabelledKeys(
+            catalogue->value(u"dashboard_cards"), catalogKeyOrder(*catalogue, { QStringLiteral("dashboard_cards") }));
     if (catalogue->value(u"action_labels").isObject()) {
         catalog.actionLabels.clear();
-        for (const LabelledKey& entry : catalogLabelledKeys(catalogue->value(u"action_labels")))
+        for (const LabelledKey& entry : catalogLabelledKeys(catalogue->value(u"action_labels"), {}))
             catalog.actionLabels.insert(entry.key, entry.label);
     }
     if (catalogue->value(u"permission_groups").isObject()) {
+        const QString groupsKey = QStringLiteral("permission_groups");
         QList<FlatPermissionGroup> groups;
-        const QJsonObject map = catalogue->value(u"permission_groups").toObject();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            groups.append({ it.key(), it.value().isObject() ? catalogLabelledKeys(it.value()) : QList<LabelledKey>() });
+        for (const LabelledKey& group :
+            catalogLabelledKeys(catalogue->value(groupsKey), catalogKeyOrder(*catalogue, { groupsKey }))) {
+            const QJsonValue items = catalogue->value(groupsKey).toObject().value(group.key);
+            groups.append({ group.key,
+                items.isObject() ? catalogLabelledKeys(items, catalogKeyOrder(*catalogue, { groupsKey, group.key }))
+                                 : QList<LabelledKey>() });
+        }
         catalog.permissionGroups = groups;
     }
     catalog.staffDefaults = catalogTexts(catalogue->value(u"role_defaults").toObject().value(u"staff"));

@@ -56,7 +56,8 @@ struct FlatPermissionGroup
 
 // The permissions catalogue as the editors read it. Nothing in it is trusted beyond its JSON shape: what has
 // another type than expected is treated as missing, and non-object entries of its lists are passed over. Its
-// maps reach us with their keys in text order (the JSON reader sorts them), so cards and flat groups show so.
+// maps keep the order the service wrote them in when the catalogue carries it (getPermissionsCatalog notes
+// it); otherwise their keys come in text order.
 struct PermissionCatalog
 {
     QList<PermissionGroup> tree;

@@ -4,44 +4,23 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/theme/app_colors.h"
-#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
-#include "features/access/models/access_request_rows.h"
 #include "features/access/widgets/access_decision_dialog.h"
+#include "features/access/widgets/access_request_card.h"
 
 #include <QVBoxLayout>
 
 namespace oravela {
 
-namespace {
-
-RecordCardContent accessRequestCardContent()
-{
-    RecordCardContent content;
-    content.circleColor = [](const QJsonObject&, int) { return appColors().sage600; };
-    content.icon = [](const QJsonObject&) { return QStringLiteral("lock_open"); };
-    content.title = accessRequesterName;
-    content.subtitle = [](const QJsonObject& request) -> QString {
-        const QString message = accessRequestQuotedMessage(request);
-        return accessRequestDescription(request) + (message.isEmpty() ? QString() : QStringLiteral(" — ") + message);
-    };
-    content.pill = [](const QJsonObject&) -> std::optional<RecordCardPill> {
-        return RecordCardPill { QStringLiteral("Responder"), appColors().sage600 };
-    };
-    return content;
-}
-
-} // namespace
-
 AccessRequestsScreen::AccessRequestsScreen(QWidget* parent)
     : QWidget(parent)
     , m_page(new PageScaffold(this))
-    , m_list(new DataCardList(accessRequestCardContent()))
+    , m_list(new QWidget)
+    , m_cards(new QVBoxLayout(m_list))
 {
     setObjectName(QStringLiteral("accessRequestsScreen"));
     auto* column = new QVBoxLayout(this);
@@ -56,16 +35,15 @@ AccessRequestsScreen::AccessRequestsScreen(QWidget* parent)
     m_page->setEmptyState(empty);
     m_page->setErrorMessage(QStringLiteral("Não foi possível carregar as solicitações."));
     m_list->setObjectName(QStringLiteral("accessRequestList"));
-    m_list->setShowPill(true);
-    m_list->setPillClickable(true);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(8);
     m_page->setContent(m_list);
+    m_page->setScrollable(true);
     m_page->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;
     });
     connect(m_page, &PageScaffold::retryRequested, this, &AccessRequestsScreen::load);
-    connect(m_list, &DataCardList::cardActivated, this, &AccessRequestsScreen::respond);
-    connect(m_list, &DataCardList::pillClicked, this, &AccessRequestsScreen::respond);
     showState();
     load();
 }
@@ -81,7 +59,31 @@ void AccessRequestsScreen::showState()
 {
     const JsonList requests = m_state.value().value_or(JsonList {});
     m_page->setStatus(pageStatusOf(m_state, requests.isEmpty()));
-    m_list->setRecords(requests);
+    if (requests == m_shown && m_cards->count() > 0)
+        return;
+    m_shown = requests;
+    // The card whose button was pressed may still be handling the click: cards go once it is done.
+    while (QLayoutItem* item = m_cards->takeAt(0)) {
+        if (QWidget* card = item->widget()) {
+            card->hide();
+            card->deleteLater();
+        }
+        delete item;
+    }
+    for (const QJsonObject& request : requests)
+        m_cards->addWidget(new AccessRequestCard(
+            request, [this](const QJsonObject& chosen) { respond(chosen); }, m_list));
+    m_cards->addStretch(1);
+}
+
+QList<AccessRequestCard*> AccessRequestsScreen::cards() const
+{
+    QList<AccessRequestCard*> shown;
+    for (int i = 0; i < m_cards->count(); ++i) {
+        if (auto* card = qobject_cast<AccessRequestCard*>(m_cards->itemAt(i)->widget()))
+            shown.append(card);
+    }
+    return shown;
 }
 
 void AccessRequestsScreen::respond(const QJsonObject& request)

@@ -3,11 +3,14 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QList>
 #include <QWidget>
+
+class QVBoxLayout;
 
 namespace oravela {
 
-class DataCardList;
+class AccessRequestCard;
 class PageScaffold;
 
 // "Solicitações de acesso": the requests the team addressed to this approver, each answered in a dialog;
@@ -21,7 +24,8 @@ public:
 
     void load();
     const LoadState<JsonList>& state() const { return m_state; }
-    DataCardList* list() const { return m_list; }
+    // The cards shown, in the service's order.
+    QList<AccessRequestCard*> cards() const;
     PageScaffold* page() const { return m_page; }
 
 private:
@@ -30,7 +34,9 @@ private:
 
     LoadState<JsonList> m_state;
     PageScaffold* m_page;
-    DataCardList* m_list;
+    QWidget* m_list;
+    QVBoxLayout* m_cards;
+    JsonList m_shown;
 };
 
 } // namespace oravela

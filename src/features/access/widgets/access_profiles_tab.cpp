@@ -41,7 +41,7 @@ AccessProfilesTab::AccessProfilesTab(AccessProfilesTabActions actions, QWidget* 
         QStringLiteral("Crie perfis como Recepcionista ou Financeiro com permissões específicas e atribua aos membros "
                        "da equipe."),
         PageStateIconKind::inbox, m_faces);
-    empty->setIcon(AppIconKind::checklist);
+    empty->setIconName(QStringLiteral("badge"));
     auto* create = new AppCreateButton(QStringLiteral("Novo perfil"), AppIconKind::add);
     connect(create, &AppCreateButton::clicked, this, [this] { m_actions.create(); });
     empty->setAction(create);

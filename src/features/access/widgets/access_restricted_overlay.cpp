@@ -10,6 +10,8 @@
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/access/access_requests.h"
@@ -20,6 +22,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -62,8 +66,18 @@ AccessRestrictedOverlay::AccessRestrictedOverlay(
     outer->setContentsMargins(16, 16, 16, 16);
     m_logout->setIcon(themedIcon(u"logout", colors.inkSoft));
     outer->addWidget(m_logout, 0, Qt::AlignRight);
-    outer->addStretch(1);
-    auto* centre = new QWidget(this);
+    // A short window scrolls the texts and buttons rather than cutting them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget(scroll);
+    page->setAutoFillBackground(false);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->addStretch(1);
+    auto* centre = new QWidget(page);
     centre->setMaximumWidth(460);
     auto* column = new QVBoxLayout(centre);
     column->setSpacing(12);
@@ -73,19 +87,28 @@ AccessRestrictedOverlay::AccessRestrictedOverlay(
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
     column->addWidget(m_title);
     column->addWidget(m_message);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new QWidget(centre);
+    buttons->setObjectName(QStringLiteral("accessRestrictedButtons"));
+    auto* flow = new FlowLayout(buttons, 8, 8, Qt::AlignHCenter);
+    flow->setContentsMargins(0, 0, 0, 0);
     m_request->setIcon(themedIcon(u"lock_open", Qt::white));
     m_check->setIcon(themedIcon(u"refresh", colors.sage600));
-    buttons->addStretch(1);
-    buttons->addWidget(m_request);
-    buttons->addWidget(m_check);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
-    auto* footnote = accessOverlayText(centre, QStringLiteral("muted"));
+    m_checkProgress = new BusyButtonIcon(m_check, colors.sage600);
+    flow->addWidget(m_request);
+    flow->addWidget(m_check);
+    column->addWidget(buttons);
+    auto* footnote = accessOverlayText(centre, QStringLiteral("caption"));
     footnote->setText(QStringLiteral("O que você estava fazendo continua aberto atrás desta tela."));
     column->addWidget(footnote);
-    outer->addWidget(centre, 0, Qt::AlignHCenter);
-    outer->addStretch(2);
+    // Stretches rather than an alignment: the column then gets the height its wrapped texts need at its width.
+    auto* middle = new QHBoxLayout;
+    middle->addStretch(1);
+    middle->addWidget(centre, 100);
+    middle->addStretch(1);
+    pageColumn->addLayout(middle);
+    pageColumn->addStretch(2);
+    scroll->setWidget(page);
+    outer->addWidget(scroll, 1);
     connect(m_logout, &QPushButton::clicked, this, [this] {
         if (m_onLogout)
             m_onLogout();
@@ -120,9 +143,12 @@ void AccessRestrictedOverlay::showBody()
     m_message->setText(message.isEmpty() ? QStringLiteral("Seu acesso ao sistema não está liberado agora.") : message);
 }
 
+bool AccessRestrictedOverlay::checkShowsProgress() const { return m_checkProgress->isBusy(); }
+
 void AccessRestrictedOverlay::setChecking(bool checking, bool manual)
 {
     m_checking = checking;
+    m_checkProgress->setBusy(checking);
     // Disabling the focused button would hand the keyboard to Sair do sistema, where a second Space signs
     // out: the poll leaves the button alone, and a manual check parks the focus on the cover meanwhile.
     if (!manual)
@@ -165,6 +191,20 @@ QCoro::Task<> AccessRestrictedOverlay::check(bool manual)
     }
     if (manual)
         AppNotice::error(this, refusal);
+}
+
+void AccessRestrictedOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrow windows take the buttons' compact look.
+    const QString density = width() < 400 ? QStringLiteral("compact") : QString();
+    for (QPushButton* button : { m_request, m_check }) {
+        if (button->property("density").toString() == density)
+            continue;
+        button->setProperty("density", density);
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
 }
 
 void AccessRestrictedOverlay::paintEvent(QPaintEvent*)

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class ClockTimer;
 
 // The blocking page laid over the shell while the member is locked out by time or by computer: it says
@@ -28,6 +29,8 @@ public:
     // One check of the restriction; a manual one says why it did not end. A check while another runs is skipped.
     QCoro::Task<> check(bool manual);
     bool isChecking() const { return m_checking; }
+    // Whether "Já fui liberado" shows its turning arc in place of its icon.
+    bool checkShowsProgress() const;
     QPushButton* requestButton() const { return m_request; }
     QPushButton* checkButton() const { return m_check; }
     QPushButton* logoutButton() const { return m_logout; }
@@ -36,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showBody();
@@ -50,6 +54,7 @@ private:
     QLabel* m_message;
     QPushButton* m_request;
     QPushButton* m_check;
+    BusyButtonIcon* m_checkProgress;
     QPushButton* m_logout;
 };
 

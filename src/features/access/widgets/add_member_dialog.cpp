@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option.h"
 #include "core/utils/secure_password.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -120,7 +122,19 @@ void AddMemberDialog::buildDetails()
     change->setObjectName(QStringLiteral("changeEmail"));
     change->setToolTip(QStringLiteral("Alterar e-mail"));
     connect(change, &QAction::triggered, this, &AddMemberDialog::backToEmail);
-    column->addWidget(new AppFieldFrame(QStringLiteral("E-mail"), m_shownEmail, m_details));
+    // The window behind the dialog says how wide the dialog gets.
+    m_paired = AppBreakpoints::isWide(parentWidget() ? parentWidget() : this);
+    auto* emailRow = new QGridLayout;
+    emailRow->setContentsMargins(0, 0, 0, 0);
+    emailRow->setHorizontalSpacing(16);
+    emailRow->addWidget(new AppFieldFrame(QStringLiteral("E-mail"), m_shownEmail, m_details), 0, 0);
+    if (m_paired) {
+        // An empty cell in the second column keeps the e-mail as wide as the fields paired below it.
+        emailRow->addWidget(new QWidget(m_details), 0, 1);
+        emailRow->setColumnStretch(0, 1);
+        emailRow->setColumnStretch(1, 1);
+    }
+    column->addLayout(emailRow);
     m_note = new QLabel(m_details);
     m_note->setTextFormat(Qt::PlainText);
     m_note->setObjectName(QStringLiteral("memberNote"));
@@ -135,11 +149,21 @@ void AddMemberDialog::buildDetails()
             return std::nullopt;
         return QStringLiteral("Informe o nome.");
     });
-    column->addWidget(name);
+    m_nameFrame = name;
+    m_pairs = new QGridLayout;
+    m_pairs->setContentsMargins(0, 0, 0, 0);
+    m_pairs->setHorizontalSpacing(16);
+    m_pairs->setVerticalSpacing(12);
+    if (m_paired) {
+        m_pairs->setColumnStretch(0, 1);
+        m_pairs->setColumnStretch(1, 1);
+    }
+    column->addLayout(m_pairs);
     buildPassword();
     buildAccess();
     buildUnits();
     buildPermissions();
+    layOutFieldPairs();
     fields()->addFullWidthField(m_details);
 }
 
@@ -171,7 +195,6 @@ void AddMemberDialog::buildPassword()
         return QStringLiteral("A senha deve ter ao menos 8 caracteres.");
     });
     m_passwordFrame = frame;
-    m_details->layout()->addWidget(frame);
 }
 
 bool AddMemberDialog::mayAssign() const
@@ -200,7 +223,6 @@ void AddMemberDialog::buildAccess()
     });
     connect(m_access, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { chooseAccess(value.toString()); });
-    m_details->layout()->addWidget(m_access);
     auto* warning = new QFrame(m_details);
     warning->setObjectName(QStringLiteral("sensitiveSeedWarning"));
     const AppColorsExt& colors = appColors();
@@ -208,7 +230,8 @@ void AddMemberDialog::buildAccess()
                                .arg(colors.gold50.name()));
     auto* row = new QHBoxLayout(warning);
     auto* icon = new QLabel(warning);
-    icon->setPixmap(iconPixmap(u"lock", colors.gold700, 20));
+    icon->setObjectName(QStringLiteral("sensitiveSeedIcon"));
+    icon->setPixmap(iconPixmap(u"privacy_tip", colors.gold700, 20, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
     m_warning = new QLabel(warning);
     m_warning->setTextFormat(Qt::PlainText);
@@ -296,9 +319,25 @@ void AddMemberDialog::showStep()
         m_note->setText(invite ? QStringLiteral("Usuário encontrado. Ele receberá um convite por e-mail.")
                                : QStringLiteral("Novo usuário. Defina nome e senha de acesso."));
         m_passwordFrame->setVisible(!invite);
+        layOutFieldPairs();
     }
     dialogTitle()->setText(title);
     m_submit->setText(m_busy ? QString() : action);
+}
+
+void AddMemberDialog::layOutFieldPairs()
+{
+    QList<QWidget*> shown { m_nameFrame };
+    if (m_mode != Mode::invite)
+        shown.append(m_passwordFrame);
+    shown.append(m_access);
+    for (QWidget* field : { m_nameFrame, m_passwordFrame, static_cast<QWidget*>(m_access) })
+        m_pairs->removeWidget(field);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const int row = int(m_paired ? i / 2 : i);
+        const int column = int(m_paired ? i % 2 : 0);
+        m_pairs->addWidget(shown.at(i), row, column, Qt::AlignTop);
+    }
 }
 
 void AddMemberDialog::setBusy(bool busy)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -77,6 +78,8 @@ private:
     QCoro::Task<> lookUp();
     void setBusy(bool busy);
     void showStep();
+    // On wide windows the name, the password (when shown) and the profile pair up, two to a row.
+    void layOutFieldPairs();
     void backToEmail();
     void chooseAccess(const QString& option);
     void refreshAccessHelp();
@@ -104,6 +107,9 @@ private:
     QLineEdit* m_shownEmail = nullptr;
     QLabel* m_note = nullptr;
     QLineEdit* m_name = nullptr;
+    QWidget* m_nameFrame = nullptr;
+    QGridLayout* m_pairs = nullptr;
+    bool m_paired = false;
     LookupFill* m_fill = nullptr;
     QWidget* m_passwordFrame = nullptr;
     QLineEdit* m_password = nullptr;

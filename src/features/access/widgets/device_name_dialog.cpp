@@ -17,7 +17,7 @@ DeviceNameDialog::DeviceNameDialog(QWidget* context)
 {
     setObjectName(QStringLiteral("deviceNameDialog"));
     m_name->setMaxLength(80);
-    m_field->setHelperText(QStringLiteral("Ex.: Recepção, Consultório 2"));
+    m_name->setPlaceholderText(QStringLiteral("Ex.: Recepção, Consultório 2"));
     m_field->setValidator([edit = m_name]() -> std::optional<QString> {
         if (edit->text().trimmed().isEmpty())
             return QStringLiteral("Dê um nome para reconhecer o computador na lista.");

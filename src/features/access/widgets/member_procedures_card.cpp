@@ -5,10 +5,14 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
@@ -24,6 +28,7 @@ namespace oravela {
 namespace {
 
 constexpr int procedureIdRole = Qt::UserRole + 1;
+constexpr int groupLabelRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -31,26 +36,36 @@ MemberProceduresCard::MemberProceduresCard(qint64 memberId, QWidget* parent)
     : QFrame(parent)
     , m_memberId(memberId)
     , m_all(new AppSwitchRow(QStringLiteral("Pode executar todas as atividades"), QString(), this))
+    , m_spinner(new BusySpinner(28, appColors().sage600, this))
     , m_status(new QLabel(this))
     , m_retry(makeTextButton(QStringLiteral("Tentar novamente"), this))
+    , m_empty(new QLabel(QStringLiteral("Nenhuma atividade cadastrada."), this))
     , m_picker(new QWidget(this))
-    , m_count(new QLabel(m_picker))
+    , m_count(new ElidedLabel(QString(), m_picker))
     , m_tree(new QTreeWidget(m_picker))
     , m_save(makeFilledButton(QStringLiteral("Salvar atividades"), m_picker))
 {
-    m_count->setTextFormat(Qt::PlainText);
     m_status->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("memberProceduresCard"));
     setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* heading = new QLabel(QStringLiteral("Atividades que pode executar"), this);
-    heading->setProperty("textRole", QStringLiteral("titleSmall"));
-    column->addWidget(heading);
+    auto* heading = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(iconPixmap(u"medical_services", appColors().sage600, 20, devicePixelRatioF()));
+    heading->addWidget(icon);
+    auto* title = new QLabel(QStringLiteral("Atividades que pode executar"), this);
+    title->setProperty("textRole", QStringLiteral("titleSmall"));
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_status->setProperty("textRole", QStringLiteral("muted"));
+    m_status->setWordWrap(true);
     column->addWidget(m_status);
     column->addWidget(m_retry, 0, Qt::AlignLeft);
     column->addWidget(m_all);
+    m_empty->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_empty);
     auto* pickerColumn = new QVBoxLayout(m_picker);
     pickerColumn->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
@@ -63,6 +78,7 @@ MemberProceduresCard::MemberProceduresCard(qint64 memberId, QWidget* parent)
     m_tree->setHeaderHidden(true);
     m_tree->setObjectName(QStringLiteral("memberProceduresTree"));
     m_tree->setMinimumHeight(220);
+    m_tree->setIndentation(16);
     pickerColumn->addWidget(m_tree);
     pickerColumn->addWidget(m_save, 0, Qt::AlignRight);
     column->addWidget(m_picker);
@@ -83,6 +99,10 @@ MemberProceduresCard::MemberProceduresCard(qint64 memberId, QWidget* parent)
         fillTree();
     });
     connect(m_tree, &QTreeWidget::itemChanged, this, &MemberProceduresCard::tick);
+    connect(m_tree, &QTreeWidget::itemExpanded, this,
+        [this](const QTreeWidgetItem* item) { m_openGroups.insert(item->data(0, groupLabelRole).toString()); });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this,
+        [this](const QTreeWidgetItem* item) { m_openGroups.remove(item->data(0, groupLabelRole).toString()); });
     connect(m_save, &QPushButton::clicked, this, [this] { whileAlive(this, save(m_selected), [] {}); });
     showState();
     whileAlive(this, load(), [] {});
@@ -133,8 +153,9 @@ bool MemberProceduresCard::isDirty() const
 void MemberProceduresCard::showState()
 {
     const bool ready = !m_loading && m_error.isEmpty();
-    m_status->setText(m_loading ? QStringLiteral("Carregando…") : m_error);
-    m_status->setVisible(!ready);
+    m_spinner->setVisible(m_loading);
+    m_status->setText(m_error);
+    m_status->setVisible(!m_loading && !m_error.isEmpty());
     m_retry->setVisible(!m_loading && !m_error.isEmpty());
     m_all->setVisible(ready);
     {
@@ -145,7 +166,8 @@ void MemberProceduresCard::showState()
     m_all->setSubtitle(m_restricted ? QStringLiteral(
                            "Na agenda, só as atividades marcadas abaixo aparecem quando este profissional é escolhido.")
                                     : QStringLiteral("Desative para escolher quais atividades ele faz."));
-    m_picker->setVisible(ready && m_restricted);
+    m_empty->setVisible(ready && m_restricted && m_groups.isEmpty());
+    m_picker->setVisible(ready && m_restricted && !m_groups.isEmpty());
     if (ready && m_restricted)
         fillTree();
 }
@@ -156,9 +178,11 @@ void MemberProceduresCard::fillTree()
     m_tree->clear();
     m_count->setText(countedText(m_selected.size(), QStringLiteral("marcada"), QStringLiteral("marcadas")));
     for (const ProcedureGroup& group : m_groups) {
+        // The label as the section's title, its count on the line below.
         auto* section = new QTreeWidgetItem(m_tree,
-            { group.label + QStringLiteral(" · ")
+            { group.label + u'\n'
                 + countedText(group.procedures.size(), QStringLiteral("atividade"), QStringLiteral("atividades")) });
+        section->setData(0, groupLabelRole, group.label);
         section->setFlags(section->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         for (const QJsonObject& procedure : group.procedures) {
             const QString id = jsonIdAsString(procedure.value(u"id")).value_or(QString());
@@ -167,9 +191,8 @@ void MemberProceduresCard::fillTree()
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setCheckState(0, m_selected.contains(id) ? Qt::Checked : Qt::Unchecked);
         }
+        section->setExpanded(m_openGroups.contains(group.label));
     }
-    if (m_groups.isEmpty())
-        new QTreeWidgetItem(m_tree, { QStringLiteral("Nenhuma atividade cadastrada.") });
     m_save->setEnabled(!m_saving && isDirty() && !m_selected.isEmpty());
 }
 

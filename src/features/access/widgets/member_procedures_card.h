@@ -3,6 +3,7 @@
 #include "features/access/models/procedure_groups.h"
 
 #include <QFrame>
+#include <QSet>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -16,6 +17,8 @@ class QTreeWidgetItem;
 namespace oravela {
 
 class AppSwitchRow;
+class BusySpinner;
+class ElidedLabel;
 
 // "Atividades que pode executar": every activity by default, or only those ticked, for the agenda to offer
 // when this professional is chosen. A failed save leaves the switch and the ticks as the service holds them.
@@ -33,7 +36,9 @@ public:
     QTreeWidget* tree() const { return m_tree; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* retryButton() const { return m_retry; }
-    QLabel* countLabel() const { return m_count; }
+    ElidedLabel* countLabel() const { return m_count; }
+    BusySpinner* spinner() const { return m_spinner; }
+    QLabel* emptyLabel() const { return m_empty; }
     QStringList selected() const { return m_selected; }
     bool isDirty() const;
 
@@ -52,11 +57,15 @@ private:
     std::optional<QStringList> m_saved;
     bool m_restricted = false;
     QStringList m_selected;
+    // The sections left open, by label: a refill after a tick or "Marcar todas" keeps them so.
+    QSet<QString> m_openGroups;
     AppSwitchRow* m_all;
+    BusySpinner* m_spinner;
     QLabel* m_status;
     QPushButton* m_retry;
+    QLabel* m_empty;
     QWidget* m_picker;
-    QLabel* m_count;
+    ElidedLabel* m_count;
     QTreeWidget* m_tree;
     QPushButton* m_save;
 };
