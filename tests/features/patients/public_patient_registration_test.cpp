@@ -23,6 +23,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractAnimation>
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
@@ -233,6 +234,10 @@ TEST_F(PublicPatientRegistrationTest, AGeneralLinkRegistersANewPatientWithAFile)
     ASSERT_NE(sameWhatsapp, nullptr);
     EXPECT_EQ(sameWhatsapp->toolTip(), u"WhatsApp igual ao telefone");
     EXPECT_TRUE(shows(sameWhatsapp, QStringLiteral("WA igual")));
+    const QRect phoneBox(form->field("phone")->edit()->mapTo(form, QPoint()), form->field("phone")->edit()->size());
+    EXPECT_TRUE(sameWhatsapp->isVisibleTo(form));
+    EXPECT_TRUE(phoneBox.contains(QRect(sameWhatsapp->mapTo(form, QPoint()), sameWhatsapp->size())))
+        << "the switch sits inside the phone field";
     QTest::mouseClick(sameWhatsapp->toggle(), Qt::LeftButton);
     // The sex choices start on "Não informado", in the order of the registration form.
     QStringList genders;
@@ -256,6 +261,11 @@ TEST_F(PublicPatientRegistrationTest, AGeneralLinkRegistersANewPatientWithAFile)
     EXPECT_TRUE(
         waitUntil([this] { return notices().contains("É necessário aceitar o tratamento dos dados (LGPD)."); }));
     EXPECT_TRUE(sent("clinica-demo").empty());
+    // The picture shows the switch where its slide ends.
+    EXPECT_TRUE(waitUntil([sameWhatsapp] {
+        const auto* slide = sameWhatsapp->toggle()->findChild<QAbstractAnimation*>();
+        return !slide || slide->state() == QAbstractAnimation::Stopped;
+    }));
     grabToPng(page, QStringLiteral("public_registration_form_1024"));
     resizeWindow(1366, 768);
     settleLayouts();

@@ -201,14 +201,8 @@ QWidget* PublicRegistrationForm::buildGender(const QString& label)
 
 QWidget* PublicRegistrationForm::buildPhone(PatientTextField* phone)
 {
-    auto* block = new QWidget(this);
-    auto* row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    phone->setParent(block);
-    row->addWidget(phone, 1);
-    m_sameWhatsapp = new WhatsappSameAsPhoneAddon(block);
-    row->addWidget(m_sameWhatsapp, 0, Qt::AlignVCenter);
+    m_sameWhatsapp = new WhatsappSameAsPhoneAddon(phone->edit());
+    phone->addInnerTrailing(m_sameWhatsapp);
     connect(m_sameWhatsapp, &WhatsappSameAsPhoneAddon::toggled, this, &PublicRegistrationForm::setWhatsappSameAsPhone);
     connect(phone->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_sameWhatsapp->isChecked())
