@@ -7,6 +7,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_custom_fields_section.h"
@@ -228,7 +229,12 @@ TEST_F(PublicPatientRegistrationTest, AGeneralLinkRegistersANewPatientWithAFile)
     EXPECT_EQ(form->field("birth_date")->errorText(), u"Data inválida") << "a day the calendar lacks is refused";
     retype(input(form, "birth_date"), QStringLiteral("20051990"));
     type(input(form, "cep"), QStringLiteral("01310100"));
+    auto* lookingUp = input(form, "cep")->findChild<BusySpinner*>();
+    ASSERT_NE(lookingUp, nullptr) << "the lookup's ring turns inside the postcode field";
+    EXPECT_TRUE(lookingUp->isVisibleTo(form));
+    grabToPng(page, QStringLiteral("public_registration_cep_lookup"));
     ASSERT_TRUE(waitUntil([form] { return input(form, "city")->text() == u"São Paulo"; }));
+    EXPECT_TRUE(waitUntil([lookingUp, form] { return !lookingUp->isVisibleTo(form); }));
     EXPECT_EQ(input(form, "state")->text(), u"SP");
     auto* sameWhatsapp = form->findChild<WhatsappSameAsPhoneAddon*>();
     ASSERT_NE(sameWhatsapp, nullptr);

@@ -63,7 +63,10 @@ void PatientTextField::addInnerTrailing(QWidget* widget)
 {
     if (widget->parentWidget() != m_edit)
         widget->setParent(m_edit);
-    innerRow()->addWidget(widget, 0, Qt::AlignVCenter);
+    QMargins margins = innerRow()->contentsMargins();
+    margins.setRight(12);
+    m_innerRow->setContentsMargins(margins);
+    m_innerRow->addWidget(widget, 0, Qt::AlignVCenter);
     m_innerTrailing = widget;
     widget->installEventFilter(this);
     m_trailingWidth = widget->sizeHint().width();

@@ -234,8 +234,8 @@ void PublicRegistrationForm::buildPostcode()
     };
     auto* autofill = new PostcodeAutofill(
         cep->edit(), PostcodeTargets { edit("street"), edit("neighborhood"), edit("city"), edit("state") }, this);
-    m_cepSpinner = new BusySpinner(18, currentAccent().primary);
-    cep->addLeading(m_cepSpinner);
+    m_cepSpinner = new BusySpinner(18, currentAccent().primary, cep->edit());
+    cep->addInnerTrailing(m_cepSpinner);
     m_cepSpinner->hide();
     connect(autofill, &PostcodeAutofill::lookingUpChanged, m_cepSpinner, &QWidget::setVisible);
     connect(autofill, &PostcodeAutofill::lookupFailed, this, &PublicRegistrationForm::postcodeFailed);
