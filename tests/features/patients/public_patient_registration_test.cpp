@@ -435,7 +435,9 @@ TEST_F(PublicPatientRegistrationTest, CustomAnswersGoApartFromTheStandardOnes)
             { "custom_fields",
                 QJsonArray { QJsonObject { { "key", "historia" }, { "type", "textarea" }, { "label", "História" } },
                     QJsonObject { { "key", "phone" }, { "label", "Telefone do trabalho" } },
-                    QJsonObject { { "key", "desde" }, { "type", "date" }, { "label", "Desde" } } } } });
+                    QJsonObject { { "key", "desde" }, { "type", "date" }, { "label", "Desde" } },
+                    QJsonObject { { "key", "novidades" }, { "type", "boolean" }, { "label", "Aceita novidades" },
+                        { "required", true } } } } });
     });
     PublicPatientRegistrationScreen* page = open(QStringLiteral("perguntas"));
     PublicRegistrationForm* form = formOf(page);
@@ -454,11 +456,16 @@ TEST_F(PublicPatientRegistrationTest, CustomAnswersGoApartFromTheStandardOnes)
     EXPECT_TRUE(sent("perguntas").empty());
 
     retype(custom->textInput(QStringLiteral("desde")), QStringLiteral("01022020"));
+    // A yes/no question is a box before its label.
+    QAbstractButton* news = button(custom, QStringLiteral("Aceita novidades *"));
+    ASSERT_NE(qobject_cast<QCheckBox*>(news), nullptr);
+    QTest::mouseClick(news, Qt::LeftButton);
+    grabToPng(custom, QStringLiteral("public_registration_custom_fields"));
     ASSERT_TRUE(click(page, QStringLiteral("Enviar cadastro")));
     ASSERT_TRUE(waitUntil([this] { return !sent("perguntas").empty(); }));
     const QJsonObject payload = sent("perguntas").front().json().toObject();
     EXPECT_EQ(payload.value(u"phone"), QJsonValue("(11) 98765-4321"));
     EXPECT_EQ(payload.value(u"custom_fields").toObject(),
-        (QJsonObject {
-            { "historia", "Dor nas costas\nhá 2 anos" }, { "phone", "1133334444" }, { "desde", "2020-02-01" } }));
+        (QJsonObject { { "historia", "Dor nas costas\nhá 2 anos" }, { "phone", "1133334444" },
+            { "desde", "2020-02-01" }, { "novidades", true } }));
 }

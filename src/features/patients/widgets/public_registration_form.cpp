@@ -71,6 +71,7 @@ PublicRegistrationForm::PublicRegistrationForm(
     column->addLayout(heading);
     buildSections();
     m_custom = new PatientCustomFieldsSection(true, this, QStringLiteral("Informações adicionais"));
+    m_custom->setYesNoAsCheckBox(true);
     m_custom->setDefinitions(readList(reply, u"custom_fields"));
     const QJsonValue customPrefill = m_prefill.value(u"custom_fields");
     m_custom->setValues(customPrefill.isObject() ? customPrefill.toObject() : QJsonObject());
