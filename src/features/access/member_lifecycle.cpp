@@ -57,7 +57,7 @@ MemberLifecycleBar::MemberLifecycleBar(
     row->setSpacing(8);
     if (lifecycle.mayRemove) {
         QPushButton* remove = makeTextButton(QStringLiteral("Remover"), strip);
-        remove->setIcon(themedIcon(u"person", palette().color(QPalette::ButtonText)));
+        remove->setIcon(themedIcon(u"person_remove", palette().color(QPalette::ButtonText)));
         connect(remove, &QPushButton::clicked, this, [onRemove] { onRemove(); });
         row->addWidget(remove);
     }

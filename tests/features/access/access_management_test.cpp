@@ -21,6 +21,7 @@
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/screens/access_management_screen.h"
+#include "features/access/widgets/access_history_view.h"
 #include "features/access/widgets/access_profile_form_dialog.h"
 #include "features/access/widgets/access_profiles_tab.h"
 #include "features/access/widgets/add_member_dialog.h"
@@ -664,6 +665,17 @@ TEST_F(AccessPageTest, TabsOpenedLaterShowWhatThePageLoadedBefore)
         }
         return names;
     };
+    // The team's history stands in a card of its own, under the presence card.
+    page->showTab(AccessManagementScreen::sessionsTab);
+    auto* history = page->findChild<AccessHistoryView*>();
+    ASSERT_NE(history, nullptr);
+    auto* historyCard = qobject_cast<QFrame*>(history->parentWidget());
+    ASSERT_NE(historyCard, nullptr);
+    EXPECT_EQ(historyCard->objectName(), u"teamAccessHistoryCard");
+    EXPECT_TRUE(shows(historyCard, QStringLiteral("Entradas e saídas da equipe")));
+    settleLayouts();
+    grabToPng(page, "access_page_sessions");
+
     page->showTab(AccessManagementScreen::auditTab);
     ASSERT_TRUE(page->findChild<AuditLogsTab*>());
     EXPECT_EQ(boxes(), listedMembers(page));

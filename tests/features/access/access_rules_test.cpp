@@ -11,6 +11,8 @@
 #include "features/access/models/collaborator_rows.h"
 #include "features/access/widgets/permission_section.h"
 
+#include "screenshot.h"
+
 #include <QJsonArray>
 #include <QPushButton>
 
@@ -422,6 +424,12 @@ TEST(AccessLifecycle, TheBarShowsOnlyWhatIsAllowed)
     for (const QPushButton* button : both.findChildren<QPushButton*>())
         labels.append(button->text());
     EXPECT_EQ(labels, (QStringList { "Remover", "Transferir titularidade" }));
+    const QPushButton* remove = both.findChildren<QPushButton*>().first();
+    EXPECT_EQ(remove->icon().pixmap(18).toImage(),
+        themedIcon(u"person_remove", both.palette().color(QPalette::ButtonText)).pixmap(18).toImage())
+        << "a person with a minus";
+    both.resize(both.sizeHint());
+    grabToPng(&both, QStringLiteral("member_lifecycle_bar"));
     both.findChildren<QPushButton*>().first()->click();
     EXPECT_EQ(removed, 1);
     MemberLifecycleBar transferOnly(

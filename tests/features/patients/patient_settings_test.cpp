@@ -7,6 +7,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/constants/patient_form_options.h"
 #include "features/patients/models/patient_field_settings_draft.h"
@@ -771,9 +772,30 @@ TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAnd
     const QJsonObject plain = tab->entries().front();
     EXPECT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Motivo: Cadastro feito por engano.")); }));
     service().replace("POST", "/v1/deleted-patients/{id}/restore",
-        FakeAnswer::json(QJsonObject { { "message", "Prazo encerrado." } }, 422));
+        FakeAnswer::json(QJsonObject { { "message", "Prazo encerrado." } }, 422).after(std::chrono::milliseconds(400)));
     tab->restore(plain);
+    const auto restoreButtons = [tab] {
+        QList<QPushButton*> shown;
+        for (QPushButton* restoring : tab->findChildren<QPushButton*>(QStringLiteral("deletedPatientRestore"))) {
+            if (restoring->isVisibleTo(tab))
+                shown.append(restoring);
+        }
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        const auto buttons = restoreButtons();
+        return buttons.size() == 2 && std::ranges::none_of(buttons, &QWidget::isEnabled);
+    })) << "one restore at a time";
+    const auto arcs = [&] {
+        return std::ranges::count_if(restoreButtons(), [](QPushButton* restoring) {
+            const auto* arc = restoring->findChild<BusyButtonIcon*>();
+            return arc && arc->isBusy() && restoring->text() == u"Restaurar";
+        });
+    };
+    EXPECT_EQ(arcs(), 1) << "the row being restored turns its icon, its label stays";
+    grabToPng(hub, "patient_settings_restoring");
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return arcs() == 0 && std::ranges::all_of(restoreButtons(), &QWidget::isEnabled); }));
     EXPECT_EQ(notices(), QStringList { "Não foi possível restaurar: Prazo encerrado." });
     EXPECT_EQ(tab->entries().size(), 2);
     EXPECT_EQ(patientsChanged, 0);

@@ -7,6 +7,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_custom_fields_section.h"
@@ -23,6 +24,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractAnimation>
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
@@ -227,12 +229,21 @@ TEST_F(PublicPatientRegistrationTest, AGeneralLinkRegistersANewPatientWithAFile)
     EXPECT_EQ(form->field("birth_date")->errorText(), u"Data inválida") << "a day the calendar lacks is refused";
     retype(input(form, "birth_date"), QStringLiteral("20051990"));
     type(input(form, "cep"), QStringLiteral("01310100"));
+    auto* lookingUp = input(form, "cep")->findChild<BusySpinner*>();
+    ASSERT_NE(lookingUp, nullptr) << "the lookup's ring turns inside the postcode field";
+    EXPECT_TRUE(lookingUp->isVisibleTo(form));
+    grabToPng(page, QStringLiteral("public_registration_cep_lookup"));
     ASSERT_TRUE(waitUntil([form] { return input(form, "city")->text() == u"São Paulo"; }));
+    EXPECT_TRUE(waitUntil([lookingUp, form] { return !lookingUp->isVisibleTo(form); }));
     EXPECT_EQ(input(form, "state")->text(), u"SP");
     auto* sameWhatsapp = form->findChild<WhatsappSameAsPhoneAddon*>();
     ASSERT_NE(sameWhatsapp, nullptr);
     EXPECT_EQ(sameWhatsapp->toolTip(), u"WhatsApp igual ao telefone");
     EXPECT_TRUE(shows(sameWhatsapp, QStringLiteral("WA igual")));
+    const QRect phoneBox(form->field("phone")->edit()->mapTo(form, QPoint()), form->field("phone")->edit()->size());
+    EXPECT_TRUE(sameWhatsapp->isVisibleTo(form));
+    EXPECT_TRUE(phoneBox.contains(QRect(sameWhatsapp->mapTo(form, QPoint()), sameWhatsapp->size())))
+        << "the switch sits inside the phone field";
     QTest::mouseClick(sameWhatsapp->toggle(), Qt::LeftButton);
     // The sex choices start on "Não informado", in the order of the registration form.
     QStringList genders;
@@ -256,6 +267,11 @@ TEST_F(PublicPatientRegistrationTest, AGeneralLinkRegistersANewPatientWithAFile)
     EXPECT_TRUE(
         waitUntil([this] { return notices().contains("É necessário aceitar o tratamento dos dados (LGPD)."); }));
     EXPECT_TRUE(sent("clinica-demo").empty());
+    // The picture shows the switch where its slide ends.
+    EXPECT_TRUE(waitUntil([sameWhatsapp] {
+        const auto* slide = sameWhatsapp->toggle()->findChild<QAbstractAnimation*>();
+        return !slide || slide->state() == QAbstractAnimation::Stopped;
+    }));
     grabToPng(page, QStringLiteral("public_registration_form_1024"));
     resizeWindow(1366, 768);
     settleLayouts();
@@ -419,7 +435,9 @@ TEST_F(PublicPatientRegistrationTest, CustomAnswersGoApartFromTheStandardOnes)
             { "custom_fields",
                 QJsonArray { QJsonObject { { "key", "historia" }, { "type", "textarea" }, { "label", "História" } },
                     QJsonObject { { "key", "phone" }, { "label", "Telefone do trabalho" } },
-                    QJsonObject { { "key", "desde" }, { "type", "date" }, { "label", "Desde" } } } } });
+                    QJsonObject { { "key", "desde" }, { "type", "date" }, { "label", "Desde" } },
+                    QJsonObject { { "key", "novidades" }, { "type", "boolean" }, { "label", "Aceita novidades" },
+                        { "required", true } } } } });
     });
     PublicPatientRegistrationScreen* page = open(QStringLiteral("perguntas"));
     PublicRegistrationForm* form = formOf(page);
@@ -438,11 +456,16 @@ TEST_F(PublicPatientRegistrationTest, CustomAnswersGoApartFromTheStandardOnes)
     EXPECT_TRUE(sent("perguntas").empty());
 
     retype(custom->textInput(QStringLiteral("desde")), QStringLiteral("01022020"));
+    // A yes/no question is a box before its label.
+    QAbstractButton* news = button(custom, QStringLiteral("Aceita novidades *"));
+    ASSERT_NE(qobject_cast<QCheckBox*>(news), nullptr);
+    QTest::mouseClick(news, Qt::LeftButton);
+    grabToPng(custom, QStringLiteral("public_registration_custom_fields"));
     ASSERT_TRUE(click(page, QStringLiteral("Enviar cadastro")));
     ASSERT_TRUE(waitUntil([this] { return !sent("perguntas").empty(); }));
     const QJsonObject payload = sent("perguntas").front().json().toObject();
     EXPECT_EQ(payload.value(u"phone"), QJsonValue("(11) 98765-4321"));
     EXPECT_EQ(payload.value(u"custom_fields").toObject(),
-        (QJsonObject {
-            { "historia", "Dor nas costas\nhá 2 anos" }, { "phone", "1133334444" }, { "desde", "2020-02-01" } }));
+        (QJsonObject { { "historia", "Dor nas costas\nhá 2 anos" }, { "phone", "1133334444" },
+            { "desde", "2020-02-01" }, { "novidades", true } }));
 }

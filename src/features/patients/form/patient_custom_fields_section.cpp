@@ -20,6 +20,7 @@
 #include "features/patients/models/patient_form_payload.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -134,7 +135,7 @@ QWidget* PatientCustomFieldsSection::buildInput(const QJsonObject& definition)
     if (!answer)
         answer = m_areas.value(key);
     if (!answer)
-        answer = type == u"boolean" ? input->findChild<AppSwitch*>() : input;
+        answer = type == u"boolean" ? input->findChild<QAbstractButton*>() : input;
     if (answer && type != u"file")
         answer->setObjectName(QStringLiteral("patient-custom-") + key);
     return input;
@@ -222,6 +223,8 @@ QWidget* PatientCustomFieldsSection::buildSelect(
 
 QWidget* PatientCustomFieldsSection::buildSwitch(const QString& key, const QString& label)
 {
+    if (m_yesNoAsCheckBox)
+        return buildCheckBox(key, label);
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 0);
@@ -231,6 +234,18 @@ QWidget* PatientCustomFieldsSection::buildSwitch(const QString& key, const QStri
     toggle->setChecked(m_values.value(key) == QJsonValue(true));
     layout->addWidget(toggle);
     connect(toggle, &AppSwitch::toggled, this, [this, key](bool on) { m_values.insert(key, on); });
+    return row;
+}
+
+QWidget* PatientCustomFieldsSection::buildCheckBox(const QString& key, const QString& label)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 0);
+    auto* box = new QCheckBox(label, row);
+    box->setChecked(m_values.value(key) == QJsonValue(true));
+    layout->addWidget(box, 1);
+    connect(box, &QCheckBox::toggled, this, [this, key](bool on) { m_values.insert(key, on); });
     return row;
 }
 

@@ -33,6 +33,8 @@ public:
     // Whether a required choice left on "—" stops the send (the public form); the patient form's choices
     // only carry the mark.
     void setChecksRequiredChoices(bool checks) { m_checksRequiredChoices = checks; }
+    // Whether a yes/no field is a box before its label (the public form) rather than a label and a switch.
+    void setYesNoAsCheckBox(bool checkBox) { m_yesNoAsCheckBox = checkBox; }
     // The text inputs of the fields that have one, in definition order.
     QList<QObject*> textFields() const;
     QLineEdit* textInput(const QString& key) const { return m_inputs.value(key); }
@@ -47,6 +49,7 @@ private:
     QWidget* buildTextArea(const QString& key, const QString& label, bool required);
     QWidget* buildSelect(const QString& key, const QJsonObject& definition, const QString& label, bool required);
     QWidget* buildSwitch(const QString& key, const QString& label);
+    QWidget* buildCheckBox(const QString& key, const QString& label);
     QWidget* buildFile(const QString& key, const QString& label, bool required);
     void pickDate(const QString& key);
     void makeDateInput(const QString& key, QLineEdit* edit);
@@ -62,6 +65,7 @@ private:
     bool m_manageEnabled = false;
     bool m_saving = false;
     bool m_checksRequiredChoices = true;
+    bool m_yesNoAsCheckBox = false;
 };
 
 } // namespace oravela

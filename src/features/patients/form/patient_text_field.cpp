@@ -35,24 +35,53 @@ void PatientTextField::addLeading(QWidget* widget)
     m_row->insertWidget(0, widget);
 }
 
+QHBoxLayout* PatientTextField::innerRow()
+{
+    if (!m_innerRow) {
+        m_innerRow = new QHBoxLayout(m_edit);
+        m_innerRow->setContentsMargins(0, 0, 0, 0);
+        m_innerRow->addStretch(1);
+    }
+    return m_innerRow;
+}
+
 void PatientTextField::addInnerLeading(QWidget* widget)
 {
     if (widget->parentWidget() != m_edit)
         widget->setParent(m_edit);
-    auto* inner = new QHBoxLayout(m_edit);
-    inner->setContentsMargins(12, 0, 0, 0);
-    inner->addWidget(widget, 0, Qt::AlignVCenter);
-    inner->addStretch(1);
+    QMargins margins = innerRow()->contentsMargins();
+    margins.setLeft(12);
+    m_innerRow->setContentsMargins(margins);
+    m_innerRow->insertWidget(0, widget, 0, Qt::AlignVCenter);
     m_innerLeading = widget;
     widget->installEventFilter(this);
-    m_edit->setTextMargins(widget->sizeHint().width(), 0, 0, 0);
+    m_leadingWidth = widget->sizeHint().width();
+    fitTextBetweenInnerWidgets();
 }
+
+void PatientTextField::addInnerTrailing(QWidget* widget)
+{
+    if (widget->parentWidget() != m_edit)
+        widget->setParent(m_edit);
+    QMargins margins = innerRow()->contentsMargins();
+    margins.setRight(12);
+    m_innerRow->setContentsMargins(margins);
+    m_innerRow->addWidget(widget, 0, Qt::AlignVCenter);
+    m_innerTrailing = widget;
+    widget->installEventFilter(this);
+    m_trailingWidth = widget->sizeHint().width();
+    fitTextBetweenInnerWidgets();
+}
+
+void PatientTextField::fitTextBetweenInnerWidgets() { m_edit->setTextMargins(m_leadingWidth, 0, m_trailingWidth, 0); }
 
 bool PatientTextField::eventFilter(QObject* watched, QEvent* event)
 {
-    // A longer stored code widens the selector: the text keeps clear of it.
-    if (watched == m_innerLeading && event->type() == QEvent::Resize)
-        m_edit->setTextMargins(m_innerLeading->width(), 0, 0, 0);
+    // A longer stored code widens the selector: the text keeps clear of it, and of a switch at the end.
+    if (event->type() == QEvent::Resize && (watched == m_innerLeading || watched == m_innerTrailing)) {
+        (watched == m_innerLeading ? m_leadingWidth : m_trailingWidth) = static_cast<QWidget*>(watched)->width();
+        fitTextBetweenInnerWidgets();
+    }
     return AppFieldFrame::eventFilter(watched, event);
 }
 

@@ -27,7 +27,10 @@ public:
     // A widget inside the field before its text (a country code), 12 in from its left edge; best made in
     // edit(). The text starts after it, whatever width it takes.
     void addInnerLeading(QWidget* widget);
-    // A widget after the text, inside the field (a switch that fills it), made in leadingParent() likewise.
+    // A widget inside the field after its text (a switch that fills it), best made in edit(); the text
+    // stops before it.
+    void addInnerTrailing(QWidget* widget);
+    // A widget after the text, beside the field (a switch that fills it), made in leadingParent() likewise.
     void addTrailing(QWidget* widget);
     // Label mark, visibility and the withheld state from the settings.
     void applySettings(const PatientFieldSettings& settings);
@@ -42,12 +45,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QHBoxLayout* innerRow();
+    void fitTextBetweenInnerWidgets();
+
     QString m_baseLabel;
     QString m_key;
     QLineEdit* m_edit;
     QHBoxLayout* m_row;
     QAction* m_lock = nullptr;
     QWidget* m_innerLeading = nullptr;
+    QWidget* m_innerTrailing = nullptr;
+    QHBoxLayout* m_innerRow = nullptr;
+    int m_leadingWidth = 0;
+    int m_trailingWidth = 0;
 };
 
 } // namespace oravela

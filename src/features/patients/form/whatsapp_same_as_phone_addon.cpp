@@ -15,7 +15,7 @@ WhatsappSameAsPhoneAddon::WhatsappSameAsPhoneAddon(QWidget* parent)
     setToolTip(QStringLiteral("WhatsApp igual ao telefone"));
     m_switch->setAccessibleName(QStringLiteral("WhatsApp igual ao telefone"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 8, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto* label = new QLabel(QStringLiteral("WA igual"), this);
     QFont small = label->font();

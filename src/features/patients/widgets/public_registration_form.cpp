@@ -71,6 +71,7 @@ PublicRegistrationForm::PublicRegistrationForm(
     column->addLayout(heading);
     buildSections();
     m_custom = new PatientCustomFieldsSection(true, this, QStringLiteral("Informações adicionais"));
+    m_custom->setYesNoAsCheckBox(true);
     m_custom->setDefinitions(readList(reply, u"custom_fields"));
     const QJsonValue customPrefill = m_prefill.value(u"custom_fields");
     m_custom->setValues(customPrefill.isObject() ? customPrefill.toObject() : QJsonObject());
@@ -201,14 +202,8 @@ QWidget* PublicRegistrationForm::buildGender(const QString& label)
 
 QWidget* PublicRegistrationForm::buildPhone(PatientTextField* phone)
 {
-    auto* block = new QWidget(this);
-    auto* row = new QHBoxLayout(block);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    phone->setParent(block);
-    row->addWidget(phone, 1);
-    m_sameWhatsapp = new WhatsappSameAsPhoneAddon(block);
-    row->addWidget(m_sameWhatsapp, 0, Qt::AlignVCenter);
+    m_sameWhatsapp = new WhatsappSameAsPhoneAddon(phone->edit());
+    phone->addInnerTrailing(m_sameWhatsapp);
     connect(m_sameWhatsapp, &WhatsappSameAsPhoneAddon::toggled, this, &PublicRegistrationForm::setWhatsappSameAsPhone);
     connect(phone->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_sameWhatsapp->isChecked())
@@ -240,8 +235,8 @@ void PublicRegistrationForm::buildPostcode()
     };
     auto* autofill = new PostcodeAutofill(
         cep->edit(), PostcodeTargets { edit("street"), edit("neighborhood"), edit("city"), edit("state") }, this);
-    m_cepSpinner = new BusySpinner(18, currentAccent().primary);
-    cep->addLeading(m_cepSpinner);
+    m_cepSpinner = new BusySpinner(18, currentAccent().primary, cep->edit());
+    cep->addInnerTrailing(m_cepSpinner);
     m_cepSpinner->hide();
     connect(autofill, &PostcodeAutofill::lookingUpChanged, m_cepSpinner, &QWidget::setVisible);
     connect(autofill, &PostcodeAutofill::lookupFailed, this, &PublicRegistrationForm::postcodeFailed);

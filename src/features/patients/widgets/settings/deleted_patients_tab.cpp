@@ -10,9 +10,10 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 
@@ -103,11 +104,10 @@ QWidget* DeletedPatientsTab::entryRow(const QJsonObject& entry)
     QPushButton* restoreButton = makeOutlinedButton(
         deletedByMerge(entry) ? QStringLiteral("Desfazer junção") : QStringLiteral("Restaurar"), row);
     restoreButton->setObjectName(QStringLiteral("deletedPatientRestore"));
-    // The row being restored shows its progress where the icon stands.
+    restoreButton->setIcon(themedIcon(u"restore", currentAccent().primary));
+    // The row being restored turns its icon into the progress arc; its label stays.
     if (m_restoring == id)
-        line->addWidget(new BusySpinner(16, currentAccent().primary, row));
-    else
-        restoreButton->setIcon(themedIcon(u"restore", currentAccent().primary));
+        (new BusyButtonIcon(restoreButton, currentAccent().primary))->setBusy(true);
     restoreButton->setEnabled(m_restoring.isEmpty());
     connect(restoreButton, &QPushButton::clicked, this, [this, entry] { restore(entry); });
     line->addWidget(restoreButton);
