@@ -507,4 +507,36 @@ TEST_F(SignatureScreensTest, IncomingRequestsAreDecidedOneCardAtATime)
     EXPECT_TRUE(m_opener.opened.front().toLocalFile().endsWith("documento.pdf"));
 }
 
+// On a narrow window the view button says only "Ver" and the two decisions share the rest of the row; a window
+// widened again gets the long label back.
+TEST_F(SignatureScreensTest, IncomingRequestCardsFollowTheWindowsWidth)
+{
+    resizeWindow(480, 800);
+    auto* screen = show(new SignatureRequestsScreen);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().hasValue(); }));
+    settleLayouts();
+    const auto visibleCards = [&] {
+        QList<QWidget*> shown;
+        for (QWidget* card : screen->findChildren<QWidget*>(QStringLiteral("signatureRequestCard")))
+            if (card->isVisible())
+                shown.append(card);
+        return shown;
+    };
+    ASSERT_FALSE(visibleCards().isEmpty());
+    QWidget* card = visibleCards().front();
+    EXPECT_NE(button(card, "Ver"), nullptr);
+    EXPECT_EQ(button(card, "Ver documento"), nullptr);
+    QAbstractButton* deny = button(card, "Recusar");
+    QAbstractButton* approve = findNamed<QAbstractButton>(card, "signatureRequestApprove");
+    ASSERT_TRUE(deny && approve);
+    EXPECT_LE(std::abs(deny->width() - approve->width()), 1);
+    EXPECT_GT(deny->width(), button(card, "Ver")->width());
+    grabToPng(&window(), "signature_requests_480");
+
+    resizeWindow(1366, 768);
+    settleLayouts();
+    ASSERT_FALSE(visibleCards().isEmpty());
+    EXPECT_NE(button(visibleCards().front(), "Ver documento"), nullptr);
+}
+
 } // namespace
