@@ -30,8 +30,10 @@ SignatureRequestCard::SignatureRequestCard(const QJsonObject& request, bool busy
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const QJsonObject requester = request.value(u"requester").toObject();
-    column->addWidget(
-        new MemberAvatarRow(incomingSignatureRequester(request), readText(requester, u"avatar_url"), 32, body));
+    auto* asker
+        = new MemberAvatarRow(incomingSignatureRequester(request), readText(requester, u"avatar_url"), 32, body);
+    asker->setNameFont(16, QFont::Medium);
+    column->addWidget(asker);
     column->addWidget(makeWrappedLabel(incomingSignatureSentence(request), body));
     if (const QString note = readText(request, u"note"); !note.isEmpty()) {
         QLabel* quoted = makeWrappedLabel(QStringLiteral("“") + note + QStringLiteral("”"), body, "caption");
