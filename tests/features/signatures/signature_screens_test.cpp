@@ -171,10 +171,17 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/signatures/sig-2").size(), 1U);
     ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 3; }));
 
-    // A failed load says so.
+    // While the list is read again its rows stay and "Atualizar" waits; a failed load says so.
+    service().replace("GET", "/v1/signatures", FakeAnswer::hanging());
+    const auto refresh = [screen] { return findNamed<QWidget>(screen, "digitalSignaturesRefresh"); };
+    ASSERT_TRUE(refresh()->isEnabled());
+    QTest::mouseClick(refresh(), Qt::LeftButton);
+    EXPECT_FALSE(refresh()->isEnabled());
+    EXPECT_EQ(list->model()->rowCount(), 3);
     service().replace("GET", "/v1/signatures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
     screen->load();
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Não foi possível carregar as assinaturas."); }));
+    EXPECT_TRUE(refresh()->isEnabled());
 }
 
 TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificationLink)

@@ -116,6 +116,7 @@ void DigitalSignaturesScreen::redraw()
         m_shownCount = int(shown.size());
         rebuildHeaderActions();
     }
+    m_refresh->setEnabled(!m_state.isLoading());
     m_filters->setHasActiveFilters(m_filters->hasActiveFilters());
     auto* empty = m_filters->hasActiveFilters()
         ? new EmptyState(QStringLiteral("Nenhuma assinatura encontrada"), QStringLiteral("Ajuste a busca ou o status."))
@@ -144,6 +145,7 @@ void DigitalSignaturesScreen::rebuildHeaderActions()
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("digitalSignaturesRefresh"));
     connect(refresh, &AppIconButton::clicked, this, &DigitalSignaturesScreen::load);
+    m_refresh = refresh;
     static_cast<PageHeader*>(m_scaffold->header())->setActions({ count, create, refresh });
 }
 
