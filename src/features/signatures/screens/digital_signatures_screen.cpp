@@ -40,7 +40,7 @@ RecordCardContent signatureListCard()
     };
     content.icon = [](const QJsonObject& request) {
         return request.value(u"status") == QJsonValue(QStringLiteral("signed")) ? QStringLiteral("check_circle")
-                                                                                : QStringLiteral("hourglass");
+                                                                                : QStringLiteral("pending");
     };
     content.title = [](const QJsonObject& request) { return readText(request, u"title"); };
     content.subtitle
