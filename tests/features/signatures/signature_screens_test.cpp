@@ -345,7 +345,7 @@ TEST_F(SignatureScreensTest, ManagingTemplatesOpensTheLibraryAndReadsThemAgainOn
     ASSERT_TRUE(waitUntil([&] { return asked() == before + 1; }));
 }
 
-TEST_F(SignatureScreensTest, ThePublicSignPageSignsOnlyAPendingRequest)
+TEST_F(SignatureScreensTest, ThePublicSignPageShowsTheFormForEveryRequestNotSigned)
 {
     struct Case
     {
@@ -358,7 +358,7 @@ TEST_F(SignatureScreensTest, ThePublicSignPageSignsOnlyAPendingRequest)
         { QString(), "Link de assinatura inválido.", false },
         { QString("desconhecido"), "Não foi possível carregar o documento para assinatura.", false },
         { QString("tk-termo-maria"), "Documento assinado", false },
-        { QString("tk-imagem-jose"), "Este documento não está disponível para assinatura", false },
+        { QString("tk-imagem-jose"), "Autorização de uso de imagem", true },
         { QString("tk-contrato-maria"), "Contrato de tratamento", true },
     };
     for (const Case& row : cases) {
@@ -373,6 +373,18 @@ TEST_F(SignatureScreensTest, ThePublicSignPageSignsOnlyAPendingRequest)
         }
         page->close();
     }
+
+    // A refused request is offered the form; the service's refusal is told and the typed name stays.
+    auto* refused = show(new PublicSignScreen(QString("tk-imagem-jose")));
+    ASSERT_TRUE(waitUntil([&] { return refused->nameField() != nullptr; }));
+    refused->nameField()->clear();
+    type(refused->nameField(), "José Carlos Pereira");
+    ASSERT_TRUE(click(refused, "Assinar documento"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), "Erro ao assinar: Este documento não está mais aguardando assinatura.");
+    ASSERT_NE(refused->nameField(), nullptr);
+    EXPECT_EQ(refused->nameField()->text(), "José Carlos Pereira");
+    EXPECT_FALSE(shows(refused, "Documento assinado"));
 }
 
 TEST_F(SignatureScreensTest, TheVerifyPageSaysWhenACodeIsUnknownOrInvalid)
