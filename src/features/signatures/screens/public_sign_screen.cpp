@@ -109,7 +109,7 @@ QWidget* PublicSignScreen::buildSigned()
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 24, 0, 24);
     column->setSpacing(12);
-    column->addWidget(publicSignIcon(QStringLiteral("check_circle"), appColors().success, view));
+    column->addWidget(publicSignIcon(QStringLiteral("check_circle_outline"), appColors().success, view));
     column->addWidget(publicSignText(QStringLiteral("Documento assinado"), view, "title"));
     column->addWidget(publicSignText(readText(*m_record, u"title"), view));
     return view;
