@@ -400,6 +400,8 @@ TEST_F(SignatureScreensTest, TheVerifyPageSaysWhenACodeIsUnknownOrInvalid)
     ASSERT_TRUE(waitUntil([&] { return !invalid->isLoading(); }));
     EXPECT_TRUE(shows(invalid, "Documento inválido"));
     EXPECT_TRUE(shows(invalid, "ontem")) << "a date that does not read as one, as it came";
+    settleLayouts();
+    grabToPng(&window(), "public_verify_invalid");
     EXPECT_FALSE(shows(invalid, "Profissional")) << "rows without a value are left out";
 }
 
