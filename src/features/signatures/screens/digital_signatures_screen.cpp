@@ -42,6 +42,8 @@ RecordCardContent signatureListCard()
         return request.value(u"status") == QJsonValue(QStringLiteral("signed")) ? QStringLiteral("check_circle")
                                                                                 : QStringLiteral("pending");
     };
+    // The icon itself in the status colour.
+    content.tintedCircle = true;
     content.title = [](const QJsonObject& request) { return readText(request, u"title"); };
     content.subtitle
         = [](const QJsonObject& request) { return signatureListSubtitle(request, readProvider(clinicClockProvider)); };
