@@ -41,8 +41,9 @@ RecordCardContent patientSignatureCard()
         return signatureToneColor(signatureTone(request.value(u"status"), false));
     };
     content.icon = [](const QJsonObject& request) {
-        return patientSignatureIs(request, u"signed") ? QStringLiteral("verified_user") : QStringLiteral("draw");
+        return patientSignatureIs(request, u"signed") ? QStringLiteral("verified") : QStringLiteral("draw");
     };
+    content.tintedCircle = true;
     content.title = [](const QJsonObject& request) { return readText(request, u"title", QStringLiteral("Documento")); };
     content.subtitle = [](const QJsonObject& request) {
         return patientSignatureHistoryLine(request, readProvider(clinicClockProvider));
