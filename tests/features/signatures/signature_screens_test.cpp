@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -209,6 +210,25 @@ TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificat
     const size_t loads = service().requestsTo("GET", "/v1/signatures").size();
     readProvider(digitalSignaturesRefreshProvider).bump();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/signatures").size() == loads + 1; }));
+
+    // A failed reload keeps the rows and says why; reading again a list found empty shows the spinner, not the
+    // empty band of the last answer.
+    auto* body = panel->findChild<PageBody*>();
+    auto* refresh = findNamed<QWidget>(panel, "patientSignaturesRefresh");
+    service().replace("GET", "/v1/signatures", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    ASSERT_TRUE(waitUntil([&] { return refresh->isEnabled(); }));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao carregar assinaturas: Fora do ar"); }));
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    service().replace("GET", "/v1/signatures", FakeAnswer::json(QJsonObject { { "signatures", QJsonArray {} } }));
+    ASSERT_TRUE(waitUntil([&] { return refresh->isEnabled(); }));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, "Nenhuma assinatura digital para este paciente"); }));
+    service().replace("GET", "/v1/signatures", FakeAnswer::hanging());
+    ASSERT_TRUE(waitUntil([&] { return refresh->isEnabled(); }));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_EQ(body->status(), PageStatus::loading);
+    EXPECT_FALSE(shows(panel, "Nenhuma assinatura digital para este paciente"));
 }
 
 TEST_F(SignatureScreensTest, ThePatientRecordPageShowsTheSignaturesInItsTab)
