@@ -5,6 +5,8 @@
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
@@ -28,6 +30,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <qcoro/qcorosignal.h>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -42,6 +46,8 @@ using namespace oravela::tests;
 namespace {
 
 QJsonObject settingsJson(const char* json) { return QJsonDocument::fromJson(json).object(); }
+
+QCoro::Task<> heldUntilTriggered(QAction* gate) { co_await qCoro(gate, &QAction::triggered); }
 
 } // namespace
 
@@ -357,6 +363,42 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     for (const QJsonValue& field : stored.value(u"custom_fields").toArray())
         named += field.toObject().value(u"label").toString() == u"Time do coração";
     EXPECT_EQ(named, 1);
+}
+
+// A list action runs once at a time: its button waits ("Aguarde...") and the hub cannot be closed until the
+// action ends, and the hub stays open afterwards.
+TEST_F(PatientSettingsHubTest, AListActionHoldsTheHubUntilItEnds)
+{
+    session();
+    QAction gate;
+    int exports = 0;
+    PatientSettingsInputs inputs;
+    inputs.tab = PatientSettingsTab::exportPatients;
+    // The hub calls a copy of the action: the coroutine keeps only what it is given.
+    inputs.onExport = [&] {
+        ++exports;
+        return heldUntilTriggered(&gate);
+    };
+    auto* hub = new PatientSettingsDialog(&window(), std::move(inputs));
+    hub->setAttribute(Qt::WA_DeleteOnClose);
+    hub->show();
+    QPushButton* run = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (run = findNamed<QPushButton>(hub, "patientSettingsListAction")) != nullptr; }));
+    EXPECT_EQ(run->text(), "Baixar planilha");
+    EXPECT_FALSE(run->icon().isNull());
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_export");
+    AppIconButton* close = hub->findChild<AppDialogTitle*>()->closeButton();
+    QTest::mouseClick(run, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return button(hub, "Aguarde...") != nullptr; }));
+    EXPECT_FALSE(button(hub, "Aguarde...")->isEnabled());
+    EXPECT_FALSE(close->isEnabled());
+    EXPECT_EQ(exports, 1);
+    gate.trigger();
+    ASSERT_TRUE(waitUntil([&] { return button(hub, "Baixar planilha") != nullptr; }));
+    EXPECT_TRUE(button(hub, "Baixar planilha")->isEnabled());
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(hub->isVisible());
 }
 
 TEST_F(PatientSettingsHubTest, ABlankedSavedQuestionIsRefusedAndLeavingWithChangesAsks)
