@@ -363,6 +363,16 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     for (const QJsonValue& field : stored.value(u"custom_fields").toArray())
         named += field.toObject().value(u"label").toString() == u"Time do coração";
     EXPECT_EQ(named, 1);
+
+    // While a save is on its way "Salvar" (its icon turning) and the hub's close wait.
+    service().replace("PUT", "/v1/patient-field-settings", FakeAnswer::hanging());
+    QPushButton* save = findNamed<QPushButton>(hub, "patientFieldsSave");
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->icon().isNull());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return fieldSaves().size() == 3u; }));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(hub->findChild<AppDialogTitle*>()->closeButton()->isEnabled());
 }
 
 // A list action runs once at a time: its button waits ("Aguarde...") and the hub cannot be closed until the

@@ -6,7 +6,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_switch.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -207,11 +207,10 @@ QWidget* PatientFieldSettingsTab::buildSaveBar()
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(0, 8, 0, 0);
     line->addStretch(1);
-    m_spinner = new BusySpinner(18, appColors().sage600, bar);
-    m_spinner->hide();
-    line->addWidget(m_spinner);
     m_save = makeFilledButton(QStringLiteral("Salvar"), bar);
     m_save->setObjectName(QStringLiteral("patientFieldsSave"));
+    m_save->setIcon(themedIcon(u"save", appColors().surface));
+    m_saveBusy = new BusyButtonIcon(m_save, appColors().surface);
     connect(m_save, &QPushButton::clicked, this, &PatientFieldSettingsTab::saveRequested);
     line->addWidget(m_save);
     return bar;
@@ -220,7 +219,7 @@ QWidget* PatientFieldSettingsTab::buildSaveBar()
 void PatientFieldSettingsTab::setSaving(bool saving)
 {
     m_save->setEnabled(!saving);
-    m_spinner->setVisible(saving);
+    m_saveBusy->setBusy(saving);
 }
 
 void PatientFieldSettingsTab::refreshRows()
