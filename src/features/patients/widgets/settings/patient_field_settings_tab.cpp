@@ -39,12 +39,11 @@ QWidget* fieldTabRow(int index, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setMinimumHeight(40);
-    if (index % 2 == 1) {
-        row->setAutoFillBackground(true);
-        QPalette palette = row->palette();
-        palette.setColor(QPalette::Window, appColors().background);
-        row->setPalette(palette);
-    }
+    // Both kinds filled: the tab sits on the page's own shade, so only the surface makes the stripes show.
+    row->setAutoFillBackground(true);
+    QPalette palette = row->palette();
+    palette.setColor(QPalette::Window, index % 2 == 1 ? appColors().background : appColors().surface);
+    row->setPalette(palette);
     return row;
 }
 
