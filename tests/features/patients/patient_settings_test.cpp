@@ -528,6 +528,15 @@ TEST_F(PatientSettingsHubTest, OptionListsAreEditedAndSavedIntoTheirSectionOnly)
                   .toObject()
                   .value(u"tag_options"),
         QJsonValue(QJsonArray()));
+
+    // While the lists are on their way "Salvar listas" waits, its save icon turning.
+    service().replace("PUT", "/v1/settings/organization", FakeAnswer::hanging());
+    QPushButton* save = findNamed<QPushButton>(tab, "patientListsSave");
+    EXPECT_FALSE(save->icon().isNull());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/settings/organization").size() == 2u; }));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(save->text(), "Salvar listas");
 }
 
 TEST_F(PatientSettingsHubTest, AFailedListLoadSavesNothing)
