@@ -582,7 +582,7 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
 
     const QJsonObject academy = tab->partnerships().front();
     EXPECT_EQ(PatientPartnershipsTab::removalQuestion(academy),
-        u"Remover \"Academia Corpo Ativo\"? Os 4 paciente(s) já indicados continuam com o registro da indicação; a "
+        u"Remover \"Academia Corpo Ativo\"? Os 4 pacientes já indicados continuam com o registro da indicação; a "
         u"parceria só sai da lista de escolha.");
     const struct
     {
@@ -590,8 +590,8 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
         const char* question;
     } questions[] = {
         { QJsonObject { { "name", "Yoga Sol" }, { "referred_patients_count", 1 } },
-            "Remover \"Yoga Sol\"? Os 1 paciente(s) já indicados continuam com o registro da indicação; a parceria só "
-            "sai da lista de escolha." },
+            "Remover \"Yoga Sol\"? O paciente já indicado continua com o registro da indicação; a parceria só sai "
+            "da lista de escolha." },
         { QJsonObject { { "name", "Yoga Sol" } }, "Remover \"Yoga Sol\" da lista de parcerias?" },
         { QJsonObject { { "referred_patients_count", 0 } }, "Remover \"esta parceria\" da lista de parcerias?" },
     };
