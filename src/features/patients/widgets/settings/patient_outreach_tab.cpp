@@ -12,6 +12,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -133,7 +134,7 @@ void PatientOutreachTab::rebuild()
     }
     m_cards.clear();
     m_save = nullptr;
-    m_saveSpinner = nullptr;
+    m_saveBusy = nullptr;
     m_uploadNote = nullptr;
     if (m_loading) {
         m_content = new QWidget(this);
@@ -201,7 +202,8 @@ QWidget* PatientOutreachTab::buildLoaded()
     saveRow->addWidget(m_uploadNote);
     m_save = makeFilledButton(QStringLiteral("Salvar"), view);
     m_save->setObjectName(QStringLiteral("patientOutreachSave"));
-    m_saveSpinner = BusySpinner::inside(m_save);
+    m_save->setIcon(themedIcon(u"save", appColors().surface));
+    m_saveBusy = new BusyButtonIcon(m_save, appColors().surface);
     connect(m_save, &QPushButton::clicked, this, &PatientOutreachTab::save);
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);
@@ -365,8 +367,7 @@ void PatientOutreachTab::refreshCards()
         m_uploadNote->setVisible(m_uploading);
     if (m_save) {
         m_save->setEnabled(!m_saving && !m_uploading);
-        m_save->setText(m_saving ? QString() : QStringLiteral("Salvar"));
-        m_saveSpinner->setVisible(m_saving);
+        m_saveBusy->setBusy(m_saving);
     }
 }
 
