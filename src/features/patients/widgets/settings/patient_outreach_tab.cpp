@@ -9,6 +9,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/menu_chip.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -71,13 +72,6 @@ QList<AppSelectOption> outreachNumberChoices(const QList<qint64>& numbers, QStri
     for (const qint64 number : numbers)
         options.append(patientChoice(number, label(number)));
     return options;
-}
-
-// The menu opens under its button without holding the event loop.
-void outreachOpensMenu(QPushButton* button, QMenu* menu)
-{
-    QObject::connect(button, &QPushButton::clicked, menu,
-        [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
 }
 
 } // namespace
@@ -306,21 +300,17 @@ QWidget* PatientOutreachTab::buildChips(qsizetype index, QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addStretch(1);
-    QPushButton* attach = makeOutlinedButton(QStringLiteral("Anexar"), row);
-    auto* kinds = new QMenu(attach);
+    auto* attach = new MenuChip(QStringLiteral("attach_file"), QStringLiteral("Anexar"), row);
     const QList<std::pair<QString, QStringList>> choices { { QStringLiteral("Foto"), { "jpg", "jpeg", "png", "webp" } },
         { QStringLiteral("Vídeo"), { "mp4", "mov", "3gp" } }, { QStringLiteral("Documento"), {} },
         { QStringLiteral("Áudio"), { "mp3", "ogg", "opus", "m4a", "aac", "wav" } } };
     for (const auto& [label, extensions] : choices)
-        kinds->addAction(label, this, [this, index, extensions] { pickAttachment(index, extensions); });
-    outreachOpensMenu(attach, kinds);
+        attach->menu()->addAction(label, this, [this, index, extensions] { pickAttachment(index, extensions); });
     m_cards[index].attach = attach;
     line->addWidget(attach);
-    QPushButton* variables = makeOutlinedButton(QStringLiteral("Inserir variável"), row);
-    auto* menu = new QMenu(variables);
+    auto* variables = new MenuChip(QStringLiteral("data_object"), QStringLiteral("Inserir variável"), row);
     for (const auto& [label, token] : patientOutreachVariables(m_kind))
-        menu->addAction(label, this, [this, index, token] { insertVariable(index, token); });
-    outreachOpensMenu(variables, menu);
+        variables->menu()->addAction(label, this, [this, index, token] { insertVariable(index, token); });
     line->addWidget(variables);
     return row;
 }
