@@ -186,6 +186,8 @@ QWidget* PatientOutreachTab::buildLoaded()
         column->addWidget(
             buildCard(1, QStringLiteral("Mensagem do dia"), QStringLiteral("Sai na manhã do aniversário."), true));
     }
+    // Room left over goes under the cards: the save row sits at the bottom and no control grows taller.
+    column->addStretch(1);
     auto* saveRow = new QHBoxLayout;
     saveRow->addStretch(1);
     m_uploadNote = new QWidget(view);
