@@ -37,8 +37,9 @@ namespace oravela {
 
 namespace {
 
-QWidget* outreachSwitchRow(
-    const QString& title, const QString& subtitle, bool on, QWidget* parent, const std::function<void(bool)>& onToggle)
+// `subtitleRole`: the cards' hints are small ("caption"), the flow's subtitle is body text.
+QWidget* outreachSwitchRow(const QString& title, const QString& subtitle, bool on, QWidget* parent,
+    const std::function<void(bool)>& onToggle, const char* subtitleRole = "muted")
 {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
@@ -50,7 +51,7 @@ QWidget* outreachSwitchRow(
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
     texts->addWidget(heading);
-    texts->addWidget(makeWrappedLabel(subtitle, row, "muted"));
+    texts->addWidget(makeWrappedLabel(subtitle, row, subtitleRole));
     line->addLayout(texts, 1);
     auto* toggle = new AppSwitch(row);
     toggle->setAccessibleName(title);
@@ -216,17 +217,20 @@ QWidget* PatientOutreachTab::buildCard(qsizetype index, const QString& title, co
     column->setSpacing(8);
     Card parts;
     if (showToggle) {
-        column->addWidget(outreachSwitchRow(title, hint, m_blocks[index].enabled, card, [this, index](bool on) {
-            m_blocks[index].enabled = on;
-            refreshCards();
-        }));
+        column->addWidget(outreachSwitchRow(
+            title, hint, m_blocks[index].enabled, card,
+            [this, index](bool on) {
+                m_blocks[index].enabled = on;
+                refreshCards();
+            },
+            "caption"));
     } else {
         QLabel* heading = makeWrappedLabel(title, card);
         QFont font = heading->font();
         font.setWeight(QFont::DemiBold);
         heading->setFont(font);
         column->addWidget(heading);
-        column->addWidget(makeWrappedLabel(hint, card, "muted"));
+        column->addWidget(makeWrappedLabel(hint, card, "caption"));
     }
     parts.body = new QWidget(card);
     auto* body = new QVBoxLayout(parts.body);
