@@ -399,6 +399,8 @@ TEST_F(SignatureScreensTest, ThePublicSignPageShowsTheFormForEveryRequestNotSign
     ASSERT_TRUE(waitUntil([&] { return refused->nameField() != nullptr; }));
     refused->nameField()->clear();
     type(refused->nameField(), "José Carlos Pereira");
+    settleLayouts();
+    grabToPng(&window(), "public_sign_form");
     ASSERT_TRUE(click(refused, "Assinar documento"));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), "Erro ao assinar: Este documento não está mais aguardando assinatura.");

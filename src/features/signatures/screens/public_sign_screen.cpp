@@ -131,7 +131,7 @@ QWidget* PublicSignScreen::buildForm()
         view->setIcon(themedIcon(u"description", appColors().sage600));
         // Only addresses of the service itself (or https) reach the browser.
         connect(view, &QPushButton::clicked, this, [address] { openServiceLink(address); });
-        column->addWidget(view, 0, Qt::AlignLeft);
+        column->addWidget(view);
     }
     m_name = new QLineEdit(form);
     m_name->setObjectName(QStringLiteral("publicSignName"));
