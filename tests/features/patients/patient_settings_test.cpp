@@ -342,6 +342,12 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     type(name, QStringLiteral("Time do coração"));
     EXPECT_TRUE(laidOut(hub));
     grabToPng(hub, "patient_settings_fields");
+    QWidget* card = name;
+    while (card && card->objectName() != u"patientCustomFieldCard")
+        card = card->parentWidget();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(shows(card, QStringLiteral("Nome do campo"))) << "the label stays over a typed name";
+    grabToPng(card, "patient_custom_field_card");
     ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configuração de campos salva.")); }));
 

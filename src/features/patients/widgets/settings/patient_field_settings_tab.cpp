@@ -5,6 +5,7 @@
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -265,10 +266,10 @@ QWidget* PatientFieldSettingsTab::buildCustomCard(const QJsonObject& field)
     auto* line = new QHBoxLayout;
     auto* name = new QLineEdit(readText(field, u"label"), card);
     name->setObjectName(QStringLiteral("patientCustomFieldName"));
-    name->setPlaceholderText(QStringLiteral("Nome do campo"));
     connect(name, &QLineEdit::textEdited, this,
         [this, uid](const QString& text) { m_draft->setCustomValue(uid, QStringLiteral("label"), text); });
-    line->addWidget(name, 1);
+    // Labelled above the input, as "Tipo" is: a placeholder would go once the name is typed.
+    line->addWidget(new AppFieldFrame(QStringLiteral("Nome do campo"), name, card), 1);
     auto* type = new AppSelectField(QStringLiteral("Tipo"), card);
     type->setObjectName(QStringLiteral("patientCustomFieldType"));
     type->setOptions(fieldTabOptions(PatientFieldSettingsDraft::customFieldTypes()));
@@ -286,16 +287,16 @@ QWidget* PatientFieldSettingsTab::buildCustomCard(const QJsonObject& field)
     column->addLayout(line);
     auto* options = new QLineEdit(PatientFieldSettingsDraft::optionsText(field), card);
     options->setObjectName(QStringLiteral("patientCustomFieldOptions"));
-    options->setPlaceholderText(QStringLiteral("Opções (separadas por vírgula)"));
-    options->setVisible(readText(field, u"type") == u"select");
+    auto* optionsFrame = new AppFieldFrame(QStringLiteral("Opções (separadas por vírgula)"), options, card);
+    optionsFrame->setVisible(readText(field, u"type") == u"select");
     connect(options, &QLineEdit::textEdited, this,
         [this, uid](const QString& text) { m_draft->setCustomOptionsText(uid, text); });
-    connect(type, &AppSelectField::valueChanged, this, [this, uid, options](const QVariant& value) {
+    connect(type, &AppSelectField::valueChanged, this, [this, uid, optionsFrame](const QVariant& value) {
         const QString chosen = value.toString().isEmpty() ? QStringLiteral("text") : value.toString();
         m_draft->setCustomValue(uid, QStringLiteral("type"), chosen);
-        options->setVisible(chosen == u"select");
+        optionsFrame->setVisible(chosen == u"select");
     });
-    column->addWidget(options);
+    column->addWidget(optionsFrame);
     auto* chips = new QWidget(card);
     auto* flow = new FlowLayout(chips);
     const QList<std::tuple<QString, QString, bool>> flags { { QStringLiteral("required"), QStringLiteral("Obrigatório"),
