@@ -241,4 +241,13 @@ TEST_F(PatientOutreachHubTest, AFailedLoadOffersARetryAndAFailedSaveKeepsTheEdit
     const auto sent = saves("aniversario");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject().value(u"config").toObject().value(u"canal"), QJsonValue("whatsapp"));
+
+    // Another try waits with its save icon turning and its label kept.
+    service().replace("PUT", "/v1/patient-outreach-settings/{flow}", FakeAnswer::hanging());
+    QPushButton* save = findNamed<QPushButton>(tab, "patientOutreachSave");
+    EXPECT_FALSE(save->icon().isNull());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return saves("aniversario").size() == 2u; }));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(save->text(), "Salvar");
 }

@@ -5,6 +5,8 @@
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/busy_button_icon.h"
@@ -29,6 +31,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <qcoro/qcorosignal.h>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -43,6 +47,8 @@ using namespace oravela::tests;
 namespace {
 
 QJsonObject settingsJson(const char* json) { return QJsonDocument::fromJson(json).object(); }
+
+QCoro::Task<> heldUntilTriggered(QAction* gate) { co_await qCoro(gate, &QAction::triggered); }
 
 } // namespace
 
@@ -337,6 +343,12 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     type(name, QStringLiteral("Time do coração"));
     EXPECT_TRUE(laidOut(hub));
     grabToPng(hub, "patient_settings_fields");
+    QWidget* card = name;
+    while (card && card->objectName() != u"patientCustomFieldCard")
+        card = card->parentWidget();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(shows(card, QStringLiteral("Nome do campo"))) << "the label stays over a typed name";
+    grabToPng(card, "patient_custom_field_card");
     ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configuração de campos salva.")); }));
 
@@ -358,6 +370,52 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     for (const QJsonValue& field : stored.value(u"custom_fields").toArray())
         named += field.toObject().value(u"label").toString() == u"Time do coração";
     EXPECT_EQ(named, 1);
+
+    // While a save is on its way "Salvar" (its icon turning) and the hub's close wait.
+    service().replace("PUT", "/v1/patient-field-settings", FakeAnswer::hanging());
+    QPushButton* save = findNamed<QPushButton>(hub, "patientFieldsSave");
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->icon().isNull());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return fieldSaves().size() == 3u; }));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(hub->findChild<AppDialogTitle*>()->closeButton()->isEnabled());
+}
+
+// A list action runs once at a time: its button waits ("Aguarde...") and the hub cannot be closed until the
+// action ends, and the hub stays open afterwards.
+TEST_F(PatientSettingsHubTest, AListActionHoldsTheHubUntilItEnds)
+{
+    session();
+    QAction gate;
+    int exports = 0;
+    PatientSettingsInputs inputs;
+    inputs.tab = PatientSettingsTab::exportPatients;
+    // The hub calls a copy of the action: the coroutine keeps only what it is given.
+    inputs.onExport = [&] {
+        ++exports;
+        return heldUntilTriggered(&gate);
+    };
+    auto* hub = new PatientSettingsDialog(&window(), std::move(inputs));
+    hub->setAttribute(Qt::WA_DeleteOnClose);
+    hub->show();
+    QPushButton* run = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (run = findNamed<QPushButton>(hub, "patientSettingsListAction")) != nullptr; }));
+    EXPECT_EQ(run->text(), "Baixar planilha");
+    EXPECT_FALSE(run->icon().isNull());
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_export");
+    AppIconButton* close = hub->findChild<AppDialogTitle*>()->closeButton();
+    QTest::mouseClick(run, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return button(hub, "Aguarde...") != nullptr; }));
+    EXPECT_FALSE(button(hub, "Aguarde...")->isEnabled());
+    EXPECT_FALSE(close->isEnabled());
+    EXPECT_EQ(exports, 1);
+    gate.trigger();
+    ASSERT_TRUE(waitUntil([&] { return button(hub, "Baixar planilha") != nullptr; }));
+    EXPECT_TRUE(button(hub, "Baixar planilha")->isEnabled());
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(hub->isVisible());
 }
 
 TEST_F(PatientSettingsHubTest, ABlankedSavedQuestionIsRefusedAndLeavingWithChangesAsks)
@@ -477,6 +535,15 @@ TEST_F(PatientSettingsHubTest, OptionListsAreEditedAndSavedIntoTheirSectionOnly)
                   .toObject()
                   .value(u"tag_options"),
         QJsonValue(QJsonArray()));
+
+    // While the lists are on their way "Salvar listas" waits, its save icon turning.
+    service().replace("PUT", "/v1/settings/organization", FakeAnswer::hanging());
+    QPushButton* save = findNamed<QPushButton>(tab, "patientListsSave");
+    EXPECT_FALSE(save->icon().isNull());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/settings/organization").size() == 2u; }));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(save->text(), "Salvar listas");
 }
 
 TEST_F(PatientSettingsHubTest, AFailedListLoadSavesNothing)
@@ -522,7 +589,7 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
 
     const QJsonObject academy = tab->partnerships().front();
     EXPECT_EQ(PatientPartnershipsTab::removalQuestion(academy),
-        u"Remover \"Academia Corpo Ativo\"? Os 4 paciente(s) já indicados continuam com o registro da indicação; a "
+        u"Remover \"Academia Corpo Ativo\"? Os 4 pacientes já indicados continuam com o registro da indicação; a "
         u"parceria só sai da lista de escolha.");
     const struct
     {
@@ -530,8 +597,8 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
         const char* question;
     } questions[] = {
         { QJsonObject { { "name", "Yoga Sol" }, { "referred_patients_count", 1 } },
-            "Remover \"Yoga Sol\"? Os 1 paciente(s) já indicados continuam com o registro da indicação; a parceria só "
-            "sai da lista de escolha." },
+            "Remover \"Yoga Sol\"? O paciente já indicado continua com o registro da indicação; a parceria só sai "
+            "da lista de escolha." },
         { QJsonObject { { "name", "Yoga Sol" } }, "Remover \"Yoga Sol\" da lista de parcerias?" },
         { QJsonObject { { "referred_patients_count", 0 } }, "Remover \"esta parceria\" da lista de parcerias?" },
     };

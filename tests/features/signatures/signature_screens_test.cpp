@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -171,10 +172,17 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/signatures/sig-2").size(), 1U);
     ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 3; }));
 
-    // A failed load says so.
+    // While the list is read again its rows stay and "Atualizar" waits; a failed load says so.
+    service().replace("GET", "/v1/signatures", FakeAnswer::hanging());
+    const auto refresh = [screen] { return findNamed<QWidget>(screen, "digitalSignaturesRefresh"); };
+    ASSERT_TRUE(refresh()->isEnabled());
+    QTest::mouseClick(refresh(), Qt::LeftButton);
+    EXPECT_FALSE(refresh()->isEnabled());
+    EXPECT_EQ(list->model()->rowCount(), 3);
     service().replace("GET", "/v1/signatures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
     screen->load();
     ASSERT_TRUE(waitUntil([&] { return shows(screen, "Não foi possível carregar as assinaturas."); }));
+    EXPECT_TRUE(refresh()->isEnabled());
 }
 
 TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificationLink)
@@ -202,6 +210,25 @@ TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificat
     const size_t loads = service().requestsTo("GET", "/v1/signatures").size();
     readProvider(digitalSignaturesRefreshProvider).bump();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/signatures").size() == loads + 1; }));
+
+    // A failed reload keeps the rows and says why; reading again a list found empty shows the spinner, not the
+    // empty band of the last answer.
+    auto* body = panel->findChild<PageBody*>();
+    auto* refresh = findNamed<QWidget>(panel, "patientSignaturesRefresh");
+    service().replace("GET", "/v1/signatures", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    ASSERT_TRUE(waitUntil([&] { return refresh->isEnabled(); }));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Erro ao carregar assinaturas: Fora do ar"); }));
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    service().replace("GET", "/v1/signatures", FakeAnswer::json(QJsonObject { { "signatures", QJsonArray {} } }));
+    ASSERT_TRUE(waitUntil([&] { return refresh->isEnabled(); }));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, "Nenhuma assinatura digital para este paciente"); }));
+    service().replace("GET", "/v1/signatures", FakeAnswer::hanging());
+    ASSERT_TRUE(waitUntil([&] { return refresh->isEnabled(); }));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    EXPECT_EQ(body->status(), PageStatus::loading);
+    EXPECT_FALSE(shows(panel, "Nenhuma assinatura digital para este paciente"));
 }
 
 TEST_F(SignatureScreensTest, ThePatientRecordPageShowsTheSignaturesInItsTab)
@@ -338,7 +365,7 @@ TEST_F(SignatureScreensTest, ManagingTemplatesOpensTheLibraryAndReadsThemAgainOn
     ASSERT_TRUE(waitUntil([&] { return asked() == before + 1; }));
 }
 
-TEST_F(SignatureScreensTest, ThePublicSignPageSignsOnlyAPendingRequest)
+TEST_F(SignatureScreensTest, ThePublicSignPageShowsTheFormForEveryRequestNotSigned)
 {
     struct Case
     {
@@ -351,7 +378,7 @@ TEST_F(SignatureScreensTest, ThePublicSignPageSignsOnlyAPendingRequest)
         { QString(), "Link de assinatura inválido.", false },
         { QString("desconhecido"), "Não foi possível carregar o documento para assinatura.", false },
         { QString("tk-termo-maria"), "Documento assinado", false },
-        { QString("tk-imagem-jose"), "Este documento não está disponível para assinatura", false },
+        { QString("tk-imagem-jose"), "Autorização de uso de imagem", true },
         { QString("tk-contrato-maria"), "Contrato de tratamento", true },
     };
     for (const Case& row : cases) {
@@ -366,6 +393,20 @@ TEST_F(SignatureScreensTest, ThePublicSignPageSignsOnlyAPendingRequest)
         }
         page->close();
     }
+
+    // A refused request is offered the form; the service's refusal is told and the typed name stays.
+    auto* refused = show(new PublicSignScreen(QString("tk-imagem-jose")));
+    ASSERT_TRUE(waitUntil([&] { return refused->nameField() != nullptr; }));
+    refused->nameField()->clear();
+    type(refused->nameField(), "José Carlos Pereira");
+    settleLayouts();
+    grabToPng(&window(), "public_sign_form");
+    ASSERT_TRUE(click(refused, "Assinar documento"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), "Erro ao assinar: Este documento não está mais aguardando assinatura.");
+    ASSERT_NE(refused->nameField(), nullptr);
+    EXPECT_EQ(refused->nameField()->text(), "José Carlos Pereira");
+    EXPECT_FALSE(shows(refused, "Documento assinado"));
 }
 
 TEST_F(SignatureScreensTest, TheVerifyPageSaysWhenACodeIsUnknownOrInvalid)
@@ -381,6 +422,8 @@ TEST_F(SignatureScreensTest, TheVerifyPageSaysWhenACodeIsUnknownOrInvalid)
     ASSERT_TRUE(waitUntil([&] { return !invalid->isLoading(); }));
     EXPECT_TRUE(shows(invalid, "Documento inválido"));
     EXPECT_TRUE(shows(invalid, "ontem")) << "a date that does not read as one, as it came";
+    settleLayouts();
+    grabToPng(&window(), "public_verify_invalid");
     EXPECT_FALSE(shows(invalid, "Profissional")) << "rows without a value are left out";
 }
 
@@ -505,6 +548,38 @@ TEST_F(SignatureScreensTest, IncomingRequestsAreDecidedOneCardAtATime)
     ASSERT_TRUE(click(screen, "Ver documento"));
     ASSERT_TRUE(waitUntil([&] { return m_opener.opened.size() == 1; }));
     EXPECT_TRUE(m_opener.opened.front().toLocalFile().endsWith("documento.pdf"));
+}
+
+// On a narrow window the view button says only "Ver" and the two decisions share the rest of the row; a window
+// widened again gets the long label back.
+TEST_F(SignatureScreensTest, IncomingRequestCardsFollowTheWindowsWidth)
+{
+    resizeWindow(480, 800);
+    auto* screen = show(new SignatureRequestsScreen);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().hasValue(); }));
+    settleLayouts();
+    const auto visibleCards = [&] {
+        QList<QWidget*> shown;
+        for (QWidget* card : screen->findChildren<QWidget*>(QStringLiteral("signatureRequestCard")))
+            if (card->isVisible())
+                shown.append(card);
+        return shown;
+    };
+    ASSERT_FALSE(visibleCards().isEmpty());
+    QWidget* card = visibleCards().front();
+    EXPECT_NE(button(card, "Ver"), nullptr);
+    EXPECT_EQ(button(card, "Ver documento"), nullptr);
+    QAbstractButton* deny = button(card, "Recusar");
+    QAbstractButton* approve = findNamed<QAbstractButton>(card, "signatureRequestApprove");
+    ASSERT_TRUE(deny && approve);
+    EXPECT_LE(std::abs(deny->width() - approve->width()), 1);
+    EXPECT_GT(deny->width(), button(card, "Ver")->width());
+    grabToPng(&window(), "signature_requests_480");
+
+    resizeWindow(1366, 768);
+    settleLayouts();
+    ASSERT_FALSE(visibleCards().isEmpty());
+    EXPECT_NE(button(visibleCards().front(), "Ver documento"), nullptr);
 }
 
 } // namespace

@@ -20,7 +20,18 @@ MemberAvatarRow::MemberAvatarRow(const QString& name, const QString& avatarUrl, 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(size > 24 ? 8 : 6);
     row->addWidget(new AppSelectAvatar(trimmed, avatarUrl, size, this));
-    row->addWidget(new ElidedLabel(trimmed, this), 1);
+    m_name = new ElidedLabel(trimmed, this);
+    row->addWidget(m_name, 1);
+}
+
+void MemberAvatarRow::setNameFont(int pixelSize, QFont::Weight weight)
+{
+    if (!m_name)
+        return;
+    QFont font = m_name->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    m_name->setFont(font);
 }
 
 } // namespace oravela

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 namespace oravela {
+
+class ElidedLabel;
 
 // A person on one line: the avatar (`size` px) and the trimmed name with "…". A blank name takes no space.
 class MemberAvatarRow : public QWidget
@@ -11,6 +14,12 @@ class MemberAvatarRow : public QWidget
 
 public:
     MemberAvatarRow(const QString& name, const QString& avatarUrl, int size, QWidget* parent = nullptr);
+
+    // The name in a title style (`pixelSize`, `weight`) rather than the body text.
+    void setNameFont(int pixelSize, QFont::Weight weight);
+
+private:
+    ElidedLabel* m_name = nullptr;
 };
 
 } // namespace oravela

@@ -14,6 +14,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/widgets/settings/deleted_patients_tab.h"
@@ -161,10 +162,10 @@ QWidget* PatientSettingsDialog::buildContent(std::optional<PatientSettingsTab> t
         return buildListAction(
             QStringLiteral("Marque pacientes como ativos ou inativos de uma vez. Os filtros da lista "
                            "serão mantidos e você confirma o alcance antes de alterar."),
-            QStringLiteral("Alterar status"), m_inputs.onBulkStatus);
+            QStringLiteral("Alterar status"), u"swap_horiz", m_inputs.onBulkStatus);
     case PatientSettingsTab::exportPatients:
         return buildListAction(QStringLiteral("Baixe uma planilha dos pacientes com os filtros aplicados na lista."),
-            QStringLiteral("Baixar planilha"), m_inputs.onExport);
+            QStringLiteral("Baixar planilha"), u"download", m_inputs.onExport);
     case PatientSettingsTab::importPatients:
         return buildListAction(
             QStringLiteral(
@@ -173,7 +174,7 @@ QWidget* PatientSettingsDialog::buildContent(std::optional<PatientSettingsTab> t
                 "(dd/mm/aaaa). Paciente que já tem o mesmo CPF no sistema é pulado, e no fim você vê quantos "
                 "entraram, quantos foram pulados e o que deu errado em cada linha. Para trazer também as "
                 "consultas e o financeiro, abra o chamado do backup."),
-            QStringLiteral("Escolher planilha e importar"), m_inputs.onImport);
+            QStringLiteral("Escolher planilha e importar"), u"upload_file", m_inputs.onImport);
     case PatientSettingsTab::listas:
         return new PatientListsTab(this);
     case PatientSettingsTab::parcerias:
@@ -219,7 +220,7 @@ QWidget* PatientSettingsDialog::buildFieldsContent(bool publicForm)
 }
 
 QWidget* PatientSettingsDialog::buildListAction(
-    const QString& text, const QString& button, const PatientSettingsInputs::Action& action)
+    const QString& text, const QString& button, QStringView icon, const PatientSettingsInputs::Action& action)
 {
     auto* tab = new QWidget(this);
     auto* column = new QVBoxLayout(tab);
@@ -227,6 +228,7 @@ QWidget* PatientSettingsDialog::buildListAction(
     column->addWidget(patientSettingsText(text, tab));
     QPushButton* run = makeFilledButton(m_busy ? QStringLiteral("Aguarde...") : button, tab);
     run->setObjectName(QStringLiteral("patientSettingsListAction"));
+    run->setIcon(themedIcon(icon, appColors().surface));
     run->setEnabled(!m_busy);
     connect(run, &QPushButton::clicked, this, [this, action] { runListAction(action); });
     column->addWidget(run, 0, Qt::AlignLeft);

@@ -55,7 +55,8 @@ private:
     void rebuildContent();
     QWidget* buildContent(std::optional<PatientSettingsTab> tab);
     QWidget* buildFieldsContent(bool publicForm);
-    QWidget* buildListAction(const QString& text, const QString& button, const PatientSettingsInputs::Action& action);
+    QWidget* buildListAction(
+        const QString& text, const QString& button, QStringView icon, const PatientSettingsInputs::Action& action);
     void loadFields();
     void saveFields();
     void runListAction(PatientSettingsInputs::Action action);

@@ -40,8 +40,10 @@ RecordCardContent signatureListCard()
     };
     content.icon = [](const QJsonObject& request) {
         return request.value(u"status") == QJsonValue(QStringLiteral("signed")) ? QStringLiteral("check_circle")
-                                                                                : QStringLiteral("hourglass");
+                                                                                : QStringLiteral("pending");
     };
+    // The icon itself in the status colour.
+    content.tintedCircle = true;
     content.title = [](const QJsonObject& request) { return readText(request, u"title"); };
     content.subtitle
         = [](const QJsonObject& request) { return signatureListSubtitle(request, readProvider(clinicClockProvider)); };
@@ -116,6 +118,7 @@ void DigitalSignaturesScreen::redraw()
         m_shownCount = int(shown.size());
         rebuildHeaderActions();
     }
+    m_refresh->setEnabled(!m_state.isLoading());
     m_filters->setHasActiveFilters(m_filters->hasActiveFilters());
     auto* empty = m_filters->hasActiveFilters()
         ? new EmptyState(QStringLiteral("Nenhuma assinatura encontrada"), QStringLiteral("Ajuste a busca ou o status."))
@@ -144,6 +147,7 @@ void DigitalSignaturesScreen::rebuildHeaderActions()
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("digitalSignaturesRefresh"));
     connect(refresh, &AppIconButton::clicked, this, &DigitalSignaturesScreen::load);
+    m_refresh = refresh;
     static_cast<PageHeader*>(m_scaffold->header())->setActions({ count, create, refresh });
 }
 

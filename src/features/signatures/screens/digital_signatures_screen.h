@@ -39,6 +39,7 @@ private:
     PageScaffold* m_scaffold = nullptr;
     SignatureFilterBar* m_filters = nullptr;
     DataCardList* m_list = nullptr;
+    QWidget* m_refresh = nullptr;
     int m_shownCount = -1;
 };
 

@@ -95,33 +95,23 @@ void PublicSignScreen::render()
         m_frame->showMessage(m_error);
         return;
     }
-    const QJsonValue status = m_record->value(u"status");
-    if (status == QJsonValue(QStringLiteral("signed"))) {
-        m_frame->setContent(
-            buildClosed(QStringLiteral("check_circle"), appColors().success, QStringLiteral("Documento assinado")));
-        return;
-    }
-    // A refused, cancelled or unknown request is not signed here: only a pending one is.
-    if (status != QJsonValue(QStringLiteral("pending"))) {
-        m_frame->setContent(buildClosed(QStringLiteral("block"), appColors().inkMuted,
-            QStringLiteral("Este documento não está disponível para assinatura")));
+    // Every status but "signed" gets the form: the service alone says whether it can still be signed.
+    if (m_record->value(u"status") == QJsonValue(QStringLiteral("signed"))) {
+        m_frame->setContent(buildSigned());
         return;
     }
     m_frame->setContent(buildForm());
 }
 
-QWidget* PublicSignScreen::buildClosed(const QString& iconName, const QColor& color, const QString& heading)
+QWidget* PublicSignScreen::buildSigned()
 {
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 24, 0, 24);
     column->setSpacing(12);
-    column->addWidget(publicSignIcon(iconName, color, view));
-    column->addWidget(publicSignText(heading, view, "title"));
+    column->addWidget(publicSignIcon(QStringLiteral("check_circle_outline"), appColors().success, view));
+    column->addWidget(publicSignText(QStringLiteral("Documento assinado"), view, "title"));
     column->addWidget(publicSignText(readText(*m_record, u"title"), view));
-    if (const QJsonValue status = m_record->value(u"status"); status != QJsonValue(QStringLiteral("signed")))
-        column->addWidget(publicSignText(
-            QStringLiteral("Situação: ") + signatureStatusLabel(status, QStringLiteral("—")), view, "muted"));
     return view;
 }
 
@@ -141,7 +131,7 @@ QWidget* PublicSignScreen::buildForm()
         view->setIcon(themedIcon(u"description", appColors().sage600));
         // Only addresses of the service itself (or https) reach the browser.
         connect(view, &QPushButton::clicked, this, [address] { openServiceLink(address); });
-        column->addWidget(view, 0, Qt::AlignLeft);
+        column->addWidget(view);
     }
     m_name = new QLineEdit(form);
     m_name->setObjectName(QStringLiteral("publicSignName"));

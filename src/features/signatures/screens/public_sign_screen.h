@@ -32,7 +32,7 @@ private:
     void load();
     void render();
     QWidget* buildForm();
-    QWidget* buildClosed(const QString& iconName, const QColor& color, const QString& heading);
+    QWidget* buildSigned();
     void submit();
 
     std::optional<QString> m_token;

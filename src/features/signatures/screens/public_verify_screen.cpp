@@ -93,8 +93,7 @@ QWidget* PublicVerifyScreen::buildResult()
     const bool valid = m_record->value(u"is_valid") == QJsonValue(true);
     auto* header = new QHBoxLayout;
     auto* mark = new QLabel(body);
-    mark->setPixmap(
-        iconPixmap(valid ? u"verified_user" : u"error_outline", valid ? appColors().success : appColors().danger, 28));
+    mark->setPixmap(iconPixmap(valid ? u"verified" : u"error", valid ? appColors().success : appColors().danger, 28));
     header->addWidget(mark);
     header->addWidget(
         makeWrappedLabel(

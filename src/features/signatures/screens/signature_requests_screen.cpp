@@ -10,6 +10,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -123,8 +124,16 @@ void SignatureRequestsScreen::load()
     redraw();
 }
 
+void SignatureRequestsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (AppBreakpoints::isCompact(this) != m_compact)
+        redraw();
+}
+
 void SignatureRequestsScreen::redraw()
 {
+    m_compact = AppBreakpoints::isCompact(this);
     const JsonList requests = m_state.value().value_or(JsonList {});
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setStatus(PageStatus::error);
@@ -138,7 +147,7 @@ void SignatureRequestsScreen::redraw()
         delete item;
     }
     for (const QJsonObject& request : requests) {
-        auto* card = new SignatureRequestCard(request, isBusy(incomingIdOf(request)));
+        auto* card = new SignatureRequestCard(request, isBusy(incomingIdOf(request)), m_compact);
         connect(card, &SignatureRequestCard::viewRequested, this, &SignatureRequestsScreen::view);
         connect(card, &SignatureRequestCard::approveRequested, this, [this](const QJsonObject& r) { decide(r, true); });
         connect(card, &SignatureRequestCard::denyRequested, this, [this](const QJsonObject& r) { decide(r, false); });

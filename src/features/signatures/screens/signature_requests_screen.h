@@ -29,6 +29,9 @@ public:
 Q_SIGNALS:
     void navigationRequested(const QString& location);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void redraw();
     void decide(const QJsonObject& request, bool approve);
@@ -40,6 +43,7 @@ private:
     QSet<QString> m_settling;
     PageScaffold* m_scaffold = nullptr;
     QVBoxLayout* m_cards = nullptr;
+    bool m_compact = false;
 };
 
 } // namespace oravela

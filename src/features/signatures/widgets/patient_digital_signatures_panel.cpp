@@ -41,8 +41,9 @@ RecordCardContent patientSignatureCard()
         return signatureToneColor(signatureTone(request.value(u"status"), false));
     };
     content.icon = [](const QJsonObject& request) {
-        return patientSignatureIs(request, u"signed") ? QStringLiteral("verified_user") : QStringLiteral("draw");
+        return patientSignatureIs(request, u"signed") ? QStringLiteral("verified") : QStringLiteral("draw");
     };
+    content.tintedCircle = true;
     content.title = [](const QJsonObject& request) { return readText(request, u"title", QStringLiteral("Documento")); };
     content.subtitle = [](const QJsonObject& request) {
         return patientSignatureHistoryLine(request, readProvider(clinicClockProvider));
@@ -82,6 +83,7 @@ PatientDigitalSignaturesPanel::PatientDigitalSignaturesPanel(QString patientId, 
     new QHBoxLayout(m_countBox);
     m_countBox->layout()->setContentsMargins(0, 0, 0, 0);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    m_refresh->setObjectName(QStringLiteral("patientSignaturesRefresh"));
     connect(m_refresh, &AppIconButton::clicked, this, &PatientDigitalSignaturesPanel::load);
     m_header->setActions({ create, m_countBox, m_refresh });
     m_filters = new SignatureFilterBar(this);
@@ -148,7 +150,7 @@ void PatientDigitalSignaturesPanel::redraw()
         m_countBox->layout()->addWidget(new CountBadge(
             int(shown.size()), QStringLiteral("assinatura"), QStringLiteral("assinaturas"), BadgeTone::sage));
     m_filters->setHasActiveFilters(m_filters->hasActiveFilters());
-    m_body->setStatus(m_state.isLoading() && !m_state.hasValue() ? PageStatus::loading : PageStatus::data);
+    m_body->setStatus(m_state.isLoading() && shown.isEmpty() ? PageStatus::loading : PageStatus::data);
     m_list->setRecords(shown);
     m_list->setVisible(!shown.isEmpty());
     m_empty->setText(m_filters->hasActiveFilters() ? QStringLiteral("Nenhuma assinatura encontrada")

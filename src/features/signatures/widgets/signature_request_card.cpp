@@ -1,7 +1,6 @@
 #include "features/signatures/widgets/signature_request_card.h"
 
 #include "core/json/json_read.h"
-#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -18,7 +17,7 @@
 
 namespace oravela {
 
-SignatureRequestCard::SignatureRequestCard(const QJsonObject& request, bool busy, QWidget* parent)
+SignatureRequestCard::SignatureRequestCard(const QJsonObject& request, bool busy, bool compact, QWidget* parent)
     : QWidget(parent)
     , m_request(request)
 {
@@ -31,8 +30,10 @@ SignatureRequestCard::SignatureRequestCard(const QJsonObject& request, bool busy
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const QJsonObject requester = request.value(u"requester").toObject();
-    column->addWidget(
-        new MemberAvatarRow(incomingSignatureRequester(request), readText(requester, u"avatar_url"), 32, body));
+    auto* asker
+        = new MemberAvatarRow(incomingSignatureRequester(request), readText(requester, u"avatar_url"), 32, body);
+    asker->setNameFont(16, QFont::Medium);
+    column->addWidget(asker);
     column->addWidget(makeWrappedLabel(incomingSignatureSentence(request), body));
     if (const QString note = readText(request, u"note"); !note.isEmpty()) {
         QLabel* quoted = makeWrappedLabel(QStringLiteral("“") + note + QStringLiteral("”"), body, "caption");
@@ -41,18 +42,17 @@ SignatureRequestCard::SignatureRequestCard(const QJsonObject& request, bool busy
         quoted->setFont(italic);
         column->addWidget(quoted);
     }
-    column->addWidget(buildButtons(busy));
+    column->addWidget(buildButtons(busy, compact));
     card->setContent(body);
     outer->addWidget(card);
 }
 
-QWidget* SignatureRequestCard::buildButtons(bool busy)
+QWidget* SignatureRequestCard::buildButtons(bool busy, bool compact)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    const bool compact = AppBreakpoints::isCompact(this);
     QPushButton* view = makeTextButton(compact ? QStringLiteral("Ver") : QStringLiteral("Ver documento"), row);
     view->setIcon(themedIcon(u"visibility", appColors().sage600));
     QPushButton* deny = makeTextButton(QStringLiteral("Recusar"), row);

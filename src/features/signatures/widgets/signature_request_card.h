@@ -8,13 +8,14 @@ class QPushButton;
 namespace oravela {
 
 // One incoming request to sign: who asked, for what and with which note, and "Ver documento",
-// "Recusar" and "Assinar"; all three off while its decision is on its way.
+// "Recusar" and "Assinar"; all three off while its decision is on its way. `compact` is the window's state: the
+// card cannot tell it before it is placed.
 class SignatureRequestCard : public QWidget
 {
     Q_OBJECT
 
 public:
-    SignatureRequestCard(const QJsonObject& request, bool busy, QWidget* parent = nullptr);
+    SignatureRequestCard(const QJsonObject& request, bool busy, bool compact, QWidget* parent = nullptr);
 
     const QJsonObject& request() const { return m_request; }
 
@@ -24,7 +25,7 @@ Q_SIGNALS:
     void denyRequested(const QJsonObject& request);
 
 private:
-    QWidget* buildButtons(bool busy);
+    QWidget* buildButtons(bool busy, bool compact);
 
     QJsonObject m_request;
 };

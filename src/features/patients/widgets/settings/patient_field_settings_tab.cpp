@@ -5,8 +5,9 @@
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -39,12 +40,11 @@ QWidget* fieldTabRow(int index, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setMinimumHeight(40);
-    if (index % 2 == 1) {
-        row->setAutoFillBackground(true);
-        QPalette palette = row->palette();
-        palette.setColor(QPalette::Window, appColors().background);
-        row->setPalette(palette);
-    }
+    // Both kinds filled: the tab sits on the page's own shade, so only the surface makes the stripes show.
+    row->setAutoFillBackground(true);
+    QPalette palette = row->palette();
+    palette.setColor(QPalette::Window, index % 2 == 1 ? appColors().background : appColors().surface);
+    row->setPalette(palette);
     return row;
 }
 
@@ -207,11 +207,10 @@ QWidget* PatientFieldSettingsTab::buildSaveBar()
     auto* line = new QHBoxLayout(bar);
     line->setContentsMargins(0, 8, 0, 0);
     line->addStretch(1);
-    m_spinner = new BusySpinner(18, appColors().sage600, bar);
-    m_spinner->hide();
-    line->addWidget(m_spinner);
     m_save = makeFilledButton(QStringLiteral("Salvar"), bar);
     m_save->setObjectName(QStringLiteral("patientFieldsSave"));
+    m_save->setIcon(themedIcon(u"save", appColors().surface));
+    m_saveBusy = new BusyButtonIcon(m_save, appColors().surface);
     connect(m_save, &QPushButton::clicked, this, &PatientFieldSettingsTab::saveRequested);
     line->addWidget(m_save);
     return bar;
@@ -220,7 +219,7 @@ QWidget* PatientFieldSettingsTab::buildSaveBar()
 void PatientFieldSettingsTab::setSaving(bool saving)
 {
     m_save->setEnabled(!saving);
-    m_spinner->setVisible(saving);
+    m_saveBusy->setBusy(saving);
 }
 
 void PatientFieldSettingsTab::refreshRows()
@@ -267,10 +266,10 @@ QWidget* PatientFieldSettingsTab::buildCustomCard(const QJsonObject& field)
     auto* line = new QHBoxLayout;
     auto* name = new QLineEdit(readText(field, u"label"), card);
     name->setObjectName(QStringLiteral("patientCustomFieldName"));
-    name->setPlaceholderText(QStringLiteral("Nome do campo"));
     connect(name, &QLineEdit::textEdited, this,
         [this, uid](const QString& text) { m_draft->setCustomValue(uid, QStringLiteral("label"), text); });
-    line->addWidget(name, 1);
+    // Labelled above the input, as "Tipo" is: a placeholder would go once the name is typed.
+    line->addWidget(new AppFieldFrame(QStringLiteral("Nome do campo"), name, card), 1);
     auto* type = new AppSelectField(QStringLiteral("Tipo"), card);
     type->setObjectName(QStringLiteral("patientCustomFieldType"));
     type->setOptions(fieldTabOptions(PatientFieldSettingsDraft::customFieldTypes()));
@@ -288,16 +287,16 @@ QWidget* PatientFieldSettingsTab::buildCustomCard(const QJsonObject& field)
     column->addLayout(line);
     auto* options = new QLineEdit(PatientFieldSettingsDraft::optionsText(field), card);
     options->setObjectName(QStringLiteral("patientCustomFieldOptions"));
-    options->setPlaceholderText(QStringLiteral("Opções (separadas por vírgula)"));
-    options->setVisible(readText(field, u"type") == u"select");
+    auto* optionsFrame = new AppFieldFrame(QStringLiteral("Opções (separadas por vírgula)"), options, card);
+    optionsFrame->setVisible(readText(field, u"type") == u"select");
     connect(options, &QLineEdit::textEdited, this,
         [this, uid](const QString& text) { m_draft->setCustomOptionsText(uid, text); });
-    connect(type, &AppSelectField::valueChanged, this, [this, uid, options](const QVariant& value) {
+    connect(type, &AppSelectField::valueChanged, this, [this, uid, optionsFrame](const QVariant& value) {
         const QString chosen = value.toString().isEmpty() ? QStringLiteral("text") : value.toString();
         m_draft->setCustomValue(uid, QStringLiteral("type"), chosen);
-        options->setVisible(chosen == u"select");
+        optionsFrame->setVisible(chosen == u"select");
     });
-    column->addWidget(options);
+    column->addWidget(optionsFrame);
     auto* chips = new QWidget(card);
     auto* flow = new FlowLayout(chips);
     const QList<std::tuple<QString, QString, bool>> flags { { QStringLiteral("required"), QStringLiteral("Obrigatório"),

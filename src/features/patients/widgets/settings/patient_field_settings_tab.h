@@ -10,7 +10,7 @@ namespace oravela {
 
 class AppSelectField;
 class AppSwitch;
-class BusySpinner;
+class BusyButtonIcon;
 class PatientFieldSettingsDraft;
 
 // The hub's two editing tabs over the same draft: what the staff form shows and requires, with the
@@ -47,7 +47,7 @@ private:
     QList<AppSelectField*> m_publicRows;
     QVBoxLayout* m_cards = nullptr;
     QPushButton* m_save = nullptr;
-    BusySpinner* m_spinner = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
 };
 
 } // namespace oravela

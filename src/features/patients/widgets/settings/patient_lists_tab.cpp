@@ -9,6 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -90,7 +91,8 @@ PatientListsTab::PatientListsTab(QWidget* parent)
     saveRow->addStretch(1);
     m_save = makeFilledButton(QStringLiteral("Salvar listas"), this);
     m_save->setObjectName(QStringLiteral("patientListsSave"));
-    m_saveSpinner = BusySpinner::inside(m_save);
+    m_save->setIcon(themedIcon(u"save", appColors().surface));
+    m_saveBusy = new BusyButtonIcon(m_save, appColors().surface);
     connect(m_save, &QPushButton::clicked, this, &PatientListsTab::save);
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);
@@ -149,8 +151,7 @@ void PatientListsTab::redraw()
     m_empty->setVisible(!m_loading && entries.isEmpty());
     m_spinner->setVisible(m_loading);
     m_save->setEnabled(m_loaded && !m_saving);
-    m_save->setText(m_saving ? QString() : QStringLiteral("Salvar listas"));
-    m_saveSpinner->setVisible(m_saving);
+    m_saveBusy->setBusy(m_saving);
 }
 
 QWidget* PatientListsTab::buildRow(qsizetype index)

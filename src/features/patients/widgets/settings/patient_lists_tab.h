@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 class AppSegmentedBar;
 
 // The hub's "Listas": the insurers, origins and tags the patient form offers, reordered by dragging,
@@ -56,7 +58,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QLabel* m_empty = nullptr;
     QPushButton* m_save = nullptr;
-    QWidget* m_saveSpinner = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
     QWidget* m_spinner = nullptr;
     QPoint m_pressAt;
     qsizetype m_pressIndex = -1;

@@ -9,9 +9,11 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/menu_chip.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -35,8 +37,9 @@ namespace oravela {
 
 namespace {
 
-QWidget* outreachSwitchRow(
-    const QString& title, const QString& subtitle, bool on, QWidget* parent, const std::function<void(bool)>& onToggle)
+// `subtitleRole`: the cards' hints are small ("caption"), the flow's subtitle is body text.
+QWidget* outreachSwitchRow(const QString& title, const QString& subtitle, bool on, QWidget* parent,
+    const std::function<void(bool)>& onToggle, const char* subtitleRole = "muted")
 {
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
@@ -48,7 +51,7 @@ QWidget* outreachSwitchRow(
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
     texts->addWidget(heading);
-    texts->addWidget(makeWrappedLabel(subtitle, row, "muted"));
+    texts->addWidget(makeWrappedLabel(subtitle, row, subtitleRole));
     line->addLayout(texts, 1);
     auto* toggle = new AppSwitch(row);
     toggle->setAccessibleName(title);
@@ -70,13 +73,6 @@ QList<AppSelectOption> outreachNumberChoices(const QList<qint64>& numbers, QStri
     for (const qint64 number : numbers)
         options.append(patientChoice(number, label(number)));
     return options;
-}
-
-// The menu opens under its button without holding the event loop.
-void outreachOpensMenu(QPushButton* button, QMenu* menu)
-{
-    QObject::connect(button, &QPushButton::clicked, menu,
-        [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
 }
 
 } // namespace
@@ -133,7 +129,7 @@ void PatientOutreachTab::rebuild()
     }
     m_cards.clear();
     m_save = nullptr;
-    m_saveSpinner = nullptr;
+    m_saveBusy = nullptr;
     m_uploadNote = nullptr;
     if (m_loading) {
         m_content = new QWidget(this);
@@ -191,6 +187,8 @@ QWidget* PatientOutreachTab::buildLoaded()
         column->addWidget(
             buildCard(1, QStringLiteral("Mensagem do dia"), QStringLiteral("Sai na manhã do aniversário."), true));
     }
+    // Room left over goes under the cards: the save row sits at the bottom and no control grows taller.
+    column->addStretch(1);
     auto* saveRow = new QHBoxLayout;
     saveRow->addStretch(1);
     m_uploadNote = new QWidget(view);
@@ -201,7 +199,8 @@ QWidget* PatientOutreachTab::buildLoaded()
     saveRow->addWidget(m_uploadNote);
     m_save = makeFilledButton(QStringLiteral("Salvar"), view);
     m_save->setObjectName(QStringLiteral("patientOutreachSave"));
-    m_saveSpinner = BusySpinner::inside(m_save);
+    m_save->setIcon(themedIcon(u"save", appColors().surface));
+    m_saveBusy = new BusyButtonIcon(m_save, appColors().surface);
     connect(m_save, &QPushButton::clicked, this, &PatientOutreachTab::save);
     saveRow->addWidget(m_save);
     column->addLayout(saveRow);
@@ -218,17 +217,20 @@ QWidget* PatientOutreachTab::buildCard(qsizetype index, const QString& title, co
     column->setSpacing(8);
     Card parts;
     if (showToggle) {
-        column->addWidget(outreachSwitchRow(title, hint, m_blocks[index].enabled, card, [this, index](bool on) {
-            m_blocks[index].enabled = on;
-            refreshCards();
-        }));
+        column->addWidget(outreachSwitchRow(
+            title, hint, m_blocks[index].enabled, card,
+            [this, index](bool on) {
+                m_blocks[index].enabled = on;
+                refreshCards();
+            },
+            "caption"));
     } else {
         QLabel* heading = makeWrappedLabel(title, card);
         QFont font = heading->font();
         font.setWeight(QFont::DemiBold);
         heading->setFont(font);
         column->addWidget(heading);
-        column->addWidget(makeWrappedLabel(hint, card, "muted"));
+        column->addWidget(makeWrappedLabel(hint, card, "caption"));
     }
     parts.body = new QWidget(card);
     auto* body = new QVBoxLayout(parts.body);
@@ -304,21 +306,17 @@ QWidget* PatientOutreachTab::buildChips(qsizetype index, QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->addStretch(1);
-    QPushButton* attach = makeOutlinedButton(QStringLiteral("Anexar"), row);
-    auto* kinds = new QMenu(attach);
+    auto* attach = new MenuChip(QStringLiteral("attach_file"), QStringLiteral("Anexar"), row);
     const QList<std::pair<QString, QStringList>> choices { { QStringLiteral("Foto"), { "jpg", "jpeg", "png", "webp" } },
         { QStringLiteral("Vídeo"), { "mp4", "mov", "3gp" } }, { QStringLiteral("Documento"), {} },
         { QStringLiteral("Áudio"), { "mp3", "ogg", "opus", "m4a", "aac", "wav" } } };
     for (const auto& [label, extensions] : choices)
-        kinds->addAction(label, this, [this, index, extensions] { pickAttachment(index, extensions); });
-    outreachOpensMenu(attach, kinds);
+        attach->menu()->addAction(label, this, [this, index, extensions] { pickAttachment(index, extensions); });
     m_cards[index].attach = attach;
     line->addWidget(attach);
-    QPushButton* variables = makeOutlinedButton(QStringLiteral("Inserir variável"), row);
-    auto* menu = new QMenu(variables);
+    auto* variables = new MenuChip(QStringLiteral("data_object"), QStringLiteral("Inserir variável"), row);
     for (const auto& [label, token] : patientOutreachVariables(m_kind))
-        menu->addAction(label, this, [this, index, token] { insertVariable(index, token); });
-    outreachOpensMenu(variables, menu);
+        variables->menu()->addAction(label, this, [this, index, token] { insertVariable(index, token); });
     line->addWidget(variables);
     return row;
 }
@@ -365,8 +363,7 @@ void PatientOutreachTab::refreshCards()
         m_uploadNote->setVisible(m_uploading);
     if (m_save) {
         m_save->setEnabled(!m_saving && !m_uploading);
-        m_save->setText(m_saving ? QString() : QStringLiteral("Salvar"));
-        m_saveSpinner->setVisible(m_saving);
+        m_saveBusy->setBusy(m_saving);
     }
 }
 

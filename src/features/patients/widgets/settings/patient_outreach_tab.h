@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
+
 // Editor of one automatic WhatsApp flow. It fetches its own settings so the hub stays light, and writes
 // nothing until "Salvar", so leaving the tab never half-changes a flow.
 class PatientOutreachTab : public QWidget
@@ -62,7 +64,7 @@ private:
     QWidget* m_content = nullptr;
     QWidget* m_uploadNote = nullptr;
     QPushButton* m_save = nullptr;
-    QWidget* m_saveSpinner = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
 };
 
 } // namespace oravela

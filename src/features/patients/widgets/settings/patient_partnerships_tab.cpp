@@ -97,10 +97,11 @@ QString PatientPartnershipsTab::removalQuestion(const QJsonObject& partnership)
     const qint64 count = referredCountOf(partnership);
     if (count < 1)
         return QStringLiteral("Remover \"%1\" da lista de parcerias?").arg(name);
-    return QStringLiteral("Remover \"%1\"? Os %2 paciente(s) já indicados continuam com o registro da indicação; a "
-                          "parceria só sai da lista de escolha.")
-        .arg(name)
-        .arg(count);
+    // The count read as Portuguese: one patient in the singular.
+    const QString referred = count == 1 ? QStringLiteral("O paciente já indicado continua")
+                                        : QStringLiteral("Os %1 pacientes já indicados continuam").arg(count);
+    return QStringLiteral("Remover \"%1\"? %2 com o registro da indicação; a parceria só sai da lista de escolha.")
+        .arg(name, referred);
 }
 
 void PatientPartnershipsTab::load()
