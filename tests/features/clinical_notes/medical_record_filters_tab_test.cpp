@@ -1,6 +1,7 @@
 // The "Ajustes" tab as a user sets the history's defaults: it shows what is stored, chips toggle as the user
 // expects, a save sends exactly the choices, and a failed load never lets defaults overwrite the stored ones.
 
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/widgets/fields/app_switch.h"
@@ -81,8 +82,11 @@ protected:
     RecordSettingsDialog* dialog = nullptr;
 };
 
+// Whether the chip or switch of this name is on.
 bool checked(MedicalRecordFiltersTab* tab, const char* name)
 {
+    if (const auto* chip = tab->findChild<ConversationFilterChip*>(QString::fromLatin1(name)))
+        return chip->isSelected();
     return tab->findChild<QAbstractButton*>(QString::fromLatin1(name))->isChecked();
 }
 

@@ -6,6 +6,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/time/period_selection.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
@@ -20,7 +21,6 @@
 #include "features/print_templates/record_tags_manager.h"
 #include "features/procedures/procedures_settings_tabs.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -340,12 +340,12 @@ void MedicalRecordFiltersTab::showAlignment()
 }
 
 QWidget* MedicalRecordFiltersTab::chipRow(const QList<std::pair<QString, QString>>& options,
-    QHash<QString, QAbstractButton*>& chips, const QString& namePrefix, QWidget* parent)
+    QHash<QString, ConversationFilterChip*>& chips, const QString& namePrefix, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* flow = new FlowLayout(row, 16, 6);
+    auto* flow = new FlowLayout(row, 8, 6);
     for (const auto& [key, label] : options) {
-        auto* chip = new QCheckBox(label, row);
+        auto* chip = new ConversationFilterChip(label, row);
         chip->setObjectName(namePrefix + key);
         chips.insert(key, chip);
         flow->addWidget(chip);
@@ -353,13 +353,13 @@ QWidget* MedicalRecordFiltersTab::chipRow(const QList<std::pair<QString, QString
     return row;
 }
 
-// The boxes follow the edited defaults, so a box's check never drifts from what a save sends.
+// The chips follow the edited defaults, so a chip's choice never drifts from what a save sends.
 void MedicalRecordFiltersTab::showDefaults()
 {
     for (auto it = m_subTabs.cbegin(); it != m_subTabs.cend(); ++it)
-        it.value()->setChecked(m_defaults.subTab == it.key());
+        it.value()->setSelected(m_defaults.subTab == it.key());
     for (auto it = m_categories.cbegin(); it != m_categories.cend(); ++it)
-        it.value()->setChecked(m_defaults.recordTypes.contains(it.key()));
+        it.value()->setSelected(m_defaults.recordTypes.contains(it.key()));
     m_onlyMine->setChecked(m_defaults.onlyMine);
     // A stored period this list does not offer stays in the state and selects nothing.
     m_period->setValue(m_procedures.period.value_or(QStringLiteral("all")));

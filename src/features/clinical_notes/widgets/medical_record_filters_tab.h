@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class ConversationFilterChip;
+
 class AppSegmentedBar;
 class AppSelectField;
 class AppSwitch;
@@ -40,7 +42,7 @@ protected:
     QString loadFailureContext() const override { return QStringLiteral("Erro ao carregar seus ajustes"); }
 
 private:
-    QWidget* chipRow(const QList<std::pair<QString, QString>>& options, QHash<QString, QAbstractButton*>& chips,
+    QWidget* chipRow(const QList<std::pair<QString, QString>>& options, QHash<QString, ConversationFilterChip*>& chips,
         const QString& namePrefix, QWidget* parent);
     QWidget* buildHistorySection();
     QWidget* buildProceduresSection();
@@ -57,8 +59,8 @@ private:
     QHash<QString, AppTabChip*> m_sectionChips;
     QHash<QString, QWidget*> m_sections;
     HistoryFilterDefaults m_defaults;
-    QHash<QString, QAbstractButton*> m_subTabs;
-    QHash<QString, QAbstractButton*> m_categories;
+    QHash<QString, ConversationFilterChip*> m_subTabs;
+    QHash<QString, ConversationFilterChip*> m_categories;
     AppSwitch* m_onlyMine = nullptr;
     ProcedureFilterDefaults m_procedures;
     ProcedureCatalog m_catalog;
