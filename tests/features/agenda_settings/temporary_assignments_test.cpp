@@ -1,7 +1,6 @@
 // The temporary substitutions page against the development service: the list and its count, a new one
 // through the form (what it refuses, what it sends), and a removal asked about first.
 
-#include "core/widgets/page/empty_state.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda_settings/models/temporary_assignments.h"
 #include "features/agenda_settings/widgets/temporary_assignments_screen.h"

@@ -1,9 +1,9 @@
 // The "Ajustes" tab as a user sets the history's defaults: it shows what is stored, chips toggle as the user
 // expects, a save sends exactly the choices, and a failed load never lets defaults overwrite the stored ones.
 
-#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"

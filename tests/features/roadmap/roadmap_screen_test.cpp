@@ -91,7 +91,8 @@ TEST_F(RoadmapScreenTest, AUserFiltersVotesAndTakesTheVoteBack)
         QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
         return card && button(card, "Votado") && badges(card).contains("13 votos");
     }));
-    EXPECT_TRUE(button(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votado")->property("roadmapVoted").toBool())
+    EXPECT_TRUE(
+        button(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votado")->property("roadmapVoted").toBool())
         << "a voted item's button in the sage colours";
     click(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votado");
     ASSERT_TRUE(waitUntil([screen] {
@@ -116,8 +117,9 @@ TEST_F(RoadmapScreenTest, AUserFiltersVotesAndTakesTheVoteBack)
 TEST_F(RoadmapScreenTest, AFailedVoteIsSaidAndTheButtonComesBack)
 {
     // The refusal comes a little late so the button can be seen while the vote travels.
-    service().replace("POST", "/v1/experience/roadmap/items/{id}/vote",
-        [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject {}, 500).after(std::chrono::milliseconds(300)); });
+    service().replace("POST", "/v1/experience/roadmap/items/{id}/vote", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject {}, 500).after(std::chrono::milliseconds(300));
+    });
     auto* screen = show(new RoadmapScreen);
     ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
     click(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votar");

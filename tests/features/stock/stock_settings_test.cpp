@@ -457,10 +457,11 @@ TEST_F(StockSettingsTest, ADeletedSupplierIsGoneFromTheListWhenItsDeletionIsTold
         }
         return question != nullptr;
     }));
-    EXPECT_TRUE(shows(question, QStringLiteral("Excluir \"%1\"? Ele sai da lista e não pode mais ser escolhido em "
-                                               "lançamentos novos. O que já entrou no estoque com ele continua no "
-                                               "histórico.")
-                                    .arg(name)));
+    EXPECT_TRUE(shows(question,
+        QStringLiteral("Excluir \"%1\"? Ele sai da lista e não pode mais ser escolhido em "
+                       "lançamentos novos. O que já entrou no estoque com ele continua no "
+                       "histórico.")
+            .arg(name)));
     QAbstractButton* confirm = button(question, QStringLiteral("Excluir"));
     ASSERT_TRUE(confirm);
     EXPECT_NE(confirm->property("variant").toString(), u"danger") << "an ordinary filled button";

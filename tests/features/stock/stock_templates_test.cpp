@@ -229,10 +229,11 @@ TEST_F(StockTemplatesTest, TheListWaitsBehindASpinnerAlone)
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->isVisible());
     EXPECT_FALSE(shows(dialog, "Nenhum modelo cadastrado ainda."));
-    EXPECT_FALSE(shows(dialog, QStringLiteral("Monte uma vez os insumos de base (ex.: Venoso: soro, equipo, jelco, "
-                                              "garrote) e use na composição das atividades, direto ou pela "
-                                              "categoria. Corrigir o modelo vale para todas; o que você tirar ou "
-                                              "mudar numa atividade continua valendo só nela.")))
+    EXPECT_FALSE(shows(dialog,
+        QStringLiteral("Monte uma vez os insumos de base (ex.: Venoso: soro, equipo, jelco, "
+                       "garrote) e use na composição das atividades, direto ou pela "
+                       "categoria. Corrigir o modelo vale para todas; o que você tirar ou "
+                       "mudar numa atividade continua valendo só nela.")))
         << "the spinner stands alone";
     EXPECT_TRUE(button(dialog, "Novo modelo")->isEnabled()) << "creating needs no list";
 }

@@ -6,11 +6,11 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
-#include "core/widgets/foundation/elided_label.h"
 #include "features/terms_settings/contract_messages_settings_tab.h"
 #include "features/terms_settings/legal_concierge_dialog.h"
 

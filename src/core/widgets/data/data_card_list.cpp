@@ -66,15 +66,16 @@ void DataCardList::connectDelegate()
         [this](const QModelIndex& index) { Q_EMIT cardActivated(recordOf(index)); });
     connect(m_delegate, &RecordCardDelegate::pillClicked, this,
         [this](const QModelIndex& index) { Q_EMIT pillClicked(recordOf(index)); });
-    connect(m_delegate, &RecordCardDelegate::actionTriggered, this, [this](const QModelIndex& index, const QString& key) {
-        const QJsonObject record = recordOf(index);
-        if (key != recordActionsMenuKey) {
-            Q_EMIT actionTriggered(record, key);
-            return;
-        }
-        popRecordActionsMenu(this, m_delegate->content().actions, record,
-            [this, record](const QString& chosen) { Q_EMIT actionTriggered(record, chosen); });
-    });
+    connect(
+        m_delegate, &RecordCardDelegate::actionTriggered, this, [this](const QModelIndex& index, const QString& key) {
+            const QJsonObject record = recordOf(index);
+            if (key != recordActionsMenuKey) {
+                Q_EMIT actionTriggered(record, key);
+                return;
+            }
+            popRecordActionsMenu(this, m_delegate->content().actions, record,
+                [this, record](const QString& chosen) { Q_EMIT actionTriggered(record, chosen); });
+        });
 }
 
 void DataCardList::setRecords(JsonList records) { m_model->setRecords(std::move(records)); }

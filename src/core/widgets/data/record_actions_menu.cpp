@@ -3,10 +3,10 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 
-#include <algorithm>
-
 #include <QCursor>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -14,8 +14,8 @@ RecordAction recordActionsMenu(QList<RecordAction> actions)
 {
     RecordAction menu { recordActionsMenuKey, QStringLiteral("more_vert"), QStringLiteral("Mais ações") };
     menu.shownFor = [actions = std::move(actions)](const QJsonObject& record) {
-        return std::any_of(
-            actions.begin(), actions.end(), [&record](const RecordAction& action) { return action.isShownFor(record); });
+        return std::any_of(actions.begin(), actions.end(),
+            [&record](const RecordAction& action) { return action.isShownFor(record); });
     };
     return menu;
 }

@@ -57,8 +57,8 @@ RecordCardDelegate::RecordCardDelegate(RecordCardContent content, QAbstractItemV
 void RecordCardDelegate::setContent(RecordCardContent content)
 {
     m_content = std::move(content);
-    m_buttons = ActionButtonStrip(m_content.actionsInMenu ? QList<RecordAction> { recordActionsMenu(m_content.actions) }
-                                                          : m_content.actions);
+    m_buttons = ActionButtonStrip(
+        m_content.actionsInMenu ? QList<RecordAction> { recordActionsMenu(m_content.actions) } : m_content.actions);
 }
 
 void RecordCardDelegate::setShowPill(bool show) { m_showPill = show; }

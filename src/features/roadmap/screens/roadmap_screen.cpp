@@ -3,13 +3,13 @@
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/status_badge.h"
-#include "core/theme/app_colors.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -195,17 +195,15 @@ QWidget* RoadmapScreen::card(const QJsonObject& item)
     column->addLayout(top);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
-    bottom->addWidget(
-        new AppBadge(roadmapVotesText(item), BadgeTone::neutral, themedIcon(u"thumb_up_outline", appColors().inkSoft),
-            content));
+    bottom->addWidget(new AppBadge(
+        roadmapVotesText(item), BadgeTone::neutral, themedIcon(u"thumb_up_outline", appColors().inkSoft), content));
     if (const QString audience = readText(item, u"audience_profile"); !audience.trimmed().isEmpty())
         bottom->addWidget(new AppBadge(audience, BadgeTone::sage, {}, content));
     bottom->addStretch(1);
     if (item.value(u"can_vote") == QJsonValue(true)) {
         const bool voted = item.value(u"has_voted") == QJsonValue(true);
         const QString id = jsonIdAsString(item.value(u"id")).value_or(QString());
-        QPushButton* button
-            = makeOutlinedButton(voted ? QStringLiteral("Votado") : QStringLiteral("Votar"), content);
+        QPushButton* button = makeOutlinedButton(voted ? QStringLiteral("Votado") : QStringLiteral("Votar"), content);
         button->setObjectName(QStringLiteral("roadmapVote"));
         const QColor ink = voted ? appColors().sage700 : appColors().inkSoft;
         button->setIcon(themedIcon(voted ? u"thumb_up" : u"thumb_up_outline", ink));
