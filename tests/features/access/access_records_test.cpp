@@ -4,6 +4,8 @@
 // the boxes and their focus.
 
 #include "core/desktop/desktop_service.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -95,9 +97,37 @@ TEST(AccessAuditEvent, TitlesCategoriesAndWarnings)
     EXPECT_FALSE(auditEventWarned(bare)) << "only the value true counts";
     EXPECT_EQ(auditEventTitle(QJsonObject { { "action", "patients.create" } }), u"patients.create");
     EXPECT_EQ(auditEventActor(QJsonObject { { "user", QJsonValue::Null } }), u"Sistema");
-    EXPECT_EQ(auditCategoryIconName(QStringLiteral("PAYMENT")), auditCategoryIconName(QString()));
-    EXPECT_EQ(auditCategoryIconName(QStringLiteral("payment")), u"payments");
-    EXPECT_NE(auditCategoryColor(QStringLiteral("destructive")), auditCategoryColor(QStringLiteral("neutral")));
+    // Categories are compared exactly: capitals and unknown names are neutral.
+    const AppColorsExt& colors = appColors();
+    const AccentPalette& accent = AccentPalette::light();
+    const struct
+    {
+        const char* category;
+        const char* icon;
+        QColor color;
+    } categories[] = {
+        { "destructive", "remove_circle_outline", colors.danger },
+        { "appointment", "event_available", QColor(0x5A, 0x7A, 0x9B) },
+        { "payment", "payments", QColor(0x5A, 0x8B, 0x6C) },
+        { "security", "lock", accent.tertiary },
+        { "create", "add_circle_outline", accent.primary },
+        { "", "history", accent.secondary },
+        { "PAYMENT", "history", accent.secondary },
+        { "outra", "history", accent.secondary },
+    };
+    for (const auto& c : categories) {
+        const QString category = QString::fromLatin1(c.category);
+        EXPECT_EQ(auditCategoryIconName(category), QString::fromLatin1(c.icon)) << c.category;
+        EXPECT_EQ(auditCategoryColor(category), c.color) << c.category;
+    }
+    // The card: the icon in its colour on a light tint, and a chevron unless the warning badge stands there.
+    const RecordCardContent card = auditEventCardContent();
+    EXPECT_TRUE(card.tintedCircle);
+    EXPECT_EQ(card.trailingIcon(bare), u"chevron_right");
+    EXPECT_FALSE(card.pill(bare).has_value());
+    const QJsonObject warned { { "warning", true } };
+    EXPECT_TRUE(card.trailingIcon(warned).isEmpty());
+    EXPECT_EQ(card.pill(warned)->label, u"Advertência");
 }
 
 TEST(AccessPresence, RulesOfTheTeamBoxes)
