@@ -15,6 +15,8 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_body.h"
@@ -29,6 +31,7 @@
 #include "features/access/widgets/audit_detail_dialog.h"
 #include "features/access/widgets/audit_event.h"
 #include "features/access/widgets/audit_logs_tab.h"
+#include "features/access/widgets/audit_member_box.h"
 #include "features/access/widgets/member_access_history_dialog.h"
 #include "features/access/widgets/member_audit_dialog.h"
 #include "features/access/widgets/member_procedures_card.h"
@@ -47,6 +50,8 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -316,6 +321,52 @@ TEST_F(AccessRecordsTest, PeriodAndPagerAskTheService)
     grabToPng(&window(), QStringLiteral("access_audit_logs"));
 }
 
+// The member boxes open dashboards without filtering the log; "Só advertências" is a chip that turns gold
+// while on; a compact window scrolls the boxes, the filters and the rows as one, back to the top on a new page.
+TEST_F(AccessRecordsTest, MemberBoxesTheWarningsChipAndTheCompactScroll)
+{
+    resizeWindow(420, 700);
+    auto* tab = new AuditLogsTab;
+    tab->setMembers(JsonList { QJsonObject { { "id", 7 }, { "name", "Juliana Reis" } },
+        QJsonObject { { "name", "Sem id" } }, QJsonObject { { "id", "8" } } });
+    show(tab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    QStringList names;
+    for (const AuditMemberBox* box : tab->findChildren<AuditMemberBox*>()) {
+        names.append(box->name());
+        EXPECT_EQ(box->width(), 150);
+    }
+    EXPECT_EQ(names, (QStringList { "Juliana Reis", "—" }));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Ver dashboard")));
+    answers().answerNext(MemberAuditDialog::dialogKey, std::nullopt);
+    service().clearRequests();
+    QTest::mouseClick(tab->findChildren<AuditMemberBox*>().first(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return !answers().hasPending(MemberAuditDialog::dialogKey); }));
+    EXPECT_TRUE(auditReads().empty()) << "a box does not filter the log";
+
+    ASSERT_TRUE(tab->list()->fitsContent());
+    QScrollBar* scroll = tab->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([scroll] { return scroll->maximum() > 0; }));
+    scroll->setValue(scroll->maximum());
+    tab->pager()->nextButton()->click();
+    ASSERT_TRUE(waitUntil([tab] { return tab->pager()->text() == u"Página 2 de 3"; }));
+    EXPECT_EQ(scroll->value(), 0);
+
+    AppTabChip* warnings = tab->warningsButton();
+    service().clearRequests();
+    warnings->click();
+    EXPECT_TRUE(warnings->isSelected());
+    ASSERT_TRUE(waitUntil([this] { return auditReads().size() == 1; }));
+    EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("warning_only")), u"1");
+    EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("page")), u"1");
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(tab->clearButton()->isVisible());
+    grabToPng(&window(), QStringLiteral("access_audit_logs_compact"));
+    tab->clearButton()->click();
+    EXPECT_FALSE(warnings->isSelected());
+    EXPECT_FALSE(tab->clearButton()->isVisible());
+}
+
 TEST_F(AccessRecordsTest, AFailedFirstLoadOffersARetryAndALaterOneKeepsTheRows)
 {
     service().injectFault("GET", "/v1/audit-logs", FakeFault { FakeFault::Kind::truncatedJson });
@@ -544,8 +595,8 @@ TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)
     EXPECT_EQ(card->countLabel()->text(), u"2 marcadas");
 }
 
-// A team wider than the page scrolls its member boxes sideways, each showing its whole name.
-TEST_F(AccessRecordsTest, TheMemberBoxesKeepTheirWholeNames)
+// A team wider than the page scrolls its member boxes sideways, each box keeping its width.
+TEST_F(AccessRecordsTest, TheMemberBoxesKeepTheirWidthAndScrollSideways)
 {
     AuditLogsTab* tab = openAudit();
     JsonList members;
@@ -554,10 +605,12 @@ TEST_F(AccessRecordsTest, TheMemberBoxesKeepTheirWholeNames)
             QJsonObject { { "id", id }, { "name", QStringLiteral("Dra. Carla Mendes Pereira %1").arg(id) } });
     tab->setMembers(members);
     settleLayouts();
-    const auto boxes = tab->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"));
+    const auto boxes = tab->findChildren<AuditMemberBox*>(QStringLiteral("auditMemberBox"));
     ASSERT_EQ(boxes.size(), 10);
-    for (const QPushButton* box : boxes)
-        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    for (const AuditMemberBox* box : boxes)
+        EXPECT_EQ(box->width(), 150) << box->name().toStdString();
+    const auto* strip = static_cast<QScrollArea*>(tab->memberStrip());
+    EXPECT_GT(strip->horizontalScrollBar()->maximum(), 0);
     grabToPng(&window(), QStringLiteral("access_audit_member_boxes"));
 }
 
@@ -566,9 +619,9 @@ TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
     AuditLogsTab* tab = openAudit();
     tab->setMembers(
         { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } }, QJsonObject { { "name", "Sem id" } } });
-    const auto boxes = tab->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"));
+    const auto boxes = tab->findChildren<AuditMemberBox*>(QStringLiteral("auditMemberBox"));
     ASSERT_EQ(boxes.size(), 1) << "a member without an id has no box";
-    boxes.first()->click();
+    QTest::mouseClick(boxes.first(), Qt::LeftButton);
     MemberAuditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAuditDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::ready; }));
@@ -605,7 +658,7 @@ TEST_F(AccessRecordsTest, AMembersDashboardTurnsASpinnerUntilItsFirstAnswer)
     service().replace("GET", "/v1/access/members/1/audit-dashboard", FakeAnswer::hanging());
     AuditLogsTab* tab = openAudit();
     tab->setMembers({ QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } });
-    tab->findChild<QPushButton*>(QStringLiteral("auditMemberBox"))->click();
+    QTest::mouseClick(tab->findChild<AuditMemberBox*>(QStringLiteral("auditMemberBox")), Qt::LeftButton);
     MemberAuditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAuditDialog>()) != nullptr; }));
     EXPECT_TRUE(dialog->spinner()->isVisible());
