@@ -49,6 +49,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -491,6 +492,9 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
     MemberAccessHistoryDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAccessHistoryDialog>()) != nullptr; }));
     AccessHistoryView* history = dialog->history();
+    const auto* title = dialog->findChild<ElidedLabel*>(QStringLiteral("appDialogTitleText"));
+    ASSERT_NE(title, nullptr) << "a long name ends in an ellipsis";
+    EXPECT_TRUE(title->text().startsWith(u"Histórico de acesso — ")) << title->text().toStdString();
     ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::ready; }));
     const auto reads = [this] { return service().requestsTo("GET", "/v1/access/access-history"); };
     EXPECT_EQ(reads().back().queryValue(QStringLiteral("days")), u"90");
@@ -499,6 +503,14 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
     // The figures are drawn after the list lands.
     ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Tempo médio/sessão\n2h 15min")); }));
     EXPECT_TRUE(history->statsBlock()->isVisible());
+    EXPECT_NE(history->loadingIndicator()->findChild<BusySpinner*>(), nullptr) << "a member's history spins";
+    const auto tiles = history->statsBlock()->findChildren<QFrame*>(QStringLiteral("accessStatTile"));
+    ASSERT_EQ(tiles.size(), 4);
+    for (const QFrame* tile : tiles) {
+        const QLabel* mark = tile->findChild<QLabel*>();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_FALSE(mark->pixmap().isNull()) << "each figure has its icon";
+    }
     grabDialogToPng(dialog, QStringLiteral("access_member_history"));
     ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Só bloqueios")));
     ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("type")) == u"blocked"; }));
@@ -537,8 +549,15 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
 
 TEST_F(AccessRecordsTest, TheTeamsHistoryStartsAtThirtyDaysAndNamesEachMember)
 {
+    // The first page loads under a thin bar, with no text in place of the list.
+    service().injectFault("GET", "/v1/access/access-history", FakeFault { FakeFault::Kind::late, 300ms });
     auto* history = show(new AccessHistoryView(std::nullopt, 30));
+    ASSERT_TRUE(waitUntil([history] { return history->loadingIndicator()->isVisible(); }));
+    EXPECT_NE(history->loadingIndicator()->findChild<QProgressBar*>(), nullptr);
+    EXPECT_FALSE(history->statusLabel()->isVisible());
+    EXPECT_FALSE(history->list()->isVisible());
     ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(history->loadingIndicator()->isVisible());
     const RecordedRequest read = service().requestsTo("GET", "/v1/access/access-history").back();
     EXPECT_EQ(read.queryValue(QStringLiteral("days")), u"30");
     EXPECT_TRUE(read.queryValues(QStringLiteral("user_id")).isEmpty());
