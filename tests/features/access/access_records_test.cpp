@@ -418,13 +418,20 @@ TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
     auto* card = show(new TeamPresenceCard);
     ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
     EXPECT_EQ(card->onlineText(), u"3 online");
-    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● em Agenda")); }));
-    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● online")); }));
-    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● offline")); }));
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("em Agenda")); }));
+    EXPECT_TRUE(shows(card, QStringLiteral("online")));
+    EXPECT_TRUE(shows(card, QStringLiteral("offline")));
+    // The status dot sits on the avatar: green for the three online, the outline's grey for the two offline.
+    EXPECT_EQ(card->findChildren<QLabel*>(QStringLiteral("teamPresenceDotOnline")).size(), 3);
+    EXPECT_EQ(card->findChildren<QLabel*>(QStringLiteral("teamPresenceDotOffline")).size(), 2);
     grabToPng(&window(), QStringLiteral("access_team_presence"));
-    // Two online members have an id ("42" as text among them); the one with "abc" cannot be disconnected.
+    // Every online member offers "Desconectar"; "42" as text is an id, "abc" is none and asks nothing.
     const QList<QPushButton*> leaves = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
-    ASSERT_EQ(leaves.size(), 2);
+    ASSERT_EQ(leaves.size(), 3);
+    leaves[2]->click();
+    QTest::qWait(50);
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr) << "no question for a member without an id";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/access/members/abc/disconnect").empty());
     answers().answerNext(confirmDialogKey, false);
     leaves[1]->click();
     QTest::qWait(50);
@@ -433,7 +440,7 @@ TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
     leaves[1]->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Dr. Bruno Lima foi desconectado."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/access/members/42/disconnect").size(), 1u);
-    ASSERT_TRUE(waitUntil([card] { return card->onlineText() == u"2 online"; }));
+    EXPECT_EQ(card->onlineText(), u"2 online") << "the notice follows the team read again";
 }
 
 TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFailure)
@@ -465,7 +472,7 @@ TEST_F(AccessRecordsTest, PresenceKeepsTheFocusedButtonThroughAReadThatChangesNo
         return waitUntil([&] { return reads() > before && card->state().status() == LoadStatus::ready; });
     };
     const QList<QPushButton*> leaves = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
-    ASSERT_EQ(leaves.size(), 2);
+    ASSERT_EQ(leaves.size(), 3);
     const QPointer<QPushButton> leave = leaves[1];
     leave->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(readAgain());
