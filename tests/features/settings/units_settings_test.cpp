@@ -91,6 +91,9 @@ TEST_F(UnitsTabTest, ListsTheUnitsWithTheirLines)
     EXPECT_TRUE(remove.isShownFor(tab->units().at(1)));
     ASSERT_TRUE(tab->findChild<CountBadge*>());
     EXPECT_EQ(tab->findChild<CountBadge*>()->label(), u"2 unidades");
+    EXPECT_EQ(content.icon(tab->units().at(0)), u"store");
+    EXPECT_FALSE(content.mutedTitle(tab->units().at(0)));
+    EXPECT_TRUE(content.mutedTitle(QJsonObject { { "is_active", false } })) << "an inactive unit's name is greyed";
     grabToPng(&window(), "units_tab");
 }
 
@@ -104,6 +107,9 @@ TEST_F(UnitsTabTest, ACreatedUnitReachesTheSessionAndOpensItsSetup)
     auto* dialog = visibleDialog<UnitFormDialog>();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->cnesField()) << "no CNES without health insurers";
+    for (const RecordAction& action : tab->cardContent().actions)
+        EXPECT_FALSE(action.isEnabledFor(tab->units().at(1)))
+            << "faded while a write runs: " << action.key.toStdString();
     grabToPng(dialog, "unit_create_dialog");
 
     // A name is needed: the dialog stays.
