@@ -119,9 +119,12 @@ RecordCardContent UnitsSettingsTab::cardContent() const
     };
     // While a write runs every action shows faded.
     const auto idle = [this](const QJsonObject&) { return !m_busy; };
+    RecordAction setup { QStringLiteral("setup"), QStringLiteral("tune"), QStringLiteral("Configurações"), false, {},
+        idle };
+    // The set-up is a text button; editing and deleting are icon buttons.
+    setup.label = QStringLiteral("Configurações");
     content.actions = {
-        RecordAction {
-            QStringLiteral("setup"), QStringLiteral("tune"), QStringLiteral("Configurações"), false, {}, idle },
+        setup,
         RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar"), false, {}, idle },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir clínica"), true,
             mayDelete, idle },
