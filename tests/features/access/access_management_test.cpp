@@ -26,6 +26,7 @@
 #include "features/access/widgets/access_profiles_tab.h"
 #include "features/access/widgets/add_member_dialog.h"
 #include "features/access/widgets/audit_logs_tab.h"
+#include "features/access/widgets/audit_member_box.h"
 #include "features/access/widgets/collaborator_dashboard_tab.h"
 #include "features/access/widgets/member_row_delegate.h"
 #include "features/access/widgets/members_tab.h"
@@ -659,9 +660,9 @@ TEST_F(AccessPageTest, TabsOpenedLaterShowWhatThePageLoadedBefore)
 
     const auto boxes = [page] {
         QStringList names;
-        for (const QPushButton* box : page->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"))) {
+        for (const AuditMemberBox* box : page->findChildren<AuditMemberBox*>(QStringLiteral("auditMemberBox"))) {
             if (box->isVisibleTo(page))
-                names.append(box->text().section(u'\n', 0, 0));
+                names.append(box->name());
         }
         return names;
     };

@@ -4,6 +4,8 @@
 // the boxes and their focus.
 
 #include "core/desktop/desktop_service.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -14,6 +16,7 @@
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_body.h"
@@ -28,6 +31,7 @@
 #include "features/access/widgets/audit_detail_dialog.h"
 #include "features/access/widgets/audit_event.h"
 #include "features/access/widgets/audit_logs_tab.h"
+#include "features/access/widgets/audit_member_box.h"
 #include "features/access/widgets/member_access_history_dialog.h"
 #include "features/access/widgets/member_audit_dialog.h"
 #include "features/access/widgets/member_procedures_card.h"
@@ -45,7 +49,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -96,9 +103,37 @@ TEST(AccessAuditEvent, TitlesCategoriesAndWarnings)
     EXPECT_FALSE(auditEventWarned(bare)) << "only the value true counts";
     EXPECT_EQ(auditEventTitle(QJsonObject { { "action", "patients.create" } }), u"patients.create");
     EXPECT_EQ(auditEventActor(QJsonObject { { "user", QJsonValue::Null } }), u"Sistema");
-    EXPECT_EQ(auditCategoryIconName(QStringLiteral("PAYMENT")), auditCategoryIconName(QString()));
-    EXPECT_EQ(auditCategoryIconName(QStringLiteral("payment")), u"payments");
-    EXPECT_NE(auditCategoryColor(QStringLiteral("destructive")), auditCategoryColor(QStringLiteral("neutral")));
+    // Categories are compared exactly: capitals and unknown names are neutral.
+    const AppColorsExt& colors = appColors();
+    const AccentPalette& accent = AccentPalette::light();
+    const struct
+    {
+        const char* category;
+        const char* icon;
+        QColor color;
+    } categories[] = {
+        { "destructive", "remove_circle_outline", colors.danger },
+        { "appointment", "event_available", QColor(0x5A, 0x7A, 0x9B) },
+        { "payment", "payments", QColor(0x5A, 0x8B, 0x6C) },
+        { "security", "lock", accent.tertiary },
+        { "create", "add_circle_outline", accent.primary },
+        { "", "history", accent.secondary },
+        { "PAYMENT", "history", accent.secondary },
+        { "outra", "history", accent.secondary },
+    };
+    for (const auto& c : categories) {
+        const QString category = QString::fromLatin1(c.category);
+        EXPECT_EQ(auditCategoryIconName(category), QString::fromLatin1(c.icon)) << c.category;
+        EXPECT_EQ(auditCategoryColor(category), c.color) << c.category;
+    }
+    // The card: the icon in its colour on a light tint, and a chevron unless the warning badge stands there.
+    const RecordCardContent card = auditEventCardContent();
+    EXPECT_TRUE(card.tintedCircle);
+    EXPECT_EQ(card.trailingIcon(bare), u"chevron_right");
+    EXPECT_FALSE(card.pill(bare).has_value());
+    const QJsonObject warned { { "warning", true } };
+    EXPECT_TRUE(card.trailingIcon(warned).isEmpty());
+    EXPECT_EQ(card.pill(warned)->label, u"Advertência");
 }
 
 TEST(AccessPresence, RulesOfTheTeamBoxes)
@@ -287,6 +322,52 @@ TEST_F(AccessRecordsTest, PeriodAndPagerAskTheService)
     grabToPng(&window(), QStringLiteral("access_audit_logs"));
 }
 
+// The member boxes open dashboards without filtering the log; "Só advertências" is a chip that turns gold
+// while on; a compact window scrolls the boxes, the filters and the rows as one, back to the top on a new page.
+TEST_F(AccessRecordsTest, MemberBoxesTheWarningsChipAndTheCompactScroll)
+{
+    resizeWindow(420, 700);
+    auto* tab = new AuditLogsTab;
+    tab->setMembers(JsonList { QJsonObject { { "id", 7 }, { "name", "Juliana Reis" } },
+        QJsonObject { { "name", "Sem id" } }, QJsonObject { { "id", "8" } } });
+    show(tab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    QStringList names;
+    for (const AuditMemberBox* box : tab->findChildren<AuditMemberBox*>()) {
+        names.append(box->name());
+        EXPECT_EQ(box->width(), 150);
+    }
+    EXPECT_EQ(names, (QStringList { "Juliana Reis", "—" }));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Ver dashboard")));
+    answers().answerNext(MemberAuditDialog::dialogKey, std::nullopt);
+    service().clearRequests();
+    QTest::mouseClick(tab->findChildren<AuditMemberBox*>().first(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return !answers().hasPending(MemberAuditDialog::dialogKey); }));
+    EXPECT_TRUE(auditReads().empty()) << "a box does not filter the log";
+
+    ASSERT_TRUE(tab->list()->fitsContent());
+    QScrollBar* scroll = tab->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([scroll] { return scroll->maximum() > 0; }));
+    scroll->setValue(scroll->maximum());
+    tab->pager()->nextButton()->click();
+    ASSERT_TRUE(waitUntil([tab] { return tab->pager()->text() == u"Página 2 de 3"; }));
+    EXPECT_EQ(scroll->value(), 0);
+
+    AppTabChip* warnings = tab->warningsButton();
+    service().clearRequests();
+    warnings->click();
+    EXPECT_TRUE(warnings->isSelected());
+    ASSERT_TRUE(waitUntil([this] { return auditReads().size() == 1; }));
+    EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("warning_only")), u"1");
+    EXPECT_EQ(auditReads().back().queryValue(QStringLiteral("page")), u"1");
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(tab->clearButton()->isVisible());
+    grabToPng(&window(), QStringLiteral("access_audit_logs_compact"));
+    tab->clearButton()->click();
+    EXPECT_FALSE(warnings->isSelected());
+    EXPECT_FALSE(tab->clearButton()->isVisible());
+}
+
 TEST_F(AccessRecordsTest, AFailedFirstLoadOffersARetryAndALaterOneKeepsTheRows)
 {
     service().injectFault("GET", "/v1/audit-logs", FakeFault { FakeFault::Kind::truncatedJson });
@@ -337,13 +418,20 @@ TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
     auto* card = show(new TeamPresenceCard);
     ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
     EXPECT_EQ(card->onlineText(), u"3 online");
-    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● em Agenda")); }));
-    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● online")); }));
-    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("● offline")); }));
+    EXPECT_TRUE(waitUntil([card] { return shows(card, QStringLiteral("em Agenda")); }));
+    EXPECT_TRUE(shows(card, QStringLiteral("online")));
+    EXPECT_TRUE(shows(card, QStringLiteral("offline")));
+    // The status dot sits on the avatar: green for the three online, the outline's grey for the two offline.
+    EXPECT_EQ(card->findChildren<QLabel*>(QStringLiteral("teamPresenceDotOnline")).size(), 3);
+    EXPECT_EQ(card->findChildren<QLabel*>(QStringLiteral("teamPresenceDotOffline")).size(), 2);
     grabToPng(&window(), QStringLiteral("access_team_presence"));
-    // Two online members have an id ("42" as text among them); the one with "abc" cannot be disconnected.
+    // Every online member offers "Desconectar"; "42" as text is an id, "abc" is none and asks nothing.
     const QList<QPushButton*> leaves = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
-    ASSERT_EQ(leaves.size(), 2);
+    ASSERT_EQ(leaves.size(), 3);
+    leaves[2]->click();
+    QTest::qWait(50);
+    EXPECT_EQ(visibleDialog<QDialog>(), nullptr) << "no question for a member without an id";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/access/members/abc/disconnect").empty());
     answers().answerNext(confirmDialogKey, false);
     leaves[1]->click();
     QTest::qWait(50);
@@ -352,7 +440,7 @@ TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
     leaves[1]->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Dr. Bruno Lima foi desconectado."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/access/members/42/disconnect").size(), 1u);
-    ASSERT_TRUE(waitUntil([card] { return card->onlineText() == u"2 online"; }));
+    EXPECT_EQ(card->onlineText(), u"2 online") << "the notice follows the team read again";
 }
 
 TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFailure)
@@ -384,7 +472,7 @@ TEST_F(AccessRecordsTest, PresenceKeepsTheFocusedButtonThroughAReadThatChangesNo
         return waitUntil([&] { return reads() > before && card->state().status() == LoadStatus::ready; });
     };
     const QList<QPushButton*> leaves = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"));
-    ASSERT_EQ(leaves.size(), 2);
+    ASSERT_EQ(leaves.size(), 3);
     const QPointer<QPushButton> leave = leaves[1];
     leave->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(readAgain());
@@ -411,6 +499,9 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
     MemberAccessHistoryDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAccessHistoryDialog>()) != nullptr; }));
     AccessHistoryView* history = dialog->history();
+    const auto* title = dialog->findChild<ElidedLabel*>(QStringLiteral("appDialogTitleText"));
+    ASSERT_NE(title, nullptr) << "a long name ends in an ellipsis";
+    EXPECT_TRUE(title->text().startsWith(u"Histórico de acesso — ")) << title->text().toStdString();
     ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::ready; }));
     const auto reads = [this] { return service().requestsTo("GET", "/v1/access/access-history"); };
     EXPECT_EQ(reads().back().queryValue(QStringLiteral("days")), u"90");
@@ -419,6 +510,14 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
     // The figures are drawn after the list lands.
     ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Tempo médio/sessão\n2h 15min")); }));
     EXPECT_TRUE(history->statsBlock()->isVisible());
+    EXPECT_NE(history->loadingIndicator()->findChild<BusySpinner*>(), nullptr) << "a member's history spins";
+    const auto tiles = history->statsBlock()->findChildren<QFrame*>(QStringLiteral("accessStatTile"));
+    ASSERT_EQ(tiles.size(), 4);
+    for (const QFrame* tile : tiles) {
+        const QLabel* mark = tile->findChild<QLabel*>();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_FALSE(mark->pixmap().isNull()) << "each figure has its icon";
+    }
     grabDialogToPng(dialog, QStringLiteral("access_member_history"));
     ASSERT_TRUE(chooseOption(history->typeField(), QStringLiteral("Só bloqueios")));
     ASSERT_TRUE(waitUntil([&] { return reads().back().queryValue(QStringLiteral("type")) == u"blocked"; }));
@@ -457,8 +556,15 @@ TEST_F(AccessRecordsTest, AMembersHistoryFiltersByPeriodAndKindWithItsAverages)
 
 TEST_F(AccessRecordsTest, TheTeamsHistoryStartsAtThirtyDaysAndNamesEachMember)
 {
+    // The first page loads under a thin bar, with no text in place of the list.
+    service().injectFault("GET", "/v1/access/access-history", FakeFault { FakeFault::Kind::late, 300ms });
     auto* history = show(new AccessHistoryView(std::nullopt, 30));
+    ASSERT_TRUE(waitUntil([history] { return history->loadingIndicator()->isVisible(); }));
+    EXPECT_NE(history->loadingIndicator()->findChild<QProgressBar*>(), nullptr);
+    EXPECT_FALSE(history->statusLabel()->isVisible());
+    EXPECT_FALSE(history->list()->isVisible());
     ASSERT_TRUE(waitUntil([history] { return history->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(history->loadingIndicator()->isVisible());
     const RecordedRequest read = service().requestsTo("GET", "/v1/access/access-history").back();
     EXPECT_EQ(read.queryValue(QStringLiteral("days")), u"30");
     EXPECT_TRUE(read.queryValues(QStringLiteral("user_id")).isEmpty());
@@ -548,8 +654,8 @@ TEST_F(AccessRecordsTest, AFailedProceduresLoadOffersARetry)
     EXPECT_EQ(card->countLabel()->text(), u"2 marcadas");
 }
 
-// A team wider than the page scrolls its member boxes sideways, each showing its whole name.
-TEST_F(AccessRecordsTest, TheMemberBoxesKeepTheirWholeNames)
+// A team wider than the page scrolls its member boxes sideways, each box keeping its width.
+TEST_F(AccessRecordsTest, TheMemberBoxesKeepTheirWidthAndScrollSideways)
 {
     AuditLogsTab* tab = openAudit();
     JsonList members;
@@ -558,10 +664,12 @@ TEST_F(AccessRecordsTest, TheMemberBoxesKeepTheirWholeNames)
             QJsonObject { { "id", id }, { "name", QStringLiteral("Dra. Carla Mendes Pereira %1").arg(id) } });
     tab->setMembers(members);
     settleLayouts();
-    const auto boxes = tab->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"));
+    const auto boxes = tab->findChildren<AuditMemberBox*>(QStringLiteral("auditMemberBox"));
     ASSERT_EQ(boxes.size(), 10);
-    for (const QPushButton* box : boxes)
-        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    for (const AuditMemberBox* box : boxes)
+        EXPECT_EQ(box->width(), 150) << box->name().toStdString();
+    const auto* strip = static_cast<QScrollArea*>(tab->memberStrip());
+    EXPECT_GT(strip->horizontalScrollBar()->maximum(), 0);
     grabToPng(&window(), QStringLiteral("access_audit_member_boxes"));
 }
 
@@ -570,9 +678,9 @@ TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
     AuditLogsTab* tab = openAudit();
     tab->setMembers(
         { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } }, QJsonObject { { "name", "Sem id" } } });
-    const auto boxes = tab->findChildren<QPushButton*>(QStringLiteral("auditMemberBox"));
+    const auto boxes = tab->findChildren<AuditMemberBox*>(QStringLiteral("auditMemberBox"));
     ASSERT_EQ(boxes.size(), 1) << "a member without an id has no box";
-    boxes.first()->click();
+    QTest::mouseClick(boxes.first(), Qt::LeftButton);
     MemberAuditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAuditDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->state().status() == LoadStatus::ready; }));
@@ -609,7 +717,7 @@ TEST_F(AccessRecordsTest, AMembersDashboardTurnsASpinnerUntilItsFirstAnswer)
     service().replace("GET", "/v1/access/members/1/audit-dashboard", FakeAnswer::hanging());
     AuditLogsTab* tab = openAudit();
     tab->setMembers({ QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } });
-    tab->findChild<QPushButton*>(QStringLiteral("auditMemberBox"))->click();
+    QTest::mouseClick(tab->findChild<AuditMemberBox*>(QStringLiteral("auditMemberBox")), Qt::LeftButton);
     MemberAuditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemberAuditDialog>()) != nullptr; }));
     EXPECT_TRUE(dialog->spinner()->isVisible());

@@ -259,6 +259,7 @@ TEST_F(SettingsPageTest, TheChipsFollowWhatTheUserMaySee)
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Sem configurações")); }));
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhuma configuração está disponível para o seu acesso.")));
     EXPECT_FALSE(screen->tabContent());
+    grabToPng(&window(), "settings_no_groups");
 }
 
 // The header and the clinic data are made in the frame that slides the header away, not moved into it.

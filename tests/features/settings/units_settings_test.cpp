@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -91,7 +92,18 @@ TEST_F(UnitsTabTest, ListsTheUnitsWithTheirLines)
     EXPECT_TRUE(remove.isShownFor(tab->units().at(1)));
     ASSERT_TRUE(tab->findChild<CountBadge*>());
     EXPECT_EQ(tab->findChild<CountBadge*>()->label(), u"2 unidades");
+    EXPECT_EQ(content.icon(tab->units().at(0)), u"store");
+    EXPECT_FALSE(content.mutedTitle(tab->units().at(0)));
+    EXPECT_TRUE(content.mutedTitle(QJsonObject { { "is_active", false } })) << "an inactive unit's name is greyed";
     grabToPng(&window(), "units_tab");
+    // "Configurações" is a text button: a click on its label, well left of its icon's room, opens the set-up.
+    const std::optional<QPoint> setupEnd = cardPartPoint(*cards(tab), 0, UnitCardPart::button, 1);
+    ASSERT_TRUE(setupEnd);
+    const QPoint onLabel = *setupEnd - QPoint(60, 0);
+    ASSERT_EQ(cards(tab)->delegate()->partAt(cards(tab)->view()->indexAt(onLabel), onLabel), UnitCardPart::button);
+    answers().answerNext(UnitSetupDialog::dialogKey, false);
+    QTest::mouseClick(cards(tab)->view()->viewport(), Qt::LeftButton, {}, onLabel);
+    EXPECT_TRUE(waitUntil([this] { return !answers().hasPending(UnitSetupDialog::dialogKey); }));
 }
 
 TEST_F(UnitsTabTest, ACreatedUnitReachesTheSessionAndOpensItsSetup)
@@ -104,6 +116,9 @@ TEST_F(UnitsTabTest, ACreatedUnitReachesTheSessionAndOpensItsSetup)
     auto* dialog = visibleDialog<UnitFormDialog>();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->cnesField()) << "no CNES without health insurers";
+    for (const RecordAction& action : tab->cardContent().actions)
+        EXPECT_FALSE(action.isEnabledFor(tab->units().at(1)))
+            << "faded while a write runs: " << action.key.toStdString();
     grabToPng(dialog, "unit_create_dialog");
 
     // A name is needed: the dialog stays.

@@ -1,8 +1,13 @@
 #include "core/widgets/data/action_button_strip.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -13,9 +18,30 @@ namespace oravela {
 
 namespace {
 
-int stripWidth(qsizetype buttons)
+constexpr int labelPadding = 8;
+constexpr int labelGap = 6;
+
+QFont labelFont() { return pixelFont(QGuiApplication::font(), 14, QFont::DemiBold); }
+
+int buttonWidth(const RecordAction& action)
 {
-    return buttons == 0 ? 0 : int(buttons) * ActionButtonStrip::buttonSize + int(buttons - 1) * ActionButtonStrip::gap;
+    if (action.label.isEmpty())
+        return ActionButtonStrip::buttonSize;
+    return labelPadding + ActionButtonStrip::iconSize + labelGap
+        + QFontMetrics(labelFont()).horizontalAdvance(action.label) + labelPadding;
+}
+
+template <typename Shown> int stripWidth(const QList<RecordAction>& actions, Shown shown)
+{
+    int width = 0;
+    int buttons = 0;
+    for (const RecordAction& action : actions) {
+        if (!shown(action))
+            continue;
+        width += buttonWidth(action);
+        ++buttons;
+    }
+    return buttons == 0 ? 0 : width + (buttons - 1) * ActionButtonStrip::gap;
 }
 
 } // namespace
@@ -25,12 +51,14 @@ ActionButtonStrip::ActionButtonStrip(QList<RecordAction> actions)
 {
 }
 
-int ActionButtonStrip::fullWidth() const { return stripWidth(m_actions.size()); }
+int ActionButtonStrip::fullWidth() const
+{
+    return stripWidth(m_actions, [](const RecordAction&) { return true; });
+}
 
 int ActionButtonStrip::width(const QJsonObject& record) const
 {
-    return stripWidth(std::count_if(
-        m_actions.cbegin(), m_actions.cend(), [&](const RecordAction& action) { return action.isShownFor(record); }));
+    return stripWidth(m_actions, [&record](const RecordAction& action) { return action.isShownFor(record); });
 }
 
 QList<ActionButtonStrip::Hit> ActionButtonStrip::layout(const QRect& area, const QJsonObject& record) const
@@ -41,8 +69,9 @@ QList<ActionButtonStrip::Hit> ActionButtonStrip::layout(const QRect& area, const
     for (const RecordAction& action : m_actions) {
         if (!action.isShownFor(record))
             continue;
-        placed.append({ &action, QRect(left, top, buttonSize, buttonSize) });
-        left += buttonSize + gap;
+        const int width = buttonWidth(action);
+        placed.append({ &action, QRect(left, top, width, buttonSize) });
+        left += width + gap;
     }
     return placed;
 }
@@ -93,18 +122,31 @@ void ActionButtonStrip::paint(
     painter.setPen(Qt::NoPen);
     for (const Hit& button : layout(area, record)) {
         const bool enabled = button.action->isEnabledFor(record);
-        QColor ink = button.action->danger ? colors.danger : colors.inkSoft;
+        const bool labelled = !button.action->label.isEmpty();
+        QColor ink = button.action->danger ? colors.danger : labelled ? currentAccent().primary : colors.inkSoft;
         if (!enabled)
             ink.setAlphaF(0.35f);
         if (enabled && hover && button.rect.contains(*hover)) {
             QColor tint = ink;
             tint.setAlphaF(0.12f);
             painter.setBrush(tint);
-            painter.drawEllipse(button.rect);
+            if (labelled)
+                painter.drawRoundedRect(button.rect, buttonSize / 2.0, buttonSize / 2.0);
+            else
+                painter.drawEllipse(button.rect);
         }
         constexpr int inset = (buttonSize - iconSize) / 2;
-        const QRect icon = button.rect.adjusted(inset, inset, -inset, -inset);
+        const int iconLeft = labelled ? button.rect.left() + labelPadding : button.rect.left() + inset;
+        const QRect icon(iconLeft, button.rect.top() + inset, iconSize, iconSize);
         painter.drawPixmap(icon, iconPixmap(button.action->icon, ink, iconSize, painter.device()->devicePixelRatioF()));
+        if (labelled) {
+            painter.save();
+            painter.setFont(labelFont());
+            painter.setPen(ink);
+            painter.drawText(button.rect.adjusted(icon.right() + 1 - button.rect.left() + labelGap, 0, 0, 0),
+                Qt::AlignLeft | Qt::AlignVCenter, button.action->label);
+            painter.restore();
+        }
     }
     painter.restore();
 }

@@ -14,8 +14,9 @@ class QWidget;
 
 namespace oravela {
 
-// A row of small round icon buttons drawn inside an item (table cell, card), right-aligned in the room
-// given, with hit-testing for the delegate that owns it. Buttons a record does not show take no room.
+// A row of small round icon buttons (and text buttons for labelled actions) drawn inside an item (table cell, card),
+// right-aligned in the room given, with hit-testing for the delegate that owns it. Buttons a record does not show take
+// no room.
 class ActionButtonStrip
 {
 public:

@@ -60,6 +60,9 @@ struct RecordCardContent
     std::function<QList<RecordCardBadge>(const QJsonObject&)> titleBadges;
     std::function<QString(const QJsonObject&)> subtitle;
     std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;
+    // A small muted icon at the right end where the card shows no pill (a chevron for a card that opens
+    // a detail); none when empty.
+    std::function<QString(const QJsonObject&)> trailingIcon;
     // A line of links under the subtitle; set, every card is taller by that line, links or not.
     std::function<QList<RecordCardLink>(const QJsonObject&)> links;
     // How many lines the links may wrap onto (each card taller by all of them).
@@ -70,6 +73,8 @@ struct RecordCardContent
     // The circle in a light tint of its colour with the icon in the colour itself, instead of a white icon
     // on the full colour.
     bool tintedCircle = false;
+    // How strong the tint of a tinted circle is.
+    float circleTintAlpha = 0.15f;
 };
 
 } // namespace oravela

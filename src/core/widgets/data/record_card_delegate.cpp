@@ -28,6 +28,7 @@ namespace {
 constexpr int padding = 16;
 constexpr int circleSize = 40;
 constexpr int circleIconSize = 22;
+constexpr int trailingIconSize = 18;
 constexpr int spacing = 12;
 constexpr int radius = 12;
 
@@ -97,6 +98,10 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
         const QSize size = badgePill::size(font, pill->label, !pill->icon.isEmpty());
         parts.pill = QRect(QPoint(right - size.width(), middle - size.height() / 2), size);
         right = parts.pill.left() - spacing;
+    } else if (m_content.trailingIcon && !m_content.trailingIcon(record).isEmpty()) {
+        parts.trailingIcon
+            = QRect(right - trailingIconSize, middle - trailingIconSize / 2, trailingIconSize, trailingIconSize);
+        right = parts.trailingIcon.left() - spacing;
     }
     const int textLeft = parts.circle.right() + 1 + spacing;
     parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), head);
@@ -239,7 +244,7 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     QColor mark = Qt::white;
     if (m_content.tintedCircle) {
         mark = circle;
-        circle.setAlphaF(0.15f);
+        circle.setAlphaF(m_content.circleTintAlpha);
     }
     painter.setBrush(circle);
     painter.drawEllipse(parts.circle);
@@ -266,6 +271,10 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
             pillColors.fill.setAlphaF(0.24f);
         const QIcon icon = pill->icon.isEmpty() ? QIcon() : themedIcon(pill->icon, pillColors.text);
         badgePill::paint(painter, parts.pill, pill->label, pillColors, font, icon);
+    } else if (parts.trailingIcon.isValid()) {
+        painter.drawPixmap(parts.trailingIcon,
+            iconPixmap(m_content.trailingIcon(record), colors.inkMuted, trailingIconSize,
+                painter.device()->devicePixelRatioF()));
     }
     if (parts.buttons.isValid())
         m_buttons.paint(painter, parts.buttons, record, hover);

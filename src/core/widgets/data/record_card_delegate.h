@@ -60,6 +60,7 @@ private:
         QRect circle;
         QRect text;
         QRect pill;
+        QRect trailingIcon;
         QRect buttons;
         QList<std::pair<QRect, RecordCardLink>> links;
     };

@@ -71,6 +71,12 @@ void AppTabChip::setIconName(const QString& name)
     update();
 }
 
+void AppTabChip::setSelectedIconColor(const QColor& color)
+{
+    m_selectedIconColor = color;
+    update();
+}
+
 void AppTabChip::setDensity(Density density)
 {
     if (m_density == density)
@@ -165,11 +171,12 @@ void AppTabChip::paintEvent(QPaintEvent*)
             QRect(x, (height() - kCheck) / 2, kCheck, kCheck), appIconPixmap(AppIconKind::check, foreground, kCheck));
         x += kCheck + 4;
     }
+    const QColor iconColor = m_selected && m_selectedIconColor.isValid() ? m_selectedIconColor : foreground;
     if (m_icon) {
-        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(*m_icon, foreground, kIcon));
+        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(*m_icon, iconColor, kIcon));
         x += kIcon + 6;
     } else if (!m_iconName.isEmpty()) {
-        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), iconPixmap(m_iconName, foreground, kIcon));
+        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), iconPixmap(m_iconName, iconColor, kIcon));
         x += kIcon + 6;
     }
     painter.setPen(foreground);

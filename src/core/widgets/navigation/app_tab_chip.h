@@ -3,6 +3,7 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QFont>
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
     void setSelected(bool selected);
     // An icon of the registry by name, drawn when the chip has no kit icon.
     void setIconName(const QString& name);
+    // The icon's own colour while selected (a gold warning mark); the label's colour when invalid.
+    void setSelectedIconColor(const QColor& color);
     void setDensity(Density density);
     Density density() const { return m_density; }
     // The second line of a stacked chip (a count under its label); none when empty.
@@ -65,6 +68,7 @@ private:
     std::optional<int> m_count;
     std::optional<AppIconKind> m_icon;
     QString m_iconName;
+    QColor m_selectedIconColor;
     bool m_hovered = false;
     std::unique_ptr<QTextLayout> m_label;
     QString m_laidText;

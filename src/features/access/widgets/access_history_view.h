@@ -32,6 +32,8 @@ public:
     AccessPager* pager() const { return m_pager; }
     QLabel* statusLabel() const { return m_status; }
     QWidget* statsBlock() const { return m_stats; }
+    // The spinner of a member's history, the thin bar of the team's, shown while the first page loads.
+    QWidget* loadingIndicator() const { return m_loading; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,6 +52,8 @@ private:
     AppSelectField* m_period = nullptr;
     AppSelectField* m_type = nullptr;
     QWidget* m_stats;
+    QWidget* m_statsDivider;
+    QWidget* m_loading;
     QLabel* m_status;
     DataCardList* m_list;
     AccessPager* m_pager;

@@ -36,6 +36,7 @@ QWidget* createAccessSessionsTab(QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* icon = new QLabel(card);
+    icon->setObjectName(QStringLiteral("accessTeamHistoryIcon"));
     icon->setPixmap(iconPixmap(u"swap_vert", currentAccent().primary, 18, card->devicePixelRatioF()));
     header->addWidget(icon);
     auto* heading = new QLabel(QStringLiteral("Entradas e saídas da equipe"), card);

@@ -3,8 +3,10 @@
 #include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
 #include "core/json/json_read.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/access/audit_time.h"
 #include "features/access/widgets/audit_detail_dialog.h"
@@ -17,32 +19,33 @@ namespace oravela {
 QString auditCategoryIconName(const QString& category)
 {
     if (category == u"destructive")
-        return QStringLiteral("cancel");
+        return QStringLiteral("remove_circle_outline");
     if (category == u"appointment")
-        return QStringLiteral("event");
+        return QStringLiteral("event_available");
     if (category == u"payment")
         return QStringLiteral("payments");
     if (category == u"security")
         return QStringLiteral("lock");
     if (category == u"create")
-        return QStringLiteral("add");
+        return QStringLiteral("add_circle_outline");
     return QStringLiteral("history");
 }
 
 QColor auditCategoryColor(const QString& category)
 {
     const AppColorsExt& colors = appColors();
+    const AccentPalette& accent = currentAccent();
     if (category == u"destructive")
         return colors.danger;
     if (category == u"appointment")
-        return colors.blue500;
+        return colors.info;
     if (category == u"payment")
         return colors.success;
     if (category == u"security")
-        return colors.gold600;
+        return accent.tertiary;
     if (category == u"create")
-        return colors.sage600;
-    return colors.inkMuted;
+        return accent.primary;
+    return accent.secondary;
 }
 
 QString auditEventTitle(const QJsonObject& event)
@@ -76,6 +79,8 @@ RecordCardContent auditEventCardContent()
     content.circleColor
         = [](const QJsonObject& event, int) { return auditCategoryColor(readText(event, u"category")); };
     content.icon = [](const QJsonObject& event) { return auditCategoryIconName(readText(event, u"category")); };
+    content.tintedCircle = true;
+    content.circleTintAlpha = 0.12f;
     content.title = auditEventTitle;
     content.subtitle = auditEventSubtitle;
     content.pill = [](const QJsonObject& event) -> std::optional<RecordCardPill> {
@@ -83,6 +88,10 @@ RecordCardContent auditEventCardContent()
             return std::nullopt;
         return RecordCardPill { QStringLiteral("Advertência"), badgeColors(BadgeTone::gold).text,
             QStringLiteral("warning_amber") };
+    };
+    // An action without the warning badge shows that it opens its detail.
+    content.trailingIcon = [](const QJsonObject& event) {
+        return auditEventWarned(event) ? QString() : QStringLiteral("chevron_right");
     };
     return content;
 }

@@ -6,19 +6,23 @@
 #include "core/async/while_alive.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/debouncer.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
 #include "features/access/widgets/access_pager.h"
 #include "features/access/widgets/audit_event.h"
+#include "features/access/widgets/audit_member_box.h"
 #include "features/access/widgets/member_audit_dialog.h"
 
 #include <QHBoxLayout>
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -54,18 +59,32 @@ AuditLogsTab::AuditLogsTab(QWidget* parent)
     , m_pager(new AccessPager(this))
 {
     setObjectName(QStringLiteral("accessAuditTab"));
-    auto* column = new QVBoxLayout(this);
+    // On a compact window the strip, the filters, the rows and the pager scroll as one; wider, only the rows.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("auditScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     m_strip = new QScrollArea(this);
     m_strip->setObjectName(QStringLiteral("auditMemberStrip"));
     m_strip->hide();
     column->addWidget(m_strip);
+    m_stripDivider = new DividerLine(this);
+    m_stripDivider->hide();
+    column->addWidget(m_stripDivider);
     column->addWidget(buildFilters());
     m_list->setObjectName(QStringLiteral("auditEventList"));
     m_body->setContent(m_list);
     column->addWidget(m_body, 1);
     column->addWidget(m_pager);
+    m_scroll->setWidget(content);
     connect(m_list, &DataCardList::cardActivated, this,
         [this](const QJsonObject& event) { whileAlive(this, showAuditDetailSheet(this, event), [] {}); });
     connect(m_pager, &AccessPager::pageRequested, this, [this](qint64 page) { load(page); });
@@ -75,9 +94,16 @@ AuditLogsTab::AuditLogsTab(QWidget* parent)
 
 AuditLogsTab::~AuditLogsTab() = default;
 
+void AuditLogsTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_list->setFitsContent(AppBreakpoints::isCompact(this));
+}
+
 void AuditLogsTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_list->setFitsContent(AppBreakpoints::isCompact(this));
     if (m_stripStale)
         buildMemberStrip();
     if (!m_started) {
@@ -99,10 +125,11 @@ QWidget* AuditLogsTab::buildFilters()
     m_rangeButton = makeOutlinedButton(QStringLiteral("Período"));
     m_rangeButton->setObjectName(QStringLiteral("auditRangeButton"));
     m_rangeButton->setIcon(themedIcon(u"calendar_today", appColors().inkSoft));
-    m_warnings = makeOutlinedButton(QStringLiteral("Só advertências"));
+    m_warnings = new AppTabChip(QStringLiteral("Só advertências"), false, std::nullopt);
     m_warnings->setObjectName(QStringLiteral("auditWarningsOnly"));
-    m_warnings->setCheckable(true);
-    m_warnings->setIcon(themedIcon(u"warning_amber", appColors().inkSoft));
+    m_warnings->setIconName(QStringLiteral("warning_amber"));
+    // The warning mark takes the gold only while the filter is on.
+    m_warnings->setSelectedIconColor(appColors().gold600);
     m_clear = makeTextButton(QStringLiteral("Limpar"));
     m_clear->setObjectName(QStringLiteral("auditClearFilters"));
     connect(m_search, &QLineEdit::textChanged, this, [this] {
@@ -112,9 +139,8 @@ QWidget* AuditLogsTab::buildFilters()
         });
     });
     connect(m_rangeButton, &QPushButton::clicked, this, &AuditLogsTab::pickRange);
-    // The warning mark takes the gold only while the filter is on.
-    connect(m_warnings, &QPushButton::toggled, this, [this](bool on) {
-        m_warnings->setIcon(themedIcon(u"warning_amber", on ? appColors().gold600 : appColors().inkSoft));
+    connect(m_warnings, &AppTabChip::clicked, this, [this] {
+        m_warnings->setSelected(!m_warnings->isSelected());
         load();
     });
     connect(m_clear, &QPushButton::clicked, this, &AuditLogsTab::clearFilters);
@@ -141,8 +167,7 @@ void AuditLogsTab::buildMemberStrip()
     auto* boxes = new QHBoxLayout(row);
     boxes->setContentsMargins(0, 0, 0, 0);
     boxes->setSpacing(8);
-    // Each box as wide as its name asks (the style's minimum width would let the strip squeeze them): the
-    // strip scrolls sideways instead.
+    // The boxes keep their width (the strip would squeeze them): the strip scrolls sideways instead.
     boxes->setSizeConstraint(QLayout::SetFixedSize);
     for (const QJsonObject& member : members) {
         const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
@@ -150,11 +175,8 @@ void AuditLogsTab::buildMemberStrip()
             continue;
         const QString name = readText(member, u"name", QStringLiteral("—"));
         const QString avatar = readText(member, u"avatar_url");
-        QPushButton* box = makeOutlinedButton(name + QStringLiteral("\nVer dashboard"), row);
-        box->setObjectName(QStringLiteral("auditMemberBox"));
-        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        box->setIcon(themedIcon(u"insights", appColors().sage600));
-        connect(box, &QPushButton::clicked, this,
+        auto* box = new AuditMemberBox(name, avatar, row);
+        connect(box, &AuditMemberBox::clicked, this,
             [this, id, name, avatar] { whileAlive(this, MemberAuditDialog::show(this, *id, name, avatar), [] {}); });
         boxes->addWidget(box);
     }
@@ -165,9 +187,10 @@ void AuditLogsTab::buildMemberStrip()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(96);
     m_strip->setVisible(!members.isEmpty());
+    m_stripDivider->setVisible(!members.isEmpty());
 }
 
-bool AuditLogsTab::hasFilters() const { return !m_appliedSearch.isEmpty() || m_range || m_warnings->isChecked(); }
+bool AuditLogsTab::hasFilters() const { return !m_appliedSearch.isEmpty() || m_range || m_warnings->isSelected(); }
 
 void AuditLogsTab::setRange(std::optional<DateRange> range)
 {
@@ -195,10 +218,9 @@ void AuditLogsTab::clearFilters()
 {
     m_debouncer->cancel();
     const QSignalBlocker quietSearch(m_search);
-    const QSignalBlocker quietWarnings(m_warnings);
     m_search->clear();
     m_appliedSearch.clear();
-    m_warnings->setChecked(false);
+    m_warnings->setSelected(false);
     setRange(std::nullopt);
 }
 
@@ -212,7 +234,7 @@ void AuditLogsTab::load(qint64 page)
     }
     if (!m_appliedSearch.isEmpty())
         filters.search = m_appliedSearch;
-    filters.warningOnly = m_warnings->isChecked();
+    filters.warningOnly = m_warnings->isSelected();
     m_requestedPage = page;
     m_clear->setVisible(hasFilters());
     loadInto(this, m_state, auditLogPage(filters), [this, page](std::exception_ptr error) {
@@ -221,6 +243,9 @@ void AuditLogsTab::load(qint64 page)
         if (!error)
             AccessPager::notePages(*m_state.edit(), page);
         showState();
+        // A new page starts at its top on a compact window.
+        if (!error && m_list->fitsContent())
+            m_scroll->verticalScrollBar()->setValue(0);
     });
     showState();
 }

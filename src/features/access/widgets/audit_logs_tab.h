@@ -12,10 +12,12 @@
 
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace oravela {
 
 class AccessPager;
+class AppTabChip;
 class DataCardList;
 class Debouncer;
 class PageBody;
@@ -35,7 +37,7 @@ public:
     const LoadState<QJsonObject>& state() const { return m_state; }
     QLineEdit* searchField() const { return m_search; }
     QPushButton* rangeButton() const { return m_rangeButton; }
-    QPushButton* warningsButton() const { return m_warnings; }
+    AppTabChip* warningsButton() const { return m_warnings; }
     QPushButton* clearButton() const { return m_clear; }
     DataCardList* list() const { return m_list; }
     AccessPager* pager() const { return m_pager; }
@@ -44,9 +46,11 @@ public:
     // The boxes above the log that open each member's activity dashboard (they do not filter the log).
     void setMembers(const JsonList& members);
     QWidget* memberStrip() const { return m_strip; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildFilters();
@@ -64,9 +68,11 @@ private:
     std::unique_ptr<Debouncer> m_debouncer;
     QLineEdit* m_search = nullptr;
     QPushButton* m_rangeButton = nullptr;
-    QPushButton* m_warnings = nullptr;
+    AppTabChip* m_warnings = nullptr;
     QPushButton* m_clear = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_strip = nullptr;
+    QWidget* m_stripDivider = nullptr;
     JsonList m_members;
     bool m_stripStale = false;
     PageBody* m_body;

@@ -1,8 +1,10 @@
 #include "features/access/widgets/member_access_history_dialog.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/access/widgets/access_history_view.h"
 
 #include <QVBoxLayout>
@@ -21,7 +23,11 @@ MemberAccessHistoryDialog::MemberAccessHistoryDialog(QWidget* context, qint64 me
         setFixedHeight(int(DialogMetrics::dialogHeight(window->height(), window->width(), 0.8)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* heading = new AppDialogTitle(title, this);
+    // A long name ends in "…" rather than pushing the title onto more lines.
+    auto* titleText = new ElidedLabel(title);
+    titleText->setObjectName(QStringLiteral("appDialogTitleText"));
+    titleText->setFont(pixelFont(titleText->font(), 20, QFont::DemiBold));
+    auto* heading = new AppDialogTitle(titleText, this);
     heading->setNamedIcon(QStringLiteral("history"), appColors().sage600);
     heading->setShowCloseButton(true);
     column->addWidget(heading);

@@ -6,20 +6,23 @@
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
-#include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_select_avatar.h"
 #include "features/access/models/team_presence_rules.h"
 #include "features/access/widgets/member_access_history_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,6 +41,54 @@ QLabel* presenceLabel(const QString& text, QWidget* parent, const QString& role 
     if (!role.isEmpty())
         label->setProperty("textRole", role);
     return label;
+}
+
+// A muted line that ends in "…" when the box is narrow.
+ElidedLabel* presenceLine(const QString& text, int pixels, QWidget* parent)
+{
+    auto* line = new ElidedLabel(text, parent);
+    line->setColor(appColors().inkMuted);
+    line->setFont(pixelFont(line->font(), pixels));
+    return line;
+}
+
+QHBoxLayout* presenceTimeChip(QStringView icon, const QColor& color, const QString& text, QWidget* parent)
+{
+    auto* chip = new QHBoxLayout;
+    chip->setSpacing(4);
+    auto* mark = new QLabel(parent);
+    mark->setPixmap(iconPixmap(icon, color, 14, parent->devicePixelRatioF()));
+    chip->addWidget(mark);
+    auto* line = presenceLine(text, 12, parent);
+    line->setObjectName(QStringLiteral("teamPresenceTime"));
+    chip->addWidget(line, 1);
+    return chip;
+}
+
+// The avatar with the status dot at its lower right, ringed in the surface colour.
+QWidget* presenceAvatar(const QString& name, const QString& avatarUrl, bool online, QWidget* parent)
+{
+    constexpr int size = 36;
+    constexpr int dot = 10;
+    auto* holder = new QWidget(parent);
+    holder->setFixedSize(size, size);
+    new AppSelectAvatar(name.trimmed(), avatarUrl, size, holder);
+    const AppColorsExt& colors = appColors();
+    const qreal ratio = parent->devicePixelRatioF();
+    QPixmap pixmap(QSize(dot, dot) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colors.surface, 2));
+    painter.setBrush(online ? colors.success : colors.border);
+    painter.drawEllipse(QRectF(1, 1, dot - 2, dot - 2));
+    painter.end();
+    auto* mark = new QLabel(holder);
+    mark->setObjectName(online ? QStringLiteral("teamPresenceDotOnline") : QStringLiteral("teamPresenceDotOffline"));
+    mark->setPixmap(pixmap);
+    mark->setGeometry(size - dot, size - dot, dot, dot);
+    return holder;
 }
 
 } // namespace
@@ -158,25 +209,36 @@ QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
     const bool online = presenceIsOnline(member);
     auto* box = new QFrame(m_grid);
     box->setObjectName(QStringLiteral("teamPresenceBox"));
-    box->setFrameShape(QFrame::StyledPanel);
+    QColor fill = colors.borderSoft;
+    fill.setAlphaF(online ? 0.5f : 0.25f);
+    box->setStyleSheet(QStringLiteral("#teamPresenceBox { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                           .arg(fill.name(QColor::HexArgb), colors.border.name()));
     box->setMinimumWidth(200);
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(6);
+    column->setSpacing(8);
     const QString name = readText(member, u"name", QStringLiteral("—"));
-    column->addWidget(new MemberAvatarRow(name, readText(member, u"avatar_url"), 36, box));
-    auto* status
-        = presenceLabel(QStringLiteral("● ") + presenceStatusText(member, clock), box, QStringLiteral("muted"));
+    auto* who = new QHBoxLayout;
+    who->setSpacing(10);
+    who->addWidget(presenceAvatar(name, readText(member, u"avatar_url"), online, box));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* shownName = new ElidedLabel(name, box);
+    shownName->setObjectName(QStringLiteral("teamPresenceName"));
+    shownName->setFont(pixelFont(shownName->font(), 14, online ? QFont::DemiBold : QFont::Medium));
+    texts->addWidget(shownName);
+    auto* status = presenceLine(presenceStatusText(member, clock), 13, box);
     status->setObjectName(QStringLiteral("teamPresenceStatus"));
-    status->setStyleSheet(QStringLiteral("color: %1;").arg((online ? colors.success : colors.inkMuted).name()));
-    column->addWidget(status);
+    texts->addWidget(status);
+    who->addLayout(texts, 1);
+    column->addLayout(who);
     auto* times = new QHBoxLayout;
-    times->addWidget(presenceLabel(QStringLiteral("Entrou ") + presenceShortDate(member.value(u"last_login_at"), clock),
-                         box, QStringLiteral("muted")),
+    times->addLayout(presenceTimeChip(u"login", colors.success,
+                         QStringLiteral("Entrou ") + presenceShortDate(member.value(u"last_login_at"), clock), box),
         1);
-    times->addWidget(presenceLabel(QStringLiteral("Saiu ") + presenceShortDate(member.value(u"last_logout_at"), clock),
-                         box, QStringLiteral("muted")),
+    times->addLayout(presenceTimeChip(u"logout", colors.danger,
+                         QStringLiteral("Saiu ") + presenceShortDate(member.value(u"last_logout_at"), clock), box),
         1);
     column->addLayout(times);
     QPushButton* history = makeTextButton(QStringLiteral("Histórico"), box);
@@ -191,10 +253,12 @@ QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
     auto* actions = new QHBoxLayout;
     actions->addWidget(history);
     column->addLayout(actions);
-    if (online && presenceMemberId(member)) {
+    // Shown for every online member; without a usable id it does nothing.
+    if (online) {
         QPushButton* leave = makeTextButton(QStringLiteral("Desconectar"), box);
         leave->setObjectName(QStringLiteral("teamPresenceDisconnect"));
         leave->setIcon(themedIcon(u"logout", colors.danger));
+        leave->setStyleSheet(QStringLiteral("color: %1;").arg(colors.danger.name()));
         connect(
             leave, &QPushButton::clicked, this, [this, member] { whileAlive(this, disconnectMember(member), [] {}); });
         actions->addWidget(leave);
@@ -228,8 +292,19 @@ QCoro::Task<> TeamPresenceCard::disconnectMember(QJsonObject member)
     }
     if (!self)
         co_return;
-    load();
-    AppNotice::info(this, name + QStringLiteral(" foi desconectado."));
+    // The notice comes once the team was read again; a failed read only hides the card, as any read does.
+    const auto ticket = m_state.begin();
+    try {
+        QCoro::Task<QJsonObject> reading = readProvider(accessMemberApiProvider).getTeamPresence();
+        QJsonObject presence = co_await std::move(reading);
+        if (self && m_state.succeed(ticket, std::move(presence)))
+            showState();
+    } catch (...) {
+        if (self && m_state.fail(ticket, messageFromError(std::current_exception())))
+            showState();
+    }
+    if (self)
+        AppNotice::info(this, name + QStringLiteral(" foi desconectado."));
 }
 
 } // namespace oravela

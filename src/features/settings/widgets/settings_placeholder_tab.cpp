@@ -21,7 +21,7 @@ SettingsPlaceholderTab::SettingsPlaceholderTab(const QString& title, const QStri
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* icon = new QLabel(box);
-    icon->setPixmap(iconPixmap(u"build", currentAccent().primary, 48));
+    icon->setPixmap(iconPixmap(u"construction", currentAccent().primary, 48));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     column->addSpacing(16);

@@ -110,17 +110,24 @@ RecordCardContent UnitsSettingsTab::cardContent() const
     content.circleColor = [](const QJsonObject& unit, int) {
         return unitIsActive(unit) ? currentAccent().primary : appColors().inkMuted;
     };
-    content.icon = [](const QJsonObject&) { return QStringLiteral("local_hospital"); };
+    content.icon = [](const QJsonObject&) { return QStringLiteral("store"); };
     content.title = [](const QJsonObject& unit) { return unitNameOf(unit); };
+    content.mutedTitle = [](const QJsonObject& unit) { return !unitIsActive(unit); };
     content.subtitle = [this](const QJsonObject& unit) { return unitSubtitle(unit, units().size()); };
     const auto mayDelete = [this](const QJsonObject& unit) {
         return unitMayBeDeleted(unit, isOwnerRole(readProvider(authProvider).user()), units().size());
     };
+    // While a write runs every action shows faded.
+    const auto idle = [this](const QJsonObject&) { return !m_busy; };
+    RecordAction setup { QStringLiteral("setup"), QStringLiteral("tune"), QStringLiteral("Configurações"), false, {},
+        idle };
+    // The set-up is a text button; editing and deleting are icon buttons.
+    setup.label = QStringLiteral("Configurações");
     content.actions = {
-        RecordAction { QStringLiteral("setup"), QStringLiteral("tune"), QStringLiteral("Configurações") },
-        RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
-        RecordAction {
-            QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir clínica"), true, mayDelete },
+        setup,
+        RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar"), false, {}, idle },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir clínica"), true,
+            mayDelete, idle },
     };
     return content;
 }
@@ -187,6 +194,7 @@ void UnitsSettingsTab::rebuildActions(bool write)
     auto* empty = new EmptyState(QStringLiteral("Nenhuma unidade cadastrada"),
         write ? QStringLiteral("Adicione filiais para organizar agendas por local.")
               : QStringLiteral("Peça ao administrador para cadastrar unidades."));
+    empty->setIconName(QStringLiteral("store"));
     if (write)
         empty->setAction(createButton(false));
     m_scaffold->setEmptyState(empty);
