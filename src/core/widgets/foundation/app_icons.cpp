@@ -211,6 +211,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("all_inclusive");
     case AppIconKind::call:
         return QStringLiteral("call");
+    case AppIconKind::lightMode:
+        return QStringLiteral("light_mode");
+    case AppIconKind::darkMode:
+        return QStringLiteral("dark_mode");
+    case AppIconKind::brightnessAuto:
+        return QStringLiteral("brightness_auto");
     }
     return {};
 }

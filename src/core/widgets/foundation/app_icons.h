@@ -110,6 +110,9 @@ enum class AppIconKind {
     waterDrop,
     allInclusive,
     call,
+    lightMode,
+    darkMode,
+    brightnessAuto,
 };
 
 // The registry name of the icon.
