@@ -217,6 +217,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("dark_mode");
     case AppIconKind::brightnessAuto:
         return QStringLiteral("brightness_auto");
+    case AppIconKind::eventAvailable:
+        return QStringLiteral("event_available");
+    case AppIconKind::editNote:
+        return QStringLiteral("edit_note");
+    case AppIconKind::notificationsOff:
+        return QStringLiteral("notifications_off");
     }
     return {};
 }

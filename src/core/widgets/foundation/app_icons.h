@@ -113,6 +113,9 @@ enum class AppIconKind {
     lightMode,
     darkMode,
     brightnessAuto,
+    eventAvailable,
+    editNote,
+    notificationsOff,
 };
 
 // The registry name of the icon.
