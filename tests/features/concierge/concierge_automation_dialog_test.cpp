@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -296,7 +297,7 @@ TEST_F(ConciergeAutomationDialogTest, AManagerBuildsAConfirmationWithMessagesAnA
     ASSERT_TRUE(waitUntil([section] { return !section->isSaving(); }));
     settleLayouts();
     QStringList summaries;
-    for (QLabel* label : allShownIn<QLabel>(section, QStringLiteral("conciergeAutomationSummary")))
+    for (ElidedLabel* label : allShownIn<ElidedLabel>(section, QStringLiteral("conciergeAutomationSummary")))
         summaries.append(label->text());
     EXPECT_TRUE(summaries.contains(QStringLiteral("2 mensagens · 1 horas antes · follow-up 3x")))
         << summaries.join(u'|').toStdString();

@@ -7,8 +7,10 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "features/procedures/procedure_concierge_editor.h"
 #include "features/procedures/widgets/procedure_concierge_section.h"
 #include "features/procedures/widgets/procedure_form_dialog.h"
@@ -101,6 +103,7 @@ TEST_F(ProcedureConciergeTest, ANewProcedureAsksToBeSavedFirstAndAsksNothing)
     EXPECT_TRUE(shows(zurodivir, QStringLiteral("Salve a atividade para configurar a automação do Zurodivir.")));
     auto* forms = zurodivir->window()->findChild<ProcedureConciergeSection*>(QStringLiteral("procedureFormsConcierge"));
     EXPECT_EQ(forms->findChild<QLabel*>()->text(), u"Salve a atividade para configurar o envio de formulários.");
+    EXPECT_TRUE(forms->findChild<QLabel*>(QStringLiteral("conciergeInfoIcon"))) << "the save mark beside the text";
     for (const RecordedRequest& r : service().requests())
         EXPECT_FALSE(r.path.endsWith(u"/concierge")) << r.path.toStdString();
 }
@@ -118,7 +121,7 @@ TEST_F(ProcedureConciergeTest, TheClinicsAutomationsShowUntilTheProcedureHasItsO
     grabToPng(section->window(), "procedure_concierge_confirmation_1366");
 
     showMoment(section, 1);
-    const auto summary = shownIn<QLabel>(section, "conciergeAutomationSummary");
+    const auto summary = shownIn<ElidedLabel>(section, "conciergeAutomationSummary");
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->text(), u"1 mensagem · 2 horas antes");
     EXPECT_FALSE(shownIn<QPushButton>(section, "conciergeRestore")) << "nothing of its own";
@@ -150,6 +153,14 @@ TEST_F(ProcedureConciergeTest, TheConfirmationModes)
 {
     m_id = QStringLiteral("101");
     ProcedureConciergeSection* section = openTab(m_id, 3);
+    const std::pair<const char*, AppIconKind> segments[] = { { "Geral da Agenda", AppIconKind::eventAvailable },
+        { "Personalizada", AppIconKind::editNote }, { "Desativada", AppIconKind::notificationsOff } };
+    for (int index = 0; index < 3; ++index) {
+        auto* segment = qobject_cast<SegmentButton*>(modeSegment(section, index));
+        ASSERT_TRUE(segment);
+        EXPECT_EQ(segment->text(), QString::fromUtf8(segments[index].first));
+        EXPECT_EQ(segment->icon(), segments[index].second) << segments[index].first;
+    }
     // Off without an automation of its own: an empty list of the procedure's.
     QTest::mouseClick(modeSegment(section, 2), Qt::LeftButton);
     ASSERT_TRUE(
@@ -171,7 +182,7 @@ TEST_F(ProcedureConciergeTest, TheProceduresOwnConfirmationIsSwitchedOffAndGiven
     m_id = QStringLiteral("109");
     ProcedureConciergeSection* section = openTab(m_id, 3);
     EXPECT_EQ(section->mode(QStringLiteral("confirmacao")), ProcedureConciergeSection::ConfirmMode::own);
-    const auto summary = shownIn<QLabel>(section, "conciergeAutomationSummary");
+    const auto summary = shownIn<ElidedLabel>(section, "conciergeAutomationSummary");
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->text(), u"2 mensagens · 2 dias antes às 08:00");
     shownIn<AppSwitch>(section, "conciergeAutomationEnabled")->click();
@@ -202,7 +213,7 @@ TEST_F(ProcedureConciergeTest, AnAfterCareChangeSendsBothMomentsOfItsFlow)
     m_id = QStringLiteral("101");
     ProcedureConciergeSection* section = openTab(m_id, 3);
     showMoment(section, 3);
-    EXPECT_EQ(shownIn<QLabel>(section, "conciergeAutomationSummary")->text(), u"1 mensagem · 6 meses depois")
+    EXPECT_EQ(shownIn<ElidedLabel>(section, "conciergeAutomationSummary")->text(), u"1 mensagem · 6 meses depois")
         << "an older remarketing window";
     shownIn<AppIconButton>(section, "conciergeAutomationDelete")->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Automação excluída.")); }));
@@ -284,7 +295,7 @@ TEST_F(ProcedureConciergeTest, TheFormsTabHasOneMomentTheChatFormBlockAndViewOnl
     EXPECT_FALSE(forms->tabs()) << "one moment: no tabs";
     EXPECT_TRUE(shows(forms, QStringLiteral("Formulário em bate-papo")));
     EXPECT_TRUE(shows(forms, QStringLiteral("Anamnese antes da consulta")));
-    EXPECT_EQ(shownIn<QLabel>(forms, "conciergeAutomationSummary")->text(),
+    EXPECT_EQ(shownIn<ElidedLabel>(forms, "conciergeAutomationSummary")->text(),
         u"1 mensagem · no ato do agendamento · follow-up 3x");
     EXPECT_FALSE(shownIn<AppSwitch>(forms, "conciergeAutomationEnabled")->isEnabled());
     EXPECT_FALSE(shownIn<AppIconButton>(forms, "conciergeAutomationDelete"));

@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
@@ -159,6 +160,8 @@ TEST_F(ProcedureFormTest, PricingBreaksThePriceDownInCents)
     // The fee field must stay where it is while its figures follow each key: a field taken out and put back
     // loses the focus, and the user's next key goes elsewhere.
     auto* fee = dialog->findChild<QLineEdit*>(QStringLiteral("procedureProfessionalFee"));
+    EXPECT_TRUE(fee->text().startsWith(QStringLiteral("R$"))) << "the currency leads the figure";
+    EXPECT_TRUE(fee->alignment() & Qt::AlignRight);
     const QWidget* home = fee->parentWidget();
     fee->selectAll();
     QTest::keyClick(fee, Qt::Key_Backspace);
@@ -251,7 +254,7 @@ TEST_F(ProcedureFormTest, TheFeePayableIsSwitchedOnOnlyOnceItsExpenseIsNamed)
     ASSERT_TRUE(waitUntil([&] { return (fee = visibleDialog<AppFormDialog>({ dialog })) != nullptr; }));
     click(fee, QStringLiteral("Salvar"));
     ASSERT_TRUE(waitUntil([&] { return toggle->isChecked(); }));
-    const QString summary = dialog->findChild<QLabel*>(QStringLiteral("procedureFeePayableSummary"))->text();
+    const QString summary = dialog->findChild<ElidedLabel*>(QStringLiteral("procedureFeePayableSummary"))->text();
     EXPECT_TRUE(summary.startsWith(QStringLiteral("Sai como “Honorários — Botox”"))) << summary.toStdString();
 
     click(dialog, QStringLiteral("Salvar"));

@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/range_pager.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -168,10 +169,19 @@ TEST_F(ProceduresCatalogueTest, SearchesOnTheServiceAndFiltersByStatusAndCategor
     // Filters that leave nothing say so and how to get the rows back.
     ASSERT_TRUE(chooseOption(status, QStringLiteral("Inativos")));
     EXPECT_TRUE(shownNames(tab).isEmpty());
-    EXPECT_EQ(tab->findChild<DataTable*>(QStringLiteral("proceduresTable"))->placeholderText(),
-        u"Nenhuma atividade corresponde aos filtros\nAjuste a busca ou os filtros aplicados.");
+    auto* filteredNone = tab->findChild<EmptyState*>(QStringLiteral("proceduresFilteredEmpty"));
+    ASSERT_TRUE(filteredNone);
+    EXPECT_TRUE(filteredNone->isVisible());
+    EXPECT_EQ(filteredNone->title(), u"Nenhuma atividade corresponde aos filtros");
+    EXPECT_EQ(filteredNone->message(), u"Ajuste a busca ou os filtros aplicados.");
+    EXPECT_FALSE(filteredNone->action()) << "no creation while filters hide the rows";
+    EXPECT_FALSE(tab->findChild<DataTable*>(QStringLiteral("proceduresTable"))->isVisible());
+    EXPECT_TRUE(tab->findChild<AppChipSelect*>(QStringLiteral("proceduresStatusFilter"))->isVisible());
+    grabToPng(&window(), "procedures_filtered_none");
     click(tab, QStringLiteral("Limpar filtros"));
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 12; }));
+    EXPECT_FALSE(filteredNone->isVisible());
+    EXPECT_TRUE(tab->findChild<DataTable*>(QStringLiteral("proceduresTable"))->isVisible());
 }
 
 TEST_F(ProceduresCatalogueTest, APriceTypedIntoItsRowIsSavedOnceAndTellsTheRepricedAppointments)
@@ -435,6 +445,28 @@ TEST_F(ProceduresCatalogueTest, AReaderSeesTheListButChangesNothing)
     auto* manage = chip->openPanel()->findChild<AppManageEntry*>();
     ASSERT_TRUE(manage) << "shown, so the reader knows where categories are kept";
     EXPECT_FALSE(manage->isEnabled());
+}
+
+TEST_F(ProceduresCatalogueTest, AnEmptyCatalogueOffersTheFirstProcedure)
+{
+    devService().store().replaceAll(QStringLiteral("procedures"), QJsonArray());
+    ProceduresSettingsTab* tab = openTab();
+    EmptyState* empty = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (EmptyState* shown : tab->findChildren<EmptyState*>()) {
+            if (shown->isVisible())
+                empty = shown;
+        }
+        return empty != nullptr;
+    }));
+    EXPECT_EQ(empty->title(), u"Nenhuma atividade cadastrada");
+    EXPECT_EQ(empty->message(), u"Adicione atividades para usar em planos de tratamento.");
+    EXPECT_EQ(empty->iconName(), u"medical_services");
+    ASSERT_TRUE(empty->action());
+    answers().answerNext(procedureFormDialogKey, false);
+    QTest::mouseClick(empty->action(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return !answers().hasPending(procedureFormDialogKey); }))
+        << "the form opened for a new procedure";
 }
 
 TEST_F(ProceduresCatalogueTest, AFailedFirstLoadIsAnErrorWithRetry)

@@ -5,6 +5,8 @@
 #include "core//widgets/color/color_swatch_button.h"
 #include "core/api/unit/unit_api.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_prefix.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/file_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
@@ -126,12 +128,19 @@ TEST_F(BrandingTest, QuickColourChoicesWriteOneAtATimeAndTheLastStays)
     EXPECT_TRUE(notices().first().startsWith(QStringLiteral("Erro ao salvar cor: ")));
     EXPECT_EQ(section->brandColor(), QStringLiteral("#db2777"));
     EXPECT_EQ(section->colorPicker()->hexField()->text(), u"db2777");
+    grabToPng(&window(), "branding_section_palette_chosen");
 }
 
 TEST_F(BrandingTest, TheHexFieldSavesSixDigitsAndClearsWithNone)
 {
     ClinicBrandingSection* section = openSection();
     QLineEdit* hex = section->colorPicker()->hexField();
+    auto* frame = qobject_cast<AppFieldFrame*>(hex->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->label(), u"Hex");
+    auto* prefix = hex->findChild<FieldPrefix*>();
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(prefix->text(), u"#") << "the mark sits inside the field, outside its text";
     retype(hex, QStringLiteral("12AB3"));
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/organization").empty()) << "five digits save nothing";
     type(hex, QStringLiteral("Fz"));

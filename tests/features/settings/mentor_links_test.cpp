@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -112,6 +113,25 @@ TEST_F(MentorLinksTest, EveryStatusShowsItsLineAndTheOwnersButtons)
     EXPECT_TRUE(button(rowOf(tab, QStringLiteral("Mentoria Clínica Próspera")), QStringLiteral("Ver entregáveis")));
     EXPECT_FALSE(button(rowOf(tab, QStringLiteral("Mentoria Clínica Próspera")), QStringLiteral("Romper vínculo")));
     EXPECT_FALSE(button(rowOf(tab, QStringLiteral("Rede Gestão Saúde")), QStringLiteral("Recusar")));
+}
+
+TEST_F(MentorLinksTest, WithoutLinksOneSentenceSaysSoAndTheOwnerIsToldHowToStart)
+{
+    devService().store().replaceAll(QStringLiteral("mentor_links"), QJsonArray());
+    MentorLinksSettingsTab* tab = openTab();
+    auto* none = tab->findChild<QLabel*>(QStringLiteral("mentorLinksNone"));
+    ASSERT_TRUE(none && none->isVisible());
+    EXPECT_EQ(none->text(),
+        u"Sua clínica ainda não possui vínculos. Clique em \"Adicionar vínculo\" e informe o código recebido da "
+        u"mentoria ou do parceiro.");
+    grabToPng(&window(), "mentor_links_none");
+
+    devService().store().update(QStringLiteral("users"), QStringLiteral("1"), { { "role", "admin" } });
+    tab->load();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isOwner() && !tab->state().isLoading(); }));
+    none = tab->findChild<QLabel*>(QStringLiteral("mentorLinksNone"));
+    ASSERT_TRUE(none && none->isVisible());
+    EXPECT_EQ(none->text(), u"Sua clínica ainda não possui vínculos.");
 }
 
 TEST_F(MentorLinksTest, ARequestIsSignedWithTheFacePhotoOrNotSentAtAll)

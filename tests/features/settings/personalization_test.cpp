@@ -8,6 +8,7 @@
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/settings/widgets/personalization_settings_tab.h"
@@ -122,4 +123,20 @@ TEST_F(PersonalizationTest, OnlyAdministratorsChangeTheClinicWideValues)
     EXPECT_EQ(scope().read(fontFamilyProvider).family(), QStringLiteral("Calibri"));
     click(tab, QStringLiteral("Padrão"));
     EXPECT_FALSE(scope().read(fontFamilyProvider).family());
+}
+
+TEST_F(PersonalizationTest, EachAppearanceChoiceShowsItsIcon)
+{
+    PersonalizationSettingsTab* tab = openTab();
+    const std::pair<const char*, AppIconKind> expected[] = { { "Claro", AppIconKind::lightMode },
+        { "Escuro", AppIconKind::darkMode }, { "Sistema", AppIconKind::brightnessAuto },
+        { "Padrão", AppIconKind::textFields }, { "Calibri", AppIconKind::textFields } };
+    const QList<SegmentButton*> segments = tab->findChildren<SegmentButton*>();
+    for (const auto& [label, icon] : expected) {
+        const auto found = std::find_if(segments.begin(), segments.end(),
+            [label](SegmentButton* segment) { return segment->text() == QString::fromUtf8(label); });
+        ASSERT_NE(found, segments.end()) << label;
+        EXPECT_EQ((*found)->icon(), icon) << label;
+    }
+    grabToPng(&window(), "personalization_appearance_icons");
 }

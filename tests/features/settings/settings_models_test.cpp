@@ -343,7 +343,13 @@ TEST(NotificationMaps, OnlyBooleansAndMissingMeansOn)
     EXPECT_FALSE(notificationCategoryOn(map, QStringLiteral("stock")));
     EXPECT_TRUE(notificationCategoryOn(map, QStringLiteral("task")));
     EXPECT_TRUE(notificationBoolMap(settingsValue(R"([true])")).isEmpty());
-    EXPECT_EQ(notificationCategories().size(), 7);
+    // In the order shown, each behind its own icon.
+    QStringList shown;
+    for (const NotificationCategory& category : notificationCategories())
+        shown << category.key + u':' + category.icon;
+    EXPECT_EQ(shown,
+        QStringList({ "appointment:event", "team_chat:forum", "whatsapp:chat", "financial:paid", "stock:inventory_2",
+            "task:task_alt", "attention:campaign" }));
 }
 
 TEST(Personalization, ValuesReadAndTheSectionsASaveWrites)

@@ -68,6 +68,9 @@ TEST_F(WristbandTest, TheFirstTemplateBecomesTheDefaultAndOthersFollowOneAtATime
     WristbandSettingsTab* tab = openTab();
     EXPECT_TRUE(names(tab).isEmpty());
     EXPECT_TRUE(shows(tab, QStringLiteral("Nenhuma pulseira cadastrada")));
+    auto* empty = tab->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->iconName(), u"badge") << "the identity badge, as on the cards";
 
     click(tab, QStringLiteral("Criar"));
     auto* dialog = visibleDialog<WristbandTemplateDialog>();
@@ -100,6 +103,11 @@ TEST_F(WristbandTest, TheFirstTemplateBecomesTheDefaultAndOthersFollowOneAtATime
                      .value(u"is_default")
                      .toBool());
     EXPECT_EQ(names(tab), (QStringList { "etiqueta de exame", "Pulseira adulto" })) << "letter case aside";
+    auto* list = tab->findChild<DataCardList*>(QStringLiteral("wristbandCards"));
+    ASSERT_TRUE(list);
+    const RecordCardContent& cards = list->delegate()->content();
+    EXPECT_EQ(cards.icon(band(tab, QStringLiteral("Pulseira adulto"))), u"star") << "the default";
+    EXPECT_EQ(cards.icon(band(tab, QStringLiteral("etiqueta de exame"))), u"badge");
     grabToPng(&window(), "wristband_tab");
 
     tab->setDefault(band(tab, QStringLiteral("etiqueta de exame")));

@@ -47,6 +47,12 @@ void ColorSwatchButton::setChosen(bool chosen)
     m_glide->start();
 }
 
+void ColorSwatchButton::setBrandMarks(bool brand)
+{
+    m_brandMarks = brand;
+    update();
+}
+
 void ColorSwatchButton::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
@@ -56,13 +62,13 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
     const double border = 1.0 + (full - 1.0) * m_mark;
     const QRectF shape = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     const QColor plain = withOpacity(colors.border, 0.6);
-    const QColor primary = currentAccent().primary;
-    const QColor edge = m_mark >= 1 ? primary
+    const QColor ring = m_brandMarks && m_color.isValid() ? colors.ink : currentAccent().primary;
+    const QColor edge = m_mark >= 1 ? ring
         : m_mark <= 0               ? plain
-                                    : QColor::fromRgbF(float(plain.redF() + (primary.redF() - plain.redF()) * m_mark),
-                                        float(plain.greenF() + (primary.greenF() - plain.greenF()) * m_mark),
-                                        float(plain.blueF() + (primary.blueF() - plain.blueF()) * m_mark),
-                                        float(plain.alphaF() + (primary.alphaF() - plain.alphaF()) * m_mark));
+                                    : QColor::fromRgbF(float(plain.redF() + (ring.redF() - plain.redF()) * m_mark),
+                                        float(plain.greenF() + (ring.greenF() - plain.greenF()) * m_mark),
+                                        float(plain.blueF() + (ring.blueF() - plain.blueF()) * m_mark),
+                                        float(plain.alphaF() + (ring.alphaF() - plain.alphaF()) * m_mark));
     painter.setPen(QPen(edge, border));
     painter.setBrush(m_color.isValid() ? m_color : colors.surface);
     if (m_shape == Shape::circle)
@@ -71,11 +77,14 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(shape, 8, 8);
     const QRect icon = rect().adjusted(width() / 5, height() / 5, -width() / 5, -height() / 5);
     if (!m_color.isValid()) {
-        painter.drawPixmap(icon, appIconPixmap(AppIconKind::colorReset, colors.ink, icon.width()));
+        const AppIconKind symbol = m_brandMarks ? AppIconKind::block : AppIconKind::colorReset;
+        painter.drawPixmap(icon, appIconPixmap(symbol, colors.ink, icon.width()));
         return;
     }
     if (m_mark > 0) {
-        const QColor mark = relativeLuminance(m_color) > 0.5 ? QColor(0x1A, 0x1D, 0x1C) : QColor(Qt::white);
+        const QColor mark = m_brandMarks       ? brandForeground(m_color)
+            : relativeLuminance(m_color) > 0.5 ? QColor(0x1A, 0x1D, 0x1C)
+                                               : QColor(Qt::white);
         painter.setOpacity(m_mark);
         painter.drawPixmap(icon, appIconPixmap(AppIconKind::check, mark, icon.width()));
     }

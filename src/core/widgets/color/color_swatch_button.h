@@ -22,6 +22,10 @@ public:
     QColor color() const { return m_color; }
     void setChosen(bool chosen);
     bool isChosen() const { return m_chosen; }
+    // A brand colour's look: the chosen colour ringed in the text colour with its check in the brand
+    // foreground, and "no colour" a blocked sign (its ring stays primary).
+    void setBrandMarks(bool brand);
+    bool hasBrandMarks() const { return m_brandMarks; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +34,7 @@ private:
     QColor m_color;
     Shape m_shape;
     bool m_chosen = false;
+    bool m_brandMarks = false;
     // 0 plain, 1 chosen; a preset glides between the two looks.
     double m_mark = 0;
     QVariantAnimation* m_glide = nullptr;

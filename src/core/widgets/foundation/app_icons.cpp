@@ -215,6 +215,16 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("event_available");
     case AppIconKind::pendingActions:
         return QStringLiteral("pending_actions");
+    case AppIconKind::lightMode:
+        return QStringLiteral("light_mode");
+    case AppIconKind::darkMode:
+        return QStringLiteral("dark_mode");
+    case AppIconKind::brightnessAuto:
+        return QStringLiteral("brightness_auto");
+    case AppIconKind::editNote:
+        return QStringLiteral("edit_note");
+    case AppIconKind::notificationsOff:
+        return QStringLiteral("notifications_off");
     }
     return {};
 }

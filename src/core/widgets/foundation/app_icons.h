@@ -112,6 +112,11 @@ enum class AppIconKind {
     call,
     eventAvailable,
     pendingActions,
+    lightMode,
+    darkMode,
+    brightnessAuto,
+    editNote,
+    notificationsOff,
 };
 
 // The registry name of the icon.

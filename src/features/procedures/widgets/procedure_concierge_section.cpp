@@ -4,6 +4,7 @@
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -11,10 +12,14 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/loading_state.h"
 #include "features/procedures/procedure_concierge_editor.h"
 
 #include <QFrame>
@@ -64,7 +69,12 @@ QWidget* conciergeInfoCard(const QString& text, QWidget* parent)
                             .arg(appColors().sage50.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
     row->addWidget(makeWrappedLabel(text, card, "muted"), 1);
+    auto* icon = new QLabel(card);
+    icon->setObjectName(QStringLiteral("conciergeInfoIcon"));
+    icon->setPixmap(iconPixmap(u"save", appColors().inkMuted, 20));
+    row->insertWidget(0, icon, 0, Qt::AlignTop);
     return card;
 }
 
@@ -168,11 +178,9 @@ QWidget* ProcedureConciergeSection::momentPage(const ConciergeMomentDef& moment)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (m_loading) {
-        auto* bar = new QProgressBar(page);
-        bar->setRange(0, 0);
-        bar->setTextVisible(false);
-        bar->setMaximumHeight(4);
-        column->addWidget(bar);
+        auto* spinner = LoadingState::spinner(page);
+        spinner->setObjectName(QStringLiteral("conciergeLoading"));
+        column->addWidget(spinner);
         return page;
     }
     column->addWidget(makeWrappedLabel(moment.title, page, "subtitle"));
@@ -215,6 +223,7 @@ void ProcedureConciergeSection::addAutomationList(QVBoxLayout* column, const Con
     if (!m_inputs.viewOnly && readProvider(procedureConciergeHooksProvider).editAutomation) {
         auto* add = makeOutlinedButton(QStringLiteral("Adicionar automação"), page);
         add->setObjectName(QStringLiteral("conciergeAdd"));
+        add->setIcon(appIcon(AppIconKind::add, currentAccent().primary, 18));
         add->setEnabled(canChange());
         connect(add, &QPushButton::clicked, this, [this, moment] { this->add(moment); });
         column->addWidget(add, 0, Qt::AlignLeft);
@@ -249,14 +258,18 @@ QWidget* ProcedureConciergeSection::automationRow(
     line->addWidget(number);
     auto* texts = new QVBoxLayout;
     const QString name = automation.name.trimmed();
+    // Each on one line, cut with "…": a long name or summary keeps the row's buttons in place.
     auto* title
-        = makeWrappedLabel(name.isEmpty() ? QStringLiteral("Automação ") + QString::number(index + 1) : name, row);
+        = new ElidedLabel(name.isEmpty() ? QStringLiteral("Automação ") + QString::number(index + 1) : name, row);
     title->setObjectName(QStringLiteral("conciergeAutomationName"));
-    title->setStyleSheet(QStringLiteral("border: none;"));
     texts->addWidget(title);
-    auto* summary = makeWrappedLabel(automation.summary(moment), row, "caption");
+    auto* summary = new ElidedLabel(automation.summary(moment), row);
     summary->setObjectName(QStringLiteral("conciergeAutomationSummary"));
-    summary->setStyleSheet(QStringLiteral("border: none;"));
+    // The caption style of the style sheet reaches labels only.
+    QFont small = summary->font();
+    small.setPixelSize(12);
+    summary->setFont(small);
+    summary->setColor(appColors().inkMuted);
     texts->addWidget(summary);
     line->addLayout(texts, 1);
     auto* toggle = new AppSwitch(row);
@@ -300,11 +313,11 @@ QWidget* ProcedureConciergeSection::modeSelector(const ConciergeMomentDef& momen
         segment.onTap = [this, moment, value] { setMode(moment, value); };
         return segment;
     };
-    auto* bar
-        = new AppSegmentedBar({ item(QStringLiteral("Geral da Agenda"), ConfirmMode::agenda, AppIconKind::calendar),
-                                  item(QStringLiteral("Personalizada"), ConfirmMode::own, AppIconKind::draw),
-                                  item(QStringLiteral("Desativada"), ConfirmMode::off, AppIconKind::block) },
-            box);
+    auto* bar = new AppSegmentedBar(
+        { item(QStringLiteral("Geral da Agenda"), ConfirmMode::agenda, AppIconKind::eventAvailable),
+            item(QStringLiteral("Personalizada"), ConfirmMode::own, AppIconKind::editNote),
+            item(QStringLiteral("Desativada"), ConfirmMode::off, AppIconKind::notificationsOff) },
+        box);
     bar->setObjectName(QStringLiteral("conciergeConfirmMode"));
     bar->setEnabled(canChange());
     // "Personalizada" without automations to switch on needs the editor to write the first one.

@@ -9,6 +9,8 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/own_text_color.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "domain/pricing/cents_calculator.h"
@@ -78,6 +80,7 @@ void ProcedurePricingPage::buildControls(QVBoxLayout* column)
         !m_viewOnly));
     m_hospital->setChecked(m_values.hospitalEquivalent);
     connect(m_hospital, &AppSwitch::clicked, this, [this](bool on) { m_values.hospitalEquivalent = on; });
+    column->addWidget(new DividerLine(this));
     column->addWidget(procedureSwitchRow(m_advanced, QStringLiteral("Precificação avançada"),
         QStringLiteral("Decompõe o valor em custos, impostos e taxas."), !m_viewOnly));
     m_advanced->setObjectName(QStringLiteral("procedureAdvancedPricing"));
@@ -88,6 +91,8 @@ void ProcedurePricingPage::buildControls(QVBoxLayout* column)
     });
     m_fee = moneyField(m_values.professionalFeeCents, m_values.costsHidden, !m_viewOnly);
     m_fee->setObjectName(QStringLiteral("procedureProfessionalFee"));
+    // The currency mask writes "R$ " before the digits itself.
+    m_fee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(m_fee, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_values.professionalFeeCents = AppMasks::parseCurrencyCents(text);
         showBreakdown();
@@ -124,9 +129,9 @@ QWidget* ProcedurePricingPage::buildFeePayableLine()
     column->addWidget(m_feePayable);
     auto* summary = new QHBoxLayout;
     summary->setContentsMargins(28, 0, 0, 0);
-    m_feeSummary = new QLabel(line);
+    // One line, cut with "…": a long name or category keeps "Ajustar" beside it.
+    m_feeSummary = new ElidedLabel(QString(), line);
     m_feeSummary->setObjectName(QStringLiteral("procedureFeePayableSummary"));
-    m_feeSummary->setTextFormat(Qt::PlainText);
     summary->addWidget(m_feeSummary, 1);
     m_adjust = makeTextButton(QStringLiteral("Ajustar"), line);
     connect(m_adjust, &QPushButton::clicked, this, [this] { editFeePayable(false); });
@@ -243,6 +248,7 @@ void ProcedurePricingPage::buildBreakdown()
         m_deductionRows.append(row);
         summary->addRow(row);
     }
+    summary->addRow(new DividerLine);
     m_netRow = new PriceRow(QStringLiteral("Valor líquido"), QString(), true);
     m_netRow->setObjectName(QStringLiteral("procedureNetValue"));
     summary->addRow(m_netRow);

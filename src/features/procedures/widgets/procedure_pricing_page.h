@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class ElidedLabel;
+
 class AppChipSelect;
 class AppSwitch;
 class PriceRow;
@@ -57,7 +59,7 @@ private:
     QString m_procedureName;
     QWidget* m_feePayableLine = nullptr;
     QCheckBox* m_feePayable = nullptr;
-    QLabel* m_feeSummary = nullptr;
+    ElidedLabel* m_feeSummary = nullptr;
     QPushButton* m_adjust = nullptr;
     QWidget* m_breakdown = nullptr;
     QVBoxLayout* m_breakdownColumn = nullptr;

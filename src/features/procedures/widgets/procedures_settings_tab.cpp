@@ -192,6 +192,12 @@ void ProceduresSettingsTab::build()
     connect(m_table, &DataTable::sortRequested, this, [this](const QString& key) { sortBy(key); });
     connect(m_table, &DataTable::checkToggled, this, &ProceduresSettingsTab::toggleChecked);
     column->addWidget(m_table, 1);
+    m_filteredEmpty = new EmptyState(QStringLiteral("Nenhuma atividade corresponde aos filtros"),
+        QStringLiteral("Ajuste a busca ou os filtros aplicados."), PageStateIconKind::inbox, body);
+    m_filteredEmpty->setObjectName(QStringLiteral("proceduresFilteredEmpty"));
+    m_filteredEmpty->setIcon(AppIconKind::filterOff);
+    m_filteredEmpty->hide();
+    column->addWidget(m_filteredEmpty, 1);
     m_pager = new RangePager(body);
     m_pager->setObjectName(QStringLiteral("proceduresPager"));
     connect(m_pager, &RangePager::pageRequested, this, &ProceduresSettingsTab::goToPage);
@@ -213,15 +219,19 @@ void ProceduresSettingsTab::resizeEvent(QResizeEvent* event)
 void ProceduresSettingsTab::showLayout()
 {
     const bool narrow = compact();
-    if (m_shownCompact == narrow)
+    const bool filteredNone = m_filters.any() && m_filtered.isEmpty();
+    if (m_shownCompact == narrow && m_shownFilteredNone == filteredNone)
         return;
     m_shownCompact = narrow;
+    m_shownFilteredNone = filteredNone;
     // The cards are made the first time the tab is narrow: most users never see them.
     if (narrow && !m_cards)
         buildCards();
-    m_table->setVisible(!narrow);
+    // Filters that leave nothing say so in place of the rows; the filter bar stays to undo them.
+    m_filteredEmpty->setVisible(filteredNone);
+    m_table->setVisible(!narrow && !filteredNone);
     if (m_cards)
-        m_cards->setVisible(narrow);
+        m_cards->setVisible(narrow && !filteredNone);
 }
 
 // A card per procedure: its colour, name, categories, price and status; the tick and the row's buttons. Placed
@@ -557,6 +567,8 @@ void ProceduresSettingsTab::rebuildHeader()
     if (m_shownHeader == look)
         return;
     m_shownHeader = look;
+    if (m_emptyCreate)
+        m_emptyCreate->setEnabled(!m_busy);
     QList<QWidget*> actions;
     if (canEdit()) {
         auto* create = new AppCreateButton(QStringLiteral("Nova atividade"), AppIconKind::add);
@@ -580,10 +592,14 @@ void ProceduresSettingsTab::rebuildEmptyState()
     auto* empty = new EmptyState(QStringLiteral("Nenhuma atividade cadastrada"),
         write ? QStringLiteral("Adicione atividades para usar em planos de tratamento.")
               : QStringLiteral("Peça ao administrador para cadastrar atividades."));
+    empty->setIconName(QStringLiteral("medical_services"));
+    m_emptyCreate = nullptr;
     if (write) {
         auto* create = new AppCreateButton(QStringLiteral("Nova atividade"), AppIconKind::add);
+        create->setEnabled(!m_busy);
         connect(create, &AppCreateButton::clicked, this, [this] { openForm(std::nullopt, false); });
         empty->setAction(create);
+        m_emptyCreate = create;
     }
     m_scaffold->setEmptyState(empty);
 }
@@ -658,9 +674,8 @@ void ProceduresSettingsTab::showRows()
     const int last = procedureLastPage(count);
     m_pager->setPages(procedureRangeText(drawn, count), drawn, last);
     m_pager->setVisible(last > 1);
-    m_table->setPlaceholderText(m_filters.any()
-            ? QStringLiteral("Nenhuma atividade corresponde aos filtros\nAjuste a busca ou os filtros aplicados.")
-            : QStringLiteral("Nenhuma atividade cadastrada"));
+    m_table->setPlaceholderText(QStringLiteral("Nenhuma atividade cadastrada"));
+    showLayout();
     m_clearFilters->setVisible(m_filters.any());
     rebuildHeader();
     showSelection();

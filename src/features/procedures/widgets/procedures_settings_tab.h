@@ -24,6 +24,7 @@ class AppChipSelect;
 class AppMultiChipSelect;
 class DataCardList;
 class DataTable;
+class EmptyState;
 struct RecordAction;
 class PageScaffold;
 class RangePager;
@@ -137,6 +138,9 @@ private:
     // Made when the tab is first narrow.
     DataCardList* m_cards = nullptr;
     std::optional<bool> m_shownCompact;
+    std::optional<bool> m_shownFilteredNone;
+    EmptyState* m_filteredEmpty = nullptr;
+    QPointer<QWidget> m_emptyCreate;
     RangePager* m_pager = nullptr;
     QPointer<QLineEdit> m_priceEditor;
     std::optional<std::pair<bool, bool>> m_shownRights;

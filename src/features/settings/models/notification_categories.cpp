@@ -8,7 +8,7 @@ const QList<NotificationCategory>& notificationCategories()
         { QStringLiteral("appointment"), QStringLiteral("Consultas"),
             QStringLiteral("Consulta agendada, remarcada ou cancelada na sua agenda."), QStringLiteral("event") },
         { QStringLiteral("team_chat"), QStringLiteral("Chat da equipe"),
-            QStringLiteral("Mensagens, menções e chamadas de atenção nas conversas."), QStringLiteral("groups") },
+            QStringLiteral("Mensagens, menções e chamadas de atenção nas conversas."), QStringLiteral("forum") },
         { QStringLiteral("whatsapp"), QStringLiteral("WhatsApp"),
             QStringLiteral("Mensagens recebidas de pacientes no WhatsApp da clínica."), QStringLiteral("chat") },
         { QStringLiteral("financial"), QStringLiteral("Financeiro"),
@@ -16,7 +16,7 @@ const QList<NotificationCategory>& notificationCategories()
         { QStringLiteral("stock"), QStringLiteral("Estoque"), QStringLiteral("Itens que atingiram o estoque mínimo."),
             QStringLiteral("inventory_2") },
         { QStringLiteral("task"), QStringLiteral("Tarefas"), QStringLiteral("Tarefas atribuídas a você."),
-            QStringLiteral("check_box") },
+            QStringLiteral("task_alt") },
         { QStringLiteral("attention"), QStringLiteral("Chamadas de atenção"),
             QStringLiteral("Quando um gestor chama a sua atenção."), QStringLiteral("campaign") },
     };

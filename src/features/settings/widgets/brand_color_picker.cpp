@@ -1,10 +1,10 @@
 #include "features/settings/widgets/brand_color_picker.h"
 
 #include "core/widgets/color/color_swatch_button.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_prefix.h"
 #include "core/widgets/foundation/flow_layout.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -17,33 +17,28 @@ BrandColorPicker::BrandColorPicker(QWidget* parent)
     auto* flow = new FlowLayout(this, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     m_none = new ColorSwatchButton(QColor(), ColorSwatchButton::Shape::circle, 36, this);
+    m_none->setBrandMarks(true);
     m_none->setToolTip(QStringLiteral("Sem cor da marca"));
     m_none->setAccessibleName(QStringLiteral("Sem cor da marca"));
     connect(m_none, &QAbstractButton::clicked, this, [this] { Q_EMIT colorChosen(std::nullopt); });
     flow->addWidget(m_none);
     for (const QString& hex : brandPalette()) {
         auto* swatch = new ColorSwatchButton(QColor(hex), ColorSwatchButton::Shape::circle, 36, this);
+        swatch->setBrandMarks(true);
         swatch->setToolTip(hex);
         swatch->setAccessibleName(hex);
         connect(swatch, &QAbstractButton::clicked, this, [this, hex] { Q_EMIT colorChosen(hex); });
         flow->addWidget(swatch);
         m_swatches.append(swatch);
     }
-    auto* field = new QWidget(this);
-    field->setFixedWidth(132);
-    auto* row = new QHBoxLayout(field);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    auto* label = new QLabel(QStringLiteral("Hex #"), field);
-    row->addWidget(label);
-    m_hex = new QLineEdit(field);
+    m_hex = new QLineEdit;
     m_hex->setObjectName(QStringLiteral("brandHexField"));
-    m_hex->setAccessibleName(QStringLiteral("Hex"));
     m_hex->setPlaceholderText(QStringLiteral("0f3b50"));
     m_hex->setMaxLength(6);
     m_hex->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-fA-F]{0,6}")), m_hex));
-    label->setBuddy(m_hex);
-    row->addWidget(m_hex, 1);
+    new FieldPrefix(m_hex, QStringLiteral("#"));
+    auto* field = new AppFieldFrame(QStringLiteral("Hex"), m_hex, this);
+    field->setFixedWidth(132);
     connect(m_hex, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<BrandColor> chosen = brandColorFromHexField(text))
             Q_EMIT colorChosen(*chosen);

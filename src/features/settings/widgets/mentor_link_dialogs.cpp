@@ -252,7 +252,7 @@ QCoro::Task<> showMentorDeliverablesDialog(QWidget* context, QString mentorName,
         auto* row = new QHBoxLayout(heading);
         row->setContentsMargins(0, 8, 0, 0);
         auto* icon = new QLabel(heading);
-        icon->setPixmap(iconPixmap(u"description", appColors().inkSoft, 20));
+        icon->setPixmap(iconPixmap(u"folder", appColors().inkSoft, 20));
         row->addWidget(icon);
         QLabel* name = mentorText(readText(folder, u"folder"), QStringLiteral("subtitle"));
         name->setParent(heading);

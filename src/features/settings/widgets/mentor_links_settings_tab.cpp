@@ -11,10 +11,10 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/settings/models/mentor_link_rules.h"
@@ -109,12 +109,9 @@ void MentorLinksSettingsTab::redraw()
         rebuildHeader(owner);
     }
     const bool failed = m_state.status() == LoadStatus::failed;
-    const bool empty = readList(m_state.value().value_or(QJsonObject()), u"links").isEmpty();
     // A failed load shows its error even over links held before.
-    m_scaffold->setStatus(failed  ? PageStatus::error
-            : !m_state.hasValue() ? PageStatus::loading
-            : empty               ? PageStatus::empty
-                                  : PageStatus::data);
+    // No link yet is said inside the rows' card, as one sentence.
+    m_scaffold->setStatus(failed ? PageStatus::error : !m_state.hasValue() ? PageStatus::loading : PageStatus::data);
     m_ownerNote->setVisible(m_state.hasValue() && !owner);
     for (const QPointer<QWidget>& button : std::as_const(m_buttons)) {
         if (button)
@@ -133,11 +130,6 @@ void MentorLinksSettingsTab::rebuildHeader(bool owner)
         m_buttons.append(add);
     }
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
-    auto* empty = new EmptyState(QStringLiteral("Sua clínica ainda não possui vínculos."),
-        owner
-            ? QStringLiteral("Clique em \"Adicionar vínculo\" e informe o código recebido da mentoria ou do parceiro.")
-            : QString());
-    m_scaffold->setEmptyState(empty);
 }
 
 void MentorLinksSettingsTab::rebuildRows()
@@ -149,6 +141,18 @@ void MentorLinksSettingsTab::rebuildRows()
     }
     m_buttons.removeIf([](const QPointer<QWidget>& button) { return button.isNull(); });
     const JsonList links = readList(m_state.value().value_or(QJsonObject()), u"links");
+    if (links.isEmpty() && m_state.hasValue()) {
+        const QString none = QStringLiteral("Sua clínica ainda não possui vínculos.");
+        auto* text = new QLabel(isOwner() ? none
+                    + QStringLiteral(" Clique em \"Adicionar vínculo\" e informe o código recebido da mentoria ou do "
+                                     "parceiro.")
+                                          : none,
+            m_rows);
+        text->setObjectName(QStringLiteral("mentorLinksNone"));
+        text->setWordWrap(true);
+        column->addWidget(text);
+        text->show();
+    }
     for (qsizetype i = 0; i < links.size(); ++i) {
         if (i > 0)
             column->addWidget(new DividerLine(m_rows));
@@ -177,9 +181,12 @@ QWidget* MentorLinksSettingsTab::buildRow(const QJsonObject& link, QWidget* pare
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(6);
     auto* top = new QHBoxLayout;
-    auto* name = new QLabel(mentorNameOf(link), row);
-    name->setTextFormat(Qt::PlainText);
-    name->setProperty("textRole", QStringLiteral("subtitle"));
+    auto* name = new ElidedLabel(mentorNameOf(link), row);
+    // The subtitle style of the style sheet reaches labels only.
+    QFont strong = name->font();
+    strong.setPixelSize(15);
+    strong.setWeight(QFont::DemiBold);
+    name->setFont(strong);
     top->addWidget(name, 1);
     top->addWidget(new StatusBadge(view.badge, view.tone, QIcon(), row));
     column->addLayout(top);
@@ -193,12 +200,13 @@ QWidget* MentorLinksSettingsTab::buildRow(const QJsonObject& link, QWidget* pare
     flow->setContentsMargins(0, 0, 0, 0);
     if (view.deliverables) {
         QPushButton* deliverables = rowButton(QStringLiteral("Ver entregáveis"), buttons);
-        deliverables->setIcon(themedIcon(u"description", appColors().inkSoft));
+        deliverables->setIcon(themedIcon(u"folder", appColors().inkSoft));
         connect(deliverables, &QPushButton::clicked, this, [this, link] { showDeliverables(link); });
         flow->addWidget(deliverables);
     }
     if (owner && !view.revokeLabel.isEmpty()) {
         QPushButton* revoke = rowButton(view.revokeLabel, buttons);
+        revoke->setIcon(themedIcon(u"link_off", appColors().danger));
         revoke->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(appColors().danger.name()));
         connect(revoke, &QPushButton::clicked, this, [this, link] { revokeLink(link); });
         flow->addWidget(revoke);

@@ -95,7 +95,7 @@ PersonalizationSettingsTab::PersonalizationSettingsTab(QWidget* parent)
     column->addWidget(intro);
     column->addWidget(buildExperience(content));
     column->addWidget(buildAppearance(content));
-    auto* link = new SettingsLinkCard(QStringLiteral("local_hospital"), QStringLiteral("Dados cadastrais da clínica"),
+    auto* link = new SettingsLinkCard(appIconName(AppIconKind::building), QStringLiteral("Dados cadastrais da clínica"),
         QStringLiteral("Nome, e-mail, telefone e documento"), content);
     link->setObjectName(QStringLiteral("personalizationClinicDataLink"));
     connect(link, &SettingsLinkCard::clicked, this,
@@ -179,14 +179,16 @@ QWidget* PersonalizationSettingsTab::buildAppearance(QWidget* parent)
 void PersonalizationSettingsTab::showAppearance()
 {
     ThemeModeNotifier& theme = readProvider(themeModeProvider);
-    const auto mode = [&theme](const QString& label, ThemeMode value) {
-        return AppSegmentedItem { label, theme.mode() == value, [&theme, value] { theme.set(value); } };
+    const auto mode = [&theme](const QString& label, ThemeMode value, AppIconKind icon) {
+        return AppSegmentedItem { label, theme.mode() == value, [&theme, value] { theme.set(value); }, icon };
     };
-    m_themeBar->setItems({ mode(QStringLiteral("Claro"), ThemeMode::light),
-        mode(QStringLiteral("Escuro"), ThemeMode::dark), mode(QStringLiteral("Sistema"), ThemeMode::system) });
+    m_themeBar->setItems({ mode(QStringLiteral("Claro"), ThemeMode::light, AppIconKind::lightMode),
+        mode(QStringLiteral("Escuro"), ThemeMode::dark, AppIconKind::darkMode),
+        mode(QStringLiteral("Sistema"), ThemeMode::system, AppIconKind::brightnessAuto) });
     FontFamilyNotifier& font = readProvider(fontFamilyProvider);
     const auto family = [&font](const QString& label, std::optional<QString> value) {
-        return AppSegmentedItem { label, font.family() == value, [&font, value] { font.set(value); } };
+        return AppSegmentedItem { label, font.family() == value, [&font, value] { font.set(value); },
+            AppIconKind::textFields };
     };
     m_fontBar->setItems({ family(QStringLiteral("Padrão"), std::nullopt),
         family(QStringLiteral("Calibri"), QStringLiteral("Calibri")) });

@@ -113,7 +113,7 @@ RecordCardContent WristbandSettingsTab::cardContent() const
         return wristbandIsDefault(printTemplate) ? currentAccent().primary : appColors().inkMuted;
     };
     content.icon = [](const QJsonObject& printTemplate) {
-        return wristbandIsDefault(printTemplate) ? QStringLiteral("star") : QStringLiteral("label");
+        return wristbandIsDefault(printTemplate) ? QStringLiteral("star") : QStringLiteral("badge");
     };
     content.title = [](const QJsonObject& printTemplate) { return wristbandShownName(printTemplate); };
     content.subtitle = [](const QJsonObject& printTemplate) {
@@ -183,6 +183,7 @@ void WristbandSettingsTab::rebuildActions(bool admin, qsizetype count)
     auto* empty = new EmptyState(QStringLiteral("Nenhuma pulseira cadastrada"),
         QStringLiteral("Crie uma pulseira para imprimir na chegada do paciente. Sem modelo, um layout padrão já é "
                        "usado ao imprimir."));
+    empty->setIconName(QStringLiteral("badge"));
     if (admin)
         empty->setAction(createButton(QStringLiteral("Criar")));
     m_scaffold->setEmptyState(empty);
