@@ -150,6 +150,10 @@ TEST_F(ProcedureCompositionTest, AKitOpensToShowItsComponentsAndIsReadOnce)
     ASSERT_TRUE(waitUntil([&shownKit] { return shownKit() != nullptr; })) << "the kit line is a kit card";
     EXPECT_TRUE(service().requestsTo("GET", "/v1/stock/items/si12/kit-components").empty()) << "read only when opened";
     shownKit()->toggle();
+    // A redraw while the components are on their way: the card built again shows them when they come.
+    page->redraw();
+    ASSERT_TRUE(waitUntil([&shownKit] { return shownKit() != nullptr; }));
+    EXPECT_FALSE(shows(shownKit(), QStringLiteral("Não foi possível carregar o conteúdo do kit.")));
     // Late answers (costs, stock) may redraw the page meanwhile, so the card is asked for again each time.
     EXPECT_TRUE(waitUntil([&shownKit] {
         ProcedureKitCard* kit = shownKit();
