@@ -2,6 +2,7 @@
 // quantity, a kit opened to see what it holds, a stock item registered from the picker; and the rules behind.
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -85,6 +86,15 @@ int shownCompositionLines(QWidget* page)
     for (QWidget* line : page->findChildren<QWidget*>(QStringLiteral("compositionLine")))
         shown += line->isVisible() ? 1 : 0;
     return shown;
+}
+
+QLineEdit* shownQuantity(QWidget* page)
+{
+    for (QLineEdit* field : page->findChildren<QLineEdit*>(QStringLiteral("compositionQuantity"))) {
+        if (field->isVisible())
+            return field;
+    }
+    return nullptr;
 }
 
 QWidget* shownTemplateChip(QWidget* page, const QString& name)
@@ -269,4 +279,40 @@ TEST_F(ProcedureCompositionTest, TheStockPickerRegistersANewItemAndOffersTheList
     create->click();
     ASSERT_TRUE(waitUntil([this, reads] { return service().requestsTo("GET", "/v1/stock/items").size() > reads; }))
         << "the items are read again for the picker";
+}
+
+TEST_F(ProcedureCompositionTest, ANarrowTabShortensTheButtonsAndAnEmptiedQuantityStaysEmpty)
+{
+    ProcedureCompositionPage* page = openComposition(QStringLiteral("103"));
+    QPushButton* add = page->addButton();
+    QPushButton* usage = page->templateButton();
+    EXPECT_EQ(add->text(), u"Adicionar insumo ou kit");
+    EXPECT_FALSE(add->icon().isNull());
+    EXPECT_EQ(usage->text(), u"Usar modelo de uso");
+    EXPECT_FALSE(isTextButton(usage));
+    EXPECT_FALSE(usage->icon().isNull());
+    const auto* total = findNamed<QLabel>(page, QStringLiteral("compositionTotal"));
+    EXPECT_TRUE(shows(page, QStringLiteral("Custo de insumos")));
+    EXPECT_TRUE(total->text().startsWith(u"R$")) << "the value alone beside its label: " << total->text().toStdString();
+    grabToPng(m_dialog, "procedure_composition_wide");
+
+    page->resize(400, page->height());
+    EXPECT_EQ(add->text(), u"Adicionar");
+    EXPECT_FALSE(add->icon().isNull());
+    EXPECT_EQ(usage->text(), u"Usar modelo");
+    EXPECT_TRUE(isTextButton(usage));
+    EXPECT_TRUE(usage->icon().isNull());
+    page->resize(600, page->height());
+    EXPECT_FALSE(isTextButton(usage)) << "wide again, outlined again";
+
+    // Emptied, the field reads as 0 and stays empty when the tab is drawn again.
+    auto* quantity = shownQuantity(page);
+    ASSERT_TRUE(quantity);
+    quantity->setFocus();
+    QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(quantity, Qt::Key_Backspace);
+    page->redraw();
+    quantity = shownQuantity(page);
+    ASSERT_TRUE(quantity);
+    EXPECT_EQ(quantity->text(), u"");
 }
