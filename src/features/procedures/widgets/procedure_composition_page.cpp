@@ -206,12 +206,12 @@ ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, 
     m_notes->setPlaceholderText(QStringLiteral("Ex.: IM profundo, dorso glúteo, técnica em Z"));
     m_notes->setReadOnly(m_viewOnly);
     m_notes->setTabChangesFocus(true);
+    keepTextAreaLines(m_notes, 2, 6);
+    keepTextAreaLength(m_notes, 5000);
     auto* notesFrame = new AppFieldFrame(QStringLiteral("Forma de aplicação"), m_notes, this);
     notesFrame->setHelperText(QStringLiteral("Aparece na guia de execução para quem vai aplicar."));
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 5000 characters are kept.
-        m_values.applicationNotes = m_notes->toPlainText().left(5000);
-    });
+    connect(
+        m_notes, &QPlainTextEdit::textChanged, this, [this] { m_values.applicationNotes = m_notes->toPlainText(); });
     column->addWidget(notesFrame);
     column->addStretch(1);
     redraw();
