@@ -288,8 +288,12 @@ TEST_F(ProcedureCategoriesTest, PricingTabSavesWhatWasTypedAndNeverOverAFailedLo
     EXPECT_EQ(cost->text(), u"R$\u00a02,50");
     grabToPng(&window(), "pricing_settings");
     retype(tax, QStringLiteral("6.5"));
+    auto* save = tab->findChild<QPushButton*>(QStringLiteral("pricingSave"));
     click(tab, QStringLiteral("Salvar precificação"));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(save->text().isEmpty()) << "a spinner stands in the label while saving";
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Precificação salva")); }));
+    EXPECT_EQ(save->text(), u"Salvar precificação");
     const auto puts = service().requestsTo("PUT", "/v1/settings/pricing");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts.front().json().toObject(),
