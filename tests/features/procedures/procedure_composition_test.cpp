@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -315,4 +316,14 @@ TEST_F(ProcedureCompositionTest, ANarrowTabShortensTheButtonsAndAnEmptiedQuantit
     quantity = shownQuantity(page);
     ASSERT_TRUE(quantity);
     EXPECT_EQ(quantity->text(), u"");
+}
+
+TEST_F(ProcedureCompositionTest, TheApplicationNotesTakeAtMostFiveThousandCharacters)
+{
+    ProcedureCompositionPage* page = openComposition(QStringLiteral("103"));
+    auto* notes = findNamed<QPlainTextEdit>(page, QStringLiteral("composicao-forma-de-aplicacao"));
+    notes->setFocus();
+    notes->selectAll();
+    notes->insertPlainText(QString(5001, u'a'));
+    EXPECT_EQ(notes->toPlainText().size(), 5000) << "what is shown is what is kept";
 }
