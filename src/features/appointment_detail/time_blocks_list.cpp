@@ -144,7 +144,8 @@ TimeBlocksList::TimeBlocksList(TimeBlocksOwner owner, QWidget* parent)
             : QStringLiteral("Bloqueios para datas específicas (férias, feriados, compromissos únicos)."),
         this);
     intro->setWordWrap(true);
-    intro->setProperty("textRole", QStringLiteral("muted"));
+    intro->setProperty(
+        "textRole", m_owner.kind == TimeBlocksOwner::Kind::room ? QStringLiteral("small") : QStringLiteral("muted"));
     header->addWidget(intro, 1);
     m_create->setParent(this);
     m_create->setObjectName(QStringLiteral("timeBlocksCreate"));

@@ -21,8 +21,10 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -81,6 +83,34 @@ TEST_F(ProcedureCategoriesTest, ShowsTheTreeWithDefaultsAndActions)
     };
     for (const auto& c : defaults)
         EXPECT_EQ(categoryDefaultsText(c.record), c.text);
+}
+
+// The action is a badge in its tone; its menu changes it.
+TEST_F(ProcedureCategoriesTest, TheActionBadgeOpensTheMenuThatChangesTheAction)
+{
+    ProcedureCategoriesTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Harmonização orofacial")); }));
+    QWidget* card = nullptr;
+    for (QWidget* shown : tab->findChildren<QWidget*>(QStringLiteral("categoryCard"))) {
+        if (shown->isVisible() && shows(shown, QStringLiteral("Harmonização orofacial")))
+            card = shown;
+    }
+    ASSERT_TRUE(card);
+    auto* action = card->findChild<QToolButton*>(QStringLiteral("categoryAction"));
+    ASSERT_TRUE(action);
+    const auto* badge = action->findChild<AppBadge*>();
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->label(), u"Execução");
+    EXPECT_EQ(badge->tone(), BadgeTone::success);
+    EXPECT_EQ(action->toolTip(), u"Ação ao concluir agendamento");
+    ASSERT_TRUE(action->menu());
+    const QList<QAction*> entries = action->menu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(0)->text(), u"Execução de Serviço — abre o registro do serviço");
+    entries.at(1)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/settings/procedure-categories/4").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/procedure-categories/4").front().json().toObject(),
+        (QJsonObject { { "post_booking_action", "open_record" } }));
 }
 
 // More cards than the window holds scroll: no card squeezes its lines or its subcategories' buttons away.
@@ -258,8 +288,12 @@ TEST_F(ProcedureCategoriesTest, PricingTabSavesWhatWasTypedAndNeverOverAFailedLo
     EXPECT_EQ(cost->text(), u"R$\u00a02,50");
     grabToPng(&window(), "pricing_settings");
     retype(tax, QStringLiteral("6.5"));
+    auto* save = tab->findChild<QPushButton*>(QStringLiteral("pricingSave"));
     click(tab, QStringLiteral("Salvar precificação"));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(save->text().isEmpty()) << "a spinner stands in the label while saving";
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Precificação salva")); }));
+    EXPECT_EQ(save->text(), u"Salvar precificação");
     const auto puts = service().requestsTo("PUT", "/v1/settings/pricing");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts.front().json().toObject(),

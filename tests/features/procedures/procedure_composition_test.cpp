@@ -2,6 +2,7 @@
 // quantity, a kit opened to see what it holds, a stock item registered from the picker; and the rules behind.
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -87,6 +89,15 @@ int shownCompositionLines(QWidget* page)
     return shown;
 }
 
+QLineEdit* shownQuantity(QWidget* page)
+{
+    for (QLineEdit* field : page->findChildren<QLineEdit*>(QStringLiteral("compositionQuantity"))) {
+        if (field->isVisible())
+            return field;
+    }
+    return nullptr;
+}
+
 QWidget* shownTemplateChip(QWidget* page, const QString& name)
 {
     for (QWidget* chip : page->findChildren<QWidget*>(name)) {
@@ -150,6 +161,10 @@ TEST_F(ProcedureCompositionTest, AKitOpensToShowItsComponentsAndIsReadOnce)
     ASSERT_TRUE(waitUntil([&shownKit] { return shownKit() != nullptr; })) << "the kit line is a kit card";
     EXPECT_TRUE(service().requestsTo("GET", "/v1/stock/items/si12/kit-components").empty()) << "read only when opened";
     shownKit()->toggle();
+    // A redraw while the components are on their way: the card built again shows them when they come.
+    page->redraw();
+    ASSERT_TRUE(waitUntil([&shownKit] { return shownKit() != nullptr; }));
+    EXPECT_FALSE(shows(shownKit(), QStringLiteral("Não foi possível carregar o conteúdo do kit.")));
     // Late answers (costs, stock) may redraw the page meanwhile, so the card is asked for again each time.
     EXPECT_TRUE(waitUntil([&shownKit] {
         ProcedureKitCard* kit = shownKit();
@@ -265,4 +280,50 @@ TEST_F(ProcedureCompositionTest, TheStockPickerRegistersANewItemAndOffersTheList
     create->click();
     ASSERT_TRUE(waitUntil([this, reads] { return service().requestsTo("GET", "/v1/stock/items").size() > reads; }))
         << "the items are read again for the picker";
+}
+
+TEST_F(ProcedureCompositionTest, ANarrowTabShortensTheButtonsAndAnEmptiedQuantityStaysEmpty)
+{
+    ProcedureCompositionPage* page = openComposition(QStringLiteral("103"));
+    QPushButton* add = page->addButton();
+    QPushButton* usage = page->templateButton();
+    EXPECT_EQ(add->text(), u"Adicionar insumo ou kit");
+    EXPECT_FALSE(add->icon().isNull());
+    EXPECT_EQ(usage->text(), u"Usar modelo de uso");
+    EXPECT_FALSE(isTextButton(usage));
+    EXPECT_FALSE(usage->icon().isNull());
+    const auto* total = findNamed<QLabel>(page, QStringLiteral("compositionTotal"));
+    EXPECT_TRUE(shows(page, QStringLiteral("Custo de insumos")));
+    EXPECT_TRUE(total->text().startsWith(u"R$")) << "the value alone beside its label: " << total->text().toStdString();
+    grabToPng(m_dialog, "procedure_composition_wide");
+
+    page->resize(400, page->height());
+    EXPECT_EQ(add->text(), u"Adicionar");
+    EXPECT_FALSE(add->icon().isNull());
+    EXPECT_EQ(usage->text(), u"Usar modelo");
+    EXPECT_TRUE(isTextButton(usage));
+    EXPECT_TRUE(usage->icon().isNull());
+    page->resize(600, page->height());
+    EXPECT_FALSE(isTextButton(usage)) << "wide again, outlined again";
+
+    // Emptied, the field reads as 0 and stays empty when the tab is drawn again.
+    auto* quantity = shownQuantity(page);
+    ASSERT_TRUE(quantity);
+    quantity->setFocus();
+    QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(quantity, Qt::Key_Backspace);
+    page->redraw();
+    quantity = shownQuantity(page);
+    ASSERT_TRUE(quantity);
+    EXPECT_EQ(quantity->text(), u"");
+}
+
+TEST_F(ProcedureCompositionTest, TheApplicationNotesTakeAtMostFiveThousandCharacters)
+{
+    ProcedureCompositionPage* page = openComposition(QStringLiteral("103"));
+    auto* notes = findNamed<QPlainTextEdit>(page, QStringLiteral("composicao-forma-de-aplicacao"));
+    notes->setFocus();
+    notes->selectAll();
+    notes->insertPlainText(QString(5001, u'a'));
+    EXPECT_EQ(notes->toPlainText().size(), 5000) << "what is shown is what is kept";
 }

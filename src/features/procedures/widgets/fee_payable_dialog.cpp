@@ -55,7 +55,7 @@ QCoro::Task<std::optional<FeePayableConfig>> showFeePayableDialog(
     dialog->setObjectName(QStringLiteral("feePayableDialog"));
     auto* explanation = new QLabel(feePayableExplanation(feeCents));
     explanation->setWordWrap(true);
-    explanation->setProperty("textRole", QStringLiteral("muted"));
+    explanation->setProperty("textRole", QStringLiteral("caption"));
     dialog->fields()->addFullWidthField(explanation);
     const QString description = current.description.trimmed();
     auto* name = new QLineEdit(description.isEmpty() ? defaultDescription : description);

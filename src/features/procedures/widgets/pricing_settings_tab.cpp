@@ -15,6 +15,8 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -71,7 +73,7 @@ QWidget* PricingSettingsTab::buildFeesLink(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto* icon = new QLabel(content);
-    icon->setPixmap(appIconPixmap(AppIconKind::payments, appColors().sage700, 24));
+    icon->setPixmap(iconPixmap(u"point_of_sale", appColors().sage700, 24));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -119,6 +121,7 @@ QWidget* PricingSettingsTab::buildBody()
     m_save = makeFilledButton(QStringLiteral("Salvar precificação"));
     m_save->setObjectName(QStringLiteral("pricingSave"));
     connect(m_save, &QPushButton::clicked, this, &PricingSettingsTab::save);
+    m_saveBusy = new BusyButtonIcon(m_save, Qt::white, BusyButtonIcon::Place::label);
     fields->addWidget(m_save, 0, Qt::AlignLeft);
     card->setContent(content);
     column->addWidget(card);
@@ -154,6 +157,7 @@ void PricingSettingsTab::redraw()
     m_cost->setEnabled(editable);
     m_save->setVisible(write);
     m_save->setEnabled(editable);
+    m_saveBusy->setBusy(m_saving);
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar precificação: ") + m_state.error());
     m_scaffold->setStatus(pageStatusOf(m_state, false));

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class PageScaffold;
 class SaveAction;
 
@@ -38,6 +39,7 @@ private:
     QLineEdit* m_cost = nullptr;
     QLabel* m_hour = nullptr;
     QPushButton* m_save = nullptr;
+    BusyButtonIcon* m_saveBusy = nullptr;
     bool m_saving = false;
 };
 

@@ -8,6 +8,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -38,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -50,6 +53,33 @@ bool isSubcategory(const QJsonObject& category)
 {
     const QJsonValue parent = category.value(u"parent_id");
     return !parent.isNull() && !parent.isUndefined();
+}
+
+// The action's badge with a drop-down arrow, opening `menu` when pressed.
+QToolButton* actionMenuBadge(const QJsonValue& action, QMenu* menu)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("categoryAction"));
+    button->setToolTip(QStringLiteral("Ação ao concluir agendamento"));
+    button->setAccessibleName(postBookingLabel(action));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"
+                                         "QToolButton::menu-indicator { image: none; width: 0; }"));
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto* badge = new AppBadge(postBookingLabel(action), postBookingTone(action), {}, button);
+    auto* arrow = new QLabel(button);
+    arrow->setPixmap(iconPixmap(u"keyboard_arrow_down", appColors().inkMuted, 18));
+    for (QWidget* part : { static_cast<QWidget*>(badge), static_cast<QWidget*>(arrow) }) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(part);
+    }
+    button->setFixedSize(row->sizeHint());
+    menu->setParent(button, menu->windowFlags());
+    button->setMenu(menu);
+    return button;
 }
 
 using CategorySave = std::function<QCoro::Task<>(QJsonObject body)>;
@@ -83,7 +113,7 @@ QCoro::Task<bool> promptCategory(QWidget* context, QString title, QJsonObject in
                                     "categoria, com a atividade ainda a definir. A subcategoria sem valor próprio "
                                     "herda o da categoria."));
     hint->setWordWrap(true);
-    hint->setProperty("textRole", QStringLiteral("muted"));
+    hint->setProperty("textRole", QStringLiteral("caption"));
     dialog->fields()->addFullWidthField(hint);
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     auto* saveButton = makeFilledButton(QStringLiteral("Salvar"));
@@ -161,6 +191,7 @@ void ProcedureCategoriesTab::redraw()
     auto* empty = new EmptyState(QStringLiteral("Nenhuma categoria cadastrada"),
         write ? QStringLiteral("Crie categorias e suas subcategorias para organizar as atividades.")
               : QStringLiteral("Peça ao administrador para cadastrar categorias."));
+    empty->setIcon(AppIconKind::sell);
     if (write) {
         auto* create = new AppCreateButton(QStringLiteral("Nova categoria"), AppIconKind::add);
         create->setObjectName(QStringLiteral("categoriesCreateButton"));
@@ -196,22 +227,19 @@ QWidget* ProcedureCategoriesTab::parentCard(const QJsonObject& category, bool wr
     auto* header = new QHBoxLayout;
     auto* name = new QLabel(category.value(u"name").toString());
     name->setTextFormat(Qt::PlainText);
+    name->setProperty("textRole", QStringLiteral("semibold"));
     header->addWidget(name);
     const JsonList children = toJsonList(category.value(u"children").toArray());
     if (!children.isEmpty())
         header->addWidget(new AppBadge(QStringLiteral("%1 sub").arg(children.size()), BadgeTone::neutral));
     const QJsonValue action = category.value(u"post_booking_action");
     if (write) {
-        auto* menuButton = makeTextButton(postBookingLabel(action));
-        menuButton->setObjectName(QStringLiteral("categoryAction"));
-        menuButton->setToolTip(QStringLiteral("Ação ao concluir agendamento"));
-        auto* menu = new QMenu(menuButton);
+        auto* menu = new QMenu;
         connect(menu->addAction(QStringLiteral("Execução de Serviço — abre o registro do serviço")),
             &QAction::triggered, this, [this, category] { setAction(category, QStringLiteral("execute_service")); });
         connect(menu->addAction(QStringLiteral("Prontuário — abre a ficha do paciente")), &QAction::triggered, this,
             [this, category] { setAction(category, QStringLiteral("open_record")); });
-        menuButton->setMenu(menu);
-        header->addWidget(menuButton);
+        header->addWidget(actionMenuBadge(action, menu));
     } else {
         header->addWidget(new AppBadge(postBookingLabel(action), postBookingTone(action)));
     }
@@ -246,7 +274,10 @@ QWidget* ProcedureCategoriesTab::childRow(const QJsonObject& child, bool write)
     row->setObjectName(QStringLiteral("subcategoryRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(24, 0, 0, 0);
-    auto* name = new QLabel(QStringLiteral("↳ ") + child.value(u"name").toString());
+    auto* arrow = new QLabel(row);
+    arrow->setPixmap(iconPixmap(u"subdirectory_arrow_right", appColors().inkMuted, 16));
+    layout->addWidget(arrow);
+    auto* name = new QLabel(child.value(u"name").toString());
     name->setTextFormat(Qt::PlainText);
     layout->addWidget(name);
     if (const std::optional<QString> defaults = categoryDefaultsText(child))

@@ -9,9 +9,13 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/text_area_length.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -35,6 +39,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,7 +109,7 @@ QWidget* templateChip(const QJsonObject& usageTemplate, bool removable, QWidget*
     row->setContentsMargins(8, 2, 4, 2);
     auto* icon = new QLabel(chip);
     icon->setStyleSheet(QStringLiteral("border: none;"));
-    icon->setPixmap(iconPixmap(fromCategory ? u"sell" : u"checklist", appColors().sage600, 16));
+    icon->setPixmap(iconPixmap(fromCategory ? u"category" : u"checklist", appColors().sage600, 16));
     row->addWidget(icon);
     const QString name = usageTemplate.value(u"name").toString();
     auto* label = new QLabel(fromCategory ? name + QStringLiteral(" (da categoria)") : name, chip);
@@ -119,6 +124,30 @@ QWidget* templateChip(const QJsonObject& usageTemplate, bool removable, QWidget*
     return chip;
 }
 
+QWidget* iconAndText(QStringView iconName, const QColor& color, QWidget* texts, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* icon = new QLabel(holder);
+    icon->setObjectName(QStringLiteral("compositionIcon"));
+    icon->setProperty("iconName", iconName.toString());
+    icon->setPixmap(iconPixmap(iconName, color, 22));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    texts->setParent(holder);
+    row->addWidget(texts, 1);
+    return holder;
+}
+
+// Outlined or text look, switched at run time.
+void setButtonLook(QPushButton* button, bool text)
+{
+    button->setProperty("variant", text ? QVariant(QStringLiteral("text")) : QVariant());
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
 } // namespace
 
 ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, bool viewOnly, QWidget* parent)
@@ -129,14 +158,18 @@ ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, 
     setObjectName(QStringLiteral("procedureCompositionPage"));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(8);
-    m_warning = new QFrame(this);
-    m_warning->setObjectName(QStringLiteral("compositionNoStockWarning"));
-    auto* warning = new QVBoxLayout(m_warning);
+    auto* warningCard = new AppSurfaceCard(this);
+    warningCard->setObjectName(QStringLiteral("compositionNoStockWarning"));
+    warningCard->setBorderColor(appColors().danger);
+    auto* warningTexts = new QWidget;
+    auto* warning = new QVBoxLayout(warningTexts);
     warning->setContentsMargins(0, 0, 0, 0);
     warning->addWidget(
-        makeWrappedLabel(QStringLiteral("Este material não vai baixar do estoque"), m_warning, "danger"));
-    m_warningText = makeWrappedLabel(QString(), m_warning);
+        makeWrappedLabel(QStringLiteral("Este material não vai baixar do estoque"), warningTexts, "semibold"));
+    m_warningText = makeWrappedLabel(QString(), warningTexts);
     warning->addWidget(m_warningText);
+    warningCard->setContent(iconAndText(u"warning", appColors().danger, warningTexts, nullptr));
+    m_warning = warningCard;
     column->addWidget(m_warning);
     buildButtons(column);
     m_templates = new QWidget(this);
@@ -154,9 +187,18 @@ ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, 
     m_lines = new QVBoxLayout(lines);
     m_lines->setContentsMargins(0, 0, 0, 0);
     column->addWidget(lines);
-    m_total = new QLabel(this);
+    m_totalRow = new QWidget(this);
+    auto* totalColumn = new QVBoxLayout(m_totalRow);
+    totalColumn->setContentsMargins(0, 0, 0, 0);
+    totalColumn->addWidget(new DividerLine(m_totalRow));
+    auto* totalLine = new QHBoxLayout;
+    totalLine->addWidget(new QLabel(QStringLiteral("Custo de insumos"), m_totalRow), 1);
+    m_total = new QLabel(m_totalRow);
     m_total->setObjectName(QStringLiteral("compositionTotal"));
-    column->addWidget(m_total);
+    m_total->setProperty("textRole", QStringLiteral("semibold"));
+    totalLine->addWidget(m_total);
+    totalColumn->addLayout(totalLine);
+    column->addWidget(m_totalRow);
     column->addWidget(new DividerLine(this));
     buildDosage(column);
     m_notes = new QPlainTextEdit(m_values.applicationNotes, this);
@@ -164,12 +206,12 @@ ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, 
     m_notes->setPlaceholderText(QStringLiteral("Ex.: IM profundo, dorso glúteo, técnica em Z"));
     m_notes->setReadOnly(m_viewOnly);
     m_notes->setTabChangesFocus(true);
+    keepTextAreaLines(m_notes, 2, 6);
+    keepTextAreaLength(m_notes, 5000);
     auto* notesFrame = new AppFieldFrame(QStringLiteral("Forma de aplicação"), m_notes, this);
     notesFrame->setHelperText(QStringLiteral("Aparece na guia de execução para quem vai aplicar."));
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 5000 characters are kept.
-        m_values.applicationNotes = m_notes->toPlainText().left(5000);
-    });
+    connect(
+        m_notes, &QPlainTextEdit::textChanged, this, [this] { m_values.applicationNotes = m_notes->toPlainText(); });
     column->addWidget(notesFrame);
     column->addStretch(1);
     redraw();
@@ -183,6 +225,7 @@ void ProcedureCompositionPage::buildButtons(QVBoxLayout* column)
         return;
     m_add = makeOutlinedButton(QStringLiteral("Adicionar insumo ou kit"), this);
     m_add->setObjectName(QStringLiteral("composicao-adicionar"));
+    m_add->setIcon(themedIcon(u"add", appColors().ink));
     connect(m_add, &QPushButton::clicked, this, &ProcedureCompositionPage::pickFromStock);
     m_useTemplate = makeOutlinedButton(QStringLiteral("Usar modelo de uso"), this);
     m_useTemplate->setObjectName(QStringLiteral("composicao-usar-modelo"));
@@ -197,12 +240,14 @@ void ProcedureCompositionPage::buildButtons(QVBoxLayout* column)
         }
     });
     m_sort = sort;
-    auto* buttons = new QHBoxLayout;
+    // The buttons wrap rather than cut their labels on a narrow tab.
+    auto* holder = new QWidget(this);
+    auto* buttons = new FlowLayout(holder);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(m_add);
     buttons->addWidget(m_useTemplate);
     buttons->addWidget(sort);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addWidget(holder);
 }
 
 void ProcedureCompositionPage::labelButtons()
@@ -212,6 +257,10 @@ void ProcedureCompositionPage::labelButtons()
     const bool wide = width() >= compositionWideFrom;
     m_add->setText(wide ? QStringLiteral("Adicionar insumo ou kit") : QStringLiteral("Adicionar"));
     m_useTemplate->setText(wide ? QStringLiteral("Usar modelo de uso") : QStringLiteral("Usar modelo"));
+    // Narrow, the template button is a plain text button without its icon.
+    m_useTemplate->setIcon(wide ? themedIcon(u"checklist", appColors().ink) : QIcon());
+    if (isTextButton(m_useTemplate) == wide)
+        setButtonLook(m_useTemplate, !wide);
 }
 
 void ProcedureCompositionPage::resizeEvent(QResizeEvent* event)
@@ -347,7 +396,7 @@ void ProcedureCompositionPage::redraw()
     if (m_useTemplate)
         m_useTemplate->setEnabled(loaded);
     m_failure->setVisible(!loaded);
-    m_total->setVisible(loaded);
+    m_totalRow->setVisible(loaded && !m_values.supplies->isEmpty());
     showDosage();
     if (!loaded)
         return;
@@ -355,7 +404,7 @@ void ProcedureCompositionPage::redraw()
     if (supplies.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("Nenhum insumo na composição"));
         none->setProperty("textRole", QStringLiteral("muted"));
-        m_lines->addWidget(none);
+        m_lines->addWidget(iconAndText(u"inventory_2", appColors().inkMuted, none, nullptr));
     }
     for (int index = 0; index < supplies.size(); ++index) {
         const QJsonObject& line = supplies.at(index);
@@ -370,14 +419,18 @@ void ProcedureCompositionPage::showTotal()
 {
     if (!m_values.supplies)
         return;
-    m_total->setText(QStringLiteral("Custo de insumos: ")
-        + moneyFromCents(compositionCostCents(*m_values.supplies), QStringLiteral("—"), m_values.costsHidden));
+    m_total->setText(
+        moneyFromCents(compositionCostCents(*m_values.supplies), QStringLiteral("—"), m_values.costsHidden));
 }
 
 QWidget* ProcedureCompositionPage::lineRow(int index, const QJsonObject& line)
 {
+    auto* card = new AppSurfaceCard;
+    card->setObjectName(QStringLiteral("compositionLine"));
+    card->setPadding({ 12, 8, 12, 8 });
+    // As tall as its content: a long composition scrolls rather than squeezes its cards.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("compositionLine"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
@@ -395,7 +448,8 @@ QWidget* ProcedureCompositionPage::lineRow(int index, const QJsonObject& line)
     layout->addLayout(texts, 1);
     if (!m_viewOnly)
         layout->addWidget(lineActions(index, quantityOf(line), row));
-    return row;
+    card->setContent(row);
+    return card;
 }
 
 QWidget* ProcedureCompositionPage::kitRow(int index, const QJsonObject& line)
@@ -429,8 +483,10 @@ QWidget* ProcedureCompositionPage::lineActions(int index, double quantity, QWidg
     field->setFixedWidth(56);
     field->setAlignment(Qt::AlignCenter);
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), field));
-    const QString typed = m_typed.value(index);
-    field->setText(!typed.isNull() && typedSupplyQuantity(typed) == quantity ? typed : formatCompositionQty(quantity));
+    // An emptied field stays empty: it reads as 0 as well.
+    const auto typed = m_typed.constFind(index);
+    field->setText(
+        typed != m_typed.cend() && typedSupplyQuantity(*typed) == quantity ? *typed : formatCompositionQty(quantity));
     connect(field, &QLineEdit::textEdited, this, [this, index](const QString& text) { typeQuantity(index, text); });
     auto* more = new AppIconButton(AppIconKind::add, QStringLiteral("Aumentar"), actions);
     connect(more, &QAbstractButton::clicked, this, [this, index, quantity] { setQuantity(index, quantity + 1); });
@@ -486,7 +542,8 @@ void ProcedureCompositionPage::pickFromStock()
         if (!line.value(u"stock_item_id").isString() && !line.value(u"stock_item_id").isDouble())
             continue;
         if (const std::optional<QString> id = jsonIdAsString(line.value(u"stock_item_id")))
-            options.initial.append({ *id, stockThousandthsOf(quantityOf(line)).value_or(1000) });
+            options.initial.append(
+                { *id, stockThousandthsOf(decimalFromJson(line.value(u"quantity")).value_or(1)).value_or(1000) });
     }
     // A new item needs a category and a unit to be registered with.
     if (!m_choices.categories.isEmpty() && !m_choices.units.isEmpty())

@@ -94,6 +94,7 @@ private:
     QWidget* m_sort = nullptr;
     QWidget* m_templates = nullptr;
     QVBoxLayout* m_lines = nullptr;
+    QWidget* m_totalRow = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_failure = nullptr;
     QPlainTextEdit* m_notes = nullptr;

@@ -1,16 +1,21 @@
 #include "features/procedures/widgets/procedure_kit_card.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/procedures/models/composition_lines.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,8 +39,12 @@ ProcedureKitCard::ProcedureKitCard(QString name, QString summary, double quantit
     , m_memory(std::move(memory))
 {
     setObjectName(QStringLiteral("procedureKitCard"));
+    m_memory->shownBy = this;
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 4, 0, 4);
+    // The card's surface is painted under the children: room for its shadow and padding.
+    const QMargins shadow = AppSurfaceCard::shadowMargins;
+    column->setContentsMargins(shadow.left() + 12, shadow.top() + 8, shadow.right() + 12, shadow.bottom() + 8);
     column->setSpacing(4);
     m_top = new QHBoxLayout;
     auto* header = new QWidget(this);
@@ -44,18 +53,23 @@ ProcedureKitCard::ProcedureKitCard(QString name, QString summary, double quantit
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
-    auto* title = makeWrappedLabel(name, header);
-    title->setWordWrap(false);
-    titleRow->addWidget(title);
+    auto* title = new ElidedLabel(name, header);
+    title->setObjectName(QStringLiteral("procedureKitName"));
+    title->setColor(appColors().ink);
+    titleRow->addWidget(title, 1);
     titleRow->addWidget(new AppBadge(QStringLiteral("KIT"), BadgeTone::sage, {}, header));
     m_expand = new AppIconButton(AppIconKind::expandMore, QStringLiteral("Ver conteúdo do kit"), header);
     m_expand->setObjectName(QStringLiteral("procedureKitToggle"));
+    m_expand->setIconColor(currentAccent().primary);
     connect(m_expand, &QAbstractButton::clicked, this, &ProcedureKitCard::toggle);
     titleRow->addWidget(m_expand);
-    titleRow->addStretch(1);
     headerColumn->addLayout(titleRow);
-    auto* line = makeWrappedLabel(summary, header, "caption");
+    auto* line = new ElidedLabel(summary, header);
     line->setObjectName(QStringLiteral("procedureKitSummary"));
+    line->setColor(appColors().inkMuted);
+    QFont small = line->font();
+    small.setPixelSize(12);
+    line->setFont(small);
     headerColumn->addWidget(line);
     header->setCursor(Qt::PointingHandCursor);
     header->installEventFilter(this);
@@ -80,30 +94,28 @@ void ProcedureKitCard::toggle()
 {
     m_memory->expanded = !m_memory->expanded;
     showContent();
-    if (m_memory->expanded && !m_memory->components && !m_loading)
+    if (m_memory->expanded && !m_memory->components && !m_memory->loading)
         load();
 }
 
+// Ends on whichever card shows the line by then: the page may have been redrawn meanwhile.
 QCoro::Task<> ProcedureKitCard::load()
 {
-    QPointer<ProcedureKitCard> self(this);
-    m_loading = true;
-    m_failed = false;
+    const std::shared_ptr<ProcedureKitCardMemory> memory = m_memory;
+    memory->loading = true;
+    memory->failed = false;
     showContent();
     try {
         auto task = m_loader();
         JsonList components = co_await std::move(task);
-        if (!self)
-            co_return;
-        m_memory->components = std::move(components);
+        memory->components = std::move(components);
     } catch (...) {
         // The card says so and offers to try again; no notice.
-        if (!self)
-            co_return;
-        m_failed = true;
+        memory->failed = true;
     }
-    m_loading = false;
-    showContent();
+    memory->loading = false;
+    if (memory->shownBy)
+        memory->shownBy->showContent();
 }
 
 void ProcedureKitCard::showContent()
@@ -122,7 +134,7 @@ void ProcedureKitCard::showContent()
     if (!m_memory->expanded)
         return;
     m_contentColumn->addWidget(new DividerLine(m_content));
-    if (m_loading) {
+    if (m_memory->loading) {
         m_contentColumn->addWidget(
             makeWrappedLabel(QStringLiteral("Carregando conteúdo do kit..."), m_content, "caption"));
         auto* bar = new QProgressBar(m_content);
@@ -132,7 +144,7 @@ void ProcedureKitCard::showContent()
         m_contentColumn->addWidget(bar);
         return;
     }
-    if (m_failed || !m_memory->components) {
+    if (m_memory->failed || !m_memory->components) {
         m_contentColumn->addWidget(
             makeWrappedLabel(QStringLiteral("Não foi possível carregar o conteúdo do kit."), m_content, "danger"));
         auto* retry = makeTextButton(QStringLiteral("Tentar novamente"), m_content);
@@ -186,6 +198,12 @@ void ProcedureKitCard::placeActions()
         m_top->addWidget(m_actions);
     else
         m_under->addWidget(m_actions, 0, Qt::AlignRight);
+}
+
+void ProcedureKitCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintRestingSurfaceCard(painter, rect(), devicePixelRatioF());
 }
 
 void ProcedureKitCard::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -17,12 +18,18 @@ namespace oravela {
 
 class AppIconButton;
 
+class ProcedureKitCard;
+
 // What a kit card keeps across the redraws of its composition: whether it is open and the components it
-// read, so a card opened once is not asked again.
+// read, so a card opened once is not asked again. A read begun by a card that a redraw replaced ends on
+// the card that shows the line now.
 struct ProcedureKitCardMemory
 {
     bool expanded = false;
+    bool loading = false;
+    bool failed = false;
     std::optional<JsonList> components;
+    QPointer<ProcedureKitCard> shownBy;
 };
 
 // A composition line whose stock item is a kit: its name, "KIT", the line's summary and controls, and,
@@ -39,11 +46,12 @@ public:
         std::shared_ptr<ProcedureKitCardMemory> memory, QWidget* parent = nullptr);
 
     bool isExpanded() const { return m_memory->expanded; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_memory->loading; }
     void toggle();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,8 +63,6 @@ private:
     Loader m_loader;
     QWidget* m_actions;
     std::shared_ptr<ProcedureKitCardMemory> m_memory;
-    bool m_loading = false;
-    bool m_failed = false;
     bool m_wide = true;
     QWidget* m_header = nullptr;
     QBoxLayout* m_top = nullptr;

@@ -75,7 +75,7 @@ RoomScheduleTab::RoomScheduleTab(RoomWeeklySchedule& schedule, QWidget* parent)
                                             "para almoço, pausa ou fechamento."),
         page);
     intro->setWordWrap(true);
-    intro->setProperty("textRole", QStringLiteral("muted"));
+    intro->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(intro);
     column->addWidget(m_editor);
     column->addStretch(1);
