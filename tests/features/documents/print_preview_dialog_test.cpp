@@ -120,7 +120,7 @@ protected:
 
     void remember(const QString& kind, const QString& id)
     {
-        (void)readProvider(preferencesProvider).setValue(QStringLiteral("print_template_memory_v1:1:1:") + kind, id);
+        (void)readProvider(preferencesProvider).setValue(QStringLiteral("print_template_memory_v1:") + kind, id);
     }
 
     QList<std::optional<QString>> asked;
@@ -195,10 +195,20 @@ TEST_F(PrintPreviewTest, ChoosingATemplateGeneratesAgainAndRemembersIt)
     ASSERT_TRUE(chooseOption(dialog->templateField(), QStringLiteral("Timbrado")));
     ASSERT_TRUE(settled(dialog));
     EXPECT_EQ(asked, (QList<std::optional<QString>> { std::nullopt, QStringLiteral("504") }));
-    EXPECT_EQ(readProvider(preferencesProvider).text(QStringLiteral("print_template_memory_v1:1:1:receipt")),
+    EXPECT_EQ(readProvider(preferencesProvider).text(QStringLiteral("print_template_memory_v1:receipt")),
         QStringLiteral("504"));
     EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("printPreviewPdf")));
     dialog->reject();
+    waitUntil([this] { return running->isReady(); });
+
+    // The memory belongs to this computer, not to a login: another user of another clinic meets the same choice.
+    changeUser(QJsonObject { { "id", 9999 }, { "current_tenant_id", "9999" } });
+    asked.clear();
+    DocumentPrintPreviewDialog* again = open(options);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(asked, (QList<std::optional<QString>> { QStringLiteral("504") }));
+    EXPECT_EQ(again->selectedTemplateId(), QStringLiteral("504"));
+    again->reject();
 }
 
 TEST_F(PrintPreviewTest, WithoutMemoryTheClinicDefaultIsNotRemembered)
