@@ -376,6 +376,7 @@ void DocumentPrintPreviewDialog::buildBody(QBoxLayout* layout)
         previewLoadingPage(m_options.loadingLabel.value_or(QStringLiteral("Montando a prévia do documento…")),
             m_options.loadingHint.value_or(QStringLiteral("Leva alguns segundos."))));
     auto* error = new ErrorState(QString(), m_previewStack);
+    error->setIcon(PageStateIconKind::error);
     connect(error, &ErrorState::retryRequested, this, &DocumentPrintPreviewDialog::regenerate);
     m_previewStack->addWidget(error);
     m_errorLabel = error->findChild<QLabel*>(QStringLiteral("pageStateMessage"));

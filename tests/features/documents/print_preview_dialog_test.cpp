@@ -9,6 +9,7 @@
 #include "core/storage/system_file_opener.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_print_preview_dialog.h"
 
@@ -267,6 +268,12 @@ TEST_F(PrintPreviewTest, AFailedGenerationShowsItsReasonAndKeepsTheEarlierPdf)
     ASSERT_TRUE(settled(dialog));
     EXPECT_EQ(dialog->errorText(), QStringLiteral("O modelo não abriu."));
     EXPECT_TRUE(shows(dialog, QStringLiteral("O modelo não abriu.")));
+    const auto* failure = dialog->findChild<ErrorState*>();
+    ASSERT_TRUE(failure && failure->isVisible());
+    const auto* mark = failure->findChild<QLabel*>(QStringLiteral("pageStateIcon"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->property("iconName").toString(), QStringLiteral("error"))
+        << "a document failure, not the network's";
     EXPECT_FALSE(QFile::exists(firstFile)) << "a new generation drops the old preview file";
     EXPECT_TRUE(save->isEnabled() && print->isEnabled()) << "the earlier PDF can still be saved and printed";
     grabToPng(dialog, "print_preview_error");
