@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 
@@ -34,17 +35,14 @@ QWidget* variablePanelRow(const VariablePanelRow& row, bool searching)
     label->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
     texts->addWidget(label);
     if (!row.example.isEmpty() || row.unavailable) {
-        auto* example = new QLabel(widget);
-        example->setTextFormat(Qt::PlainText);
-        example->setProperty("textRole", QStringLiteral("caption"));
-        if (row.unavailable) {
-            example->setText(QStringLiteral("Sem dado no cadastro"));
-            QFont italic = example->font();
-            italic.setItalic(true);
-            example->setFont(italic);
-        } else {
-            example->setText(example->fontMetrics().elidedText(row.example, Qt::ElideRight, 300));
-        }
+        // One line, cut with "…" at whatever width the row has.
+        auto* example = new ElidedLabel(row.unavailable ? QStringLiteral("Sem dado no cadastro") : row.example, widget);
+        example->setObjectName(QStringLiteral("variableExample"));
+        example->setColor(appColors().inkMuted);
+        QFont small = example->font();
+        small.setPixelSize(12);
+        small.setItalic(row.unavailable);
+        example->setFont(small);
         texts->addWidget(example);
     }
     layout->addLayout(texts, 1);
@@ -100,6 +98,7 @@ VariablePanel::VariablePanel(std::optional<VariableValues> values, bool disableE
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("variableRows"));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pickRow(m_list->row(item)); });
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { pickRow(m_list->row(item)); });
     layout->addWidget(m_list, 1);
@@ -128,7 +127,8 @@ void VariablePanel::redraw()
     for (const VariablePanelRow& row : std::as_const(m_rows)) {
         auto* item = new QListWidgetItem(m_list);
         QWidget* widget = variablePanelRow(row, searching);
-        item->setSizeHint(widget->sizeHint());
+        // As wide as the list (the example gives way), as tall as the row.
+        item->setSizeHint(QSize(0, widget->sizeHint().height()));
         if (row.unavailable)
             item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
         m_list->setItemWidget(item, widget);
