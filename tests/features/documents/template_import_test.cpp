@@ -6,6 +6,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/files/file_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "features/documents/document_template_import_dialog.h"
 #include "features/documents/models/prescription_medications_controller.h"
 #include "features/documents/models/template_import.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -323,20 +325,34 @@ TEST_F(TopicEditorTest, NothingIsSavedAfterAFailedLoad)
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/documents/103").empty());
 }
 
-// An answer the client cannot read is told like any refusal, and the editor is given back for another try
-// instead of staying locked as "Salvando…".
+// While it saves, the button keeps its label with a turning ring for its icon and nothing can be closed; an
+// answer the client cannot read is told like any refusal, and the editor is given back for another try.
 TEST_F(TopicEditorTest, AnUnreadableSaveAnswerIsToldAndTheEditorIsGivenBack)
 {
-    service().replace("PUT", "/v1/documents/103", FakeAnswer::json(QJsonArray {}));
+    service().replace(
+        "PUT", "/v1/documents/103", FakeAnswer::json(QJsonArray {}).after(std::chrono::milliseconds(400)));
     TopicTemplateInputs inputs;
     inputs.templateId = QStringLiteral("103");
     TopicTemplateEditor* editor = open(std::move(inputs));
-    editor->save();
+    auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("topicSave"));
+    ASSERT_TRUE(saveButton);
+    ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
+    ASSERT_TRUE(editor->isSaving());
+    auto* ring = saveButton->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isBusy());
+    EXPECT_EQ(saveButton->text(), QStringLiteral("Salvar modelo"));
+    EXPECT_FALSE(saveButton->isEnabled());
+    const auto* closeButton = editor->findChild<QToolButton*>();
+    ASSERT_TRUE(closeButton && closeButton->toolTip() == u"Fechar");
+    EXPECT_FALSE(closeButton->isEnabled()) << "no leaving while the save runs";
+    grabToPng(editor, "topic_template_editor_saving");
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_TRUE(notices().first().contains(u"a resposta do servidor não chegou inteira"))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(editor->isSaving());
-    EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("topicSave"))->isEnabled());
+    EXPECT_FALSE(ring->isBusy());
+    EXPECT_TRUE(saveButton->isEnabled());
     EXPECT_TRUE(editor->nameField()->isEnabled());
     EXPECT_EQ(closed, 0);
 }
