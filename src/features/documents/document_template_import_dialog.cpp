@@ -208,13 +208,6 @@ QCoro::Task<> DocumentTemplateImportDialog::readFiles()
     showStep(Step::reading);
     int failures = 0;
     for (const ChosenFile& file : *files) {
-        if (file.bytes.size() > template_import::maxFileBytes) {
-            ++failures;
-            AppNotice::error(this,
-                QStringLiteral("O arquivo ") + file.name
-                    + QStringLiteral(" passa de 20 MB e não foi enviado. Divida o PDF e tente de novo."));
-            continue;
-        }
         m_readingLabel->setText(QStringLiteral("Lendo ") + file.name + QStringLiteral("..."));
         try {
             auto read = readProvider(documentApiProvider).extractDocumentTemplates(file.bytes, file.name);

@@ -216,15 +216,18 @@ TEST_F(TemplateImportTest, WhenEveryCreateFailsTheReviewStays)
     EXPECT_EQ(waitForTask(std::move(*running)), std::nullopt);
 }
 
-TEST_F(TemplateImportTest, AFileAboveTheLimitIsNotSent)
+// The client sets no size of its own: a large PDF goes to the reader, and a refusal is told in the service's words.
+TEST_F(TemplateImportTest, ALargeFileIsSentAndTheServicesRefusalIsToldInItsWords)
 {
-    paths = { writeFile("enorme.pdf", QByteArray("%PDF") + QByteArray(template_import::maxFileBytes, ' ')) };
+    service().replace("POST", "/v1/documents/extract-templates",
+        FakeAnswer::json(QJsonObject { { "message", "O PDF passa do tamanho que eu consigo ler." } }, 413));
+    paths = { writeFile("enorme.pdf", QByteArray("%PDF") + QByteArray(21 * 1024 * 1024, ' ')) };
     DocumentTemplateImportDialog* dialog = open();
     ASSERT_TRUE(click(dialog, QStringLiteral("Escolher PDF")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
-    EXPECT_TRUE(notices().first().startsWith(u"O arquivo enorme.pdf passa de 20 MB"));
-    EXPECT_TRUE(service().requestsTo("POST", "/v1/documents/extract-templates").empty());
-    EXPECT_EQ(dialog->step(), DocumentTemplateImportDialog::Step::intro);
+    EXPECT_EQ(notices().first(), QStringLiteral("O PDF passa do tamanho que eu consigo ler."));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents/extract-templates").size(), 1u);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->step() == DocumentTemplateImportDialog::Step::intro; }));
     dialog->reject();
 }
 
