@@ -4,9 +4,11 @@
 
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/file_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/documents/document_template_import_dialog.h"
 #include "features/documents/models/prescription_medications_controller.h"
 #include "features/documents/models/template_import.h"
@@ -187,7 +189,17 @@ TEST_F(TemplateImportTest, ReadsTwoFilesWhereTheFirstFailsAndCreatesWhatWasCheck
     EXPECT_EQ(dialog->createButton()->text(), QStringLiteral("Criar 2 modelos"));
     dialog->setSelected(1, true);
     EXPECT_EQ(dialog->createButton()->text(), QStringLiteral("Criar 2 modelos")) << "two prescriptions merge into one";
+    // Each block's name is a labelled field and its text at most four lines.
+    const QList<AppFieldFrame*> nameFrames = dialog->findChildren<AppFieldFrame*>();
+    EXPECT_EQ(nameFrames.size(), 3);
+    for (AppFieldFrame* frame : nameFrames)
+        EXPECT_TRUE(shows(frame, QStringLiteral("Nome do modelo")));
+    for (const ElidedLabel* body : dialog->findChildren<ElidedLabel*>(QStringLiteral("importBlockBody")))
+        EXPECT_LE(body->height(), body->fontMetrics().height() * 4 + 1) << body->text().toStdString();
     dialog->create();
+    auto* ring = dialog->createButton()->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isBusy()) << "a turning ring in place of the check while the templates are created";
     ASSERT_TRUE(waitUntil([this] { return running->isReady(); }));
     EXPECT_EQ(waitForTask(std::move(*running)), 2);
     const std::vector<QJsonObject> bodies = createdBodies();
