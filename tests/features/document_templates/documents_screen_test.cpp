@@ -544,6 +544,10 @@ TEST_F(DocumentsScreenTest, ATemplateGoesToTheTrashComesBackOrGoesForGood)
         QTest::mouseClick(
             trashRow(title, "trashedTemplateRow")->findChild<QWidget*>("trashDeleteForGood"), Qt::LeftButton);
     };
+    const auto* eraseButton
+        = trashRow("Modelo antigo de receita", "trashedTemplateRow")->findChild<AppIconButton*>("trashDeleteForGood");
+    ASSERT_TRUE(eraseButton);
+    EXPECT_EQ(eraseButton->iconName(), QStringLiteral("delete_forever"));
     answers().answerNext(confirmDialogKey, false);
     forGood("Modelo antigo de receita");
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
