@@ -22,6 +22,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,39 @@ TEST_F(DocumentFormTest, NarrowFormsShortenTheButtons)
             grabToPng(&window(), QStringLiteral("document_form_narrow"));
         resizeWindow(1366, 768);
     }
+}
+
+// Under 600 px the folder sits above the viewers with the variable menu under them at the right, and the form
+// keeps to the width it is given; from 600 px the three share a row.
+TEST_F(DocumentFormTest, NarrowFormsStackTheFolderAboveTheViewers)
+{
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("101"));
+    auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("documentFormScroll"));
+    auto* folder = screen->findChild<QWidget*>(QStringLiteral("documentFolder"));
+    auto* viewers = screen->findChild<QWidget*>(QStringLiteral("documentViewersArea"));
+    auto* variables = screen->findChild<QWidget*>(QStringLiteral("documentVariableMenu"));
+    ASSERT_TRUE(scroll && folder && viewers && variables);
+    const auto top = [scroll](const QWidget* w) { return w->mapTo(scroll->widget(), QPoint(0, 0)).y(); };
+    const auto right = [scroll](const QWidget* w) { return w->mapTo(scroll->widget(), QPoint(w->width(), 0)).x(); };
+    for (const int width : { 1000, 560, 400 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 768);
+        settleLayouts();
+        const int available = scroll->viewport()->width();
+        const bool stacked = available < 600;
+        EXPECT_LE(scroll->widget()->width(), available) << "no part of the form is held wider than its room";
+        if (stacked) {
+            EXPECT_GE(top(viewers), top(folder) + folder->height());
+            EXPECT_GE(top(variables), top(viewers) + viewers->height());
+            EXPECT_GE(right(variables), scroll->widget()->width() - 16) << "at the right";
+        } else {
+            EXPECT_EQ(top(viewers), top(folder));
+            EXPECT_EQ(top(variables), top(folder));
+        }
+        if (width == 400)
+            grabToPng(&window(), QStringLiteral("document_form_stacked"));
+    }
+    resizeWindow(1366, 768);
 }
 
 TEST_F(DocumentFormTest, LeavingWithUnsavedChangesAsksFirst)
