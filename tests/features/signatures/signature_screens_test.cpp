@@ -15,7 +15,9 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/files/pdf_preview_view.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/resizable_split_row.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -399,6 +401,27 @@ TEST_F(SignatureScreensTest, TheRequestViewShowsTheSignedFileItsLinksAndNoDelete
     EXPECT_EQ(findNamed<QWidget>(view, "signatureFormDelete"), nullptr);
     settleLayouts();
     grabToPng(&window(), "signature_view_1366");
+    view->close();
+
+    // Beside the details the preview row is 760 high; on a narrow page the preview goes under them, 560 high.
+    service().replace("GET", "/v1/files/sig-pdf-1-signed/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.example/sig-pdf-1-signed.pdf" } }));
+    view = show(new DigitalSignatureFormScreen({ QString("sig-1") }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    settleLayouts();
+    const auto* row = view->findChild<ResizableSplitRow*>();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isSideBySide());
+    EXPECT_EQ(row->height(), 760);
+    resizeWindow(800, 900);
+    settleLayouts();
+    ASSERT_TRUE(waitUntil([row] { return !row->isSideBySide(); }));
+    settleLayouts();
+    const auto* preview = row->findChild<PdfPreviewView*>();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->height(), 560);
+    grabToPng(&window(), "signature_view_800");
+    resizeWindow(1366, 768);
     view->close();
 
     // A pending request offers deleting it; the refused one with a link says it has no preview.

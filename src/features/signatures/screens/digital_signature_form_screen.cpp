@@ -32,14 +32,27 @@
 #include "features/signatures/widgets/signature_request_details.h"
 #include "features/signatures/widgets/signature_source_picker.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
+
+constexpr int previewRowHeight = 760;
+constexpr int stackedPreviewHeight = 560;
+
+SplitRowSettings previewRowSettings()
+{
+    return SplitRowSettings {
+        .initialFraction = 0.42, .minFraction = 0.3, .maxFraction = 0.6, .gap = 16, .breakpoint = 900
+    };
+}
 
 QString signatureFormIdOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
@@ -195,16 +208,39 @@ void DigitalSignatureFormScreen::build()
 {
     QWidget* info = buildInfo();
     QWidget* body = info;
+    m_previewRow = nullptr;
+    m_info = info;
     // Only an address the service's own storage gave is previewed.
     if (m_previewAddress && openableLink(*m_previewAddress)) {
         auto* preview = makeRemotePdfPreview(*m_previewAddress, nullptr);
-        preview->setMinimumHeight(560);
-        body = new ResizableSplitRow(info, preview,
-            SplitRowSettings {
-                .initialFraction = 0.42, .minFraction = 0.3, .maxFraction = 0.6, .gap = 16, .breakpoint = 900 });
-        body->setMinimumHeight(560);
+        m_previewRow = new ResizableSplitRow(info, preview, previewRowSettings());
+        m_previewRow->installEventFilter(this);
+        body = m_previewRow;
     }
     m_scaffold->setContent(new WideContentCap(body));
+}
+
+bool DigitalSignatureFormScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_previewRow && event->type() == QEvent::Resize)
+        fitPreviewRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Side by side the row is 760 high (taller only when the details need it); stacked, the preview under the
+// details is 560 high.
+void DigitalSignatureFormScreen::fitPreviewRow()
+{
+    const int width = m_previewRow->width();
+    const auto infoHeight = [this](int at) {
+        return m_info->hasHeightForWidth() ? m_info->heightForWidth(at) : m_info->sizeHint().height();
+    };
+    const int height = m_previewRow->isSideBySide()
+        ? std::max(previewRowHeight,
+            infoHeight(int(ResizableSplitRow::leftWidthFor(width, m_previewRow->fraction(), previewRowSettings()))))
+        : infoHeight(width) + previewRowSettings().gap + stackedPreviewHeight;
+    if (m_previewRow->height() != height)
+        m_previewRow->setFixedHeight(height);
 }
 
 QWidget* DigitalSignatureFormScreen::buildInfo()

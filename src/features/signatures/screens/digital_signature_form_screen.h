@@ -16,6 +16,7 @@ namespace oravela {
 class PageHeader;
 class PageScaffold;
 class PatientPickerField;
+class ResizableSplitRow;
 class SignatureSourcePicker;
 
 struct DigitalSignatureFormInputs
@@ -50,6 +51,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct PreparedDocument
@@ -62,6 +64,7 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> loadRequest();
     void build();
+    void fitPreviewRow();
     void rebuildHeader();
     QWidget* buildInfo();
     void fillTitleIfEmpty(const QString& candidate);
@@ -89,6 +92,8 @@ private:
     std::optional<QString> m_previewAddress;
     std::optional<PreparedDocument> m_prepared;
     PageScaffold* m_scaffold = nullptr;
+    ResizableSplitRow* m_previewRow = nullptr;
+    QWidget* m_info = nullptr;
     QLineEdit* m_title = nullptr;
     PatientPickerField* m_patient = nullptr;
     SignatureSourcePicker* m_sources = nullptr;
