@@ -20,6 +20,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/files/pdf_preview_view.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -289,6 +290,7 @@ QWidget* DigitalSignatureFormScreen::buildInfo()
     rows->addWidget(m_sources);
     m_create = makeFilledButton(QStringLiteral("Criar solicitação"), column);
     m_create->setObjectName(QStringLiteral("signatureCreate"));
+    m_createRing = new BusyButtonIcon(m_create, Qt::white, BusyButtonIcon::Place::label);
     connect(m_create, &QPushButton::clicked, this, [this] { save(); });
     rows->addWidget(m_create, 0, Qt::AlignLeft);
     rows->addStretch(1);
@@ -309,7 +311,7 @@ void DigitalSignatureFormScreen::setBusy(bool busy, bool uploading)
         m_sources->setBusy(busy);
     if (m_create) {
         m_create->setEnabled(!busy);
-        m_create->setText(busy ? QStringLiteral("Criando…") : QStringLiteral("Criar solicitação"));
+        m_createRing->setBusy(busy);
     }
     if (m_patient)
         m_patient->setEnabled(!busy && !m_inputs.requestId);

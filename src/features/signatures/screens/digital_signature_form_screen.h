@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class PageHeader;
 class PageScaffold;
 class PatientPickerField;
@@ -98,6 +99,7 @@ private:
     PatientPickerField* m_patient = nullptr;
     SignatureSourcePicker* m_sources = nullptr;
     QPushButton* m_create = nullptr;
+    BusyButtonIcon* m_createRing = nullptr;
 };
 
 } // namespace oravela

@@ -264,14 +264,16 @@ QWidget* SignatureSourcePicker::buildUploadSection()
     column->addWidget(new StorageUploadBanner(m_storageEnabled, section));
     QPushButton* pick = makeOutlinedButton(QStringLiteral("Escolher o arquivo PDF"), section);
     pick->setObjectName(QStringLiteral("signaturePickFile"));
-    pick->setIcon(themedIcon(u"attach_file", appColors().sage600));
+    pick->setIcon(themedIcon(u"upload", appColors().sage600));
     pick->setEnabled(!m_busy && m_storageEnabled);
     connect(pick, &QPushButton::clicked, this, [this] { pickFile(); });
     column->addWidget(pick, 0, Qt::AlignLeft);
     if (m_file) {
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(section);
-        icon->setPixmap(iconPixmap(u"description", appColors().danger, 18));
+        icon->setObjectName(QStringLiteral("signaturePickedFileIcon"));
+        icon->setProperty("iconName", QStringLiteral("picture_as_pdf"));
+        icon->setPixmap(iconPixmap(u"picture_as_pdf", appColors().danger, 18));
         row->addWidget(icon);
         row->addWidget(new ElidedLabel(m_file->name, section), 1);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Tirar este arquivo"), section, 18, 32);
