@@ -13,6 +13,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -250,9 +251,13 @@ void DocumentTemplateImportDialog::redrawReview()
     }
     for (int index = 0; index < m_blocks.size(); ++index) {
         const ImportedTemplateBlock& block = m_blocks.at(index);
-        auto* row = new QFrame(m_rowsHost);
-        row->setFrameShape(QFrame::StyledPanel);
+        // The blocks follow one another with a line between them.
+        if (index > 0)
+            m_rows->addWidget(new DividerLine(m_rowsHost));
+        auto* row = new QWidget(m_rowsHost);
+        row->setObjectName(QStringLiteral("importBlockRow"));
         auto* layout = new QVBoxLayout(row);
+        layout->setContentsMargins(4, 10, 4, 10);
         auto* top = new QHBoxLayout;
         auto* check = new QCheckBox(row);
         check->setChecked(block.selected);

@@ -8,6 +8,7 @@
 #include "core/widgets/files/file_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "features/documents/document_template_import_dialog.h"
 #include "features/documents/models/prescription_medications_controller.h"
@@ -194,6 +195,11 @@ TEST_F(TemplateImportTest, ReadsTwoFilesWhereTheFirstFailsAndCreatesWhatWasCheck
     EXPECT_EQ(nameFrames.size(), 3);
     for (AppFieldFrame* frame : nameFrames)
         EXPECT_TRUE(shows(frame, QStringLiteral("Nome do modelo")));
+    const QList<DividerLine*> lines = dialog->findChildren<DividerLine*>();
+    EXPECT_EQ(std::count_if(lines.cbegin(), lines.cend(), [](const DividerLine* line) { return line->isVisible(); }), 2)
+        << "a line between each two blocks";
+    for (const QWidget* row : dialog->findChildren<QWidget*>(QStringLiteral("importBlockRow")))
+        EXPECT_FALSE(qobject_cast<const QFrame*>(row)) << "no box around a block";
     for (const ElidedLabel* body : dialog->findChildren<ElidedLabel*>(QStringLiteral("importBlockBody")))
         EXPECT_LE(body->height(), body->fontMetrics().height() * 4 + 1) << body->text().toStdString();
     dialog->create();
