@@ -153,8 +153,18 @@ TEST_F(VariableMenuTest, PicksARowAndTheTextFieldGetsIt)
     VariablePanel* panel = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (panel = host->window()->findChild<VariablePanel*>()) && panel->isVisible(); }));
     EXPECT_EQ(panel->list()->count(), 11) << "opens on Paciente";
+    // Eleven rows fill the most the panel may take; a search that finds few rows makes it as short as they are,
+    // still hanging from the button.
+    EXPECT_EQ(panel->height(), 480);
+    const int top = panel->y();
     type(panel->searchField(), QStringLiteral("rg"));
     grabToPng(panel, "variable_panel_search");
+    EXPECT_LT(panel->height(), 300);
+    EXPECT_EQ(panel->y(), top);
+    int listed = 0;
+    for (int row = 0; row < panel->list()->count(); ++row)
+        listed += panel->list()->visualItemRect(panel->list()->item(row)).height();
+    EXPECT_GE(panel->list()->viewport()->height(), listed) << "every found row shows without scrolling";
     // "RG" has no data and is skipped: Enter takes the first row that can be picked.
     QTest::keyClick(panel->searchField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return field->text() != u"Olá, querida"; }));

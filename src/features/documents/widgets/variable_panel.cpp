@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -17,6 +18,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -92,8 +95,7 @@ VariablePanel::VariablePanel(std::optional<VariableValues> values, bool disableE
     m_tabs = new AppTabBar(tabs, this);
     connect(m_tabs, &AppTabBar::currentChanged, this, &VariablePanel::selectGroup);
     layout->addWidget(m_tabs);
-    m_divider = new QFrame(this);
-    m_divider->setFrameShape(QFrame::HLine);
+    m_divider = new DividerLine(this);
     layout->addWidget(m_divider);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("variableRows"));
@@ -135,6 +137,44 @@ void VariablePanel::redraw()
     }
     m_list->setVisible(!m_rows.isEmpty());
     m_empty->setVisible(m_rows.isEmpty());
+    fitToContent();
+}
+
+int VariablePanel::contentHeight() const
+{
+    // What the layout asks of the shown parts, the list as tall as all its rows.
+    const QMargins margins = layout()->contentsMargins();
+    int height = margins.top() + margins.bottom() + 2 * frameWidth();
+    int shown = 0;
+    for (int index = 0; index < layout()->count(); ++index) {
+        QWidget* part = layout()->itemAt(index)->widget();
+        if (!part || !part->isVisibleTo(this))
+            continue;
+        ++shown;
+        if (part != m_list) {
+            height += layout()->itemAt(index)->sizeHint().height();
+            continue;
+        }
+        height += 2 * m_list->frameWidth();
+        for (int row = 0; row < m_list->count(); ++row)
+            height += m_list->item(row)->sizeHint().height();
+    }
+    return height + layout()->spacing() * std::max(shown - 1, 0);
+}
+
+void VariablePanel::place(QWidget* window, const QRect& anchor)
+{
+    m_window = window;
+    m_anchor = anchor;
+    fitToContent();
+}
+
+void VariablePanel::fitToContent()
+{
+    if (!m_window)
+        return;
+    const QRect place = variable_panel::geometry(m_window->size(), m_anchor, contentHeight());
+    setGeometry(QRect(m_window->mapToGlobal(place.topLeft()), place.size()));
 }
 
 void VariablePanel::pickRow(int index)
@@ -170,9 +210,7 @@ QCoro::Task<std::optional<QString>> VariablePanel::pick(
     QWidget* window = button->window();
     QPointer<VariablePanel> panel = new VariablePanel(std::move(values), disableEmpty, window);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    const QRect anchor(button->mapTo(window, QPoint(0, 0)), button->size());
-    const QRect place = variable_panel::geometry(window->size(), anchor, panel->sizeHint().height() + 200);
-    panel->setGeometry(QRect(window->mapToGlobal(place.topLeft()), place.size()));
+    panel->place(window, QRect(button->mapTo(window, QPoint(0, 0)), button->size()));
     panel->show();
     // A panel destroyed with its window answers nothing rather than leaving the caller waiting.
     SignalWait finished(panel.data(), &VariablePanel::finished);
