@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/rich_text/rich_text_toolbar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_form_screen.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -294,6 +295,16 @@ TEST_F(DocumentFormTest, NarrowFormsStackTheFolderAboveTheViewers)
             EXPECT_EQ(top(viewers), top(folder));
             EXPECT_EQ(top(variables), top(folder));
         }
+        // The text's toolbar turns narrow below the editor's wide width (the form opened at 1366) and stays on
+        // screen as it does.
+        int shownBars = 0;
+        for (const RichTextToolbar* bar : screen->findChildren<RichTextToolbar*>()) {
+            if (bar->isVisible()) {
+                ++shownBars;
+                EXPECT_TRUE(bar->isNarrow());
+            }
+        }
+        EXPECT_EQ(shownBars, 1);
         if (width == 400)
             grabToPng(&window(), QStringLiteral("document_form_stacked"));
     }
