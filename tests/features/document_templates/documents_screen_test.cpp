@@ -258,6 +258,7 @@ TEST_F(DocumentsScreenTest, PlacesModesAndTheImportCarryTheirOwnMarks)
     open();
     AppTabBar* places = screen->kindFilters()->placeTabs();
     EXPECT_EQ(places->tabIconKind(0), AppIconKind::assignmentOutlined);
+    EXPECT_EQ(places->tabIconName(1), QStringLiteral("event_available"));
     const QList<QWidget*> modes = screen->kindFilters()->topicSwitch()->segments();
     ASSERT_EQ(modes.size(), 2);
     const struct

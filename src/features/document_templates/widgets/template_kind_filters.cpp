@@ -16,7 +16,9 @@ QList<AppTab> placeTabsOf()
 {
     QList<AppTab> tabs;
     for (const TemplatePlace& place : templatePlaces())
-        tabs.append({ place.label, place.id == u"agenda" ? AppIconKind::calendar : AppIconKind::assignmentOutlined });
+        tabs.append(place.id == u"agenda"
+                ? AppTab { place.label, std::nullopt, nullptr, QStringLiteral("event_available") }
+                : AppTab { place.label, AppIconKind::assignmentOutlined });
     return tabs;
 }
 
