@@ -10,6 +10,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
@@ -533,6 +534,36 @@ TEST_F(SignatureScreensTest, APickedFileTakesThePlaceOfTheLinkAndIsSentAlone)
     EXPECT_FALSE(sent.value("stored_file_id").toString().isEmpty());
     EXPECT_FALSE(sent.contains("document_url"));
     EXPECT_FALSE(sent.contains("document_id"));
+}
+
+// On compact windows the three sources are choice chips in a wrapping row; wider, one segmented button.
+TEST_F(SignatureScreensTest, OnCompactWindowsTheSourcesAreChoiceChips)
+{
+    resizeWindow(420, 800);
+    auto* form = show(new DigitalSignatureFormScreen({ std::nullopt }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+    settleLayouts();
+    const auto shownChips = [form] {
+        QList<ConversationFilterChip*> chips;
+        for (ConversationFilterChip* chip : form->findChildren<ConversationFilterChip*>())
+            if (chip->isVisible())
+                chips.append(chip);
+        return chips;
+    };
+    EXPECT_FALSE(findNamed<QWidget>(form, "signatureSources")->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return shownChips().size() == 3; }));
+    EXPECT_TRUE(shownChips().at(0)->isSelected()) << "Documento do paciente";
+    grabToPng(&window(), "signature_form_compact");
+    QTest::mouseClick(shownChips().at(1), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->sources()->source() == SignatureSourcePicker::templateSource; }));
+    ASSERT_TRUE(waitUntil([&] { return shownChips().size() == 3 && shownChips().at(1)->isSelected(); }));
+    EXPECT_FALSE(shownChips().at(0)->isSelected());
+
+    resizeWindow(1366, 768);
+    settleLayouts();
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(form, "signatureSources")->isVisible(); }));
+    EXPECT_TRUE(shownChips().isEmpty());
+    EXPECT_EQ(form->sources()->source(), SignatureSourcePicker::templateSource) << "the choice stays";
 }
 
 TEST_F(SignatureScreensTest, WithoutStorageOnlyALinkMakesTheRequest)
