@@ -269,8 +269,9 @@ QWidget* DocumentFormScreen::buildForm()
     m_title->setObjectName(QStringLiteral("documentTitle"));
     layout->addWidget(new AppFieldFrame(QStringLiteral("Título"), m_title, form));
 
-    auto* row = new QHBoxLayout;
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setSpacing(16);
+    m_fieldsRow = row;
     m_folder = new AppSelectField(QStringLiteral("Pasta"), form);
     m_folder->setObjectName(QStringLiteral("documentFolder"));
     connect(m_folder, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
@@ -314,9 +315,24 @@ QWidget* DocumentFormScreen::buildForm()
 
 bool DocumentFormScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_formBody && event->type() == QEvent::Resize)
+    if (watched == m_formBody && event->type() == QEvent::Resize) {
+        arrangeFields(m_formBody->width());
         arrangeButtons(m_formBody->width());
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// Below 600 px the folder goes above the viewers and the variable menu under them at the right; from 600 px
+// the three share a row.
+void DocumentFormScreen::arrangeFields(int width)
+{
+    const bool stacked = width < 600;
+    const QBoxLayout::Direction direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_fieldsRow->direction() == direction)
+        return;
+    m_fieldsRow->setDirection(direction);
+    m_fieldsRow->setSpacing(stacked ? 12 : 16);
+    m_fieldsRow->setAlignment(m_variables, stacked ? Qt::AlignRight | Qt::AlignTop : Qt::AlignTop);
 }
 
 void DocumentFormScreen::arrangeButtons(int width)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,6 +94,7 @@ private:
     void refreshFolders();
     // Short labels ("Prévia", "Criar"/"Salvar") while the form is narrower than 420 px.
     void arrangeButtons(int width);
+    void arrangeFields(int width);
     void markClean();
     QString snapshot() const;
     void leave();
@@ -119,6 +121,7 @@ private:
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_previewButton = nullptr;
     QWidget* m_formBody = nullptr;
+    QBoxLayout* m_fieldsRow = nullptr;
 };
 
 } // namespace oravela

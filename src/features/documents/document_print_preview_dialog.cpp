@@ -49,17 +49,13 @@ constexpr int previewSidePanelWidth = 280;
 
 std::optional<QString> rememberedPrintTemplate(const QString& kind)
 {
-    const std::optional<QString> key = choice::memoryKey(readProvider(authProvider).user(), kind);
-    if (!key)
-        return std::nullopt;
-    const std::optional<QString> id = readProvider(preferencesProvider).text(*key);
+    const std::optional<QString> id = readProvider(preferencesProvider).text(choice::memoryKey(kind));
     return id && !id->isEmpty() ? id : std::nullopt;
 }
 
 void rememberPrintTemplate(const QString& kind, const QString& id)
 {
-    if (const std::optional<QString> key = choice::memoryKey(readProvider(authProvider).user(), kind))
-        (void)readProvider(preferencesProvider).setValue(*key, id); // a lost memory only costs a choice
+    (void)readProvider(preferencesProvider).setValue(choice::memoryKey(kind), id); // a lost memory only costs a choice
 }
 
 QPushButton* iconButton(QPushButton* button, const QString& icon, const QColor& color)
@@ -380,6 +376,7 @@ void DocumentPrintPreviewDialog::buildBody(QBoxLayout* layout)
         previewLoadingPage(m_options.loadingLabel.value_or(QStringLiteral("Montando a prévia do documento…")),
             m_options.loadingHint.value_or(QStringLiteral("Leva alguns segundos."))));
     auto* error = new ErrorState(QString(), m_previewStack);
+    error->setIcon(PageStateIconKind::error);
     connect(error, &ErrorState::retryRequested, this, &DocumentPrintPreviewDialog::regenerate);
     m_previewStack->addWidget(error);
     m_errorLabel = error->findChild<QLabel*>(QStringLiteral("pageStateMessage"));

@@ -8,9 +8,13 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -40,14 +44,23 @@ QLabel* importText(const QString& text, const char* role, QWidget* parent)
     return label;
 }
 
-QString importBodyPreview(const QString& body)
+// The block's text in small type, at most four lines (wrapped ones included), the last cut with "…".
+ElidedLabel* importBodyPreview(const QString& body, QWidget* parent)
 {
-    QStringList lines = body.split(u'\n');
-    if (lines.size() <= 4)
-        return body;
-    lines = lines.mid(0, 4);
-    lines.last() += QStringLiteral("…");
-    return lines.join(u'\n');
+    auto* preview = new ElidedLabel(body, parent);
+    preview->setObjectName(QStringLiteral("importBlockBody"));
+    preview->setMaxLines(4);
+    preview->setHeightFollowsText(true);
+    preview->setColor(appColors().inkMuted);
+    QFont small = preview->font();
+    small.setPixelSize(12);
+    preview->setFont(small);
+    return preview;
+}
+
+AppBadge* iconBadge(const QString& label, BadgeTone tone, QStringView icon, QWidget* parent)
+{
+    return new AppBadge(label, tone, themedIcon(icon, badgeColors(tone).text), parent);
 }
 
 } // namespace
@@ -110,7 +123,7 @@ QWidget* DocumentTemplateImportDialog::buildIntro()
                                   "conferir a lista e clicar em criar."),
             "caption", page));
     QPushButton* choose = makeFilledButton(QStringLiteral("Escolher PDF"), page);
-    choose->setIcon(themedIcon(QStringLiteral("description"), Qt::white));
+    choose->setIcon(themedIcon(QStringLiteral("upload"), Qt::white));
     connect(choose, &QPushButton::clicked, this, &DocumentTemplateImportDialog::chooseFiles);
     layout->addSpacing(12);
     layout->addWidget(choose, 0, Qt::AlignHCenter);
@@ -172,6 +185,7 @@ QWidget* DocumentTemplateImportDialog::buildReview()
     m_create = makeFilledButton(QString(), page);
     m_create->setObjectName(QStringLiteral("importCreate"));
     m_create->setIcon(themedIcon(QStringLiteral("check"), Qt::white));
+    m_createRing = new BusyButtonIcon(m_create, Qt::white);
     connect(m_create, &QPushButton::clicked, this, &DocumentTemplateImportDialog::create);
     footer->addWidget(m_create);
     layout->addLayout(footer);
@@ -208,13 +222,6 @@ QCoro::Task<> DocumentTemplateImportDialog::readFiles()
     showStep(Step::reading);
     int failures = 0;
     for (const ChosenFile& file : *files) {
-        if (file.bytes.size() > template_import::maxFileBytes) {
-            ++failures;
-            AppNotice::error(this,
-                QStringLiteral("O arquivo ") + file.name
-                    + QStringLiteral(" passa de 20 MB e não foi enviado. Divida o PDF e tente de novo."));
-            continue;
-        }
         m_readingLabel->setText(QStringLiteral("Lendo ") + file.name + QStringLiteral("..."));
         try {
             auto read = readProvider(documentApiProvider).extractDocumentTemplates(file.bytes, file.name);
@@ -244,9 +251,13 @@ void DocumentTemplateImportDialog::redrawReview()
     }
     for (int index = 0; index < m_blocks.size(); ++index) {
         const ImportedTemplateBlock& block = m_blocks.at(index);
-        auto* row = new QFrame(m_rowsHost);
-        row->setFrameShape(QFrame::StyledPanel);
+        // The blocks follow one another with a line between them.
+        if (index > 0)
+            m_rows->addWidget(new DividerLine(m_rowsHost));
+        auto* row = new QWidget(m_rowsHost);
+        row->setObjectName(QStringLiteral("importBlockRow"));
         auto* layout = new QVBoxLayout(row);
+        layout->setContentsMargins(4, 10, 4, 10);
         auto* top = new QHBoxLayout;
         auto* check = new QCheckBox(row);
         check->setChecked(block.selected);
@@ -256,17 +267,17 @@ void DocumentTemplateImportDialog::redrawReview()
         top->addWidget(new AppBadge(template_import::kindLabel(block.kind),
             block.kind == u"exames" ? BadgeTone::info : BadgeTone::sage, {}, row));
         if (block.isDuplicate())
-            top->addWidget(new AppBadge(block.duplicateLabel(), BadgeTone::gold, {}, row));
+            top->addWidget(iconBadge(block.duplicateLabel(), BadgeTone::gold, u"content_copy", row));
         if (m_filesRead.size() > 1)
-            top->addWidget(new AppBadge(block.fileName, BadgeTone::neutral, {}, row));
+            top->addWidget(iconBadge(block.fileName, BadgeTone::neutral, u"description", row));
         top->addStretch();
         layout->addLayout(top);
         auto* name = new QLineEdit(block.name, row);
-        name->setPlaceholderText(QStringLiteral("Nome do modelo"));
+        name->setObjectName(QStringLiteral("importBlockName"));
         name->setEnabled(!m_saving);
         connect(name, &QLineEdit::textEdited, this, [this, index](const QString& text) { setName(index, text); });
-        layout->addWidget(name);
-        layout->addWidget(importText(importBodyPreview(block.body), "caption", row));
+        layout->addWidget(new AppFieldFrame(QStringLiteral("Nome do modelo"), name, row));
+        layout->addWidget(importBodyPreview(block.body, row));
         m_rows->addWidget(row);
     }
     m_rows->addStretch();
@@ -309,6 +320,7 @@ void DocumentTemplateImportDialog::refreshFooter()
         = template_import::templatesToSave(m_blocks, template_import::sourceLabel(m_filesRead), m_oneEach).size();
     m_create->setText(count == 1 ? QStringLiteral("Criar 1 modelo") : QStringLiteral("Criar %1 modelos").arg(count));
     m_create->setEnabled(!m_saving && count > 0);
+    m_createRing->setBusy(m_saving);
     m_more->setEnabled(!m_saving);
     m_switch->setEnabled(!m_saving);
     m_close->setEnabled(!m_saving);

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppSwitch;
+class BusyButtonIcon;
 struct ChosenFile;
 
 // Turns the clinic's own prescription and exam-request PDFs into templates: the service reads each file
@@ -82,6 +83,7 @@ private:
     QLabel* m_count = nullptr;
     QPushButton* m_more = nullptr;
     QPushButton* m_create = nullptr;
+    BusyButtonIcon* m_createRing = nullptr;
 };
 
 } // namespace oravela

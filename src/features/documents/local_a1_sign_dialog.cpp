@@ -21,6 +21,8 @@ namespace {
 QLabel* a1MutedIcon(const QString& icon, QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("localA1LineIcon"));
+    label->setProperty("iconName", icon);
     label->setPixmap(iconPixmap(icon, appColors().inkMuted, 16));
     label->setFixedSize(16, 16);
     return label;
@@ -79,6 +81,10 @@ LocalA1SignDialog::LocalA1SignDialog(QWidget* context, const QString& documentTi
         blocked->setTextFormat(Qt::PlainText);
         blocked->setWordWrap(true);
         blocked->setProperty("textRole", QStringLiteral("danger"));
+        // The small type of the notes under a form, in the error colour.
+        QFont small = blocked->font();
+        small.setPixelSize(12);
+        blocked->setFont(small);
         fields()->addFullWidthField(blocked);
     }
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
@@ -100,8 +106,7 @@ QWidget* LocalA1SignDialog::buildContextCard(const QString& documentTitle)
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    layout->addWidget(
-        a1Line(QStringLiteral("account_circle"), QStringLiteral("Assinando como"), m_certificate.signer, card));
+    layout->addWidget(a1Line(QStringLiteral("person"), QStringLiteral("Assinando como"), m_certificate.signer, card));
     layout->addWidget(a1Line(QStringLiteral("description"), QStringLiteral("Documento"), documentTitle, card));
     if (!m_certificate.present)
         return card;

@@ -10,6 +10,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -44,7 +45,8 @@ TopicTemplateEditor::TopicTemplateEditor(TopicTemplateInputs inputs, QWidget* pa
     header->addWidget(title, 1);
     m_save = makeFilledButton(QStringLiteral("Salvar modelo"), this);
     m_save->setObjectName(QStringLiteral("topicSave"));
-    m_save->setIcon(themedIcon(QStringLiteral("check"), Qt::white));
+    m_save->setIcon(themedIcon(QStringLiteral("save"), Qt::white));
+    m_saveRing = new BusyButtonIcon(m_save, Qt::white);
     connect(m_save, &QPushButton::clicked, this, &TopicTemplateEditor::save);
     header->addWidget(m_save);
     m_close = new QToolButton(this);
@@ -96,7 +98,7 @@ void TopicTemplateEditor::refresh()
     m_spinner->setVisible(m_loading);
     m_body->setVisible(!m_loading);
     m_save->setEnabled(!m_saving);
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar modelo"));
+    m_saveRing->setBusy(m_saving);
     m_close->setEnabled(!m_saving);
     m_name->setEnabled(!m_saving);
     m_composer->setEnabled(!m_saving);

@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class PrescriptionMedicationsComposer;
 class PrescriptionMedicationsController;
 
@@ -59,6 +60,7 @@ private:
     QLineEdit* m_name = nullptr;
     PrescriptionMedicationsComposer* m_composer = nullptr;
     QPushButton* m_save = nullptr;
+    BusyButtonIcon* m_saveRing = nullptr;
     QToolButton* m_close = nullptr;
     QWidget* m_body = nullptr;
     QWidget* m_spinner = nullptr;

@@ -137,7 +137,7 @@ TEST(IconRegistryTest, EveryKitAndPageStateIconDrawsInTheAskedColour)
 {
     for (int kind = 0; kind <= int(AppIconKind::checklist); ++kind)
         expectDrawsInColor(appIconName(AppIconKind(kind)));
-    for (int kind = 0; kind <= int(PageStateIconKind::search); ++kind)
+    for (int kind = 0; kind <= int(PageStateIconKind::error); ++kind)
         expectDrawsInColor(pageStateIconName(PageStateIconKind(kind)));
 }
 

@@ -3,14 +3,17 @@
 // and deleted for good, folders named and deleted, and late list answers dropped.
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/document_folders/document_drag.h"
@@ -248,6 +251,36 @@ TEST_F(DocumentsScreenTest, EachKindOpensItsFolderAndAsksForItsOwnTemplates)
     EXPECT_TRUE(lastList().queryValue("folder_id").isEmpty());
     QTest::mouseClick(findNamed<QWidget>(screen, "templateRefreshButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return settled() && screen->state().folderId == "f-triagem"; }));
+}
+
+TEST_F(DocumentsScreenTest, PlacesModesAndTheImportCarryTheirOwnMarks)
+{
+    open();
+    AppTabBar* places = screen->kindFilters()->placeTabs();
+    EXPECT_EQ(places->tabIconKind(0), AppIconKind::assignmentOutlined);
+    EXPECT_EQ(places->tabIconName(1), QStringLiteral("event_available"));
+    const QList<QWidget*> modes = screen->kindFilters()->topicSwitch()->segments();
+    ASSERT_EQ(modes.size(), 2);
+    const struct
+    {
+        const char* label;
+        AppIconKind icon;
+        const char* tip;
+    } cases[] = {
+        { "Livre", AppIconKind::edit, "Modelos de texto, do formato Livre" },
+        { "Tópico", AppIconKind::checklist, "Modelos que preenchem os campos do formato Tópico" },
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].label);
+        const auto* segment = qobject_cast<SegmentButton*>(modes.at(i));
+        ASSERT_TRUE(segment);
+        EXPECT_EQ(segment->icon(), cases[i].icon);
+        EXPECT_EQ(segment->toolTip(), QString::fromUtf8(cases[i].tip));
+    }
+    const auto* import = findNamed<AppCreateButton>(screen, "templateImportButton");
+    ASSERT_TRUE(import);
+    EXPECT_EQ(import->leadingIcon(), AppIconKind::autoAwesome);
+    grabToPng(screen, "documents_screen_marks");
 }
 
 TEST_F(DocumentsScreenTest, ASearchSpansEveryFolderAndSaysWhereEachTemplateLies)
@@ -512,6 +545,10 @@ TEST_F(DocumentsScreenTest, ATemplateGoesToTheTrashComesBackOrGoesForGood)
         QTest::mouseClick(
             trashRow(title, "trashedTemplateRow")->findChild<QWidget*>("trashDeleteForGood"), Qt::LeftButton);
     };
+    const auto* eraseButton
+        = trashRow("Modelo antigo de receita", "trashedTemplateRow")->findChild<AppIconButton*>("trashDeleteForGood");
+    ASSERT_TRUE(eraseButton);
+    EXPECT_EQ(eraseButton->iconName(), QStringLiteral("delete_forever"));
     answers().answerNext(confirmDialogKey, false);
     forGood("Modelo antigo de receita");
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));

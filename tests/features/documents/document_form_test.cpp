@@ -1,6 +1,7 @@
 // The document template editor against the development service: loading, saving, who may see a template,
 // the preview, minimising to the dock, deleting, and leaving with unsaved changes.
 
+#include "core/desktop/desktop_service.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -9,19 +10,27 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/rich_text/rich_text_toolbar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_form_screen.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/models/document_template_form.h"
+#include "features/documents/widgets/document_attachment_tile.h"
 #include "features/documents/widgets/document_viewers_area.h"
 
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +272,115 @@ TEST_F(DocumentFormTest, NarrowFormsShortenTheButtons)
         if (c.width < 420 && !c.editing)
             grabToPng(&window(), QStringLiteral("document_form_narrow"));
         resizeWindow(1366, 768);
+    }
+}
+
+// Under 600 px the folder sits above the viewers with the variable menu under them at the right, and the form
+// keeps to the width it is given; from 600 px the three share a row.
+TEST_F(DocumentFormTest, NarrowFormsStackTheFolderAboveTheViewers)
+{
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("101"));
+    auto* scroll = screen->findChild<QScrollArea*>(QStringLiteral("documentFormScroll"));
+    auto* folder = screen->findChild<QWidget*>(QStringLiteral("documentFolder"));
+    auto* viewers = screen->findChild<QWidget*>(QStringLiteral("documentViewersArea"));
+    auto* variables = screen->findChild<QWidget*>(QStringLiteral("documentVariableMenu"));
+    ASSERT_TRUE(scroll && folder && viewers && variables);
+    const auto top = [scroll](const QWidget* w) { return w->mapTo(scroll->widget(), QPoint(0, 0)).y(); };
+    const auto right = [scroll](const QWidget* w) { return w->mapTo(scroll->widget(), QPoint(w->width(), 0)).x(); };
+    for (const int width : { 1000, 560, 400 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 768);
+        settleLayouts();
+        const int available = scroll->viewport()->width();
+        const bool stacked = available < 600;
+        EXPECT_LE(scroll->widget()->width(), available) << "no part of the form is held wider than its room";
+        if (stacked) {
+            EXPECT_GE(top(viewers), top(folder) + folder->height());
+            EXPECT_GE(top(variables), top(viewers) + viewers->height());
+            EXPECT_GE(right(variables), scroll->widget()->width() - 16) << "at the right";
+        } else {
+            EXPECT_EQ(top(viewers), top(folder));
+            EXPECT_EQ(top(variables), top(folder));
+        }
+        // The text's toolbar turns narrow below the editor's wide width (the form opened at 1366) and stays on
+        // screen as it does.
+        int shownBars = 0;
+        for (const RichTextToolbar* bar : screen->findChildren<RichTextToolbar*>()) {
+            if (bar->isVisible()) {
+                ++shownBars;
+                EXPECT_TRUE(bar->isNarrow());
+            }
+        }
+        EXPECT_EQ(shownBars, 1);
+        if (width == 400)
+            grabToPng(&window(), QStringLiteral("document_form_stacked"));
+    }
+    resizeWindow(1366, 768);
+}
+
+// The template's stored file: the mark of its type, its name on one line, and a tap that asks for its address
+// (a small ring meanwhile) and hands it to the browser.
+TEST_F(DocumentFormTest, TheAttachmentTileShowsItsTypeAndOpensThroughTheServicesAddress)
+{
+    RecordingDesktopService desktop;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    const QString longName = QStringLiteral("receituario-antigo-da-clinica-com-timbrado-e-assinatura-digitalizada.pdf");
+    auto* tile = show(new DocumentAttachmentTile);
+    tile->setFixedWidth(300);
+    const struct
+    {
+        const char* mime;
+        const char* icon;
+    } types[] = { { "application/pdf", "picture_as_pdf" }, { "image/png", "image" },
+        { "application/msword", "insert_drive_file" }, { "", "insert_drive_file" } };
+    for (const auto& type : types) {
+        SCOPED_TRACE(type.mime);
+        tile->setStoredFile(QJsonObject { { "id", "sf-9" }, { "original_name", longName },
+            { "mime_type", QString::fromUtf8(type.mime) }, { "status", "uploading" } });
+        const auto* thumbnail = tile->findChildren<QLabel*>().value(0);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->property("iconName").toString(), QString::fromUtf8(type.icon));
+    }
+    settleLayouts();
+    const auto* name = tile->findChild<ElidedLabel*>(QStringLiteral("documentAttachmentName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->toolTip(), longName) << "cut with an ellipsis, the whole name on hover";
+    grabToPng(tile, "document_attachment_tile");
+
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+        const char* notice; // none: opened
+    } cases[] = {
+        { "a signed address", FakeAnswer::json(QJsonObject { { "download_url", "https://files.example/sf-9.pdf" } }),
+            nullptr },
+        { "an address that cannot open", FakeAnswer::json(QJsonObject { { "download_url", "ftp://files/sf-9" } }),
+            "Anexo indisponível para abrir." },
+        { "a failed request", FakeAnswer::json(QJsonObject { { "message", "Arquivo não encontrado." } }, 404),
+            "Erro ao abrir anexo: Arquivo não encontrado." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeAnswer answer = c.answer;
+        service().replace("GET", "/v1/files/sf-9/download-url", answer.after(std::chrono::milliseconds(300)));
+        const qsizetype opened = desktop.opened.size();
+        const qsizetype told = notices().size();
+        QTest::mouseClick(tile, Qt::LeftButton);
+        ASSERT_TRUE(tile->isOpening());
+        const auto* ring = tile->findChild<BusySpinner*>();
+        ASSERT_TRUE(ring);
+        EXPECT_TRUE(ring->isVisible());
+        ASSERT_TRUE(waitUntil([tile] { return !tile->isOpening(); }));
+        EXPECT_FALSE(ring->isVisible());
+        if (c.notice) {
+            ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
+            EXPECT_EQ(notices().last(), QString::fromUtf8(c.notice));
+            EXPECT_EQ(desktop.opened.size(), opened);
+        } else {
+            ASSERT_EQ(desktop.opened.size(), opened + 1);
+            EXPECT_EQ(desktop.opened.last(), QUrl("https://files.example/sf-9.pdf"));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,10 @@ TEST_F(LocalA1SignTest, SignsOnlyWithAValidCertificateAndAnswersTrueOnlyForAssin
     EXPECT_TRUE(shows(dialog, QStringLiteral("ANA SOUZA:12345678900")));
     EXPECT_TRUE(dialog->findChild<AppBadge*>(QStringLiteral("localA1Validity"))->label().startsWith(u"Válido até "));
     EXPECT_TRUE(dialog->signButton()->isEnabled());
+    QStringList marks;
+    for (const QLabel* icon : dialog->findChildren<QLabel*>(QStringLiteral("localA1LineIcon")))
+        marks.append(icon->property("iconName").toString());
+    EXPECT_EQ(marks, (QStringList { "person", "description", "verified_user", "event" }));
     settleLayouts();
     grabToPng(dialog, "local_a1_sign");
     ASSERT_TRUE(click(dialog, QStringLiteral("Assinar")));
@@ -163,6 +168,9 @@ TEST_F(LocalA1SignTest, AnExpiredCertificateCannotSign)
         QStringLiteral(
             "O certificado cadastrado está expirado. Atualize em Meu perfil, no bloco Assinatura digital.")));
     EXPECT_FALSE(dialog->signButton()->isEnabled());
+    const auto* blocked = dialog->findChild<QLabel*>(QStringLiteral("localA1Blocked"));
+    ASSERT_TRUE(blocked);
+    EXPECT_LT(blocked->fontInfo().pixelSize(), dialog->signButton()->fontInfo().pixelSize()) << "in the small style";
     settleLayouts();
     grabToPng(dialog, "local_a1_sign_expired");
     dialog->reject();

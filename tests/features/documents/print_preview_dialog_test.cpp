@@ -9,6 +9,7 @@
 #include "core/storage/system_file_opener.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_print_preview_dialog.h"
 
@@ -120,7 +121,7 @@ protected:
 
     void remember(const QString& kind, const QString& id)
     {
-        (void)readProvider(preferencesProvider).setValue(QStringLiteral("print_template_memory_v1:1:1:") + kind, id);
+        (void)readProvider(preferencesProvider).setValue(QStringLiteral("print_template_memory_v1:") + kind, id);
     }
 
     QList<std::optional<QString>> asked;
@@ -195,10 +196,20 @@ TEST_F(PrintPreviewTest, ChoosingATemplateGeneratesAgainAndRemembersIt)
     ASSERT_TRUE(chooseOption(dialog->templateField(), QStringLiteral("Timbrado")));
     ASSERT_TRUE(settled(dialog));
     EXPECT_EQ(asked, (QList<std::optional<QString>> { std::nullopt, QStringLiteral("504") }));
-    EXPECT_EQ(readProvider(preferencesProvider).text(QStringLiteral("print_template_memory_v1:1:1:receipt")),
+    EXPECT_EQ(readProvider(preferencesProvider).text(QStringLiteral("print_template_memory_v1:receipt")),
         QStringLiteral("504"));
     EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("printPreviewPdf")));
     dialog->reject();
+    waitUntil([this] { return running->isReady(); });
+
+    // The memory belongs to this computer, not to a login: another user of another clinic meets the same choice.
+    changeUser(QJsonObject { { "id", 9999 }, { "current_tenant_id", "9999" } });
+    asked.clear();
+    DocumentPrintPreviewDialog* again = open(options);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(asked, (QList<std::optional<QString>> { QStringLiteral("504") }));
+    EXPECT_EQ(again->selectedTemplateId(), QStringLiteral("504"));
+    again->reject();
 }
 
 TEST_F(PrintPreviewTest, WithoutMemoryTheClinicDefaultIsNotRemembered)
@@ -257,6 +268,12 @@ TEST_F(PrintPreviewTest, AFailedGenerationShowsItsReasonAndKeepsTheEarlierPdf)
     ASSERT_TRUE(settled(dialog));
     EXPECT_EQ(dialog->errorText(), QStringLiteral("O modelo não abriu."));
     EXPECT_TRUE(shows(dialog, QStringLiteral("O modelo não abriu.")));
+    const auto* failure = dialog->findChild<ErrorState*>();
+    ASSERT_TRUE(failure && failure->isVisible());
+    const auto* mark = failure->findChild<QLabel*>(QStringLiteral("pageStateIcon"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->property("iconName").toString(), QStringLiteral("error"))
+        << "a document failure, not the network's";
     EXPECT_FALSE(QFile::exists(firstFile)) << "a new generation drops the old preview file";
     EXPECT_TRUE(save->isEnabled() && print->isEnabled()) << "the earlier PDF can still be saved and printed";
     grabToPng(dialog, "print_preview_error");

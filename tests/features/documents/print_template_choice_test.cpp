@@ -118,11 +118,7 @@ TEST(PrintTemplateChoice, OffersTheClinicDefaultOnlyWhenTheChoiceIsNotRemembered
     }
 }
 
-TEST(PrintTemplateChoice, RemembersPerUserAndClinic)
+TEST(PrintTemplateChoice, RemembersPerKindOfDocumentForEveryLogin)
 {
-    const QJsonObject user { { "id", 7 }, { "current_tenant_id", "t1" } };
-    EXPECT_EQ(choice::memoryKey(user, QStringLiteral("document:12")),
-        QStringLiteral("print_template_memory_v1:7:t1:document:12"));
-    EXPECT_EQ(choice::memoryKey(std::nullopt, QStringLiteral("receipt")), std::nullopt);
-    EXPECT_EQ(choice::memoryKey(QJsonObject { { "id", 7 } }, QStringLiteral("receipt")), std::nullopt);
+    EXPECT_EQ(choice::memoryKey(QStringLiteral("document:12")), QStringLiteral("print_template_memory_v1:document:12"));
 }

@@ -4,8 +4,12 @@
 
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/file_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/documents/document_template_import_dialog.h"
 #include "features/documents/models/prescription_medications_controller.h"
 #include "features/documents/models/template_import.h"
@@ -23,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -185,7 +190,22 @@ TEST_F(TemplateImportTest, ReadsTwoFilesWhereTheFirstFailsAndCreatesWhatWasCheck
     EXPECT_EQ(dialog->createButton()->text(), QStringLiteral("Criar 2 modelos"));
     dialog->setSelected(1, true);
     EXPECT_EQ(dialog->createButton()->text(), QStringLiteral("Criar 2 modelos")) << "two prescriptions merge into one";
+    // Each block's name is a labelled field and its text at most four lines.
+    const QList<AppFieldFrame*> nameFrames = dialog->findChildren<AppFieldFrame*>();
+    EXPECT_EQ(nameFrames.size(), 3);
+    for (AppFieldFrame* frame : nameFrames)
+        EXPECT_TRUE(shows(frame, QStringLiteral("Nome do modelo")));
+    const QList<DividerLine*> lines = dialog->findChildren<DividerLine*>();
+    EXPECT_EQ(std::count_if(lines.cbegin(), lines.cend(), [](const DividerLine* line) { return line->isVisible(); }), 2)
+        << "a line between each two blocks";
+    for (const QWidget* row : dialog->findChildren<QWidget*>(QStringLiteral("importBlockRow")))
+        EXPECT_FALSE(qobject_cast<const QFrame*>(row)) << "no box around a block";
+    for (const ElidedLabel* body : dialog->findChildren<ElidedLabel*>(QStringLiteral("importBlockBody")))
+        EXPECT_LE(body->height(), body->fontMetrics().height() * 4 + 1) << body->text().toStdString();
     dialog->create();
+    auto* ring = dialog->createButton()->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isBusy()) << "a turning ring in place of the check while the templates are created";
     ASSERT_TRUE(waitUntil([this] { return running->isReady(); }));
     EXPECT_EQ(waitForTask(std::move(*running)), 2);
     const std::vector<QJsonObject> bodies = createdBodies();
@@ -214,15 +234,18 @@ TEST_F(TemplateImportTest, WhenEveryCreateFailsTheReviewStays)
     EXPECT_EQ(waitForTask(std::move(*running)), std::nullopt);
 }
 
-TEST_F(TemplateImportTest, AFileAboveTheLimitIsNotSent)
+// The client sets no size of its own: a large PDF goes to the reader, and a refusal is told in the service's words.
+TEST_F(TemplateImportTest, ALargeFileIsSentAndTheServicesRefusalIsToldInItsWords)
 {
-    paths = { writeFile("enorme.pdf", QByteArray("%PDF") + QByteArray(template_import::maxFileBytes, ' ')) };
+    service().replace("POST", "/v1/documents/extract-templates",
+        FakeAnswer::json(QJsonObject { { "message", "O PDF passa do tamanho que eu consigo ler." } }, 413));
+    paths = { writeFile("enorme.pdf", QByteArray("%PDF") + QByteArray(21 * 1024 * 1024, ' ')) };
     DocumentTemplateImportDialog* dialog = open();
     ASSERT_TRUE(click(dialog, QStringLiteral("Escolher PDF")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
-    EXPECT_TRUE(notices().first().startsWith(u"O arquivo enorme.pdf passa de 20 MB"));
-    EXPECT_TRUE(service().requestsTo("POST", "/v1/documents/extract-templates").empty());
-    EXPECT_EQ(dialog->step(), DocumentTemplateImportDialog::Step::intro);
+    EXPECT_EQ(notices().first(), QStringLiteral("O PDF passa do tamanho que eu consigo ler."));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents/extract-templates").size(), 1u);
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->step() == DocumentTemplateImportDialog::Step::intro; }));
     dialog->reject();
 }
 
@@ -323,20 +346,34 @@ TEST_F(TopicEditorTest, NothingIsSavedAfterAFailedLoad)
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/documents/103").empty());
 }
 
-// An answer the client cannot read is told like any refusal, and the editor is given back for another try
-// instead of staying locked as "Salvando…".
+// While it saves, the button keeps its label with a turning ring for its icon and nothing can be closed; an
+// answer the client cannot read is told like any refusal, and the editor is given back for another try.
 TEST_F(TopicEditorTest, AnUnreadableSaveAnswerIsToldAndTheEditorIsGivenBack)
 {
-    service().replace("PUT", "/v1/documents/103", FakeAnswer::json(QJsonArray {}));
+    service().replace(
+        "PUT", "/v1/documents/103", FakeAnswer::json(QJsonArray {}).after(std::chrono::milliseconds(400)));
     TopicTemplateInputs inputs;
     inputs.templateId = QStringLiteral("103");
     TopicTemplateEditor* editor = open(std::move(inputs));
-    editor->save();
+    auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("topicSave"));
+    ASSERT_TRUE(saveButton);
+    ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
+    ASSERT_TRUE(editor->isSaving());
+    auto* ring = saveButton->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isBusy());
+    EXPECT_EQ(saveButton->text(), QStringLiteral("Salvar modelo"));
+    EXPECT_FALSE(saveButton->isEnabled());
+    const auto* closeButton = editor->findChild<QToolButton*>();
+    ASSERT_TRUE(closeButton && closeButton->toolTip() == u"Fechar");
+    EXPECT_FALSE(closeButton->isEnabled()) << "no leaving while the save runs";
+    grabToPng(editor, "topic_template_editor_saving");
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_TRUE(notices().first().contains(u"a resposta do servidor não chegou inteira"))
         << notices().join(" | ").toStdString();
     EXPECT_FALSE(editor->isSaving());
-    EXPECT_TRUE(editor->findChild<QPushButton*>(QStringLiteral("topicSave"))->isEnabled());
+    EXPECT_FALSE(ring->isBusy());
+    EXPECT_TRUE(saveButton->isEnabled());
     EXPECT_TRUE(editor->nameField()->isEnabled());
     EXPECT_EQ(closed, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "features/documents/document_variable_menu.h"
 #include "features/documents/models/variable_panel_rows.h"
 #include "features/documents/widgets/variable_panel.h"
@@ -158,13 +159,61 @@ TEST_F(VariableMenuTest, PicksARowAndTheTextFieldGetsIt)
     VariablePanel* panel = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (panel = host->window()->findChild<VariablePanel*>()) && panel->isVisible(); }));
     EXPECT_EQ(panel->list()->count(), 11) << "opens on Paciente";
+    // Eleven rows fill the most the panel may take; a search that finds few rows makes it as short as they are,
+    // still hanging from the button.
+    EXPECT_EQ(panel->height(), 480);
+    const int top = panel->y();
     type(panel->searchField(), QStringLiteral("rg"));
     grabToPng(panel, "variable_panel_search");
+    EXPECT_LT(panel->height(), 300);
+    EXPECT_EQ(panel->y(), top);
+    int listed = 0;
+    for (int row = 0; row < panel->list()->count(); ++row)
+        listed += panel->list()->visualItemRect(panel->list()->item(row)).height();
+    EXPECT_GE(panel->list()->viewport()->height(), listed) << "every found row shows without scrolling";
     // "RG" has no data and is skipped: Enter takes the first row that can be picked.
     QTest::keyClick(panel->searchField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return field->toPlainText() != u"Olá, querida"; }));
     EXPECT_EQ(field->toPlainText(), QStringLiteral("Olá{{identificacao_paciente}}, querida"));
     EXPECT_EQ(field->textCursor().position(), 29);
+}
+
+// An example takes the row's whole width and is cut with "…" only where the row ends.
+TEST_F(VariableMenuTest, ExamplesUseTheRowsWidthBeforeTheyAreCut)
+{
+    const QString fitting = QStringLiteral("Rua das Acácias Floridas do Campo Belo, 1234, ap. 5");
+    const QString endless = QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira, 12345, bloco B, "
+                                           "sala 1203, Vila Nova Conceição, São Paulo");
+    VariableValues values = variableSample;
+    values.insert(QStringLiteral("endereco_completo"), endless);
+    values.insert(QStringLiteral("email_paciente"), fitting);
+    auto* host = show(new QWidget);
+    auto* field = new QLineEdit(host);
+    auto* button = new TextVariableButton(field, values, QStringLiteral("Inserir Variável"), host);
+    button->move(20, 60);
+    button->show();
+    button->click();
+    VariablePanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = host->window()->findChild<VariablePanel*>()) && panel->isVisible(); }));
+    EXPECT_EQ(panel->width(), 440);
+    const auto exampleShowing = [panel](const QString& text) -> ElidedLabel* {
+        for (auto* label : panel->findChildren<ElidedLabel*>(QStringLiteral("variableExample")))
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    };
+    ElidedLabel* whole = nullptr;
+    ElidedLabel* cut = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (whole = exampleShowing(fitting)) && (cut = exampleShowing(endless)); }));
+    ASSERT_GT(whole->fontMetrics().horizontalAdvance(fitting), 300) << "wider than the old fixed cut";
+    const int listRight = panel->list()->viewport()->mapTo(panel, QPoint(panel->list()->viewport()->width(), 0)).x();
+    for (ElidedLabel* label : { whole, cut }) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_LE(label->mapTo(panel, QPoint(label->width(), 0)).x(), listRight) << "stays inside its row";
+    }
+    EXPECT_TRUE(whole->toolTip().isEmpty()) << "shown whole";
+    EXPECT_EQ(cut->toolTip(), endless) << "cut, the whole text on hover";
+    grabToPng(panel, "variable_panel_examples");
 }
 
 TEST_F(VariableMenuTest, TheDocumentMenuInsertsAnAnsweredPick)

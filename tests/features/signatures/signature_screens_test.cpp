@@ -9,14 +9,21 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/files/file_picker.h"
+#include "core/widgets/files/pdf_preview_view.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/page_body.h"
+#include "core/widgets/page/resizable_split_row.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -35,6 +42,7 @@
 #include "features/signatures/widgets/signature_source_picker.h"
 
 #include "card_list_driver.h"
+#include "demo_files.h"
 #include "fake_service.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -42,8 +50,11 @@
 #include "widget_driver.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -63,6 +74,25 @@ public:
         return true;
     }
     QList<QUrl> opened;
+};
+
+// Answers every file dialog with the paths it holds.
+class SignatureTestPicker : public FilePicker
+{
+public:
+    explicit SignatureTestPicker(QStringList* paths)
+        : m_paths(paths)
+    {
+    }
+    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override
+    {
+        // A copy: the answer is moved out of what is returned.
+        QStringList chosen = *m_paths;
+        co_return chosen;
+    }
+
+private:
+    QStringList* m_paths;
 };
 
 class SignatureScreensTest : public ScreenTest
@@ -270,9 +300,18 @@ TEST_F(SignatureScreensTest, AClinicSendsATemplateForSignatureThePatientSignsAnd
     service().replace(
         "POST", "/v1/signatures", FakeAnswer::json(QJsonObject { { "message", "Serviço em manutenção." } }, 503));
     ASSERT_TRUE(click(form, "Criar solicitação"));
+    auto* create = findNamed<QPushButton>(form, "signatureCreate");
+    ASSERT_TRUE(create);
+    auto* ring = create->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(form->isBusy());
+    EXPECT_TRUE(ring->isBusy());
+    EXPECT_TRUE(create->text().isEmpty()) << "a small spinner in place of the label";
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && notices().last().startsWith("Erro ao salvar"); }));
     EXPECT_EQ(notices().last(), "Erro ao salvar: Serviço em manutenção.");
     EXPECT_FALSE(form->isBusy());
+    EXPECT_FALSE(ring->isBusy());
+    EXPECT_EQ(create->text(), "Criar solicitação");
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").size(), 1U);
     service().replace("POST", "/v1/signatures", [this](const RecordedRequest& request) {
         QJsonObject record = request.json().toObject();
@@ -444,6 +483,27 @@ TEST_F(SignatureScreensTest, TheRequestViewShowsTheSignedFileItsLinksAndNoDelete
     grabToPng(&window(), "signature_view_1366");
     view->close();
 
+    // Beside the details the preview row is 760 high; on a narrow page the preview goes under them, 560 high.
+    service().replace("GET", "/v1/files/sig-pdf-1-signed/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.example/sig-pdf-1-signed.pdf" } }));
+    view = show(new DigitalSignatureFormScreen({ QString("sig-1") }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    settleLayouts();
+    const auto* row = view->findChild<ResizableSplitRow*>();
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isSideBySide());
+    EXPECT_EQ(row->height(), 760);
+    resizeWindow(800, 900);
+    settleLayouts();
+    ASSERT_TRUE(waitUntil([row] { return !row->isSideBySide(); }));
+    settleLayouts();
+    const auto* preview = row->findChild<PdfPreviewView*>();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->height(), 560);
+    grabToPng(&window(), "signature_view_800");
+    resizeWindow(1366, 768);
+    view->close();
+
     // A pending request offers deleting it; the refused one with a link says it has no preview.
     auto* pending = show(new DigitalSignatureFormScreen({ QString("sig-3") }));
     ASSERT_TRUE(waitUntil([&] { return !pending->isLoading(); }));
@@ -458,6 +518,95 @@ TEST_F(SignatureScreensTest, TheRequestViewShowsTheSignedFileItsLinksAndNoDelete
     QTest::mouseClick(findNamed<QWidget>(deletable, "signatureFormDelete"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Assinatura excluída"); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/signatures/sig-4").size(), 1U);
+}
+
+TEST_F(SignatureScreensTest, APickedFileTakesThePlaceOfTheLinkAndIsSentAlone)
+{
+    QStringList paths { QDir(m_folder.path()).filePath("contrato.pdf") };
+    {
+        QFile file(paths.first());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dev::demoPdf("Contrato"));
+    }
+    scope().overrideWith(filePickerProvider, [&paths](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<SignatureTestPicker>(&paths));
+    });
+    auto* form = show(new DigitalSignatureFormScreen({ std::nullopt, std::nullopt, QString("Contrato de serviço") }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+    ASSERT_TRUE(click(form, "PDF do computador"));
+    const auto linkField = [form] { return findNamed<QLineEdit>(form, "signatureLink"); };
+    ASSERT_TRUE(linkField());
+    type(linkField(), "https://arquivos.example/contrato.pdf");
+    ASSERT_TRUE(click(form, "Escolher o arquivo PDF"));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QLabel>(form, "signaturePickedFileIcon") != nullptr; }));
+    EXPECT_EQ(findNamed<QLabel>(form, "signaturePickedFileIcon")->property("iconName").toString(), "picture_as_pdf");
+    EXPECT_TRUE(shows(form, "contrato.pdf"));
+    EXPECT_TRUE(linkField()->text().isEmpty()) << "the file takes the link's place";
+    EXPECT_FALSE(linkField()->isEnabled());
+    settleLayouts();
+    grabToPng(&window(), "signature_form_picked_file");
+
+    // Taking the file away gives the link field back, empty.
+    const auto removeButton = [form]() -> AppIconButton* {
+        for (AppIconButton* button : form->findChildren<AppIconButton*>())
+            if (button->toolTip() == u"Tirar este arquivo" && button->isVisible())
+                return button;
+        return nullptr;
+    };
+    // A section drawn again leaves the old one hidden until it is deleted: only shown buttons count.
+    ASSERT_TRUE(waitUntil([&] { return removeButton() != nullptr; }));
+    QTest::mouseClick(removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !removeButton(); }));
+    EXPECT_TRUE(linkField()->isEnabled());
+    EXPECT_TRUE(linkField()->text().isEmpty());
+
+    // With the file picked again the request carries the uploaded file and no link.
+    const auto shownPick = [form]() -> QPushButton* {
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            if (button->text() == u"Escolher o arquivo PDF" && button->isVisible())
+                return button;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownPick() != nullptr; }));
+    shownPick()->click();
+    ASSERT_TRUE(waitUntil([&] { return removeButton() != nullptr; }));
+    ASSERT_TRUE(click(form, "Criar solicitação"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação de assinatura criada."); }))
+        << notices().join(" | ").toStdString();
+    const QJsonObject sent = service().requestsTo("POST", "/v1/signatures").back().json().toObject();
+    EXPECT_FALSE(sent.value("stored_file_id").toString().isEmpty());
+    EXPECT_FALSE(sent.contains("document_url"));
+    EXPECT_FALSE(sent.contains("document_id"));
+}
+
+// On compact windows the three sources are choice chips in a wrapping row; wider, one segmented button.
+TEST_F(SignatureScreensTest, OnCompactWindowsTheSourcesAreChoiceChips)
+{
+    resizeWindow(420, 800);
+    auto* form = show(new DigitalSignatureFormScreen({ std::nullopt }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+    settleLayouts();
+    const auto shownChips = [form] {
+        QList<ConversationFilterChip*> chips;
+        for (ConversationFilterChip* chip : form->findChildren<ConversationFilterChip*>())
+            if (chip->isVisible())
+                chips.append(chip);
+        return chips;
+    };
+    EXPECT_FALSE(findNamed<QWidget>(form, "signatureSources")->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return shownChips().size() == 3; }));
+    EXPECT_TRUE(shownChips().at(0)->isSelected()) << "Documento do paciente";
+    grabToPng(&window(), "signature_form_compact");
+    QTest::mouseClick(shownChips().at(1), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->sources()->source() == SignatureSourcePicker::templateSource; }));
+    ASSERT_TRUE(waitUntil([&] { return shownChips().size() == 3 && shownChips().at(1)->isSelected(); }));
+    EXPECT_FALSE(shownChips().at(0)->isSelected());
+
+    resizeWindow(1366, 768);
+    settleLayouts();
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QWidget>(form, "signatureSources")->isVisible(); }));
+    EXPECT_TRUE(shownChips().isEmpty());
+    EXPECT_EQ(form->sources()->source(), SignatureSourcePicker::templateSource) << "the choice stays";
 }
 
 TEST_F(SignatureScreensTest, WithoutStorageOnlyALinkMakesTheRequest)

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/batched_tab_bar.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -62,6 +63,7 @@ void AppTabBar::setTabs(const QList<AppTab>& tabs)
     while (m_tabs->count() > kept)
         m_tabs->removeTab(m_tabs->count() - 1);
     m_icons.resize(kept);
+    m_iconNames.resize(kept);
     for (qsizetype i = 0; i < kept; ++i) {
         if (m_tabs->tabText(int(i)) != tabs.at(i).label)
             m_tabs->setTabText(int(i), tabs.at(i).label);
@@ -83,18 +85,26 @@ qsizetype AppTabBar::keptTabCount(const QList<AppTab>& tabs) const
     qsizetype kept = 0;
     const qsizetype shown = std::min<qsizetype>(m_tabs->count(), tabs.size());
     while (kept < shown && !tabs.at(kept).child && !m_tabs->tabButton(int(kept), QTabBar::LeftSide)
-        && tabs.at(kept).icon == m_icons.value(kept) && (!tabs.at(kept).icon || m_iconColor == appColors().inkSoft))
+        && tabs.at(kept).icon == m_icons.value(kept) && tabs.at(kept).iconName == m_iconNames.value(kept)
+        && ((!tabs.at(kept).icon && tabs.at(kept).iconName.isEmpty()) || m_iconColor == appColors().inkSoft))
         ++kept;
     return kept;
 }
 
 void AppTabBar::addTab(const AppTab& tab)
 {
-    const int index = tab.child || !tab.icon ? m_tabs->addTab(tab.child ? QString() : tab.label)
-                                             : m_tabs->addTab(appIcon(*tab.icon, appColors().inkSoft, 18), tab.label);
+    const bool named = !tab.child && !tab.iconName.isEmpty() && hasIcon(tab.iconName);
+    int index = 0;
+    if (tab.child || (!tab.icon && !named))
+        index = m_tabs->addTab(tab.child ? QString() : tab.label);
+    else if (named)
+        index = m_tabs->addTab(themedIcon(tab.iconName, appColors().inkSoft), tab.label);
+    else
+        index = m_tabs->addTab(appIcon(*tab.icon, appColors().inkSoft, 18), tab.label);
     if (tab.child)
         m_tabs->setTabButton(index, QTabBar::LeftSide, tab.child);
-    m_icons.append(tab.child ? std::nullopt : tab.icon);
+    m_icons.append(tab.child || named ? std::nullopt : tab.icon);
+    m_iconNames.append(named ? tab.iconName : QString());
     m_iconColor = appColors().inkSoft;
 }
 

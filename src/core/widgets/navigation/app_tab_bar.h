@@ -22,6 +22,8 @@ struct AppTab
     std::optional<AppIconKind> icon = std::nullopt;
     // A custom content that replaces label and icon (ownership goes to the bar).
     QWidget* child = nullptr;
+    // A mark of the icon registry by its name, for one the icon kinds do not hold (used instead of `icon`).
+    QString iconName {};
 };
 
 // The underlined tab strip of a screen: tabs 40 px high aligned to the start, never shrunk; the strip
@@ -43,6 +45,8 @@ public:
     QTabBar* tabBar() const;
     // The icon given to the tab at `index` (none for a tab without one or with a custom content).
     std::optional<AppIconKind> tabIconKind(int index) const { return m_icons.value(index); }
+    // The registry name given to the tab at `index` (empty when it was given a kind or no icon).
+    QString tabIconName(int index) const { return m_iconNames.value(index); }
     HorizontalDragScrollView* strip() const { return m_strip; }
     bool leftArrowVisible() const;
     bool rightArrowVisible() const;
@@ -71,6 +75,7 @@ private:
     AppTabScrollArrow* m_right;
     // The icon of each tab shown, to tell which tabs a new list leaves as they are.
     QList<std::optional<AppIconKind>> m_icons;
+    QStringList m_iconNames;
     QColor m_iconColor;
     bool m_showArrows = false;
 };

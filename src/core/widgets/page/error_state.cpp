@@ -31,6 +31,12 @@ ErrorState::ErrorState(const QString& message, QWidget* parent)
 
 void ErrorState::setMessage(const QString& message) { m_message->setText(message); }
 
+void ErrorState::setIcon(PageStateIconKind icon)
+{
+    m_iconKind = icon;
+    paintIcons();
+}
+
 QString ErrorState::message() const { return m_message->text(); }
 
 void ErrorState::changeEvent(QEvent* event)
@@ -44,7 +50,8 @@ void ErrorState::changeEvent(QEvent* event)
 void ErrorState::paintIcons()
 {
     const AppColorsExt& colors = appColors();
-    m_icon->setPixmap(pageStateIconPixmap(PageStateIconKind::cloudOff, colors.danger, pageStateIconSize));
+    m_icon->setPixmap(pageStateIconPixmap(m_iconKind, colors.danger, pageStateIconSize));
+    m_icon->setProperty("iconName", pageStateIconName(m_iconKind));
     m_retry->setIcon(pageStateIcon(PageStateIconKind::refresh, colors.ink, 18));
 }
 

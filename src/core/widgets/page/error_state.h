@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/page/page_state_icon.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -7,8 +9,8 @@ class QPushButton;
 
 namespace oravela {
 
-// The placeholder of a page whose load failed: a cloud-off icon, the message and an outlined
-// "Tentar novamente" button that emits retryRequested().
+// The placeholder of a page whose load failed: a cloud-off icon (unless told another), the message and an
+// outlined "Tentar novamente" button that emits retryRequested().
 class ErrorState : public QWidget
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ public:
     explicit ErrorState(const QString& message, QWidget* parent = nullptr);
 
     void setMessage(const QString& message);
+    // A failure that is not the connection's (a document that would not build) shows the error mark.
+    void setIcon(PageStateIconKind icon);
     QString message() const;
     QPushButton* retryButton() const { return m_retry; }
 
@@ -29,6 +33,7 @@ protected:
 private:
     void paintIcons();
 
+    PageStateIconKind m_iconKind = PageStateIconKind::cloudOff;
     QLabel* m_icon;
     QLabel* m_message;
     QPushButton* m_retry;

@@ -17,6 +17,8 @@ QString pageStateIconName(PageStateIconKind kind)
         return QStringLiteral("search");
     case PageStateIconKind::history:
         return QStringLiteral("history");
+    case PageStateIconKind::error:
+        return QStringLiteral("error");
     }
     return {};
 }

@@ -6,7 +6,7 @@
 
 namespace oravela {
 
-enum class PageStateIconKind { inbox, cloudOff, refresh, search, history };
+enum class PageStateIconKind { inbox, cloudOff, refresh, search, history, error };
 
 // The icons of the page placeholders (56 px) and of the retry button, from the icon registry.
 QString pageStateIconName(PageStateIconKind kind);

@@ -194,8 +194,13 @@ void RichTextEditor::buildToolbar()
     auto* toolbar = new RichTextToolbar(this, narrow, this);
     auto* holder = m_toolbarRow ? qobject_cast<QBoxLayout*>(m_toolbarRow->layout()) : m_layout;
     if (m_toolbar) {
+        // The new bar takes the old one's place and its shown state; the old one, out of the layout, would
+        // otherwise still be drawn where it stood until it is deleted.
+        const bool shown = !m_toolbar->isHidden();
         delete holder->replaceWidget(m_toolbar, toolbar);
+        m_toolbar->hide();
         m_toolbar->deleteLater();
+        toolbar->setVisible(shown);
     } else {
         holder->insertWidget(0, toolbar, m_toolbarRow ? 1 : 0);
     }

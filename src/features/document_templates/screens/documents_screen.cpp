@@ -428,7 +428,7 @@ QList<QWidget*> DocumentsScreen::headerButtons(QWidget* parent, bool manage)
         connect(create, &AppCreateButton::clicked, this, [this] { openDocument(); });
         buttons.append(create);
         auto* import = new AppCreateButton(
-            QStringLiteral("Importar de PDF"), AppIconKind::description, AppCreateButtonStyle::accent, false, parent);
+            QStringLiteral("Importar de PDF"), AppIconKind::autoAwesome, AppCreateButtonStyle::accent, false, parent);
         import->setObjectName(QStringLiteral("templateImportButton"));
         connect(import, &AppCreateButton::clicked, m_ops, &TemplateLibraryOperations::importFromPdf);
         buttons.append(import);

@@ -16,7 +16,9 @@ QList<AppTab> placeTabsOf()
 {
     QList<AppTab> tabs;
     for (const TemplatePlace& place : templatePlaces())
-        tabs.append({ place.label, place.id == u"agenda" ? AppIconKind::calendar : AppIconKind::assignment });
+        tabs.append(place.id == u"agenda"
+                ? AppTab { place.label, std::nullopt, nullptr, QStringLiteral("event_available") }
+                : AppTab { place.label, AppIconKind::assignmentOutlined });
     return tabs;
 }
 
@@ -92,8 +94,8 @@ void TemplateKindFilters::setState(const DocumentsScreenState& state, const QStr
     const bool topic = state.topicMode;
     m_topic->setVisible(state.isPrescriptionTab());
     QList<AppSegmentedItem> items {
-        { QStringLiteral("Livre"), !topic, [this] { Q_EMIT topicModeChosen(false); }, AppIconKind::draw },
-        { QStringLiteral("Tópico"), topic, [this] { Q_EMIT topicModeChosen(true); }, AppIconKind::doneAll },
+        { QStringLiteral("Livre"), !topic, [this] { Q_EMIT topicModeChosen(false); }, AppIconKind::edit },
+        { QStringLiteral("Tópico"), topic, [this] { Q_EMIT topicModeChosen(true); }, AppIconKind::checklist },
     };
     m_topic->setItems(items);
     const QList<QWidget*> segments = m_topic->segments();

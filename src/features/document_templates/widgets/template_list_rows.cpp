@@ -115,7 +115,7 @@ QWidget* trashRow(QWidget* parent, const QJsonObject& record, bool isFolder, con
     if (view.canDelete) {
         auto* erase = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir definitivamente"), tile, 20, 32);
         erase->setObjectName(QStringLiteral("trashDeleteForGood"));
-        erase->setIconName(QStringLiteral("delete"));
+        erase->setIconName(QStringLiteral("delete_forever"));
         QObject::connect(erase, &AppIconButton::clicked, tile, [actions, id, isFolder, name] {
             if (actions.deleteForGood)
                 actions.deleteForGood(id, isFolder, name);

@@ -85,15 +85,6 @@ QList<AppSelectOption> options(const JsonList& templates, bool remembersChoice)
     return result;
 }
 
-std::optional<QString> memoryKey(const std::optional<QJsonObject>& user, const QString& kind)
-{
-    if (!user)
-        return std::nullopt;
-    const std::optional<QString> userId = jsonIdAsString(user->value(u"id"));
-    const std::optional<QString> clinicId = jsonIdAsString(user->value(u"current_tenant_id"));
-    if (!userId || !clinicId || userId->isEmpty() || clinicId->isEmpty())
-        return std::nullopt;
-    return QStringLiteral("print_template_memory_v1:%1:%2:%3").arg(*userId, *clinicId, kind);
-}
+QString memoryKey(const QString& kind) { return QStringLiteral("print_template_memory_v1:") + kind; }
 
 } // namespace oravela::print_template_choice

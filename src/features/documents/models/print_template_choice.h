@@ -30,9 +30,9 @@ std::optional<QString> adjustedSelection(
 // one option per template, the default marked " (padrão)".
 QList<AppSelectOption> options(const JsonList& templates, bool remembersChoice);
 
-// Where a kind of document keeps its last template: per user and clinic, since a template id only means
-// something in its clinic. Nothing without a signed-in user of a clinic.
-std::optional<QString> memoryKey(const std::optional<QJsonObject>& user, const QString& kind);
+// Where a kind of document keeps its last template on this computer, shared by every login: an id of
+// another clinic is simply not among the templates and gives way to the clinic's default.
+QString memoryKey(const QString& kind);
 
 } // namespace print_template_choice
 

@@ -38,9 +38,6 @@ struct TemplateToSave
 // each kind goes.
 namespace template_import {
 
-// PDFs above this are not sent: the reader would take minutes and the service refuses them anyway.
-inline constexpr qsizetype maxFileBytes = qsizetype(20) * 1024 * 1024;
-
 QList<ImportedTemplateBlock> parseBlocks(const JsonList& blocks, QSet<QString>& seenHashes, const QString& fileName);
 QList<TemplateToSave> templatesToSave(
     const QList<ImportedTemplateBlock>& blocks, const QString& sourceLabel, bool oneTemplatePerItem);

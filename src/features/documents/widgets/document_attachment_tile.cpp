@@ -6,8 +6,11 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/openable_link.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/notices/app_notice.h"
@@ -25,8 +28,8 @@ QString attachmentIconName(const QString& mimeType)
     if (mimeType.startsWith(u"image/"))
         return QStringLiteral("image");
     if (mimeType == u"application/pdf")
-        return QStringLiteral("description");
-    return QStringLiteral("assignment");
+        return QStringLiteral("picture_as_pdf");
+    return QStringLiteral("insert_drive_file");
 }
 
 } // namespace
@@ -42,21 +45,34 @@ DocumentAttachmentTile::DocumentAttachmentTile(QWidget* parent)
     m_thumbnail->setFixedSize(44, 44);
     m_thumbnail->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_thumbnail);
-    m_name = new QLabel(this);
-    m_name->setTextFormat(Qt::PlainText);
+    // One line, cut with "…" where the tile ends.
+    m_name = new ElidedLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("documentAttachmentName"));
     layout->addWidget(m_name, 1);
     m_action = new QLabel(this);
     m_action->setPixmap(iconPixmap(QStringLiteral("open_in_new"), appColors().inkMuted, 18));
     layout->addWidget(m_action);
+    m_openingRing = new BusySpinner(16, currentAccent().primary, this);
+    m_openingRing->hide();
+    layout->addWidget(m_openingRing);
+}
+
+// While the file's address is asked for, a small ring stands where the open mark is.
+void DocumentAttachmentTile::setOpening(bool opening)
+{
+    m_opening = opening;
+    m_action->setVisible(!opening);
+    m_openingRing->setVisible(opening);
 }
 
 void DocumentAttachmentTile::setStoredFile(const QJsonObject& storedFile)
 {
     m_file = storedFile;
     const QString name = readText(storedFile, u"original_name");
-    m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, 320));
-    m_thumbnail->setPixmap(
-        iconPixmap(attachmentIconName(readText(storedFile, u"mime_type")), appColors().inkMuted, 28));
+    m_name->setText(name);
+    const QString icon = attachmentIconName(readText(storedFile, u"mime_type"));
+    m_thumbnail->setProperty("iconName", icon);
+    m_thumbnail->setPixmap(iconPixmap(icon, appColors().inkMuted, 28));
     loadThumbnail();
 }
 
@@ -97,11 +113,11 @@ void DocumentAttachmentTile::open()
     const std::optional<QString> id = jsonIdAsString(m_file.value(u"id"));
     if (!id || m_opening)
         return;
-    m_opening = true;
+    setOpening(true);
     whileAlive(
         this, readProvider(fileApiProvider).getStoredFileDownloadUrl(*id),
         [this](const QJsonObject& answer) {
-            m_opening = false;
+            setOpening(false);
             const QString address = readText(answer, u"download_url");
             // Only the service's own addresses or https go to the desktop.
             if (!openableLink(address)) {
@@ -112,7 +128,7 @@ void DocumentAttachmentTile::open()
                 AppNotice::show(this, QStringLiteral("Não foi possível abrir o anexo."));
         },
         [this](std::exception_ptr error) {
-            m_opening = false;
+            setOpening(false);
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao abrir anexo"), error));
         });
 }

@@ -8,6 +8,9 @@ class QToolButton;
 
 namespace oravela {
 
+class BusySpinner;
+class ElidedLabel;
+
 // The file the service holds for a template: its type icon (or the image itself), its name, and a tap that
 // opens it in the system's application through the service's signed address.
 class DocumentAttachmentTile : public QWidget
@@ -26,12 +29,14 @@ protected:
 
 private:
     void loadThumbnail();
+    void setOpening(bool opening);
 
     QJsonObject m_file;
     bool m_opening = false;
     QLabel* m_thumbnail = nullptr;
-    QLabel* m_name = nullptr;
+    ElidedLabel* m_name = nullptr;
     QLabel* m_action = nullptr;
+    BusySpinner* m_openingRing = nullptr;
 };
 
 } // namespace oravela

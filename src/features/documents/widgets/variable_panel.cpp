@@ -6,6 +6,8 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 
@@ -16,6 +18,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -34,17 +38,14 @@ QWidget* variablePanelRow(const VariablePanelRow& row, bool searching)
     label->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
     texts->addWidget(label);
     if (!row.example.isEmpty() || row.unavailable) {
-        auto* example = new QLabel(widget);
-        example->setTextFormat(Qt::PlainText);
-        example->setProperty("textRole", QStringLiteral("caption"));
-        if (row.unavailable) {
-            example->setText(QStringLiteral("Sem dado no cadastro"));
-            QFont italic = example->font();
-            italic.setItalic(true);
-            example->setFont(italic);
-        } else {
-            example->setText(example->fontMetrics().elidedText(row.example, Qt::ElideRight, 300));
-        }
+        // One line, cut with "…" at whatever width the row has.
+        auto* example = new ElidedLabel(row.unavailable ? QStringLiteral("Sem dado no cadastro") : row.example, widget);
+        example->setObjectName(QStringLiteral("variableExample"));
+        example->setColor(appColors().inkMuted);
+        QFont small = example->font();
+        small.setPixelSize(12);
+        small.setItalic(row.unavailable);
+        example->setFont(small);
         texts->addWidget(example);
     }
     layout->addLayout(texts, 1);
@@ -94,12 +95,12 @@ VariablePanel::VariablePanel(std::optional<VariableValues> values, bool disableE
     m_tabs = new AppTabBar(tabs, this);
     connect(m_tabs, &AppTabBar::currentChanged, this, &VariablePanel::selectGroup);
     layout->addWidget(m_tabs);
-    m_divider = new QFrame(this);
-    m_divider->setFrameShape(QFrame::HLine);
+    m_divider = new DividerLine(this);
     layout->addWidget(m_divider);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("variableRows"));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pickRow(m_list->row(item)); });
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { pickRow(m_list->row(item)); });
     layout->addWidget(m_list, 1);
@@ -128,13 +129,52 @@ void VariablePanel::redraw()
     for (const VariablePanelRow& row : std::as_const(m_rows)) {
         auto* item = new QListWidgetItem(m_list);
         QWidget* widget = variablePanelRow(row, searching);
-        item->setSizeHint(widget->sizeHint());
+        // As wide as the list (the example gives way), as tall as the row.
+        item->setSizeHint(QSize(0, widget->sizeHint().height()));
         if (row.unavailable)
             item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
         m_list->setItemWidget(item, widget);
     }
     m_list->setVisible(!m_rows.isEmpty());
     m_empty->setVisible(m_rows.isEmpty());
+    fitToContent();
+}
+
+int VariablePanel::contentHeight() const
+{
+    // What the layout asks of the shown parts, the list as tall as all its rows.
+    const QMargins margins = layout()->contentsMargins();
+    int height = margins.top() + margins.bottom() + 2 * frameWidth();
+    int shown = 0;
+    for (int index = 0; index < layout()->count(); ++index) {
+        QWidget* part = layout()->itemAt(index)->widget();
+        if (!part || !part->isVisibleTo(this))
+            continue;
+        ++shown;
+        if (part != m_list) {
+            height += layout()->itemAt(index)->sizeHint().height();
+            continue;
+        }
+        height += 2 * m_list->frameWidth();
+        for (int row = 0; row < m_list->count(); ++row)
+            height += m_list->item(row)->sizeHint().height();
+    }
+    return height + layout()->spacing() * std::max(shown - 1, 0);
+}
+
+void VariablePanel::place(QWidget* window, const QRect& anchor)
+{
+    m_window = window;
+    m_anchor = anchor;
+    fitToContent();
+}
+
+void VariablePanel::fitToContent()
+{
+    if (!m_window)
+        return;
+    const QRect place = variable_panel::geometry(m_window->size(), m_anchor, contentHeight());
+    setGeometry(QRect(m_window->mapToGlobal(place.topLeft()), place.size()));
 }
 
 void VariablePanel::pickRow(int index)
@@ -170,9 +210,7 @@ QCoro::Task<std::optional<QString>> VariablePanel::pick(
     QWidget* window = button->window();
     QPointer<VariablePanel> panel = new VariablePanel(std::move(values), disableEmpty, window);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    const QRect anchor(button->mapTo(window, QPoint(0, 0)), button->size());
-    const QRect place = variable_panel::geometry(window->size(), anchor, panel->sizeHint().height() + 200);
-    panel->setGeometry(QRect(window->mapToGlobal(place.topLeft()), place.size()));
+    panel->place(window, QRect(button->mapTo(window, QPoint(0, 0)), button->size()));
     panel->show();
     // A panel destroyed with its window answers nothing rather than leaving the caller waiting.
     SignalWait finished(panel.data(), &VariablePanel::finished);

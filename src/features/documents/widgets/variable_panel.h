@@ -3,6 +3,8 @@
 #include "features/documents/models/variable_panel_rows.h"
 
 #include <QFrame>
+#include <QPointer>
+#include <QRect>
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -31,6 +33,8 @@ public:
     void selectGroup(int group);
     // Picks the row shown at `index` when it is available.
     void pickRow(int index);
+    // Places the panel by `anchor` (in `window`'s coordinates), as tall as what it shows; again after each redraw.
+    void place(QWidget* window, const QRect& anchor);
 
     // Opens the panel anchored to `button`; answers the picked key.
     static QCoro::Task<std::optional<QString>> pick(
@@ -44,6 +48,8 @@ protected:
 
 private:
     void redraw();
+    int contentHeight() const;
+    void fitToContent();
     void finish(const QString& key);
 
     std::optional<VariableValues> m_values;
@@ -53,9 +59,11 @@ private:
     QList<VariablePanelRow> m_rows;
     QLineEdit* m_search = nullptr;
     AppTabBar* m_tabs = nullptr;
-    QFrame* m_divider = nullptr;
+    QWidget* m_divider = nullptr;
     QListWidget* m_list = nullptr;
     QLabel* m_empty = nullptr;
+    QPointer<QWidget> m_window;
+    QRect m_anchor;
 };
 
 } // namespace oravela

@@ -20,6 +20,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/files/pdf_preview_view.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -32,14 +33,27 @@
 #include "features/signatures/widgets/signature_request_details.h"
 #include "features/signatures/widgets/signature_source_picker.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
+
+constexpr int previewRowHeight = 760;
+constexpr int stackedPreviewHeight = 560;
+
+SplitRowSettings previewRowSettings()
+{
+    return SplitRowSettings {
+        .initialFraction = 0.42, .minFraction = 0.3, .maxFraction = 0.6, .gap = 16, .breakpoint = 900
+    };
+}
 
 QString signatureFormIdOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
@@ -195,16 +209,39 @@ void DigitalSignatureFormScreen::build()
 {
     QWidget* info = buildInfo();
     QWidget* body = info;
+    m_previewRow = nullptr;
+    m_info = info;
     // Only an address the service's own storage gave is previewed.
     if (m_previewAddress && openableLink(*m_previewAddress)) {
         auto* preview = makeRemotePdfPreview(*m_previewAddress, nullptr);
-        preview->setMinimumHeight(560);
-        body = new ResizableSplitRow(info, preview,
-            SplitRowSettings {
-                .initialFraction = 0.42, .minFraction = 0.3, .maxFraction = 0.6, .gap = 16, .breakpoint = 900 });
-        body->setMinimumHeight(560);
+        m_previewRow = new ResizableSplitRow(info, preview, previewRowSettings());
+        m_previewRow->installEventFilter(this);
+        body = m_previewRow;
     }
     m_scaffold->setContent(new WideContentCap(body));
+}
+
+bool DigitalSignatureFormScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_previewRow && event->type() == QEvent::Resize)
+        fitPreviewRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Side by side the row is 760 high (taller only when the details need it); stacked, the preview under the
+// details is 560 high.
+void DigitalSignatureFormScreen::fitPreviewRow()
+{
+    const int width = m_previewRow->width();
+    const auto infoHeight = [this](int at) {
+        return m_info->hasHeightForWidth() ? m_info->heightForWidth(at) : m_info->sizeHint().height();
+    };
+    const int height = m_previewRow->isSideBySide()
+        ? std::max(previewRowHeight,
+            infoHeight(int(ResizableSplitRow::leftWidthFor(width, m_previewRow->fraction(), previewRowSettings()))))
+        : infoHeight(width) + previewRowSettings().gap + stackedPreviewHeight;
+    if (m_previewRow->height() != height)
+        m_previewRow->setFixedHeight(height);
 }
 
 QWidget* DigitalSignatureFormScreen::buildInfo()
@@ -253,6 +290,7 @@ QWidget* DigitalSignatureFormScreen::buildInfo()
     rows->addWidget(m_sources);
     m_create = makeFilledButton(QStringLiteral("Criar solicitação"), column);
     m_create->setObjectName(QStringLiteral("signatureCreate"));
+    m_createRing = new BusyButtonIcon(m_create, Qt::white, BusyButtonIcon::Place::label);
     connect(m_create, &QPushButton::clicked, this, [this] { save(); });
     rows->addWidget(m_create, 0, Qt::AlignLeft);
     rows->addStretch(1);
@@ -273,7 +311,7 @@ void DigitalSignatureFormScreen::setBusy(bool busy, bool uploading)
         m_sources->setBusy(busy);
     if (m_create) {
         m_create->setEnabled(!busy);
-        m_create->setText(busy ? QStringLiteral("Criando…") : QStringLiteral("Criar solicitação"));
+        m_createRing->setBusy(busy);
     }
     if (m_patient)
         m_patient->setEnabled(!busy && !m_inputs.requestId);

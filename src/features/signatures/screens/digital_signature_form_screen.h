@@ -13,9 +13,11 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusyButtonIcon;
 class PageHeader;
 class PageScaffold;
 class PatientPickerField;
+class ResizableSplitRow;
 class SignatureSourcePicker;
 
 struct DigitalSignatureFormInputs
@@ -50,6 +52,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct PreparedDocument
@@ -62,6 +65,7 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> loadRequest();
     void build();
+    void fitPreviewRow();
     void rebuildHeader();
     QWidget* buildInfo();
     void fillTitleIfEmpty(const QString& candidate);
@@ -89,10 +93,13 @@ private:
     std::optional<QString> m_previewAddress;
     std::optional<PreparedDocument> m_prepared;
     PageScaffold* m_scaffold = nullptr;
+    ResizableSplitRow* m_previewRow = nullptr;
+    QWidget* m_info = nullptr;
     QLineEdit* m_title = nullptr;
     PatientPickerField* m_patient = nullptr;
     SignatureSourcePicker* m_sources = nullptr;
     QPushButton* m_create = nullptr;
+    BusyButtonIcon* m_createRing = nullptr;
 };
 
 } // namespace oravela

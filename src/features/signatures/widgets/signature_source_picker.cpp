@@ -6,12 +6,15 @@
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -72,6 +75,11 @@ SignatureSourcePicker::SignatureSourcePicker(QWidget* parent)
     m_sources = new AppSegmentedBar({}, this);
     m_sources->setObjectName(QStringLiteral("signatureSources"));
     column->addWidget(m_sources);
+    m_chips = new QWidget(this);
+    m_chips->setObjectName(QStringLiteral("signatureSourceChips"));
+    new FlowLayout(m_chips, 8, 8);
+    m_chips->hide();
+    column->addWidget(m_chips);
     m_sectionHost = new QVBoxLayout;
     m_sectionHost->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_sectionHost);
@@ -155,21 +163,60 @@ void SignatureSourcePicker::setPatientId(std::optional<QString> patientId)
         });
 }
 
+void SignatureSourcePicker::refreshChooser()
+{
+    m_compact = AppBreakpoints::isCompact(this);
+    const QList<std::pair<QString, QString>> sources { { patientDocSource, QStringLiteral("Documento do paciente") },
+        { templateSource, QStringLiteral("Novo a partir de modelo") },
+        { uploadSource, QStringLiteral("PDF do computador") } };
+    const auto available
+        = [this](const QString& value) { return !m_busy && (m_storageEnabled || value == uploadSource); };
+    QList<AppSegmentedItem> items;
+    for (const auto& [value, label] : sources) {
+        items.append(AppSegmentedItem { label, m_source == value,
+            available(value) ? std::function<void()>([this, value] { setSource(value); }) : std::function<void()>() });
+    }
+    m_sources->setItems(items);
+    m_sources->setEnabled(!m_busy);
+    m_sources->setVisible(!m_compact);
+    QLayout* row = m_chips->layout();
+    while (QLayoutItem* item = row->takeAt(0)) {
+        // A chip may be the one whose tap led here: hidden now, deleted once its click is over.
+        if (QWidget* chip = item->widget()) {
+            chip->hide();
+            chip->deleteLater();
+        }
+        delete item;
+    }
+    if (m_compact) {
+        for (const auto& [value, label] : sources) {
+            auto* chip = new ConversationFilterChip(label, m_chips);
+            chip->setSelected(m_source == value);
+            chip->setEnabled(available(value));
+            connect(chip, &QAbstractButton::clicked, this, [this, value] {
+                if (m_source != value)
+                    setSource(value);
+            });
+            row->addWidget(chip);
+        }
+    }
+    m_chips->setVisible(m_compact);
+}
+
+void SignatureSourcePicker::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (AppBreakpoints::isCompact(this) != m_compact)
+        refreshChooser();
+}
+
 void SignatureSourcePicker::rebuild()
 {
     if (m_link) {
         m_linkText = m_link->text();
         m_link = nullptr;
     }
-    const auto item = [this](const QString& value, const QString& label) {
-        const bool available = !m_busy && (m_storageEnabled || value == uploadSource);
-        return AppSegmentedItem { label, m_source == value,
-            available ? std::function<void()>([this, value] { setSource(value); }) : std::function<void()>() };
-    };
-    m_sources->setItems({ item(patientDocSource, QStringLiteral("Documento do paciente")),
-        item(templateSource, QStringLiteral("Novo a partir de modelo")),
-        item(uploadSource, QStringLiteral("PDF do computador")) });
-    m_sources->setEnabled(!m_busy);
+    refreshChooser();
     if (m_section) {
         m_section->hide();
         m_section->deleteLater();
@@ -264,14 +311,16 @@ QWidget* SignatureSourcePicker::buildUploadSection()
     column->addWidget(new StorageUploadBanner(m_storageEnabled, section));
     QPushButton* pick = makeOutlinedButton(QStringLiteral("Escolher o arquivo PDF"), section);
     pick->setObjectName(QStringLiteral("signaturePickFile"));
-    pick->setIcon(themedIcon(u"attach_file", appColors().sage600));
+    pick->setIcon(themedIcon(u"upload", appColors().sage600));
     pick->setEnabled(!m_busy && m_storageEnabled);
     connect(pick, &QPushButton::clicked, this, [this] { pickFile(); });
     column->addWidget(pick, 0, Qt::AlignLeft);
     if (m_file) {
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(section);
-        icon->setPixmap(iconPixmap(u"description", appColors().danger, 18));
+        icon->setObjectName(QStringLiteral("signaturePickedFileIcon"));
+        icon->setProperty("iconName", QStringLiteral("picture_as_pdf"));
+        icon->setPixmap(iconPixmap(u"picture_as_pdf", appColors().danger, 18));
         row->addWidget(icon);
         row->addWidget(new ElidedLabel(m_file->name, section), 1);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Tirar este arquivo"), section, 18, 32);

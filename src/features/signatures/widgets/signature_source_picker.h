@@ -55,8 +55,13 @@ Q_SIGNALS:
     // "Gerenciar modelos": the template library, for users who may change documents.
     void manageTemplatesRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
+    // The three sources: a segmented button, or on compact windows choice chips in a wrapping row.
+    void refreshChooser();
     QWidget* buildPatientDocSection();
     QWidget* buildTemplateSection();
     QWidget* buildUploadSection();
@@ -75,6 +80,8 @@ private:
     std::optional<ChosenFile> m_file;
     QString m_linkText;
     AppSegmentedBar* m_sources = nullptr;
+    QWidget* m_chips = nullptr;
+    bool m_compact = false;
     QVBoxLayout* m_sectionHost = nullptr;
     QPointer<QWidget> m_section;
     QPointer<QLineEdit> m_link;
