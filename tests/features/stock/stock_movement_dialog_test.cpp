@@ -1,7 +1,12 @@
 // The movement dialog as the stock page opens it: entries, exits, corrections, sales, transfers and
 // sendings to another clinic, a scanned lot and a kit assembly, checked against what the service stored.
 
+#include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -16,6 +21,7 @@
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -126,6 +132,44 @@ TEST_F(StockMovementDialogTest, AnEntryWithANewLotCreatesItWithItsDetails)
     EXPECT_TRUE(found) << "the new lot holds what entered";
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Movimentação registrada."); }));
     EXPECT_TRUE(settled(screen, 2)) << "the page reloads";
+}
+
+// The entry's calendar opens a year after the clinic's today, from 1 January of last year to 1 January twenty
+// years ahead, and the picked day is the one sent.
+TEST_F(StockMovementDialogTest, TheEntrysExpiryCalendarOpensAYearAheadAndSendsThePickedDay)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si2");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+    auto* pick = findNamed<AppIconButton>(dialog, "stockMovementExpiryPick");
+    ASSERT_TRUE(pick && pick->isVisible());
+    EXPECT_EQ(pick->toolTip(), u"Escolher data");
+    pick->click();
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        AppDialog* picker = visibleDialog<AppDialog>({ dialog });
+        return picker && (calendar = picker->findChild<QCalendarWidget*>()) != nullptr;
+    }));
+    const QDate today = readProvider(clinicClockProvider).today();
+    EXPECT_EQ(calendar->minimumDate(), QDate(today.year() - 1, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(today.year() + 20, 1, 1));
+    EXPECT_EQ(calendar->selectedDate(), today.addDays(365));
+    qobject_cast<AppDialog*>(calendar->window())->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>({ dialog }) == nullptr; }));
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementExpiry")->text(), u"")
+        << "closing the calendar changes nothing";
+
+    answers().answerNext(datePickerKey, QVariant(QDate(2031, 7, 7)));
+    pick->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return findNamed<QLineEdit>(dialog, "stockMovementExpiry")->text() == u"07/07/2031"; }));
+    ASSERT_TRUE(choose(dialog, "stockMovementLocation", "Almoxarifado"));
+    typeInto(dialog, "stockMovementCost", "1250");
+    typeInto(dialog, "stockMovementReason", "Compra do mês");
+    type(findNamed<SupplierAutocompleteField>(dialog, "stockMovementSupplier")->edit(), "Dental Sul");
+    ASSERT_TRUE(submitted(dialog, 1));
+    EXPECT_EQ(lastMovement().value(u"expiry_date").toString(), u"2031-07-07");
 }
 
 TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)

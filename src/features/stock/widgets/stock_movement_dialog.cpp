@@ -14,6 +14,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -355,7 +356,15 @@ void StockMovementDialog::buildEntry()
     m_expiry = stockFormEdit(QStringLiteral("stockMovementExpiry"), QString(), QStringLiteral("dd/mm/aaaa"));
     installInputFormatter(m_expiry, AppMasks::newDate());
     connect(m_expiry, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().expiry = text; });
-    fields()->addFieldRow({ m_entryLotFrame, stockFormFrame(QStringLiteral("Validade"), m_expiry) });
+    m_expiryRow = new QWidget;
+    auto* expiryLine = new QHBoxLayout(m_expiryRow);
+    expiryLine->setContentsMargins(0, 0, 0, 0);
+    expiryLine->addWidget(stockFormFrame(QStringLiteral("Validade"), m_expiry), 1);
+    auto* calendar = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), m_expiryRow);
+    calendar->setObjectName(QStringLiteral("stockMovementExpiryPick"));
+    connect(calendar, &AppIconButton::clicked, this, &StockMovementDialog::pickExpiry);
+    expiryLine->addWidget(calendar, 0, Qt::AlignBottom);
+    fields()->addFieldRow({ m_entryLotFrame, m_expiryRow });
     m_cost = stockMoneyEdit(QStringLiteral("stockMovementCost"), QString());
     connect(m_cost, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().cost = text; });
     m_costFrame = stockFormFrame(QStringLiteral("Valor"), m_cost);
@@ -381,6 +390,19 @@ void StockMovementDialog::buildEntry()
         QString(), [this](const QString& text) { m_state.fields().supplier = text; }, QStringLiteral("Fornecedor *"));
     m_supplier->setObjectName(QStringLiteral("stockMovementSupplier"));
     fields()->addField(m_supplier);
+}
+
+// An entering lot usually expires within the years ahead: the calendar opens a year from today.
+void StockMovementDialog::pickExpiry()
+{
+    const QDate today = readProvider(clinicClockProvider).today();
+    const QDate first(today.year() - 1, 1, 1);
+    const QDate last(today.year() + 20, 1, 1);
+    const QDate initial = AppMasks::parseDate(m_expiry->text()).value_or(today.addDays(365));
+    whileAlive(this, showAppDatePicker(this, first, initial, last), [this](std::optional<QDate> date) {
+        if (date)
+            setMaskedText(m_expiry, date->toString(QStringLiteral("dd/MM/yyyy")));
+    });
 }
 
 QLineEdit* StockMovementDialog::addLine(const QString& name, const QString& label, QString StockMovementFields::*field)
@@ -781,8 +803,7 @@ void StockMovementDialog::redrawVisibility()
         : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
     m_lot->setVisible(lotShown);
     m_entryLotFrame->setVisible(itemEntry);
-    m_expiry->parentWidget()->setVisible(itemEntry);
-    stockFieldFrameOf(m_expiry)->setVisible(itemEntry);
+    m_expiryRow->setVisible(itemEntry);
     m_costFrame->setVisible(itemEntry);
     m_barcodeRow->setVisible(itemEntry);
     stockFieldFrameOf(m_brand)->setVisible(itemEntry);

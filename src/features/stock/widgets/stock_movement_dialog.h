@@ -59,6 +59,7 @@ private:
     void redrawKitPreview();
     void redrawVisibility();
     void manageLocations();
+    void pickExpiry();
     void buildKitScope();
     void handOver();
 
@@ -82,6 +83,7 @@ private:
     QComboBox* m_entryLot = nullptr;
     AppFieldFrame* m_entryLotFrame = nullptr;
     QLineEdit* m_expiry = nullptr;
+    QWidget* m_expiryRow = nullptr;
     AppFieldFrame* m_costFrame = nullptr;
     QLineEdit* m_cost = nullptr;
     QWidget* m_barcodeRow = nullptr;
