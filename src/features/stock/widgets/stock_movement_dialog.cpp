@@ -209,7 +209,11 @@ void StockMovementDialog::buildPanel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("stockMovementPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#stockMovementPanel { background: %1; border-radius: 10px; }")
+                             .arg(appColors().sage50.name()));
     auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(16, 12, 16, 12);
     QLabel* unused = nullptr;
     for (int index = 0; index < 3; ++index) {
         auto* column = new QVBoxLayout;
