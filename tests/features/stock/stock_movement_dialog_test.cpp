@@ -10,12 +10,15 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
+#include "features/stock/widgets/stock_settings_dialog.h"
 
 #include "patient_picker_driver.h"
 #include "screenshot.h"
@@ -170,6 +173,40 @@ TEST_F(StockMovementDialogTest, TheEntrysExpiryCalendarOpensAYearAheadAndSendsTh
     type(findNamed<SupplierAutocompleteField>(dialog, "stockMovementSupplier")->edit(), "Dental Sul");
     ASSERT_TRUE(submitted(dialog, 1));
     EXPECT_EQ(lastMovement().value(u"expiry_date").toString(), u"2031-07-07");
+}
+
+// "Gerenciar estoques" opens the stock settings; once they close, the dialog offers the stocks the service
+// now lists.
+TEST_F(StockMovementDialogTest, ManagingStocksRefreshesTheStocksOffered)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
+    auto* location = findNamed<AppSelectField>(dialog, "stockMovementLocation");
+    const auto offers = [location](const QString& name) {
+        const QList<AppSelectOption>& options = location->options();
+        return std::any_of(options.cbegin(), options.cend(), [&](const AppSelectOption& o) { return o.label == name; });
+    };
+    const auto manage = [&](const QString& added) {
+        location->open();
+        AppSelectSearchMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+        auto* entry = menu->findChild<AppManageEntry*>();
+        ASSERT_TRUE(entry && entry->isEnabled());
+        entry->click();
+        StockSettingsDialog* settings = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (settings = visibleDialog<StockSettingsDialog>()) != nullptr; }));
+        devService().store().create(QStringLiteral("stock_locations"), QJsonObject { { "name", added } });
+        const std::size_t places = service().requestsTo("GET", "/v1/stock/physical-locations").size();
+        settings->reject();
+        ASSERT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", "/v1/stock/physical-locations").size() > places; }));
+    };
+    EXPECT_FALSE(offers(QStringLiteral("Depósito do anexo")));
+    manage(QStringLiteral("Depósito do anexo"));
+    ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Depósito do anexo")); }));
+    EXPECT_TRUE(notices().isEmpty());
 }
 
 TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)

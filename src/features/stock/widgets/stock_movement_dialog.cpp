@@ -210,8 +210,8 @@ void StockMovementDialog::buildPanel()
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("stockMovementPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#stockMovementPanel { background: %1; border-radius: 10px; }")
-                             .arg(appColors().sage50.name()));
+    panel->setStyleSheet(
+        QStringLiteral("#stockMovementPanel { background: %1; border-radius: 10px; }").arg(appColors().sage50.name()));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(16, 12, 16, 12);
     QLabel* unused = nullptr;
@@ -539,8 +539,21 @@ void StockMovementDialog::manageLocations()
 {
     whileAlive(this, showStockSettingsDialog(this, StockSettingsTab::locations), [this] {
         auto both = [](StockRegisterApi& api) -> QCoro::Task<std::pair<JsonList, JsonList>> {
-            JsonList stocks = co_await api.getStockLocations();
-            JsonList places = co_await api.getStockPhysicalLocations();
+            // Both requests are under way before either answer is awaited; the second is awaited also when the
+            // first failed, so that it never ends after its task is gone.
+            QCoro::Task<JsonList> stocksRead = api.getStockLocations();
+            QCoro::Task<JsonList> placesRead = api.getStockPhysicalLocations();
+            JsonList stocks;
+            std::exception_ptr failure;
+            try {
+                auto awaitedStocks = co_await std::move(stocksRead);
+                stocks = std::move(awaitedStocks);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            auto places = co_await std::move(placesRead);
+            if (failure)
+                std::rethrow_exception(failure);
             co_return std::pair { std::move(stocks), std::move(places) };
         };
         // A failed refresh keeps the lists the dialog had.
