@@ -290,8 +290,15 @@ void StockMovementDialog::buildOrigin()
     m_scan = makeOutlinedButton(QStringLiteral("Escanear item"));
     m_scan->setObjectName(QStringLiteral("stockMovementScan"));
     m_scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
+    m_scan->setIcon(themedIcon(u"barcode_scanner", appColors().sage700));
     connect(m_scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
-    fields()->addFullWidthField(m_scan);
+    // The button keeps its own width at the row's start.
+    m_scanRow = new QWidget;
+    auto* scanLine = new QHBoxLayout(m_scanRow);
+    scanLine->setContentsMargins(0, 0, 0, 0);
+    scanLine->addWidget(m_scan);
+    scanLine->addStretch(1);
+    fields()->addFullWidthField(m_scanRow);
     m_transferTitle = stockTransferHead(QStringLiteral("De:"));
     fields()->addFullWidthField(m_transferTitle);
     const AppSelectManage manageStocks { [this] { manageLocations(); }, canManageStock(),
@@ -439,13 +446,13 @@ void StockMovementDialog::buildTransfer()
     fields()->addField(m_clinic);
     m_destination = new AppSelectField(QStringLiteral("Estoque"));
     m_destination->setObjectName(QStringLiteral("stockMovementDestination"));
-    connect(m_destination, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        connect(m_destination, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.chooseDestinationLocation(chosenId(value));
         redraw();
     });
     m_destinationPlace = new AppSelectField(QStringLiteral("Lugar"));
     m_destinationPlace->setObjectName(QStringLiteral("stockMovementDestinationPlace"));
-    connect(m_destinationPlace, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        connect(m_destinationPlace, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.fields().destinationPhysicalLocationId = chosenId(value);
         redraw();
     });
@@ -810,7 +817,7 @@ void StockMovementDialog::redrawVisibility()
     const bool itemEntry = incoming && !kit && !fixed;
     m_adjust->setVisible(m_state.isAdjustment());
     m_return->setVisible(f.type == u"return");
-    m_scan->setVisible((outgoing || adjustment || transfer) && !kit && !fixed);
+    m_scanRow->setVisible((outgoing || adjustment || transfer) && !kit && !fixed);
     m_transferTitle->setVisible(transfer);
     const bool stockFields = outgoing || adjustment || transfer || (incoming && (!kit || f.type == u"in"));
     m_location->setVisible(stockFields);

@@ -77,6 +77,7 @@ private:
     AppSegmentedBar* m_adjust = nullptr;
     AppSegmentedBar* m_return = nullptr;
     QPushButton* m_scan = nullptr;
+    QWidget* m_scanRow = nullptr;
     AppSelectField* m_location = nullptr;
     AppSelectField* m_place = nullptr;
     AppSelectField* m_lot = nullptr;
