@@ -175,37 +175,38 @@ TEST_F(StockMovementDialogTest, TheEntrysExpiryCalendarOpensAYearAheadAndSendsTh
     EXPECT_EQ(lastMovement().value(u"expiry_date").toString(), u"2031-07-07");
 }
 
-// "Gerenciar estoques" opens the stock settings; once they close, the dialog offers the stocks the service
-// now lists.
+// "Gerenciar estoques", under an exit's stock as under a transfer's destination, opens the stock settings;
+// once they close, the dialog offers the stocks the service now lists.
 TEST_F(StockMovementDialogTest, ManagingStocksRefreshesTheStocksOffered)
 {
     StockScreen* screen = open();
     StockMovementDialog* dialog = openMove(screen, "si1");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
-    auto* location = findNamed<AppSelectField>(dialog, "stockMovementLocation");
-    const auto offers = [location](const QString& name) {
-        const QList<AppSelectOption>& options = location->options();
+    const auto offers = [](AppSelectField* field, const QString& name) {
+        const QList<AppSelectOption>& options = field->options();
         return std::any_of(options.cbegin(), options.cend(), [&](const AppSelectOption& o) { return o.label == name; });
     };
-    const auto manage = [&](const QString& added) {
-        location->open();
+    const auto manage = [&](AppSelectField* field, const QString& added) {
+        field->open();
         AppSelectSearchMenu* menu = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
         auto* entry = menu->findChild<AppManageEntry*>();
         ASSERT_TRUE(entry && entry->isEnabled());
+        EXPECT_EQ(entry->text(), u"Gerenciar estoques");
         entry->click();
         StockSettingsDialog* settings = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (settings = visibleDialog<StockSettingsDialog>()) != nullptr; }));
         devService().store().create(QStringLiteral("stock_locations"), QJsonObject { { "name", added } });
-        const std::size_t places = service().requestsTo("GET", "/v1/stock/physical-locations").size();
         settings->reject();
-        ASSERT_TRUE(
-            waitUntil([&] { return service().requestsTo("GET", "/v1/stock/physical-locations").size() > places; }));
+        ASSERT_TRUE(waitUntil([&] { return offers(field, added); }));
     };
-    EXPECT_FALSE(offers(QStringLiteral("Depósito do anexo")));
-    manage(QStringLiteral("Depósito do anexo"));
-    ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Depósito do anexo")); }));
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
+    auto* location = findNamed<AppSelectField>(dialog, "stockMovementLocation");
+    EXPECT_FALSE(offers(location, QStringLiteral("Depósito do anexo")));
+    manage(location, QStringLiteral("Depósito do anexo"));
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    manage(findNamed<AppSelectField>(dialog, "stockMovementDestination"), QStringLiteral("Depósito do subsolo"));
+    EXPECT_TRUE(offers(location, QStringLiteral("Depósito do subsolo"))) << "both selects read the one list";
     EXPECT_TRUE(notices().isEmpty());
 }
 

@@ -446,13 +446,17 @@ void StockMovementDialog::buildTransfer()
     fields()->addField(m_clinic);
     m_destination = new AppSelectField(QStringLiteral("Estoque"));
     m_destination->setObjectName(QStringLiteral("stockMovementDestination"));
-        connect(m_destination, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    m_destination->setManage(
+        AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar estoques") });
+    connect(m_destination, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.chooseDestinationLocation(chosenId(value));
         redraw();
     });
     m_destinationPlace = new AppSelectField(QStringLiteral("Lugar"));
     m_destinationPlace->setObjectName(QStringLiteral("stockMovementDestinationPlace"));
-        connect(m_destinationPlace, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    m_destinationPlace->setManage(
+        AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar lugares") });
+    connect(m_destinationPlace, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.fields().destinationPhysicalLocationId = chosenId(value);
         redraw();
     });
