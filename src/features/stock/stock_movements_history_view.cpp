@@ -7,10 +7,13 @@
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/loading_state.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/widgets/stock_history_cell_delegate.h"
@@ -89,13 +92,18 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     m_body = new QStackedWidget;
     auto* waiting = new QWidget;
     auto* waitingColumn = new QVBoxLayout(waiting);
-    m_waiting = new QLabel(QStringLiteral("Carregando histórico…"));
+    m_spinner = LoadingState::spinner();
+    m_spinner->setObjectName(QStringLiteral("stockHistoryLoading"));
+    // Said only once a first load failed; until then the spinner alone.
+    m_waiting = new QLabel(QStringLiteral("Não foi possível carregar o histórico."));
     m_waiting->setAlignment(Qt::AlignCenter);
+    m_waiting->hide();
     m_retry = new QPushButton(QStringLiteral("Tentar novamente"));
     m_retry->setObjectName(QStringLiteral("stockHistoryRetry"));
     m_retry->hide();
     connect(m_retry, &QPushButton::clicked, this, &StockMovementsHistoryView::load);
     waitingColumn->addStretch();
+    waitingColumn->addWidget(m_spinner, 0, Qt::AlignHCenter);
     waitingColumn->addWidget(m_waiting);
     waitingColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
     waitingColumn->addStretch();
@@ -289,7 +297,8 @@ QJsonObject StockMovementsHistoryView::filterQuery() const
 void StockMovementsHistoryView::load()
 {
     m_retry->hide();
-    m_waiting->setText(QStringLiteral("Carregando histórico…"));
+    m_waiting->hide();
+    m_spinner->show();
     const StockMovementFilter query = filter();
     auto fetch = [](StockMovementFilter asked) -> QCoro::Task<Reply> {
         QCoro::Task<ObjectWithRecordsInSight> read = readProvider(stockApiProvider).getStockMovementsInSight(asked);
@@ -301,7 +310,8 @@ void StockMovementsHistoryView::load()
     loadInto(this, m_load, fetch(query), [this](const std::exception_ptr& error) {
         if (error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar histórico"), error));
-            m_waiting->setText(QStringLiteral("Não foi possível carregar o histórico."));
+            m_spinner->hide();
+            m_waiting->show();
             m_retry->show();
         }
         redraw();

@@ -5,6 +5,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_history_columns.h"
@@ -231,12 +232,17 @@ TEST_F(StockScreenTest, AHistoryThatNeverLoadedOffersARetry)
     service().replace("GET", "/v1/stock/movements", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
     session();
     StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({}));
+    auto* spinner = view.findChild<LoadingState*>("stockHistoryLoading");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(notices().isEmpty() && spinner->isVisible()) << "a spinner while the first load runs";
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().back(), u"Erro ao carregar histórico: Fora do ar");
     auto* retry = view.findChild<QPushButton*>("stockHistoryRetry");
     ASSERT_NE(retry, nullptr);
     ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
     EXPECT_FALSE(view.table()->isVisible());
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_TRUE(shows(&view, QStringLiteral("Não foi possível carregar o histórico.")));
 
     service().replace("GET", "/v1/stock/movements",
         FakeAnswer::json(QJsonObject { { "movements", QJsonArray {} }, { "item_options", QJsonArray {} } }));
