@@ -7,6 +7,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
@@ -363,7 +364,9 @@ void StockMovementsHistoryView::exportText(const QString& kind)
     try {
         const QByteArray bytes = kind == u"csv" ? stockHistoryCsv(rows, shown) : stockHistoryJson(rows, shown);
         const QString name = stockHistoryFileName(readProvider(clinicClockProvider).today(), kind);
-        readProvider(downloadsFolderProvider).save(bytes, name.chopped(kind.size() + 1), u'.' + kind);
+        const QString path
+            = readProvider(downloadsFolderProvider).save(bytes, name.chopped(kind.size() + 1), u'.' + kind);
+        readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
         AppNotice::info(this, kind.toUpper() + QStringLiteral(" baixado."));
     } catch (...) {
         AppNotice::show(

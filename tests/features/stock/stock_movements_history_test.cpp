@@ -12,6 +12,7 @@
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_movements_history_view.h"
 
+#include "recording_desktop.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -175,6 +176,8 @@ TEST_F(StockScreenTest, TheItemHistoryFiltersByTypeAndExportsWhatItShows)
     QTemporaryDir downloads;
     DownloadsFolder folder(downloads.path());
     scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, folder);
+    RecordingFileOpener opener;
+    scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
     session();
     StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({ .itemId = QStringLiteral("si1") }));
     ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
@@ -225,6 +228,7 @@ TEST_F(StockScreenTest, TheItemHistoryFiltersByTypeAndExportsWhatItShows)
     EXPECT_EQ(lines.size(), view.movements().size() + 1);
     EXPECT_TRUE(lines[0].startsWith(u"Data/hora;Movimentação;Saldo antes;Qtd;"));
     EXPECT_EQ(notices().back(), u"CSV baixado.");
+    EXPECT_EQ(opener.opened, QList<QUrl> { QUrl::fromLocalFile(file.fileName()) }) << "the saved file opens";
 }
 
 TEST_F(StockScreenTest, AHistoryThatNeverLoadedOffersARetry)
