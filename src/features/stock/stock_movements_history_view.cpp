@@ -220,7 +220,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
 
     auto* exporting = new QPushButton(QStringLiteral("Exportar"));
     exporting->setObjectName(QStringLiteral("stockHistoryExport"));
-    exporting->setIcon(themedIcon(u"download", appColors().ink));
+    exporting->setIcon(themedIcon(u"download", appColors().sage700));
     exporting->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     exporting->setMinimumWidth(exporting->fontMetrics().horizontalAdvance(exporting->text()) + 56);
     auto* menu = new QMenu(exporting);
