@@ -197,6 +197,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("receipt_long");
     case AppIconKind::personPinCircle:
         return QStringLiteral("person_pin_circle");
+    case AppIconKind::accountTree:
+        return QStringLiteral("account_tree");
     }
     return {};
 }

@@ -103,6 +103,7 @@ enum class AppIconKind {
     print,
     receiptLong,
     personPinCircle,
+    accountTree,
 };
 
 // The registry name of the icon.
