@@ -300,6 +300,15 @@ TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
     EXPECT_EQ(dialog->submitButton()->text(), u"Transferir");
     EXPECT_FALSE(findNamed<AppSegmentedBar>(dialog, "stockMovementDestinationKind")->isVisible())
         << "this clinic does not share its stock";
+    // The origin and its amount stand in the "De:" card, the destination in the "Para:" one.
+    const auto inCard = [dialog](const char* name, const char* card) {
+        const QWidget* holder = findNamed<QWidget>(dialog, QString::fromLatin1(card));
+        return holder && holder->isAncestorOf(findNamed<QWidget>(dialog, QString::fromLatin1(name)));
+    };
+    for (const char* name : { "stockMovementLocation", "stockMovementPlace", "stockMovementLot",
+             "stockMovementQuantity", "stockMovementScan" })
+        EXPECT_TRUE(inCard(name, "stockMovementOriginCard")) << name;
+    EXPECT_TRUE(inCard("stockMovementDestination", "stockMovementDestinationCard"));
     settleLayouts();
     grabDialogToPng(dialog, QStringLiteral("stock_movement_transfer"));
     ASSERT_TRUE(submitted(dialog, 1));
@@ -309,6 +318,13 @@ TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementReason")->text(), u"Reposição");
     EXPECT_EQ(dialog->state().fields().destinationLocationId, u"sl1");
     EXPECT_EQ(lotQuantity("lt1"), 9);
+    // Another type keeps the amount typed in the card, and back again.
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementQuantity")->text(), u"3");
+    EXPECT_FALSE(inCard("stockMovementQuantity", "stockMovementOriginCard"));
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
 
     devService().store().update(
         QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse", false } });

@@ -8,6 +8,7 @@
 #include "core/diagnostics/unexpected_error.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
@@ -19,7 +20,9 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -34,12 +37,14 @@
 #include "features/stock/widgets/stock_kit_entry_panel.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,14 +53,26 @@ namespace oravela {
 
 namespace {
 
-// A transfer card's head: its title and, for a user working in one clinic, that clinic's name (both cards name
-// the current clinic, also when the stock goes to another one).
-QWidget* stockTransferHead(const QString& title)
+// A transfer card: a tinted, outlined box whose head holds an icon, the title and, for a user working in one
+// clinic, that clinic's name (both cards name the current clinic, also when the stock goes to another one).
+QWidget* stockTransferCard(const QString& title, QStringView icon, QWidget* body)
 {
+    const AppColorsExt& colors = appColors();
+    auto* card = new QFrame;
+    card->setProperty("stockTransferCard", true);
+    card->setStyleSheet(QStringLiteral("QFrame[stockTransferCard=\"true\"] { background: %1; border: 1px solid %2; "
+                                       "border-radius: 10px; }")
+                            .arg(colors.sage50.name(), colors.borderSoft.name()));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
     auto* head = new QWidget;
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    auto* mark = new QLabel(head);
+    mark->setPixmap(iconPixmap(icon, currentAccent().primary, 20));
+    row->addWidget(mark);
     row->addWidget(stockTextLabel(title, QStringLiteral("subtitle"), head));
     const AuthNotifier& auth = readProvider(authProvider);
     const QString clinic = auth.currentUnit() ? readText(*auth.currentUnit(), u"name").trimmed() : QString();
@@ -66,7 +83,9 @@ QWidget* stockTransferHead(const QString& title)
         row->addWidget(name);
     }
     row->addStretch(1);
-    return head;
+    column->addWidget(head);
+    column->addWidget(body);
+    return card;
 }
 
 QVariant optionValue(const std::optional<QString>& id) { return id ? QVariant(*id) : QVariant(); }
@@ -285,52 +304,84 @@ void StockMovementDialog::buildChoices()
     fields()->addFullWidthField(m_return);
 }
 
-void StockMovementDialog::buildOrigin()
+QWidget* StockMovementDialog::makeScanRow()
 {
-    m_scan = makeOutlinedButton(QStringLiteral("Escanear item"));
-    m_scan->setObjectName(QStringLiteral("stockMovementScan"));
-    m_scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
-    m_scan->setIcon(themedIcon(u"barcode_scanner", appColors().sage700));
-    connect(m_scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
+    auto* scan = makeOutlinedButton(QStringLiteral("Escanear item"));
+    scan->setObjectName(QStringLiteral("stockMovementScan"));
+    scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
+    scan->setIcon(themedIcon(u"barcode_scanner", appColors().sage700));
+    connect(scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
     // The button keeps its own width at the row's start.
-    m_scanRow = new QWidget;
-    auto* scanLine = new QHBoxLayout(m_scanRow);
-    scanLine->setContentsMargins(0, 0, 0, 0);
-    scanLine->addWidget(m_scan);
-    scanLine->addStretch(1);
-    fields()->addFullWidthField(m_scanRow);
-    m_transferTitle = stockTransferHead(QStringLiteral("De:"));
-    fields()->addFullWidthField(m_transferTitle);
-    const AppSelectManage manageStocks { [this] { manageLocations(); }, canManageStock(),
-        QStringLiteral("Gerenciar estoques") };
-    m_location = new AppSelectField(QStringLiteral("Estoque"));
-    m_location->setObjectName(QStringLiteral("stockMovementLocation"));
-    m_location->setManage(manageStocks);
-    connect(m_location, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(scan);
+    line->addStretch(1);
+    return row;
+}
+
+AppSelectField* StockMovementDialog::makeLocationSelect()
+{
+    auto* location = new AppSelectField(QStringLiteral("Estoque"));
+    location->setObjectName(QStringLiteral("stockMovementLocation"));
+    location->setManage(
+        AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar estoques") });
+    connect(location, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (m_state.isIncoming())
             m_state.chooseEntryLocation(chosenId(value));
         else
             m_state.chooseOriginLocation(chosenId(value));
         redraw();
     });
-    m_place = new AppSelectField(QStringLiteral("Lugar"));
-    m_place->setObjectName(QStringLiteral("stockMovementPlace"));
-    m_place->setManage(
+    return location;
+}
+
+AppSelectField* StockMovementDialog::makePlaceSelect()
+{
+    auto* place = new AppSelectField(QStringLiteral("Lugar"));
+    place->setObjectName(QStringLiteral("stockMovementPlace"));
+    place->setManage(
         AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar lugares") });
-    connect(m_place, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    connect(place, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (m_state.isIncoming())
             m_state.fields().physicalLocationId = chosenId(value);
         else
             m_state.chooseOriginPlace(chosenId(value));
         redraw();
     });
-    fields()->addFieldRow({ m_location, m_place });
-    m_lot = new AppSelectField(QStringLiteral("Lote"));
-    m_lot->setObjectName(QStringLiteral("stockMovementLot"));
-    connect(m_lot, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    return place;
+}
+
+AppSelectField* StockMovementDialog::makeLotSelect()
+{
+    auto* lot = new AppSelectField(QStringLiteral("Lote"));
+    lot->setObjectName(QStringLiteral("stockMovementLot"));
+    connect(lot, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.fields().lotId = chosenId(value);
         redraw();
     });
+    return lot;
+}
+
+QLineEdit* StockMovementDialog::makeQuantityEdit()
+{
+    QLineEdit* quantity = stockFormEdit(QStringLiteral("stockMovementQuantity"), m_state.fields().quantity, QString());
+    installInputFormatter(quantity, stockQuantityInputFormatter());
+    connect(quantity, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_state.fields().quantity = text;
+        redraw();
+    });
+    return quantity;
+}
+
+void StockMovementDialog::buildOrigin()
+{
+    m_scanRow = makeScanRow();
+    fields()->addFullWidthField(m_scanRow);
+    m_location = makeLocationSelect();
+    m_place = makePlaceSelect();
+    fields()->addFieldRow({ m_location, m_place });
+    m_lot = makeLotSelect();
     fields()->addField(m_lot);
 }
 
@@ -427,12 +478,37 @@ QLineEdit* StockMovementDialog::addLine(const QString& name, const QString& labe
 
 void StockMovementDialog::buildTransfer()
 {
-    QWidget* destinationTitle = stockTransferHead(QStringLiteral("Para:"));
-    destinationTitle->setObjectName(QStringLiteral("stockMovementDestinationTitle"));
-    fields()->addFullWidthField(destinationTitle);
+    // The origin card holds selects of its own on the same choices as the exit's.
+    auto* origin = new QWidget;
+    auto* originFlow = new FlowLayout(origin, 12, 12);
+    m_transferLocation = makeLocationSelect();
+    m_transferPlace = makePlaceSelect();
+    m_transferLot = makeLotSelect();
+    m_transferQuantity = makeQuantityEdit();
+    const QList<std::pair<QWidget*, int>> originFields { { m_transferLocation, 240 }, { m_transferPlace, 240 },
+        { m_transferLot, 300 }, { stockFormFrame(QStringLiteral("Quantidade"), m_transferQuantity), 168 } };
+    for (const auto& [field, width] : originFields) {
+        field->setFixedWidth(width);
+        originFlow->addWidget(field);
+    }
+    auto* originBody = new QWidget;
+    auto* originColumn = new QVBoxLayout(originBody);
+    originColumn->setContentsMargins(0, 0, 0, 0);
+    originColumn->setSpacing(12);
+    originColumn->addWidget(origin);
+    m_transferScanRow = makeScanRow();
+    originColumn->addWidget(m_transferScanRow);
+    m_originCard = stockTransferCard(QStringLiteral("De:"), u"outbox", originBody);
+    m_originCard->setObjectName(QStringLiteral("stockMovementOriginCard"));
+    fields()->addFullWidthField(m_originCard);
+
+    auto* destination = new QWidget;
+    auto* destinationColumn = new QVBoxLayout(destination);
+    destinationColumn->setContentsMargins(0, 0, 0, 0);
+    destinationColumn->setSpacing(12);
     m_destinationKind = new AppSegmentedBar({});
     m_destinationKind->setObjectName(QStringLiteral("stockMovementDestinationKind"));
-    fields()->addFullWidthField(m_destinationKind);
+    destinationColumn->addWidget(m_destinationKind, 0, Qt::AlignLeft);
     m_clinic = new AppSelectField(QStringLiteral("Clínica que recebe *"));
     m_clinic->setObjectName(QStringLiteral("stockMovementClinic"));
     QList<AppSelectOption> clinics;
@@ -443,7 +519,8 @@ void StockMovementDialog::buildTransfer()
         m_state.fields().destinationUnitId = chosenId(value);
         redraw();
     });
-    fields()->addField(m_clinic);
+    m_clinic->setFixedWidth(320);
+    destinationColumn->addWidget(m_clinic);
     m_destination = new AppSelectField(QStringLiteral("Estoque"));
     m_destination->setObjectName(QStringLiteral("stockMovementDestination"));
     m_destination->setManage(
@@ -460,8 +537,17 @@ void StockMovementDialog::buildTransfer()
         m_state.fields().destinationPhysicalLocationId = chosenId(value);
         redraw();
     });
-    fields()->addFieldRow({ m_destination, m_destinationPlace });
-    destinationTitle->setProperty("transferOnly", true);
+    auto* places = new QWidget;
+    auto* placesFlow = new FlowLayout(places, 12, 12);
+    for (AppSelectField* field : { m_destination, m_destinationPlace }) {
+        field->setFixedWidth(240);
+        placesFlow->addWidget(field);
+    }
+    m_destinationPlaces = places;
+    destinationColumn->addWidget(places);
+    m_destinationCard = stockTransferCard(QStringLiteral("Para:"), u"inbox", destination);
+    m_destinationCard->setObjectName(QStringLiteral("stockMovementDestinationCard"));
+    fields()->addFullWidthField(m_destinationCard);
 }
 
 void StockMovementDialog::buildKit()
@@ -499,12 +585,7 @@ void StockMovementDialog::buildCommon()
             QStringLiteral("caption"), nullptr);
     m_saleNote->setWordWrap(true);
     fields()->addFullWidthField(m_saleNote);
-    m_quantity = stockFormEdit(QStringLiteral("stockMovementQuantity"), m_state.fields().quantity, QString());
-    installInputFormatter(m_quantity, stockQuantityInputFormatter());
-    connect(m_quantity, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_state.fields().quantity = text;
-        redraw();
-    });
+    m_quantity = makeQuantityEdit();
     m_quantityFrame = stockFormFrame(QStringLiteral("Quantidade"), m_quantity);
     // A sale asks for the patient, an exit only offers to link one: the two fields say so.
     m_patient = new PatientPickerField(QStringLiteral("Vincular a um paciente (opcional)"));
@@ -693,10 +774,14 @@ void StockMovementDialog::redrawSelects()
             .objectName = QStringLiteral("stockMovementToClinic") } });
     const bool incoming = m_state.isIncoming();
     m_location->frame()->setLabel(incoming ? QStringLiteral("Estoque *") : QStringLiteral("Estoque"));
-    refreshSelect(m_location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
-    m_location->setEnabled(incoming || !m_state.hasFixedLot());
-    refreshSelect(m_place, stockIdNameOptions(m_state.placesOf(f.locationId)), optionValue(f.physicalLocationId));
-    m_place->setEnabled(incoming || !m_state.hasFixedLot());
+    for (AppSelectField* location : { m_location, m_transferLocation }) {
+        refreshSelect(location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
+        location->setEnabled(incoming || !m_state.hasFixedLot());
+    }
+    for (AppSelectField* place : { m_place, m_transferPlace }) {
+        refreshSelect(place, stockIdNameOptions(m_state.placesOf(f.locationId)), optionValue(f.physicalLocationId));
+        place->setEnabled(incoming || !m_state.hasFixedLot());
+    }
     refreshSelect(m_destination, stockIdNameOptions(m_state.locations()), optionValue(f.destinationLocationId));
     refreshSelect(m_destinationPlace, stockIdNameOptions(m_state.placesOf(f.destinationLocationId)),
         optionValue(f.destinationPhysicalLocationId));
@@ -705,7 +790,8 @@ void StockMovementDialog::redrawSelects()
     const JsonList selectable = m_state.selectableLots();
     const QDate today = readProvider(clinicClockProvider).today();
     const QString noun = kit ? QStringLiteral("Conjunto") : QStringLiteral("Lote");
-    m_lot->frame()->setLabel(noun + (selectable.isEmpty() ? QString() : QStringLiteral(" *")));
+    for (AppSelectField* lot : { m_lot, m_transferLot })
+        lot->frame()->setLabel(noun + (selectable.isEmpty() ? QString() : QStringLiteral(" *")));
     QList<AppSelectOption> lots { labeledValueOption(selectable.isEmpty()
             ? (kit ? QStringLiteral("Nenhum conjunto montado") : QStringLiteral("Sem lote cadastrado"))
             : QStringLiteral("—"),
@@ -720,14 +806,23 @@ void StockMovementDialog::redrawSelects()
                                       + QStringLiteral(" no total"))),
             stockUntrackedLotId));
     }
-    refreshSelect(m_lot, lots, optionValue(f.lotId));
-    m_lot->setEnabled(!m_state.hasFixedLot());
+    for (AppSelectField* lot : { m_lot, m_transferLot }) {
+        refreshSelect(lot, lots, optionValue(f.lotId));
+        lot->setEnabled(!m_state.hasFixedLot());
+    }
     m_costFrame->setLabel(QStringLiteral("Valor por ") + m_state.unitName()
         + (f.type == u"return" ? QStringLiteral(" (opcional)") : QStringLiteral(" *")));
     m_supplier->frame()->setLabel(f.type == u"return" ? QStringLiteral("Fornecedor") : QStringLiteral("Fornecedor *"));
     const bool limited = m_state.isOutgoing() || m_state.isTransfer();
-    m_quantity->setPlaceholderText(
-        limited ? QStringLiteral("Máx ") + formatStockThousandths(m_state.availableQuantity()) : QString());
+    // The transfer card's quantity and the form's are one amount: each shows what the other took.
+    for (QLineEdit* quantity : { m_quantity, m_transferQuantity }) {
+        quantity->setPlaceholderText(
+            limited ? QStringLiteral("Máx ") + formatStockThousandths(m_state.availableQuantity()) : QString());
+        if (quantity->text() != f.quantity) {
+            const QSignalBlocker quiet(quantity);
+            quantity->setText(f.quantity);
+        }
+    }
 }
 
 void StockMovementDialog::redrawKit()
@@ -821,15 +916,19 @@ void StockMovementDialog::redrawVisibility()
     const bool itemEntry = incoming && !kit && !fixed;
     m_adjust->setVisible(m_state.isAdjustment());
     m_return->setVisible(f.type == u"return");
-    m_scanRow->setVisible((outgoing || adjustment || transfer) && !kit && !fixed);
-    m_transferTitle->setVisible(transfer);
-    const bool stockFields = outgoing || adjustment || transfer || (incoming && (!kit || f.type == u"in"));
+    m_scanRow->setVisible((outgoing || adjustment) && !kit && !fixed);
+    m_transferScanRow->setVisible(transfer && !kit && !fixed);
+    m_originCard->setVisible(transfer);
+    m_destinationCard->setVisible(transfer);
+    // A transfer's origin and quantity stand in its card.
+    const bool stockFields = outgoing || adjustment || (incoming && (!kit || f.type == u"in"));
     m_location->setVisible(stockFields);
     m_place->setVisible(stockFields);
-    const bool lotShown = (outgoing || transfer)
+    const bool lotShown = outgoing
         ? (!kit || !m_state.lotsWithStock().isEmpty())
         : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
     m_lot->setVisible(lotShown);
+    m_transferLot->setVisible(transfer && (!kit || !m_state.lotsWithStock().isEmpty()));
     m_entryLotFrame->setVisible(itemEntry);
     m_expiryRow->setVisible(itemEntry);
     m_costFrame->setVisible(itemEntry);
@@ -840,15 +939,13 @@ void StockMovementDialog::redrawVisibility()
     const bool patient = chosen && (f.type == u"out" || f.type == u"sale");
     m_patient->setVisible(patient && f.type == u"out");
     m_salePatient->setVisible(patient && f.type == u"sale");
-    m_quantityFrame->setVisible(chosen);
+    m_quantityFrame->setVisible(chosen && !transfer);
     stockFieldFrameOf(m_reason)->setVisible(chosen);
     stockFieldFrameOf(m_notes)->setVisible(chosen);
     const bool toClinic = transfer && f.sendToClinic;
-    fields()->findChild<QWidget*>(QStringLiteral("stockMovementDestinationTitle"))->setVisible(transfer);
     m_destinationKind->setVisible(transfer && m_state.canSendToClinic());
     m_clinic->setVisible(toClinic);
-    m_destination->setVisible(transfer && !toClinic);
-    m_destinationPlace->setVisible(transfer && !toClinic);
+    m_destinationPlaces->setVisible(transfer && !toClinic);
 }
 
 void StockMovementDialog::scanLot()

@@ -45,6 +45,11 @@ public:
 private:
     void buildPanel();
     void buildChoices();
+    QWidget* makeScanRow();
+    AppSelectField* makeLocationSelect();
+    AppSelectField* makePlaceSelect();
+    AppSelectField* makeLotSelect();
+    QLineEdit* makeQuantityEdit();
     void buildOrigin();
     void buildEntry();
     void buildTransfer();
@@ -76,7 +81,6 @@ private:
     AppSelectField* m_type = nullptr;
     AppSegmentedBar* m_adjust = nullptr;
     AppSegmentedBar* m_return = nullptr;
-    QPushButton* m_scan = nullptr;
     QWidget* m_scanRow = nullptr;
     AppSelectField* m_location = nullptr;
     AppSelectField* m_place = nullptr;
@@ -98,7 +102,15 @@ private:
     QLineEdit* m_quantity = nullptr;
     QLineEdit* m_reason = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    QWidget* m_transferTitle = nullptr;
+    // A transfer's cards: the origin's own stock, place, lot, quantity and scan, and the destination.
+    QWidget* m_originCard = nullptr;
+    AppSelectField* m_transferLocation = nullptr;
+    AppSelectField* m_transferPlace = nullptr;
+    AppSelectField* m_transferLot = nullptr;
+    QLineEdit* m_transferQuantity = nullptr;
+    QWidget* m_transferScanRow = nullptr;
+    QWidget* m_destinationCard = nullptr;
+    QWidget* m_destinationPlaces = nullptr;
     AppSegmentedBar* m_destinationKind = nullptr;
     AppSelectField* m_clinic = nullptr;
     AppSelectField* m_destination = nullptr;
