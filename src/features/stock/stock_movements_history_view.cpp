@@ -13,6 +13,7 @@
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -33,8 +34,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -57,24 +56,6 @@ QWidget* captioned(const QString& caption, QWidget* control)
     column->addWidget(label);
     column->addWidget(control);
     return box;
-}
-
-// The filters stay in their rows on a narrow window and scroll sideways there.
-QScrollArea* sidewaysScrolling(QWidget* controls)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("stockHistoryFilters"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidget(controls);
-    // No style sheet of its own: it would restyle every filter under it, and the theme's already keeps
-    // scroll areas transparent.
-    scroll->viewport()->setAutoFillBackground(false);
-    controls->setAutoFillBackground(false);
-    scroll->setFixedHeight(controls->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-    return scroll;
 }
 
 } // namespace
@@ -157,24 +138,11 @@ StockMovementsHistoryView::~StockMovementsHistoryView()
 
 QWidget* StockMovementsHistoryView::buildFilters()
 {
-    auto* bar = new QWidget;
-    auto* column = new QVBoxLayout(bar);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto* controls = new QWidget;
-    auto* controlsColumn = new QVBoxLayout(controls);
-    controlsColumn->setContentsMargins(0, 0, 0, 0);
-    controlsColumn->setSpacing(8);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-
     AppSegmentedBarOptions options;
     options.bottomSpacing = 0;
     m_modes = new AppSegmentedBar(modeItems(), options);
     m_modes->setObjectName(QStringLiteral("stockHistoryModes"));
-    auto* segments = m_modes;
-    column->addWidget(captioned(QStringLiteral("Como ver o histórico"), segments), 0, Qt::AlignLeft);
-    controlsColumn->addLayout(row);
+    QList<QWidget*> controls { captioned(QStringLiteral("Como ver o histórico"), m_modes) };
 
     // The period is picked within six years of the clinic's year either way.
     const int year = readProvider(clinicClockProvider).today().year();
@@ -192,8 +160,13 @@ QWidget* StockMovementsHistoryView::buildFilters()
     });
     to->setObjectName(QStringLiteral("stockHistoryTo"));
     to->setFixedWidth(170);
-    row->addWidget(from, 0, Qt::AlignBottom);
-    row->addWidget(to, 0, Qt::AlignBottom);
+    controls << from << to;
+    if (isGeneral()) {
+        m_general = new StockHistoryGeneralFilters(m_args.categories, m_args.stocks, m_args.places, this);
+        m_general->hide();
+        connect(m_general, &StockHistoryGeneralFilters::changed, this, &StockMovementsHistoryView::load);
+        controls << m_general->controls();
+    }
 
     m_typeBox = new QComboBox;
     m_typeBox->setObjectName(QStringLiteral("stockHistoryType"));
@@ -206,7 +179,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
         m_type = code.isEmpty() ? std::nullopt : std::optional<QString>(code);
         load();
     });
-    row->addWidget(captioned(QStringLiteral("Tipo"), m_typeBox), 0, Qt::AlignBottom);
+    controls << captioned(QStringLiteral("Tipo"), m_typeBox);
 
     m_userBox = new StockHistoryUserBox([this] { return stockHistoryUsers(m_model->movements()); });
     m_userBox->setObjectName(QStringLiteral("stockHistoryUser"));
@@ -216,7 +189,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
         m_userId = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
         load();
     });
-    row->addWidget(captioned(QStringLiteral("Responsável"), m_userBox), 0, Qt::AlignBottom);
+    controls << captioned(QStringLiteral("Responsável"), m_userBox);
 
     auto* exporting = new QPushButton(QStringLiteral("Exportar"));
     exporting->setObjectName(QStringLiteral("stockHistoryExport"));
@@ -228,15 +201,11 @@ QWidget* StockMovementsHistoryView::buildFilters()
     menu->addAction(QStringLiteral("CSV"), this, [this] { exportText(QStringLiteral("csv")); });
     menu->addAction(QStringLiteral("JSON"), this, [this] { exportText(QStringLiteral("json")); });
     exporting->setMenu(menu);
-    row->addWidget(exporting, 0, Qt::AlignBottom);
-    row->addStretch();
-    if (isGeneral()) {
-        m_general = new StockHistoryGeneralFilters(m_args.categories, m_args.stocks, m_args.places, bar);
-        connect(m_general, &StockHistoryGeneralFilters::changed, this, &StockMovementsHistoryView::load);
-        controlsColumn->addWidget(m_general, 0, Qt::AlignLeft);
-    }
-    column->addWidget(sidewaysScrolling(controls));
-    return bar;
+    controls << exporting;
+    // One strip that wraps on normal windows and scrolls sideways on compact ones.
+    auto* strip = new FilterStrip(controls, 12, 8);
+    strip->setObjectName(QStringLiteral("stockHistoryFilters"));
+    return strip;
 }
 
 void StockMovementsHistoryView::setMode(StockHistoryMode mode)

@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 using namespace oravela;
@@ -275,6 +276,23 @@ TEST_F(StockScreenTest, TheWholeStocksHistoryFiltersByCategoryStockPlaceAndOffer
     const auto* items = view.findChild<AppMultiChipSelect*>("stockHistoryItems");
     ASSERT_NE(items, nullptr);
     EXPECT_GT(items->options().size(), 5) << "the items the service listed with the movements";
+    // One strip reads: the period, the whole stock's filters, then type, responsible and export.
+    const QLayout* strip = view.findChild<QWidget*>("stockHistoryFilters")->layout();
+    ASSERT_NE(strip, nullptr);
+    const auto placeOf = [strip](const QWidget* control) {
+        for (int index = 0; index < strip->count(); ++index) {
+            const QWidget* piece = strip->itemAt(index)->widget();
+            if (piece && (piece == control || piece->isAncestorOf(control)))
+                return index;
+        }
+        return -1;
+    };
+    QList<int> order;
+    for (const char* name : { "stockHistoryModes", "stockHistoryFrom", "stockHistoryTo", "stockHistoryItems",
+             "stockHistoryCategory", "stockHistoryStock", "stockHistoryPlace", "stockHistoryPatient",
+             "stockHistoryType", "stockHistoryUser", "stockHistoryExport" })
+        order.append(placeOf(view.findChild<QWidget*>(QString::fromLatin1(name))));
+    EXPECT_EQ(order, (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
 
     ASSERT_TRUE(chooseOption(view.findChild<AppSelectField*>("stockHistoryCategory"), "Descartáveis"));
     ASSERT_TRUE(waitUntil([&] { return lastQuery().queryValue("category") == u"Descartáveis"; }));
