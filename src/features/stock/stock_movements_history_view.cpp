@@ -205,6 +205,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
     // One strip that wraps on normal windows and scrolls sideways on compact ones.
     auto* strip = new FilterStrip(controls, 12, 8);
     strip->setObjectName(QStringLiteral("stockHistoryFilters"));
+    strip->setLowerEdgesAligned(true);
     return strip;
 }
 
