@@ -382,11 +382,16 @@ void StockMovementDialog::buildOrigin()
     m_place = makePlaceSelect();
     fields()->addFieldRow({ m_location, m_place });
     m_lot = makeLotSelect();
-    fields()->addField(m_lot);
+    // A row of its own, so that the entry's fields after it pair up in their order.
+    fields()->addFieldRow({ m_lot });
 }
 
 void StockMovementDialog::buildEntry()
 {
+    // An entry reads quantity first and its stock and place after the unit value: fields of its own.
+    m_entryQuantity = makeQuantityEdit();
+    m_entryQuantityFrame = stockFormFrame(QStringLiteral("Quantidade"), m_entryQuantity);
+    fields()->addField(m_entryQuantityFrame);
     m_entryLot = new QComboBox;
     m_entryLot->setObjectName(QStringLiteral("stockMovementEntryLot"));
     m_entryLot->setEditable(true);
@@ -426,11 +431,17 @@ void StockMovementDialog::buildEntry()
     calendar->setObjectName(QStringLiteral("stockMovementExpiryPick"));
     connect(calendar, &AppIconButton::clicked, this, &StockMovementDialog::pickExpiry);
     expiryLine->addWidget(calendar, 0, Qt::AlignBottom);
-    fields()->addFieldRow({ m_entryLotFrame, m_expiryRow });
+    fields()->addField(m_entryLotFrame);
+    fields()->addField(m_expiryRow);
     m_cost = stockMoneyEdit(QStringLiteral("stockMovementCost"), QString());
     connect(m_cost, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().cost = text; });
     m_costFrame = stockFormFrame(QStringLiteral("Valor"), m_cost);
     fields()->addField(m_costFrame);
+    m_entryLocation = makeLocationSelect();
+    m_entryLocation->frame()->setLabel(QStringLiteral("Estoque *"));
+    m_entryPlace = makePlaceSelect();
+    fields()->addField(m_entryLocation);
+    fields()->addField(m_entryPlace);
     m_barcodeRow = new QWidget;
     auto* barcodeLine = new QHBoxLayout(m_barcodeRow);
     barcodeLine->setContentsMargins(0, 0, 0, 0);
@@ -773,12 +784,11 @@ void StockMovementDialog::redrawSelects()
                 },
             .objectName = QStringLiteral("stockMovementToClinic") } });
     const bool incoming = m_state.isIncoming();
-    m_location->frame()->setLabel(incoming ? QStringLiteral("Estoque *") : QStringLiteral("Estoque"));
-    for (AppSelectField* location : { m_location, m_transferLocation }) {
+    for (AppSelectField* location : { m_location, m_transferLocation, m_entryLocation }) {
         refreshSelect(location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
         location->setEnabled(incoming || !m_state.hasFixedLot());
     }
-    for (AppSelectField* place : { m_place, m_transferPlace }) {
+    for (AppSelectField* place : { m_place, m_transferPlace, m_entryPlace }) {
         refreshSelect(place, stockIdNameOptions(m_state.placesOf(f.locationId)), optionValue(f.physicalLocationId));
         place->setEnabled(incoming || !m_state.hasFixedLot());
     }
@@ -815,7 +825,7 @@ void StockMovementDialog::redrawSelects()
     m_supplier->frame()->setLabel(f.type == u"return" ? QStringLiteral("Fornecedor") : QStringLiteral("Fornecedor *"));
     const bool limited = m_state.isOutgoing() || m_state.isTransfer();
     // The transfer card's quantity and the form's are one amount: each shows what the other took.
-    for (QLineEdit* quantity : { m_quantity, m_transferQuantity }) {
+    for (QLineEdit* quantity : { m_quantity, m_transferQuantity, m_entryQuantity }) {
         quantity->setPlaceholderText(
             limited ? QStringLiteral("Máx ") + formatStockThousandths(m_state.availableQuantity()) : QString());
         if (quantity->text() != f.quantity) {
@@ -920,10 +930,12 @@ void StockMovementDialog::redrawVisibility()
     m_transferScanRow->setVisible(transfer && !kit && !fixed);
     m_originCard->setVisible(transfer);
     m_destinationCard->setVisible(transfer);
-    // A transfer's origin and quantity stand in its card.
-    const bool stockFields = outgoing || adjustment || (incoming && (!kit || f.type == u"in"));
-    m_location->setVisible(stockFields);
-    m_place->setVisible(stockFields);
+    // A transfer's origin and quantity stand in its card, an entry's stock, place and quantity in its own order.
+    m_location->setVisible(outgoing || adjustment);
+    m_place->setVisible(outgoing || adjustment);
+    const bool entryStock = incoming && (!kit || f.type == u"in");
+    m_entryLocation->setVisible(entryStock);
+    m_entryPlace->setVisible(entryStock);
     const bool lotShown = outgoing
         ? (!kit || !m_state.lotsWithStock().isEmpty())
         : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
@@ -939,7 +951,8 @@ void StockMovementDialog::redrawVisibility()
     const bool patient = chosen && (f.type == u"out" || f.type == u"sale");
     m_patient->setVisible(patient && f.type == u"out");
     m_salePatient->setVisible(patient && f.type == u"sale");
-    m_quantityFrame->setVisible(chosen && !transfer);
+    m_quantityFrame->setVisible(chosen && !transfer && !incoming);
+    m_entryQuantityFrame->setVisible(incoming);
     stockFieldFrameOf(m_reason)->setVisible(chosen);
     stockFieldFrameOf(m_notes)->setVisible(chosen);
     const bool toClinic = transfer && f.sendToClinic;

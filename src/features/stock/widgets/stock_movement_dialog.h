@@ -86,6 +86,10 @@ private:
     AppSelectField* m_place = nullptr;
     AppSelectField* m_lot = nullptr;
     QComboBox* m_entryLot = nullptr;
+    AppFieldFrame* m_entryQuantityFrame = nullptr;
+    QLineEdit* m_entryQuantity = nullptr;
+    AppSelectField* m_entryLocation = nullptr;
+    AppSelectField* m_entryPlace = nullptr;
     AppFieldFrame* m_entryLotFrame = nullptr;
     QLineEdit* m_expiry = nullptr;
     QWidget* m_expiryRow = nullptr;
