@@ -267,6 +267,17 @@ TEST_F(StockMovementDialogTest, ASaleToAPatientSaysWhatWasCharged)
     typeInto(dialog, "stockMovementReason", "Levou para casa");
     settleLayouts();
     auto* salePatient = findNamed<PatientPickerField>(dialog, "stockMovementSalePatient");
+    {
+        // The note stands under the quantity and over the patient it explains.
+        QLabel* note = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith(u"Venda ao paciente"))
+                note = label;
+        ASSERT_NE(note, nullptr);
+        const auto top = [dialog](const QWidget* widget) { return widget->mapTo(dialog, QPoint(0, 0)).y(); };
+        EXPECT_LT(top(findNamed<QLineEdit>(dialog, "stockMovementQuantity")), top(note));
+        EXPECT_LT(top(note), top(salePatient));
+    }
     dialog->activateWindow();
     pickerPart<QLineEdit>(salePatient, "patientInlineSearchBox")->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(choosePatientInPicker(findNamed<PatientPickerField>(dialog, "stockMovementSalePatient"), "Maria",

@@ -595,7 +595,6 @@ void StockMovementDialog::buildCommon()
                                         "plano; se não, vira pendência no financeiro dele pelo valor de venda."),
             QStringLiteral("caption"), nullptr);
     m_saleNote->setWordWrap(true);
-    fields()->addFullWidthField(m_saleNote);
     m_quantity = makeQuantityEdit();
     m_quantityFrame = stockFormFrame(QStringLiteral("Quantidade"), m_quantity);
     // A sale asks for the patient, an exit only offers to link one: the two fields say so.
@@ -608,7 +607,10 @@ void StockMovementDialog::buildCommon()
             m_state.fields().patientId = patient ? jsonIdAsString(patient->value(u"id")) : std::nullopt;
             redraw();
         });
-    fields()->addFieldRow({ m_quantityFrame, m_patient, m_salePatient });
+    // The sale's note explains the patient field under it, after the quantity.
+    fields()->addFieldRow({ m_quantityFrame });
+    fields()->addFullWidthField(m_saleNote);
+    fields()->addFieldRow({ m_patient, m_salePatient });
     m_reason = stockFormEdit(QStringLiteral("stockMovementReason"), QString(), QString());
     connect(m_reason, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().reason = text; });
     fields()->addField(stockFormFrame(QStringLiteral("Motivo *"), m_reason));
