@@ -7,10 +7,15 @@
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/loading_state.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/widgets/stock_history_cell_delegate.h"
@@ -29,8 +34,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -55,24 +58,6 @@ QWidget* captioned(const QString& caption, QWidget* control)
     return box;
 }
 
-// The filters stay in their rows on a narrow window and scroll sideways there.
-QScrollArea* sidewaysScrolling(QWidget* controls)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("stockHistoryFilters"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidget(controls);
-    // No style sheet of its own: it would restyle every filter under it, and the theme's already keeps
-    // scroll areas transparent.
-    scroll->viewport()->setAutoFillBackground(false);
-    controls->setAutoFillBackground(false);
-    scroll->setFixedHeight(controls->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-    return scroll;
-}
-
 } // namespace
 
 StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs args, QWidget* parent)
@@ -89,13 +74,18 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     m_body = new QStackedWidget;
     auto* waiting = new QWidget;
     auto* waitingColumn = new QVBoxLayout(waiting);
-    m_waiting = new QLabel(QStringLiteral("Carregando histórico…"));
+    m_spinner = LoadingState::spinner();
+    m_spinner->setObjectName(QStringLiteral("stockHistoryLoading"));
+    // Said only once a first load failed; until then the spinner alone.
+    m_waiting = new QLabel(QStringLiteral("Não foi possível carregar o histórico."));
     m_waiting->setAlignment(Qt::AlignCenter);
+    m_waiting->hide();
     m_retry = new QPushButton(QStringLiteral("Tentar novamente"));
     m_retry->setObjectName(QStringLiteral("stockHistoryRetry"));
     m_retry->hide();
     connect(m_retry, &QPushButton::clicked, this, &StockMovementsHistoryView::load);
     waitingColumn->addStretch();
+    waitingColumn->addWidget(m_spinner, 0, Qt::AlignHCenter);
     waitingColumn->addWidget(m_waiting);
     waitingColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
     waitingColumn->addStretch();
@@ -148,24 +138,11 @@ StockMovementsHistoryView::~StockMovementsHistoryView()
 
 QWidget* StockMovementsHistoryView::buildFilters()
 {
-    auto* bar = new QWidget;
-    auto* column = new QVBoxLayout(bar);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto* controls = new QWidget;
-    auto* controlsColumn = new QVBoxLayout(controls);
-    controlsColumn->setContentsMargins(0, 0, 0, 0);
-    controlsColumn->setSpacing(8);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-
     AppSegmentedBarOptions options;
     options.bottomSpacing = 0;
     m_modes = new AppSegmentedBar(modeItems(), options);
     m_modes->setObjectName(QStringLiteral("stockHistoryModes"));
-    auto* segments = m_modes;
-    column->addWidget(captioned(QStringLiteral("Como ver o histórico"), segments), 0, Qt::AlignLeft);
-    controlsColumn->addLayout(row);
+    QList<QWidget*> controls { captioned(QStringLiteral("Como ver o histórico"), m_modes) };
 
     // The period is picked within six years of the clinic's year either way.
     const int year = readProvider(clinicClockProvider).today().year();
@@ -183,8 +160,13 @@ QWidget* StockMovementsHistoryView::buildFilters()
     });
     to->setObjectName(QStringLiteral("stockHistoryTo"));
     to->setFixedWidth(170);
-    row->addWidget(from, 0, Qt::AlignBottom);
-    row->addWidget(to, 0, Qt::AlignBottom);
+    controls << from << to;
+    if (isGeneral()) {
+        m_general = new StockHistoryGeneralFilters(m_args.categories, m_args.stocks, m_args.places, this);
+        m_general->hide();
+        connect(m_general, &StockHistoryGeneralFilters::changed, this, &StockMovementsHistoryView::load);
+        controls << m_general->controls();
+    }
 
     m_typeBox = new QComboBox;
     m_typeBox->setObjectName(QStringLiteral("stockHistoryType"));
@@ -197,7 +179,7 @@ QWidget* StockMovementsHistoryView::buildFilters()
         m_type = code.isEmpty() ? std::nullopt : std::optional<QString>(code);
         load();
     });
-    row->addWidget(captioned(QStringLiteral("Tipo"), m_typeBox), 0, Qt::AlignBottom);
+    controls << captioned(QStringLiteral("Tipo"), m_typeBox);
 
     m_userBox = new StockHistoryUserBox([this] { return stockHistoryUsers(m_model->movements()); });
     m_userBox->setObjectName(QStringLiteral("stockHistoryUser"));
@@ -207,10 +189,11 @@ QWidget* StockMovementsHistoryView::buildFilters()
         m_userId = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
         load();
     });
-    row->addWidget(captioned(QStringLiteral("Responsável"), m_userBox), 0, Qt::AlignBottom);
+    controls << captioned(QStringLiteral("Responsável"), m_userBox);
 
     auto* exporting = new QPushButton(QStringLiteral("Exportar"));
     exporting->setObjectName(QStringLiteral("stockHistoryExport"));
+    exporting->setIcon(themedIcon(u"download", appColors().sage700));
     exporting->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     exporting->setMinimumWidth(exporting->fontMetrics().horizontalAdvance(exporting->text()) + 56);
     auto* menu = new QMenu(exporting);
@@ -218,15 +201,12 @@ QWidget* StockMovementsHistoryView::buildFilters()
     menu->addAction(QStringLiteral("CSV"), this, [this] { exportText(QStringLiteral("csv")); });
     menu->addAction(QStringLiteral("JSON"), this, [this] { exportText(QStringLiteral("json")); });
     exporting->setMenu(menu);
-    row->addWidget(exporting, 0, Qt::AlignBottom);
-    row->addStretch();
-    if (isGeneral()) {
-        m_general = new StockHistoryGeneralFilters(m_args.categories, m_args.stocks, m_args.places, bar);
-        connect(m_general, &StockHistoryGeneralFilters::changed, this, &StockMovementsHistoryView::load);
-        controlsColumn->addWidget(m_general, 0, Qt::AlignLeft);
-    }
-    column->addWidget(sidewaysScrolling(controls));
-    return bar;
+    controls << exporting;
+    // One strip that wraps on normal windows and scrolls sideways on compact ones.
+    auto* strip = new FilterStrip(controls, 12, 8);
+    strip->setObjectName(QStringLiteral("stockHistoryFilters"));
+    strip->setLowerEdgesAligned(true);
+    return strip;
 }
 
 void StockMovementsHistoryView::setMode(StockHistoryMode mode)
@@ -289,7 +269,8 @@ QJsonObject StockMovementsHistoryView::filterQuery() const
 void StockMovementsHistoryView::load()
 {
     m_retry->hide();
-    m_waiting->setText(QStringLiteral("Carregando histórico…"));
+    m_waiting->hide();
+    m_spinner->show();
     const StockMovementFilter query = filter();
     auto fetch = [](StockMovementFilter asked) -> QCoro::Task<Reply> {
         QCoro::Task<ObjectWithRecordsInSight> read = readProvider(stockApiProvider).getStockMovementsInSight(asked);
@@ -301,7 +282,8 @@ void StockMovementsHistoryView::load()
     loadInto(this, m_load, fetch(query), [this](const std::exception_ptr& error) {
         if (error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar histórico"), error));
-            m_waiting->setText(QStringLiteral("Não foi possível carregar o histórico."));
+            m_spinner->hide();
+            m_waiting->show();
             m_retry->show();
         }
         redraw();
@@ -352,7 +334,9 @@ void StockMovementsHistoryView::exportText(const QString& kind)
     try {
         const QByteArray bytes = kind == u"csv" ? stockHistoryCsv(rows, shown) : stockHistoryJson(rows, shown);
         const QString name = stockHistoryFileName(readProvider(clinicClockProvider).today(), kind);
-        readProvider(downloadsFolderProvider).save(bytes, name.chopped(kind.size() + 1), u'.' + kind);
+        const QString path
+            = readProvider(downloadsFolderProvider).save(bytes, name.chopped(kind.size() + 1), u'.' + kind);
+        readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
         AppNotice::info(this, kind.toUpper() + QStringLiteral(" baixado."));
     } catch (...) {
         AppNotice::show(

@@ -22,6 +22,7 @@ class QTableView;
 namespace oravela {
 
 class AppSegmentedBar;
+class LoadingState;
 struct AppSegmentedItem;
 class StockDateField;
 class StockHistoryGeneralFilters;
@@ -94,6 +95,7 @@ private:
     QComboBox* m_typeBox = nullptr;
     StockHistoryUserBox* m_userBox = nullptr;
     QStackedWidget* m_body = nullptr;
+    LoadingState* m_spinner = nullptr;
     QLabel* m_waiting = nullptr;
     QPushButton* m_retry = nullptr;
     QTableView* m_table = nullptr;

@@ -118,3 +118,24 @@ TEST_F(FlowLayoutTest, AJustifiedLinePushesItsEndsApartAndWrapsWhenNarrow)
     EXPECT_EQ(action->geometry().left(), 0) << "alone on its line, at its start";
     EXPECT_EQ(action->geometry().top(), title->geometry().bottom() + 1 + 8);
 }
+
+// A line of a short and a tall item: centred by default, the short one on the line's lower edge with AlignBottom.
+TEST_F(FlowLayoutTest, AlignBottomStandsItemsOnTheLinesLowerEdge)
+{
+    for (const bool bottom : { false, true }) {
+        SCOPED_TRACE(bottom);
+        QWidget holder;
+        auto* layout = new FlowLayout(&holder, 8, 6, Qt::AlignLeft | (bottom ? Qt::AlignBottom : Qt::Alignment()));
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* tall = new QWidget(&holder);
+        tall->setFixedSize(80, 60);
+        auto* low = new QWidget(&holder);
+        low->setFixedSize(80, 20);
+        layout->addWidget(tall);
+        layout->addWidget(low);
+        holder.show();
+        layout->setGeometry(QRect(0, 0, 400, 60));
+        EXPECT_EQ(tall->geometry().top(), 0);
+        EXPECT_EQ(low->geometry().top(), bottom ? 40 : 20);
+    }
+}

@@ -55,6 +55,7 @@
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -317,10 +318,18 @@ TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocumen
     retype(dialog->field("postal_code"), QStringLiteral("99999999"));
     ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty(); }));
     EXPECT_EQ(dialog->field("address")->text(), QStringLiteral("Rua digitada"));
-    // A known one fills what is empty; the street the user typed stays.
+    // A known one fills what is empty; the street the user typed stays. A spinner turns at the field's end
+    // while the address is looked up.
+    auto* lookup = dialog->findChild<QWidget*>("openAccountCepLookup");
+    ASSERT_TRUE(lookup);
+    EXPECT_FALSE(lookup->isVisible());
+    service().injectFault("GET", "/dev/postcode/primary/ws/{cep}/json", { FakeFault::Kind::late, 300ms });
     retype(dialog->field("postal_code"), QStringLiteral("01310100"));
+    EXPECT_TRUE(waitUntil([&] { return lookup->isVisible(); }));
+    grabToPng(dialog, QStringLiteral("payment_settings_open_account_cep_lookup"));
     ASSERT_TRUE(waitUntil([&] { return dialog->field("province")->text() == QStringLiteral("Bela Vista"); }));
     EXPECT_EQ(dialog->field("address")->text(), QStringLiteral("Rua digitada"));
+    EXPECT_FALSE(lookup->isVisible());
 
     // A CPF: the birth date comes back, strictly checked.
     retype(dialog->field("document"), QStringLiteral("12345678909"));

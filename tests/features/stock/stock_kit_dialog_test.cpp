@@ -4,6 +4,7 @@
 
 #include "core/auth/auth_notifier.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/stock/models/stock_kit_view.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_kit_component_tile.h"
@@ -222,8 +223,9 @@ TEST_F(StockKitDialogTest, TheKitRowOpensItsWindowWithItsSetsAndTheirComponents)
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_kit_dialog_1024"));
 
-    QTabWidget* tabs = dialog->tabs();
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    AppSegmentedBar* tabs = dialog->tabs();
+    ASSERT_EQ(tabs->segments().size(), 2);
+    clickWidget(tabs->segments().at(1));
     ASSERT_TRUE(waitUntil([&] {
         return !service().requestsTo("GET", "/v1/stock/movements").empty()
             && service().requestsTo("GET", "/v1/stock/movements").back().queryValue("item_id") == u"si13";

@@ -1,7 +1,9 @@
 // A lot edited from the item view: what the save sends, the checks that keep the editor open, and the
 // quantity correction that goes through a movement instead.
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
@@ -134,6 +136,9 @@ TEST_F(StockLotEditTest, CorrectingTheQuantityMovesTheLotInsteadOfEditingIt)
     ASSERT_NE(view, nullptr);
     StockLotEditDialog* editor = openLotEditor(view, "lt1");
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(findNamed<QPushButton>(editor, "stockLotCorrect")->icon().pixmap(18).toImage(),
+        themedIcon(u"tune", appColors().sage700).pixmap(18).toImage())
+        << "the correction carries the tune icon";
     ASSERT_TRUE(click(editor, "Corrigir quantidade"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() != nullptr; }));
     StockMovementDialog* move = visibleDialog<StockMovementDialog>();

@@ -1,21 +1,30 @@
 // The movement dialog as the stock page opens it: entries, exits, corrections, sales, transfers and
 // sendings to another clinic, a scanned lot and a kit assembly, checked against what the service stored.
 
+#include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/supplier_autocomplete_field.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
+#include "features/stock/widgets/stock_settings_dialog.h"
 
 #include "patient_picker_driver.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -128,6 +137,79 @@ TEST_F(StockMovementDialogTest, AnEntryWithANewLotCreatesItWithItsDetails)
     EXPECT_TRUE(settled(screen, 2)) << "the page reloads";
 }
 
+// The entry's calendar opens a year after the clinic's today, from 1 January of last year to 1 January twenty
+// years ahead, and the picked day is the one sent.
+TEST_F(StockMovementDialogTest, TheEntrysExpiryCalendarOpensAYearAheadAndSendsThePickedDay)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si2");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
+    auto* pick = findNamed<AppIconButton>(dialog, "stockMovementExpiryPick");
+    ASSERT_TRUE(pick && pick->isVisible());
+    EXPECT_EQ(pick->toolTip(), u"Escolher data");
+    pick->click();
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        AppDialog* picker = visibleDialog<AppDialog>({ dialog });
+        return picker && (calendar = picker->findChild<QCalendarWidget*>()) != nullptr;
+    }));
+    const QDate today = readProvider(clinicClockProvider).today();
+    EXPECT_EQ(calendar->minimumDate(), QDate(today.year() - 1, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(today.year() + 20, 1, 1));
+    EXPECT_EQ(calendar->selectedDate(), today.addDays(365));
+    qobject_cast<AppDialog*>(calendar->window())->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>({ dialog }) == nullptr; }));
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementExpiry")->text(), u"")
+        << "closing the calendar changes nothing";
+
+    answers().answerNext(datePickerKey, QVariant(QDate(2031, 7, 7)));
+    pick->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return findNamed<QLineEdit>(dialog, "stockMovementExpiry")->text() == u"07/07/2031"; }));
+    ASSERT_TRUE(choose(dialog, "stockMovementLocation", "Almoxarifado"));
+    typeInto(dialog, "stockMovementCost", "1250");
+    typeInto(dialog, "stockMovementReason", "Compra do mês");
+    type(findNamed<SupplierAutocompleteField>(dialog, "stockMovementSupplier")->edit(), "Dental Sul");
+    ASSERT_TRUE(submitted(dialog, 1));
+    EXPECT_EQ(lastMovement().value(u"expiry_date").toString(), u"2031-07-07");
+}
+
+// "Gerenciar estoques", under an exit's stock as under a transfer's destination, opens the stock settings;
+// once they close, the dialog offers the stocks the service now lists.
+TEST_F(StockMovementDialogTest, ManagingStocksRefreshesTheStocksOffered)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    const auto offers = [](AppSelectField* field, const QString& name) {
+        const QList<AppSelectOption>& options = field->options();
+        return std::any_of(options.cbegin(), options.cend(), [&](const AppSelectOption& o) { return o.label == name; });
+    };
+    const auto manage = [&](AppSelectField* field, const QString& added) {
+        field->open();
+        AppSelectSearchMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+        auto* entry = menu->findChild<AppManageEntry*>();
+        ASSERT_TRUE(entry && entry->isEnabled());
+        EXPECT_EQ(entry->text(), u"Gerenciar estoques");
+        entry->click();
+        StockSettingsDialog* settings = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (settings = visibleDialog<StockSettingsDialog>()) != nullptr; }));
+        devService().store().create(QStringLiteral("stock_locations"), QJsonObject { { "name", added } });
+        settings->reject();
+        ASSERT_TRUE(waitUntil([&] { return offers(field, added); }));
+    };
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
+    auto* location = findNamed<AppSelectField>(dialog, "stockMovementLocation");
+    EXPECT_FALSE(offers(location, QStringLiteral("Depósito do anexo")));
+    manage(location, QStringLiteral("Depósito do anexo"));
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    manage(findNamed<AppSelectField>(dialog, "stockMovementDestination"), QStringLiteral("Depósito do subsolo"));
+    EXPECT_TRUE(offers(location, QStringLiteral("Depósito do subsolo"))) << "both selects read the one list";
+    EXPECT_TRUE(notices().isEmpty());
+}
+
 TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)
 {
     StockScreen* screen = open();
@@ -185,6 +267,17 @@ TEST_F(StockMovementDialogTest, ASaleToAPatientSaysWhatWasCharged)
     typeInto(dialog, "stockMovementReason", "Levou para casa");
     settleLayouts();
     auto* salePatient = findNamed<PatientPickerField>(dialog, "stockMovementSalePatient");
+    {
+        // The note stands under the quantity and over the patient it explains.
+        QLabel* note = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().startsWith(u"Venda ao paciente"))
+                note = label;
+        ASSERT_NE(note, nullptr);
+        const auto top = [dialog](const QWidget* widget) { return widget->mapTo(dialog, QPoint(0, 0)).y(); };
+        EXPECT_LT(top(findNamed<QLineEdit>(dialog, "stockMovementQuantity")), top(note));
+        EXPECT_LT(top(note), top(salePatient));
+    }
     dialog->activateWindow();
     pickerPart<QLineEdit>(salePatient, "patientInlineSearchBox")->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(choosePatientInPicker(findNamed<PatientPickerField>(dialog, "stockMovementSalePatient"), "Maria",
@@ -218,6 +311,15 @@ TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
     EXPECT_EQ(dialog->submitButton()->text(), u"Transferir");
     EXPECT_FALSE(findNamed<AppSegmentedBar>(dialog, "stockMovementDestinationKind")->isVisible())
         << "this clinic does not share its stock";
+    // The origin and its amount stand in the "De:" card, the destination in the "Para:" one.
+    const auto inCard = [dialog](const char* name, const char* card) {
+        const QWidget* holder = findNamed<QWidget>(dialog, QString::fromLatin1(card));
+        return holder && holder->isAncestorOf(findNamed<QWidget>(dialog, QString::fromLatin1(name)));
+    };
+    for (const char* name : { "stockMovementLocation", "stockMovementPlace", "stockMovementLot",
+             "stockMovementQuantity", "stockMovementScan" })
+        EXPECT_TRUE(inCard(name, "stockMovementOriginCard")) << name;
+    EXPECT_TRUE(inCard("stockMovementDestination", "stockMovementDestinationCard"));
     settleLayouts();
     grabDialogToPng(dialog, QStringLiteral("stock_movement_transfer"));
     ASSERT_TRUE(submitted(dialog, 1));
@@ -227,6 +329,13 @@ TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementReason")->text(), u"Reposição");
     EXPECT_EQ(dialog->state().fields().destinationLocationId, u"sl1");
     EXPECT_EQ(lotQuantity("lt1"), 9);
+    // Another type keeps the amount typed in the card, and back again.
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Saída"));
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementQuantity")->text(), u"3");
+    EXPECT_FALSE(inCard("stockMovementQuantity", "stockMovementOriginCard"));
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
 
     devService().store().update(
         QStringLiteral("stock_demo_switches"), QStringLiteral("movements"), { { "refuse", false } });

@@ -5,12 +5,14 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_history_columns.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_movements_history_view.h"
 
+#include "recording_desktop.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -27,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 using namespace oravela;
@@ -174,6 +177,8 @@ TEST_F(StockScreenTest, TheItemHistoryFiltersByTypeAndExportsWhatItShows)
     QTemporaryDir downloads;
     DownloadsFolder folder(downloads.path());
     scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, folder);
+    RecordingFileOpener opener;
+    scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
     session();
     StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({ .itemId = QStringLiteral("si1") }));
     ASSERT_TRUE(waitUntil([&] { return view.table()->isVisible(); }));
@@ -224,6 +229,7 @@ TEST_F(StockScreenTest, TheItemHistoryFiltersByTypeAndExportsWhatItShows)
     EXPECT_EQ(lines.size(), view.movements().size() + 1);
     EXPECT_TRUE(lines[0].startsWith(u"Data/hora;Movimentação;Saldo antes;Qtd;"));
     EXPECT_EQ(notices().back(), u"CSV baixado.");
+    EXPECT_EQ(opener.opened, QList<QUrl> { QUrl::fromLocalFile(file.fileName()) }) << "the saved file opens";
 }
 
 TEST_F(StockScreenTest, AHistoryThatNeverLoadedOffersARetry)
@@ -231,12 +237,17 @@ TEST_F(StockScreenTest, AHistoryThatNeverLoadedOffersARetry)
     service().replace("GET", "/v1/stock/movements", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
     session();
     StockMovementsHistoryView& view = *show(new StockMovementsHistoryView({}));
+    auto* spinner = view.findChild<LoadingState*>("stockHistoryLoading");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(notices().isEmpty() && spinner->isVisible()) << "a spinner while the first load runs";
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().back(), u"Erro ao carregar histórico: Fora do ar");
     auto* retry = view.findChild<QPushButton*>("stockHistoryRetry");
     ASSERT_NE(retry, nullptr);
     ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
     EXPECT_FALSE(view.table()->isVisible());
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_TRUE(shows(&view, QStringLiteral("Não foi possível carregar o histórico.")));
 
     service().replace("GET", "/v1/stock/movements",
         FakeAnswer::json(QJsonObject { { "movements", QJsonArray {} }, { "item_options", QJsonArray {} } }));
@@ -265,6 +276,23 @@ TEST_F(StockScreenTest, TheWholeStocksHistoryFiltersByCategoryStockPlaceAndOffer
     const auto* items = view.findChild<AppMultiChipSelect*>("stockHistoryItems");
     ASSERT_NE(items, nullptr);
     EXPECT_GT(items->options().size(), 5) << "the items the service listed with the movements";
+    // One strip reads: the period, the whole stock's filters, then type, responsible and export.
+    const QLayout* strip = view.findChild<QWidget*>("stockHistoryFilters")->layout();
+    ASSERT_NE(strip, nullptr);
+    const auto placeOf = [strip](const QWidget* control) {
+        for (int index = 0; index < strip->count(); ++index) {
+            const QWidget* piece = strip->itemAt(index)->widget();
+            if (piece && (piece == control || piece->isAncestorOf(control)))
+                return index;
+        }
+        return -1;
+    };
+    QList<int> order;
+    for (const char* name : { "stockHistoryModes", "stockHistoryFrom", "stockHistoryTo", "stockHistoryItems",
+             "stockHistoryCategory", "stockHistoryStock", "stockHistoryPlace", "stockHistoryPatient",
+             "stockHistoryType", "stockHistoryUser", "stockHistoryExport" })
+        order.append(placeOf(view.findChild<QWidget*>(QString::fromLatin1(name))));
+    EXPECT_EQ(order, (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
 
     ASSERT_TRUE(chooseOption(view.findChild<AppSelectField*>("stockHistoryCategory"), "Descartáveis"));
     ASSERT_TRUE(waitUntil([&] { return lastQuery().queryValue("category") == u"Descartáveis"; }));

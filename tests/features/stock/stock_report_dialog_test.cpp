@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -18,6 +19,7 @@
 
 #include "stock_screen_fixture.h"
 
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -119,6 +121,18 @@ TEST_F(StockReportTest, PresetsAndACustomStartAskForTheirDaysFromTheClinicsToday
     EXPECT_FALSE(lastItemsRequest().query.hasQueryItem("end_date")) << "only the bound chosen";
     EXPECT_FALSE(dialog->findChild<AppTabChip*>("stockReportPreset30")->isSelected());
     EXPECT_FALSE(dialog->findChild<AppTabChip*>("stockReportPreset90")->isSelected());
+
+    // The calendar runs from 1 January six years back to 1 January six years ahead.
+    dialog->findChild<StockDateField*>("stockReportTo")->pick();
+    QCalendarWidget* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        AppDialog* picker = visibleDialog<AppDialog>({ dialog });
+        return picker && (calendar = picker->findChild<QCalendarWidget*>()) != nullptr;
+    }));
+    EXPECT_EQ(calendar->minimumDate(), QDate(today.year() - 6, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(today.year() + 6, 1, 1));
+    qobject_cast<AppDialog*>(calendar->window())->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>({ dialog }) == nullptr; }));
 }
 
 TEST_F(StockReportTest, FiltersNarrowTheListAndTheFiguresWithoutAskingAgain)

@@ -225,6 +225,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("edit_note");
     case AppIconKind::notificationsOff:
         return QStringLiteral("notifications_off");
+    case AppIconKind::accountTree:
+        return QStringLiteral("account_tree");
     }
     return {};
 }

@@ -117,6 +117,7 @@ enum class AppIconKind {
     brightnessAuto,
     editNote,
     notificationsOff,
+    accountTree,
 };
 
 // The registry name of the icon.

@@ -151,7 +151,11 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
             QLayoutItem* item = line[at];
             const QSize size = flowItemSize(item, area.width());
             if (apply)
-                item->setGeometry(QRect(QPoint(x, y + (height - size.height()) / 2), size));
+                item->setGeometry(QRect(QPoint(x,
+                                            y
+                                                + (m_lineAlignment & Qt::AlignBottom ? height - size.height()
+                                                                                     : (height - size.height()) / 2)),
+                    size));
             x += size.width() + m_horizontalSpacing + (gaps > 0 ? spread * (at + 1) / gaps - spread * at / gaps : 0);
         }
         y += height + m_verticalSpacing;

@@ -10,7 +10,7 @@ namespace oravela {
 
 // Lays its items out in lines that wrap at the available width, each line aligned to the start, the
 // centre or the end (or, with Qt::AlignJustify, the room left spread between a line's items, so its two ends
-// are pushed apart), items centred vertically within their line.
+// are pushed apart), items centred vertically within their line (on its lower edge with Qt::AlignBottom).
 class FlowLayout : public QLayout
 {
 public:

@@ -54,6 +54,15 @@ void FilterStrip::setCompactPadding(const QMargins& padding)
     arrange();
 }
 
+void FilterStrip::setLowerEdgesAligned(bool aligned)
+{
+    if (aligned == m_lowerEdges)
+        return;
+    m_lowerEdges = aligned;
+    m_arranged = false;
+    arrange();
+}
+
 void FilterStrip::setAlwaysOneLine(bool oneLine)
 {
     if (oneLine == m_alwaysOneLine)
@@ -78,7 +87,8 @@ void FilterStrip::arrange()
         old->deleteLater();
     delete layout();
     if (!scrolling) {
-        auto* flow = new FlowLayout(this, m_spacing, m_runSpacing);
+        auto* flow = new FlowLayout(
+            this, m_spacing, m_runSpacing, Qt::AlignLeft | (m_lowerEdges ? Qt::AlignBottom : Qt::Alignment()));
         for (QWidget* child : m_children) {
             flow->addWidget(child);
             showUnlessHiddenByOwner(child);
@@ -94,7 +104,7 @@ void FilterStrip::arrange()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(m_spacing);
     for (QWidget* child : m_children) {
-        row->addWidget(child, 0, Qt::AlignVCenter);
+        row->addWidget(child, 0, m_lowerEdges ? Qt::AlignBottom : Qt::AlignVCenter);
         showUnlessHiddenByOwner(child);
     }
     scroller->setContent(content);

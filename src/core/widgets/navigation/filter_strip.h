@@ -21,6 +21,8 @@ public:
     void setCompactPadding(const QMargins& padding);
     // One line that scrolls sideways at every window size, for pages whose lists need the height.
     void setAlwaysOneLine(bool oneLine);
+    // The controls of a line stand on its lower edge (labelled fields beside bare chips and buttons).
+    void setLowerEdgesAligned(bool aligned);
     bool isScrolling() const { return m_scrolling; }
 
 private:
@@ -32,6 +34,7 @@ private:
     QMargins m_compactPadding;
     bool m_scrolling = false;
     bool m_alwaysOneLine = false;
+    bool m_lowerEdges = false;
     bool m_arranged = false;
 };
 

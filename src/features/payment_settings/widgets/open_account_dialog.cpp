@@ -3,6 +3,7 @@
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -10,12 +11,15 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/postcode_autofill.h"
 #include "features/payment_settings/models/patient_payments_rules.h"
 #include "features/payment_settings/widgets/payment_settings_parts.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -97,6 +101,16 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
         cep, { .street = field(QStringLiteral("address")), .neighbourhood = field(QStringLiteral("province")) }, this);
     connect(m_postcode, &PostcodeAutofill::lookupFailed, this,
         [this](const QString& message) { AppNotice::info(this, message); });
+    // A small spinner at the field's end while the address is looked up.
+    auto* spinner = new BusySpinner(16, currentAccent().primary);
+    spinner->setObjectName(QStringLiteral("openAccountCepLookup"));
+    auto* cepEnd = new QHBoxLayout(cep);
+    cepEnd->setContentsMargins(0, 0, 10, 0);
+    cepEnd->addStretch(1);
+    cepEnd->addWidget(spinner, 0, Qt::AlignVCenter);
+    cep->setTextMargins(0, 0, 24, 0);
+    spinner->hide();
+    connect(m_postcode, &PostcodeAutofill::lookingUpChanged, spinner, &QWidget::setVisible);
     connect(document, &QLineEdit::textChanged, this, &OpenAccountDialog::showDocumentKind);
     showDocumentKind();
 

@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QFrame>
@@ -142,16 +143,8 @@ void CompositionEditorDialog::redraw()
         delete child;
     }
     const bool differs = m_state.differs();
-    if (differs) {
-        auto* notice = compositionEditorText(
-            QString::fromUtf8("Composição editada: diferente do cadastro da atividade."), m_body);
-        notice->setObjectName(QStringLiteral("compositionEditorEdited"));
-        const QColor gold = appColors().gold600;
-        notice->setStyleSheet(QStringLiteral("font-weight: 600; color: %1; background: %2; padding: 8px; "
-                                             "border-radius: 6px;")
-                                  .arg(gold.name(), compositionEditorRgba(gold, 0.12)));
-        m_rowsColumn->addWidget(notice);
-    }
+    if (differs)
+        m_rowsColumn->addWidget(editedNotice());
     if (m_state.rows().isEmpty())
         m_rowsColumn->addWidget(
             compositionEditorText(QString::fromUtf8("Esta atividade não tem materiais no cadastro."), m_body));
@@ -166,6 +159,26 @@ void CompositionEditorDialog::redraw()
             m_loadingStock ? QString::fromUtf8("Carregando estoque…") : QStringLiteral("Adicionar materiais"));
         m_add->setEnabled(!m_loadingStock);
     }
+}
+
+// The gold box that says the rows are no longer the registration, under an edit icon.
+QWidget* CompositionEditorDialog::editedNotice()
+{
+    const QColor gold = appColors().gold600;
+    auto* notice = new QFrame(m_body);
+    notice->setObjectName(QStringLiteral("compositionEditorEdited"));
+    notice->setStyleSheet(QStringLiteral("QFrame#compositionEditorEdited { background: %1; border-radius: 6px; }")
+                              .arg(compositionEditorRgba(gold, 0.12)));
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(8, 8, 8, 8);
+    auto* icon = new QLabel(notice);
+    icon->setPixmap(appIconPixmap(AppIconKind::edit, gold, 18));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* text
+        = compositionEditorText(QString::fromUtf8("Composição editada: diferente do cadastro da atividade."), notice);
+    text->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(gold.name()));
+    row->addWidget(text, 1);
+    return notice;
 }
 
 QWidget* CompositionEditorDialog::buildRow(const QJsonObject& row)
@@ -224,6 +237,7 @@ QWidget* CompositionEditorDialog::buildRowEnd(const QJsonObject& row, QWidget* l
     if (removed) {
         QPushButton* back = makeTextButton(QStringLiteral("Voltar a usar"), line);
         back->setObjectName(QStringLiteral("compositionRowRestore"));
+        back->setIcon(themedIcon(u"undo", appColors().sage700));
         connect(back, &QPushButton::clicked, this, [this, id] {
             m_state.restore(id);
             redraw();
@@ -241,8 +255,9 @@ QWidget* CompositionEditorDialog::buildRowEnd(const QJsonObject& row, QWidget* l
     layout->setContentsMargins(0, 0, 0, 0);
     auto* less = compositionEditorStepButton(QString::fromUtf8("−"), QStringLiteral("Diminuir quantidade"), end);
     auto* more = compositionEditorStepButton(QStringLiteral("+"), QStringLiteral("Aumentar quantidade"), end);
-    auto* out = compositionEditorStepButton(QString::fromUtf8("✕"), QString::fromUtf8("Retirar da composição"), end);
-    out->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().danger.name()));
+    auto* out = compositionEditorStepButton(QString(), QString::fromUtf8("Retirar da composição"), end);
+    out->setIcon(themedIcon(u"delete", appColors().danger));
+    out->setObjectName(QStringLiteral("compositionRowRemove"));
     quantity->setParent(end);
     layout->addWidget(less);
     layout->addWidget(quantity);

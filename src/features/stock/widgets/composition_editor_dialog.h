@@ -29,6 +29,7 @@ public:
 
 private:
     void redraw();
+    QWidget* editedNotice();
     QWidget* buildRow(const QJsonObject& row);
     QWidget* buildRowEnd(const QJsonObject& row, QWidget* line);
     void addMaterials();

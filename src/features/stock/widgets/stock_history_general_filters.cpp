@@ -116,6 +116,11 @@ StockHistoryGeneralFilters::StockHistoryGeneralFilters(
     refillOptions();
 }
 
+QList<QWidget*> StockHistoryGeneralFilters::controls() const
+{
+    return { m_items, m_categoryBox, m_stockBox, m_placeBox, m_patient };
+}
+
 void StockHistoryGeneralFilters::setItemOptions(const JsonList& options)
 {
     QList<AppSelectOption> items;

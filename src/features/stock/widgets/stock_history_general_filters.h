@@ -29,6 +29,8 @@ class StockHistoryGeneralFilters : public QWidget
 public:
     StockHistoryGeneralFilters(JsonList categories, JsonList stocks, JsonList places, QWidget* parent = nullptr);
 
+    // Its five controls in their order, for the history's filter strip to lay out among its own.
+    QList<QWidget*> controls() const;
     void setItemOptions(const JsonList& options);
     void applyTo(StockMovementFilter& filter) const;
     void applyTo(QJsonObject& query) const;

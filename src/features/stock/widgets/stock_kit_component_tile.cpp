@@ -1,5 +1,6 @@
 #include "features/stock/widgets/stock_kit_component_tile.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "features/stock/models/stock_kit_view.h"
@@ -32,6 +33,17 @@ QLabel* kitSmallText(const QString& text)
     label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("caption"));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+// The small text of the other cells, cut with an ellipsis.
+ElidedLabel* kitSmallElided(const QString& text)
+{
+    auto* label = new ElidedLabel(text);
+    QFont font = label->font();
+    font.setPixelSize(12);
+    label->setFont(font);
+    label->setColor(appColors().inkMuted);
     return label;
 }
 
@@ -140,8 +152,8 @@ QWidget* StockKitComponentTile::buildRow(const QJsonObject& line, qint64 kitThou
     statusRow->addStretch(1);
     auto* name = new ElidedLabel(texts.name);
     name->setObjectName(QStringLiteral("stockKitComponentName"));
-    auto* brand = new ElidedLabel(texts.brand);
-    auto* supplier = new ElidedLabel(texts.supplier);
+    auto* brand = kitSmallElided(texts.brand);
+    auto* supplier = kitSmallElided(texts.supplier);
     QLabel* cost = kitSmallText(texts.cost);
     cost->setObjectName(QStringLiteral("stockKitComponentCost"));
     if (texts.costTip)
@@ -198,7 +210,7 @@ QWidget* StockKitComponentTile::buildActions()
               connect(button, &QAbstractButton::clicked, box, action);
               row->addWidget(button);
           };
-    add(m_actions.onAdjust, AppIconKind::arrowDown, QString(),
+    add(m_actions.onAdjust, AppIconKind::arrowDown, QStringLiteral("move_down"),
         QStringLiteral("Ajustar este insumo (entrada, saída ou correção)"));
     add(m_actions.onView, AppIconKind::search, QStringLiteral("visibility"),
         QStringLiteral("Visualizar insumo (lotes, validade, marca, fornecedor e custo)"));

@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -13,6 +14,8 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_kit_view.h"
 #include "features/stock/stock_item_record.h"
@@ -28,7 +31,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -98,23 +101,21 @@ StockKitDialog::StockKitDialog(QWidget* context, StockKitDialogInputs inputs)
     m_header = new QVBoxLayout(header);
     m_header->setContentsMargins(0, 0, 0, 0);
     column->addWidget(header);
-    m_tabs = new QTabWidget;
+    column->addWidget(new DividerLine);
+    m_tabs = new AppSegmentedBar({});
     m_tabs->setObjectName(QStringLiteral("stockKitTabs"));
+    column->addWidget(m_tabs, 0, Qt::AlignLeft);
+    m_pages = new QStackedWidget;
     m_compositionTab = new QWidget;
     m_body = new QVBoxLayout(m_compositionTab);
     m_body->setContentsMargins(0, 8, 0, 0);
-    m_tabs->addTab(m_compositionTab, QStringLiteral("Composição"));
-    auto* history = new QWidget;
-    history->setObjectName(QStringLiteral("stockKitHistoryTab"));
-    new QVBoxLayout(history);
-    m_tabs->addTab(history, QStringLiteral("Histórico"));
-    // The movements are fetched only once the tab is opened.
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this, history](int index) {
-        if (m_tabs->widget(index) != history || history->findChild<StockMovementsHistoryView*>())
-            return;
-        history->layout()->addWidget(new StockMovementsHistoryView({ .itemId = stockItemId(m_item) }, history));
-    });
-    column->addWidget(m_tabs, 1);
+    m_pages->addWidget(m_compositionTab);
+    m_historyTab = new QWidget;
+    m_historyTab->setObjectName(QStringLiteral("stockKitHistoryTab"));
+    new QVBoxLayout(m_historyTab);
+    m_pages->addWidget(m_historyTab);
+    column->addWidget(m_pages, 1);
+    showTab(false);
     fields()->addFullWidthField(content);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
     close->setAutoDefault(false);
@@ -123,6 +124,23 @@ StockKitDialog::StockKitDialog(QWidget* context, StockKitDialogInputs inputs)
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockKitDialog::rightsChanged);
     load();
     redraw();
+}
+
+void StockKitDialog::showTab(bool history)
+{
+    m_tabs->setItems({ AppSegmentedItem { .label = QStringLiteral("Composição"),
+                           .selected = !history,
+                           .onTap = [this] { showTab(false); },
+                           .icon = AppIconKind::accountTree },
+        AppSegmentedItem { .label = QStringLiteral("Histórico"),
+            .selected = history,
+            .onTap = [this] { showTab(true); },
+            .icon = AppIconKind::history } });
+    m_pages->setCurrentWidget(history ? m_historyTab : m_compositionTab);
+    // The movements are fetched only once the tab is opened.
+    if (history && !m_historyTab->findChild<StockMovementsHistoryView*>())
+        m_historyTab->layout()->addWidget(
+            new StockMovementsHistoryView({ .itemId = stockItemId(m_item) }, m_historyTab));
 }
 
 void StockKitDialog::load()
@@ -174,6 +192,7 @@ void StockKitDialog::redraw()
         }
     }
     dialogTitle()->setText(m_item.value(u"name").toString());
+    dialogTitle()->setNamedIcon(QStringLiteral("folder_special"), appColors().sage700);
     m_header->addWidget(buildHeader());
     if (m_item.value(u"pending_deletion").isObject())
         m_header->addWidget(new StockPendingDeletionBanner(
@@ -229,6 +248,7 @@ QWidget* StockKitDialog::buildComposition()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     QPushButton* change = makeOutlinedButton(QStringLiteral("Alterar composição"));
+    change->setIcon(themedIcon(u"edit", appColors().sage700));
     change->setObjectName(QStringLiteral("stockKitEditComposition"));
     connect(change, &QPushButton::clicked, this, &StockKitDialog::editComposition);
     column->addWidget(change, 0, Qt::AlignRight);
@@ -287,6 +307,8 @@ QWidget* StockKitDialog::buildBlock(const StockKitBlock& block)
     banner->addLayout(titles, 1);
     if (block.lot) {
         QPushButton* edit = makeTextButton(QStringLiteral("Editar conjunto"));
+        edit->setObjectName(QStringLiteral("stockKitEditSet"));
+        edit->setIcon(themedIcon(u"edit", appColors().sage700));
         connect(edit, &QPushButton::clicked, this, [this, lot = *block.lot] { editSet(lot); });
         banner->addWidget(edit, 0, Qt::AlignTop);
     }

@@ -11,10 +11,12 @@
 #include <optional>
 
 class QPushButton;
-class QTabWidget;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace oravela {
+
+class AppSegmentedBar;
 
 struct StockKitBlock;
 
@@ -52,8 +54,10 @@ public:
 
     const QJsonObject& item() const { return m_item; }
     const JsonList& components() const { return m_components; }
-    QTabWidget* tabs() const { return m_tabs; }
+    AppSegmentedBar* tabs() const { return m_tabs; }
     void load();
+    // The composition, or the movements (read the first time they are shown).
+    void showTab(bool history);
     void editComposition();
 
 private:
@@ -79,8 +83,10 @@ private:
     bool m_shownMayDecide = false;
     LoadState<Load> m_load;
     bool m_zeroedOpen = false;
-    QTabWidget* m_tabs = nullptr;
+    AppSegmentedBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
     QWidget* m_compositionTab = nullptr;
+    QWidget* m_historyTab = nullptr;
     QVBoxLayout* m_header = nullptr;
     QVBoxLayout* m_body = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_item_record.h"
@@ -122,6 +124,8 @@ StockLotEditDialog::StockLotEditDialog(
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (offersCorrection) {
         QPushButton* correct = makeOutlinedButton(QStringLiteral("Corrigir quantidade"));
+        correct->setObjectName(QStringLiteral("stockLotCorrect"));
+        correct->setIcon(themedIcon(u"tune", appColors().sage700));
         connect(correct, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("correct")); });
         actions.append(correct);
     }

@@ -8,17 +8,21 @@
 #include "core/diagnostics/unexpected_error.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -33,12 +37,14 @@
 #include "features/stock/widgets/stock_kit_entry_panel.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,14 +53,26 @@ namespace oravela {
 
 namespace {
 
-// A transfer card's head: its title and, for a user working in one clinic, that clinic's name (both cards name
-// the current clinic, also when the stock goes to another one).
-QWidget* stockTransferHead(const QString& title)
+// A transfer card: a tinted, outlined box whose head holds an icon, the title and, for a user working in one
+// clinic, that clinic's name (both cards name the current clinic, also when the stock goes to another one).
+QWidget* stockTransferCard(const QString& title, QStringView icon, QWidget* body)
 {
+    const AppColorsExt& colors = appColors();
+    auto* card = new QFrame;
+    card->setProperty("stockTransferCard", true);
+    card->setStyleSheet(QStringLiteral("QFrame[stockTransferCard=\"true\"] { background: %1; border: 1px solid %2; "
+                                       "border-radius: 10px; }")
+                            .arg(colors.sage50.name(), colors.borderSoft.name()));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
     auto* head = new QWidget;
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    auto* mark = new QLabel(head);
+    mark->setPixmap(iconPixmap(icon, currentAccent().primary, 20));
+    row->addWidget(mark);
     row->addWidget(stockTextLabel(title, QStringLiteral("subtitle"), head));
     const AuthNotifier& auth = readProvider(authProvider);
     const QString clinic = auth.currentUnit() ? readText(*auth.currentUnit(), u"name").trimmed() : QString();
@@ -65,7 +83,9 @@ QWidget* stockTransferHead(const QString& title)
         row->addWidget(name);
     }
     row->addStretch(1);
-    return head;
+    column->addWidget(head);
+    column->addWidget(body);
+    return card;
 }
 
 QVariant optionValue(const std::optional<QString>& id) { return id ? QVariant(*id) : QVariant(); }
@@ -208,7 +228,11 @@ void StockMovementDialog::buildPanel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("stockMovementPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(
+        QStringLiteral("#stockMovementPanel { background: %1; border-radius: 10px; }").arg(appColors().sage50.name()));
     auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(16, 12, 16, 12);
     QLabel* unused = nullptr;
     for (int index = 0; index < 3; ++index) {
         auto* column = new QVBoxLayout;
@@ -280,50 +304,94 @@ void StockMovementDialog::buildChoices()
     fields()->addFullWidthField(m_return);
 }
 
-void StockMovementDialog::buildOrigin()
+QWidget* StockMovementDialog::makeScanRow()
 {
-    m_scan = makeOutlinedButton(QStringLiteral("Escanear item"));
-    m_scan->setObjectName(QStringLiteral("stockMovementScan"));
-    m_scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
-    connect(m_scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
-    fields()->addFullWidthField(m_scan);
-    m_transferTitle = stockTransferHead(QStringLiteral("De:"));
-    fields()->addFullWidthField(m_transferTitle);
-    const AppSelectManage manageStocks { [this] { manageLocations(); }, canManageStock(),
-        QStringLiteral("Gerenciar estoques") };
-    m_location = new AppSelectField(QStringLiteral("Estoque"));
-    m_location->setObjectName(QStringLiteral("stockMovementLocation"));
-    m_location->setManage(manageStocks);
-    connect(m_location, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    auto* scan = makeOutlinedButton(QStringLiteral("Escanear item"));
+    scan->setObjectName(QStringLiteral("stockMovementScan"));
+    scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
+    scan->setIcon(themedIcon(u"barcode_scanner", appColors().sage700));
+    connect(scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
+    // The button keeps its own width at the row's start.
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(scan);
+    line->addStretch(1);
+    return row;
+}
+
+AppSelectField* StockMovementDialog::makeLocationSelect()
+{
+    auto* location = new AppSelectField(QStringLiteral("Estoque"));
+    location->setObjectName(QStringLiteral("stockMovementLocation"));
+    location->setManage(
+        AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar estoques") });
+    connect(location, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (m_state.isIncoming())
             m_state.chooseEntryLocation(chosenId(value));
         else
             m_state.chooseOriginLocation(chosenId(value));
         redraw();
     });
-    m_place = new AppSelectField(QStringLiteral("Lugar"));
-    m_place->setObjectName(QStringLiteral("stockMovementPlace"));
-    m_place->setManage(
+    return location;
+}
+
+AppSelectField* StockMovementDialog::makePlaceSelect()
+{
+    auto* place = new AppSelectField(QStringLiteral("Lugar"));
+    place->setObjectName(QStringLiteral("stockMovementPlace"));
+    place->setManage(
         AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar lugares") });
-    connect(m_place, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    connect(place, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (m_state.isIncoming())
             m_state.fields().physicalLocationId = chosenId(value);
         else
             m_state.chooseOriginPlace(chosenId(value));
         redraw();
     });
-    fields()->addFieldRow({ m_location, m_place });
-    m_lot = new AppSelectField(QStringLiteral("Lote"));
-    m_lot->setObjectName(QStringLiteral("stockMovementLot"));
-    connect(m_lot, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+    return place;
+}
+
+AppSelectField* StockMovementDialog::makeLotSelect()
+{
+    auto* lot = new AppSelectField(QStringLiteral("Lote"));
+    lot->setObjectName(QStringLiteral("stockMovementLot"));
+    connect(lot, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.fields().lotId = chosenId(value);
         redraw();
     });
-    fields()->addField(m_lot);
+    return lot;
+}
+
+QLineEdit* StockMovementDialog::makeQuantityEdit()
+{
+    QLineEdit* quantity = stockFormEdit(QStringLiteral("stockMovementQuantity"), m_state.fields().quantity, QString());
+    installInputFormatter(quantity, stockQuantityInputFormatter());
+    connect(quantity, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_state.fields().quantity = text;
+        redraw();
+    });
+    return quantity;
+}
+
+void StockMovementDialog::buildOrigin()
+{
+    m_scanRow = makeScanRow();
+    fields()->addFullWidthField(m_scanRow);
+    m_location = makeLocationSelect();
+    m_place = makePlaceSelect();
+    fields()->addFieldRow({ m_location, m_place });
+    m_lot = makeLotSelect();
+    // A row of its own, so that the entry's fields after it pair up in their order.
+    fields()->addFieldRow({ m_lot });
 }
 
 void StockMovementDialog::buildEntry()
 {
+    // An entry reads quantity first and its stock and place after the unit value: fields of its own.
+    m_entryQuantity = makeQuantityEdit();
+    m_entryQuantityFrame = stockFormFrame(QStringLiteral("Quantidade"), m_entryQuantity);
+    fields()->addField(m_entryQuantityFrame);
     m_entryLot = new QComboBox;
     m_entryLot->setObjectName(QStringLiteral("stockMovementEntryLot"));
     m_entryLot->setEditable(true);
@@ -355,11 +423,25 @@ void StockMovementDialog::buildEntry()
     m_expiry = stockFormEdit(QStringLiteral("stockMovementExpiry"), QString(), QStringLiteral("dd/mm/aaaa"));
     installInputFormatter(m_expiry, AppMasks::newDate());
     connect(m_expiry, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().expiry = text; });
-    fields()->addFieldRow({ m_entryLotFrame, stockFormFrame(QStringLiteral("Validade"), m_expiry) });
+    m_expiryRow = new QWidget;
+    auto* expiryLine = new QHBoxLayout(m_expiryRow);
+    expiryLine->setContentsMargins(0, 0, 0, 0);
+    expiryLine->addWidget(stockFormFrame(QStringLiteral("Validade"), m_expiry), 1);
+    auto* calendar = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), m_expiryRow);
+    calendar->setObjectName(QStringLiteral("stockMovementExpiryPick"));
+    connect(calendar, &AppIconButton::clicked, this, &StockMovementDialog::pickExpiry);
+    expiryLine->addWidget(calendar, 0, Qt::AlignBottom);
+    fields()->addField(m_entryLotFrame);
+    fields()->addField(m_expiryRow);
     m_cost = stockMoneyEdit(QStringLiteral("stockMovementCost"), QString());
     connect(m_cost, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().cost = text; });
     m_costFrame = stockFormFrame(QStringLiteral("Valor"), m_cost);
     fields()->addField(m_costFrame);
+    m_entryLocation = makeLocationSelect();
+    m_entryLocation->frame()->setLabel(QStringLiteral("Estoque *"));
+    m_entryPlace = makePlaceSelect();
+    fields()->addField(m_entryLocation);
+    fields()->addField(m_entryPlace);
     m_barcodeRow = new QWidget;
     auto* barcodeLine = new QHBoxLayout(m_barcodeRow);
     barcodeLine->setContentsMargins(0, 0, 0, 0);
@@ -383,6 +465,19 @@ void StockMovementDialog::buildEntry()
     fields()->addField(m_supplier);
 }
 
+// An entering lot usually expires within the years ahead: the calendar opens a year from today.
+void StockMovementDialog::pickExpiry()
+{
+    const QDate today = readProvider(clinicClockProvider).today();
+    const QDate first(today.year() - 1, 1, 1);
+    const QDate last(today.year() + 20, 1, 1);
+    const QDate initial = AppMasks::parseDate(m_expiry->text()).value_or(today.addDays(365));
+    whileAlive(this, showAppDatePicker(this, first, initial, last), [this](std::optional<QDate> date) {
+        if (date)
+            setMaskedText(m_expiry, date->toString(QStringLiteral("dd/MM/yyyy")));
+    });
+}
+
 QLineEdit* StockMovementDialog::addLine(const QString& name, const QString& label, QString StockMovementFields::*field)
 {
     QLineEdit* edit = stockFormEdit(name, QString(), QString());
@@ -394,12 +489,37 @@ QLineEdit* StockMovementDialog::addLine(const QString& name, const QString& labe
 
 void StockMovementDialog::buildTransfer()
 {
-    QWidget* destinationTitle = stockTransferHead(QStringLiteral("Para:"));
-    destinationTitle->setObjectName(QStringLiteral("stockMovementDestinationTitle"));
-    fields()->addFullWidthField(destinationTitle);
+    // The origin card holds selects of its own on the same choices as the exit's.
+    auto* origin = new QWidget;
+    auto* originFlow = new FlowLayout(origin, 12, 12);
+    m_transferLocation = makeLocationSelect();
+    m_transferPlace = makePlaceSelect();
+    m_transferLot = makeLotSelect();
+    m_transferQuantity = makeQuantityEdit();
+    const QList<std::pair<QWidget*, int>> originFields { { m_transferLocation, 240 }, { m_transferPlace, 240 },
+        { m_transferLot, 300 }, { stockFormFrame(QStringLiteral("Quantidade"), m_transferQuantity), 168 } };
+    for (const auto& [field, width] : originFields) {
+        field->setFixedWidth(width);
+        originFlow->addWidget(field);
+    }
+    auto* originBody = new QWidget;
+    auto* originColumn = new QVBoxLayout(originBody);
+    originColumn->setContentsMargins(0, 0, 0, 0);
+    originColumn->setSpacing(12);
+    originColumn->addWidget(origin);
+    m_transferScanRow = makeScanRow();
+    originColumn->addWidget(m_transferScanRow);
+    m_originCard = stockTransferCard(QStringLiteral("De:"), u"outbox", originBody);
+    m_originCard->setObjectName(QStringLiteral("stockMovementOriginCard"));
+    fields()->addFullWidthField(m_originCard);
+
+    auto* destination = new QWidget;
+    auto* destinationColumn = new QVBoxLayout(destination);
+    destinationColumn->setContentsMargins(0, 0, 0, 0);
+    destinationColumn->setSpacing(12);
     m_destinationKind = new AppSegmentedBar({});
     m_destinationKind->setObjectName(QStringLiteral("stockMovementDestinationKind"));
-    fields()->addFullWidthField(m_destinationKind);
+    destinationColumn->addWidget(m_destinationKind, 0, Qt::AlignLeft);
     m_clinic = new AppSelectField(QStringLiteral("Clínica que recebe *"));
     m_clinic->setObjectName(QStringLiteral("stockMovementClinic"));
     QList<AppSelectOption> clinics;
@@ -410,21 +530,35 @@ void StockMovementDialog::buildTransfer()
         m_state.fields().destinationUnitId = chosenId(value);
         redraw();
     });
-    fields()->addField(m_clinic);
+    m_clinic->setFixedWidth(320);
+    destinationColumn->addWidget(m_clinic);
     m_destination = new AppSelectField(QStringLiteral("Estoque"));
     m_destination->setObjectName(QStringLiteral("stockMovementDestination"));
+    m_destination->setManage(
+        AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar estoques") });
     connect(m_destination, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.chooseDestinationLocation(chosenId(value));
         redraw();
     });
     m_destinationPlace = new AppSelectField(QStringLiteral("Lugar"));
     m_destinationPlace->setObjectName(QStringLiteral("stockMovementDestinationPlace"));
+    m_destinationPlace->setManage(
+        AppSelectManage { [this] { manageLocations(); }, canManageStock(), QStringLiteral("Gerenciar lugares") });
     connect(m_destinationPlace, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_state.fields().destinationPhysicalLocationId = chosenId(value);
         redraw();
     });
-    fields()->addFieldRow({ m_destination, m_destinationPlace });
-    destinationTitle->setProperty("transferOnly", true);
+    auto* places = new QWidget;
+    auto* placesFlow = new FlowLayout(places, 12, 12);
+    for (AppSelectField* field : { m_destination, m_destinationPlace }) {
+        field->setFixedWidth(240);
+        placesFlow->addWidget(field);
+    }
+    m_destinationPlaces = places;
+    destinationColumn->addWidget(places);
+    m_destinationCard = stockTransferCard(QStringLiteral("Para:"), u"inbox", destination);
+    m_destinationCard->setObjectName(QStringLiteral("stockMovementDestinationCard"));
+    fields()->addFullWidthField(m_destinationCard);
 }
 
 void StockMovementDialog::buildKit()
@@ -461,13 +595,7 @@ void StockMovementDialog::buildCommon()
                                         "plano; se não, vira pendência no financeiro dele pelo valor de venda."),
             QStringLiteral("caption"), nullptr);
     m_saleNote->setWordWrap(true);
-    fields()->addFullWidthField(m_saleNote);
-    m_quantity = stockFormEdit(QStringLiteral("stockMovementQuantity"), m_state.fields().quantity, QString());
-    installInputFormatter(m_quantity, stockQuantityInputFormatter());
-    connect(m_quantity, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_state.fields().quantity = text;
-        redraw();
-    });
+    m_quantity = makeQuantityEdit();
     m_quantityFrame = stockFormFrame(QStringLiteral("Quantidade"), m_quantity);
     // A sale asks for the patient, an exit only offers to link one: the two fields say so.
     m_patient = new PatientPickerField(QStringLiteral("Vincular a um paciente (opcional)"));
@@ -479,7 +607,10 @@ void StockMovementDialog::buildCommon()
             m_state.fields().patientId = patient ? jsonIdAsString(patient->value(u"id")) : std::nullopt;
             redraw();
         });
-    fields()->addFieldRow({ m_quantityFrame, m_patient, m_salePatient });
+    // The sale's note explains the patient field under it, after the quantity.
+    fields()->addFieldRow({ m_quantityFrame });
+    fields()->addFullWidthField(m_saleNote);
+    fields()->addFieldRow({ m_patient, m_salePatient });
     m_reason = stockFormEdit(QStringLiteral("stockMovementReason"), QString(), QString());
     connect(m_reason, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.fields().reason = text; });
     fields()->addField(stockFormFrame(QStringLiteral("Motivo *"), m_reason));
@@ -513,8 +644,21 @@ void StockMovementDialog::manageLocations()
 {
     whileAlive(this, showStockSettingsDialog(this, StockSettingsTab::locations), [this] {
         auto both = [](StockRegisterApi& api) -> QCoro::Task<std::pair<JsonList, JsonList>> {
-            JsonList stocks = co_await api.getStockLocations();
-            JsonList places = co_await api.getStockPhysicalLocations();
+            // Both requests are under way before either answer is awaited; the second is awaited also when the
+            // first failed, so that it never ends after its task is gone.
+            QCoro::Task<JsonList> stocksRead = api.getStockLocations();
+            QCoro::Task<JsonList> placesRead = api.getStockPhysicalLocations();
+            JsonList stocks;
+            std::exception_ptr failure;
+            try {
+                auto awaitedStocks = co_await std::move(stocksRead);
+                stocks = std::move(awaitedStocks);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            auto places = co_await std::move(placesRead);
+            if (failure)
+                std::rethrow_exception(failure);
             co_return std::pair { std::move(stocks), std::move(places) };
         };
         // A failed refresh keeps the lists the dialog had.
@@ -642,11 +786,14 @@ void StockMovementDialog::redrawSelects()
                 },
             .objectName = QStringLiteral("stockMovementToClinic") } });
     const bool incoming = m_state.isIncoming();
-    m_location->frame()->setLabel(incoming ? QStringLiteral("Estoque *") : QStringLiteral("Estoque"));
-    refreshSelect(m_location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
-    m_location->setEnabled(incoming || !m_state.hasFixedLot());
-    refreshSelect(m_place, stockIdNameOptions(m_state.placesOf(f.locationId)), optionValue(f.physicalLocationId));
-    m_place->setEnabled(incoming || !m_state.hasFixedLot());
+    for (AppSelectField* location : { m_location, m_transferLocation, m_entryLocation }) {
+        refreshSelect(location, stockIdNameOptions(m_state.locations()), optionValue(f.locationId));
+        location->setEnabled(incoming || !m_state.hasFixedLot());
+    }
+    for (AppSelectField* place : { m_place, m_transferPlace, m_entryPlace }) {
+        refreshSelect(place, stockIdNameOptions(m_state.placesOf(f.locationId)), optionValue(f.physicalLocationId));
+        place->setEnabled(incoming || !m_state.hasFixedLot());
+    }
     refreshSelect(m_destination, stockIdNameOptions(m_state.locations()), optionValue(f.destinationLocationId));
     refreshSelect(m_destinationPlace, stockIdNameOptions(m_state.placesOf(f.destinationLocationId)),
         optionValue(f.destinationPhysicalLocationId));
@@ -655,7 +802,8 @@ void StockMovementDialog::redrawSelects()
     const JsonList selectable = m_state.selectableLots();
     const QDate today = readProvider(clinicClockProvider).today();
     const QString noun = kit ? QStringLiteral("Conjunto") : QStringLiteral("Lote");
-    m_lot->frame()->setLabel(noun + (selectable.isEmpty() ? QString() : QStringLiteral(" *")));
+    for (AppSelectField* lot : { m_lot, m_transferLot })
+        lot->frame()->setLabel(noun + (selectable.isEmpty() ? QString() : QStringLiteral(" *")));
     QList<AppSelectOption> lots { labeledValueOption(selectable.isEmpty()
             ? (kit ? QStringLiteral("Nenhum conjunto montado") : QStringLiteral("Sem lote cadastrado"))
             : QStringLiteral("—"),
@@ -670,14 +818,23 @@ void StockMovementDialog::redrawSelects()
                                       + QStringLiteral(" no total"))),
             stockUntrackedLotId));
     }
-    refreshSelect(m_lot, lots, optionValue(f.lotId));
-    m_lot->setEnabled(!m_state.hasFixedLot());
+    for (AppSelectField* lot : { m_lot, m_transferLot }) {
+        refreshSelect(lot, lots, optionValue(f.lotId));
+        lot->setEnabled(!m_state.hasFixedLot());
+    }
     m_costFrame->setLabel(QStringLiteral("Valor por ") + m_state.unitName()
         + (f.type == u"return" ? QStringLiteral(" (opcional)") : QStringLiteral(" *")));
     m_supplier->frame()->setLabel(f.type == u"return" ? QStringLiteral("Fornecedor") : QStringLiteral("Fornecedor *"));
     const bool limited = m_state.isOutgoing() || m_state.isTransfer();
-    m_quantity->setPlaceholderText(
-        limited ? QStringLiteral("Máx ") + formatStockThousandths(m_state.availableQuantity()) : QString());
+    // The transfer card's quantity and the form's are one amount: each shows what the other took.
+    for (QLineEdit* quantity : { m_quantity, m_transferQuantity, m_entryQuantity }) {
+        quantity->setPlaceholderText(
+            limited ? QStringLiteral("Máx ") + formatStockThousandths(m_state.availableQuantity()) : QString());
+        if (quantity->text() != f.quantity) {
+            const QSignalBlocker quiet(quantity);
+            quantity->setText(f.quantity);
+        }
+    }
 }
 
 void StockMovementDialog::redrawKit()
@@ -771,18 +928,23 @@ void StockMovementDialog::redrawVisibility()
     const bool itemEntry = incoming && !kit && !fixed;
     m_adjust->setVisible(m_state.isAdjustment());
     m_return->setVisible(f.type == u"return");
-    m_scan->setVisible((outgoing || adjustment || transfer) && !kit && !fixed);
-    m_transferTitle->setVisible(transfer);
-    const bool stockFields = outgoing || adjustment || transfer || (incoming && (!kit || f.type == u"in"));
-    m_location->setVisible(stockFields);
-    m_place->setVisible(stockFields);
-    const bool lotShown = (outgoing || transfer)
+    m_scanRow->setVisible((outgoing || adjustment) && !kit && !fixed);
+    m_transferScanRow->setVisible(transfer && !kit && !fixed);
+    m_originCard->setVisible(transfer);
+    m_destinationCard->setVisible(transfer);
+    // A transfer's origin and quantity stand in its card, an entry's stock, place and quantity in its own order.
+    m_location->setVisible(outgoing || adjustment);
+    m_place->setVisible(outgoing || adjustment);
+    const bool entryStock = incoming && (!kit || f.type == u"in");
+    m_entryLocation->setVisible(entryStock);
+    m_entryPlace->setVisible(entryStock);
+    const bool lotShown = outgoing
         ? (!kit || !m_state.lotsWithStock().isEmpty())
         : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
     m_lot->setVisible(lotShown);
+    m_transferLot->setVisible(transfer && (!kit || !m_state.lotsWithStock().isEmpty()));
     m_entryLotFrame->setVisible(itemEntry);
-    m_expiry->parentWidget()->setVisible(itemEntry);
-    stockFieldFrameOf(m_expiry)->setVisible(itemEntry);
+    m_expiryRow->setVisible(itemEntry);
     m_costFrame->setVisible(itemEntry);
     m_barcodeRow->setVisible(itemEntry);
     stockFieldFrameOf(m_brand)->setVisible(itemEntry);
@@ -791,15 +953,14 @@ void StockMovementDialog::redrawVisibility()
     const bool patient = chosen && (f.type == u"out" || f.type == u"sale");
     m_patient->setVisible(patient && f.type == u"out");
     m_salePatient->setVisible(patient && f.type == u"sale");
-    m_quantityFrame->setVisible(chosen);
+    m_quantityFrame->setVisible(chosen && !transfer && !incoming);
+    m_entryQuantityFrame->setVisible(incoming);
     stockFieldFrameOf(m_reason)->setVisible(chosen);
     stockFieldFrameOf(m_notes)->setVisible(chosen);
     const bool toClinic = transfer && f.sendToClinic;
-    fields()->findChild<QWidget*>(QStringLiteral("stockMovementDestinationTitle"))->setVisible(transfer);
     m_destinationKind->setVisible(transfer && m_state.canSendToClinic());
     m_clinic->setVisible(toClinic);
-    m_destination->setVisible(transfer && !toClinic);
-    m_destinationPlace->setVisible(transfer && !toClinic);
+    m_destinationPlaces->setVisible(transfer && !toClinic);
 }
 
 void StockMovementDialog::scanLot()

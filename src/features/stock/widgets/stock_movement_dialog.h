@@ -45,6 +45,11 @@ public:
 private:
     void buildPanel();
     void buildChoices();
+    QWidget* makeScanRow();
+    AppSelectField* makeLocationSelect();
+    AppSelectField* makePlaceSelect();
+    AppSelectField* makeLotSelect();
+    QLineEdit* makeQuantityEdit();
     void buildOrigin();
     void buildEntry();
     void buildTransfer();
@@ -59,6 +64,7 @@ private:
     void redrawKitPreview();
     void redrawVisibility();
     void manageLocations();
+    void pickExpiry();
     void buildKitScope();
     void handOver();
 
@@ -75,13 +81,18 @@ private:
     AppSelectField* m_type = nullptr;
     AppSegmentedBar* m_adjust = nullptr;
     AppSegmentedBar* m_return = nullptr;
-    QPushButton* m_scan = nullptr;
+    QWidget* m_scanRow = nullptr;
     AppSelectField* m_location = nullptr;
     AppSelectField* m_place = nullptr;
     AppSelectField* m_lot = nullptr;
     QComboBox* m_entryLot = nullptr;
+    AppFieldFrame* m_entryQuantityFrame = nullptr;
+    QLineEdit* m_entryQuantity = nullptr;
+    AppSelectField* m_entryLocation = nullptr;
+    AppSelectField* m_entryPlace = nullptr;
     AppFieldFrame* m_entryLotFrame = nullptr;
     QLineEdit* m_expiry = nullptr;
+    QWidget* m_expiryRow = nullptr;
     AppFieldFrame* m_costFrame = nullptr;
     QLineEdit* m_cost = nullptr;
     QWidget* m_barcodeRow = nullptr;
@@ -95,7 +106,15 @@ private:
     QLineEdit* m_quantity = nullptr;
     QLineEdit* m_reason = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    QWidget* m_transferTitle = nullptr;
+    // A transfer's cards: the origin's own stock, place, lot, quantity and scan, and the destination.
+    QWidget* m_originCard = nullptr;
+    AppSelectField* m_transferLocation = nullptr;
+    AppSelectField* m_transferPlace = nullptr;
+    AppSelectField* m_transferLot = nullptr;
+    QLineEdit* m_transferQuantity = nullptr;
+    QWidget* m_transferScanRow = nullptr;
+    QWidget* m_destinationCard = nullptr;
+    QWidget* m_destinationPlaces = nullptr;
     AppSegmentedBar* m_destinationKind = nullptr;
     AppSelectField* m_clinic = nullptr;
     AppSelectField* m_destination = nullptr;

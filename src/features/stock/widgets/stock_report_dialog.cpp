@@ -197,8 +197,9 @@ QWidget* StockReportDialog::buildPeriodRow()
         row->addWidget(chip);
     }
     const QDate today = readProvider(clinicClockProvider).today();
-    const QDate first = today.addYears(-10);
-    const QDate last = today.addYears(1);
+    // The stock date fields' calendar: 1 January six years back to 1 January six years ahead.
+    const QDate first(today.year() - 6, 1, 1);
+    const QDate last(today.year() + 6, 1, 1);
     m_from = new StockDateField(
         QStringLiteral("De"), std::nullopt, first, last, [this](std::optional<QDate> day) { setCustomStart(day); });
     m_from->setObjectName(QStringLiteral("stockReportFrom"));
