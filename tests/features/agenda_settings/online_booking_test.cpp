@@ -113,7 +113,7 @@ TEST_F(OnlineBookingTest, TheUserChoosesWhatIsOfferedAndSavesIt)
     } suffixes[] = { { "onlineBookingMinNotice", "horas" }, { "onlineBookingHorizon", "dias" } };
     for (const auto& s : suffixes) {
         auto* field = findNamed<QLineEdit>(tab, QString::fromLatin1(s.field));
-        const auto* suffix = field->findChild<QLabel*>(QStringLiteral("fieldSuffixText"));
+        const auto* suffix = field->findChild<QLabel*>(QStringLiteral("fieldAffixText"));
         ASSERT_TRUE(suffix) << s.field;
         EXPECT_EQ(suffix->text(), QLatin1String(s.suffix));
         EXPECT_GE(field->textMargins().right(), suffix->width()) << "typed digits stop before the unit";

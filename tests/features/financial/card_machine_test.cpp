@@ -196,7 +196,7 @@ TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeeps
     EXPECT_TRUE(brandTexts.contains(QStringLiteral("Débito")));
     EXPECT_TRUE(brandTexts.contains(QStringLiteral("Crédito (parcelas)")));
     const auto suffixOf = [](QLineEdit* field) {
-        auto* unit = field->findChild<QLabel*>(QStringLiteral("fieldSuffix"));
+        auto* unit = field->findChild<QLabel*>(QStringLiteral("fieldAffixText"));
         return unit && !unit->isHidden() ? unit->text() : QString();
     };
     EXPECT_EQ(suffixOf(findNamed<QLineEdit>(dialog, "machinePix")), QStringLiteral("%"));

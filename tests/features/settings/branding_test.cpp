@@ -6,7 +6,7 @@
 #include "core/api/unit/unit_api.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/fields/field_prefix.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/file_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
@@ -138,7 +138,7 @@ TEST_F(BrandingTest, TheHexFieldSavesSixDigitsAndClearsWithNone)
     auto* frame = qobject_cast<AppFieldFrame*>(hex->parentWidget());
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->label(), u"Hex");
-    auto* prefix = hex->findChild<FieldPrefix*>();
+    auto* prefix = hex->findChild<FieldAffix*>();
     ASSERT_TRUE(prefix);
     EXPECT_EQ(prefix->text(), u"#") << "the mark sits inside the field, outside its text";
     retype(hex, QStringLiteral("12AB3"));

@@ -466,15 +466,23 @@ TEST_F(WhatsAppPatientPanelTest, WhileALeadIsBeingCreatedCriarLeadTurnsAndWaits)
     WhatsAppPatientPanel* panel = dock(screen);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    // The funnel's stages arrive apart from the offer.
+    ASSERT_TRUE(waitUntil(
+        [panel] { return panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage")) != nullptr; }));
     service().replace("POST", QStringLiteral("/v1/crm/leads"), FakeAnswer::hanging());
     ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
     auto* section = panel->findChild<WhatsAppCrmSection*>();
     ASSERT_TRUE(waitUntil([section] { return section->isBusy(); }));
-    QAbstractButton* create = button(panel, QStringLiteral("Criar lead"));
-    ASSERT_NE(create, nullptr) << "the label stays while a spinner takes the icon's place";
-    EXPECT_FALSE(create->isEnabled());
-    EXPECT_TRUE(create->findChild<BusyButtonIcon*>()->isBusy());
-    EXPECT_FALSE(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage"))->isEnabled());
+    // The panel draws itself again as it turns busy: the button looked at is the one it draws then.
+    EXPECT_TRUE(waitUntil([panel] {
+        const QAbstractButton* create = button(panel, QStringLiteral("Criar lead"));
+        const auto* ring = create ? create->findChild<BusyButtonIcon*>() : nullptr;
+        return create && !create->isEnabled() && ring && ring->isBusy();
+    })) << "the label stays while a spinner takes the icon's place";
+    EXPECT_TRUE(waitUntil([panel] {
+        const auto* stage = panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage"));
+        return stage && !stage->isEnabled();
+    })) << "the stage waits too";
 }
 
 // A lead's note whose answer was lost stays in its field with the unconfirmed notice; saved again, it is the

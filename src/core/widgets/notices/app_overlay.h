@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace oravela {
@@ -39,7 +40,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* m_content = nullptr;
+    // Guarded: a content deleted by its owner must not be deleted again here.
+    QPointer<QWidget> m_content;
 };
 
 } // namespace oravela

@@ -9,7 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
-#include "core/widgets/fields/field_suffix.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -284,14 +284,14 @@ QWidget* OnlineBookingSettingsTab::numbersRow()
     QLineEdit* notice = numberField(QStringLiteral("Antecedência mínima"), 0, online_booking::minNoticeLimit,
         &OnlineBookingChoices::minNoticeHours);
     notice->setObjectName(QStringLiteral("onlineBookingMinNotice"));
-    new FieldSuffix(notice, QStringLiteral("horas"));
+    new FieldAffix(notice, QStringLiteral("horas"), FieldAffix::Side::end);
     auto* noticeFrame = new AppFieldFrame(QStringLiteral("Antecedência mínima"), notice, box);
     noticeFrame->setFixedWidth(220);
     flow->addWidget(noticeFrame);
     QLineEdit* horizon = numberField(
         QStringLiteral("Dias à frente"), 1, online_booking::horizonLimit, &OnlineBookingChoices::horizonDays);
     horizon->setObjectName(QStringLiteral("onlineBookingHorizon"));
-    new FieldSuffix(horizon, QStringLiteral("dias"));
+    new FieldAffix(horizon, QStringLiteral("dias"), FieldAffix::Side::end);
     auto* horizonFrame = new AppFieldFrame(QStringLiteral("Dias à frente"), horizon, box);
     horizonFrame->setFixedWidth(220);
     flow->addWidget(horizonFrame);

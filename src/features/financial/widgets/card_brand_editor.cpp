@@ -1,6 +1,7 @@
 #include "features/financial/widgets/card_brand_editor.h"
 
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/field_affix.h"
 #include "features/financial/widgets/financial_fields.h"
 
 #include <QGridLayout>
@@ -29,17 +30,7 @@ QLineEdit* cardRateEdit(const QString& objectName, const QString& text)
 
 QLineEdit* withFieldSuffix(QLineEdit* edit, const QString& suffix)
 {
-    auto* unit = new QLabel(suffix, edit);
-    unit->setObjectName(QStringLiteral("fieldSuffix"));
-    unit->setTextFormat(Qt::PlainText);
-    unit->setProperty("textRole", QStringLiteral("muted"));
-    unit->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* row = new QHBoxLayout(edit);
-    row->setContentsMargins(0, 0, 8, 0);
-    row->addStretch(1);
-    row->addWidget(unit);
-    const QMargins margins = edit->textMargins();
-    edit->setTextMargins(margins.left(), margins.top(), unit->sizeHint().width() + 10, margins.bottom());
+    new FieldAffix(edit, suffix, FieldAffix::Side::end);
     return edit;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/widgets/color/color_swatch_button.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/fields/field_prefix.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/flow_layout.h"
 
 #include <QLineEdit>
@@ -36,7 +36,7 @@ BrandColorPicker::BrandColorPicker(QWidget* parent)
     m_hex->setPlaceholderText(QStringLiteral("0f3b50"));
     m_hex->setMaxLength(6);
     m_hex->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-fA-F]{0,6}")), m_hex));
-    new FieldPrefix(m_hex, QStringLiteral("#"));
+    new FieldAffix(m_hex, QStringLiteral("#"), FieldAffix::Side::start);
     auto* field = new AppFieldFrame(QStringLiteral("Hex"), m_hex, this);
     field->setFixedWidth(132);
     connect(m_hex, &QLineEdit::textEdited, this, [this](const QString& text) {
