@@ -137,8 +137,8 @@ TEST_F(StockMovementDialogTest, AnEntryWithANewLotCreatesItWithItsDetails)
     EXPECT_TRUE(settled(screen, 2)) << "the page reloads";
 }
 
-// The entry's calendar opens a year after the clinic's today, from 1 January of last year to 1 January twenty
-// years ahead, and the picked day is the one sent.
+// An expiry is picked, not only typed: the calendar starts a year past the clinic's day, reaches back to the
+// start of last year and two decades ahead, and sends the day clicked.
 TEST_F(StockMovementDialogTest, TheEntrysExpiryCalendarOpensAYearAheadAndSendsThePickedDay)
 {
     StockScreen* screen = open();

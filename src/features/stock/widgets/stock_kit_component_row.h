@@ -7,9 +7,8 @@ class QHBoxLayout;
 
 namespace oravela {
 
-// One component of a kit's composition: its name (and unit), then "Qtd", the quantity field and the remove
-// button. From 600 px wide all on one line with the name taking the free width; narrower, the name on a line
-// of its own and the rest under it, the remove button at the right end.
+// A kit component's row: name and unit, "Qtd", its quantity and the remove button. A wide row keeps them side
+// by side; below 600 px the name gets a line to itself so the quantity never squeezes it.
 class StockKitComponentRow : public QWidget
 {
     Q_OBJECT
