@@ -49,6 +49,10 @@ QPushButton[variant="filled"]:disabled { background: {gold200}; color: {surface}
 QPushButton[variant="filled"][tone="whatsapp"] { background: #00A884; color: #FFFFFF; }
 QPushButton[variant="filled"][tone="whatsapp"]:hover { background: #008F6F; }
 QPushButton[variant="filled"][tone="whatsapp"]:disabled { background: #9BD9C9; color: #FFFFFF; }
+QPushButton[variant="tonal"] { background: {secondaryContainer}; color: {onSecondaryContainer}; border: none; font-weight: 600; }
+QPushButton[variant="tonal"]:hover { background: {secondaryContainerHover}; }
+QPushButton[variant="tonal"]:pressed { background: {secondaryContainerPressed}; }
+QPushButton[variant="tonal"]:disabled { background: {secondaryContainerDisabled}; color: {onSecondaryContainerDisabled}; }
 QPushButton[iconOnly="true"] { padding: 0; min-width: 40px; max-width: 40px; }
 QPushButton[busy="true"] { padding-left: 42px; }
 QPushButton[variant="primary"] { background: {primary}; color: {onPrimary}; border: none; font-weight: 600; }
@@ -150,6 +154,14 @@ QColor withAlpha(QColor color, double opacity)
     return color;
 }
 
+// The container with its ink laid over it, as a pointer or a press shades a tonal button.
+QColor shaded(const QColor& container, const QColor& ink, double amount)
+{
+    const auto mix = [amount](int a, int b) { return int(a + (b - a) * amount + 0.5); };
+    return QColor(
+        mix(container.red(), ink.red()), mix(container.green(), ink.green()), mix(container.blue(), ink.blue()));
+}
+
 QColor warningColor() { return QColor::fromRgba(0xFFB4881F); }
 
 QString noticeRules(const AppColorsExt& colors)
@@ -190,6 +202,14 @@ QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent)
         { QStringLiteral("onPrimary"), accent.onPrimary },
         { QStringLiteral("secondary"), accent.secondary },
         { QStringLiteral("onSecondary"), accent.onSecondary },
+        { QStringLiteral("secondaryContainerHover"),
+            shaded(accent.secondaryContainer, accent.onSecondaryContainer, 0.08) },
+        { QStringLiteral("secondaryContainerPressed"),
+            shaded(accent.secondaryContainer, accent.onSecondaryContainer, 0.14) },
+        { QStringLiteral("secondaryContainerDisabled"), withAlpha(accent.secondaryContainer, 0.55) },
+        { QStringLiteral("onSecondaryContainerDisabled"), withAlpha(accent.onSecondaryContainer, 0.45) },
+        { QStringLiteral("secondaryContainer"), accent.secondaryContainer },
+        { QStringLiteral("onSecondaryContainer"), accent.onSecondaryContainer },
         { QStringLiteral("focus"), accent.focus },
         { QStringLiteral("gold700"), colors.gold700 },
     };

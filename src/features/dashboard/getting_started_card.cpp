@@ -62,7 +62,7 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
     auto* buttons = new QWidget(content);
     auto* flow = new FlowLayout(buttons, 8, 4);
     flow->setContentsMargins(0, 0, 0, 0);
-    QPushButton* go = makeOutlinedButton(step->actionLabel, buttons);
+    QPushButton* go = makeTonalButton(step->actionLabel, buttons);
     go->setObjectName(QStringLiteral("gettingStartedAction"));
     connect(go, &QPushButton::clicked, this,
         [navigate = inputs.navigate, act = inputs.act, route = step->route, key = step->key] {

@@ -9,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/app_curves.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -136,8 +137,8 @@ void GlobalSearchPalette::buildCard()
         QStringLiteral("Procurando onde fica ou como se faz? O Suporte responde aqui mesmo."), m_messageBox);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
-    m_support = new QPushButton(QStringLiteral("Perguntar ao Suporte"), m_messageBox);
-    m_support->setIcon(themedIcon(QStringLiteral("support_agent"), currentAccent().primary));
+    m_support = makeTonalButton(QStringLiteral("Perguntar ao Suporte"), m_messageBox);
+    m_support->setIcon(themedIcon(QStringLiteral("support_agent"), currentAccent().onSecondaryContainer));
     connect(m_support, &QPushButton::clicked, this, &GlobalSearchPalette::askSupport);
     messageColumn->addWidget(m_message);
     messageColumn->addWidget(m_hint);

@@ -208,7 +208,7 @@ bool RegisterPaymentDialog::isSaving() const { return m_saveAction->isSaving() |
 void RegisterPaymentDialog::addCreditOffer()
 {
     m_credit = new PaymentCallout(appColors().sage800, QStringLiteral("paid"), QString());
-    m_creditButton = makeOutlinedButton(QString());
+    m_creditButton = makeTonalButton(QString());
     m_creditButton->setObjectName(QStringLiteral("use-patient-credit"));
     m_creditButton->setIcon(themedIcon(u"paid", appColors().sage700));
     connect(m_creditButton, &QPushButton::clicked, this, &RegisterPaymentDialog::useCredit);

@@ -348,7 +348,7 @@ QWidget* PrescriptionAssistantPanel::answerBlock(int index, QWidget* parent)
                                     .arg(appColors().surface.name(), appColors().border.name()));
         column->addWidget(document);
         const bool exam = kind() == AssistantKind::exam;
-        QPushButton* insertButton = makeOutlinedButton(message.inserted
+        QPushButton* insertButton = makeTonalButton(message.inserted
                 ? (exam ? QStringLiteral("No pedido") : QStringLiteral("No laudo"))
                 : (exam ? QStringLiteral("Inserir no pedido") : QStringLiteral("Inserir no laudo")),
             block);
@@ -379,7 +379,7 @@ QWidget* PrescriptionAssistantPanel::answerBlock(int index, QWidget* parent)
     }
     if (!message.suggestions.isEmpty()) {
         const int count = int(message.toTake().size());
-        QPushButton* carry = makeOutlinedButton(assistantCarryLabel(count), block);
+        QPushButton* carry = makeTonalButton(assistantCarryLabel(count), block);
         carry->setObjectName(QStringLiteral("assistantCarry"));
         carry->setIcon(themedIcon(QStringLiteral("playlist_add"), appColors().inkSoft));
         carry->setEnabled(count > 0 && m_enabled);

@@ -3,12 +3,14 @@
 // titles that are only shortened when they must be, the height, padding and borders of inputs.
 
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/sortable_header_label.h"
 #include "core/widgets/data/table_header_cover.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -25,6 +27,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -458,5 +461,40 @@ TEST_F(KitLooksTest, CheckBoxesAreDrawnInEveryStateAndTheme)
         EXPECT_GT(indicatorContrast(ticked), 0.25);
         EXPECT_NE(pictureOf(empty), pictureOf(ticked));
         grabToPng(pair, dark ? "checkboxes_dark" : "checkboxes_light");
+    }
+}
+
+// A tonal button sits on the accent's container with no border in either theme, and its disabled face is another
+// one; the filled and outlined buttons beside it keep their own looks.
+TEST_F(KitLooksTest, TonalButtonsSitOnTheAccentsContainerWithoutABorder)
+{
+    const auto middleLeft = [](QWidget* button) {
+        const QImage picture = pictureOf(button);
+        return picture.pixelColor(0, picture.height() / 2);
+    };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            goDark();
+        auto* row = place(new QWidget);
+        auto* line = new QHBoxLayout(row);
+        QPushButton* filled = makeFilledButton(QStringLiteral("Salvar"), row);
+        QPushButton* tonal = makeTonalButton(QStringLiteral("Juntar"), row);
+        QPushButton* outlined = makeOutlinedButton(QStringLiteral("Cancelar"), row);
+        QPushButton* tonalOff = makeTonalButton(QStringLiteral("Juntar"), row);
+        tonalOff->setEnabled(false);
+        for (QPushButton* button : { filled, tonal, outlined, tonalOff })
+            line->addWidget(button);
+        row->adjustSize();
+        ASSERT_TRUE(waitUntil([&] { return tonal->isVisible() && tonal->width() > 40; }));
+        EXPECT_EQ(tonal->property("variant").toString(), u"tonal");
+        EXPECT_FALSE(isTextButton(tonal));
+        const AccentPalette& accent = currentAccent();
+        EXPECT_EQ(middleLeft(tonal), accent.secondaryContainer);
+        EXPECT_EQ(tonal->palette().color(QPalette::ButtonText), accent.onSecondaryContainer);
+        EXPECT_EQ(middleLeft(filled), accent.secondary);
+        EXPECT_EQ(middleLeft(outlined), appColors().border);
+        EXPECT_NE(middleLeft(tonalOff), accent.secondaryContainer);
+        grabToPng(row, dark ? "kit_button_kinds_dark" : "kit_button_kinds_light");
     }
 }

@@ -619,6 +619,11 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
             EXPECT_EQ(creation != nullptr, !c.wide) << label;
             if (creation && c.width < 600)
                 EXPECT_EQ(creation->height(), 36) << label;
+            if (creation) {
+                EXPECT_EQ(creation->property("variant").toString(),
+                    QString::fromUtf8(label) == u"Bloqueio" ? u"tonal" : u"filled")
+                    << label;
+            }
         }
         EXPECT_EQ(toolbar->findChild<AppChipShell*>("agenda-report-compact")->isVisible(), !c.wide);
         EXPECT_EQ(agendaTool(screen, "agenda-report")->isVisible(), c.wide);

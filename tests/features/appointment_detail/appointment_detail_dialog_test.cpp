@@ -969,6 +969,7 @@ TEST_F(AppointmentDetailDialogTest, TheBarShowsItsActionsWithIconsAndKeepsQuickA
             EXPECT_FALSE(shown->icon().isNull()) << tip.toStdString();
             EXPECT_GE(shown->minimumWidth(), 44);
         }
+        EXPECT_EQ(barButton(&bar, "Fechar")->property("variant").toString(), w.stacked ? u"text" : u"tonal");
         barButton(&bar, "Chamar na TV")->click();
         ASSERT_EQ(chosen.size(), 1);
         EXPECT_EQ(chosen.takeFirst(), AppointmentDetailAction::callOnPanel);

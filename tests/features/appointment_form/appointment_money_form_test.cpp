@@ -428,6 +428,7 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     ASSERT_TRUE(waitUntil([&] { return !shows(section, "Atividade adicional 3"); }));
     EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_minutes_1")->text(), "0");
     ASSERT_TRUE(waitUntil([&] { return button(section, "Confirmar atividade") != nullptr; }));
+    EXPECT_EQ(button(section, "Confirmar atividade")->property("variant").toString(), u"tonal");
     ASSERT_TRUE(click(section, "Confirmar atividade"));
     EXPECT_TRUE(waitUntil([&] { return shows(section, "0 min em sala · sem sala"); }));
     settleLayouts();

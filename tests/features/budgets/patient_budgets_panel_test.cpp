@@ -248,8 +248,7 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     for (const char* action : { "Ver", "Editar", "Histórico", "Cancelar" })
         EXPECT_FALSE(button(card(panel, id), QString::fromUtf8(action))->icon().isNull())
             << action << ": a wide window shows the icon before the label";
-    EXPECT_EQ(button(card(panel, id), QStringLiteral("Receber"))->property("variant").toString(), QString())
-        << "outlined, where the kit has no tonal button";
+    EXPECT_EQ(button(card(panel, id), QStringLiteral("Receber"))->property("variant").toString(), u"tonal");
 
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
     ASSERT_TRUE(click(card(panel, id), QStringLiteral("Receber")));

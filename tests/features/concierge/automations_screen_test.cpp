@@ -472,6 +472,7 @@ TEST_F(AutomationsScreenTest, TheBannerFollowsEachStatusItIsGiven)
     EXPECT_EQ(grounds.value("down"), grounds.value("down again"));
 
     auto* reconnect = findNamed<QWidget>(banner, QStringLiteral("whatsappReconnect"));
+    EXPECT_EQ(reconnect->property("variant").toString(), u"tonal");
     auto* headline = findNamed<QWidget>(banner, QStringLiteral("whatsappBannerHeadline"));
     for (const int width : { 700, 420 }) {
         banner->setFixedWidth(width);

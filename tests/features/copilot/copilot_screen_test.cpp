@@ -201,6 +201,7 @@ TEST_F(CopilotScreenTest, AReportPreviewsTwentyRowsAndDownloadsItsCsv)
     EXPECT_TRUE(notices().contains(QStringLiteral("Salvo em ") + saved));
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(card->csvButton()->text(), QStringLiteral("Baixar Excel"));
+    EXPECT_EQ(card->csvButton()->property("variant").toString(), u"tonal");
 }
 
 TEST_F(CopilotScreenTest, OnlyTheLatestPendingBoxAuthorises)

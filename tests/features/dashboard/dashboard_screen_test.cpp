@@ -339,7 +339,7 @@ TEST_F(DashboardScreenTest, CardTitlesAreLargerAndKickersSmallerThanTheirText)
     EXPECT_LT(kicker, text);
 }
 
-// The tip's button (outlined, the kit's stand-in for a tonal one) sits beside "Agora não", and under it when
+// The tip's tonal button sits beside "Agora não", and under it when
 // the card is narrow; using it leads to the tip's place.
 TEST_F(DashboardScreenTest, TheTipCardOffersItsFeatureBesideAgoraNao)
 {
@@ -350,7 +350,7 @@ TEST_F(DashboardScreenTest, TheTipCardOffersItsFeatureBesideAgoraNao)
     auto* later = card->findChild<QPushButton*>(QStringLiteral("featureTipDismiss"));
     ASSERT_TRUE(go && later);
     EXPECT_EQ(go->text(), QStringLiteral("Ver modelos"));
-    EXPECT_FALSE(go->property("variant").isValid()) << "outlined";
+    EXPECT_EQ(go->property("variant").toString(), u"tonal");
     card->setFixedWidth(640);
     QCoreApplication::processEvents();
     EXPECT_LT(std::abs(go->geometry().center().y() - later->geometry().center().y()), go->height() / 2)
@@ -500,13 +500,13 @@ TEST_F(DashboardScreenTest, TheWorkingHoursStepLinksToItsGuideAndTheStepActionTa
     EXPECT_EQ(desktop.opened.first().path(), QStringLiteral("/primeiros-passos/primeira-consulta"));
     EXPECT_EQ(desktop.opened.first().fragment(), QStringLiteral("horarios-dos-profissionais"));
     EXPECT_EQ(desktop.opened.first().scheme(), QStringLiteral("https"));
-    // The kicker wears the rocket; the step's button stands outlined (the kit's stand-in for a tonal one).
+    // The kicker wears the rocket; the step's button is tonal.
     const QImage rocket = iconPixmap(u"rocket_launch", appColors().gold600, 16).toImage();
     const QList<QLabel*> labels = card->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(
         labels.begin(), labels.end(), [&rocket](QLabel* label) { return label->pixmap().toImage() == rocket; }));
     auto* action = card->findChild<QPushButton*>(QStringLiteral("gettingStartedAction"));
-    EXPECT_FALSE(action->property("variant").isValid()) << "outlined, not filled";
+    EXPECT_EQ(action->property("variant").toString(), u"tonal");
     action->click();
     EXPECT_EQ(stepped, QStringList { "working_hours" });
     EXPECT_TRUE(visited.isEmpty());

@@ -235,6 +235,7 @@ TEST_F(ExecutionPagesTest, TheGuidePreviewRendersWhatIsOnScreen)
     auto* previewButton = button(card, "Visualizar guia");
     ASSERT_NE(previewButton, nullptr);
     EXPECT_EQ(previewButton->property("iconName").toString(), u"picture_as_pdf");
+    EXPECT_EQ(previewButton->property("variant").toString(), u"tonal");
     grabToPng(dialog, "execute_control_summary_1366");
     if (auto* scroll = qobject_cast<QScrollArea*>(card->parentWidget()->parentWidget()->parentWidget()))
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

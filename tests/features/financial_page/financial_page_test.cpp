@@ -131,6 +131,20 @@ protected:
 
 } // namespace
 
+// The header's two create buttons: "Novo" in the primary look, the assistant's in the tonal one.
+TEST_F(FinancialPageTest, TheHeaderOffersANewEntryAndTheAssistant)
+{
+    FinancialScreen* screen = openPage();
+    auto* create = screen->findChild<AppCreateButton*>(QStringLiteral("financialNew"));
+    auto* assistant = screen->findChild<AppCreateButton*>(QStringLiteral("financialAssistant"));
+    ASSERT_TRUE(create && assistant);
+    EXPECT_EQ(create->text(), u"Novo");
+    EXPECT_EQ(create->style(), AppCreateButtonStyle::primary);
+    EXPECT_EQ(assistant->text(), u"IA financeira");
+    EXPECT_EQ(assistant->style(), AppCreateButtonStyle::tonal);
+    EXPECT_TRUE(assistant->isVisibleTo(screen));
+}
+
 TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
 {
     const struct

@@ -426,6 +426,7 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
     QAbstractButton* finish = button(bar, QStringLiteral("Finalizar atendimento"));
     ASSERT_TRUE(finish);
+    EXPECT_EQ(finish->property("variant").toString(), u"tonal");
     finish->click();
     finish->click();
     ASSERT_TRUE(waitUntil(

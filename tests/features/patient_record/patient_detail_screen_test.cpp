@@ -588,8 +588,7 @@ TEST_F(PatientDetailScreenTest, AnOwnerApprovesAPendingDeletionFromTheNotice)
     EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("patientRecordNoticeIcon"))->property("iconName"),
         QStringLiteral("delete"));
     EXPECT_EQ(button(screen, QStringLiteral("Negar"))->property("variant"), QStringLiteral("text"));
-    EXPECT_FALSE(button(screen, QStringLiteral("Excluir paciente"))->property("variant").isValid())
-        << "outlined, the kit's stand-in for a tonal button";
+    EXPECT_EQ(button(screen, QStringLiteral("Excluir paciente"))->property("variant"), QStringLiteral("tonal"));
     ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
     ASSERT_TRUE(waitUntil([this] { return lastNavigation() == u"/pacientes"; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/patient-deletion-requests/pdr1/approve").size(), 1U);

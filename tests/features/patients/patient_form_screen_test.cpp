@@ -1229,8 +1229,8 @@ TEST(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
             EXPECT_EQ(generate != nullptr, link);
             if (!generate)
                 continue;
-            EXPECT_EQ(isTextButton(generate), width < 560);
-            EXPECT_EQ(generate->y() > submit->y(), width < 560);
+            EXPECT_EQ(generate->property("variant").toString(), width < 560 ? u"text" : u"tonal");
+            EXPECT_EQ(generate->y() > submit->geometry().bottom(), width < 560) << "on a line of its own below";
         }
     }
 }

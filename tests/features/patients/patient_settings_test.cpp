@@ -853,6 +853,8 @@ TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAnd
         const auto buttons = restoreButtons();
         return buttons.size() == 2 && std::ranges::none_of(buttons, &QWidget::isEnabled);
     })) << "one restore at a time";
+    for (const QPushButton* restoring : restoreButtons())
+        EXPECT_EQ(restoring->property("variant").toString(), u"tonal");
     const auto arcs = [&] {
         return std::ranges::count_if(restoreButtons(), [](QPushButton* restoring) {
             const auto* arc = restoring->findChild<BusyButtonIcon*>();

@@ -444,6 +444,7 @@ TEST_F(ChargeDialogTest, TheCollectionIsPausedAndAdvancedAndOnlyAdvancingCounts)
     ASSERT_TRUE(waitUntil([&] { return iconButton(dialog, QStringLiteral("Retomar")) != nullptr; }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Pausada: a IA não vai cobrar de novo até você retomar.")));
     EXPECT_FALSE(findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled());
+    EXPECT_EQ(findNamed<QPushButton>(dialog, "dunningAdvance")->property("variant").toString(), u"tonal");
     closeWithFechar(dialog);
     EXPECT_EQ(result, false) << "pausing alone changes nothing the page shows";
 

@@ -709,7 +709,8 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     settleLayouts();
     grabToPng(dialog, QStringLiteral("payment_settings_documents"));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Contrato social ilegível: envie uma cópia mais nítida.")));
-    EXPECT_TRUE(button(dialog, QStringLiteral("Abrir envio seguro")));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Abrir envio seguro")));
+    EXPECT_EQ(button(dialog, QStringLiteral("Abrir envio seguro"))->property("variant").toString(), u"tonal");
     EXPECT_TRUE(shows(dialog,
         QString::fromUtf8("Este item é enviado pelo próprio Asaas, no link que chega para o "
                           "titular por e-mail — não sobe por aqui.")));

@@ -293,6 +293,7 @@ TEST_F(RegisterPaymentDialogTest, PatientCreditPaysTheOpenAmount)
     RegisterPaymentDialog* dialog = open("fe24"); // 150,00 open; the patient holds 200,00 of credit
     ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Usar crédito (R$\u00a0150,00)") != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Este paciente tem R$\u00a0200,00 de crédito."));
+    EXPECT_EQ(button(dialog, "Usar crédito (R$\u00a0150,00)")->property("variant").toString(), u"tonal");
     ASSERT_TRUE(click(dialog, "Usar crédito (R$\u00a0150,00)"));
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_TRUE(*result);

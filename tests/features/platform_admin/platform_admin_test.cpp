@@ -213,6 +213,7 @@ TEST_F(PlatformAdminScreenTest, TheStaffSearchesClinicsOpensOneAndEntersAsAUserT
             enter = qobject_cast<QPushButton*>(button(row, "Entrar"));
     }
     ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->property("variant").toString(), u"tonal");
     enter->click();
     AuthNotifier& auth = scope().read(authProvider);
     ASSERT_TRUE(waitUntil([&auth] { return auth.user() && auth.user()->value("name").toString() == u"Carla Mendes"; }));

@@ -215,6 +215,7 @@ TEST_F(PrescriptionComposerPiecesTest, TheAssistantsSuggestionsAreTickedAndCarri
     ASSERT_TRUE(waitUntil([panel] { return panel->conversation().at(3).selected.size() == 1; }));
     panel->findChildren<QCheckBox*>("assistantSuggestion").at(2)->click();
     ASSERT_TRUE(waitUntil([panel] { return button(panel, "Levar 2 para a receita") != nullptr; }));
+    EXPECT_EQ(button(panel, "Levar 2 para a receita")->property("variant").toString(), u"tonal");
     grabToPng(panel, "prescription_assistant");
     ASSERT_TRUE(click(panel, "Levar 2 para a receita"));
     QStringList names;
@@ -266,6 +267,7 @@ TEST_F(PrescriptionComposerPiecesTest, AReportAssistantInsertsItsText)
         = service().requestsTo("POST", "/v1/patients/1/prescriptions/assistant").front().json().toObject();
     EXPECT_EQ(body.value("current_text"), "Laudo atual");
     EXPECT_TRUE(body.value("current").toArray().isEmpty());
+    EXPECT_EQ(button(panel, "Inserir no laudo")->property("variant").toString(), u"tonal");
     ASSERT_TRUE(click(panel, "Inserir no laudo"));
     EXPECT_TRUE(inserted.startsWith(u"Paciente em acompanhamento"));
     EXPECT_NE(button(panel, "No laudo"), nullptr);

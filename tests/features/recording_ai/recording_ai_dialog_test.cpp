@@ -363,7 +363,7 @@ TEST_F(RecordingAiDialogTest, TheSelfAnalysisShowsItsCardsAndRunsAgainWhatFailed
     ASSERT_TRUE(run);
     ASSERT_TRUE(waitUntil([&] { return run->isVisible(); }));
     EXPECT_EQ(run->text(), u"Rodar de novo");
-    EXPECT_NE(run->property("variant").toString(), u"filled") << "the tonal run button is drawn outlined";
+    EXPECT_EQ(run->property("variant").toString(), u"tonal");
     grabToPng(shown, "recording_self_analysis");
 
     ASSERT_TRUE(click(shown, "Tentar de novo"));

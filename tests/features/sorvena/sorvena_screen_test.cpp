@@ -291,6 +291,8 @@ TEST_F(SorvenaScreenTest, AnotherClinicsRequestIsAcceptedCompletedAndRatedAfterA
     }));
 
     card = cardOf(screen, "Infusão de ácido alfalipoico");
+    ASSERT_TRUE(button(card, "Marcar como feito"));
+    EXPECT_EQ(button(card, "Marcar como feito")->property("variant").toString(), u"tonal");
     click(card, "Marcar como feito");
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Marcado como feito."); }));
     ASSERT_TRUE(waitUntil([screen] {

@@ -24,6 +24,8 @@ QPushButton* makeTextButton(const QString& label, QWidget* parent) { return make
 
 QPushButton* makeOutlinedButton(const QString& label, QWidget* parent) { return makeButton(label, nullptr, parent); }
 
+QPushButton* makeTonalButton(const QString& label, QWidget* parent) { return makeButton(label, "tonal", parent); }
+
 QPushButton* makeFilledIconButton(AppIconKind icon, const QString& tooltip, QWidget* parent)
 {
     QPushButton* button = makeButton(QString(), "filled", parent);

@@ -10,6 +10,8 @@ namespace oravela {
 QPushButton* makeFilledButton(const QString& label, QWidget* parent = nullptr);
 QPushButton* makeTextButton(const QString& label, QWidget* parent = nullptr);
 QPushButton* makeOutlinedButton(const QString& label, QWidget* parent = nullptr);
+// The accent's pale container under its dark ink, without a border: a step below the filled button.
+QPushButton* makeTonalButton(const QString& label, QWidget* parent = nullptr);
 // A filled button holding an icon alone, as wide as it is tall; the tooltip names it.
 QPushButton* makeFilledIconButton(AppIconKind icon, const QString& tooltip, QWidget* parent = nullptr);
 

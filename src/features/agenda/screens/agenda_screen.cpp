@@ -230,7 +230,7 @@ void AgendaScreen::buildHeader(QWidget* parent)
     m_createButton = makeFilledButton(QStringLiteral("Novo agendamento"));
     m_createButton->setIcon(themedIcon(u"add", Qt::white));
     connect(m_createButton, &QPushButton::clicked, this, openCreate);
-    m_blockButton = makeOutlinedButton(QStringLiteral("Bloqueio"));
+    m_blockButton = makeTonalButton(QStringLiteral("Bloqueio"));
     m_blockButton->setIcon(themedIcon(u"event_busy", currentAccent().primary));
     connect(m_blockButton, &QPushButton::clicked, this, &AgendaScreen::blockCreationRequested);
     m_newMenu = makeFilledButton(QStringLiteral("Novo"));

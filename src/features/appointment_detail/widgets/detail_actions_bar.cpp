@@ -190,9 +190,8 @@ void DetailActionsBar::rebuild()
     }
     if (!m_stacked || m_plan.lead == DetailActionsPlan::Lead::none)
         m_row->addStretch(1);
-    // The kit has no tonal button: outlined stands in on the wide bar.
-    QPushButton* close = m_stacked ? makeTextButton(QStringLiteral("Fechar"), this)
-                                   : makeOutlinedButton(QStringLiteral("Fechar"), this);
+    QPushButton* close
+        = m_stacked ? makeTextButton(QStringLiteral("Fechar"), this) : makeTonalButton(QStringLiteral("Fechar"), this);
     close->setObjectName(QStringLiteral("appointmentDetailCloseButton"));
     if (m_stacked)
         close->setMinimumHeight(44);

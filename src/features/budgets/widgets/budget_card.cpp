@@ -68,8 +68,7 @@ QList<QWidget*> actionStrip(
     if (status == u"pending")
         strip.append(actionButton(makeFilledButton(QStringLiteral("Aprovar")), budget, actions.approve));
     if (running && budgetOpenCents(budget) >= 1 && !pricesHidden(budget) && options.mayReceive)
-        // The kit has no tonal button: outlined stands in.
-        strip.append(actionButton(makeOutlinedButton(QStringLiteral("Receber")), budget, actions.receive));
+        strip.append(actionButton(makeTonalButton(QStringLiteral("Receber")), budget, actions.receive));
     strip.append(actionButton(plain(QStringLiteral("Ver"), QStringLiteral("visibility")), budget, actions.view));
     strip.append(actionButton(plain(QStringLiteral("Editar"), QStringLiteral("edit")), budget, actions.edit));
     strip.append(actionButton(plain(QStringLiteral("Histórico"), QStringLiteral("history")), budget, actions.history));

@@ -29,7 +29,7 @@ WhatsAppStatusBanner::WhatsAppStatusBanner(QWidget* parent)
     , m_headline(bannerPlainLabel(this))
     , m_details(bannerPlainLabel(this))
     , m_hint(bannerPlainLabel(this))
-    , m_reconnect(makeOutlinedButton(QStringLiteral("Reconectar"), this))
+    , m_reconnect(makeTonalButton(QStringLiteral("Reconectar"), this))
 {
     setObjectName(QStringLiteral("whatsapp-banner"));
     auto* row = new QHBoxLayout(this);

@@ -37,7 +37,7 @@ QLabel* reportPlainLabel(const QString& text, QWidget* parent)
 CopilotReportCard::CopilotReportCard(const QJsonObject& report, QWidget* parent)
     : QFrame(parent)
     , m_report(readCopilotReport(report))
-    , m_csv(makeFilledButton(QStringLiteral("Baixar Excel")))
+    , m_csv(makeTonalButton(QStringLiteral("Baixar Excel")))
     , m_pdf(makeOutlinedButton(QStringLiteral("Baixar PDF")))
 {
     setObjectName(QStringLiteral("copilotReportCard"));

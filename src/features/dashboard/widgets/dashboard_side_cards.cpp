@@ -86,10 +86,10 @@ FeatureTipCard::FeatureTipCard(
     layout->addLayout(kicker);
     layout->addWidget(dashboardTitle(tip->title, content));
     layout->addWidget(dashboardMuted(tip->description, content));
-    // The kit has no tonal button: outlined stands in. A narrow card puts the two under each other.
+    // A narrow card puts the two under each other.
     auto* buttonArea = new QWidget(content);
     auto* buttons = new FlowLayout(buttonArea, 8, 4);
-    QPushButton* go = makeOutlinedButton(tip->actionLabel, content);
+    QPushButton* go = makeTonalButton(tip->actionLabel, content);
     go->setObjectName(QStringLiteral("featureTipAction"));
     connect(go, &QPushButton::clicked, this, [this, key = tip->key, route = tip->route] { act(key, route); });
     buttons->addWidget(go);

@@ -153,7 +153,7 @@ QWidget* ExecutionControlTab::buildGuideCard(QWidget* parent)
                                                    "insumos, no modelo de impressão da clínica."),
         QStringLiteral("muted"), card));
     row->addLayout(texts, 1);
-    auto* preview = makeOutlinedButton(QStringLiteral("Visualizar guia"), card);
+    auto* preview = makeTonalButton(QStringLiteral("Visualizar guia"), card);
     const QString pdfIcon = QStringLiteral("picture_as_pdf");
     preview->setProperty("iconName", pdfIcon);
     preview->setIcon(themedIcon(pdfIcon, currentAccent().primary));

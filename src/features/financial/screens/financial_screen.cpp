@@ -319,9 +319,11 @@ QWidget* FinancialScreen::buildHeader()
     auto* create = new AppCreateButton(QStringLiteral("Novo"), AppIconKind::add);
     create->setObjectName(QStringLiteral("financialNew"));
     connect(create, &AppCreateButton::clicked, m_actions, &FinancialEntryActions::startNew);
-    QPushButton* assistant = makeOutlinedButton(QStringLiteral("IA financeira"));
-    assistant->setIcon(themedIcon(u"auto_awesome", appColors().sage700));
-    connect(assistant, &QPushButton::clicked, this, [this] { whileAlive(this, showFinancialAiDialog(this), [] {}); });
+    auto* assistant
+        = new AppCreateButton(QStringLiteral("IA financeira"), AppIconKind::autoAwesome, AppCreateButtonStyle::tonal);
+    assistant->setObjectName(QStringLiteral("financialAssistant"));
+    connect(
+        assistant, &AppCreateButton::clicked, this, [this] { whileAlive(this, showFinancialAiDialog(this), [] {}); });
     m_bell = new FinancialNoticesBell;
     connect(m_bell, &QAbstractButton::clicked, this, &FinancialScreen::openNotices);
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));

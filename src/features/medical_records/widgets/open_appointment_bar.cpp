@@ -39,7 +39,7 @@ OpenAppointmentBar::OpenAppointmentBar(bool offersFinish, QWidget* parent)
     m_text->setObjectName(QStringLiteral("openAppointmentText"));
     row->addWidget(m_text, 1);
     if (offersFinish) {
-        m_finish = makeOutlinedButton(QStringLiteral("Finalizar atendimento"), box);
+        m_finish = makeTonalButton(QStringLiteral("Finalizar atendimento"), box);
         m_finish->setIcon(themedIcon(QStringLiteral("check_circle"), openAppointmentAmber));
         connect(m_finish, &QPushButton::clicked, this, &OpenAppointmentBar::finishRequested);
         row->addWidget(m_finish);

@@ -47,10 +47,10 @@ PatientRecordNotice::PatientRecordNotice(
     row->addWidget(m_trailing, 0, Qt::AlignVCenter);
 }
 
-QPushButton* PatientRecordNotice::addButton(const QString& label, bool outlined, bool below)
+QPushButton* PatientRecordNotice::addButton(const QString& label, bool tonal, bool below)
 {
     QWidget* parent = below ? this : m_trailing;
-    QPushButton* button = outlined ? makeOutlinedButton(label, parent) : makeTextButton(label, parent);
+    QPushButton* button = tonal ? makeTonalButton(label, parent) : makeTextButton(label, parent);
     if (below) {
         m_text->addWidget(button, 0, Qt::AlignLeft);
     } else {

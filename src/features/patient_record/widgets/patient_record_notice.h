@@ -19,7 +19,7 @@ public:
     PatientRecordNotice(const QString& icon, const QString& title, const QStringList& lines, QWidget* parent = nullptr);
 
     // Adds a text button, or an outlined one, under the text (`below`) or at the right of the box.
-    QPushButton* addButton(const QString& label, bool outlined, bool below);
+    QPushButton* addButton(const QString& label, bool tonal, bool below);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,9 @@
 #include "features/patients/form/patient_form_actions.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -21,8 +23,8 @@ PatientFormActions::PatientFormActions(QPushButton* submitButton, bool showGener
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_submit->setParent(this);
     if (showGenerateLink) {
-        m_link = makeOutlinedButton(QStringLiteral("Gerar link p/ o paciente concluir"), this);
-        m_link->setIcon(themedIcon(u"link", m_link->palette().color(QPalette::ButtonText)));
+        m_link = makeTonalButton(QStringLiteral("Gerar link p/ o paciente concluir"), this);
+        m_link->setIcon(themedIcon(u"link", currentAccent().onSecondaryContainer));
         connect(m_link, &QPushButton::clicked, this, &PatientFormActions::generateLinkRequested);
     }
     connect(m_cancel, &QPushButton::clicked, this, &PatientFormActions::cancelRequested);
@@ -47,7 +49,8 @@ void PatientFormActions::arrange(bool singleLine)
     for (QPushButton* secondary : { m_cancel, m_link }) {
         if (!secondary)
             continue;
-        secondary->setProperty("variant", singleLine ? QVariant() : QVariant(QStringLiteral("text")));
+        const QVariant wide = secondary == m_link ? QVariant(QStringLiteral("tonal")) : QVariant();
+        secondary->setProperty("variant", singleLine ? wide : QVariant(QStringLiteral("text")));
         secondary->style()->unpolish(secondary);
         secondary->style()->polish(secondary);
     }

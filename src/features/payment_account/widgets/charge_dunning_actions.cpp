@@ -1,6 +1,7 @@
 #include "features/payment_account/widgets/charge_dunning_actions.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/icon_registry.h"
 
@@ -19,7 +20,7 @@ const QString advanceLabel = QStringLiteral("Antecipar a próxima ação");
 ChargeDunningActions::ChargeDunningActions(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
-    , m_advance(new QPushButton(advanceLabel, this))
+    , m_advance(makeTonalButton(advanceLabel, this))
     , m_pause(new AppIconButton(
           AppIconKind::stop, m_inputs.paused ? QStringLiteral("Retomar") : QStringLiteral("Pausar"), this, 20, 40))
     , m_open(new AppIconButton(AppIconKind::openInNew, QStringLiteral("Ver em Recebimentos"), this, 20, 40))
@@ -29,11 +30,6 @@ ChargeDunningActions::ChargeDunningActions(Inputs inputs, QWidget* parent)
     m_advance->setObjectName(QStringLiteral("dunningAdvance"));
     m_advance->setIcon(themedIcon(u"fast_forward", colors.sage700));
     m_advance->setToolTip(advanceLabel);
-    // A tonal button: the accent's lightest tint under its dark text.
-    m_advance->setStyleSheet(
-        QStringLiteral("QPushButton#dunningAdvance { background: %1; color: %2; border: none; }"
-                       "QPushButton#dunningAdvance:disabled { background: %3; color: %4; }")
-            .arg(colors.sage100.name(), colors.sage800.name(), colors.borderSoft.name(), colors.inkMuted.name()));
     m_advance->setMinimumWidth(48);
     m_advance->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_advance->setEnabled(!m_inputs.busy && !m_inputs.paused);

@@ -220,7 +220,7 @@ QWidget* AsaasDocumentsDialog::groupCard(int groupIndex, const QJsonObject& grou
     const bool idle = m_busyKey.isEmpty();
     const QString address = readText(group, u"onboarding_url");
     if (hosted && !address.isEmpty()) {
-        auto* open = makeOutlinedButton(QStringLiteral("Abrir envio seguro"), inside);
+        auto* open = makeTonalButton(QStringLiteral("Abrir envio seguro"), inside);
         open->setIcon(themedIcon(u"open_in_new", appColors().ink));
         open->setEnabled(idle);
         connect(open, &QPushButton::clicked, this, [this, address] { openOnboarding(this, address); });

@@ -133,7 +133,7 @@ QWidget* TenantUsersDialog::userRow(const QJsonObject& user)
     if (id == m_entering) {
         layout->addWidget(new BusySpinner(20, currentAccent().primary, row), 0, Qt::AlignVCenter);
     } else {
-        QPushButton* enterButton = makeOutlinedButton(QStringLiteral("Entrar"), row);
+        QPushButton* enterButton = makeTonalButton(QStringLiteral("Entrar"), row);
         enterButton->setEnabled(m_entering.isEmpty());
         connect(enterButton, &QPushButton::clicked, this, [this, user] { enter(user); });
         layout->addWidget(enterButton, 0, Qt::AlignVCenter);

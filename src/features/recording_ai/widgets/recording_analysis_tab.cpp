@@ -87,8 +87,7 @@ QWidget* RecordingAnalysisTab::buildHeader(QWidget* parent)
     configure->setIcon(themedIcon(u"tune", appColors().sage700));
     connect(configure, &QPushButton::clicked, this, [this] { showRecordingAnalysesSettings(this); });
     row->addWidget(configure);
-    // The outlined look stands for the tonal button the kit does not have.
-    QPushButton* run = makeOutlinedButton(QString(), header);
+    QPushButton* run = makeTonalButton(QString(), header);
     run->setObjectName(QStringLiteral("analysesRun"));
     run->setIcon(themedIcon(u"play_circle", appColors().sage700));
     connect(run, &QPushButton::clicked, this, [this] { m_dialog.runAnalyses(std::nullopt); });

@@ -194,11 +194,11 @@ QList<SorvenaCardAction> sorvenaCardActions(const QJsonObject& request)
             SorvenaButtonLook::filled, true });
     if (acceptedByMe && status == u"accepted")
         actions.append({ QStringLiteral("complete"), QStringLiteral("Marcar como feito"), QStringLiteral("done_all"),
-            SorvenaButtonLook::outlined, true });
+            SorvenaButtonLook::tonal, true });
     if (status == u"completed" && (mine || acceptedByMe) && !sorvenaPresent(request, u"my_rating"))
         actions.append({ QStringLiteral("rate"),
             mine ? QStringLiteral("Avaliar quem atendeu") : QStringLiteral("Avaliar quem pediu"),
-            QStringLiteral("star"), SorvenaButtonLook::outlined, true });
+            QStringLiteral("star"), SorvenaButtonLook::tonal, true });
     if (sorvenaPresent(request, u"patient_rating_url"))
         actions.append({ QStringLiteral("rating_link"), QStringLiteral("Pedir a avaliação do paciente"),
             QStringLiteral("send"), SorvenaButtonLook::text, false });

@@ -16,7 +16,7 @@ struct SorvenaBadge
     BadgeTone tone;
 };
 
-enum class SorvenaButtonLook { filled, outlined, text };
+enum class SorvenaButtonLook { filled, tonal, text };
 
 // One button of a card. `action` is the screen's action key ("accept", "complete", "rate", "cancel") or one
 // of the card's own: "rating_link", "records", "open_patient".

@@ -32,7 +32,7 @@ namespace {
 QPushButton* sorvenaCardButton(const SorvenaCardAction& action, QWidget* parent)
 {
     QPushButton* button = action.look == SorvenaButtonLook::filled ? makeFilledButton(action.label, parent)
-        : action.look == SorvenaButtonLook::outlined               ? makeOutlinedButton(action.label, parent)
+        : action.look == SorvenaButtonLook::tonal                  ? makeTonalButton(action.label, parent)
                                                                    : makeTextButton(action.label, parent);
     button->setObjectName(QStringLiteral("sorvenaAction_") + action.action);
     if (!action.icon.isEmpty())

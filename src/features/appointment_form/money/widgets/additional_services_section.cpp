@@ -216,8 +216,7 @@ QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, in
     addDurationFields(editor, layout, row);
     addAssignmentFields(editor, layout, row, index);
 
-    QPushButton* confirm = makeFilledButton(QStringLiteral("Confirmar atividade"), editor);
-    confirm->setProperty("variant", QStringLiteral("tonal"));
+    QPushButton* confirm = makeTonalButton(QStringLiteral("Confirmar atividade"), editor);
     confirm->setIcon(appIcon(AppIconKind::check, appColors().sage800, 18));
     confirm->setEnabled(row.procedureId.has_value());
     layout->addWidget(confirm, 0, Qt::AlignRight);

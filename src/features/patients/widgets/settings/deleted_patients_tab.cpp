@@ -101,8 +101,8 @@ QWidget* DeletedPatientsTab::entryRow(const QJsonObject& entry)
         texts->addWidget(makeWrappedLabel(detail, row, "muted"));
     line->addLayout(texts, 1);
     const QString id = jsonIdAsString(entry.value(u"id")).value_or(QString());
-    QPushButton* restoreButton = makeOutlinedButton(
-        deletedByMerge(entry) ? QStringLiteral("Desfazer junção") : QStringLiteral("Restaurar"), row);
+    QPushButton* restoreButton
+        = makeTonalButton(deletedByMerge(entry) ? QStringLiteral("Desfazer junção") : QStringLiteral("Restaurar"), row);
     restoreButton->setObjectName(QStringLiteral("deletedPatientRestore"));
     restoreButton->setIcon(themedIcon(u"restore", currentAccent().primary));
     // The row being restored turns its icon into the progress arc; its label stays.

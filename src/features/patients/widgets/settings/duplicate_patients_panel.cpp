@@ -124,7 +124,7 @@ QWidget* DuplicatePatientsPanel::groupCard(const QJsonObject& group)
         if (index == 0) {
             row->addWidget(makeWrappedLabel(QStringLiteral("Fica este"), card, "primary"));
         } else {
-            QPushButton* join = makeOutlinedButton(QStringLiteral("Juntar"), card);
+            QPushButton* join = makeTonalButton(QStringLiteral("Juntar"), card);
             connect(join, &QPushButton::clicked, this,
                 [this, staying = patients.front(), patient] { merge(staying, patient); });
             row->addWidget(join);
