@@ -111,10 +111,10 @@ TEST_F(ScreenTest, StatusSlicesArePartedByAGap)
         for (const int y : { middle - 50, middle + 50 })
             EXPECT_EQ(image.pixelColor(x, y) == background, c.parted) << y;
         EXPECT_EQ(image.pixelColor(x + 8, middle - 50), QColor(0x2D, 0x44, 0x38));
-        if (c.parted)
+        if (c.parted) {
             EXPECT_EQ(image.pixelColor(x - 8, middle - 50), QColor(0xB8, 0x88, 0x4D));
-        if (c.parted)
             grabToPng(view, QStringLiteral("dashboard_status_ring"));
+        }
         delete view;
     }
 }
