@@ -411,6 +411,11 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     DataCardList* list = panel->deletedBudgets()->list();
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->record(0).value("budget_name"), "Clareamento caseiro");
+    QStringList shownActions;
+    for (const RecordAction& action : list->delegate()->content().actions)
+        shownActions.append(action.label + u'|' + action.icon);
+    EXPECT_EQ(shownActions, QStringList({ "Restaurar|restore", "|delete_forever" }))
+        << "the text button \"Restaurar\", then the delete-forever icon";
     grabToPng(&window(), "patient_financial_deleted");
 
     // The second card's buttons, from the right: delete for good, restore.

@@ -1,8 +1,13 @@
 #include "core/widgets/data/action_button_strip.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -13,9 +18,25 @@ namespace oravela {
 
 namespace {
 
-int stripWidth(qsizetype buttons)
+QFont labelFont() { return pixelFont(QGuiApplication::font(), 14, QFont::DemiBold); }
+
+template <typename Shown> int stripWidth(const QList<RecordAction>& actions, Shown shown)
 {
-    return buttons == 0 ? 0 : int(buttons) * ActionButtonStrip::buttonSize + int(buttons - 1) * ActionButtonStrip::gap;
+    int width = 0;
+    for (const RecordAction& action : actions) {
+        if (shown(action))
+            width += (width == 0 ? 0 : ActionButtonStrip::gap) + ActionButtonStrip::buttonWidth(action);
+    }
+    return width;
+}
+
+QColor inkOf(const RecordAction& action, bool enabled)
+{
+    const AppColorsExt& colors = appColors();
+    QColor ink = action.danger ? colors.danger : action.label.isEmpty() ? colors.inkSoft : currentAccent().primary;
+    if (!enabled)
+        ink.setAlphaF(0.35f);
+    return ink;
 }
 
 } // namespace
@@ -25,12 +46,21 @@ ActionButtonStrip::ActionButtonStrip(QList<RecordAction> actions)
 {
 }
 
-int ActionButtonStrip::fullWidth() const { return stripWidth(m_actions.size()); }
+int ActionButtonStrip::buttonWidth(const RecordAction& action)
+{
+    if (action.label.isEmpty())
+        return buttonSize;
+    return 2 * labelPadding + iconSize + labelGap + QFontMetrics(labelFont()).horizontalAdvance(action.label);
+}
+
+int ActionButtonStrip::fullWidth() const
+{
+    return stripWidth(m_actions, [](const RecordAction&) { return true; });
+}
 
 int ActionButtonStrip::width(const QJsonObject& record) const
 {
-    return stripWidth(std::count_if(
-        m_actions.cbegin(), m_actions.cend(), [&](const RecordAction& action) { return action.isShownFor(record); }));
+    return stripWidth(m_actions, [&record](const RecordAction& action) { return action.isShownFor(record); });
 }
 
 QList<ActionButtonStrip::Hit> ActionButtonStrip::layout(const QRect& area, const QJsonObject& record) const
@@ -41,8 +71,9 @@ QList<ActionButtonStrip::Hit> ActionButtonStrip::layout(const QRect& area, const
     for (const RecordAction& action : m_actions) {
         if (!action.isShownFor(record))
             continue;
-        placed.append({ &action, QRect(left, top, buttonSize, buttonSize) });
-        left += buttonSize + gap;
+        const int width = buttonWidth(action);
+        placed.append({ &action, QRect(left, top, width, buttonSize) });
+        left += width + gap;
     }
     return placed;
 }
@@ -87,24 +118,32 @@ bool ActionButtonStrip::showToolTip(
 void ActionButtonStrip::paint(
     QPainter& painter, const QRect& area, const QJsonObject& record, std::optional<QPoint> hover) const
 {
-    const AppColorsExt& colors = appColors();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     for (const Hit& button : layout(area, record)) {
         const bool enabled = button.action->isEnabledFor(record);
-        QColor ink = button.action->danger ? colors.danger : colors.inkSoft;
-        if (!enabled)
-            ink.setAlphaF(0.35f);
+        const QColor ink = inkOf(*button.action, enabled);
+        const bool labelled = !button.action->label.isEmpty();
         if (enabled && hover && button.rect.contains(*hover)) {
             QColor tint = ink;
             tint.setAlphaF(0.12f);
+            painter.setPen(Qt::NoPen);
             painter.setBrush(tint);
-            painter.drawEllipse(button.rect);
+            if (labelled)
+                painter.drawRoundedRect(button.rect, 8, 8);
+            else
+                painter.drawEllipse(button.rect);
         }
         constexpr int inset = (buttonSize - iconSize) / 2;
-        const QRect icon = button.rect.adjusted(inset, inset, -inset, -inset);
+        const int iconLeft = labelled ? button.rect.left() + labelPadding : button.rect.left() + inset;
+        const QRect icon(iconLeft, button.rect.top() + inset, iconSize, iconSize);
         painter.drawPixmap(icon, iconPixmap(button.action->icon, ink, iconSize, painter.device()->devicePixelRatioF()));
+        if (labelled) {
+            painter.setFont(labelFont());
+            painter.setPen(ink);
+            const QRect text = button.rect.adjusted(labelPadding + iconSize + labelGap, 0, -labelPadding, 0);
+            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, button.action->label);
+        }
     }
     painter.restore();
 }

@@ -8,7 +8,8 @@
 namespace oravela {
 
 // An icon button of a table row or a card: `key` tells the handler which one was clicked, `icon` is a name
-// of the icon registry. A danger action (delete) is drawn in the theme's error colour.
+// of the icon registry. A danger action (delete) is drawn in the theme's error colour. With a `label` it is a
+// text button, the icon beside the words.
 struct RecordAction
 {
     QString key;
@@ -24,6 +25,7 @@ struct RecordAction
     // A tooltip of a faded button that depends on the record (why this one may not); `disabledTooltip`
     // when unset.
     std::function<QString(const QJsonObject&)> disabledTooltipFor = {};
+    QString label = {};
 
     bool isShownFor(const QJsonObject& record) const { return !shownFor || shownFor(record); }
     bool isEnabledFor(const QJsonObject& record) const { return !enabledFor || enabledFor(record); }
