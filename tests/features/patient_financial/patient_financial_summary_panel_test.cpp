@@ -150,6 +150,10 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
         SCOPED_TRACE(f.label);
         EXPECT_EQ(figure(panel, f.label), f.value);
     }
+    for (KpiCard* card : panel->findChildren<KpiCard*>()) {
+        if (card->label() == u"Crédito disponível")
+            EXPECT_EQ(card->shownIconName(), u"savings") << "the credit wears the piggy bank";
+    }
     EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
     EXPECT_EQ(tabLabels(panel),
         QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)", "Relatórios", "Excluídos" }));
