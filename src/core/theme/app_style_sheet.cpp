@@ -27,6 +27,8 @@ QLabel[textRole="subtitle"] { font-size: 15px; font-weight: 600; color: {ink}; }
 QLabel[textRole="titleSmall"] { font-size: 14px; font-weight: 600; color: {ink}; }
 QLabel[textRole="muted"] { color: {inkMuted}; }
 QLabel[textRole="caption"] { font-size: 12px; color: {inkMuted}; }
+QLabel#appFieldLabel[highlighted="true"] { color: {primary}; }
+QLabel[textRole="highlight"] { color: {primary}; font-weight: 700; }
 QLabel[textRole="danger"], QLabel[textRole="error"] { color: {danger}; }
 QLabel[textRole="titleLarge"] { font-size: 18px; font-weight: 600; color: {ink}; }
 QLabel[textRole="sectionTitle"] { font-size: 15px; font-weight: 600; color: {ink}; }

@@ -535,7 +535,7 @@ void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
     };
     if (kpis.creditCents > 0) {
         KpiCard* credit = summaryKpi(holder, QStringLiteral("Crédito disponível"), money(kpis.creditCents),
-            QStringLiteral("attach_money"), tinted(colors.sage800));
+            QStringLiteral("savings"), tinted(colors.sage800));
         credit->setSubtitle(QStringLiteral("Use em Registrar pagamento"));
         cards.append(credit);
     }

@@ -207,10 +207,10 @@ bool RegisterPaymentDialog::isSaving() const { return m_saveAction->isSaving() |
 
 void RegisterPaymentDialog::addCreditOffer()
 {
-    m_credit = new PaymentCallout(appColors().sage800, QStringLiteral("paid"), QString());
+    m_credit = new PaymentCallout(appColors().sage800, QStringLiteral("savings"), QString());
     m_creditButton = makeTonalButton(QString());
     m_creditButton->setObjectName(QStringLiteral("use-patient-credit"));
-    m_creditButton->setIcon(themedIcon(u"paid", appColors().sage700));
+    m_creditButton->setIcon(themedIcon(u"savings", appColors().sage700));
     connect(m_creditButton, &QPushButton::clicked, this, &RegisterPaymentDialog::useCredit);
     m_credit->addChild(m_creditButton);
     m_credit->hide();

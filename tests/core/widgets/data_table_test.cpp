@@ -1,6 +1,7 @@
 // The data table of the kit: the record model and its filter/sort proxy (checked by Qt's model tester while
 // they change), the table and the card list driven with the mouse and keyboard.
 
+#include "core/theme/pixel_font.h"
 #include "core/widgets/data/action_button_strip.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_card_list.h"
@@ -346,6 +347,60 @@ TEST_F(DataTableTest, ARowButtonReportsItsKeyAndRecordWithoutActivatingTheRow)
     EXPECT_EQ(readText(actions.last().at(0).toJsonObject(), u"patient_name"), QStringLiteral("Diego Rocha"));
     EXPECT_EQ(actions.last().at(1).toString(), QStringLiteral("edit"));
     EXPECT_EQ(activated.count(), 0);
+}
+
+TEST_F(DataTableTest, ALabelledButtonShowsItsWordsBesideTheIconAndTheyAnswerClicks)
+{
+    RecordAction restore {
+        .key = QStringLiteral("restore"), .icon = QStringLiteral("restore"), .label = QStringLiteral("Restaurar")
+    };
+    table->setColumns({ DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente")),
+        DataColumn::actionButtons(
+            { restore, { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } }) });
+    table->setRecords(charges());
+    settleLayouts();
+    QSignalSpy actions(table, &DataTable::actionTriggered);
+    grabToPng(table, QStringLiteral("data_table_labelled_action"));
+
+    const QModelIndex index = view()->model()->index(0, 1);
+    const QRect cell = view()->visualRect(index);
+    auto* delegate = qobject_cast<ActionsCellDelegate*>(view()->itemDelegateForIndex(index));
+    ASSERT_TRUE(delegate);
+    int first = -1;
+    int last = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        if (delegate->actionAt(index, QPoint(x, cell.center().y())) == u"restore") {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    ASSERT_GE(first, 0) << "the labelled button is in the cell";
+    const int words = QFontMetrics(pixelFont(QGuiApplication::font(), 14, QFont::DemiBold))
+                          .horizontalAdvance(QStringLiteral("Restaurar"));
+    EXPECT_GE(last - first + 1, ActionButtonStrip::iconSize + words) << "as wide as its icon and its words";
+    EXPECT_GE(cell.width(), delegate->buttons().fullWidth()) << "the column fits both buttons";
+
+    // The words are drawn in ink, right of the icon.
+    const QImage shown = view()->viewport()->grab(cell).toImage();
+    const QColor background = shown.pixelColor(0, 0);
+    int inked = 0;
+    for (int x = first - cell.left() + ActionButtonStrip::labelPadding + ActionButtonStrip::iconSize
+             + ActionButtonStrip::labelGap;
+         x <= last - cell.left(); ++x) {
+        for (int y = 0; y < shown.height(); ++y)
+            inked += shown.pixelColor(x, y) != background ? 1 : 0;
+    }
+    EXPECT_GT(inked, 20) << "the words show";
+
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(last - 4, cell.center().y()));
+    ASSERT_EQ(actions.count(), 1) << "a click on the words";
+    EXPECT_EQ(actions.first().at(1).toString(), QStringLiteral("restore"));
+    int remove = -1;
+    for (int x = last + 1; x <= cell.right() && remove < 0; ++x) {
+        if (delegate->actionAt(index, QPoint(x, cell.center().y())) == u"delete")
+            remove = x;
+    }
+    EXPECT_GT(remove, last) << "the icon button stays on its right";
 }
 
 TEST_F(DataTableTest, ClickOrEnterOnARowActivatesIt)

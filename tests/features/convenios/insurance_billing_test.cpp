@@ -5,6 +5,7 @@
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
@@ -300,11 +301,29 @@ TEST_F(InsuranceBillingTest, TheTabsAndTheBatchButtonShowTheirIcons)
     const auto* model = tab->section()->findChild<JsonRecordModel*>();
     ASSERT_TRUE(model);
     QStringList icons;
+    QStringList labels;
     for (const DataColumn& column : model->columns())
-        for (const RecordAction& action : column.actions)
+        for (const RecordAction& action : column.actions) {
             icons.append(action.icon);
+            labels.append(action.label);
+        }
     EXPECT_EQ(icons, QStringList({ "download", "send", appIconName(AppIconKind::factCheck), "undo" }))
         << "a batch's actions: download, send, fact check and undo";
+    EXPECT_EQ(labels, QStringList({ "Baixar arquivo", "Marcar como enviado", "Lançar retorno", "Desfazer" }))
+        << "text buttons beside their icons";
+    auto* table = tab->section()->findChild<DataTable*>();
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(waitUntil([table] { return table->view()->model()->rowCount() > 0; }));
+    settleLayouts();
+    // Every batch's buttons fit the cell, whatever its status shows.
+    for (int row = 0; row < table->view()->model()->rowCount(); ++row) {
+        const QModelIndex index = table->view()->model()->index(row, 1);
+        const auto* actions = qobject_cast<ActionsCellDelegate*>(table->view()->itemDelegateForIndex(index));
+        ASSERT_TRUE(actions);
+        const QJsonObject batch = index.data(JsonRecordModel::RecordRole).toJsonObject();
+        EXPECT_LE(actions->buttons().width(batch), table->view()->visualRect(index).width()) << row;
+    }
+    grabToPng(tab, "insurance_batches_text_actions");
 }
 
 TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)

@@ -46,7 +46,7 @@ TEST(SocialInboxRules, ChannelsTonesAndTitles)
     EXPECT_EQ(socialChannelMeta(QStringLiteral("in_person")).label, u"Presencial");
     const SocialChannelMeta other = socialChannelMeta(QStringLiteral("instagram"));
     EXPECT_EQ(other.label, u"Outro");
-    EXPECT_EQ(other.icon, u"forum");
+    EXPECT_EQ(other.icon, u"forum_outlined");
     EXPECT_EQ(other.tone, BadgeTone::neutral);
     EXPECT_EQ(socialChannelKeys(), (QStringList { "whatsapp", "email", "phone", "in_person" }));
 

@@ -193,6 +193,19 @@ TEST_F(SocialInboxScreenTest, TheChipsAndTheSearchReachTheServiceAsItsFilters)
 {
     SocialInboxScreen* screen = open();
     EXPECT_FALSE(screen->state().conversations().isEmpty());
+    // The channel chips wear the outlined shapes, WhatsApp its chat bubble.
+    const struct
+    {
+        const char* chip;
+        const char* icon;
+    } marks[] = { { "WhatsApp", "chat" }, { "E-mail", "mail_outline" }, { "Telefone", "call_outlined" },
+        { "Presencial", "person_outline" } };
+    for (const auto& m : marks) {
+        const ConversationFilterChip* chip = screen->chip(QString::fromUtf8(m.chip));
+        ASSERT_TRUE(chip) << m.chip;
+        EXPECT_EQ(chip->iconName(), QLatin1String(m.icon)) << m.chip;
+    }
+    grabToPng(screen, "social_inbox_channel_chips");
     const struct
     {
         const char* chip;

@@ -7,12 +7,16 @@
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/session_end_notifier.h"
 #include "core/storage/preferences.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -671,10 +675,23 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/prescriptions").empty());
+    QPushButton* generate = composer()->generateButton();
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18, 18).toImage(); };
+    EXPECT_EQ(drawn(generate->icon()), drawn(themedIcon(u"description", currentAccent().onSecondary)));
+    auto* busy = generate->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(busy);
+    EXPECT_FALSE(busy->isBusy());
     answers().answerNext(AppChoiceDialog::dialogKey, true);
     answerUnsignedGeneration();
-    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    using namespace std::chrono_literals;
+    service().injectFault("POST", "/v1/patients/3/prescriptions", { FakeFault::Kind::late, 300ms });
+    QTest::mouseClick(generate, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([busy] { return busy->isBusy(); })) << "the icon turns into the spinner while saving";
+    EXPECT_FALSE(generate->isEnabled());
+    grabToPng(composer(), "documents_composer_generating");
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/patients/3/prescriptions").empty(); }));
+    ASSERT_TRUE(waitUntil([busy] { return !busy->isBusy(); }));
+    EXPECT_EQ(drawn(generate->icon()), drawn(themedIcon(u"description", currentAccent().onSecondary)));
     const QJsonObject sent = service().requestsTo("POST", "/v1/patients/3/prescriptions").front().json().toObject();
     EXPECT_EQ(sent.value("type").toString(), "controlled");
     EXPECT_EQ(sent.value("instructions").toString(), "Dipirona 500 mg: 1 comprimido");

@@ -150,6 +150,10 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
         SCOPED_TRACE(f.label);
         EXPECT_EQ(figure(panel, f.label), f.value);
     }
+    for (KpiCard* card : panel->findChildren<KpiCard*>()) {
+        if (card->label() == u"Crédito disponível")
+            EXPECT_EQ(card->shownIconName(), u"savings") << "the credit wears the piggy bank";
+    }
     EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
     EXPECT_EQ(tabLabels(panel),
         QStringList({ "Orçamentos", "Cronograma (11)", "Pendências (1)", "Relatórios", "Excluídos" }));
@@ -411,6 +415,11 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     DataCardList* list = panel->deletedBudgets()->list();
     ASSERT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->record(0).value("budget_name"), "Clareamento caseiro");
+    QStringList shownActions;
+    for (const RecordAction& action : list->delegate()->content().actions)
+        shownActions.append(action.label + u'|' + action.icon);
+    EXPECT_EQ(shownActions, QStringList({ "Restaurar|restore", "|delete_forever" }))
+        << "the text button \"Restaurar\", then the delete-forever icon";
     grabToPng(&window(), "patient_financial_deleted");
 
     // The second card's buttons, from the right: delete for good, restore.

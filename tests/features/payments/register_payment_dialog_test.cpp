@@ -6,12 +6,14 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/widgets/payment_split_row.h"
@@ -294,6 +296,14 @@ TEST_F(RegisterPaymentDialogTest, PatientCreditPaysTheOpenAmount)
     ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Usar crédito (R$\u00a0150,00)") != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Este paciente tem R$\u00a0200,00 de crédito."));
     EXPECT_EQ(button(dialog, "Usar crédito (R$\u00a0150,00)")->property("variant").toString(), u"tonal");
+    // The offer and its button wear the piggy bank.
+    const auto drawn = [](const QPixmap& pixmap) { return pixmap.toImage(); };
+    const auto* mark = dialog->findChild<QLabel*>(QStringLiteral("paymentCalloutIcon"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(drawn(mark->pixmap()), drawn(themedIcon(u"savings", appColors().sage800).pixmap(18, 18)));
+    EXPECT_EQ(drawn(button(dialog, "Usar crédito (R$\u00a0150,00)")->icon().pixmap(18, 18)),
+        drawn(themedIcon(u"savings", appColors().sage700).pixmap(18, 18)));
+    grabToPng(dialog, "register_payment_credit_offer");
     ASSERT_TRUE(click(dialog, "Usar crédito (R$\u00a0150,00)"));
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_TRUE(*result);

@@ -6,14 +6,18 @@
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -38,7 +42,9 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -166,6 +172,61 @@ TEST_F(StockItemFormTest, ANewItemKeepsExactQuantitiesAndCostsAndRefusesAmbiguou
 }
 
 // Each reference list is managed from its own select, under its own name.
+TEST_F(StockItemFormTest, ABarcodeFromAnInvoiceShowsAsAddedInTheHighlightUntilRemoved)
+{
+    StockItemFormInputs inputs = demoInputs();
+    inputs.initialValues = QJsonObject { { "name", "Luva nitrílica" }, { "barcode", " 7890000000001 " } };
+    StockItemFormDialog* dialog = open(std::move(inputs));
+    settleLayouts();
+    auto* box = part<AppFieldBox>(dialog, "stockItemBarcode");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->shownText(), u"Adicionado");
+    EXPECT_TRUE(box->isHighlighted());
+    const QColor highlight = currentAccent().primary;
+    const auto* text = box->findChild<QLabel*>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), highlight);
+    EXPECT_GE(text->font().weight(), QFont::Bold);
+    const auto* label = box->parentWidget()->findChild<QLabel*>(QStringLiteral("appFieldLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), u"Código de Barras");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), highlight);
+    // The border: the pixels nearest the highlight on the box's left edge, half-way down.
+    const QImage drawn = box->grab().toImage();
+    int nearest = 1'000;
+    for (int x = 0; x < 4; ++x) {
+        const QColor edge = drawn.pixelColor(x, drawn.height() / 2);
+        nearest = std::min(nearest,
+            std::abs(edge.red() - highlight.red()) + std::abs(edge.green() - highlight.green())
+                + std::abs(edge.blue() - highlight.blue()));
+    }
+    EXPECT_LT(nearest, 60) << "the border in the highlight colour";
+    auto* remove = qobject_cast<AppIconButton*>(box->trailing());
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->toolTip(), u"Remover código");
+    EXPECT_EQ(remove->iconKind(), AppIconKind::trash);
+    grabToPng(box->parentWidget(), "stock_item_barcode_added");
+
+    const QPointer<AppFieldBox> added = box;
+    remove->click();
+    // The redrawn display: the box that replaced the one with the code (that one goes later).
+    const auto shownBox = [dialog, &added]() -> AppFieldBox* {
+        for (AppFieldBox* candidate : dialog->findChildren<AppFieldBox*>(QStringLiteral("stockItemBarcode"))) {
+            if (candidate != added.data())
+                return candidate;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownBox() != nullptr; }));
+    settleLayouts();
+    box = shownBox();
+    EXPECT_EQ(box->shownText(), u"Escaneie o item");
+    EXPECT_FALSE(box->isHighlighted());
+    const auto* plainLabel = box->parentWidget()->findChild<QLabel*>(QStringLiteral("appFieldLabel"));
+    ASSERT_TRUE(plainLabel);
+    EXPECT_NE(plainLabel->palette().color(QPalette::WindowText), highlight);
+}
+
 TEST_F(StockItemFormTest, EachListIsManagedFromItsSelect)
 {
     StockItemFormDialog* dialog = open(demoInputs());

@@ -9,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/team_chat/models/team_chat_incoming_tracker.h"
@@ -533,6 +534,15 @@ TEST_F(TeamChatAlertsTest, CreatesAGroupWithTheStartingAvatarAndManagesIt)
         waitUntil([&] { return !manage->isBusy() && conversations().byId(created->id)->participants.size() == 3; }));
     EXPECT_TRUE(manage->candidates()->selected().isEmpty());
     EXPECT_FALSE(manage->addSection()->isVisibleTo(manage));
+    QStringList removeMarks;
+    for (const AppIconButton* remove : manage->findChildren<AppIconButton*>()) {
+        if (remove->toolTip() == u"Remover")
+            removeMarks.append(remove->iconName());
+    }
+    ASSERT_FALSE(removeMarks.isEmpty());
+    EXPECT_EQ(removeMarks.count(QStringLiteral("person_remove")), removeMarks.size())
+        << "each participant's remove mark";
+    grabDialogToPng(manage, "team_chat_manage_group_members");
     manage->nameField()->setText(QStringLiteral("Plantão noturno"));
     QPushButton* save = nullptr;
     QPushButton* leave = nullptr;

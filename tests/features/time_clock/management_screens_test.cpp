@@ -38,6 +38,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -467,6 +468,10 @@ TEST_F(ManagementScreensTest, TheJourneyTabsFailureIsSaidUnderErroWithARetry)
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->title(), u"Erro");
     settleLayouts();
+    const auto* icon = notice->findChild<QLabel*>(QStringLiteral("pageStateIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size(), QSize(40, 40)) << "the tab's notice has a smaller icon than a page's";
+    EXPECT_EQ(icon->pixmap().deviceIndependentSize().toSize(), QSize(40, 40));
     grabToPng(tab, "time_clock_jornada_failed");
     failing = false;
     click(tab, "Tentar novamente");

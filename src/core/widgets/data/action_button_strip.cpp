@@ -18,30 +18,25 @@ namespace oravela {
 
 namespace {
 
-constexpr int labelPadding = 8;
-constexpr int labelGap = 6;
-
 QFont labelFont() { return pixelFont(QGuiApplication::font(), 14, QFont::DemiBold); }
-
-int buttonWidth(const RecordAction& action)
-{
-    if (action.label.isEmpty())
-        return ActionButtonStrip::buttonSize;
-    return labelPadding + ActionButtonStrip::iconSize + labelGap
-        + QFontMetrics(labelFont()).horizontalAdvance(action.label) + labelPadding;
-}
 
 template <typename Shown> int stripWidth(const QList<RecordAction>& actions, Shown shown)
 {
     int width = 0;
-    int buttons = 0;
     for (const RecordAction& action : actions) {
-        if (!shown(action))
-            continue;
-        width += buttonWidth(action);
-        ++buttons;
+        if (shown(action))
+            width += (width == 0 ? 0 : ActionButtonStrip::gap) + ActionButtonStrip::buttonWidth(action);
     }
-    return buttons == 0 ? 0 : width + (buttons - 1) * ActionButtonStrip::gap;
+    return width;
+}
+
+QColor inkOf(const RecordAction& action, bool enabled)
+{
+    const AppColorsExt& colors = appColors();
+    QColor ink = action.danger ? colors.danger : action.label.isEmpty() ? colors.inkSoft : currentAccent().primary;
+    if (!enabled)
+        ink.setAlphaF(0.35f);
+    return ink;
 }
 
 } // namespace
@@ -49,6 +44,13 @@ template <typename Shown> int stripWidth(const QList<RecordAction>& actions, Sho
 ActionButtonStrip::ActionButtonStrip(QList<RecordAction> actions)
     : m_actions(std::move(actions))
 {
+}
+
+int ActionButtonStrip::buttonWidth(const RecordAction& action)
+{
+    if (action.label.isEmpty())
+        return buttonSize;
+    return 2 * labelPadding + iconSize + labelGap + QFontMetrics(labelFont()).horizontalAdvance(action.label);
 }
 
 int ActionButtonStrip::fullWidth() const
@@ -116,22 +118,19 @@ bool ActionButtonStrip::showToolTip(
 void ActionButtonStrip::paint(
     QPainter& painter, const QRect& area, const QJsonObject& record, std::optional<QPoint> hover) const
 {
-    const AppColorsExt& colors = appColors();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     for (const Hit& button : layout(area, record)) {
         const bool enabled = button.action->isEnabledFor(record);
+        const QColor ink = inkOf(*button.action, enabled);
         const bool labelled = !button.action->label.isEmpty();
-        QColor ink = button.action->danger ? colors.danger : labelled ? currentAccent().primary : colors.inkSoft;
-        if (!enabled)
-            ink.setAlphaF(0.35f);
         if (enabled && hover && button.rect.contains(*hover)) {
             QColor tint = ink;
             tint.setAlphaF(0.12f);
+            painter.setPen(Qt::NoPen);
             painter.setBrush(tint);
             if (labelled)
-                painter.drawRoundedRect(button.rect, buttonSize / 2.0, buttonSize / 2.0);
+                painter.drawRoundedRect(button.rect, 8, 8);
             else
                 painter.drawEllipse(button.rect);
         }
@@ -140,12 +139,10 @@ void ActionButtonStrip::paint(
         const QRect icon(iconLeft, button.rect.top() + inset, iconSize, iconSize);
         painter.drawPixmap(icon, iconPixmap(button.action->icon, ink, iconSize, painter.device()->devicePixelRatioF()));
         if (labelled) {
-            painter.save();
             painter.setFont(labelFont());
             painter.setPen(ink);
-            painter.drawText(button.rect.adjusted(icon.right() + 1 - button.rect.left() + labelGap, 0, 0, 0),
-                Qt::AlignLeft | Qt::AlignVCenter, button.action->label);
-            painter.restore();
+            const QRect text = button.rect.adjusted(labelPadding + iconSize + labelGap, 0, -labelPadding, 0);
+            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, button.action->label);
         }
     }
     painter.restore();

@@ -14,15 +14,17 @@ class QWidget;
 
 namespace oravela {
 
-// A row of small round icon buttons (and text buttons for labelled actions) drawn inside an item (table cell, card),
-// right-aligned in the room given, with hit-testing for the delegate that owns it. Buttons a record does not show take
-// no room.
+// A row of small round icon buttons drawn inside an item (table cell, card), right-aligned in the room
+// given, with hit-testing for the delegate that owns it. Buttons a record does not show take no room; an
+// action with a label is a text button as wide as its words.
 class ActionButtonStrip
 {
 public:
     static constexpr int buttonSize = 32;
     static constexpr int iconSize = 18;
     static constexpr int gap = 4;
+    static constexpr int labelPadding = 8;
+    static constexpr int labelGap = 6;
 
     explicit ActionButtonStrip(QList<RecordAction> actions = {});
 
@@ -31,6 +33,7 @@ public:
     // The width of every button, for a column that must fit any record.
     int fullWidth() const;
     int width(const QJsonObject& record) const;
+    static int buttonWidth(const RecordAction& action);
 
     struct Hit
     {

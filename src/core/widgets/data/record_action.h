@@ -7,8 +7,9 @@
 
 namespace oravela {
 
-// An icon button (or, with a label, a text button) of a table row or a card: `key` tells the handler which one was
-// clicked, `icon` is a name of the icon registry. A danger action (delete) is drawn in the theme's error colour.
+// An icon button of a table row or a card: `key` tells the handler which one was clicked, `icon` is a name
+// of the icon registry. A danger action (delete) is drawn in the theme's error colour. With a `label` it is a
+// text button, the icon beside the words.
 struct RecordAction
 {
     QString key;
@@ -24,7 +25,6 @@ struct RecordAction
     // A tooltip of a faded button that depends on the record (why this one may not); `disabledTooltip`
     // when unset.
     std::function<QString(const QJsonObject&)> disabledTooltipFor = {};
-    // A text button instead of a round icon one: the icon, then this label, in the primary colour.
     QString label = {};
 
     bool isShownFor(const QJsonObject& record) const { return !shownFor || shownFor(record); }

@@ -1,8 +1,10 @@
 #include "core/widgets/fields/app_field_box.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_widget_style.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -51,10 +53,19 @@ QString AppFieldBox::shownText() const { return m_value.isEmpty() ? m_placeholde
 
 void AppFieldBox::updateText()
 {
-    const QString role = m_value.isEmpty() || !isEnabled() ? QStringLiteral("muted") : QString();
+    const QString role = m_value.isEmpty() || !isEnabled() ? QStringLiteral("muted")
+        : m_highlighted                                    ? QStringLiteral("highlight")
+                                                           : QString();
     setStyleProperty(m_text, "textRole", role);
     m_text->setText(fontMetrics().elidedText(shownText(), Qt::ElideRight, std::max(40, m_text->width())));
     m_text->setToolTip(m_value);
+}
+
+void AppFieldBox::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    updateText();
+    update();
 }
 
 void AppFieldBox::setContentWidget(QWidget* content)
@@ -124,7 +135,9 @@ void AppFieldBox::paintEvent(QPaintEvent*)
     const AppColorsExt& colors = appColors();
     const bool error = property("error").toBool();
     InputOutline outline = inputOutline(isEnabled(), hasFocus(), error);
-    if (isEnabled() && !error && !hasFocus() && m_hovered)
+    if (isEnabled() && !error && !hasFocus() && m_highlighted)
+        outline.color = currentAccent().primary;
+    else if (isEnabled() && !error && !hasFocus() && m_hovered)
         outline.color = colors.sage300;
     QPainter painter(this);
     paintInputBox(&painter, QRectF(rect()), outline, isDown() ? colors.sage50 : colors.surface);

@@ -29,6 +29,9 @@ public:
     QWidget* trailing() const { return m_trailing; }
     // Shown text: the value, or the placeholder when there is none.
     QString shownText() const;
+    // The value in bold and, with the border, in the highlight colour.
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return m_highlighted; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -51,6 +54,7 @@ private:
     QString m_value;
     QString m_placeholder;
     bool m_hovered = false;
+    bool m_highlighted = false;
 };
 
 } // namespace oravela

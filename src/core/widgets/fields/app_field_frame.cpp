@@ -47,6 +47,8 @@ void AppFieldFrame::setLabel(const QString& label)
     m_label->setVisible(!label.isEmpty());
 }
 
+void AppFieldFrame::setHighlighted(bool highlighted) { setStyleProperty(m_label, "highlighted", highlighted); }
+
 void AppFieldFrame::setHelperText(const QString& text, int maxLines)
 {
     m_helper = text;

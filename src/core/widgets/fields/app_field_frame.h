@@ -25,6 +25,8 @@ public:
     QWidget* input() const { return m_input; }
     QString label() const;
     void setLabel(const QString& label);
+    // A field that holds something the user should notice: the label in the highlight colour.
+    void setHighlighted(bool highlighted);
     void setHelperText(const QString& text, int maxLines = 0);
     QString helperText() const;
 

@@ -13,6 +13,7 @@ namespace oravela {
 EmptyState::EmptyState(const QString& title, const QString& message, PageStateIconKind icon, QWidget* parent)
     : QWidget(parent)
     , m_iconKind(icon)
+    , m_iconSize(pageStateIconSize)
 {
     setObjectName(QStringLiteral("emptyState"));
     m_column = makePageStateColumn(this, m_icon);
@@ -66,6 +67,13 @@ void EmptyState::setIconName(const QString& name)
     paintIcon();
 }
 
+void EmptyState::setIconSize(int pixels)
+{
+    m_iconSize = pixels;
+    m_icon->setFixedSize(pixels, pixels);
+    paintIcon();
+}
+
 QString EmptyState::title() const { return m_title->text(); }
 
 QString EmptyState::message() const { return m_message->text(); }
@@ -82,11 +90,11 @@ void EmptyState::paintIcon()
 {
     const QColor color = appColors().border;
     if (!m_iconName.isEmpty()) {
-        m_icon->setPixmap(iconPixmap(m_iconName, color, pageStateIconSize));
+        m_icon->setPixmap(iconPixmap(m_iconName, color, m_iconSize));
         return;
     }
-    m_icon->setPixmap(m_kitIcon ? appIconPixmap(*m_kitIcon, color, pageStateIconSize)
-                                : pageStateIconPixmap(m_iconKind, color, pageStateIconSize));
+    m_icon->setPixmap(
+        m_kitIcon ? appIconPixmap(*m_kitIcon, color, m_iconSize) : pageStateIconPixmap(m_iconKind, color, m_iconSize));
 }
 
 } // namespace oravela

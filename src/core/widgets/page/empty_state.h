@@ -28,6 +28,9 @@ public:
     void setIcon(AppIconKind icon);
     // An icon of the registry by name instead.
     void setIconName(const QString& name);
+    // Smaller notices inside a tab draw their icon at `pixels` instead of the page's size.
+    void setIconSize(int pixels);
+    int iconSize() const { return m_iconSize; }
 
     QString title() const;
     QString message() const;
@@ -43,6 +46,7 @@ private:
     PageStateIconKind m_iconKind;
     std::optional<AppIconKind> m_kitIcon;
     QString m_iconName;
+    int m_iconSize;
     QVBoxLayout* m_column;
     QLabel* m_icon;
     QLabel* m_title;

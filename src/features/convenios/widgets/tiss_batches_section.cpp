@@ -16,9 +16,11 @@
 #include "core/utils/money_text.h"
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/action_button_strip.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
@@ -170,16 +172,30 @@ void TissBatchesSection::build()
 QList<RecordAction> TissBatchesSection::batchActions()
 {
     const auto isClosed = [](const QJsonObject& batch) { return batchStatus(batch) == u"closed"; };
+    // Text buttons: a batch's actions read as words beside their icons.
     return {
-        RecordAction { QStringLiteral("download"), QStringLiteral("download"), QStringLiteral("Baixar arquivo"), false,
-            [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); } },
-        RecordAction { QStringLiteral("sent"), QStringLiteral("send"), QStringLiteral("Marcar como enviado"), false,
-            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); } },
-        RecordAction { QStringLiteral("return"), appIconName(AppIconKind::factCheck), QStringLiteral("Lançar retorno"),
-            false,
-            [this](const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); } },
-        RecordAction { QStringLiteral("undo"), QStringLiteral("undo"), QStringLiteral("Desfazer"), true,
-            [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); } },
+        RecordAction { .key = QStringLiteral("download"),
+            .icon = QStringLiteral("download"),
+            .tooltip = QStringLiteral("Baixar arquivo"),
+            .shownFor = [](const QJsonObject& batch) { return !readText(batch, u"xml_file_id").isEmpty(); },
+            .label = QStringLiteral("Baixar arquivo") },
+        RecordAction { .key = QStringLiteral("sent"),
+            .icon = QStringLiteral("send"),
+            .tooltip = QStringLiteral("Marcar como enviado"),
+            .shownFor = [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayUpdate(); },
+            .label = QStringLiteral("Marcar como enviado") },
+        RecordAction { .key = QStringLiteral("return"),
+            .icon = appIconName(AppIconKind::factCheck),
+            .tooltip = QStringLiteral("Lançar retorno"),
+            .shownFor
+            = [this](const QJsonObject& batch) { return batchStatus(batch) == u"sent" && mayUpdate() && showMoney(); },
+            .label = QStringLiteral("Lançar retorno") },
+        RecordAction { .key = QStringLiteral("undo"),
+            .icon = QStringLiteral("undo"),
+            .tooltip = QStringLiteral("Desfazer"),
+            .danger = true,
+            .shownFor = [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); },
+            .label = QStringLiteral("Desfazer") },
     };
 }
 
@@ -261,7 +277,12 @@ void TissBatchesSection::setUpColumns()
     columns.append(
         shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—")).namingRows());
     // Beside the insurer, so they stay in view where the table scrolls sideways.
-    columns.append(DataColumn::actionButtons(batchActions()).withWidth(170));
+    // As wide as the longest row of buttons a batch can show: a closed batch with its file (download, sent, undo).
+    const QList<RecordAction> actions = batchActions();
+    int widest = dataTableMetrics::cellPaddingX + 2 * ActionButtonStrip::gap;
+    for (const RecordAction& action : actions)
+        widest += action.key == u"return" ? 0 : ActionButtonStrip::buttonWidth(action);
+    columns.append(DataColumn::actionButtons(actions).withWidth(widest));
     columns.last().title = QStringLiteral("Ações");
     // The batch's number, month and total are never cut: a part of one reads as another.
     DataColumn number = shownText(QStringLiteral("number"), QStringLiteral("Lote"), QStringLiteral("—"))

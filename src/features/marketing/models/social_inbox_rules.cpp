@@ -23,12 +23,12 @@ SocialChannelMeta socialChannelMeta(const QString& channel)
     if (channel == u"whatsapp")
         return { QStringLiteral("WhatsApp"), QStringLiteral("chat"), BadgeTone::success };
     if (channel == u"email")
-        return { QStringLiteral("E-mail"), QStringLiteral("mail"), BadgeTone::info };
+        return { QStringLiteral("E-mail"), QStringLiteral("mail_outline"), BadgeTone::info };
     if (channel == u"phone")
-        return { QStringLiteral("Telefone"), QStringLiteral("call"), BadgeTone::neutral };
+        return { QStringLiteral("Telefone"), QStringLiteral("call_outlined"), BadgeTone::neutral };
     if (channel == u"in_person")
-        return { QStringLiteral("Presencial"), QStringLiteral("person"), BadgeTone::neutral };
-    return { QStringLiteral("Outro"), QStringLiteral("forum"), BadgeTone::neutral };
+        return { QStringLiteral("Presencial"), QStringLiteral("person_outline"), BadgeTone::neutral };
+    return { QStringLiteral("Outro"), QStringLiteral("forum_outlined"), BadgeTone::neutral };
 }
 
 BadgeTone socialTagTone(const QJsonValue& color)

@@ -56,10 +56,11 @@ DeletedBudgetsTab::DeletedBudgetsTab(Inputs inputs, MoneyText money, QWidget* pa
         actions.append({ .key = QStringLiteral("restore"),
             .icon = QStringLiteral("restore"),
             .tooltip = QStringLiteral("Restaurar"),
-            .enabledFor = idle });
+            .enabledFor = idle,
+            .label = QStringLiteral("Restaurar") });
     if (m_inputs.canDelete)
         actions.append({ .key = QStringLiteral("force-delete"),
-            .icon = QStringLiteral("delete"),
+            .icon = QStringLiteral("delete_forever"),
             .tooltip = QStringLiteral("Excluir definitivamente"),
             .danger = true,
             .enabledFor = idle });

@@ -20,6 +20,7 @@ PaymentCallout::PaymentCallout(const QColor& tone, const QString& iconName, cons
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("paymentCalloutIcon"));
     icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(themedIcon(iconName, tone).pixmap(18, 18));
     icon->setAlignment(Qt::AlignTop);

@@ -648,7 +648,8 @@ void StockItemFormDialog::refreshBarcode()
     const bool has = !m_barcode.trimmed().isEmpty();
     box->setValueText(has ? QStringLiteral("Adicionado") : QString());
     if (has) {
-        auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover código"), box, 18, 28);
+        box->setHighlighted(true);
+        auto* remove = new AppIconButton(AppIconKind::trash, QStringLiteral("Remover código"), box, 18, 28);
         connect(remove, &AppIconButton::clicked, this, [this] {
             m_barcode.clear();
             refreshBarcode();
@@ -665,8 +666,7 @@ void StockItemFormDialog::refreshBarcode()
         connect(box, &AppFieldBox::clicked, this, &StockItemFormDialog::scanBarcode);
     }
     auto* frame = new AppFieldFrame(QStringLiteral("Código de Barras"), box, m_barcodeBox);
-    if (has)
-        frame->setProperty("highlighted", true);
+    frame->setHighlighted(has);
     column->addWidget(frame);
 }
 

@@ -174,6 +174,7 @@ void TeamChatManageGroupDialog::rebuildParticipants()
         }
         row->addLayout(texts, 1);
         auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), line, 20, 32);
+        remove->setIconName(QStringLiteral("person_remove"));
         remove->setEnabled(!m_busy);
         const qint64 userId = participant.id;
         connect(remove, &AppIconButton::clicked, this, [this, userId] {

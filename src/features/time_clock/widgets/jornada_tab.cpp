@@ -35,6 +35,9 @@ namespace oravela {
 
 namespace {
 
+// The tab's notices sit inside a page: a smaller icon than a whole page's empty state.
+constexpr int centredNoticeIconSize = 40;
+
 BadgeTone toneOf(JornadaDayBadge::Tone tone)
 {
     switch (tone) {
@@ -114,11 +117,13 @@ QWidget* JornadaTab::buildBody()
         auto* notice = new EmptyState(QStringLiteral("Jornada indisponível"),
             QStringLiteral("Você não tem permissão para acessar o controle de ponto."));
         notice->setIconName(QStringLiteral("schedule"));
+        notice->setIconSize(centredNoticeIconSize);
         return notice;
     }
     if (!m_state.error().isEmpty()) {
         auto* error = new EmptyState(QStringLiteral("Erro"), QStringLiteral("Não foi possível carregar a jornada."));
         error->setIcon(AppIconKind::errorOutline);
+        error->setIconSize(centredNoticeIconSize);
         auto* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"));
         connect(retry, &QPushButton::clicked, this, &JornadaTab::load);
         error->setAction(retry);
