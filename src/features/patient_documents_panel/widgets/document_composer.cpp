@@ -5,12 +5,13 @@
 #include "core/rich_text/delta_sanitizer.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -209,9 +210,7 @@ void DocumentComposer::build()
                                                                                  : QStringLiteral("Gerar documento"),
         m_buttonsRow);
     m_generate->setObjectName(QStringLiteral("composerGenerate"));
-    m_generateSpinner = new BusySpinner(16, appColors().surface, m_generate);
-    m_generateSpinner->move(12, 10);
-    m_generateSpinner->hide();
+    m_generateBusy = new BusyButtonIcon(m_generate, currentAccent().onSecondary);
     connect(m_clear, &QPushButton::clicked, this, [this] { whileAlive(this, m_actions->clearEditor(), [] {}); });
     connect(m_generate, &QPushButton::clicked, this, [this] { whileAlive(this, m_actions->generate(), [] {}); });
     buttons->addWidget(m_clear, 1);
@@ -428,7 +427,7 @@ void DocumentComposer::refreshBusy()
         m_clear->setEnabled(!m_saving);
     if (m_generate) {
         m_generate->setEnabled(!m_saving);
-        m_generateSpinner->setVisible(m_saving);
+        m_generateBusy->setBusy(m_saving);
     }
     if (m_modes) {
         m_modes->setLocked(m_saving);

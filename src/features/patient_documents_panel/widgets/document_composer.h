@@ -24,7 +24,7 @@ class AppFieldFrame;
 class PrescriptionAllergyAlert;
 class AppIconButton;
 class AppSelectField;
-class BusySpinner;
+class BusyButtonIcon;
 class ComposerActions;
 class ComposerDrafts;
 class DocumentsPanelState;
@@ -153,7 +153,7 @@ private:
     QPushButton* m_recent = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_generate = nullptr;
-    BusySpinner* m_generateSpinner = nullptr;
+    BusyButtonIcon* m_generateBusy = nullptr;
 };
 
 // The composer's rich-text settings: its placeholder, height, full-screen title and tables.
