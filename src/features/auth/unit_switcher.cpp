@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -26,6 +28,9 @@ namespace {
 constexpr int unitSwitcherTopBarLabel = 180;
 constexpr int unitSwitcherTopBarWidth = 220;
 constexpr int unitSwitcherMenuGap = 4;
+constexpr int unitSwitcherFadeMs = 150;
+// The open menu's highlight: the bar's own foreground, faint (white on the dark drawer, ink on the light bar).
+constexpr int unitSwitcherHighlightAlpha = 40;
 
 const QString unitSwitcherFallback = QStringLiteral("Não foi possível trocar de unidade.");
 
@@ -39,7 +44,13 @@ UnitSwitcher::UnitSwitcher(Variant variant, QWidget* parent)
     , m_spinner(new BusySpinner(18, variant == Variant::drawer ? QColor(Qt::white) : appColors().sage600, this))
     , m_label(new ElidedLabel(QString(), this))
     , m_arrow(new QLabel(this))
+    , m_highlightFade(new QVariantAnimation(this))
 {
+    m_highlightFade->setDuration(unitSwitcherFadeMs);
+    connect(m_highlightFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_highlight = value.toReal();
+        update();
+    });
     setObjectName(QStringLiteral("unitSwitcher"));
     m_icon->setObjectName(QStringLiteral("unitSwitcherIcon"));
     setCursor(Qt::PointingHandCursor);
@@ -93,7 +104,25 @@ void UnitSwitcher::render()
     m_icon->setVisible(!m_switching);
     m_spinner->setVisible(m_switching);
     m_arrow->setPixmap(iconPixmap(m_menuOpen ? u"expand_less" : u"expand_more", ink, 18));
+    fadeHighlightTo(m_menuOpen ? 1 : 0);
     update();
+}
+
+void UnitSwitcher::fadeHighlightTo(qreal target)
+{
+    const bool already = m_highlightFade->state() == QAbstractAnimation::Running
+        ? m_highlightFade->endValue().toReal() == target
+        : m_highlight == target;
+    if (already)
+        return;
+    m_highlightFade->stop();
+    if (motionReduced() || !isVisible()) {
+        m_highlight = target;
+        return;
+    }
+    m_highlightFade->setStartValue(m_highlight);
+    m_highlightFade->setEndValue(target);
+    m_highlightFade->start();
 }
 
 void UnitSwitcher::paintEvent(QPaintEvent*)
@@ -101,10 +130,12 @@ void UnitSwitcher::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool drawer = m_variant == Variant::drawer;
-    if (m_menuOpen || underMouse()) {
+    if (m_highlight > 0) {
+        QColor fill = drawer ? QColor(Qt::white) : appColors().ink;
+        fill.setAlpha(qRound(unitSwitcherHighlightAlpha * m_highlight));
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(path, drawer ? QColor(255, 255, 255, 40) : appColors().sage100);
+        painter.fillPath(path, fill);
     }
     paintFocusRing(painter, *this, QRectF(rect()), 8, drawer ? QColor(Qt::white) : appColors().sage600);
 }

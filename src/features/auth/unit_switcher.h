@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QVariantAnimation;
 
 namespace oravela {
 
@@ -31,6 +32,8 @@ public:
     // Runs just before the switcher takes the user to the units settings (the drawer closes itself).
     void setOnNavigate(std::function<void()> onNavigate) { m_onNavigate = std::move(onNavigate); }
     bool isSwitching() const { return m_switching; }
+    // How much of the open menu's highlight the switcher shows: 0 closed, 1 open, in between while it fades.
+    qreal highlight() const { return m_highlight; }
     void setMenuOpen(bool open);
 
     QSize sizeHint() const override;
@@ -40,6 +43,7 @@ protected:
 
 private:
     void render();
+    void fadeHighlightTo(qreal target);
     void switchTo(const QString& target, const QString& currentUnitId);
     void showSwitchResult(bool switched);
     void chooseClinic();
@@ -55,6 +59,8 @@ private:
     std::function<void()> m_onNavigate;
     bool m_switching = false;
     bool m_menuOpen = false;
+    QVariantAnimation* m_highlightFade;
+    qreal m_highlight = 0;
 };
 
 } // namespace oravela

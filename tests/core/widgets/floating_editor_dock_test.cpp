@@ -5,7 +5,10 @@
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/floating_dock/floating_editor_pill.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+#include "core/widgets/floating_dock/floating_window_transition.h"
+#include "core/widgets/floating_dock/pill_entrance_effect.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/motion_preference.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -136,6 +139,7 @@ TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
     resizeWindow(1300, 800);
     grabToPng(&window(), "floating_editor_dock_pill");
     controller().restore(first);
+    ASSERT_TRUE(waitUntil([&] { return !dock->windowOf(first)->isHidden(); }));
 
     answers().answerNext(confirmDialogKey, false);
     auto* close = dock->windowOf(first)->findChild<QAbstractButton*>();
@@ -154,6 +158,67 @@ TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
 }
 
 } // namespace oravela::tests
+
+TEST_F(FloatingEditorDockTest, AWindowShrinksAndFadesIntoItsPillAndGrowsBack)
+{
+    auto* dock = show(new FloatingEditorDock);
+    resizeWindow(1300, 800);
+    const QString id = controller().open(plainEditor, "Evolução clínica");
+    QFrame* frame = dock->windowOf(id);
+    FloatingWindowTransition* transition = dock->transitionOf(id);
+    ASSERT_TRUE(frame->isVisible());
+    const auto pillEffect = [&] {
+        auto* pill = dock->pillRow()->findChild<FloatingEditorPill*>();
+        return pill ? qobject_cast<PillEntranceEffect*>(pill->graphicsEffect()) : nullptr;
+    };
+
+    // The live window goes at once; its picture, where it stood, shrinks towards the corner and fades.
+    controller().minimize(id);
+    EXPECT_TRUE(frame->isHidden());
+    ASSERT_TRUE(transition->isVisible());
+    EXPECT_EQ(transition->geometry(), frame->geometry());
+    EXPECT_DOUBLE_EQ(transition->scale(), 1.0);
+    EXPECT_DOUBLE_EQ(transition->opacity(), 1.0);
+    EXPECT_TRUE(dock->mask().contains(transition->geometry().center())) << "the picture is not cut away";
+    // The new pill rises from below, faded out.
+    ASSERT_TRUE(pillEffect());
+    EXPECT_LT(pillEffect()->progress(), 1.0);
+    grabToPng(&window(), "floating_editor_minimising");
+    ASSERT_TRUE(waitUntil([&] { return transition->isHidden(); }));
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_DOUBLE_EQ(transition->scale(), FloatingWindowTransition::minimisedScale);
+    EXPECT_DOUBLE_EQ(transition->opacity(), 0.0);
+    ASSERT_TRUE(waitUntil([&] { return pillEffect() && !pillEffect()->isRunning(); }));
+    EXPECT_DOUBLE_EQ(pillEffect()->progress(), 1.0);
+
+    // Restored, it grows back from the corner and takes input once whole.
+    controller().restore(id);
+    EXPECT_TRUE(transition->isVisible());
+    EXPECT_DOUBLE_EQ(transition->scale(), FloatingWindowTransition::minimisedScale);
+    EXPECT_DOUBLE_EQ(transition->opacity(), 0.0);
+    ASSERT_TRUE(waitUntil([&] { return frame->isVisible(); }));
+    EXPECT_TRUE(transition->isHidden());
+    EXPECT_DOUBLE_EQ(transition->scale(), 1.0);
+    EXPECT_DOUBLE_EQ(transition->opacity(), 1.0);
+
+    // Motion reduced, or the dock not shown: the window and the pill change at once.
+    for (const bool reduced : { true, false }) {
+        SCOPED_TRACE(reduced ? "motion reduced" : "dock hidden");
+        scope().read(motionPreferenceProvider).reduced = reduced;
+        if (!reduced)
+            dock->hide();
+        controller().minimize(id);
+        EXPECT_TRUE(frame->isHidden());
+        EXPECT_TRUE(transition->isHidden());
+        EXPECT_EQ(pillEffect(), nullptr);
+        if (!reduced)
+            dock->hide();
+        controller().restore(id);
+        EXPECT_FALSE(frame->isHidden());
+        EXPECT_TRUE(transition->isHidden());
+    }
+    controller().clear();
+}
 
 TEST_F(FloatingEditorDockTest, ThePillsMoveUpOffThePagesButtonsBelowThem)
 {

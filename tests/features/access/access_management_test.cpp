@@ -824,9 +824,16 @@ TEST_F(AccessPageTest, TheEmailIsReadOnlyWhileItIsLookedUp)
     auto* dialog = waitForDialog<AddMemberDialog>();
     ASSERT_TRUE(dialog);
     type(dialog->emailField(), QStringLiteral("nova@clinica-demo.dev"));
+    auto* submit = dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit"));
+    const int restingWidth = submit->width();
     QTest::keyClick(dialog->emailField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->isBusy(); }));
     EXPECT_TRUE(dialog->emailField()->isReadOnly());
-    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit"))->isEnabled());
+    EXPECT_FALSE(submit->isEnabled());
+    // The button's arc stands in place of its label, at the button's width.
+    EXPECT_EQ(submit->text(), QString());
+    EXPECT_FALSE(submit->icon().isNull());
+    EXPECT_GE(submit->width(), restingWidth);
+    grabToPng(dialog, "add_member_looking_up");
     dialog->reject();
 }

@@ -6,15 +6,18 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/motion_preference.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/auth/unit_switcher.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -80,6 +83,35 @@ TEST_F(UnitSwitcherTest, SingleUnitScopeSwitchesToAnotherUnitAndIgnoresTheCurren
     EXPECT_EQ(storedUnit(), "11");
     EXPECT_EQ(
         service().requestsTo("POST", "/v1/units/switch").front().json().toObject().value("unit_id").toString(), "11");
+}
+
+TEST_F(UnitSwitcherTest, TheOpenMenuLightsTheSwitcherWithAShortFadeAndThePointerAloneDoesNot)
+{
+    UnitSwitcher* switcher = showSwitcher();
+    const auto edge = [switcher] { return switcher->grab().toImage().pixelColor(3, switcher->height() / 2); };
+    const QColor clear = edge();
+    QTest::mouseMove(switcher, QPoint(4, switcher->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edge(), clear) << "no highlight under the pointer alone";
+
+    UnitSwitcherMenu* menu = openMenu(switcher);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_LT(switcher->highlight(), 1.0) << "the highlight fades in";
+    ASSERT_TRUE(waitUntil([switcher] { return switcher->highlight() == 1.0; }));
+    const QColor lit = edge();
+    EXPECT_NE(lit, clear);
+    EXPECT_LT(lit.lightness(), clear.lightness()) << "a faint shade of the bar's ink on the light bar";
+    grabToPng(switcher->window(), "unit_switcher_open");
+    switcher->setMenuOpen(false);
+    EXPECT_GT(switcher->highlight(), 0.0) << "and fades out";
+    ASSERT_TRUE(waitUntil([switcher] { return switcher->highlight() == 0.0; }));
+    EXPECT_EQ(edge(), clear);
+
+    scope().read(motionPreferenceProvider).reduced = true;
+    openMenu(switcher);
+    EXPECT_EQ(switcher->highlight(), 1.0);
+    switcher->setMenuOpen(false);
+    EXPECT_EQ(switcher->highlight(), 0.0);
 }
 
 TEST_F(UnitSwitcherTest, AllUnitsScopeAndAFailedSwitchLeavesTheStoredUnit)

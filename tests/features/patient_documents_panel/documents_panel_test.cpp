@@ -592,11 +592,22 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/5").empty());
 
     // A failed creation keeps both the text and the draft.
-    service().replace(
-        "POST", "/v1/documents", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
+    service().replace("POST", "/v1/documents",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503)
+            .after(std::chrono::milliseconds(400)));
     answerUnsignedGeneration();
-    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    QPushButton* generate = composer()->generateButton();
+    const QString label = generate->text();
+    QTest::mouseClick(generate, Qt::LeftButton);
+    // On its way, the button keeps its label and turns an arc before it, as every save button does.
+    ASSERT_TRUE(waitUntil([this] { return composer()->isSaving(); }));
+    EXPECT_FALSE(generate->isEnabled());
+    EXPECT_EQ(generate->text(), label);
+    EXPECT_FALSE(generate->icon().isNull());
+    grabToPng(&window(), "documents_panel_generating_1366");
     ASSERT_TRUE(noticeShown("Erro ao salvar: Serviço fora do ar")) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([this] { return !composer()->isSaving(); }));
+    EXPECT_TRUE(generate->icon().isNull());
     EXPECT_EQ(bodyText(), "Café da manhã: frutas e aveia.");
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/5").empty());
 

@@ -233,11 +233,20 @@ TEST_F(ChargeDialogTest, ANewChargeHandsOverItsCodeOrPageAndARefusalChangesNothi
     }
 
     service().replace("POST", path,
-        FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Cliente sem CPF no Asaas.") } }, 422));
+        FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Cliente sem CPF no Asaas.") } }, 422)
+            .after(std::chrono::milliseconds(400)));
     ChargePatientDialog* refused = open(QStringLiteral("fe25"));
+    const auto iconImage = [refused] { return refused->mainButton()->icon().pixmap(18).toImage(); };
+    const QImage bolt = iconImage();
     ASSERT_TRUE(click(refused, QStringLiteral("Iniciar cobrança")));
+    // On its way, the button's bolt turns into an arc, as on every save button.
+    ASSERT_TRUE(waitUntil([refused] { return refused->state().generating; }));
+    EXPECT_FALSE(refused->mainButton()->icon().isNull());
+    EXPECT_NE(iconImage(), bolt);
+    grabToPng(refused, "charge_patient_dialog_generating");
     ASSERT_TRUE(noticeShown(QString::fromUtf8("Cliente sem CPF no Asaas.")));
     ASSERT_TRUE(waitUntil([refused] { return !refused->state().generating; }));
+    EXPECT_EQ(iconImage(), bolt);
     EXPECT_TRUE(refused->mainButton()->isEnabled()) << "the same choices can go again";
     closeWithFechar(refused);
     EXPECT_EQ(result, false);

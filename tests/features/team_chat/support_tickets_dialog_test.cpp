@@ -2,6 +2,7 @@
 // statuses and clinic-time dates, a thread with the replies of both sides, replying (a refused reply stays
 // typed, one on its way keeps the thread), a list that fails and recovers, and service text shown as plain text.
 
+#include "core/audio/voice_dictation_button.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -21,6 +22,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -206,6 +208,30 @@ TEST_F(SupportTicketsDialogTest, AReplyShowsTheAnsweredTicketAndRefreshesTheList
     type(reply, "   ");
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_EQ(service().requestsTo("POST", "/v1/support-tickets/t1/comments").size(), 2u);
+}
+
+TEST_F(SupportTicketsDialogTest, TheDictationButtonStandsInsideTheReplyFieldAndTheTextWrapsBeforeIt)
+{
+    SupportTicketsDialog* dialog = openTickets();
+    ASSERT_TRUE(waitUntil([&] { return rows(dialog).size() == 2; }));
+    QTest::mouseClick(rows(dialog).at(0), Qt::LeftButton);
+    auto* reply = dialog->findChild<QPlainTextEdit*>("supportTicketReply");
+    ASSERT_TRUE(waitUntil([&] { return reply->isVisible(); }));
+    auto* dictation = dialog->findChild<VoiceDictationButton*>();
+    ASSERT_TRUE(dictation);
+    const auto standsInside = [&] {
+        const QRect button = dictation->geometry();
+        return dictation->parentWidget() == reply && dictation->isVisible() && reply->rect().contains(button)
+            && !reply->viewport()->geometry().intersects(button);
+    };
+    EXPECT_TRUE(standsInside());
+    grabToPng(dialog, "support_ticket_reply_empty");
+
+    // A reply of several lines wraps before the button, which stays inside the field.
+    type(reply, QString("Ainda acontece na sala de espera, ").repeated(6));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(standsInside());
+    grabToPng(dialog, "support_ticket_reply_long");
 }
 
 // A reply the service stored whose answer was lost keeps its text with the unconfirmed notice; sent again, it

@@ -11,9 +11,12 @@
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/floating_dock/floating_editor_pill.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+#include "core/widgets/floating_dock/floating_window_transition.h"
+#include "core/widgets/floating_dock/pill_entrance_effect.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/motion_preference.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -60,20 +63,32 @@ void FloatingEditorDock::resizeEvent(QResizeEvent* event)
 
 void FloatingEditorDock::sync()
 {
+    // Read before a window's change may show the layer.
+    const bool moving = isVisible() && !motionReduced();
     QStringList ids;
     for (const FloatingEditorSession& entry : m_controller.sessions()) {
         ids << entry.id;
-        if (!m_windows.contains(entry.id))
+        const bool added = !m_windows.contains(entry.id);
+        if (added)
             m_windows.insert(entry.id, makeWindow(entry.id));
-        const Window& window = m_windows[entry.id];
+        Window& window = m_windows[entry.id];
         window.title->setText(entry.title);
-        window.frame->setVisible(!entry.minimized);
+        if (added) {
+            window.frame->setVisible(!entry.minimized);
+        } else if (window.minimized != entry.minimized) {
+            placeWindow(window);
+            window.transition->run(entry.minimized);
+        }
+        window.minimized = entry.minimized;
     }
     for (const QString& id : m_windows.keys()) {
-        if (!ids.contains(id))
-            m_windows.take(id).frame->deleteLater();
+        if (!ids.contains(id)) {
+            const Window gone = m_windows.take(id);
+            gone.transition->deleteLater();
+            gone.frame->deleteLater();
+        }
     }
-    rebuildPills();
+    rebuildPills(moving);
     placeChildren();
 }
 
@@ -97,6 +112,8 @@ FloatingEditorDock::Window FloatingEditorDock::makeWindow(const QString& id)
     window.left = makeGrip(window.frame, Qt::SizeHorCursor, QPointF(1, 0));
     window.top = makeGrip(window.frame, Qt::SizeVerCursor, QPointF(0, 1));
     window.corner = makeGrip(window.frame, Qt::SizeFDiagCursor, QPointF(1, 1));
+    window.transition = new FloatingWindowTransition(window.frame, this);
+    connect(window.transition, &FloatingWindowTransition::finished, this, &FloatingEditorDock::placeChildren);
     return window;
 }
 
@@ -145,14 +162,18 @@ FloatingDockDragHandle* FloatingEditorDock::makeGrip(QFrame* frame, Qt::CursorSh
     return grip;
 }
 
-void FloatingEditorDock::rebuildPills()
+void FloatingEditorDock::rebuildPills(bool moving)
 {
     for (QWidget* old : m_pills->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete old;
+    QStringList shownIds;
     for (const FloatingEditorSession& entry : m_controller.sessions()) {
         if (!entry.minimized)
             continue;
         auto* pill = new FloatingEditorPill(entry.title, m_pills);
+        shownIds << entry.id;
+        if (moving && !m_pillIds.contains(entry.id))
+            pill->setGraphicsEffect(new PillEntranceEffect(pill));
         const QString id = entry.id;
         // Queued: restoring rebuilds the pills, this one among them, which must not go inside its own click.
         connect(
@@ -162,6 +183,7 @@ void FloatingEditorDock::rebuildPills()
         m_pills->layout()->addWidget(pill);
         pill->show();
     }
+    m_pillIds = shownIds;
 }
 
 FloatingEditorDock::~FloatingEditorDock() = default;
@@ -185,7 +207,7 @@ void FloatingEditorDock::placeChildren()
     QRegion shown;
     for (const Window& window : std::as_const(m_windows)) {
         placeWindow(window);
-        if (!window.frame->isHidden())
+        if (!window.frame->isHidden() || !window.transition->isHidden())
             shown += m_geometry.rect;
     }
     m_pills->adjustSize();
@@ -205,6 +227,8 @@ void FloatingEditorDock::placeWindow(const Window& window) const
 {
     const QRect rect = m_geometry.rect;
     window.frame->setGeometry(rect);
+    if (!window.transition->isHidden())
+        window.transition->setGeometry(rect);
     const bool wide = m_geometry.wide;
     window.grip->setVisible(wide);
     window.bar->setCursor(wide ? Qt::SizeAllCursor : Qt::ArrowCursor);

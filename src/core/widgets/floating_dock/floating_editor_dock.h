@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@ class ElidedLabel;
 class FloatingDockDragHandle;
 class FloatingSurfaceWatch;
 class FloatingEditorDockController;
+class FloatingWindowTransition;
 
 // The layer over the page area that shows the floating editors: the expanded one as a window in the
 // bottom-right corner, the minimised ones as pills along the bottom. Clicks pass through wherever it
@@ -36,6 +38,8 @@ public:
 
     // The window of an editor, or null when it has none (tests).
     QFrame* windowOf(const QString& id) const { return m_windows.value(id).frame; }
+    // What draws an editor's window while it scales and fades between expanded and minimised.
+    FloatingWindowTransition* transitionOf(const QString& id) const { return m_windows.value(id).transition; }
     QWidget* pillRow() const { return m_pills; }
     // The title bar (move) and the left, top and corner grips (resize) of an editor's window.
     FloatingDockDragHandle* titleBarOf(const QString& id) const { return m_windows.value(id).bar; }
@@ -56,13 +60,16 @@ private:
         FloatingDockDragHandle* left = nullptr;
         FloatingDockDragHandle* top = nullptr;
         FloatingDockDragHandle* corner = nullptr;
+        FloatingWindowTransition* transition = nullptr;
+        bool minimized = false;
     };
 
     void sync();
     Window makeWindow(const QString& id);
     FloatingDockDragHandle* makeBar(Window& window, const QString& id);
     FloatingDockDragHandle* makeGrip(QFrame* frame, Qt::CursorShape cursor, QPointF axes);
-    void rebuildPills();
+    // `moving`: a new pill slides in.
+    void rebuildPills(bool moving);
     void placeChildren();
     void placeWindow(const Window& window) const;
     void confirmClose(const QString& id);
@@ -72,6 +79,8 @@ private:
     QWidget* m_pills = nullptr;
     FloatingEditorWindowGeometry m_geometry;
     QPointer<QWidget> m_surface;
+    // The minimised editors whose pills were shown: only a new one slides in.
+    QStringList m_pillIds;
     std::unique_ptr<FloatingSurfaceWatch> m_surfaceWatch;
 };
 

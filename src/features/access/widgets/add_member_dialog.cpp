@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option.h"
@@ -18,7 +19,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/lookup_fill.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
@@ -79,8 +80,7 @@ AddMemberDialog::AddMemberDialog(QWidget* context, AddMemberInputs inputs)
     m_submit->setObjectName(QStringLiteral("addMemberSubmit"));
     connect(m_submit, &QPushButton::clicked, this, &AddMemberDialog::submit);
     setActions({ m_cancel, m_submit });
-    m_spinner = new BusySpinner(18, appColors().surface, m_submit);
-    m_spinner->hide();
+    m_submitBusy = new BusyButtonIcon(m_submit, currentAccent().onSecondary, BusyButtonIcon::Place::label);
     m_saveAction = new SaveAction(this, m_submit, QStringLiteral("Erro ao adicionar membro"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->lockWhileSaving({ m_cancel, m_details });
@@ -322,7 +322,8 @@ void AddMemberDialog::showStep()
         layOutFieldPairs();
     }
     dialogTitle()->setText(title);
-    m_submit->setText(m_busy ? QString() : action);
+    if (!m_busy)
+        m_submit->setText(action);
 }
 
 void AddMemberDialog::layOutFieldPairs()
@@ -345,8 +346,7 @@ void AddMemberDialog::setBusy(bool busy)
     m_busy = busy;
     m_cancel->setEnabled(!busy);
     m_submit->setEnabled(!busy);
-    m_spinner->move((m_submit->width() - 18) / 2, (m_submit->height() - 18) / 2);
-    m_spinner->setVisible(busy);
+    m_submitBusy->setBusy(busy);
     showStep();
 }
 

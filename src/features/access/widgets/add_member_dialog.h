@@ -21,7 +21,7 @@ namespace oravela {
 class AppFieldFrame;
 class AppSelectField;
 class AppSwitch;
-class BusySpinner;
+class BusyButtonIcon;
 class LookupFill;
 class PermissionTreeEditor;
 class SaveAction;
@@ -124,7 +124,7 @@ private:
     PermissionTreeEditor* m_editor = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_submit = nullptr;
-    BusySpinner* m_spinner = nullptr;
+    BusyButtonIcon* m_submitBusy = nullptr;
     SaveAction* m_saveAction = nullptr;
 };
 

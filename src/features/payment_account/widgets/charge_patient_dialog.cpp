@@ -16,6 +16,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -38,7 +39,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -115,8 +115,7 @@ ChargePatientDialog::ChargePatientDialog(QWidget* context, ChargePatientInputs i
     connect(m_close, &QPushButton::clicked, this, [this] { closeWith(m_state.changed); });
     m_main = makeFilledButton(QStringLiteral("Iniciar cobrança"));
     m_main->setObjectName(QStringLiteral("chargeMain"));
-    m_mainSpinner = new BusySpinner(18, appColors().surface, m_main);
-    m_mainSpinner->hide();
+    m_mainBusy = new BusyButtonIcon(m_main, appColors().surface);
     connect(m_main, &QPushButton::clicked, this, &ChargePatientDialog::startGenerate);
     setActions({ m_close, m_main });
     // The charge cannot be left behind while it is on its way.
@@ -695,15 +694,9 @@ void ChargePatientDialog::renderActions()
     m_main->setVisible(m_state.offersMainButton());
     m_main->setEnabled(m_state.mainButtonEnabled());
     m_main->setText(m_state.mainButtonLabel());
-    m_main->setIcon(m_state.generating ? QIcon() : themedIcon(u"bolt", appColors().surface));
-    if (m_main->property("busy").toBool() != m_state.generating) {
-        m_main->setProperty("busy", m_state.generating);
-        m_main->style()->unpolish(m_main);
-        m_main->style()->polish(m_main);
-        m_main->updateGeometry();
-    }
-    m_mainSpinner->move(16, (m_main->height() - m_mainSpinner->height()) / 2);
-    m_mainSpinner->setVisible(m_state.generating);
+    m_mainBusy->setBusy(m_state.generating);
+    if (!m_state.generating)
+        m_main->setIcon(themedIcon(u"bolt", appColors().surface));
 }
 
 void ChargePatientDialog::tell(const QString& text) { AppNotice::show(this, text, AppNoticeType::info); }

@@ -31,7 +31,7 @@ struct ChargeDialogStep
     // Runs whatever the outcome, before the dialog is drawn again.
     std::function<void()> finish = {};
 };
-class BusySpinner;
+class BusyButtonIcon;
 class ChargeSimulationCard;
 
 // The charge dialog of one receivable. It loads the entry's charges, the payment configuration and the
@@ -105,7 +105,7 @@ private:
     AsaasSeal* m_seal = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_main = nullptr;
-    BusySpinner* m_mainSpinner = nullptr;
+    BusyButtonIcon* m_mainBusy = nullptr;
 };
 
 } // namespace oravela

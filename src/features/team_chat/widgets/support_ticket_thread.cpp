@@ -11,6 +11,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/fields/trailing_text_area.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -98,7 +99,7 @@ QWidget* SupportTicketThread::buildReplyRow()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 8, 16, 12);
-    m_reply = new QPlainTextEdit(row);
+    m_reply = new TrailingTextArea(row);
     m_reply->setObjectName(QStringLiteral("supportTicketReply"));
     m_reply->setPlaceholderText(QStringLiteral("Responder…"));
     m_reply->setTabChangesFocus(true);
@@ -106,8 +107,8 @@ QWidget* SupportTicketThread::buildReplyRow()
     m_reply->setMinimumHeight(line + 18);
     m_reply->setMaximumHeight(line * 4 + 18);
     layout->addWidget(m_reply, 1);
-    m_dictation = new VoiceDictationButton(m_reply, QStringLiteral("Ditar a resposta"), row);
-    layout->addWidget(m_dictation);
+    m_dictation = new VoiceDictationButton(m_reply, QStringLiteral("Ditar a resposta"), m_reply);
+    m_reply->setTrailing(m_dictation);
     m_send = makeFilledButton(QStringLiteral("Enviar resposta"), row);
     m_send->setIcon(themedIcon(u"send", Qt::white));
     m_send->setObjectName(QStringLiteral("supportTicketSend"));

@@ -18,6 +18,7 @@ namespace oravela {
 
 class BusyButtonIcon;
 class ErrorState;
+class TrailingTextArea;
 class VoiceDictationButton;
 
 // One support ticket: its details, the replies of both sides and a field to answer. A reply sent shows
@@ -52,7 +53,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
-    QPlainTextEdit* m_reply = nullptr;
+    TrailingTextArea* m_reply = nullptr;
     VoiceDictationButton* m_dictation = nullptr;
     QPushButton* m_send = nullptr;
     BusyButtonIcon* m_sendBusy = nullptr;
