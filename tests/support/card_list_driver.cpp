@@ -13,15 +13,21 @@ std::optional<QPoint> cardPartPoint(
 {
     const QModelIndex index = view.model()->index(row, 0);
     const QRect item = view.visualRect(index);
-    // The middle of the card's head: its whole card, or its part above the links.
-    const int y = item.top() + (row > 0 ? RecordCardDelegate::gap : 0) + RecordCardDelegate::cardHeight / 2;
+    // The middle of the card's head (its whole card, or its part above the links), then the middle of the
+    // line under the head of a card that has one.
+    const int top = item.top() + (row > 0 ? RecordCardDelegate::gap : 0);
+    const int head = top + RecordCardDelegate::cardHeight / 2;
+    const int footer = top + RecordCardDelegate::cardHeight - 8 + RecordCardDelegate::footerHeight / 2;
     int found = 0;
-    RecordCardDelegate::Part previous = RecordCardDelegate::Part::none;
-    for (int x = item.right(); x >= item.left(); --x) {
-        const RecordCardDelegate::Part here = cards.partAt(index, QPoint(x, y));
-        if (here == part && previous != part && found++ == nth)
-            return QPoint(x - 6, y);
-        previous = here;
+    const QList<int> lines = cards.content().footerLine ? QList<int> { head, footer } : QList<int> { head };
+    for (const int y : lines) {
+        RecordCardDelegate::Part previous = RecordCardDelegate::Part::none;
+        for (int x = item.right(); x >= item.left(); --x) {
+            const RecordCardDelegate::Part here = cards.partAt(index, QPoint(x, y));
+            if (here == part && previous != part && found++ == nth)
+                return QPoint(x - 6, y);
+            previous = here;
+        }
     }
     return std::nullopt;
 }

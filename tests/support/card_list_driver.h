@@ -14,8 +14,8 @@ class DataCardList;
 
 namespace oravela::tests {
 
-// The first point, from the right, on the middle line of card `row`'s head (as shown) where a click hits `part`;
-// `nth` counts further matches leftwards (the second button from the right is nth 1).
+// The first point, from the right, on the middle line of card `row`'s head (as shown), then of its line under the
+// head, where a click hits `part`; `nth` counts further matches leftwards (the second button from the right is nth 1).
 std::optional<QPoint> cardPartPoint(const DataCardList& list, int row, RecordCardDelegate::Part part, int nth = 0);
 // Clicks that point; false when the card has no such part.
 bool clickCardPart(DataCardList& list, int row, RecordCardDelegate::Part part, int nth = 0);

@@ -344,6 +344,8 @@ TEST_F(ProceduresCatalogueTest, ACheckBoxTicksItsRowAndAClickElsewhereOnlyOpensI
     EXPECT_TRUE(all->isVisible());
 }
 
+// Two lines a procedure: the name with its categories and the price at the right, then the status at the left and
+// the buttons at the right.
 TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTickAndStatus)
 {
     ProceduresSettingsTab* tab = openTab();
@@ -356,6 +358,20 @@ TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTic
     while (cards->model()->record(row).value(u"label").toString() != u"Limpeza de pele")
         ++row;
     grabToPng(&window(), "procedures_catalogue_560");
+    const QJsonObject skin = cards->model()->record(row);
+    const RecordCardContent& content = cards->delegate()->content();
+    EXPECT_EQ(content.subtitle(skin), u"Estética facial") << "the price is not among the categories";
+    EXPECT_EQ(content.trailingText(skin), u"R$\u00a0200,00");
+    QJsonObject hidden = skin;
+    hidden.insert(QStringLiteral("prices_hidden"), true);
+    EXPECT_EQ(content.trailingText(hidden), u"****");
+    const auto pill = cardPartPoint(*cards, row, RecordCardDelegate::Part::pill);
+    const auto firstButton = cardPartPoint(*cards, row, RecordCardDelegate::Part::button);
+    const auto name = cardPartPoint(*cards, row, RecordCardDelegate::Part::card);
+    ASSERT_TRUE(pill && firstButton && name);
+    EXPECT_GT(pill->y(), name->y()) << "the status is under the name";
+    EXPECT_EQ(pill->y(), firstButton->y()) << "on the buttons' line";
+    EXPECT_LT(pill->x(), cards->width() / 2) << "at its left";
 
     // From the right: delete, duplicate, edit, view, then the tick.
     answers().answerNext(procedureFormDialogKey, false);
@@ -368,6 +384,10 @@ TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTic
     ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::pill));
     ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/settings/procedures/112").empty(); }));
     EXPECT_EQ(sent("PUT", "/v1/settings/procedures/112").front().json().toObject().value(u"active"), true);
+    ASSERT_TRUE(waitUntil([&] { return cards->model()->record(row).value(u"active").toBool(); }));
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button, 1));
+    EXPECT_TRUE(waitUntil([&] { return !sent("POST", "/v1/settings/procedures/112/duplicate").empty(); }))
+        << "the second button from the right duplicates";
 
     resizeWindow(1024, 700);
     ASSERT_TRUE(waitUntil([&] { return table(tab)->isVisible(); }));

@@ -60,6 +60,11 @@ struct RecordCardContent
     std::function<QList<RecordCardBadge>(const QJsonObject&)> titleBadges;
     std::function<QString(const QJsonObject&)> subtitle;
     std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;
+    // A short text in the title's font at the right end of the card's head (a price), when it gives one.
+    std::function<QString(const QJsonObject&)> trailingText;
+    // The pill and the buttons on a line of their own under the head, the pill at the left and the buttons
+    // at the right, so that a narrow card keeps its head for the title and the trailing text. Not with links.
+    bool footerLine = false;
     // A small muted icon at the right end where the card shows no pill (a chevron for a card that opens
     // a detail); none when empty.
     std::function<QString(const QJsonObject&)> trailingIcon;

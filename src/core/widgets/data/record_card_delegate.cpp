@@ -83,11 +83,35 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
 {
     Layout parts;
     parts.card = card;
-    // With links the card's head keeps the height of a card without them; the links go under it.
-    const int head = m_content.links ? std::min(card.height(), cardHeight) : card.height();
+    // With links or a footer line the card's head keeps the height of a card without them; they go under it.
+    const int head = m_content.links || m_content.footerLine ? std::min(card.height(), cardHeight) : card.height();
     const int middle = card.top() + head / 2;
     parts.circle = QRect(card.left() + padding, middle - circleSize / 2, circleSize, circleSize);
     int right = card.right() + 1 - padding;
+    if (m_content.footerLine) {
+        layOutFooter(parts, record, font, head);
+        right = layOutTrailingText(parts, record, font, right);
+    } else {
+        right = layOutHeadEnd(parts, record, font, head, right);
+    }
+    const int textLeft = parts.circle.right() + 1 + spacing;
+    parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), head);
+    // The links' lines run under the pill and the buttons, to the card's edge.
+    if (m_content.links)
+        parts.links
+            = layOutLinks(QRect(textLeft, card.top() + head - 10, qMax(0, card.right() + 1 - padding - textLeft),
+                              card.bottom() + 1 - (card.top() + head - 10)),
+                record, font);
+    return parts;
+}
+
+// The buttons, then the pill or the trailing icon, leftwards from the head's right end; gives where the title's
+// room ends.
+int RecordCardDelegate::layOutHeadEnd(
+    Layout& parts, const QJsonObject& record, const QFont& font, int head, int right) const
+{
+    const QRect& card = parts.card;
+    const int middle = card.top() + head / 2;
     if (m_showActions && !m_buttons.isEmpty()) {
         const int width = m_buttons.width(record);
         parts.buttons = QRect(right + padding / 2 - width, card.top(), width, head);
@@ -103,15 +127,37 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
             = QRect(right - trailingIconSize, middle - trailingIconSize / 2, trailingIconSize, trailingIconSize);
         right = parts.trailingIcon.left() - spacing;
     }
-    const int textLeft = parts.circle.right() + 1 + spacing;
-    parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), head);
-    // The links' lines run under the pill and the buttons, to the card's edge.
-    if (m_content.links)
-        parts.links
-            = layOutLinks(QRect(textLeft, card.top() + head - 10, qMax(0, card.right() + 1 - padding - textLeft),
-                              card.bottom() + 1 - (card.top() + head - 10)),
-                record, font);
-    return parts;
+    return right;
+}
+
+// The pill under the circle and the buttons at the right end, on the line under the head.
+void RecordCardDelegate::layOutFooter(Layout& parts, const QJsonObject& record, const QFont& font, int head) const
+{
+    const QRect& card = parts.card;
+    // The head's lower padding is shared with the line, which keeps a smaller one of its own.
+    const int top = card.top() + head - padding / 2;
+    const QRect line(card.left(), top, card.width(), std::max(0, card.bottom() + 1 - padding / 2 - top));
+    if (const auto pill = pillOf(record)) {
+        const QSize size = badgePill::size(font, pill->label, !pill->icon.isEmpty());
+        parts.pill = QRect(QPoint(card.left() + padding, line.center().y() - size.height() / 2), size);
+    }
+    if (m_showActions && !m_buttons.isEmpty()) {
+        const int width = m_buttons.width(record);
+        parts.buttons = QRect(card.right() + 1 - padding / 2 - width, line.top(), width, line.height());
+    }
+}
+
+// The trailing text at the right end of the head; gives where the title's room ends.
+int RecordCardDelegate::layOutTrailingText(Layout& parts, const QJsonObject& record, const QFont& font, int right) const
+{
+    const QString text = m_content.trailingText ? m_content.trailingText(record) : QString();
+    if (text.isEmpty())
+        return right;
+    const TextFonts& fonts = textFonts(font);
+    const int width = QFontMetrics(fonts.title).horizontalAdvance(text);
+    const int head = parts.circle.center().y();
+    parts.trailingText = QRect(right - width, head - fonts.titleHeight / 2, width, fonts.titleHeight);
+    return parts.trailingText.left() - spacing;
 }
 
 // Where the title starts: the title, subtitle and progress are centred together in the card's head.
@@ -219,7 +265,8 @@ QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
 {
     // As narrow as the view allows: a card takes the width of the list.
     const int links = m_content.links ? linksHeight * std::max(1, m_content.linkLines) : 0;
-    return { 0, cardHeight + links + (index.row() > 0 ? gap : 0) };
+    const int footer = m_content.footerLine ? footerHeight : 0;
+    return { 0, cardHeight + links + footer + (index.row() > 0 ? gap : 0) };
 }
 
 void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -263,6 +310,11 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
             icon, iconPixmap(m_content.icon(record), mark, circleIconSize, painter.device()->devicePixelRatioF()));
     }
     paintTexts(painter, parts.text, record, font);
+    if (parts.trailingText.isValid()) {
+        painter.setFont(textFonts(font).title);
+        painter.setPen(colors.ink);
+        painter.drawText(parts.trailingText, Qt::AlignRight | Qt::AlignVCenter, m_content.trailingText(record));
+    }
     paintLinks(painter, parts, font, hover);
     if (const auto pill = pillOf(record)) {
         BadgeColors pillColors = badgePill::colorsFor(pill->color);

@@ -24,6 +24,8 @@ public:
     // The extra line of a content with links.
     static constexpr int linksHeight = 22;
     static constexpr int gap = 8;
+    // What the line of the pill and the buttons adds to a card that has one.
+    static constexpr int footerHeight = 32;
     enum class Part { none, card, pill, button, link };
 
     RecordCardDelegate(RecordCardContent content, QAbstractItemView* view);
@@ -61,6 +63,7 @@ private:
         QRect text;
         QRect pill;
         QRect trailingIcon;
+        QRect trailingText;
         QRect buttons;
         QList<std::pair<QRect, RecordCardLink>> links;
     };
@@ -77,6 +80,9 @@ private:
 
     const TextFonts& textFonts(const QFont& base) const;
     Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
+    int layOutHeadEnd(Layout& parts, const QJsonObject& record, const QFont& font, int head, int right) const;
+    void layOutFooter(Layout& parts, const QJsonObject& record, const QFont& font, int head) const;
+    int layOutTrailingText(Layout& parts, const QJsonObject& record, const QFont& font, int right) const;
     int textTop(const QRect& area, const QJsonObject& record, const QFont& font) const;
     QList<std::pair<QRect, RecordCardLink>> layOutLinks(
         const QRect& area, const QJsonObject& record, const QFont& font) const;

@@ -234,7 +234,7 @@ void ProceduresSettingsTab::showLayout()
         m_cards->setVisible(narrow && !filteredNone);
 }
 
-// A card per procedure: its colour, name, categories, price and status; the tick and the row's buttons. Placed
+// A card per procedure: its colour, name, categories and price; under them its status, tick and buttons. Placed
 // under the table, holding the page the table shows.
 void ProceduresSettingsTab::buildCards()
 {
@@ -243,17 +243,21 @@ void ProceduresSettingsTab::buildCards()
     content.circleColor = [this](const QJsonObject& procedure, int) { return dotColor(procedure); };
     content.icon = [](const QJsonObject&) { return QStringLiteral("medical_services"); };
     content.title = [](const QJsonObject& procedure) { return procedure.value(u"label").toString(); };
-    // The price leads the second line: on a narrow card the title's line has no room left for it.
     content.subtitle = [](const QJsonObject& procedure) {
-        const QJsonValue cents = procedure.value(u"total_price_cents");
-        QStringList parts { pricesHidden(procedure)
-                ? QStringLiteral("****")
-                : moneyFromCents(cents.isDouble() ? std::optional(cents.toInteger()) : std::nullopt) };
+        QStringList parts;
         if (const QString category = procedure.value(u"category_name").toString(); !category.isEmpty())
             parts.append(category);
         parts += procedureSubcategoryNames(procedure);
         return parts.join(QStringLiteral(" · "));
     };
+    content.trailingText = [](const QJsonObject& procedure) {
+        const QJsonValue cents = procedure.value(u"total_price_cents");
+        return pricesHidden(procedure)
+            ? QStringLiteral("****")
+            : moneyFromCents(cents.isDouble() ? std::optional(cents.toInteger()) : std::nullopt);
+    };
+    // The status and the buttons go under the name, which keeps the head's width beside the price.
+    content.footerLine = true;
     content.pill = [](const QJsonObject& procedure) -> std::optional<RecordCardPill> {
         const bool active = procedureIsActive(procedure);
         return RecordCardPill { active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
