@@ -4,18 +4,22 @@
 #include "core/async/load_into.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/models/access_history_rules.h"
 #include "features/access/widgets/access_pager.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -89,6 +93,21 @@ AccessHistoryView::AccessHistoryView(std::optional<qint64> memberId, int days, Q
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setMargin(12);
     column->addWidget(m_status);
+    if (memberId) {
+        m_spinner = new BusySpinner(28, currentAccent().primary, this);
+        column->addWidget(m_spinner, 1, Qt::AlignCenter);
+    } else {
+        m_loadingBar = new QWidget(this);
+        auto* band = new QVBoxLayout(m_loadingBar);
+        band->setContentsMargins(0, 12, 0, 12);
+        auto* bar = new QProgressBar(m_loadingBar);
+        bar->setObjectName(QStringLiteral("accessHistoryProgress"));
+        bar->setRange(0, 0);
+        bar->setFixedHeight(4);
+        bar->setTextVisible(false);
+        band->addWidget(bar);
+        column->addWidget(m_loadingBar);
+    }
     m_list->setObjectName(QStringLiteral("accessHistoryList"));
     m_list->setShowPill(true);
     m_list->setActivatable(false);
@@ -96,6 +115,8 @@ AccessHistoryView::AccessHistoryView(std::optional<qint64> memberId, int days, Q
         m_list->setFitsContent(true);
     column->addWidget(m_list, 1);
     column->addWidget(m_pager);
+    // What stands above the list stays under the filters while the list is hidden.
+    column->addStretch();
     connect(m_pager, &AccessPager::pageRequested, this, [this](qint64 page) { load(page); });
     showState();
 }
@@ -159,17 +180,17 @@ void AccessHistoryView::showState()
 {
     const bool failed = m_state.status() == LoadStatus::failed;
     const JsonList events = m_state.hasValue() && !failed ? readList(*m_state.value(), u"events") : JsonList {};
+    const bool loading = !failed && !m_state.hasValue();
+    loadingMark()->setVisible(loading);
     QString status;
     if (failed)
         status = QStringLiteral("Erro ao carregar o histórico.");
-    else if (!m_state.hasValue())
-        status = QStringLiteral("Carregando…");
-    else if (events.isEmpty())
+    else if (!loading && events.isEmpty())
         status = m_memberId ? QStringLiteral("Nenhuma entrada ou saída registrada.")
                             : QStringLiteral("Nenhuma entrada ou saída registrada ainda.");
     m_status->setText(status);
     m_status->setVisible(!status.isEmpty());
-    m_list->setVisible(status.isEmpty());
+    m_list->setVisible(status.isEmpty() && !loading);
     m_list->setRecords(events);
     if (m_state.hasValue() && !failed) {
         m_pager->showPagesOf(*m_state.value());
@@ -177,6 +198,8 @@ void AccessHistoryView::showState()
         showStats(m_memberId && stats.isObject() ? std::optional(stats.toObject()) : std::nullopt);
     }
 }
+
+QWidget* AccessHistoryView::loadingMark() const { return m_spinner ? static_cast<QWidget*>(m_spinner) : m_loadingBar; }
 
 void AccessHistoryView::showStats(const std::optional<QJsonObject>& sent)
 {

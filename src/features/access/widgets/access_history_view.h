@@ -8,11 +8,13 @@
 #include <optional>
 
 class QLabel;
+class QProgressBar;
 
 namespace oravela {
 
 class AccessPager;
 class AppSelectField;
+class BusySpinner;
 class DataCardList;
 
 // The entries, exits and refused logins of the team (or of one member, with the averages), by period and
@@ -32,6 +34,8 @@ public:
     AccessPager* pager() const { return m_pager; }
     QLabel* statusLabel() const { return m_status; }
     QWidget* statsBlock() const { return m_stats; }
+    // What turns while nothing is held: a thin bar over the team's list, a spinner in a member's dialog.
+    QWidget* loadingMark() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,6 +55,8 @@ private:
     AppSelectField* m_type = nullptr;
     QWidget* m_stats;
     QLabel* m_status;
+    QWidget* m_loadingBar = nullptr;
+    BusySpinner* m_spinner = nullptr;
     DataCardList* m_list;
     AccessPager* m_pager;
 };
