@@ -29,6 +29,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/navigation/app_tab_count.h"
 #include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -531,6 +532,49 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
     QCoreApplication::processEvents();
     EXPECT_FALSE(few->leftArrowVisible());
     EXPECT_FALSE(few->rightArrowVisible());
+}
+
+// A count after a label widens its tab (so the strip measures and scrolls right), follows the current tab's
+// ink, lets clicks through to its tab and goes with a new list.
+TEST_F(KitWidgetsTest, TabBarCountsFollowTheirLabels)
+{
+    auto* bar = place(
+        new AppTabBar({ { QStringLiteral("Dados") }, { QStringLiteral("Agenda") }, { QStringLiteral("Notas") } }));
+    QCoreApplication::processEvents();
+    QTabBar* tabs = bar->tabBar();
+    const int plain = tabs->tabRect(1).width();
+    const int thirdLeft = tabs->tabRect(2).left();
+    bar->setTabCount(1, 6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->tabCountText(1), u"6");
+    auto* count = qobject_cast<AppTabCount*>(tabs->tabButton(1, QTabBar::RightSide));
+    ASSERT_NE(count, nullptr);
+    const int grown = tabs->tabRect(1).width() - plain;
+    EXPECT_GE(grown, QFontMetrics(count->font()).horizontalAdvance(QStringLiteral("6")));
+    EXPECT_EQ(tabs->tabRect(2).left() - thirdLeft, grown) << "the tabs after it move over";
+    EXPECT_TRUE(tabs->tabRect(1).contains(count->geometry()));
+    EXPECT_GE(tabs->width(), tabs->tabRect(2).right()) << "the strip holds the wider tabs";
+    grabToPng(bar, QStringLiteral("kit_tab_bar_count"));
+
+    EXPECT_FALSE(count->isSelected());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, count->geometry().center());
+    EXPECT_EQ(bar->currentIndex(), 1) << "a click on the number picks its tab";
+    EXPECT_TRUE(count->isSelected());
+    grabToPng(bar, QStringLiteral("kit_tab_bar_count_selected"));
+    bar->setCurrentIndex(0);
+    EXPECT_FALSE(count->isSelected());
+    bar->setTabCount(1, 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->tabCountText(1), u"120");
+    EXPECT_GT(tabs->tabRect(1).width() - plain, grown);
+    bar->setTabCount(1, std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->tabCountText(1), std::nullopt);
+    EXPECT_EQ(tabs->tabRect(1).width(), plain);
+    bar->setTabCount(2, 0);
+    EXPECT_EQ(bar->tabCountText(2), u"0");
+    bar->setTabs({ { QStringLiteral("Dados") }, { QStringLiteral("Agenda") }, { QStringLiteral("Notas") } });
+    EXPECT_EQ(bar->tabCountText(2), std::nullopt) << "a new list comes without numbers";
 }
 
 TEST_F(KitWidgetsTest, TabBarGivenTabsWhileItsPageHoldsUpdatesPaintsOnceThePageDoes)
