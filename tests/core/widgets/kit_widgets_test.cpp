@@ -841,6 +841,23 @@ TEST_F(KitWidgetsTest, UnitChoiceListsCancelAsItsLastOption)
     EXPECT_EQ(cancel->geometry().left(), dialog->unitButtons().at(1)->geometry().left());
     EXPECT_EQ(cancel->width(), dialog->unitButtons().at(1)->width());
     EXPECT_GT(cancel->y(), dialog->unitButtons().at(1)->y());
+    // Every option reads in the ink of plain text, not in the primary colour of a text button.
+    const auto nearby = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    for (QPushButton* option : { dialog->unitButtons().at(0), cancel }) {
+        const QImage drawn = option->grab().toImage();
+        int ink = 0;
+        int primary = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                ink += nearby(drawn.pixelColor(x, y), appColors().ink);
+                primary += nearby(drawn.pixelColor(x, y), currentAccent().primary);
+            }
+        EXPECT_GT(ink, 10) << option->text().toStdString();
+        EXPECT_EQ(primary, 0) << option->text().toStdString();
+    }
+    grabToPng(dialog, QStringLiteral("kit_unit_selection"));
     delete dialog;
 }
 
