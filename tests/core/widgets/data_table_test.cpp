@@ -293,6 +293,36 @@ TEST_F(DataTableTest, ClickingAHeaderSortsAndAgainReverses)
     EXPECT_EQ(view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+// A title stands where its column's cells stand: a centred column's title in the middle, with room on both
+// sides alike; a left one at the start.
+TEST_F(DataTableTest, ATitleFollowsItsColumnsAlignment)
+{
+    QList<DataColumn> columns = chargeColumns();
+    columns[2].alignment = Qt::AlignCenter;
+    table->setColumns(columns);
+    QCoreApplication::processEvents();
+    QHeaderView* header = view()->horizontalHeader();
+    const QImage drawn = header->viewport()->grab().toImage();
+    const auto inkSpan = [&](int column) {
+        const int from = header->sectionViewportPosition(column);
+        const int to = from + header->sectionSize(column);
+        int first = to;
+        int last = from;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < drawn.height(); ++y)
+                if (drawn.pixelColor(x, y).lightness() < 160) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::tuple { first - from, to - 1 - last };
+    };
+    const auto [centreLeft, centreRight] = inkSpan(2);
+    EXPECT_LE(std::abs(centreLeft - centreRight), 3) << centreLeft << " " << centreRight;
+    const auto [startLeft, startRight] = inkSpan(0);
+    EXPECT_LT(startLeft, startRight);
+    grabToPng(header, QStringLiteral("data_table_centred_title"));
+}
+
 TEST_F(DataTableTest, ServerSortAsksForTheOrderAndLeavesTheRowsAsServed)
 {
     table->setServerSort(true);

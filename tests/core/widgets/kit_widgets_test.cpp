@@ -29,6 +29,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/navigation/app_tab_count.h"
 #include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -533,6 +534,49 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
     EXPECT_FALSE(few->rightArrowVisible());
 }
 
+// A count after a label widens its tab (so the strip measures and scrolls right), follows the current tab's
+// ink, lets clicks through to its tab and goes with a new list.
+TEST_F(KitWidgetsTest, TabBarCountsFollowTheirLabels)
+{
+    auto* bar = place(
+        new AppTabBar({ { QStringLiteral("Dados") }, { QStringLiteral("Agenda") }, { QStringLiteral("Notas") } }));
+    QCoreApplication::processEvents();
+    QTabBar* tabs = bar->tabBar();
+    const int plain = tabs->tabRect(1).width();
+    const int thirdLeft = tabs->tabRect(2).left();
+    bar->setTabCount(1, 6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->tabCountText(1), u"6");
+    auto* count = qobject_cast<AppTabCount*>(tabs->tabButton(1, QTabBar::RightSide));
+    ASSERT_NE(count, nullptr);
+    const int grown = tabs->tabRect(1).width() - plain;
+    EXPECT_GE(grown, QFontMetrics(count->font()).horizontalAdvance(QStringLiteral("6")));
+    EXPECT_EQ(tabs->tabRect(2).left() - thirdLeft, grown) << "the tabs after it move over";
+    EXPECT_TRUE(tabs->tabRect(1).contains(count->geometry()));
+    EXPECT_GE(tabs->width(), tabs->tabRect(2).right()) << "the strip holds the wider tabs";
+    grabToPng(bar, QStringLiteral("kit_tab_bar_count"));
+
+    EXPECT_FALSE(count->isSelected());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, count->geometry().center());
+    EXPECT_EQ(bar->currentIndex(), 1) << "a click on the number picks its tab";
+    EXPECT_TRUE(count->isSelected());
+    grabToPng(bar, QStringLiteral("kit_tab_bar_count_selected"));
+    bar->setCurrentIndex(0);
+    EXPECT_FALSE(count->isSelected());
+    bar->setTabCount(1, 120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->tabCountText(1), u"120");
+    EXPECT_GT(tabs->tabRect(1).width() - plain, grown);
+    bar->setTabCount(1, std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->tabCountText(1), std::nullopt);
+    EXPECT_EQ(tabs->tabRect(1).width(), plain);
+    bar->setTabCount(2, 0);
+    EXPECT_EQ(bar->tabCountText(2), u"0");
+    bar->setTabs({ { QStringLiteral("Dados") }, { QStringLiteral("Agenda") }, { QStringLiteral("Notas") } });
+    EXPECT_EQ(bar->tabCountText(2), std::nullopt) << "a new list comes without numbers";
+}
+
 TEST_F(KitWidgetsTest, TabBarGivenTabsWhileItsPageHoldsUpdatesPaintsOnceThePageDoes)
 {
     auto* page = place(new QWidget);
@@ -797,6 +841,23 @@ TEST_F(KitWidgetsTest, UnitChoiceListsCancelAsItsLastOption)
     EXPECT_EQ(cancel->geometry().left(), dialog->unitButtons().at(1)->geometry().left());
     EXPECT_EQ(cancel->width(), dialog->unitButtons().at(1)->width());
     EXPECT_GT(cancel->y(), dialog->unitButtons().at(1)->y());
+    // Every option reads in the ink of plain text, not in the primary colour of a text button.
+    const auto nearby = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    for (QPushButton* option : { dialog->unitButtons().at(0), cancel }) {
+        const QImage drawn = option->grab().toImage();
+        int ink = 0;
+        int primary = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                ink += nearby(drawn.pixelColor(x, y), appColors().ink);
+                primary += nearby(drawn.pixelColor(x, y), currentAccent().primary);
+            }
+        EXPECT_GT(ink, 10) << option->text().toStdString();
+        EXPECT_EQ(primary, 0) << option->text().toStdString();
+    }
+    grabToPng(dialog, QStringLiteral("kit_unit_selection"));
     delete dialog;
 }
 

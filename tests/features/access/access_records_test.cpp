@@ -577,6 +577,31 @@ TEST_F(AccessRecordsTest, TheTeamsHistoryStartsAtThirtyDaysAndNamesEachMember)
     ASSERT_TRUE(waitUntil([history] { return history->pager()->text() == u"Página 2 de 4"; }));
 }
 
+TEST_F(AccessRecordsTest, AHistoryWithNothingYetTurnsABarForTheTeamAndASpinnerForAMember)
+{
+    service().replace("GET", "/v1/access/access-history", FakeAnswer::hanging());
+    auto* team = show(new AccessHistoryView(std::nullopt, 30));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/access/access-history").empty(); }));
+    auto* bar = team->findChild<QProgressBar*>(QStringLiteral("accessHistoryProgress"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_LE(bar->height(), 6) << "a thin bar";
+    EXPECT_FALSE(team->statusLabel()->isVisible()) << "no text while it loads";
+    EXPECT_FALSE(team->list()->isVisible());
+    grabToPng(&window(), QStringLiteral("access_team_history_loading"));
+    AccessHistoryView member(1, 90);
+    member.show();
+    EXPECT_TRUE(member.loadingIndicator()->findChild<BusySpinner*>()->isVisible());
+    EXPECT_EQ(member.findChild<QProgressBar*>(), nullptr);
+    EXPECT_FALSE(member.statusLabel()->isVisible());
+    // A failure takes the bar's place.
+    service().replace("GET", "/v1/access/access-history", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    team->load();
+    ASSERT_TRUE(waitUntil([team] { return team->state().status() == LoadStatus::failed; }));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(team->statusLabel()->text(), u"Erro ao carregar o histórico.");
+}
+
 TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
 {
     auto* card = show(new MemberProceduresCard(1));

@@ -104,6 +104,17 @@ TEST_F(AppointmentPlansSummaryTest, OnlyApprovedActivePlansAreListedWithWhatIsLe
     EXPECT_FALSE(shown.contains(QStringLiteral("Plano 3")));
     EXPECT_TRUE(shown.contains(QString::fromUtf8("Início: aguardando a primeira sessão"))) << "the forecast left out";
     EXPECT_TRUE(shown.contains(QStringLiteral("Atrasado")));
+    {
+        // The badge follows the muted line on its row rather than standing on a line of its own.
+        const QWidget* late = panel->findChild<QWidget*>(QStringLiteral("appointmentPlanLate"));
+        ASSERT_NE(late, nullptr);
+        const QWidget* card = late->parentWidget();
+        const QWidget* facts = card->findChild<QWidget*>(QStringLiteral("appointmentPlanFacts"));
+        ASSERT_NE(facts, nullptr);
+        EXPECT_GT(late->geometry().left(), facts->geometry().right());
+        EXPECT_LT(late->geometry().top(), facts->geometry().bottom());
+        EXPECT_GT(late->geometry().bottom(), facts->geometry().top());
+    }
     EXPECT_TRUE(shown.contains(QString::fromUtf8("Plano sem itens na composição.")));
 
     QSignalSpy asks(panel, &AppointmentPlansSummary::recordRequested);

@@ -615,6 +615,40 @@ TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
     EXPECT_DOUBLE_EQ(stockOf("stock_items", component), loose - 2.5 - 1);
 }
 
+TEST_F(ExecuteDialogTest, AKitComponentsLotStandsBesideItsTextsOnWideWindowsAndUnderThemOnNarrowOnes)
+{
+    // The application's window stands behind the dialog, as the user has it, so its resizes are delivered.
+    window().show();
+    ExecuteAppointmentDialog* dialog = open("17");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    settleLayouts();
+    const auto rows = dialog->findChildren<ExecutionKitComponentRow*>();
+    ASSERT_FALSE(rows.isEmpty());
+    ExecutionKitComponentRow* row = rows.front();
+    const QLabel* name = row->findChildren<QLabel*>().value(1);
+    ASSERT_NE(name, nullptr);
+    const struct
+    {
+        int width;
+        bool beside;
+    } cases[] = { { 1366, true }, { 899, false }, { 900, true }, { 720, false } };
+    for (const auto& c : cases) {
+        resizeWindow(c.width, 768);
+        settleLayouts();
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(row->lotBesideTexts(), c.beside);
+        const QRect lot = row->lotControl()->geometry();
+        if (c.beside) {
+            EXPECT_EQ(lot.width(), 340);
+            EXPECT_GE(lot.left(), name->geometry().left() + 100) << "right of the texts";
+        } else {
+            EXPECT_GT(lot.top(), name->geometry().bottom()) << "under the texts";
+        }
+        grabToPng(row->parentWidget(), QStringLiteral("execute_kit_lot_%1").arg(c.width));
+    }
+}
+
 TEST_F(ExecuteDialogTest, LooksRightInLightAndDarkAtBothWindowSizes)
 {
     ExecuteAppointmentDialog* dialog = open("47");

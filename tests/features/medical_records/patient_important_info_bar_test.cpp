@@ -13,6 +13,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -33,13 +36,21 @@ TEST_F(PatientImportantInfoBarTest, AReaderSeesCutValuesWholeOnAskingAndNoPencil
         { { "id", 9 }, { "blood_type", "  A positivo " }, { "allergies", ninety }, { "medications_in_use", longer } },
         false));
     EXPECT_EQ(bar->findChild<QWidget*>(QStringLiteral("importantInfoEdit")), nullptr) << "read-only";
+    // What the reader sees in a value's place.
     const auto value = [bar](const char* key) {
-        return bar->findChild<QLabel*>(QStringLiteral("importantInfoValue_") + QString::fromLatin1(key))->text();
+        const QLabel* label = bar->findChild<QLabel*>(QStringLiteral("importantInfoValue_") + QString::fromLatin1(key));
+        return label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                   : label->text();
     };
     EXPECT_EQ(value("blood_type"), u"A positivo") << "a stored type outside the eight shows as written, trimmed";
     EXPECT_EQ(value("allergies"), ninety) << "90 characters show whole";
     EXPECT_EQ(bar->findChild<QPushButton*>(QStringLiteral("importantInfoMore_allergies")), nullptr);
-    EXPECT_EQ(value("medications_in_use"), QString(90, u'b'));
+    {
+        const QString shown = value("medications_in_use");
+        EXPECT_TRUE(shown.startsWith(QString(90, u'b')) && shown.endsWith(QStringLiteral("… ver tudo")))
+            << shown.toStdString();
+        EXPECT_EQ(shown.size(), 90 + QStringLiteral("… ver tudo").size()) << shown.toStdString();
+    }
     EXPECT_EQ(value("important_notes"), u"-");
     QStringList icons;
     for (const ImportantInfoItem& item : importantInfoItems()) {
@@ -50,7 +61,22 @@ TEST_F(PatientImportantInfoBarTest, AReaderSeesCutValuesWholeOnAskingAndNoPencil
         << "the outlined shapes";
     grabToPng(bar, "patient_important_info_bar");
 
-    ASSERT_TRUE(click(bar, QString::fromUtf8("… ver tudo")));
+    {
+        // The link ends the value's text, not a button under it: the pointer finds it on the last line and clicks.
+        auto* label = bar->findChild<QLabel*>(QStringLiteral("importantInfoValue_medications_in_use"));
+        QSignalSpy hovered(label, &QLabel::linkHovered);
+        std::optional<QPoint> link;
+        for (int step = 0; step < label->width() * label->height() / 16 && !link; ++step) {
+            const QPointF at(1 + (step % (label->width() / 4)) * 4, 1 + (step / (label->width() / 4)) * 4);
+            QMouseEvent move(QEvent::MouseMove, at, label->mapToGlobal(at), Qt::NoButton, {}, {});
+            QCoreApplication::sendEvent(label, &move);
+            if (!hovered.isEmpty() && hovered.last().first().toString() == u"more")
+                link = at.toPoint() + QPoint(2, 0);
+        }
+        ASSERT_TRUE(link) << "no link in the value";
+        EXPECT_GT(link->y(), label->height() - label->fontMetrics().height() - 4) << "on the last line";
+        QTest::mouseClick(label, Qt::LeftButton, {}, *link);
+    }
     AppDialog* whole = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (whole = visibleDialog<AppDialog>()) != nullptr; }));
     EXPECT_EQ(whole->findChild<QLabel*>(QStringLiteral("importantInfoWholeValue"))->text(), longer);

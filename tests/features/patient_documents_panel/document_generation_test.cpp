@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/document_folders/document_library_tile.h"
@@ -203,6 +204,21 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
     EXPECT_NE(chosenMarks.at(0), otherMarks.at(0));
     EXPECT_TRUE(shows(preview, "Data do documento"));
     grabToPng(preview, "document_preview_step_1366");
+    {
+        // A card too narrow for its label wraps it to a second line, then cuts it with "…", never more.
+        CertificateCards narrow(QStringLiteral("a1"), false, [](const QString&) {}, nullptr);
+        narrow.resize(150, 400);
+        narrow.show();
+        settleLayouts();
+        const auto* label = narrow.findChild<ElidedLabel*>(QStringLiteral("certificateCardLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), u"Certificado integrado ao sistema");
+        const int line = QFontMetrics(label->font()).height();
+        EXPECT_GT(label->height(), line) << "two lines";
+        EXPECT_LT(label->height(), 3 * line) << "at most two";
+        EXPECT_EQ(label->parentWidget()->property("kind"), "a1");
+        grabToPng(&narrow, "document_certificate_cards_narrow");
+    }
     ASSERT_TRUE(chooseOption(preview->templateField(), "Papel timbrado"));
     ASSERT_TRUE(waitUntil([preview] { return !preview->isGenerating(); }));
     const std::optional<QString> chosenTemplate = preview->selectedTemplateId();

@@ -84,9 +84,11 @@ protected:
     QStringList tabTexts(PatientDetailScreen* screen) const
     {
         QStringList texts;
-        const QTabBar* bar = screen->findChild<AppTabBar*>(QStringLiteral("patientRecordTabs"))->tabBar();
-        for (int i = 0; i < bar->count(); ++i)
-            texts.append(bar->tabText(i));
+        const AppTabBar* tabs = screen->findChild<AppTabBar*>(QStringLiteral("patientRecordTabs"));
+        for (int i = 0; i < tabs->tabBar()->count(); ++i) {
+            const std::optional<QString> count = tabs->tabCountText(i);
+            texts.append(tabs->tabBar()->tabText(i) + (count ? QStringLiteral("  ") + *count : QString()));
+        }
         return texts;
     }
 

@@ -43,9 +43,9 @@ TEST(PatientRecordTabs, AddressKeysPickTheTabInAnyCaseAndFallBackToTheSheet)
         EXPECT_EQ(patientRecordTabIndex(c.key), c.index) << c.key.value_or("none").toStdString();
     EXPECT_EQ(patientRecordTabs().size(), 13);
     EXPECT_EQ(patientRecordTabs().at(7).label, u"Compliance");
-    EXPECT_EQ(patientRecordTabLabel(patientRecordTabs().at(9), 0), u"Notas  0") << "a count of 0 is still shown";
-    EXPECT_EQ(patientRecordTabLabel(patientRecordTabs().at(9), std::nullopt), u"Notas");
-    EXPECT_EQ(patientRecordTabLabel(patientRecordTabs().at(0), 4), u"Dados") << "the sheet has no count";
+    EXPECT_EQ(patientRecordTabCount(patientRecordTabs().at(9), 0), 0) << "a count of 0 is still shown";
+    EXPECT_EQ(patientRecordTabCount(patientRecordTabs().at(9), std::nullopt), std::nullopt);
+    EXPECT_EQ(patientRecordTabCount(patientRecordTabs().at(0), 4), std::nullopt) << "the sheet has no count";
 }
 
 TEST(PatientRecordStatus, StoredStatusElseTheActiveFlag)

@@ -4,6 +4,7 @@
 #include "core/state/unsaved_work_registry.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
@@ -418,6 +419,19 @@ TEST_F(MemberProfileScreenTest, ANewPhotoWaitsForTheSaveAndLeavingAsksFirst)
     auto* screen = open(12);
     MemberAccessSection* section = screen->section();
     MemberInfoTab* info = section->infoPage();
+    {
+        // Without a photo the avatar shows the person mark, not the name's initials.
+        auto* avatar = info->findChild<ContactAvatar*>();
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_FALSE(avatar->face().label.isEmpty());
+        ContactAvatar initials;
+        ContactAvatarFace face = avatar->face();
+        face.person = false;
+        initials.setFace(face);
+        initials.resize(avatar->size());
+        EXPECT_NE(avatar->grab().toImage(), initials.grab().toImage());
+        grabToPng(avatar->parentWidget(), QStringLiteral("member_profile_photo_row"));
+    }
     // Cancelling the picker changes nothing.
     pickedPath.clear();
     info->photoButton()->click();

@@ -785,6 +785,16 @@ TEST_F(StockScreenTest, RowsTellLowStockPendingDeletionAndEditableAmountsApart)
             model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().startsWith(QString::fromUtf8(tip)))
             << title;
     }
+    // The item stands left and the actions right; every cell and title between them is centred.
+    const int last = model->columnCount() - 1;
+    for (int column = 0; column <= last; ++column) {
+        const Qt::Alignment wanted = column == 0 ? Qt::AlignLeft : column == last ? Qt::AlignRight : Qt::AlignHCenter;
+        const auto horizontal
+            = [](const QVariant& value) { return Qt::Alignment(value.toInt()) & Qt::AlignHorizontal_Mask; };
+        EXPECT_EQ(horizontal(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole)), wanted) << column;
+        EXPECT_EQ(horizontal(model->index(0, column).data(Qt::TextAlignmentRole)), wanted) << column;
+    }
+    EXPECT_EQ(model->column(0).lines, 2) << "a long name takes a second line";
     grabToPng(&window(), "stock_page_rows_1366");
 }
 

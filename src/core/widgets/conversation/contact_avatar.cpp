@@ -143,7 +143,7 @@ void ContactAvatarPainter::paintPlaceholder(QPainter& painter, const QRectF& box
     painter.setBrush(colors.background);
     painter.drawEllipse(box);
     const double radius = box.width() / 2;
-    if (face.group || isPhoneLabel(face.label)) {
+    if (face.group || face.person || isPhoneLabel(face.label)) {
         const int size = qMax(1, qRound(face.group ? radius : radius * 0.95));
         const QPixmap icon = iconPixmap(face.group ? u"groups" : u"person_outline", colors.foreground, size);
         painter.drawPixmap(QPointF(box.center().x() - size / 2.0, box.center().y() - size / 2.0), icon);

@@ -16,8 +16,8 @@ namespace oravela {
 class NetworkImageCache;
 
 // The round picture of a conversation's contact. Tried in turn: the contact's own picture, the linked
-// person's photo, then a drawn stand-in — groups get the group icon, bare numbers the person icon, names
-// their initials — whose colour is picked from the name, so a contact keeps its colour everywhere.
+// person's photo, then a drawn stand-in — groups get the group icon, bare numbers (or a face asking for it) the
+// person icon, names their initials — whose colour is picked from the name, so a contact keeps its colour everywhere.
 struct ContactAvatarFace
 {
     QString label;
@@ -30,6 +30,8 @@ struct ContactAvatarFace
     // A thin translucent white ring (on a coloured header).
     bool outlined = false;
     bool group = false;
+    // The person icon even for a name (a member's own photo slot).
+    bool person = false;
 
     bool operator==(const ContactAvatarFace&) const = default;
 };

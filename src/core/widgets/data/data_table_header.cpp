@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -69,6 +71,7 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
     }
     const QVariant alignment = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
     const bool toRight = alignment.isValid() && (alignment.toInt() & Qt::AlignRight);
+    const bool centred = alignment.isValid() && (alignment.toInt() & Qt::AlignHCenter);
     const QHeaderView* sort = m_sortSource ? m_sortSource : this;
     const bool sorted = sort->isSortIndicatorShown() && sort->sortIndicatorSection() == logicalIndex;
     QRect text = rect.adjusted(dataTableMetrics::cellPaddingX, 0, -dataTableMetrics::cellPaddingX, 0);
@@ -90,7 +93,14 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
         const QString title
             = wholeWidth <= room ? whole : painter->fontMetrics().elidedText(whole, Qt::ElideRight, room);
         shownWidth = painter->fontMetrics().horizontalAdvance(title);
-        painter->drawText(text, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft), title);
+        if (centred) {
+            // The title and its arrow together stand in the middle of the column.
+            const int left = text.left() + std::max(0, (text.width() - shownWidth - arrowRoom) / 2);
+            text.setLeft(left);
+            painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, title);
+        } else {
+            painter->drawText(text, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft), title);
+        }
     }
     if (sorted) {
         // Beside the title, on the side away from the cell edge the column is aligned to.

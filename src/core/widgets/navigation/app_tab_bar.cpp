@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_tab_count.h"
 #include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/batched_tab_bar.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -42,6 +43,7 @@ AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
     column->addWidget(m_divider);
     m_left->hide();
     m_right->hide();
+    connect(m_tabs, &QTabBar::currentChanged, this, &AppTabBar::markSelectedCount);
     connect(m_tabs, &QTabBar::currentChanged, this, &AppTabBar::currentChanged);
     connect(m_tabs, &QTabBar::tabBarClicked, this, &AppTabBar::tabClicked);
     connect(m_strip, &HorizontalDragScrollView::overflowChanged, this, &AppTabBar::updateArrows);
@@ -65,6 +67,7 @@ void AppTabBar::setTabs(const QList<AppTab>& tabs)
     m_icons.resize(kept);
     m_iconNames.resize(kept);
     for (qsizetype i = 0; i < kept; ++i) {
+        setTabCount(int(i), std::nullopt);
         if (m_tabs->tabText(int(i)) != tabs.at(i).label)
             m_tabs->setTabText(int(i), tabs.at(i).label);
     }
@@ -73,6 +76,7 @@ void AppTabBar::setTabs(const QList<AppTab>& tabs)
     // A new list starts at its first tab, as when every tab was built anew; the owner moves it after.
     if (m_tabs->count() > 0)
         m_tabs->setCurrentIndex(0);
+    markSelectedCount();
     m_tabs->endBatch();
     m_tabs->setMinimumHeight(kTabHeight);
     m_tabs->setUpdatesEnabled(updates);
@@ -109,6 +113,41 @@ void AppTabBar::addTab(const AppTab& tab)
 }
 
 QTabBar* AppTabBar::tabBar() const { return m_tabs; }
+
+void AppTabBar::setTabCount(int index, std::optional<qsizetype> count)
+{
+    auto* shown = qobject_cast<AppTabCount*>(m_tabs->tabButton(index, QTabBar::RightSide));
+    if (!count) {
+        if (shown)
+            m_tabs->setTabButton(index, QTabBar::RightSide, nullptr);
+        delete shown;
+        return;
+    }
+    if (shown) {
+        shown->setCount(*count);
+        // The tab is measured again with the new width of its number.
+        m_tabs->setTabButton(index, QTabBar::RightSide, shown);
+    } else {
+        shown = new AppTabCount(*count, m_tabs);
+        shown->setSelected(index == m_tabs->currentIndex());
+        m_tabs->setTabButton(index, QTabBar::RightSide, shown);
+    }
+    m_tabs->adjustSize();
+}
+
+std::optional<QString> AppTabBar::tabCountText(int index) const
+{
+    const auto* shown = qobject_cast<const AppTabCount*>(m_tabs->tabButton(index, QTabBar::RightSide));
+    return shown ? std::optional(shown->text()) : std::nullopt;
+}
+
+void AppTabBar::markSelectedCount()
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (auto* shown = qobject_cast<AppTabCount*>(m_tabs->tabButton(i, QTabBar::RightSide)))
+            shown->setSelected(i == m_tabs->currentIndex());
+    }
+}
 
 void AppTabBar::setShowDivider(bool show) { m_divider->setVisible(show); }
 

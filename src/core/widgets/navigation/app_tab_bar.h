@@ -40,6 +40,10 @@ public:
     void setShowDivider(bool show);
     void setShowScrollArrows(bool show);
     void setCurrentIndex(int index);
+    // A number after the label of the tab at `index` (none removes it); a new list of tabs drops them.
+    void setTabCount(int index, std::optional<qsizetype> count);
+    // The number shown after the label of the tab at `index`, if any.
+    std::optional<QString> tabCountText(int index) const;
     int currentIndex() const;
 
     QTabBar* tabBar() const;
@@ -67,6 +71,7 @@ private:
     void addTab(const AppTab& tab);
     void updateArrows();
     void placeArrows();
+    void markSelectedCount();
 
     HorizontalDragScrollView* m_strip;
     BatchedTabBar* m_tabs;

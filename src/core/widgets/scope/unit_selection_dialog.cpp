@@ -10,6 +10,18 @@
 
 namespace oravela {
 
+namespace {
+
+// A plain option of the list: ink text at the start of a full-width row, as in a menu.
+QPushButton* optionRow(const QString& label, QWidget* parent)
+{
+    QPushButton* option = makeTextButton(label, parent);
+    option->setProperty("variant", QStringLiteral("menuItem"));
+    return option;
+}
+
+} // namespace
+
 UnitSelectionDialog::UnitSelectionDialog(QWidget* context, const JsonList& units, const QString& actionLabel)
     : AppDialog(dialogParentFor(context))
 {
@@ -26,17 +38,15 @@ UnitSelectionDialog::UnitSelectionDialog(QWidget* context, const JsonList& units
     column->addWidget(line);
     for (const QJsonObject& unit : units) {
         const QString name = readText(unit, u"name");
-        QPushButton* option = makeTextButton(name.isEmpty() ? QStringLiteral("Clínica") : name, this);
-        option->setStyleSheet(QStringLiteral("text-align: left;"));
+        QPushButton* option = optionRow(name.isEmpty() ? QStringLiteral("Clínica") : name, this);
         const QString id = jsonIdAsString(unit.value(u"id")).value_or(QString());
         connect(option, &QPushButton::clicked, this, [this, id] { closeWith(id); });
         column->addWidget(option);
         m_units.append(option);
     }
     // The last of the dialog's options, listed like the units above it.
-    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
+    QPushButton* cancel = optionRow(QStringLiteral("Cancelar"), this);
     cancel->setObjectName(QStringLiteral("unitSelectionCancel"));
-    cancel->setStyleSheet(QStringLiteral("text-align: left;"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     column->addWidget(cancel);
 }

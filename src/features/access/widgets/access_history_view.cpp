@@ -86,6 +86,7 @@ QWidget* accessHistoryLoading(bool member, QWidget* parent)
         return holder;
     }
     auto* bar = new QProgressBar(holder);
+    bar->setObjectName(QStringLiteral("accessHistoryProgress"));
     bar->setRange(0, 0);
     bar->setTextVisible(false);
     bar->setFixedHeight(3);
@@ -135,6 +136,8 @@ AccessHistoryView::AccessHistoryView(std::optional<qint64> memberId, int days, Q
         m_list->setFitsContent(true);
     column->addWidget(m_list, 1);
     column->addWidget(m_pager);
+    // What stands above the list stays under the filters while the list is hidden.
+    column->addStretch();
     connect(m_pager, &AccessPager::pageRequested, this, [this](qint64 page) { load(page); });
     showState();
 }

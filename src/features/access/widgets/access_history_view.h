@@ -8,11 +8,13 @@
 #include <optional>
 
 class QLabel;
+class QProgressBar;
 
 namespace oravela {
 
 class AccessPager;
 class AppSelectField;
+class BusySpinner;
 class DataCardList;
 
 // The entries, exits and refused logins of the team (or of one member, with the averages), by period and

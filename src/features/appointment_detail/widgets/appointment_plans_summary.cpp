@@ -203,9 +203,19 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
         facts.append(QString::fromUtf8("Previsão de término ") + end->toString(QStringLiteral("dd/MM/yyyy")));
     auto* line = makeWrappedLabel(facts.join(QString::fromUtf8(" · ")), card, "muted");
     line->setObjectName(QStringLiteral("appointmentPlanFacts"));
-    column->addWidget(line);
-    if (entry.plan.value(u"late").toBool())
-        column->addWidget(new AppBadge(QStringLiteral("Atrasado"), BadgeTone::danger, {}, card), 0, Qt::AlignLeft);
+    // A late plan's badge follows the muted line; the line wraps beside it when room is short.
+    auto* factsRow = new QHBoxLayout;
+    factsRow->setSpacing(8);
+    // Never wider than on one line, so the badge stands right after the text; narrower, the text wraps.
+    line->setMaximumWidth(line->fontMetrics().horizontalAdvance(line->text()) + 2);
+    factsRow->addWidget(line, 1);
+    if (entry.plan.value(u"late").toBool()) {
+        auto* late = new AppBadge(QStringLiteral("Atrasado"), BadgeTone::danger, {}, card);
+        late->setObjectName(QStringLiteral("appointmentPlanLate"));
+        factsRow->addWidget(late, 0, Qt::AlignVCenter);
+    }
+    factsRow->addStretch(0);
+    column->addLayout(factsRow);
     if (entry.groups.isEmpty()) {
         column->addWidget(makeWrappedLabel(QString::fromUtf8("Plano sem itens na composição."), card, "muted"));
         return card;

@@ -1,6 +1,7 @@
 #include "features/execution/widgets/execution_kit_component_row.h"
 
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -12,6 +13,7 @@
 #include "features/execution/widgets/execution_quantity_box.h"
 #include "features/stock/stock_numbers.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,8 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
     mark->setPixmap(iconPixmap(u"subdirectory_arrow_right", palette().color(QPalette::PlaceholderText), 16));
     layout->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
+    m_texts = texts;
+    m_rowLayout = layout;
     texts->addWidget(m_name);
     if (const QString info = kitComponentInfo(m_component); !info.isEmpty())
         texts->addWidget(executionLabel(info, QStringLiteral("caption"), this));
@@ -71,17 +75,18 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
     texts->addWidget(m_shortage);
     const JsonList lots = executionMapList(m_component.value(u"lots"));
     if (lots.isEmpty()) {
-        texts->addWidget(executionLabel(QStringLiteral("Sem lote cadastrado"), QStringLiteral("caption"), this));
+        m_lot = executionLabel(QStringLiteral("Sem lote cadastrado"), QStringLiteral("caption"), this);
     } else {
         auto* picker
             = new ExecutionLotPicker(lots, form.supplies.componentLot(row, m_component), form.supplies.today(), this);
-        texts->addWidget(picker);
+        m_lot = picker;
         connect(picker, &ExecutionLotPicker::lotChosen, this, [this](std::optional<QString> lot) {
             m_form.supplies.setComponentLot(m_row, m_component, std::move(lot));
             emit edited();
         });
     }
     layout->addLayout(texts, 1);
+    texts->addWidget(m_lot);
     layout->addWidget(m_quantity, 0, Qt::AlignTop);
     connect(m_quantity, &ExecutionQuantityBox::typed, this, [this](const QString& text) {
         m_form.supplies.setComponentQuantity(m_row, m_component, executionQuantity(text));
@@ -100,6 +105,50 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
         emit edited();
     });
     refresh();
+}
+
+void ExecutionKitComponentRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The row's own size does not follow the application's window: a narrowing of that window reaches the
+    // row as a resize of the dialog holding it (fitted to that window) or of that window itself.
+    const QList<QPointer<QWidget>> holders
+        = { window(), const_cast<QWidget*>(AppBreakpoints::applicationWindow(this)) };
+    if (holders != m_watched) {
+        for (QWidget* old : std::as_const(m_watched))
+            if (old)
+                old->removeEventFilter(this);
+        m_watched = holders;
+        for (QWidget* holder : holders)
+            holder->installEventFilter(this);
+    }
+    placeLot();
+}
+
+bool ExecutionKitComponentRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched->isWidgetType()
+        && m_watched.contains(static_cast<QWidget*>(watched)))
+        placeLot();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExecutionKitComponentRow::placeLot()
+{
+    const bool beside = AppBreakpoints::screenWidth(this) >= 900;
+    if (beside == m_lotBeside)
+        return;
+    m_lotBeside = beside;
+    if (beside) {
+        m_texts->removeWidget(m_lot);
+        m_lot->setFixedWidth(340);
+        m_rowLayout->insertWidget(m_rowLayout->indexOf(m_quantity), m_lot, 0, Qt::AlignTop);
+    } else {
+        m_rowLayout->removeWidget(m_lot);
+        m_lot->setMinimumWidth(0);
+        m_lot->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_texts->addWidget(m_lot);
+    }
 }
 
 void ExecutionKitComponentRow::showQuantity()

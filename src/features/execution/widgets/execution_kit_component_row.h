@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 
 namespace oravela {
@@ -21,12 +24,20 @@ public:
 
     // After the kit's own quantity changed.
     void showQuantity();
+    // Whether the lot control stands right of the texts (windows 900 px wide and more) rather than under them.
+    bool lotBesideTexts() const { return m_lotBeside; }
+    QWidget* lotControl() const { return m_lot; }
 
 Q_SIGNALS:
     void edited();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
+    void placeLot();
 
     ExecutionForm& m_form;
     int m_row;
@@ -35,6 +46,11 @@ private:
     QLabel* m_difference;
     QLabel* m_shortage;
     ExecutionQuantityBox* m_quantity;
+    QWidget* m_lot = nullptr;
+    QBoxLayout* m_rowLayout = nullptr;
+    QBoxLayout* m_texts = nullptr;
+    QList<QPointer<QWidget>> m_watched;
+    bool m_lotBeside = false;
 };
 
 } // namespace oravela

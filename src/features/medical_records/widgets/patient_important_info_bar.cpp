@@ -1,11 +1,14 @@
 #include "features/medical_records/widgets/patient_important_info_bar.h"
 
 #include "core/async/while_alive.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/medical_records/models/important_info.h"
 #include "features/medical_records/widgets/important_info_edit_dialog.h"
 #include "features/medical_records/widgets/important_info_value_dialog.h"
@@ -86,21 +89,23 @@ QWidget* PatientImportantInfoBar::item(const QString& key, const QString& label,
     column->addWidget(caption);
     const QString value = importantInfoValue(m_patient, key);
     const ImportantInfoPreview preview = importantInfoPreview(value);
-    auto* text = new QLabel(preview.text, box);
+    auto* text = new QLabel(box);
     text->setObjectName(QStringLiteral("importantInfoValue_") + key);
-    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    column->addWidget(text);
     if (preview.truncated) {
-        QPushButton* more = makeTextButton(QStringLiteral("… ver tudo"), box);
-        more->setObjectName(QStringLiteral("importantInfoMore_") + key);
-        QFont underlined = more->font();
-        underlined.setUnderline(true);
-        more->setFont(underlined);
-        connect(more, &QPushButton::clicked, this,
+        // The link follows the cut characters on their line; the value itself stays plain text (escaped).
+        showOwnMarkup(text,
+            preview.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))
+                + QStringLiteral("<a href=\"more\" style=\"color: %1; text-decoration: underline;\">… ver tudo</a>")
+                      .arg(currentAccent().primary.name()));
+        text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(text, &QLabel::linkActivated, this,
             [this, label, value] { whileAlive(this, showImportantInfoValue(this, label, value), [] {}); });
-        column->addWidget(more, 0, Qt::AlignLeft);
+    } else {
+        text->setTextFormat(Qt::PlainText);
+        text->setText(preview.text);
     }
+    column->addWidget(text);
     row->addLayout(column, 1);
     return box;
 }

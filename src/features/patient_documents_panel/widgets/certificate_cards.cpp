@@ -2,10 +2,12 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -57,8 +59,18 @@ CertificateCards::CertificateCards(
         options.append({ QStringLiteral("birdid"), QStringLiteral("BirdID (ICP-Brasil)") });
     options.append({ QStringLiteral("vidaas"), QStringLiteral("VIDaaS (ICP-Brasil)") });
     for (const CertificateOption& option : options) {
-        auto* card = new QPushButton(option.label, this);
+        // The button draws the radio mark; its label is a child that wraps to two lines and then ends in "…".
+        auto* card = new QPushButton(this);
         card->setObjectName(QStringLiteral("certificateCard"));
+        card->setAccessibleName(option.label);
+        auto* inside = new QHBoxLayout(card);
+        inside->setContentsMargins(10 + 20 + 8, 10, 10, 10);
+        auto* label = new ElidedLabel(option.label, card);
+        label->setObjectName(QStringLiteral("certificateCardLabel"));
+        label->setMaxLines(2);
+        label->setHeightFollowsText(true);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inside->addWidget(label, 0, Qt::AlignVCenter);
         card->setProperty("kind", option.kind);
         card->setCheckable(true);
         card->setCursor(Qt::PointingHandCursor);
@@ -93,6 +105,12 @@ void CertificateCards::setSelected(const QString& kind)
         button->setIcon(on ? themedIcon(u"radio_button_checked", currentAccent().primary)
                            : themedIcon(u"radio_button_unchecked", appColors().inkMuted));
         card->setStyleSheet(cardStyle(on));
+        if (auto* label = card->findChild<ElidedLabel*>()) {
+            QFont font = label->font();
+            font.setWeight(on ? QFont::DemiBold : QFont::Normal);
+            label->setFont(font);
+            label->setColor(appColors().ink);
+        }
     }
 }
 

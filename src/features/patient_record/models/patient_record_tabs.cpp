@@ -38,11 +38,9 @@ int patientRecordTabIndex(const std::optional<QString>& key)
     return 0;
 }
 
-QString patientRecordTabLabel(const PatientRecordTab& tab, std::optional<qsizetype> count)
+std::optional<qsizetype> patientRecordTabCount(const PatientRecordTab& tab, std::optional<qsizetype> count)
 {
-    if (!tab.countKey || !count)
-        return tab.label;
-    return tab.label + QStringLiteral("  ") + QString::number(*count);
+    return tab.countKey ? count : std::nullopt;
 }
 
 } // namespace oravela

@@ -23,7 +23,7 @@ const QList<PatientRecordTab>& patientRecordTabs();
 // tab for none or an unknown key.
 int patientRecordTabIndex(const std::optional<QString>& key);
 
-// The label of a tab with its count, when the count is known.
-QString patientRecordTabLabel(const PatientRecordTab& tab, std::optional<qsizetype> count);
+// The count a tab shows after its label: only a count tab's, and only once known.
+std::optional<qsizetype> patientRecordTabCount(const PatientRecordTab& tab, std::optional<qsizetype> count);
 
 } // namespace oravela

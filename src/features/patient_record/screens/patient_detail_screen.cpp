@@ -331,7 +331,7 @@ void PatientDetailScreen::redrawTabLabels()
         std::optional<qsizetype> count;
         if (tab.countKey && counts.contains(*tab.countKey))
             count = counts.value(*tab.countKey);
-        m_tabs->tabBar()->setTabText(index, patientRecordTabLabel(tab, count));
+        m_tabs->setTabCount(index, patientRecordTabCount(tab, count));
     }
 }
 

@@ -139,7 +139,8 @@ QWidget* MemberInfoTab::buildPhotoRow(QWidget* parent)
     m_avatar->setFace({ .label = readText(m_section.member(), u"name"),
         .pictureUrl = memberHttpsAddress(m_section.draft().avatarPreviewUrl),
         .photoUrl = {},
-        .radius = 28 });
+        .radius = 28,
+        .person = true });
     layout->addWidget(m_avatar);
     m_photoSpinner = new BusySpinner(20, appColors().sage700, row);
     layout->addWidget(m_photoSpinner);

@@ -201,13 +201,18 @@ QList<DataColumn> stockColumns(const StockCells& cells)
             return QString();
         return isStockKit(row.value(u"_item").toObject()) ? QStringLiteral("folder") : QStringLiteral("inventory_2");
     });
-    return { name,
+    name.withLines(2);
+    QList<DataColumn> columns { name,
         stockTextColumn(cells, QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
         stockTextColumn(cells, QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
         quantity,
         stockTextColumn(cells, QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum", "_minimum_tip")
             .withWidth(100),
         status.withWidth(200), cost, sale, actions.withWidth(136) };
+    // Between the item and its actions every cell and title stands centred.
+    for (qsizetype i = 1; i + 1 < columns.size(); ++i)
+        columns[i].alignment = Qt::AlignCenter;
+    return columns;
 }
 
 // The background of a row by why it stands out (stockTableRows' "_tint").
