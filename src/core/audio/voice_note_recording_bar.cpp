@@ -6,36 +6,18 @@
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/color/color_dot_pixmap.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
 namespace oravela {
-
-namespace {
-
-// The recording mark: a plain filled dot.
-QPixmap filledDot(const QColor& color, int size, qreal ratio)
-{
-    QPixmap dot(QSize(size, size) * ratio);
-    dot.setDevicePixelRatio(ratio);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(0, 0, size, size));
-    return dot;
-}
-
-} // namespace
 
 QString voiceNoteClock(int seconds)
 {
@@ -61,7 +43,7 @@ VoiceNoteRecordingBar::VoiceNoteRecordingBar(Deliver deliver, QWidget* parent)
     layout->setSpacing(10);
     auto* dot = new QLabel(this);
     dot->setObjectName(QStringLiteral("voiceNoteRecordingDot"));
-    dot->setPixmap(filledDot(appColors().danger, 16, devicePixelRatioF()));
+    dot->setPixmap(colorDotPixmap(appColors().danger, 16, devicePixelRatioF()));
     dot->setFixedSize(16, 16);
     layout->addWidget(dot);
     layout->addWidget(m_spinner);

@@ -1,5 +1,6 @@
 #include "core/widgets/foundation/layout_items.h"
 
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QWidget>
 
@@ -13,6 +14,16 @@ void deleteLayoutItems(QLayout* layout)
         delete item->widget();
         delete item;
     }
+}
+
+QWidget* atLineStart(QWidget* widget)
+{
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(widget);
+    row->addStretch(1);
+    return line;
 }
 
 } // namespace oravela

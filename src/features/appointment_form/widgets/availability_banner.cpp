@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/color/color_dot_pixmap.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,20 +36,6 @@ QString availabilityBoxStyle(const QColor& color)
         .arg(color.red())
         .arg(color.green())
         .arg(color.blue());
-}
-
-// The room's colour as a 10 px dot in front of its name.
-QPixmap roomDot(const QColor& color, qreal ratio)
-{
-    QPixmap dot(QSize(10, 10) * ratio);
-    dot.setDevicePixelRatio(ratio);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(0, 0, 10, 10));
-    return dot;
 }
 
 } // namespace
@@ -129,7 +115,7 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool off
         auto* chip = makeOutlinedButton(room, actions);
         chip->setObjectName(QStringLiteral("availabilityRoomSwap"));
         if (m_roomColors.contains(room)) {
-            chip->setIcon(QIcon(roomDot(m_roomColors.value(room), devicePixelRatioF())));
+            chip->setIcon(QIcon(colorDotPixmap(m_roomColors.value(room), 10, devicePixelRatioF())));
             chip->setIconSize(QSize(10, 10));
         }
         connect(chip, &QPushButton::clicked, this, [this, room] { emit roomSwapRequested(room); });

@@ -7,6 +7,7 @@
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/color_dot_pixmap.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -43,20 +43,7 @@ QColor inboxStageColor(const QJsonObject& stage)
 }
 
 // A stage's 12-px dot in its colour, for the move menu.
-QIcon inboxStageDot(const QColor& color)
-{
-    constexpr int side = 12;
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap dot(QSize(side, side) * ratio);
-    dot.setDevicePixelRatio(ratio);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(0, 0, side, side));
-    return QIcon(dot);
-}
+QIcon inboxStageDot(const QColor& color) { return QIcon(colorDotPixmap(color, 12, qApp->devicePixelRatio())); }
 
 } // namespace
 

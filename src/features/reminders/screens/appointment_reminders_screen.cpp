@@ -26,6 +26,7 @@
 #include "features/reminders/reminder_coverage_dialog.h"
 #include "features/reminders/widgets/powered_by_switch.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
+#include "features/reminders/widgets/tinted_mark_banner.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -42,25 +43,12 @@ namespace {
 // The information mark and the text on a lightly tinted, bordered box.
 QWidget* infoBanner(QWidget* parent)
 {
-    const QColor primary = currentAccent().primary;
-    auto* banner = new QFrame(parent);
-    banner->setObjectName(QStringLiteral("reminderRulesInfo"));
-    banner->setStyleSheet(QStringLiteral("QFrame#reminderRulesInfo { background: rgba(%1, %2, %3, 0.06); border: 1px "
-                                         "solid rgba(%1, %2, %3, 0.3); border-radius: 8px; }")
-                              .arg(primary.red())
-                              .arg(primary.green())
-                              .arg(primary.blue()));
-    auto* row = new QHBoxLayout(banner);
-    row->setContentsMargins(12, 10, 12, 10);
-    auto* mark = new QLabel(banner);
-    mark->setObjectName(QStringLiteral("reminderRulesInfoMark"));
-    mark->setPixmap(iconPixmap(u"info_outline", primary, 18));
-    row->addWidget(mark, 0, Qt::AlignTop);
-    row->addWidget(makeWrappedLabel(QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
+    const TintedMarkBannerLook look { QStringLiteral("reminderRulesInfo"), QStringLiteral("reminderRulesInfoMark"),
+        QStringLiteral("info_outline"), currentAccent().primary };
+    QLabel* text = makeWrappedLabel(QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
                                                    "definir quais mensagens solicitam confirmação do paciente."),
-                       banner, "muted"),
-        1);
-    return banner;
+        parent, "muted");
+    return tintedMarkBanner(look, text, parent);
 }
 
 // The card's leading tile: the chat bubble, tinted with the primary colour for a rule that asks for confirmation.

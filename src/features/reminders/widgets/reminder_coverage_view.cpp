@@ -21,6 +21,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/reminders/models/reminder_coverage_rows.h"
 #include "features/reminders/widgets/manual_confirmation_dialog.h"
+#include "features/reminders/widgets/tinted_mark_banner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,26 +59,13 @@ void paintCoverageText(QLabel* label, const QColor& color)
 QWidget* automationOffBanner(QWidget* parent)
 {
     const QColor danger = appColors().danger;
-    auto* banner = new QFrame(parent);
-    banner->setObjectName(QStringLiteral("coverageOffBanner"));
-    banner->setStyleSheet(
-        QStringLiteral("QFrame#coverageOffBanner { background: rgba(%1, %2, %3, 0.08); border: 1px solid rgba(%1, %2, "
-                       "%3, 0.45); border-radius: 8px; }")
-            .arg(danger.red())
-            .arg(danger.green())
-            .arg(danger.blue()));
-    auto* row = new QHBoxLayout(banner);
-    row->setContentsMargins(12, 10, 12, 10);
-    auto* mark = new QLabel(banner);
-    mark->setObjectName(QStringLiteral("coverageOffMark"));
-    mark->setPixmap(iconPixmap(u"notifications_off", danger, 20));
-    row->addWidget(mark, 0, Qt::AlignTop);
+    const TintedMarkBannerLook look { QStringLiteral("coverageOffBanner"), QStringLiteral("coverageOffMark"),
+        QStringLiteral("notifications_off"), danger, 20, 0.08, 0.45 };
     auto* text = makeWrappedLabel(
         QStringLiteral("O envio automático está desligado. Enquanto ficar assim, nenhum paciente recebe lembrete."),
-        banner);
+        parent);
     paintCoverageText(text, danger);
-    row->addWidget(text, 1);
-    return banner;
+    return tintedMarkBanner(look, text, parent);
 }
 
 QDate clinicToday() { return readProvider(clinicClockProvider).today(); }

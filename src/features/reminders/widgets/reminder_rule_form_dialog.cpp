@@ -21,6 +21,7 @@
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -97,17 +98,6 @@ AppSwitch* ruleSwitch(bool on, const QString& key, QWidget* parent)
     toggle->setObjectName(key);
     toggle->setChecked(on);
     return toggle;
-}
-
-// Text buttons of the form keep their own width at the start of the line.
-QWidget* atStart(QWidget* button)
-{
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(button);
-    row->addStretch(1);
-    return line;
 }
 
 QString instanceLabel(const QJsonObject& instance)
@@ -222,7 +212,7 @@ void ReminderRuleFormDialog::buildBasics()
     m_advance->setObjectName(QStringLiteral("reminder-advance-settings"));
     m_advance->setIcon(themedIcon(u"event_repeat", currentAccent().primary));
     connect(m_advance, &QPushButton::clicked, this, &ReminderRuleFormDialog::openAdvance);
-    fields()->addFullWidthField(atStart(m_advance));
+    fields()->addFullWidthField(atLineStart(m_advance));
     buildProfessionals();
     m_recipient->setObjectName(QStringLiteral("reminder-recipient-mode"));
     m_recipient->setOptions({ { QStringLiteral("individual"), QStringLiteral("WhatsApp do paciente") },

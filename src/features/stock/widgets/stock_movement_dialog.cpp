@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -311,13 +312,7 @@ QWidget* StockMovementDialog::makeScanRow()
     scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
     scan->setIcon(themedIcon(u"barcode_scanner", appColors().sage700));
     connect(scan, &QPushButton::clicked, this, &StockMovementDialog::scanLot);
-    // The button keeps its own width at the row's start.
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(scan);
-    line->addStretch(1);
-    return row;
+    return atLineStart(scan);
 }
 
 AppSelectField* StockMovementDialog::makeLocationSelect()
