@@ -60,7 +60,10 @@ std::optional<CutText> cutButton(const QAbstractButton* button)
     const auto* tool = qobject_cast<const QToolButton*>(button);
     if (text.isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
         return std::nullopt;
-    const int needed = button->sizeHint().width();
+    // A button that shows its text whole without its padding says so by its minimum size hint.
+    const QSize least = button->minimumSizeHint();
+    const int needed
+        = least.isValid() ? std::min(least.width(), button->sizeHint().width()) : button->sizeHint().width();
     if (needed > button->width() + 1)
         return CutText { "button", text, button->width(), needed };
     return std::nullopt;

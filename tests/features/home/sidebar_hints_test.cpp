@@ -11,6 +11,7 @@
 #include "features/home/navigation_panel.h"
 #include "features/home/navigation_rail.h"
 
+#include "cut_texts.h"
 #include "screenshot.h"
 #include "widget_driver.h"
 
@@ -89,6 +90,7 @@ TEST_F(SidebarHintsTest, TheRailHintFitsTheRail)
     EXPECT_TRUE(rail->rect().contains(placed)) << placed.x() << " " << placed.width();
     const QFontMetrics metrics(button->font());
     EXPECT_GE(button->width(), metrics.horizontalAdvance(button->text()) + 2 + 16);
+    EXPECT_FALSE(cutsItsText(button)) << "its label and arrow show whole without the side padding";
     grabToPng(rail, "sidebar_rail_more_hint");
 }
 

@@ -13,6 +13,7 @@
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
@@ -354,6 +355,7 @@ TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServic
     const QList<QLabel*> texts = board->findChildren<QLabel*>(QStringLiteral("followUpText"));
     int dated = 0;
     for (const QLabel* text : texts) {
+        EXPECT_TRUE(rendersMarkup(text)) << "its markup is drawn, never shown as tags";
         QTextDocument shown;
         shown.setHtml(text->text());
         if (!shown.toPlainText().contains(u"  ·  gravação de "))

@@ -49,6 +49,9 @@ public:
         return { kPadding + contentWidth() + kPadding, 2 + std::max(kArrow, fontMetrics().height()) + 2 };
     }
 
+    // Without its side padding the label and arrow still show whole (the rail's width).
+    QSize minimumSizeHint() const override { return { contentWidth(), sizeHint().height() }; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {

@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -207,9 +208,10 @@ QWidget* PatientFollowUpsBoard::itemRow(const QJsonObject& followUp, QWidget* pa
     if (!suffix.isEmpty())
         html += QStringLiteral("<span style=\"white-space:pre; font-size:small; color:%1\">%2</span>")
                     .arg(appColors().inkMuted.name(), suffix.toHtmlEscaped());
-    auto* text = new QLabel(html, item);
+    auto* text = new QLabel(item);
     text->setObjectName(QStringLiteral("followUpText"));
-    text->setTextFormat(Qt::RichText);
+    // Marked as the program's own markup, or the style's plain-text guard shows the tags themselves.
+    showOwnMarkup(text, html);
     text->setWordWrap(true);
     row->addWidget(text, 1);
     if (m_canWrite) {
