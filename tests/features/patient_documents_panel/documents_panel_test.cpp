@@ -603,8 +603,9 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     answerUnsignedGeneration();
     QPushButton* generate = composer()->generateButton();
     const QString label = generate->text();
+    const QImage restingIcon = generate->icon().pixmap(18, 18).toImage();
     QTest::mouseClick(generate, Qt::LeftButton);
-    // On its way, the button keeps its label and turns an arc before it, as every save button does.
+    // On its way, the button keeps its label and its mark turns into an arc, as every save button does.
     ASSERT_TRUE(waitUntil([this] { return composer()->isSaving(); }));
     EXPECT_FALSE(generate->isEnabled());
     EXPECT_EQ(generate->text(), label);
@@ -612,7 +613,7 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     grabToPng(&window(), "documents_panel_generating_1366");
     ASSERT_TRUE(noticeShown("Erro ao salvar: Serviço fora do ar")) << notices().join(" | ").toStdString();
     ASSERT_TRUE(waitUntil([this] { return !composer()->isSaving(); }));
-    EXPECT_TRUE(generate->icon().isNull());
+    EXPECT_EQ(generate->icon().pixmap(18, 18).toImage(), restingIcon) << "its own mark comes back";
     EXPECT_EQ(bodyText(), "Café da manhã: frutas e aveia.");
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/5").empty());
 
