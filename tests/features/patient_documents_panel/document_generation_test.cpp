@@ -206,7 +206,8 @@ TEST_F(DocumentGenerationTest, SignedWithTheA1CertificateThenSentFromTheReadyDia
     grabToPng(preview, "document_preview_step_1366");
     {
         // A card too narrow for its label wraps it to a second line, then cuts it with "…", never more.
-        CertificateCards narrow(QStringLiteral("a1"), false, [](const QString&) {}, nullptr);
+        CertificateCards narrow(
+            QStringLiteral("a1"), false, [](const QString&) {}, nullptr);
         narrow.resize(150, 400);
         narrow.show();
         settleLayouts();
