@@ -13,7 +13,6 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -188,7 +187,7 @@ TEST_F(VariableMenuTest, ExamplesUseTheRowsWidthBeforeTheyAreCut)
     values.insert(QStringLiteral("endereco_completo"), endless);
     values.insert(QStringLiteral("email_paciente"), fitting);
     auto* host = show(new QWidget);
-    auto* field = new QLineEdit(host);
+    auto* field = new QPlainTextEdit(host);
     auto* button = new TextVariableButton(field, values, QStringLiteral("Inserir Variável"), host);
     button->move(20, 60);
     button->show();
