@@ -13,7 +13,6 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>

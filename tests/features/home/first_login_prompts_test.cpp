@@ -78,6 +78,13 @@ protected:
         }
     }
 
+    // The service's hour decides whether a shift boundary is near: it is held at one, whatever the machine's hour.
+    void holdServiceAt(const QDateTime& instant)
+    {
+        wallClock().setNow(instant);
+        m_dev.clock().setSource([this] { return wallClock().now(); });
+    }
+
     ManualClock clock;
 
 private:
@@ -133,6 +140,8 @@ TEST_F(FirstLoginPromptsTest, TheClinicIsChosenBeforeTheHomePageAndTheNewsWaitFo
 
 TEST_F(FirstLoginPromptsTest, ThePromptsOfAFirstLoginComeOneAtATime)
 {
+    // A Wednesday, 08:00 at the clinic: the start of the member's morning shift.
+    holdServiceAt(QDateTime(QDate(2026, 12, 16), QTime(11, 0), Qt::UTC));
     OravelaApp app;
     signIn(app, "ponto@oravela.dev");
     QStringList seen;
