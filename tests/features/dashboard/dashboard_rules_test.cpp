@@ -322,7 +322,8 @@ TEST(DashboardAlertTypes, EachTypeWearsItsOwnMark)
         EXPECT_EQ(DashboardAlertCatalog::iconNameFor(QString::fromLatin1(type)), QString::fromLatin1(mark)) << type;
     // The settings' plans heading wears the same boat as the plans' alerts.
     for (const DashboardAlertCatalog::Category& category : DashboardAlertCatalog::settingsCategories()) {
-        if (category.label == u"Planos")
+        if (category.label == u"Planos") {
             EXPECT_EQ(category.iconName, u"sailing");
+        }
     }
 }

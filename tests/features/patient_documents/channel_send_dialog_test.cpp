@@ -214,8 +214,9 @@ TEST_F(ChannelSendDialogTest, APatientWithoutContactsGetsTheHintAndTypesAnAddres
     retypeArea(dialog->messageField(), QStringLiteral("   "));
     EXPECT_FALSE(dialog->sendButton()->icon().isNull());
     for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("Voltar"))
+        if (button->text() == QStringLiteral("Voltar")) {
             EXPECT_FALSE(button->icon().isNull()) << "Voltar leads back with an arrow";
+        }
     }
     ASSERT_TRUE(click(dialog, QStringLiteral("Voltar")));
     EXPECT_TRUE(dialog->channel().isEmpty());

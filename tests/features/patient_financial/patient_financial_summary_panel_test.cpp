@@ -151,8 +151,9 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
         EXPECT_EQ(figure(panel, f.label), f.value);
     }
     for (KpiCard* card : panel->findChildren<KpiCard*>()) {
-        if (card->label() == u"Crédito disponível")
+        if (card->label() == u"Crédito disponível") {
             EXPECT_EQ(card->shownIconName(), u"savings") << "the credit wears the piggy bank";
+        }
     }
     EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
     EXPECT_EQ(tabLabels(panel),

@@ -172,8 +172,9 @@ TEST_F(RemindersTest, TheRulesPageDescribesEachDemoRule)
     EXPECT_GE(plainTiles, 1);
     EXPECT_EQ(screen->findChildren<QLabel*>(QStringLiteral("reminderRuleClock")).size(), 4);
     for (QLabel* label : screen->findChildren<QLabel*>()) {
-        if (label->text() == QStringLiteral("Lembrete simples (não solicita confirmação)"))
+        if (label->text() == QStringLiteral("Lembrete simples (não solicita confirmação)")) {
             EXPECT_TRUE(label->font().italic());
+        }
     }
     grabToPng(&window(), QStringLiteral("reminder_rules_1366"));
 }
