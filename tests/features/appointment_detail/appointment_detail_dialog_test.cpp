@@ -314,7 +314,10 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
     grabToPng(dialog, "appointment_detail_dark_1366");
     readProvider(themeModeProvider).set(ThemeMode::light);
     // The warning may be narrower than its text (the header's line is the limit): it then keeps one line, cut
-    // with "…", the whole text in its tooltip.
+    // with "…", the whole text in its tooltip. The history's answer drew the header again: the warning is
+    // looked up anew.
+    noShows = findNamed<ElidedLabel>(dialog, "appointmentDetailNoShows");
+    ASSERT_TRUE(noShows);
     EXPECT_LT(noShows->minimumSizeHint().width(), noShows->sizeHint().width());
     noShows->resize(90, noShows->height());
     EXPECT_EQ(noShows->toolTip(), u"Faltou 2 vezes em 6 meses");
