@@ -6,7 +6,7 @@ class QVariantAnimation;
 
 namespace oravela {
 
-// A pill's first appearance: it slides up from 40 px below and fades in, easing out over 220 ms.
+// A new pill rises into place as it fades in, so the eye catches where the minimised window went.
 class PillEntranceEffect : public QGraphicsEffect
 {
     Q_OBJECT

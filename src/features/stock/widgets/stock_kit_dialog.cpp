@@ -192,7 +192,7 @@ void StockKitDialog::redraw()
         }
     }
     dialogTitle()->setText(m_item.value(u"name").toString());
-    dialogTitle()->setNamedIcon(QStringLiteral("folder_special"), appColors().sage700);
+    dialogTitle()->setNamedIcon(QStringLiteral("folder_star"), appColors().sage700);
     m_header->addWidget(buildHeader());
     if (m_item.value(u"pending_deletion").isObject())
         m_header->addWidget(new StockPendingDeletionBanner(
