@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -10,9 +11,8 @@ namespace oravela {
 
 QLabel* chargeText(const QString& text, int pixelSize, ChargeTextLook look, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    // The page's layouts ask a card's texts for their heights many times while it opens: a measuring label.
+    auto* label = new MeasuredWrapLabel(text, parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     if (look == ChargeTextLook::semiBold)
