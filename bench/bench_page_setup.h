@@ -24,6 +24,7 @@
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -45,9 +46,10 @@ inline qint64 benchUntilPainted(QWidget* watched, const QElapsedTimer& clock)
 class BenchReadyPaintWatch final : public QObject
 {
 public:
-    BenchReadyPaintWatch(QWidget* page, const std::function<QWidget*(QWidget* page)>& ready)
+    BenchReadyPaintWatch(QWidget* page, const std::function<QWidget*(QWidget* page)>& ready, const QElapsedTimer& clock)
         : m_page(page)
         , m_ready(ready)
+        , m_clock(clock)
     {
         qApp->installEventFilter(this);
     }
@@ -55,12 +57,18 @@ public:
     Q_DISABLE_COPY_MOVE(BenchReadyPaintWatch)
 
     bool painted() const { return m_painted; }
+    // Nanoseconds on the clock when that frame was out: at the first event after its paints, which work left
+    // for after the frame (a list's further rows) follows in the same turn of the loop.
+    std::optional<qint64> frameOut() const { return m_frameOut; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_painted)
+        if (m_painted) {
+            if (!m_frameOut && event->type() != QEvent::Paint)
+                m_frameOut = m_clock.nsecsElapsed();
             return QObject::eventFilter(watched, event);
+        }
         // A frame starts with the window asked to update (or exposed, the first time).
         if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose)
             m_target = m_ready(m_page);
@@ -74,8 +82,10 @@ protected:
 private:
     QWidget* m_page;
     const std::function<QWidget*(QWidget* page)>& m_ready;
+    const QElapsedTimer& m_clock;
     QPointer<QWidget> m_target;
     bool m_painted = false;
+    std::optional<qint64> m_frameOut;
 };
 
 // Nanoseconds from building a page in a shown window of `size` to the first paint of the widget `ready`
@@ -90,7 +100,7 @@ inline qint64 benchPageFirstFullFrame(
     QElapsedTimer clock;
     clock.start();
     QWidget* page = build(&window);
-    const BenchReadyPaintWatch watch(page, ready);
+    const BenchReadyPaintWatch watch(page, ready, clock);
     layout->addWidget(page);
     window.show();
     bool asked = false;
@@ -104,7 +114,7 @@ inline qint64 benchPageFirstFullFrame(
         }
         turns.next();
     }
-    return clock.nsecsElapsed();
+    return watch.frameOut().value_or(clock.nsecsElapsed());
 }
 
 // A signed-in scope over a loopback service on its own thread, for pages timed to their first frame.

@@ -1,6 +1,6 @@
 // The chargebacks page with 5,000 chargebacks in one answer, from building the page to the first painted frame
-// of its cards (the first 50, the one page it shows; its load answered by a loopback service), against opening
-// the patients page in the same run.
+// of its cards (those of the 50 it shows that the first frame holds; its load answered by a loopback service), against
+// opening the patients page in the same run.
 
 #include "features/payment_account/models/chargeback_rules.h"
 #include "features/payment_account/screens/chargebacks_screen.h"
@@ -36,8 +36,10 @@ qint64 chargebacksBenchFirstFullFrame()
     return benchPageFirstFullFrame(
         QSize(1366, 768), [](QWidget* window) { return new ChargebacksScreen(window); },
         [](QWidget* page) -> QWidget* {
-            QWidget* rows = static_cast<ChargebacksScreen*>(page)->rows();
-            return rows->layout()->count() < chargebacksShownAtMost ? nullptr : rows;
+            const auto* screen = static_cast<ChargebacksScreen*>(page);
+            QWidget* rows = screen->rows();
+            const int inFirstFrame = std::min(chargebacksShownAtMost, screen->cardsInFirstFrame());
+            return rows->layout()->count() < inFirstFrame ? nullptr : rows;
         });
 }
 

@@ -177,6 +177,9 @@ TEST_F(ChargebacksTest, AnAnswerOfMoreThanOnePageShowsTheFirstFifty)
             { "patient_name", QStringLiteral("Paciente %1").arg(n) }, { "value_cents", 100 * n } });
     service().replace("GET", "/v1/financial/chargebacks", FakeAnswer::json(QJsonObject { { "items", items } }));
     ChargebacksScreen* screen = openPage();
+    // The cards past the first frame's follow it.
+    EXPECT_TRUE(waitUntil([screen] { return column(screen, "chargebackPatient").size() >= 50; }));
+    settleLayouts();
     const QStringList names = column(screen, "chargebackPatient");
     ASSERT_EQ(names.size(), 50);
     EXPECT_EQ(names.first(), u"Paciente 1");

@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/payment_account/models/chargeback_rules.h"
@@ -14,6 +15,7 @@
 #include "features/payment_account/widgets/patient_payments_setup_state.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -130,11 +132,36 @@ void ChargebacksScreen::showRows()
         delete item->widget();
         delete item;
     }
-    for (const QJsonObject& chargeback : m_items.first(std::min<qsizetype>(m_items.size(), chargebacksShownAtMost))) {
-        QWidget* row = makeChargebackRow(
-            chargeback, [this, chargeback] { dispute(chargeback); }, m_rows);
-        rows->addWidget(row);
-        row->show();
+    ++m_rowsRound;
+    const qsizetype shown = std::min<qsizetype>(m_items.size(), chargebacksShownAtMost);
+    // The cards a first frame can show now, the rest once it is out: fifty cards of wrapped texts made at once
+    // held that frame back for tens of milliseconds.
+    const qsizetype first = std::min<qsizetype>(shown, cardsInFirstFrame());
+    addRows(0, first);
+    if (first < shown) {
+        afterNextFrame(this, [this, round = m_rowsRound, first, shown] {
+            if (round == m_rowsRound)
+                addRows(first, shown);
+        });
+    }
+}
+
+int ChargebacksScreen::cardsInFirstFrame() const
+{
+    // The least a card stands tall with the gap under it: one line of each text.
+    constexpr int leastCardHeight = 56;
+    const QScreen* shownOn = screen();
+    const int height = shownOn ? shownOn->availableGeometry().height() : 1080;
+    return height / leastCardHeight + 1;
+}
+
+void ChargebacksScreen::addRows(qsizetype from, qsizetype to)
+{
+    for (qsizetype index = from; index < to; ++index) {
+        const QJsonObject chargeback = m_items.at(index);
+        // Shown by the layout, all at once on the next turn where the list is on screen.
+        m_rows->layout()->addWidget(makeChargebackRow(
+            chargeback, [this, chargeback] { dispute(chargeback); }, m_rows));
     }
 }
 

@@ -28,6 +28,8 @@ public:
     // The cards of the chargebacks shown, one per row, in the service's order.
     QWidget* rows() const { return m_rows; }
     PageScaffold* scaffold() const { return m_scaffold; }
+    // How many cards are made before the first frame after an answer; the rest follow it.
+    int cardsInFirstFrame() const;
 
 Q_SIGNALS:
     void navigationRequested(const QString& location);
@@ -40,12 +42,15 @@ private:
     void loaded(std::exception_ptr error);
     void redraw();
     void showRows();
+    void addRows(qsizetype from, qsizetype to);
     void dispute(const QJsonObject& chargeback);
 
     LoadState<JsonList> m_loads;
     JsonList m_items;
     bool m_accountMissing = false;
     bool m_failed = false;
+    // Counts the refills, so cards left for after a frame are not added to a newer list.
+    int m_rowsRound = 0;
     PageScaffold* m_scaffold;
     QWidget* m_content = nullptr;
     QWidget* m_rows = nullptr;
