@@ -356,7 +356,10 @@ void registerAppointmentRoutes(DevContext& context)
     });
     // The record with who booked it and, apart, the photos of its execution.
     context.onAuthed("GET", "/v1/appointments/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto appointment = store.find("appointments", idParam(r));
+        // A patient's history lists the past visits kept with the record too: each one opens from it.
+        auto appointment = store.find("appointments", idParam(r));
+        if (!appointment)
+            appointment = store.find("patient_appointments", idParam(r));
         if (!appointment)
             return DevContext::notFound();
         QJsonObject full = withPatient(store, *appointment);

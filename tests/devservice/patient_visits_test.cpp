@@ -61,3 +61,16 @@ TEST_F(DemoClinicTest, AnAppointmentJustDoneIsThePatientsLastAndInItsHistory)
     EXPECT_EQ(waitForTask(api().patients().getPatient("4")).value("last_appointment_at").toString().toStdString(),
         now.toStdString());
 }
+
+TEST_F(DemoClinicTest, EveryAppointmentOfAPatientsHistoryOpensByItsId)
+{
+    // 1 holds both the agenda's appointments and the visits kept with the record.
+    const JsonList history = waitForTask(api().patientRecords().getPatientAppointments("1"));
+    ASSERT_FALSE(history.isEmpty());
+    for (const QJsonObject& listed : history) {
+        const QString id = QString::number(listed.value("id").toInteger());
+        SCOPED_TRACE(id.toStdString());
+        const QJsonObject opened = waitForTask(api().appointments().getAppointment(id));
+        EXPECT_EQ(opened.value("appointment").toObject().value("id").toInteger(), listed.value("id").toInteger());
+    }
+}
