@@ -15,7 +15,7 @@ std::optional<QPoint> cardPartPoint(
     const QRect item = view.visualRect(index);
     // The middle of the card's head (its whole card, or its part above the links), then the middle of the
     // line under the head of a card that has one.
-    const int top = item.top() + (row > 0 ? RecordCardDelegate::gap : 0);
+    const int top = item.top() + (row > 0 && !cards.content().joinedRows ? RecordCardDelegate::gap : 0);
     const int head = top + RecordCardDelegate::cardHeight / 2;
     const int footer = top + RecordCardDelegate::cardHeight - 8 + RecordCardDelegate::footerHeight / 2;
     int found = 0;

@@ -121,13 +121,21 @@ TEST_F(ConversationViewTest, AnEmptyFieldIsTallEnoughForItsWholePlaceholder)
     };
     for (const int width : { 1000, 320, 220 }) {
         resizeWindow(width);
-        QCoreApplication::processEvents();
+        // The field's new height is laid out on the next pass, after the one that gave it its width.
+        for (int pass = 0; pass < 2; ++pass)
+            QCoreApplication::processEvents();
         EXPECT_GE(editor->viewport()->height(), placeholderHeight()) << width << " px wide";
     }
     const int narrowHeight = editor->height();
     editor->setPlainText(QStringLiteral("oi"));
     QCoreApplication::processEvents();
     EXPECT_LT(editor->height(), narrowHeight) << "one short line typed";
+    // A placeholder that fits on one line keeps the field at one line, as tall as a short text.
+    const int oneLine = editor->height();
+    resizeWindow(1000);
+    editor->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->height(), oneLine);
 }
 
 TEST_F(ConversationViewTest, AnAnswerCountsOnlyForTheOpeningItWasAskedUnder)

@@ -41,9 +41,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -544,6 +547,57 @@ TEST_F(MedicalRecordScreenTest, SidePanelsCollapseTheSidebarWhileOpen)
     ASSERT_EQ(focus.size(), 1);
     EXPECT_EQ(focus.at(0).at(0).toJsonObject().value("title"), "Retorno");
     EXPECT_EQ(screen->citationLabel(QStringLiteral("EVOLUCAO"), QStringLiteral("404")), std::nullopt);
+}
+
+// The open panel stands over the page's right edge and the page narrows beside it: a button at the tab's right end
+// stays in sight and answers a click, and takes its place back once the panel closes.
+TEST_F(MedicalRecordScreenTest, AnOpenSidePanelLeavesThePagesControlsInSight)
+{
+    int sends = 0;
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::history] = [&sends](const MedicalRecordPanelContext&, QWidget* parent) {
+        auto* page = new QWidget(parent);
+        auto* row = new QHBoxLayout(page);
+        row->addWidget(new QLineEdit(page), 1);
+        auto* send = new QPushButton(QStringLiteral("Enviar fotos"), page);
+        QObject::connect(send, &QPushButton::clicked, [&sends] { ++sends; });
+        row->addWidget(send);
+        return page;
+    };
+    recordSlots.sidePanels[MedicalRecordSidePanel::staffNotes] = [](const MedicalRecordPanelContext&, QWidget* parent) {
+        return new QLabel(QStringLiteral("Notas da equipe"), parent);
+    };
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        open({}, recordSlots);
+        auto* notes = screen->findChild<QAbstractButton*>(QStringLiteral("side-handle-notas"));
+        ASSERT_NE(notes, nullptr);
+        auto* send = qobject_cast<QPushButton*>(button(screen, "Enviar fotos"));
+        ASSERT_NE(send, nullptr);
+        const auto onScreen
+            = [this](const QWidget* widget) { return QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size()); };
+        const int closedRight = onScreen(send).right();
+        notes->click();
+        settleLayouts();
+        QCoreApplication::processEvents();
+        auto* panel = screen->findChild<QWidget*>(QStringLiteral("recordSidePanel"));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(shows(screen, QStringLiteral("Notas da equipe")));
+        EXPECT_FALSE(onScreen(send).intersects(onScreen(panel))) << size.width();
+        EXPECT_FALSE(onScreen(notes).intersects(onScreen(panel))) << size.width();
+        EXPECT_LT(onScreen(send).right(), onScreen(panel).left()) << size.width();
+        EXPECT_EQ(screen->childAt(onScreen(send).center()), send) << "nothing lies over it at " << size.width();
+        for (int pass = 0; pass < 10; ++pass)
+            tests::detail::processEventsOrSleep();
+        grabToPng(&window(), QStringLiteral("medical_record_notes_panel_%1").arg(size.width()));
+        QTest::mouseClick(send, Qt::LeftButton);
+        EXPECT_EQ(sends, 1);
+        sends = 0;
+        notes->click();
+        settleLayouts();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(onScreen(send).right(), closedRight) << "the page takes its width back at " << size.width();
+    }
 }
 
 TEST_F(MedicalRecordScreenTest, FinalStretchPopsOncePerDayUnlessAPlanEndsThisWeek)

@@ -3,6 +3,7 @@
 // delete several, and what a user without the write right sees.
 
 #include "core/json/json_read.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
@@ -344,8 +345,8 @@ TEST_F(ProceduresCatalogueTest, ACheckBoxTicksItsRowAndAClickElsewhereOnlyOpensI
     EXPECT_TRUE(all->isVisible());
 }
 
-// Two lines a procedure: the name with its categories and the price at the right, then the status at the left and
-// the buttons at the right.
+// Two-line rows of one card: the tick, the colour dot, the name with its categories and the price field at the
+// right, then the status at the left and the buttons at the right.
 TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTickAndStatus)
 {
     ProceduresSettingsTab* tab = openTab();
@@ -365,17 +366,29 @@ TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTic
     QJsonObject hidden = skin;
     hidden.insert(QStringLiteral("prices_hidden"), true);
     EXPECT_EQ(content.trailingText(hidden), u"****");
+    EXPECT_EQ(content.trailingFieldWidth(hidden), 0) << "a hidden price is no field";
     const auto pill = cardPartPoint(*cards, row, RecordCardDelegate::Part::pill);
-    const auto firstButton = cardPartPoint(*cards, row, RecordCardDelegate::Part::button);
+    const auto tick = cardPartPoint(*cards, row, RecordCardDelegate::Part::button);
+    const auto lastButton = cardPartPoint(*cards, row, RecordCardDelegate::Part::button, 1);
     const auto name = cardPartPoint(*cards, row, RecordCardDelegate::Part::card);
-    ASSERT_TRUE(pill && firstButton && name);
+    const auto price = cardPartPoint(*cards, row, RecordCardDelegate::Part::trailing);
+    ASSERT_TRUE(pill && tick && lastButton && name && price);
     EXPECT_GT(pill->y(), name->y()) << "the status is under the name";
-    EXPECT_EQ(pill->y(), firstButton->y()) << "on the buttons' line";
+    EXPECT_EQ(pill->y(), lastButton->y()) << "on the buttons' line";
     EXPECT_LT(pill->x(), cards->width() / 2) << "at its left";
+    EXPECT_LT(tick->x(), 48) << "the tick opens the first line";
+    EXPECT_EQ(tick->y(), name->y());
+    EXPECT_GT(price->x(), cards->width() - 140) << "the price at the right end";
+    // One card: the next row starts where this one ends, with no page showing between them.
+    const QRect first = cards->view()->visualRect(cards->view()->model()->index(0, 0));
+    const QRect second = cards->view()->visualRect(cards->view()->model()->index(1, 0));
+    EXPECT_EQ(second.top(), first.bottom() + 1);
+    const QImage rows = cards->view()->viewport()->grab().toImage();
+    EXPECT_EQ(rows.pixelColor(first.center().x(), second.top() + 3).rgb(), appColors().surface.rgb());
 
-    // From the right: delete, duplicate, edit, view, then the tick.
+    // The tick at the start, then from the right: delete, duplicate, edit, view.
     answers().answerNext(procedureFormDialogKey, false);
-    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button, 4));
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button, 0));
     EXPECT_EQ(tab->selectedIds(), QSet<QString> { QStringLiteral("112") });
     EXPECT_TRUE(answers().hasPending(procedureFormDialogKey)) << "the tick opens nothing";
     ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::card));
@@ -385,9 +398,23 @@ TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTic
     ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/settings/procedures/112").empty(); }));
     EXPECT_EQ(sent("PUT", "/v1/settings/procedures/112").front().json().toObject().value(u"active"), true);
     ASSERT_TRUE(waitUntil([&] { return cards->model()->record(row).value(u"active").toBool(); }));
-    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button, 1));
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button, 2));
     EXPECT_TRUE(waitUntil([&] { return !sent("POST", "/v1/settings/procedures/112/duplicate").empty(); }))
         << "the second button from the right duplicates";
+
+    // The price is edited in its field, as in the table.
+    const std::size_t puts = sent("PUT", "/v1/settings/procedures/112").size();
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::trailing));
+    auto* editor = findNamed<QLineEdit>(tab, "procedurePriceEditor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_LE(editor->width(), 112);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    type(editor, QStringLiteral("25000"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/procedures/112").size() == puts + 1; }));
+    EXPECT_EQ(sent("PUT", "/v1/settings/procedures/112").back().json().toObject().value(u"total_price_cents"), 25000);
 
     resizeWindow(1024, 700);
     ASSERT_TRUE(waitUntil([&] { return table(tab)->isVisible(); }));

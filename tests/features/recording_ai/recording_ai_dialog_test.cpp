@@ -1,9 +1,11 @@
 #include "core/routing/app_router.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/recording_controller.h"
 #include "features/recording_ai/models/recording_ai_rules.h"
@@ -161,23 +163,88 @@ TEST_F(RecordingAiDialogTest, AFailedMessageGoesBackIntoTheField)
     const int before = int(shown->state().turns.size());
     service().replace("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat",
         FakeAnswer::json(QJsonObject { { "message", "A IA está fora do ar." } }, 422));
-    auto* input = findNamed<QLineEdit>(shown, "recordingChatInput");
+    auto* input = findNamed<QPlainTextEdit>(shown, "recordingChatInput");
+    ASSERT_NE(input, nullptr);
     type(input, "Monte a evolução");
     QTest::keyClick(input, Qt::Key_Return);
     const bool ended = waitUntil([&] { return !shown->state().busy.sending; });
     ASSERT_TRUE(ended);
     EXPECT_EQ(noticesSaying("A IA está fora do ar."), 1) << notices().join(" | ").toStdString();
     EXPECT_EQ(shown->state().turns.size(), before);
-    EXPECT_EQ(input->text(), "Monte a evolução");
-    // Blank text sends nothing, from the keyboard or from the filled send button.
-    input->clear();
-    QTest::keyClick(input, Qt::Key_Return);
-    auto* send = findNamed<QPushButton>(shown, "recordingChatSend");
+    EXPECT_EQ(input->toPlainText(), "Monte a evolução");
+    auto* composer = findNamed<QWidget>(shown, "recordingChatComposer");
+    ASSERT_NE(composer, nullptr);
+    QAbstractButton* send = nullptr;
+    for (auto* candidate : composer->findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && candidate->toolTip() == u"Enviar")
+            send = candidate;
+    }
     ASSERT_NE(send, nullptr);
-    EXPECT_EQ(send->property("variant").toString(), "filled");
-    EXPECT_EQ(send->toolTip(), "Enviar");
-    send->click();
+    // Filled: the accent shows inside its edge, around the white mark.
+    const QImage face = send->grab().toImage();
+    EXPECT_EQ(face.pixelColor(face.width() / 2, 5).rgb(), currentAccent().primary.rgb());
+    // Blank text sends nothing, from the keyboard or from the send button.
+    input->clear();
+    type(input, "   ");
+    QTest::keyClick(input, Qt::Key_Return);
+    QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat").size(), 1u);
+}
+
+// The question grows with its lines up to four, then scrolls; on the small window the whole field stays above
+// the dialog's footer, and Enter sends every line.
+TEST_F(RecordingAiDialogTest, TheQuestionGrowsToFourLinesAndStaysWhole)
+{
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        RecordingAiDialog* shown = open(QStringLiteral("5906"));
+        ASSERT_TRUE(waitUntil([&] { return !shown->state().turns.isEmpty() && !shown->state().loadingPrompts; }));
+        shown->setTab(RecordingTab::conversation);
+        auto* input = findNamed<QPlainTextEdit>(shown, "recordingChatInput");
+        ASSERT_NE(input, nullptr);
+        for (int pass = 0; pass < 3; ++pass)
+            detail::processEventsOrSleep();
+        settleLayouts();
+        // Its hint takes one line.
+        const int oneLine = input->height();
+        const int line = input->fontMetrics().lineSpacing();
+        std::vector<int> heights;
+        QStringList lines;
+        for (int n = 1; n <= 6; ++n) {
+            if (n > 1)
+                QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+            lines << QStringLiteral("Item %1").arg(n);
+            type(input, lines.last());
+            settleLayouts();
+            heights.push_back(input->height());
+        }
+        EXPECT_EQ(heights[0], oneLine);
+        EXPECT_EQ(heights[1], oneLine + line);
+        EXPECT_EQ(heights[3], oneLine + 3 * line);
+        EXPECT_EQ(heights[5], heights[3]) << "four lines at most";
+        const QWidget* later = button(shown, "Salvar para depois");
+        ASSERT_NE(later, nullptr);
+        const QRect field(input->mapTo(shown, QPoint(0, 0)), input->size());
+        EXPECT_TRUE(shown->rect().contains(field)) << size.width();
+        EXPECT_LT(field.bottom(), later->mapTo(shown, QPoint(0, 0)).y()) << size.width();
+        EXPECT_EQ(input->visibleRegion().boundingRect(), input->rect()) << size.width();
+        grabToPng(shown, QStringLiteral("recording_ai_question_%1").arg(size.width()));
+
+        const std::size_t sent
+            = service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat").size();
+        QTest::keyClick(input, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !shown->state().busy.sending; }));
+        const auto asked = service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat");
+        ASSERT_EQ(asked.size(), sent + 1);
+        EXPECT_EQ(asked.back().json()["message"].toString(), lines.join(u'\n'));
+        EXPECT_TRUE(input->toPlainText().isEmpty());
+        for (int pass = 0; pass < 3; ++pass)
+            detail::processEventsOrSleep();
+        settleLayouts();
+        EXPECT_EQ(input->height(), oneLine);
+        shown->forceReject();
+        ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
+    }
 }
 
 // The refine request is emptied once the summary is refined, so it takes no typing until the answer; a refused

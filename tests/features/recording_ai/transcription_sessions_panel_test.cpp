@@ -459,4 +459,36 @@ TEST_F(TranscriptionSessionsPanelTest, TheLinkedSessionOpensOnceAndItsTextGoesTo
     EXPECT_NE(panel, nullptr);
 }
 
+// A title that wraps gets every line's height, on the wide and the small window, and its lines stay above the
+// badges under it.
+TEST_F(TranscriptionSessionsPanelTest, AWrappedTitleShowsAllItsLines)
+{
+    const QString title = QStringLiteral("Consulta em andamento em outro computador da recepção, retorno de avaliação "
+                                         "da dor lombar com exames trazidos pela paciente");
+    devService().store().update("transcription_sessions", "5901", QJsonObject { { "title", title } });
+    PatientTranscriptionSessionsPanel* panel = open();
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        for (int pass = 0; pass < 3; ++pass)
+            detail::processEventsOrSleep();
+        TranscriptionSessionCard* shown = card(panel, "5901");
+        ASSERT_NE(shown, nullptr);
+        auto* label = findNamed<QLabel>(shown, "sessionTitle");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), title);
+        const int lineHeight = label->fontMetrics().lineSpacing();
+        EXPECT_GE(label->heightForWidth(label->width()), 2 * lineHeight) << "the title wraps at " << size.width();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << size.width();
+        const AppBadge* status = nullptr;
+        for (const AppBadge* badge : shown->findChildren<AppBadge*>())
+            if (badge->label() == u"Gravando")
+                status = badge;
+        ASSERT_NE(status, nullptr);
+        EXPECT_LE(label->mapTo(shown, QPoint(0, label->height())).y(), status->mapTo(shown, QPoint(0, 0)).y())
+            << size.width();
+        grabToPng(shown, QStringLiteral("recordings_card_wrapped_title_%1").arg(size.width()));
+    }
+}
+
 } // namespace oravela::tests

@@ -234,13 +234,16 @@ int ConversationComposer::placeholderLines() const
         return 1;
     const QFontMetrics metrics = m_editor->fontMetrics();
     const QRect needed = metrics.boundingRect(QRect(0, 0, room, 10'000), Qt::AlignTop | Qt::TextWordWrap, placeholder);
-    return (needed.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing();
+    // Rounded to the nearest line: each laid-out line's height rounds up a pixel past the line spacing.
+    return std::max(1, (needed.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
 }
 
 bool ConversationComposer::eventFilter(QObject* watched, QEvent* event)
 {
+    // After the field has laid out its viewport: a height set inside that layout would be overwritten by it.
     if (watched == m_editor->viewport() && event->type() == QEvent::Resize && m_editor->document()->isEmpty())
-        fitEditor();
+        QMetaObject::invokeMethod(
+            this, [this] { fitEditor(); }, Qt::QueuedConnection);
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The keypad's Enter is Key_Enter and goes on to the field; so do repeats and Shift+Enter.

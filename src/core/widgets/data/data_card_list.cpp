@@ -66,6 +66,8 @@ void DataCardList::connectDelegate()
         [this](const QModelIndex& index) { Q_EMIT cardActivated(recordOf(index)); });
     connect(m_delegate, &RecordCardDelegate::pillClicked, this,
         [this](const QModelIndex& index) { Q_EMIT pillClicked(recordOf(index)); });
+    connect(m_delegate, &RecordCardDelegate::trailingClicked, this,
+        [this](const QModelIndex& index, const QRect& field) { Q_EMIT trailingClicked(recordOf(index), field); });
     connect(
         m_delegate, &RecordCardDelegate::actionTriggered, this, [this](const QModelIndex& index, const QString& key) {
             const QJsonObject record = recordOf(index);

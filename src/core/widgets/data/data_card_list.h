@@ -45,6 +45,9 @@ Q_SIGNALS:
     void cardActivated(const QJsonObject& record);
     void pillClicked(const QJsonObject& record);
     void actionTriggered(const QJsonObject& record, const QString& key);
+    // A click on a card's trailing field (`RecordCardContent::trailingFieldWidth`); `field` in the coordinates of
+    // the view's viewport.
+    void trailingClicked(const QJsonObject& record, const QRect& field);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

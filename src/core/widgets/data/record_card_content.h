@@ -80,6 +80,15 @@ struct RecordCardContent
     bool tintedCircle = false;
     // How strong the tint of a tinted circle is.
     float circleTintAlpha = 0.15f;
+    // The cards drawn as the rows of one card: no gap, a divider between neighbours, the outer corners rounded.
+    bool joinedRows = false;
+    // A small dot of the circle's colour in place of the circle and its icon.
+    bool dot = false;
+    // Icon buttons at the head's start, before the circle or dot (a tick), answered like the other actions.
+    QList<RecordAction> leadingActions;
+    // Above 0: the trailing text sits in a field's box of this width that answers a click (a value edited in
+    // place), whatever the text.
+    std::function<int(const QJsonObject&)> trailingFieldWidth;
 };
 
 } // namespace oravela

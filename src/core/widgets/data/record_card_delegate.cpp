@@ -8,6 +8,7 @@
 #include "core/widgets/data/one_line_text.h"
 #include "core/widgets/data/record_actions_menu.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 #include "core/widgets/select/app_select_avatar.h"
@@ -31,14 +32,11 @@ constexpr int circleIconSize = 22;
 constexpr int trailingIconSize = 18;
 constexpr int spacing = 12;
 constexpr int radius = 12;
+constexpr int dotSize = 12;
+// The box of a trailing field.
+constexpr int fieldHeight = 32;
 
 QJsonObject cardRecord(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
-
-// The first card sits at the top; each next one leaves the gap above it.
-QRect cardRect(const QRect& item, const QModelIndex& index)
-{
-    return item.adjusted(0, index.row() > 0 ? RecordCardDelegate::gap : 0, 0, 0);
-}
 
 } // namespace
 
@@ -60,6 +58,18 @@ void RecordCardDelegate::setContent(RecordCardContent content)
     m_content = std::move(content);
     m_buttons = ActionButtonStrip(
         m_content.actionsInMenu ? QList<RecordAction> { recordActionsMenu(m_content.actions) } : m_content.actions);
+    m_leading = ActionButtonStrip(m_content.leadingActions);
+}
+
+int RecordCardDelegate::fieldWidthOf(const QJsonObject& record) const
+{
+    return m_content.trailingFieldWidth ? std::max(0, m_content.trailingFieldWidth(record)) : 0;
+}
+
+// The first card sits at the top; each next one leaves the gap above it, unless the cards are joined rows.
+QRect RecordCardDelegate::cardOf(const QRect& item, const QModelIndex& index) const
+{
+    return item.adjusted(0, index.row() > 0 && !m_content.joinedRows ? gap : 0, 0, 0);
 }
 
 void RecordCardDelegate::setShowPill(bool show) { m_showPill = show; }
@@ -86,7 +96,14 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
     // With links or a footer line the card's head keeps the height of a card without them; they go under it.
     const int head = m_content.links || m_content.footerLine ? std::min(card.height(), cardHeight) : card.height();
     const int middle = card.top() + head / 2;
-    parts.circle = QRect(card.left() + padding, middle - circleSize / 2, circleSize, circleSize);
+    int left = card.left() + padding;
+    if (const int width = m_leading.isEmpty() ? 0 : m_leading.width(record); width > 0) {
+        parts.leading = QRect(card.left() + padding / 2, middle - ActionButtonStrip::buttonSize / 2, width,
+            ActionButtonStrip::buttonSize);
+        left = parts.leading.right() + 1 + spacing / 2;
+    }
+    const int circle = m_content.dot ? dotSize : circleSize;
+    parts.circle = QRect(left, middle - circle / 2, circle, circle);
     int right = card.right() + 1 - padding;
     if (m_content.footerLine) {
         layOutFooter(parts, record, font, head);
@@ -150,12 +167,16 @@ void RecordCardDelegate::layOutFooter(Layout& parts, const QJsonObject& record, 
 // The trailing text at the right end of the head; gives where the title's room ends.
 int RecordCardDelegate::layOutTrailingText(Layout& parts, const QJsonObject& record, const QFont& font, int right) const
 {
+    const int head = parts.circle.center().y();
+    if (const int field = fieldWidthOf(record); field > 0) {
+        parts.trailingText = QRect(right - field, head - fieldHeight / 2, field, fieldHeight);
+        return parts.trailingText.left() - spacing;
+    }
     const QString text = m_content.trailingText ? m_content.trailingText(record) : QString();
     if (text.isEmpty())
         return right;
     const TextFonts& fonts = textFonts(font);
     const int width = QFontMetrics(fonts.title).horizontalAdvance(text);
-    const int head = parts.circle.center().y();
     parts.trailingText = QRect(right - width, head - fonts.titleHeight / 2, width, fonts.titleHeight);
     return parts.trailingText.left() - spacing;
 }
@@ -235,25 +256,39 @@ RecordCardDelegate::Part RecordCardDelegate::partAt(
     const Layout parts = layout(card, record, font);
     if (parts.pill.contains(position) && m_pillClickable)
         return Part::pill;
-    if (parts.buttons.isValid() && m_buttons.hitAt(parts.buttons, record, position))
+    if (buttonAt(parts, record, position))
         return Part::button;
+    if (fieldWidthOf(record) > 0 && parts.trailingText.contains(position))
+        return Part::trailing;
     if (linkAt(parts, position))
         return Part::link;
     return m_activatable ? Part::card : Part::none;
+}
+
+std::optional<ActionButtonStrip::Hit> RecordCardDelegate::buttonAt(
+    const Layout& parts, const QJsonObject& record, QPoint at) const
+{
+    if (parts.leading.isValid()) {
+        if (auto hit = m_leading.hitAt(parts.leading, record, at))
+            return hit;
+    }
+    if (parts.buttons.isValid())
+        return m_buttons.hitAt(parts.buttons, record, at);
+    return std::nullopt;
 }
 
 RecordCardDelegate::Part RecordCardDelegate::partAt(const QModelIndex& index, QPoint position) const
 {
     if (m_view->itemDelegateForIndex(index) != this)
         return Part::none;
-    return partAt(cardRect(m_view->visualRect(index), index), cardRecord(index), m_view->font(), position);
+    return partAt(cardOf(m_view->visualRect(index), index), cardRecord(index), m_view->font(), position);
 }
 
 QRect RecordCardDelegate::linkRect(const QModelIndex& index, const QString& key) const
 {
     if (m_view->itemDelegateForIndex(index) != this)
         return {};
-    const Layout parts = layout(cardRect(m_view->visualRect(index), index), cardRecord(index), m_view->font());
+    const Layout parts = layout(cardOf(m_view->visualRect(index), index), cardRecord(index), m_view->font());
     for (const auto& [rect, link] : parts.links) {
         if (link.key == key)
             return rect;
@@ -266,25 +301,52 @@ QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
     // As narrow as the view allows: a card takes the width of the list.
     const int links = m_content.links ? linksHeight * std::max(1, m_content.linkLines) : 0;
     const int footer = m_content.footerLine ? footerHeight : 0;
-    return { 0, cardHeight + links + footer + (index.row() > 0 ? gap : 0) };
+    return { 0, cardHeight + links + footer + (index.row() > 0 && !m_content.joinedRows ? gap : 0) };
 }
 
 void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QJsonObject record = cardRecord(index);
-    const Layout parts = layout(cardRect(option.rect, index), record, option.font);
-    paintCard(*painter, parts, record, index.row(), option.font, m_hover->positionOver(index));
+    const Layout parts = layout(cardOf(option.rect, index), record, option.font);
+    const bool lastRow = index.row() + 1 == index.model()->rowCount(index.parent());
+    paintCard(*painter, parts, record, { index.row(), lastRow }, option.font, m_hover->positionOver(index));
 }
 
-void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, int shownRow,
-    const QFont& font, std::optional<QPoint> hover) const
+// A card alone, or one row of joined rows: its share of the one card's outline, the outer corners only at the
+// ends, and a divider above every row but the first.
+void RecordCardDelegate::paintFrame(
+    QPainter& painter, const QRect& card, int shownRow, bool lastRow, bool hovered) const
 {
     const AppColorsExt& colors = appColors();
+    QRectF shape = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (!m_content.joinedRows) {
+        paintOutlinedRoundedRect(
+            painter, shape, radius, QPen(hovered ? colors.border : colors.borderSoft, 1), colors.surface);
+        return;
+    }
+    if (shownRow > 0)
+        shape.setTop(shape.top() - 2 * radius);
+    if (!lastRow)
+        shape.setBottom(shape.bottom() + 2 * radius);
+    painter.save();
+    painter.setClipRect(card);
+    const QColor fill = hovered ? blendColor(colors.surface, colors.ink, 0.03) : colors.surface;
+    paintOutlinedRoundedRect(painter, shape, radius, QPen(colors.borderSoft, 1), fill);
+    painter.restore();
+    if (shownRow > 0) {
+        painter.setPen(QPen(colors.borderSoft, 1));
+        painter.drawLine(QPointF(card.left() + 1, card.top() + 0.5), QPointF(card.right(), card.top() + 0.5));
+    }
+}
+
+void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record,
+    std::pair<int, bool> row, const QFont& font, std::optional<QPoint> hover) const
+{
+    const AppColorsExt& colors = appColors();
+    const int shownRow = row.first;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool cardHovered = hover && m_activatable && parts.card.contains(*hover);
-    paintOutlinedRoundedRect(painter, QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), radius,
-        QPen(cardHovered ? colors.border : colors.borderSoft, 1), colors.surface);
+    paintFrame(painter, parts.card, shownRow, row.second, hover && m_activatable && parts.card.contains(*hover));
 
     painter.setPen(Qt::NoPen);
     QColor circle = m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500;
@@ -303,18 +365,14 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
         painter.setPen(mark);
         painter.setFont(pixelFont(font, 12, QFont::DemiBold));
         painter.drawText(parts.circle, Qt::AlignCenter, circleText);
-    } else if (m_content.icon) {
+    } else if (m_content.icon && !m_content.dot) {
         const QRect icon = parts.circle.adjusted((circleSize - circleIconSize) / 2, (circleSize - circleIconSize) / 2,
             -(circleSize - circleIconSize) / 2, -(circleSize - circleIconSize) / 2);
         painter.drawPixmap(
             icon, iconPixmap(m_content.icon(record), mark, circleIconSize, painter.device()->devicePixelRatioF()));
     }
     paintTexts(painter, parts.text, record, font);
-    if (parts.trailingText.isValid()) {
-        painter.setFont(textFonts(font).title);
-        painter.setPen(colors.ink);
-        painter.drawText(parts.trailingText, Qt::AlignRight | Qt::AlignVCenter, m_content.trailingText(record));
-    }
+    paintTrailing(painter, parts, record, font);
     paintLinks(painter, parts, font, hover);
     if (const auto pill = pillOf(record)) {
         BadgeColors pillColors = badgePill::colorsFor(pill->color);
@@ -330,7 +388,30 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     }
     if (parts.buttons.isValid())
         m_buttons.paint(painter, parts.buttons, record, hover);
+    if (parts.leading.isValid())
+        m_leading.paint(painter, parts.leading, record, hover);
     painter.restore();
+}
+
+// The trailing text in the title's font; in a field's box it is read as a value the user may edit.
+void RecordCardDelegate::paintTrailing(
+    QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const
+{
+    if (!parts.trailingText.isValid())
+        return;
+    const AppColorsExt& colors = appColors();
+    QRect text = parts.trailingText;
+    const bool field = fieldWidthOf(record) > 0;
+    if (field) {
+        paintOutlinedRoundedRect(
+            painter, QRectF(text).adjusted(0.5, 0.5, -0.5, -0.5), 8, QPen(colors.border, 1), colors.surface);
+        text.adjust(8, 0, -8, 0);
+    }
+    // A value in a field reads in the field's own font.
+    painter.setFont(field ? textFonts(font).base : textFonts(font).title);
+    painter.setPen(colors.ink);
+    const QString value = m_content.trailingText ? m_content.trailingText(record) : QString();
+    painter.drawText(text, (field ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter, value);
 }
 
 void RecordCardDelegate::paintTitleBadges(
@@ -410,7 +491,7 @@ bool RecordCardDelegate::editorEvent(
     if (mouse->button() != Qt::LeftButton)
         return false;
     const QJsonObject record = cardRecord(index);
-    const QRect card = cardRect(option.rect, index);
+    const QRect card = cardOf(option.rect, index);
     const QPoint position = mouse->position().toPoint();
     const Part part = partAt(card, record, option.font, position);
     if (part == Part::none || event->type() == QEvent::MouseButtonPress)
@@ -418,8 +499,9 @@ bool RecordCardDelegate::editorEvent(
     if (part == Part::pill)
         Q_EMIT pillClicked(index);
     else if (part == Part::button)
-        Q_EMIT actionTriggered(
-            index, m_buttons.hitAt(layout(card, record, option.font).buttons, record, position)->action->key);
+        Q_EMIT actionTriggered(index, buttonAt(layout(card, record, option.font), record, position)->action->key);
+    else if (part == Part::trailing)
+        Q_EMIT trailingClicked(index, layout(card, record, option.font).trailingText);
     else if (part == Part::link)
         Q_EMIT actionTriggered(index, linkAt(layout(card, record, option.font), position)->key);
     else
@@ -433,13 +515,15 @@ bool RecordCardDelegate::helpEvent(
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QJsonObject record = cardRecord(index);
-    const Layout parts = layout(cardRect(option.rect, index), record, option.font);
+    const Layout parts = layout(cardOf(option.rect, index), record, option.font);
     for (const auto& [rect, link] : parts.links) {
         if (rect.contains(event->pos()) && !link.tooltip.isEmpty()) {
             QToolTip::showText(event->globalPos(), link.tooltip, view->viewport(), rect);
             return true;
         }
     }
+    if (parts.leading.contains(event->pos()))
+        return m_leading.showToolTip(*event, view->viewport(), parts.leading, record);
     if (!parts.buttons.isValid()) {
         QToolTip::hideText();
         return true;

@@ -26,7 +26,7 @@ public:
     static constexpr int gap = 8;
     // What the line of the pill and the buttons adds to a card that has one.
     static constexpr int footerHeight = 32;
-    enum class Part { none, card, pill, button, link };
+    enum class Part { none, card, pill, button, link, trailing };
 
     RecordCardDelegate(RecordCardContent content, QAbstractItemView* view);
     const RecordCardContent& content() const { return m_content; }
@@ -54,6 +54,8 @@ Q_SIGNALS:
     void cardActivated(const QModelIndex& index);
     void pillClicked(const QModelIndex& index);
     void actionTriggered(const QModelIndex& index, const QString& key);
+    // A click on the trailing field; `field` in the viewport's coordinates.
+    void trailingClicked(const QModelIndex& index, const QRect& field);
 
 private:
     struct Layout
@@ -65,6 +67,7 @@ private:
         QRect trailingIcon;
         QRect trailingText;
         QRect buttons;
+        QRect leading;
         QList<std::pair<QRect, RecordCardLink>> links;
     };
 
@@ -78,6 +81,12 @@ private:
         int subtitleHeight = 0;
     };
 
+    // The card's own rectangle in its item: below the gap, but for the first card and joined rows.
+    QRect cardOf(const QRect& item, const QModelIndex& index) const;
+    int fieldWidthOf(const QJsonObject& record) const;
+    std::optional<ActionButtonStrip::Hit> buttonAt(const Layout& parts, const QJsonObject& record, QPoint at) const;
+    void paintFrame(QPainter& painter, const QRect& card, int shownRow, bool lastRow, bool hovered) const;
+    void paintTrailing(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
     const TextFonts& textFonts(const QFont& base) const;
     Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
     int layOutHeadEnd(Layout& parts, const QJsonObject& record, const QFont& font, int head, int right) const;
@@ -90,8 +99,8 @@ private:
     void paintLinks(QPainter& painter, const Layout& parts, const QFont& font, std::optional<QPoint> hover) const;
     std::optional<RecordCardPill> pillOf(const QJsonObject& record) const;
     Part partAt(const QRect& card, const QJsonObject& record, const QFont& font, QPoint position) const;
-    void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, int shownRow, const QFont& font,
-        std::optional<QPoint> hover) const;
+    void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, std::pair<int, bool> row,
+        const QFont& font, std::optional<QPoint> hover) const;
     void paintTexts(QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const;
     void paintTitleBadges(
         QPainter& painter, const QRect& line, const QList<RecordCardBadge>& badges, const QFont& font) const;
@@ -99,6 +108,7 @@ private:
     QAbstractItemView* m_view;
     RecordCardContent m_content;
     ActionButtonStrip m_buttons;
+    ActionButtonStrip m_leading;
     ItemHoverTracker* m_hover;
     mutable std::optional<TextFonts> m_textFonts;
     bool m_showPill = true;

@@ -91,6 +91,7 @@ MedicalRecordScreen::MedicalRecordScreen(MedicalRecordRoute route, MedicalRecord
     m_labels = medicalRecordTabLabels(
         [this](const QString& label) { return medicalRecordTabIsVisible(readProvider(authProvider).user(), label); });
     applyMargins();
+    connect(m_sidePanels, &RecordSidePanels::reservedWidthChanged, this, &MedicalRecordScreen::fitWidth);
     connect(m_state, &MedicalRecordState::changed, this, &MedicalRecordScreen::redraw);
     connect(m_state, &MedicalRecordState::loadFailed, this, &MedicalRecordScreen::onLoadFailed);
     connect(m_state, &MedicalRecordState::firstLoaded, this,
@@ -246,11 +247,7 @@ bool MedicalRecordScreen::showTab(const QString& label)
     return true;
 }
 
-void MedicalRecordScreen::toggleSidePanel(MedicalRecordSidePanel panel)
-{
-    m_sidePanels->toggle(panel);
-    applyMargins();
-}
+void MedicalRecordScreen::toggleSidePanel(MedicalRecordSidePanel panel) { m_sidePanels->toggle(panel); }
 
 std::optional<QString> MedicalRecordScreen::citationLabel(const QString& kind, const QString& id) const
 {
@@ -304,7 +301,8 @@ void MedicalRecordScreen::redrawStrip()
 void MedicalRecordScreen::applyMargins()
 {
     const int gutter = AppBreakpoints::isMobile(this) ? 12 : 24;
-    const int right = m_sidePanels->hasRail() ? RecordSideHandle::railWidth : gutter;
+    // An open panel keeps the page's controls out from under it: the page narrows beside it.
+    const int right = m_sidePanels->hasRail() ? m_sidePanels->reservedWidth() : gutter;
     m_outer->setContentsMargins(gutter, gutter, right, gutter);
     m_sidePanels->place();
 }
@@ -414,6 +412,11 @@ void MedicalRecordScreen::go(const QString& location) { Q_EMIT navigationRequest
 void MedicalRecordScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitWidth();
+}
+
+void MedicalRecordScreen::fitWidth()
+{
     applyMargins();
     if (!m_frame || wideLayout() == m_wide)
         return;

@@ -62,6 +62,8 @@ private:
     void redraw();
     void redrawStrip();
     void applyMargins();
+    // The margins for the page's width and its open panel, and the wide or narrow layout they leave room for.
+    void fitWidth();
     bool wideLayout() const;
     bool isPatientDoctor() const;
     void readRights();

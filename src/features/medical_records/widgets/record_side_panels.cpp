@@ -49,10 +49,13 @@ void RecordSidePanels::setOffered(bool diary, bool staffNotes, const MedicalReco
     m_record = record;
     m_diary->setVisible(diary && m_builders.count(MedicalRecordSidePanel::diary));
     m_notes->setVisible(staffNotes && m_builders.count(MedicalRecordSidePanel::staffNotes));
+    const int reserved = reservedWidth();
     m_rail->setVisible(hasRail());
     if (m_current && !isOffered(*m_current))
         close();
     place();
+    if (reservedWidth() != reserved)
+        Q_EMIT reservedWidthChanged();
 }
 
 bool RecordSidePanels::isOffered(MedicalRecordSidePanel panel) const { return !handleOf(panel)->isHidden(); }
@@ -80,6 +83,7 @@ void RecordSidePanels::toggle(MedicalRecordSidePanel panel)
         open(panel);
     }
     place();
+    Q_EMIT reservedWidthChanged();
 }
 
 void RecordSidePanels::open(MedicalRecordSidePanel panel)
@@ -118,13 +122,28 @@ void RecordSidePanels::close()
         readProvider(sidebarCollapsedProvider).setCollapsed(false);
 }
 
+int RecordSidePanels::panelWidth() const
+{
+    if (!m_panel || !m_current)
+        return 0;
+    const int rail = hasRail() ? RecordSideHandle::railWidth : 0;
+    return std::min(sidePanelWidth(*m_current), std::max(0, m_page->width() - 2 * rail));
+}
+
+int RecordSidePanels::reservedWidth() const
+{
+    const int rail = hasRail() ? RecordSideHandle::railWidth : 0;
+    const int panel = panelWidth();
+    return panel > 0 ? panel + 2 * rail : rail;
+}
+
 void RecordSidePanels::place()
 {
     // The open panel ends where the rail would stand alone; the rail then sits against the panel's left.
     const int rail = hasRail() ? RecordSideHandle::railWidth : 0;
     int left = m_page->width() - rail;
     if (m_panel && m_current) {
-        const int width = std::min(sidePanelWidth(*m_current), std::max(0, left - rail));
+        const int width = panelWidth();
         left -= width;
         m_panel->setGeometry(left, 0, width, m_page->height());
         m_panel->raise();

@@ -14,7 +14,9 @@ namespace oravela {
 class RecordSideHandle;
 
 // The side panels of the record page and the rail of their handles on its right edge. Opening a panel
-// collapses the main sidebar and closing the last one expands it again, unless it was collapsed before.
+// collapses the main sidebar and closing the last one expands it again, unless it was collapsed before. The
+// open panel stands over the page's right edge; the page keeps its controls out from under it
+// (`reservedWidth`).
 class RecordSidePanels : public QObject
 {
     Q_OBJECT
@@ -32,8 +34,15 @@ public:
     void toggle(MedicalRecordSidePanel panel);
     // Lays the rail and the open panel out along the page's right edge.
     void place();
+    // How much of the page's right side the rail and the open panel take.
+    int reservedWidth() const;
+
+Q_SIGNALS:
+    // A panel opened or closed, or a handle came or went: the page lays itself out again.
+    void reservedWidthChanged();
 
 private:
+    int panelWidth() const;
     RecordSideHandle* handleOf(MedicalRecordSidePanel panel) const;
     void open(MedicalRecordSidePanel panel);
     void close();

@@ -50,6 +50,9 @@ namespace oravela {
 
 namespace {
 
+// The price field of a compact row.
+constexpr int compactPriceWidth = 112;
+
 // Procedures and, when asked, the category tree; without it the tree held so far stays.
 QCoro::Task<ProcedureCatalogue> fetchCatalogue(
     const ProcedureCatalogApi* api, std::optional<QString> query, std::optional<JsonList> keptCategories)
@@ -185,7 +188,8 @@ void ProceduresSettingsTab::build()
             if (key == u"status")
                 toggleStatus(procedure);
             else
-                openPriceEditor(procedure, cell);
+                openPriceEditor(
+                    procedure, QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size()));
         });
     // The rows of one page are given sorted: a header click asks for the order of all of them.
     m_table->setServerSort(true);
@@ -234,14 +238,15 @@ void ProceduresSettingsTab::showLayout()
         m_cards->setVisible(narrow && !filteredNone);
 }
 
-// A card per procedure: its colour, name, categories and price; under them its status, tick and buttons. Placed
-// under the table, holding the page the table shows.
+// Two-line rows of one card, a procedure each: its tick, colour dot, name, categories and price (edited in place by
+// an editor); under them its status and buttons. Placed under the table, holding the page the table shows.
 void ProceduresSettingsTab::buildCards()
 {
     QWidget* body = m_table->parentWidget();
     RecordCardContent content;
+    content.joinedRows = true;
+    content.dot = true;
     content.circleColor = [this](const QJsonObject& procedure, int) { return dotColor(procedure); };
-    content.icon = [](const QJsonObject&) { return QStringLiteral("medical_services"); };
     content.title = [](const QJsonObject& procedure) { return procedure.value(u"label").toString(); };
     content.subtitle = [](const QJsonObject& procedure) {
         QStringList parts;
@@ -256,6 +261,9 @@ void ProceduresSettingsTab::buildCards()
             ? QStringLiteral("****")
             : moneyFromCents(cents.isDouble() ? std::optional(cents.toInteger()) : std::nullopt);
     };
+    content.trailingFieldWidth = [this](const QJsonObject& procedure) {
+        return canEdit() && !pricesHidden(procedure) ? compactPriceWidth : 0;
+    };
     // The status and the buttons go under the name, which keeps the head's width beside the price.
     content.footerLine = true;
     content.pill = [](const QJsonObject& procedure) -> std::optional<RecordCardPill> {
@@ -263,7 +271,9 @@ void ProceduresSettingsTab::buildCards()
         return RecordCardPill { active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
             active ? appColors().success : appColors().inkMuted };
     };
-    content.actions = rowActions();
+    const QList<RecordAction> actions = rowActions();
+    content.leadingActions = actions.mid(0, 2);
+    content.actions = actions.mid(2);
     m_cards = new DataCardList(std::move(content), body);
     m_cards->setObjectName(QStringLiteral("proceduresCards"));
     m_cards->setVisible(false);
@@ -278,6 +288,10 @@ void ProceduresSettingsTab::buildCards()
             toggleStatus(procedure);
     });
     connect(m_cards, &DataCardList::actionTriggered, this, &ProceduresSettingsTab::rowAction);
+    connect(m_cards, &DataCardList::trailingClicked, this, [this](const QJsonObject& procedure, const QRect& field) {
+        if (canEdit())
+            openPriceEditor(procedure, QRect(m_cards->view()->viewport()->mapTo(this, field.topLeft()), field.size()));
+    });
 }
 
 // The row's buttons, shown by the rights in force when drawn; the cards add the tick in front.
@@ -739,7 +753,7 @@ void ProceduresSettingsTab::openPriceEditor(const QJsonObject& procedure, const 
     const QJsonValue cents = procedure.value(u"total_price_cents");
     if (cents.isDouble())
         setMaskedText(edit, formatCents(cents.toInteger()));
-    edit->setGeometry(QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size()));
+    edit->setGeometry(cell);
     edit->show();
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();

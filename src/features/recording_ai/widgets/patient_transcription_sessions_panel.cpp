@@ -150,8 +150,9 @@ void PatientTranscriptionSessionsPanel::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
+    // Kept at the top by a stretch under the cards, not by the layout's alignment: an aligned layout takes its
+    // size hint's height, which leaves a wrapped title one line where it needs two.
     auto* list = new QVBoxLayout(content);
-    list->setAlignment(Qt::AlignTop);
     m_header = new PageHeader(QStringLiteral("Gravações"), content);
     list->addWidget(m_header);
     m_segments = new AppSegmentedBar({}, content);
@@ -162,6 +163,7 @@ void PatientTranscriptionSessionsPanel::build()
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(12);
     list->addWidget(cards);
+    list->addStretch(1);
     scroll->setWidget(content);
     m_pages->addWidget(scroll);
 }

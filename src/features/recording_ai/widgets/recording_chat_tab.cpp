@@ -6,6 +6,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/glide_to_end.h"
@@ -19,7 +20,7 @@
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -170,32 +171,28 @@ QWidget* RecordingChatTab::buildChat()
     generating->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(appColors().sage700.name()));
     sending->addWidget(generating, 1);
     column->addWidget(m_sendingRow);
-    auto* inputRow = new QHBoxLayout;
-    m_input = new QLineEdit(chat);
-    m_input->setObjectName(QStringLiteral("recordingChatInput"));
-    m_input->setPlaceholderText(QStringLiteral("Ex.: melhore a queixa principal, resuma em tópicos…"));
-    connect(m_input, &QLineEdit::returnPressed, this, [this] { m_dialog.send(m_input->text()); });
-    inputRow->addWidget(m_input, 1);
-    // Filled: sending is the panel's main action.
-    m_send = makeFilledButton(QString(), chat);
-    m_send->setIcon(appIcon(AppIconKind::send, currentAccent().onPrimary, 18));
-    m_send->setToolTip(QStringLiteral("Enviar"));
-    m_send->setAccessibleName(QStringLiteral("Enviar"));
-    // An icon alone: as wide as it is tall, not as wide as a labelled button.
-    m_send->setFixedWidth(m_send->sizeHint().height());
-    m_send->setObjectName(QStringLiteral("recordingChatSend"));
-    connect(m_send, &QAbstractButton::clicked, this, [this] { m_dialog.send(m_input->text()); });
-    inputRow->addWidget(m_send);
-    column->addLayout(inputRow);
+    ConversationComposerOptions options;
+    options.placeholder = QStringLiteral("Ex.: melhore a queixa principal, resuma em tópicos…");
+    options.attachments = false;
+    options.voiceNotes = false;
+    options.accent = currentAccent().primary;
+    options.maxLines = 4;
+    m_composer = new ConversationComposer(options, chat);
+    m_composer->setObjectName(QStringLiteral("recordingChatComposer"));
+    m_composer->editor()->setObjectName(QStringLiteral("recordingChatInput"));
+    connect(m_composer, &ConversationComposer::sendRequested, this, [this] { m_dialog.send(m_composer->text()); });
+    column->addWidget(m_composer);
     return chat;
 }
 
-void RecordingChatTab::clearInput() { m_input->clear(); }
+QPlainTextEdit* RecordingChatTab::input() const { return m_composer->editor(); }
+
+void RecordingChatTab::clearInput() { m_composer->clear(); }
 
 void RecordingChatTab::restoreInput(const QString& text)
 {
-    if (m_input->text().trimmed().isEmpty())
-        m_input->setText(text);
+    if (m_composer->text().trimmed().isEmpty())
+        m_composer->setText(text);
 }
 
 bool RecordingChatTab::wide() const { return window()->width() >= chatWideFrom; }
@@ -218,7 +215,7 @@ void RecordingChatTab::render()
     m_noTranscript->setVisible(!state.hasTranscript());
     renderTurns();
     m_sendingRow->setVisible(state.busy.sending);
-    m_send->setEnabled(!state.busy.sending);
+    m_composer->setSending(state.busy.sending);
 }
 
 void RecordingChatTab::renderPrompts()

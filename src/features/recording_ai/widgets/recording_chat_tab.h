@@ -3,15 +3,14 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
+class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace oravela {
 
-class AppIconButton;
+class ConversationComposer;
 class RecordingAiDialog;
 
 // "Conversação": the chat with the AI about the consultation, with the saved prompts beside it (a column
@@ -23,7 +22,7 @@ class RecordingChatTab : public QWidget
 public:
     RecordingChatTab(RecordingAiDialog& dialog, QWidget* parent);
 
-    QLineEdit* input() const { return m_input; }
+    QPlainTextEdit* input() const;
     void clearInput();
     void restoreInput(const QString& text);
     void scrollToBottom();
@@ -53,8 +52,7 @@ private:
     QScrollArea* m_turnsArea = nullptr;
     QVBoxLayout* m_turns = nullptr;
     QWidget* m_sendingRow = nullptr;
-    QLineEdit* m_input = nullptr;
-    QPushButton* m_send = nullptr;
+    ConversationComposer* m_composer = nullptr;
     QString m_promptsShown;
     QString m_chipsShown;
     QString m_turnsShown;
