@@ -296,6 +296,7 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
         rowIcons.append(icon->property("icon").toString());
     EXPECT_EQ(rowIcons.mid(0, 6),
         QStringList({ "calendar_today", "schedule", "medical_services", "timer", "person", "meeting_room" }));
+    EXPECT_EQ(rowIcons.last(), QStringLiteral("edit_calendar")) << "who booked it, under the calendar with a pen";
     const auto* composition = findNamed<QPushButton>(dialog, "appointment-view-composition");
     ASSERT_TRUE(composition);
     const QColor ink = composition->palette().color(QPalette::ButtonText);
@@ -403,6 +404,10 @@ TEST_F(AppointmentDetailDialogTest, ATeleconsultationShowsItsChipWithTheCamera)
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailVideoChip") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailVideoChip")->text(), "Teleconsulta");
     EXPECT_EQ(chipIcons(dialog), QStringList { "videocam" });
+    QLabel* line = named(dialog, "appointmentDetailTelemedicine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Paciente ainda não abriu o link nem aceitou o termo"));
+    EXPECT_EQ(line->property("textRole").toString(), QStringLiteral("caption")) << "a small secondary line";
     dialog->reject();
     result();
 }
@@ -632,6 +637,8 @@ TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
     }));
     EXPECT_EQ(panel->inputs().patientId, "1");
     EXPECT_EQ(panel->contracts().size(), 4);
+    EXPECT_EQ(button(dialog, QString::fromUtf8("Gerar termo de execução")), nullptr)
+        << "only a completed appointment has an execution to sign";
     QWidget* signedRow = nullptr;
     for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("contractRow"))) {
         if (row->property("contractId").toString() == u"5401")
@@ -657,6 +664,26 @@ TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
     grabToPng(dialog, "appointment_detail_signatures");
     dialog->reject();
     result();
+}
+
+TEST_F(AppointmentDetailDialogTest, ACompletedAppointmentsExecutionTermIsAskedFromTheSignaturesTab)
+{
+    QJsonObject record = appointment("a1", "completed");
+    record.insert("patient_id", "1");
+    AppointmentDetailDialog* dialog = open(record);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Assinaturas")));
+    AppActionChip* term = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (term = findNamed<AppActionChip>(dialog, "appointmentDetailRequestSignature")) && term->isVisible();
+    }));
+    EXPECT_EQ(term->text(), QString::fromUtf8("Gerar termo de execução"));
+    EXPECT_EQ(term->icon(), AppIconKind::edit) << "the pen";
+    QTest::mouseClick(term, Qt::LeftButton);
+    const std::optional<AppointmentDetailChoice> choice = result();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->action, AppointmentDetailAction::requestSignature);
+    EXPECT_EQ(choice->appointment.value("id"), "a1");
 }
 
 TEST_F(AppointmentDetailDialogTest, NotesAreSavedWhenLeftAndWhenTheDialogGoes)
@@ -894,7 +921,7 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
     answerHistory({ appointment(), other });
     answerFresh(QJsonObject {},
         { QJsonObject { { "url", "https://fotos.invalid/1.jpg" } }, QJsonObject { { "url", "" } },
-            QJsonObject { { "url", "https://fotos.invalid/2.jpg" } } });
+            QJsonObject { { "url", "http://192.168.0.10/2.jpg" } } });
     AppointmentDetailDialog* dialog = open(appointment());
     ASSERT_TRUE(dialog);
     QWidget* card = nullptr;
@@ -920,6 +947,10 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
         << "a completed appointment shows the photos of its execution";
     const QList<QPushButton*> thumbs = dialog->findChildren<QPushButton*>(QStringLiteral("appointmentDetailPhoto"));
     ASSERT_EQ(thumbs.size(), 2) << "a photo without an address is left out";
+    EXPECT_TRUE(waitUntil([&] { return thumbs.back()->property("iconName").toString() == u"broken_image"; }))
+        << "a photo that cannot be read (an address on the local network is never fetched) is a square with the "
+           "missing-image mark";
+    EXPECT_TRUE(thumbs.back()->text().isEmpty());
     QTest::mouseClick(thumbs.back(), Qt::LeftButton);
     ImageViewerDialog* viewer = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));
