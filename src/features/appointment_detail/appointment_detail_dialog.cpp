@@ -377,6 +377,9 @@ void AppointmentDetailDialog::redraw()
     m_link->setVisible(linkAllowed());
     m_link->showState(m_linkCopying, m_linkAddress, m_linkError);
     m_historyPanel->setHistory(m_history, currentId());
+    // The signatures page is built once; its execution term follows the appointment shown now.
+    if (auto* term = findChild<AppActionChip*>(QStringLiteral("appointmentDetailRequestSignature")))
+        term->setVisible(readText(m_current, u"status") == u"completed");
 }
 
 bool AppointmentDetailDialog::linkAllowed() const

@@ -666,10 +666,17 @@ TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
     result();
 }
 
+// The term follows the appointment shown: switching to one not yet completed takes it away, and back again
+// brings it, so a term is never asked for an execution that did not happen.
 TEST_F(AppointmentDetailDialogTest, ACompletedAppointmentsExecutionTermIsAskedFromTheSignaturesTab)
 {
     QJsonObject record = appointment("a1", "completed");
     record.insert("patient_id", "1");
+    QJsonObject later = appointment("a2", "scheduled");
+    later.insert("patient_id", "1");
+    later.insert("starts_at", "2026-12-20T13:00:00Z");
+    later.insert("ends_at", "2026-12-20T13:30:00Z");
+    answerHistory({ record, later });
     AppointmentDetailDialog* dialog = open(record);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Assinaturas")));
@@ -679,6 +686,23 @@ TEST_F(AppointmentDetailDialogTest, ACompletedAppointmentsExecutionTermIsAskedFr
     }));
     EXPECT_EQ(term->text(), QString::fromUtf8("Gerar termo de execução"));
     EXPECT_EQ(term->icon(), AppIconKind::edit) << "the pen";
+    const auto showFromHistory = [&](const QString& id) {
+        const auto card = [&]() -> QWidget* {
+            for (QWidget* shown : dialog->findChildren<QWidget*>(QStringLiteral("appointmentDetailHistoryCard"))) {
+                if (shown->property("appointmentId").toString() == id && shown->isVisible())
+                    return shown;
+            }
+            return nullptr;
+        };
+        if (!waitUntil([&] { return card() != nullptr; }))
+            return false;
+        QTest::mouseClick(card(), Qt::LeftButton);
+        return click(dialog, "Ver no painel") && waitUntil([&] { return dialog->current().value("id") == id; });
+    };
+    ASSERT_TRUE(showFromHistory(QStringLiteral("a2")));
+    EXPECT_FALSE(term->isVisible()) << "a scheduled appointment has no execution to sign";
+    ASSERT_TRUE(showFromHistory(QStringLiteral("a1")));
+    EXPECT_TRUE(term->isVisible());
     QTest::mouseClick(term, Qt::LeftButton);
     const std::optional<AppointmentDetailChoice> choice = result();
     ASSERT_TRUE(choice);
