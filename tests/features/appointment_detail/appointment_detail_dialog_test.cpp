@@ -918,6 +918,9 @@ TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
     auto* error = named(dialog, "appointmentDetailLinkError");
     ASSERT_TRUE(waitUntil([&] { return error->isVisible() && !error->text().isEmpty(); }));
     EXPECT_EQ(error->text(), "Paciente sem telefone.");
+    error->ensurePolished();
+    EXPECT_EQ(error->font().pixelSize(), 12) << "the reason is small type";
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), appColors().danger);
 
     service().replace(
         "GET", "/v1/appointments/{id}/confirmation-link", FakeAnswer::json(QJsonObject { { "url", "" } }));
