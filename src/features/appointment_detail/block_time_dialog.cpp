@@ -372,11 +372,14 @@ QWidget* nameChoiceBox(const QString& searchLabel, const QList<QCheckBox*>& chec
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("agendaBlockChoiceBox"));
-    box->setFrameShape(QFrame::StyledPanel);
+    box->setStyleSheet(QStringLiteral("QFrame#agendaBlockChoiceBox { border: 1px solid %1; border-radius: 6px; }")
+                           .arg(appColors().border.name()));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
     auto* search = new QLineEdit(box);
     search->setObjectName(QStringLiteral("agendaBlockChoiceSearch"));
+    QAction* lens = search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
+    lens->setObjectName(QStringLiteral("agendaBlockChoiceSearchIcon"));
     search->setPlaceholderText(searchLabel);
     search->setAccessibleName(searchLabel);
     search->setClearButtonEnabled(true);

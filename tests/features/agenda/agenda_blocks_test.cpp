@@ -334,6 +334,8 @@ TEST_F(AgendaBlocksTest, SeveralAtOnceFindsNamesBySearchAndBlocksThemInTickingOr
     QList<QLineEdit*> searches = dialog->findChildren<QLineEdit*>("agendaBlockChoiceSearch");
     ASSERT_EQ(searches.size(), 2);
     EXPECT_EQ(searches.at(1)->placeholderText(), "Buscar sala");
+    for (const QLineEdit* search : searches)
+        EXPECT_NE(search->findChild<QAction*>("agendaBlockChoiceSearchIcon"), nullptr) << "the lens leads each search";
     type(searches.at(1), QString::fromUtf8("CONSULTORIO"));
     for (const QCheckBox* room : rooms)
         EXPECT_EQ(room->isVisible(), room->text().startsWith(QString::fromUtf8("Consultório")))
