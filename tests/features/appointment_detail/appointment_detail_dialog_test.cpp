@@ -48,6 +48,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -1031,6 +1033,9 @@ TEST_F(AppointmentDetailDialogTest, TheBarShowsItsActionsWithIconsAndKeepsQuickA
             EXPECT_GE(shown->minimumWidth(), 44);
         }
         EXPECT_EQ(barButton(&bar, "Fechar")->property("variant").toString(), w.stacked ? u"text" : u"tonal");
+        QPushButton* close = barButton(&bar, "Fechar");
+        EXPECT_TRUE(bar.rect().contains(QRect(close->mapTo(&bar, QPoint(0, 0)), close->size())))
+            << "\"Fechar\" is never cut";
         barButton(&bar, "Chamar na TV")->click();
         ASSERT_EQ(chosen.size(), 1);
         EXPECT_EQ(chosen.takeFirst(), AppointmentDetailAction::callOnPanel);
@@ -1062,6 +1067,38 @@ TEST_F(AppointmentDetailDialogTest, TheBarShowsItsActionsWithIconsAndKeepsQuickA
     bar.resize(639, 80);
     settleLayouts();
     EXPECT_EQ(primary->text(), "Executar");
+}
+
+// A window just wide enough for the history column leaves the main column a wide bar narrower than a waiting
+// teleconsultation's buttons: they scroll sideways, none is cut and "Fechar" keeps its place at the end.
+TEST_F(AppointmentDetailDialogTest, AWideBarNarrowerThanItsButtonsScrollsThemAndKeepsFechar)
+{
+    resizeWindow(1100, 760);
+    QJsonObject waiting = appointment("a1", "waiting");
+    waiting.insert("telemedicine", QJsonObject { { "id", "t1" } });
+    AppointmentDetailDialog* dialog = open(waiting);
+    ASSERT_TRUE(dialog);
+    settleLayouts();
+    auto* bar = dialog->findChild<DetailActionsBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->isStacked());
+    auto* strip = findNamed<QScrollArea>(bar, "appointmentDetailActionsStrip");
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->horizontalScrollBar()->maximum(), 0);
+    QPushButton* close = barButton(bar, "Fechar");
+    EXPECT_TRUE(bar->rect().contains(QRect(close->mapTo(bar, QPoint(0, 0)), close->size())));
+    EXPECT_LE(strip->geometry().right(), close->geometry().left());
+    for (const char* label : { "Executar serviço", "Chamar na TV", "Iniciar teleconsulta", "Editar", "Mais ações" }) {
+        QPushButton* button = barButton(bar, QString::fromUtf8(label));
+        ASSERT_TRUE(button) << label;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << label << ": its whole label";
+        EXPECT_GE(strip->viewport()->height(), button->height()) << label << ": not cut below";
+    }
+    strip->ensureWidgetVisible(barButton(bar, QString::fromUtf8("Mais ações")));
+    EXPECT_EQ(strip->horizontalScrollBar()->value(), strip->horizontalScrollBar()->maximum());
+    grabToPng(dialog, "appointment_detail_bar_scrolls_1100");
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, FitsSmallWindowsWithTheBarStacked)
