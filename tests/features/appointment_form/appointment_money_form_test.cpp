@@ -233,7 +233,7 @@ TEST_F(AppointmentMoneyFormTest, LongReferencesAreCutAndShortcutsStackOnNarrowTa
     {
         int width;
         bool sideBySide;
-    } cases[] = { { 900, true }, { 560, true }, { 559, false }, { 420, false } };
+    } cases[] = { { 900, true }, { 600, true }, { 560, true }, { 559, false }, { 420, false } };
     for (const auto& c : cases) {
         resizeWindow(c.width, 900);
         settleLayouts();
@@ -248,6 +248,10 @@ TEST_F(AppointmentMoneyFormTest, LongReferencesAreCutAndShortcutsStackOnNarrowTa
         ASSERT_TRUE(waitUntil([&] { return reference() != nullptr; })) << c.width;
         if (c.width >= 600) {
             EXPECT_LE(reference()->width(), 320) << c.width << " the table's reference column";
+            // The last column, the pay action, is never pushed out of the tab.
+            auto* pay = findNamed<QWidget>(tab, "financialPayEntry");
+            ASSERT_TRUE(pay) << c.width;
+            EXPECT_TRUE(tab->rect().contains(QRect(pay->mapTo(tab, QPoint(0, 0)), pay->size()))) << c.width;
         }
         EXPECT_EQ(reference()->toolTip(), longText) << c.width << " the cut text is whole in the tooltip";
         if (c.width < 600) {
