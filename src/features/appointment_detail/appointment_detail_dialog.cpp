@@ -12,6 +12,7 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -264,16 +265,20 @@ QWidget* AppointmentDetailDialog::tabPage(int index)
         built = readProvider(appointmentFinancialSlotProvider).create(*patientId, m_pages);
     } else if (kind == detailPlans) {
         auto* plans = new AppointmentPlansSummary(*patientId, m_pages);
+        plans->layout()->setContentsMargins(pageMargins());
         connect(plans, &AppointmentPlansSummary::recordRequested, this, &AppointmentDetailDialog::leaveFor);
         built = plans;
     } else if (kind == detailForms) {
-        built = createPatientFormsPanel(*patientId, m_pages);
+        built = new QWidget(m_pages);
+        auto* column = new QVBoxLayout(built);
+        column->setContentsMargins(pageMargins());
+        column->addWidget(createPatientFormsPanel(*patientId, built));
     } else {
         built = new QWidget(m_pages);
         auto* column = new QVBoxLayout(built);
-        auto* term = makeOutlinedButton(QString::fromUtf8("Gerar termo de execução"), built);
+        auto* term = new AppActionChip(QString::fromUtf8("Gerar termo de execução"), AppIconKind::edit, {}, built);
         term->setObjectName(QStringLiteral("appointmentDetailRequestSignature"));
-        connect(term, &QPushButton::clicked, this, [this] { choose(AppointmentDetailAction::requestSignature); });
+        connect(term, &AppActionChip::clicked, this, [this] { choose(AppointmentDetailAction::requestSignature); });
         term->setVisible(readText(m_current, u"status") == u"completed");
         column->addWidget(term, 0, Qt::AlignLeft);
         column->addWidget(signaturesPanel(*patientId, built), 1);
@@ -283,6 +288,14 @@ QWidget* AppointmentDetailDialog::tabPage(int index)
     m_pages->removeWidget(page);
     page->deleteLater();
     return built;
+}
+
+// The plans, forms and exams pages stand off the dialog's edges, less so on a small window.
+QMargins AppointmentDetailDialog::pageMargins() const
+{
+    QWidget* window = dialogParentFor(m_context);
+    const int margin = window && AppBreakpoints::isCompact(window) ? 8 : 16;
+    return QMargins(margin, margin, margin, margin);
 }
 
 // The patient's terms and contracts, as the appointment names the patient.
@@ -307,7 +320,7 @@ QWidget* AppointmentDetailDialog::examsPage(const std::optional<QString>& patien
         return detailMuted(QStringLiteral("Sem acesso aos exames deste paciente"), m_pages);
     auto* page = new QWidget(m_pages);
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(pageMargins());
     column->addWidget(createPatientExamsPanel(*patientId,
         { .canTag = canTenantAction(user, QStringLiteral("medical_records.exams"), QStringLiteral("create")),
             .requestsOnly = true },
@@ -364,6 +377,9 @@ void AppointmentDetailDialog::redraw()
     m_link->setVisible(linkAllowed());
     m_link->showState(m_linkCopying, m_linkAddress, m_linkError);
     m_historyPanel->setHistory(m_history, currentId());
+    // The signatures page is built once; its execution term follows the appointment shown now.
+    if (auto* term = findChild<AppActionChip*>(QStringLiteral("appointmentDetailRequestSignature")))
+        term->setVisible(readText(m_current, u"status") == u"completed");
 }
 
 bool AppointmentDetailDialog::linkAllowed() const

@@ -5,6 +5,7 @@
 #include "domain/appointments/appointment_detail_action.h"
 
 #include <QJsonObject>
+#include <QMargins>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -78,6 +79,7 @@ private:
     QWidget* tabPage(int index);
     QWidget* examsPage(const std::optional<QString>& patientId);
     QWidget* prescriptionsPage(const std::optional<QString>& patientId);
+    QMargins pageMargins() const;
     QWidget* signaturesPanel(const QString& patientId, QWidget* parent) const;
     void redraw();
     void choose(AppointmentDetailAction action);

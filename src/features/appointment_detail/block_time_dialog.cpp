@@ -236,6 +236,7 @@ void BlockTimeDialog::addDaysSection()
     m_count->setSuffix(QStringLiteral("x"));
     m_count->setFixedWidth(72);
     m_count->setAccessibleName(QStringLiteral("Vezes"));
+    connect(m_count, &QSpinBox::valueChanged, this, [this] { m_readCount.reset(); });
     endsRow->addWidget(m_count, 0, Qt::AlignBottom);
     column->addLayout(endsRow);
     fields()->addFullWidthField(m_daysSection);
@@ -372,11 +373,14 @@ QWidget* nameChoiceBox(const QString& searchLabel, const QList<QCheckBox*>& chec
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("agendaBlockChoiceBox"));
-    box->setFrameShape(QFrame::StyledPanel);
+    box->setStyleSheet(QStringLiteral("QFrame#agendaBlockChoiceBox { border: 1px solid %1; border-radius: 6px; }")
+                           .arg(appColors().border.name()));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
     auto* search = new QLineEdit(box);
     search->setObjectName(QStringLiteral("agendaBlockChoiceSearch"));
+    QAction* lens = search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
+    lens->setObjectName(QStringLiteral("agendaBlockChoiceSearchIcon"));
     search->setPlaceholderText(searchLabel);
     search->setAccessibleName(searchLabel);
     search->setClearButtonEnabled(true);
@@ -563,8 +567,11 @@ void BlockTimeDialog::readExistingPattern(const QJsonObject& pattern)
     setFrequency(readText(pattern, u"frequency", QStringLiteral("weekly")));
     m_sameMoment->setChecked(readText(pattern, u"monthly_mode") == u"weekday_of_month");
     m_ends->setValue(readText(pattern, u"ends", QStringLiteral("date")));
-    if (const std::optional<qint64> count = jsonWholePart(pattern.value(u"count")))
+    if (const std::optional<qint64> count = jsonWholePart(pattern.value(u"count"))) {
         m_count->setValue(int(std::clamp<qint64>(*count, 1, 520)));
+        // A count the field cannot hold is the series' own: it is sent back as read until the user sets one.
+        m_readCount = count;
+    }
     const QSet<int> days = blockWeekdaysFromNames(pattern.value(u"weekdays").toArray());
     for (int i = 0; i < m_weekdays.size(); ++i)
         m_weekdays.at(i)->setSelected(days.contains(i + 1));
@@ -580,15 +587,15 @@ QJsonObject BlockTimeDialog::recurrencePattern() const
     }
     const QString ends = m_ends->value().toString();
     const QString frequency = m_frequency;
-    pattern.insert(
-        "end_date", blockSeriesEndDate(series(), ends, m_lastDay->value(), m_count->value()).toString(Qt::ISODate));
+    const int count = m_readCount ? int(std::clamp<qint64>(*m_readCount, 0, 100000)) : m_count->value();
+    pattern.insert("end_date", blockSeriesEndDate(series(), ends, m_lastDay->value(), count).toString(Qt::ISODate));
     pattern.insert("weekdays", blockWeekdayNames(chosenWeekdays()));
     pattern.insert("frequency", frequency);
     if (frequency == u"monthly")
         pattern.insert("monthly_mode", m_sameMoment->isChecked() ? "weekday_of_month" : "day_of_month");
     pattern.insert("ends", ends);
     if (ends == u"count")
-        pattern.insert("count", m_count->value());
+        pattern.insert("count", m_readCount ? QJsonValue(*m_readCount) : QJsonValue(m_count->value()));
     return pattern;
 }
 

@@ -115,6 +115,8 @@ private:
     QLabel* m_monthlyExample = nullptr;
     AppSelectField* m_ends = nullptr;
     QSpinBox* m_count = nullptr;
+    // The count of an edited series, as read, while the user has not set one.
+    std::optional<qint64> m_readCount;
     AppTimeField* m_start = nullptr;
     AppTimeField* m_end = nullptr;
     AppSelectField* m_professional = nullptr;

@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -334,6 +335,8 @@ TEST_F(AgendaBlocksTest, SeveralAtOnceFindsNamesBySearchAndBlocksThemInTickingOr
     QList<QLineEdit*> searches = dialog->findChildren<QLineEdit*>("agendaBlockChoiceSearch");
     ASSERT_EQ(searches.size(), 2);
     EXPECT_EQ(searches.at(1)->placeholderText(), "Buscar sala");
+    for (const QLineEdit* search : searches)
+        EXPECT_NE(search->findChild<QAction*>("agendaBlockChoiceSearchIcon"), nullptr) << "the lens leads each search";
     type(searches.at(1), QString::fromUtf8("CONSULTORIO"));
     for (const QCheckBox* room : rooms)
         EXPECT_EQ(room->isVisible(), room->text().startsWith(QString::fromUtf8("Consultório")))
@@ -633,4 +636,33 @@ TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
     // Only Wednesdays are blocked: the Monday shown keeps its hours free.
     ASSERT_TRUE(settled(screen));
     EXPECT_FALSE(hasBlock(screen, QString::fromUtf8("Curso de especialização")));
+}
+
+// An edited series keeps what it was saved with: a count the field cannot hold goes back as read, and so
+// does the end it gives, until the user sets a count of their own.
+TEST_F(AgendaBlocksTest, AnEditedSeriesKeepsACountTheFieldCannotHold)
+{
+    const QDate monday = weekDay(1);
+    const QJsonObject block { { "id", 7 }, { "starts_at", "2026-12-14T11:00:00Z" },
+        { "ends_at", "2026-12-14T12:00:00Z" }, { "reason", "Curso" }, { "is_recurring", true },
+        { "recurrence_pattern",
+            QJsonObject { { "type", "weekdays_in_range" }, { "start_date", monday.toString(Qt::ISODate) },
+                { "end_date", monday.toString(Qt::ISODate) }, { "weekdays", QJsonArray { "monday" } },
+                { "frequency", "weekly" }, { "ends", "count" }, { "count", 600 } } } };
+    auto* dialog = new BlockTimeDialog(&window(), BlockTimeInputs { .day = monday, .existingBlock = block });
+    const auto patternOf = [dialog] {
+        const auto answer = dialog->payloads();
+        return std::holds_alternative<QList<QJsonObject>>(answer)
+            ? std::get<QList<QJsonObject>>(answer).front().value("recurrence_pattern").toObject()
+            : QJsonObject {};
+    };
+    EXPECT_EQ(patternOf().value("count").toInt(), 600);
+    EXPECT_EQ(patternOf().value("end_date").toString(), monday.addDays(7 * 599).toString(Qt::ISODate))
+        << "the end follows the series' own count";
+    auto* count = dialog->findChild<QSpinBox*>("agendaBlockCount");
+    ASSERT_NE(count, nullptr);
+    count->setValue(5);
+    EXPECT_EQ(patternOf().value("count").toInt(), 5);
+    EXPECT_EQ(patternOf().value("end_date").toString(), monday.addDays(7 * 4).toString(Qt::ISODate));
+    delete dialog;
 }

@@ -48,6 +48,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -296,6 +298,7 @@ TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
         rowIcons.append(icon->property("icon").toString());
     EXPECT_EQ(rowIcons.mid(0, 6),
         QStringList({ "calendar_today", "schedule", "medical_services", "timer", "person", "meeting_room" }));
+    EXPECT_EQ(rowIcons.last(), QStringLiteral("edit_calendar")) << "who booked it, under the calendar with a pen";
     const auto* composition = findNamed<QPushButton>(dialog, "appointment-view-composition");
     ASSERT_TRUE(composition);
     const QColor ink = composition->palette().color(QPalette::ButtonText);
@@ -403,6 +406,10 @@ TEST_F(AppointmentDetailDialogTest, ATeleconsultationShowsItsChipWithTheCamera)
     ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailVideoChip") != nullptr; }));
     EXPECT_EQ(named(dialog, "appointmentDetailVideoChip")->text(), "Teleconsulta");
     EXPECT_EQ(chipIcons(dialog), QStringList { "videocam" });
+    QLabel* line = named(dialog, "appointmentDetailTelemedicine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Paciente ainda não abriu o link nem aceitou o termo"));
+    EXPECT_EQ(line->property("textRole").toString(), QStringLiteral("caption")) << "a small secondary line";
     dialog->reject();
     result();
 }
@@ -632,6 +639,8 @@ TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
     }));
     EXPECT_EQ(panel->inputs().patientId, "1");
     EXPECT_EQ(panel->contracts().size(), 4);
+    EXPECT_EQ(button(dialog, QString::fromUtf8("Gerar termo de execução")), nullptr)
+        << "only a completed appointment has an execution to sign";
     QWidget* signedRow = nullptr;
     for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("contractRow"))) {
         if (row->property("contractId").toString() == u"5401")
@@ -657,6 +666,50 @@ TEST_F(AppointmentDetailDialogTest, TheSignaturesTabShowsThePatientsContracts)
     grabToPng(dialog, "appointment_detail_signatures");
     dialog->reject();
     result();
+}
+
+// The term follows the appointment shown: switching to one not yet completed takes it away, and back again
+// brings it, so a term is never asked for an execution that did not happen.
+TEST_F(AppointmentDetailDialogTest, ACompletedAppointmentsExecutionTermIsAskedFromTheSignaturesTab)
+{
+    QJsonObject record = appointment("a1", "completed");
+    record.insert("patient_id", "1");
+    QJsonObject later = appointment("a2", "scheduled");
+    later.insert("patient_id", "1");
+    later.insert("starts_at", "2026-12-20T13:00:00Z");
+    later.insert("ends_at", "2026-12-20T13:30:00Z");
+    answerHistory({ record, later });
+    AppointmentDetailDialog* dialog = open(record);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(showDetailTab(dialog, QStringLiteral("Assinaturas")));
+    AppActionChip* term = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (term = findNamed<AppActionChip>(dialog, "appointmentDetailRequestSignature")) && term->isVisible();
+    }));
+    EXPECT_EQ(term->text(), QString::fromUtf8("Gerar termo de execução"));
+    EXPECT_EQ(term->icon(), AppIconKind::edit) << "the pen";
+    const auto showFromHistory = [&](const QString& id) {
+        const auto card = [&]() -> QWidget* {
+            for (QWidget* shown : dialog->findChildren<QWidget*>(QStringLiteral("appointmentDetailHistoryCard"))) {
+                if (shown->property("appointmentId").toString() == id && shown->isVisible())
+                    return shown;
+            }
+            return nullptr;
+        };
+        if (!waitUntil([&] { return card() != nullptr; }))
+            return false;
+        QTest::mouseClick(card(), Qt::LeftButton);
+        return click(dialog, "Ver no painel") && waitUntil([&] { return dialog->current().value("id") == id; });
+    };
+    ASSERT_TRUE(showFromHistory(QStringLiteral("a2")));
+    EXPECT_FALSE(term->isVisible()) << "a scheduled appointment has no execution to sign";
+    ASSERT_TRUE(showFromHistory(QStringLiteral("a1")));
+    EXPECT_TRUE(term->isVisible());
+    QTest::mouseClick(term, Qt::LeftButton);
+    const std::optional<AppointmentDetailChoice> choice = result();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->action, AppointmentDetailAction::requestSignature);
+    EXPECT_EQ(choice->appointment.value("id"), "a1");
 }
 
 TEST_F(AppointmentDetailDialogTest, NotesAreSavedWhenLeftAndWhenTheDialogGoes)
@@ -867,6 +920,9 @@ TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
     auto* error = named(dialog, "appointmentDetailLinkError");
     ASSERT_TRUE(waitUntil([&] { return error->isVisible() && !error->text().isEmpty(); }));
     EXPECT_EQ(error->text(), "Paciente sem telefone.");
+    error->ensurePolished();
+    EXPECT_EQ(error->font().pixelSize(), 12) << "the reason is small type";
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), appColors().danger);
 
     service().replace(
         "GET", "/v1/appointments/{id}/confirmation-link", FakeAnswer::json(QJsonObject { { "url", "" } }));
@@ -894,7 +950,7 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
     answerHistory({ appointment(), other });
     answerFresh(QJsonObject {},
         { QJsonObject { { "url", "https://fotos.invalid/1.jpg" } }, QJsonObject { { "url", "" } },
-            QJsonObject { { "url", "https://fotos.invalid/2.jpg" } } });
+            QJsonObject { { "url", "http://192.168.0.10/2.jpg" } } });
     AppointmentDetailDialog* dialog = open(appointment());
     ASSERT_TRUE(dialog);
     QWidget* card = nullptr;
@@ -920,6 +976,10 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
         << "a completed appointment shows the photos of its execution";
     const QList<QPushButton*> thumbs = dialog->findChildren<QPushButton*>(QStringLiteral("appointmentDetailPhoto"));
     ASSERT_EQ(thumbs.size(), 2) << "a photo without an address is left out";
+    EXPECT_TRUE(waitUntil([&] { return thumbs.back()->property("iconName").toString() == u"broken_image"; }))
+        << "a photo that cannot be read (an address on the local network is never fetched) is a square with the "
+           "missing-image mark";
+    EXPECT_TRUE(thumbs.back()->text().isEmpty());
     QTest::mouseClick(thumbs.back(), Qt::LeftButton);
     ImageViewerDialog* viewer = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));
@@ -973,6 +1033,9 @@ TEST_F(AppointmentDetailDialogTest, TheBarShowsItsActionsWithIconsAndKeepsQuickA
             EXPECT_GE(shown->minimumWidth(), 44);
         }
         EXPECT_EQ(barButton(&bar, "Fechar")->property("variant").toString(), w.stacked ? u"text" : u"tonal");
+        QPushButton* close = barButton(&bar, "Fechar");
+        EXPECT_TRUE(bar.rect().contains(QRect(close->mapTo(&bar, QPoint(0, 0)), close->size())))
+            << "\"Fechar\" is never cut";
         barButton(&bar, "Chamar na TV")->click();
         ASSERT_EQ(chosen.size(), 1);
         EXPECT_EQ(chosen.takeFirst(), AppointmentDetailAction::callOnPanel);
@@ -1004,6 +1067,38 @@ TEST_F(AppointmentDetailDialogTest, TheBarShowsItsActionsWithIconsAndKeepsQuickA
     bar.resize(639, 80);
     settleLayouts();
     EXPECT_EQ(primary->text(), "Executar");
+}
+
+// A window just wide enough for the history column leaves the main column a wide bar narrower than a waiting
+// teleconsultation's buttons: they scroll sideways, none is cut and "Fechar" keeps its place at the end.
+TEST_F(AppointmentDetailDialogTest, AWideBarNarrowerThanItsButtonsScrollsThemAndKeepsFechar)
+{
+    resizeWindow(1100, 760);
+    QJsonObject waiting = appointment("a1", "waiting");
+    waiting.insert("telemedicine", QJsonObject { { "id", "t1" } });
+    AppointmentDetailDialog* dialog = open(waiting);
+    ASSERT_TRUE(dialog);
+    settleLayouts();
+    auto* bar = dialog->findChild<DetailActionsBar*>();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->isStacked());
+    auto* strip = findNamed<QScrollArea>(bar, "appointmentDetailActionsStrip");
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->horizontalScrollBar()->maximum(), 0);
+    QPushButton* close = barButton(bar, "Fechar");
+    EXPECT_TRUE(bar->rect().contains(QRect(close->mapTo(bar, QPoint(0, 0)), close->size())));
+    EXPECT_LE(strip->geometry().right(), close->geometry().left());
+    for (const char* label : { "Executar serviço", "Chamar na TV", "Iniciar teleconsulta", "Editar", "Mais ações" }) {
+        QPushButton* button = barButton(bar, QString::fromUtf8(label));
+        ASSERT_TRUE(button) << label;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << label << ": its whole label";
+        EXPECT_GE(strip->viewport()->height(), button->height()) << label << ": not cut below";
+    }
+    strip->ensureWidgetVisible(barButton(bar, QString::fromUtf8("Mais ações")));
+    EXPECT_EQ(strip->horizontalScrollBar()->value(), strip->horizontalScrollBar()->maximum());
+    grabToPng(dialog, "appointment_detail_bar_scrolls_1100");
+    dialog->reject();
+    result();
 }
 
 TEST_F(AppointmentDetailDialogTest, FitsSmallWindowsWithTheBarStacked)

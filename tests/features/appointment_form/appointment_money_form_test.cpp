@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
@@ -213,8 +214,9 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
 TEST_F(AppointmentMoneyFormTest, LongReferencesAreCutAndShortcutsStackOnNarrowTabs)
 {
     const QString longText = QStringLiteral("Parcela do tratamento ortodôntico completo ").repeated(8).trimmed();
-    const QJsonArray entries { QJsonObject {
-        { "id", "i1" }, { "description", longText }, { "amount_cents", 1000 }, { "status", "pending" } } };
+    const QString longMethod = QStringLiteral("cartão de crédito em parcelas ").repeated(6).trimmed();
+    const QJsonArray entries { QJsonObject { { "id", "i1" }, { "description", longText }, { "amount_cents", 1000 },
+        { "status", "pending" }, { "payment_method", longMethod } } };
     service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
     FinancialTab* tab = show(new FinancialTab);
     tab->setPatient(QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } });
@@ -231,7 +233,7 @@ TEST_F(AppointmentMoneyFormTest, LongReferencesAreCutAndShortcutsStackOnNarrowTa
     {
         int width;
         bool sideBySide;
-    } cases[] = { { 900, true }, { 560, true }, { 559, false }, { 420, false } };
+    } cases[] = { { 900, true }, { 600, true }, { 560, true }, { 559, false }, { 420, false } };
     for (const auto& c : cases) {
         resizeWindow(c.width, 900);
         settleLayouts();
@@ -246,8 +248,22 @@ TEST_F(AppointmentMoneyFormTest, LongReferencesAreCutAndShortcutsStackOnNarrowTa
         ASSERT_TRUE(waitUntil([&] { return reference() != nullptr; })) << c.width;
         if (c.width >= 600) {
             EXPECT_LE(reference()->width(), 320) << c.width << " the table's reference column";
+            // The last column, the pay action, is never pushed out of the tab.
+            auto* pay = findNamed<QWidget>(tab, "financialPayEntry");
+            ASSERT_TRUE(pay) << c.width;
+            EXPECT_TRUE(tab->rect().contains(QRect(pay->mapTo(tab, QPoint(0, 0)), pay->size()))) << c.width;
         }
         EXPECT_EQ(reference()->toolTip(), longText) << c.width << " the cut text is whole in the tooltip";
+        if (c.width < 600) {
+            // The block's muted line keeps to two lines, its whole text in the tooltip.
+            const QString line = QStringLiteral("Venc. — · ") + longMethod;
+            const QList<ElidedLabel*> labels = tab->findChildren<ElidedLabel*>();
+            const auto shown = std::ranges::find_if(
+                labels, [&](const ElidedLabel* label) { return label->text() == line && label->isVisible(); });
+            ASSERT_NE(shown, labels.end()) << c.width;
+            EXPECT_EQ((*shown)->toolTip(), line) << c.width;
+            EXPECT_LE((*shown)->height(), 2 * (*shown)->fontMetrics().lineSpacing() + 4) << c.width;
+        }
     }
     grabToPng(tab, QStringLiteral("appointment_form_financial_stacked"));
 }
@@ -372,6 +388,14 @@ TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInT
     ASSERT_TRUE(waitUntil([&] { return shows(composition, "Resina composta A2"); }));
     EXPECT_TRUE(shows(composition, "2,50"));
     ASSERT_NE(moneyIconButton(composition, "Aumentar quantidade"), nullptr);
+    // The steppers are the circled minus and plus; the tile that opened the dialog leads with the flask.
+    EXPECT_EQ(static_cast<AppIconButton*>(moneyIconButton(composition, "Aumentar quantidade"))->iconName(),
+        QStringLiteral("add_circle"));
+    EXPECT_EQ(static_cast<AppIconButton*>(moneyIconButton(composition, "Diminuir quantidade"))->iconName(),
+        QStringLiteral("remove_circle"));
+    const auto* flask = dialog->findChild<QLabel*>("compositionTileIcon");
+    ASSERT_NE(flask, nullptr);
+    EXPECT_EQ(flask->pixmap().toImage(), iconPixmap(u"science", appColors().inkMuted, 20).toImage());
     moneyIconButton(composition, "Aumentar quantidade")->click();
     ASSERT_TRUE(waitUntil([&] { return shows(composition, "3,50"); }));
     ASSERT_TRUE(waitUntil([&] { return moneyIconButton(composition, "Remover", 1) != nullptr; }));

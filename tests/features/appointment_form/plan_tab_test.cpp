@@ -12,6 +12,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -101,6 +102,19 @@ std::optional<QString> planTabBadgeIcon(QWidget* root, const QString& label)
             return badge->property("icon").toString();
     }
     return std::nullopt;
+}
+
+// Presses the tab's refresh icon button (named by its tooltip), as a user would.
+bool planTabRefresh(QWidget* tab)
+{
+    for (AppIconButton* candidate : tab->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Atualizar" && candidate->isVisible() && candidate->text().isEmpty()) {
+            QTest::mouseClick(candidate, Qt::LeftButton);
+            return true;
+        }
+    }
+    ADD_FAILURE() << "no refresh icon button";
+    return false;
 }
 
 } // namespace
@@ -412,6 +426,12 @@ TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
         QStringLiteral("A atividade adicional Clareamento dental também está no plano Reabilitação e clareamento"));
     EXPECT_TRUE(dialog->payload()["service_plan_items"].toArray().last().isNull());
     banner->additionalBanner()->setExpanded(true);
+    const QList<QLabel*> labels = banner->additionalBanner()->findChildren<QLabel*>();
+    const auto sold = std::ranges::find_if(labels, [](const QLabel* label) {
+        return label->text().startsWith(u"Clareamento dental está vendida no plano Reabilitação e clareamento — ");
+    });
+    ASSERT_NE(sold, labels.end());
+    EXPECT_EQ((*sold)->property("textRole").toString(), QStringLiteral("caption")) << "the detail line is small type";
     settleLayouts();
     for (QScrollArea* area : dialog->findChildren<QScrollArea*>())
         area->ensureWidgetVisible(banner);
@@ -842,13 +862,28 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
         answer.after(1200ms);
         return answer;
     });
-    ASSERT_TRUE(click(tab, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(planTabRefresh(tab));
+    // While the answer is awaited a spinner stands in for the results and the refresh cannot be pressed again.
+    ASSERT_TRUE(tab->isLoading());
+    const auto spinning = [tab] {
+        const QList<BusySpinner*> spinners = tab->findChildren<BusySpinner*>(QStringLiteral("planTabLoading"));
+        return std::ranges::any_of(spinners, [tab](const BusySpinner* spinner) { return spinner->isVisibleTo(tab); });
+    };
+    EXPECT_TRUE(spinning());
+    const auto refreshEnabled = [tab] {
+        const QList<AppIconButton*> buttons = tab->findChildren<AppIconButton*>(QStringLiteral("planTabRefresh"));
+        return std::ranges::any_of(
+            buttons, [tab](const AppIconButton* b) { return b->isVisibleTo(tab) && b->isEnabled(); });
+    };
+    EXPECT_FALSE(refreshEnabled());
     bool sawMaria = false;
     ASSERT_TRUE(waitUntil([&] {
         sawMaria = sawMaria || shows(tab, QStringLiteral("Plano da Maria"));
         return !tab->isLoading();
     }));
     EXPECT_FALSE(sawMaria);
+    EXPECT_TRUE(refreshEnabled());
+    EXPECT_FALSE(spinning());
     EXPECT_EQ(tab->coverage().patientId, QStringLiteral("2"));
     EXPECT_FALSE(tab->link().planId.has_value());
     EXPECT_TRUE(dialog->payload()["treatment_plan_id"].isNull());
@@ -884,7 +919,7 @@ TEST_F(PlanTabTest, ASessionTickedForThePreviousPatientIsNotLinkedWhenItsActivit
     // A refresh answered after the catalogue bounds the wait.
     service().replace("GET", "/v1/treatment-plans/coverage",
         FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", QJsonArray() } }).after(1200ms));
-    ASSERT_TRUE(click(tab, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(planTabRefresh(tab));
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading(); }));
     EXPECT_FALSE(tab->link().planId.has_value());
     EXPECT_TRUE(dialog->payload()["treatment_plan_id"].isNull());

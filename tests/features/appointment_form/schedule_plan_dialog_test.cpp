@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
 #include "features/appointment_form/plan/schedule_plan_week_row.h"
@@ -272,8 +273,12 @@ TEST_F(SchedulePlanDialogTest, LeavingWhileWeeksArePostedWaitsAndAfterSomeWereBo
     ASSERT_NE(dialog, nullptr);
     auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"));
     auto* professional = dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanProfessional"));
+    const auto* busy = confirm->findChild<BusyButtonIcon*>();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FALSE(busy->isBusy());
     confirm->click();
     EXPECT_FALSE(professional->isEnabled());
+    EXPECT_TRUE(busy->isBusy()) << "the calendar icon turns while the weeks are posted";
     dialog->reject();
     QCoreApplication::processEvents();
     EXPECT_TRUE(visibleDialog<SchedulePlanDialog>());
@@ -282,6 +287,7 @@ TEST_F(SchedulePlanDialogTest, LeavingWhileWeeksArePostedWaitsAndAfterSomeWereBo
     ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
     EXPECT_EQ(posts().size(), 4u);
     EXPECT_TRUE(professional->isEnabled());
+    EXPECT_FALSE(busy->isBusy());
     EXPECT_TRUE(visibleDialog<SchedulePlanDialog>());
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));

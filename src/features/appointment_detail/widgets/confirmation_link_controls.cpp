@@ -1,6 +1,7 @@
 #include "features/appointment_detail/widgets/confirmation_link_controls.h"
 
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -28,7 +29,8 @@ ConfirmationLinkControls::ConfirmationLinkControls(QWidget* parent)
     m_error->setObjectName(QStringLiteral("appointmentDetailLinkError"));
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    m_error->setProperty("textRole", QStringLiteral("danger"));
+    // Small, in the error colour: a line under the button, not a message of its own.
+    m_error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(appColors().danger.name()));
     column->addWidget(m_error);
     m_hint = new QLabel(QStringLiteral("Selecione o link para copiar:"), this);
     m_hint->setProperty("textRole", QStringLiteral("caption"));

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace oravela {
 
@@ -118,6 +120,18 @@ void DetailActionsBar::resizeEvent(QResizeEvent* event)
 
 bool DetailActionsBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_strip && event->type() == QEvent::Resize)
+        fitStrip();
+    const bool restyled = event->type() == QEvent::Polish || event->type() == QEvent::FontChange
+        || event->type() == QEvent::StyleChange;
+    if (restyled && watched->property("keepsLabel").toBool()) {
+        auto* button = static_cast<QPushButton*>(watched);
+        const int width = button->sizeHint().width();
+        if (button->minimumWidth() != width) {
+            button->setMinimumWidth(width);
+            fitStrip();
+        }
+    }
     if (watched == m_compactLead && event->type() == QEvent::Resize) {
         const int room = m_compactLead->width() - 2 * 16;
         m_compactLead->setText(m_compactLead->fontMetrics().elidedText(m_compactLabel, Qt::ElideRight, room));
@@ -125,12 +139,51 @@ bool DetailActionsBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The wide bar's buttons in a row that scrolls sideways when the column is narrower than they are, so that
+// none is cut and "Fechar" stays at the right end.
+QHBoxLayout* DetailActionsBar::buildStrip()
+{
+    m_strip = new QScrollArea(this);
+    m_strip->setObjectName(QStringLiteral("appointmentDetailActionsStrip"));
+    m_strip->setFrameShape(QFrame::NoFrame);
+    m_strip->setWidgetResizable(true);
+    m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_strip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The bar's own surface shows through.
+    m_strip->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget(m_strip);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_strip->setWidget(content);
+    // Set after setWidget, which turns it on.
+    content->setAutoFillBackground(false);
+    m_strip->installEventFilter(this);
+    m_row->addWidget(m_strip, 1);
+    m_strip->show();
+    return row;
+}
+
+// As tall as the buttons, and the scroll bar's height more only while the row is wider than the strip.
+void DetailActionsBar::fitStrip()
+{
+    if (!m_strip || !m_strip->widget())
+        return;
+    QWidget* content = m_strip->widget();
+    const bool scrolls = content->minimumSizeHint().width() > m_strip->width();
+    const int bar = scrolls ? m_strip->horizontalScrollBar()->sizeHint().height() : 0;
+    m_strip->setFixedHeight(content->sizeHint().height() + bar);
+}
+
 void DetailActionsBar::rebuild()
 {
     detailBarClear(m_row);
     m_compactLead = nullptr;
+    m_strip = nullptr;
+    QHBoxLayout* target = m_stacked ? m_row : buildStrip();
     // An empty label makes an icon button; its label is then its tooltip and accessible name.
-    const auto button = [this](const QString& label, const QString& tip, const QString& icon, bool filled) {
+    const auto button = [this, target](const QString& label, const QString& tip, const QString& icon, bool filled) {
         QPushButton* b = filled ? makeFilledButton(label, this) : makeOutlinedButton(label, this);
         b->setToolTip(tip);
         b->setAccessibleName(tip);
@@ -145,7 +198,13 @@ void DetailActionsBar::rebuild()
             b->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
             b->setFixedSize(44, 44);
         }
-        m_row->addWidget(b);
+        // On the wide bar a labelled button never narrows below its label (the style's own minimum width,
+        // set when it is styled, would let it): the row scrolls instead.
+        if (!m_stacked && !label.isEmpty()) {
+            b->setProperty("keepsLabel", true);
+            b->installEventFilter(this);
+        }
+        target->addWidget(b);
         b->show();
         return b;
     };
@@ -188,7 +247,9 @@ void DetailActionsBar::rebuild()
         more->setObjectName(QStringLiteral("appointmentDetailMore"));
         connect(more, &QPushButton::clicked, this, [this, more] { openMore(more); });
     }
-    if (!m_stacked || m_plan.lead == DetailActionsPlan::Lead::none)
+    if (!m_stacked)
+        target->addStretch(1);
+    else if (m_plan.lead == DetailActionsPlan::Lead::none)
         m_row->addStretch(1);
     QPushButton* close
         = m_stacked ? makeTextButton(QStringLiteral("Fechar"), this) : makeTonalButton(QStringLiteral("Fechar"), this);
@@ -198,6 +259,7 @@ void DetailActionsBar::rebuild()
     connect(close, &QPushButton::clicked, this, &DetailActionsBar::closeRequested);
     m_row->addWidget(close);
     close->show();
+    fitStrip();
 }
 
 QList<DetailActionEntry> DetailActionsBar::moreEntries() const { return m_plan.moreEntries; }

@@ -6,6 +6,7 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace oravela {
 
@@ -33,6 +34,8 @@ protected:
 
 private:
     void rebuild();
+    QHBoxLayout* buildStrip();
+    void fitStrip();
     void openMore(QWidget* anchor);
     QList<DetailActionEntry> moreEntries() const;
 
@@ -41,6 +44,7 @@ private:
     bool m_stacked = false;
     // The compact primary button and its whole compact label, cut with "…" to the button's width.
     QPushButton* m_compactLead = nullptr;
+    QScrollArea* m_strip = nullptr;
     QString m_compactLabel;
 };
 

@@ -56,8 +56,8 @@ QString generalRowIcon(const QString& label)
         { QString::fromUtf8("Duração"), QStringLiteral("timer") },
         { QStringLiteral("Profissional"), QStringLiteral("person") },
         { QStringLiteral("Sala"), QStringLiteral("meeting_room") },
-        { QString::fromUtf8("Clínica"), QStringLiteral("store") },
-        { QStringLiteral("Agendado por"), QStringLiteral("event") },
+        { QString::fromUtf8("Clínica"), QStringLiteral("domain") },
+        { QStringLiteral("Agendado por"), QStringLiteral("edit_calendar") },
         { QString::fromUtf8("Convênio"), QStringLiteral("shield") },
     };
     return icons.value(label);
@@ -126,7 +126,11 @@ QPushButton* generalThumbnail(const QUrl& url, QWidget* parent)
         if (!image)
             return;
         if (image->isNull()) {
-            thumb->setText(QStringLiteral("Sem imagem"));
+            // A plain square with the missing-image mark: the photo could not be read.
+            thumb->setText(QString());
+            thumb->setIconSize(QSize(28, 28));
+            thumb->setIcon(themedIcon(u"broken_image", appColors().inkMuted));
+            thumb->setProperty("iconName", QStringLiteral("broken_image"));
             return;
         }
         thumb->setText(QString());

@@ -135,7 +135,7 @@ void DetailHeader::showAppointment(
     const QJsonValue telemedicine = appointment.value(u"telemedicine");
     if (telemedicine.isObject()) {
         auto* line = makeWrappedLabel(
-            telemedicineStatusLine(telemedicine.toObject(), readProvider(clinicClockProvider)), m_content, "muted");
+            telemedicineStatusLine(telemedicine.toObject(), readProvider(clinicClockProvider)), m_content, "caption");
         line->setObjectName(QStringLiteral("appointmentDetailTelemedicine"));
         column->addWidget(line);
     }

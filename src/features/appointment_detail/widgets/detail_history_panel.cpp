@@ -78,6 +78,10 @@ DetailHistoryPanel::DetailHistoryPanel(JsonList members, QWidget* parent)
     , m_members(std::move(members))
 {
     setObjectName(QStringLiteral("appointmentDetailHistory"));
+    // Set apart from the main column by a line and a slightly darker surface.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#appointmentDetailHistory { background: %1; border-left: 1px solid %2; }")
+                      .arg(appColors().background.name(), appColors().border.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     auto* title = new QHBoxLayout;

@@ -110,10 +110,12 @@ void PlanCoverageBanner::showAdditional(const QList<CoveredAdditional>& covered)
     border.setAlphaF(0.35f);
     QList<QWidget*> lines;
     for (const CoveredAdditional& entry : covered) {
-        lines.append(planText(QStringLiteral("%1 está vendida no plano %2 — vincular deixa a sessão inclusa, sem "
-                                             "cobrança própria.")
-                                  .arg(entry.label, entry.planTitle),
-            nullptr));
+        QLabel* sold = planText(QStringLiteral("%1 está vendida no plano %2 — vincular deixa a sessão inclusa, sem "
+                                               "cobrança própria.")
+                                    .arg(entry.label, entry.planTitle),
+            nullptr);
+        sold->setProperty("textRole", QStringLiteral("caption"));
+        lines.append(sold);
         QPushButton* use = makeTextButton(QStringLiteral("Usar o plano"));
         connect(use, &QPushButton::clicked, this, [this, entry] { Q_EMIT additionalLinkRequested(entry); });
         lines.append(use);

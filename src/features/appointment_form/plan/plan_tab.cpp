@@ -4,10 +4,13 @@
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/plan/plan_cards.h"
@@ -383,11 +386,10 @@ void PlanTab::fillContent()
     layout->addLayout(header);
     header->addWidget(planText(QStringLiteral("Cobertura por plano"), m_content, {}, true));
     header->addStretch(1);
-    QPushButton* refresh = makeTextButton(QStringLiteral("Atualizar"), m_content);
-    refresh->setIcon(appIcon(AppIconKind::refresh, colors.ink, 16));
-    refresh->setToolTip(QStringLiteral("Atualizar"));
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), m_content);
+    refresh->setObjectName(QStringLiteral("planTabRefresh"));
     refresh->setEnabled(!m_loading);
-    connect(refresh, &QPushButton::clicked, this, [this] { loadCoverage(true); });
+    connect(refresh, &AppIconButton::clicked, this, [this] { loadCoverage(true); });
     header->addWidget(refresh);
     layout->addWidget(planText(QStringLiteral("Vincule esta sessão a um plano ativo — ela entra como inclusa no plano "
                                               "(sem cobrança) e deduz uma sessão ao ser executada."),
@@ -399,7 +401,9 @@ void PlanTab::fillContent()
         layout->addWidget(
             new AppBadge(QStringLiteral("Vinculada a um plano"), BadgeTone::info, {}, m_content), 0, Qt::AlignLeft);
     if (m_loading) {
-        layout->addWidget(planText(QStringLiteral("Consultando a cobertura..."), m_content, colors.inkMuted));
+        auto* spinner = new BusySpinner(24, currentAccent().primary, m_content);
+        spinner->setObjectName(QStringLiteral("planTabLoading"));
+        layout->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (m_error) {
         layout->addWidget(planText(*m_error, m_content, colors.danger));
     } else if (m_coverage.key.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -16,6 +17,8 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/agenda_reference_data.h"
@@ -90,12 +93,16 @@ SchedulePlanDialog::SchedulePlanDialog(QWidget* context, SchedulePlanRequest req
     fields()->addFullWidthField(m_body);
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->addWidget(schedulePlanText(QStringLiteral("Carregando o cronograma..."), m_body));
+    auto* loading = new BusySpinner(28, currentAccent().primary, m_body);
+    loading->setObjectName(QStringLiteral("schedulePlanLoading"));
+    m_bodyLayout->addWidget(loading, 0, Qt::AlignCenter);
     m_cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_cancel->setObjectName(QStringLiteral("schedulePlanCancel"));
     m_confirm = makeFilledButton(QStringLiteral("Agendar"));
     m_confirm->setObjectName(QStringLiteral("schedulePlanConfirm"));
     m_confirm->setVisible(false);
+    m_confirm->setIcon(appIcon(AppIconKind::calendar, currentAccent().onSecondary, 18));
+    m_confirmBusy = new BusyButtonIcon(m_confirm, currentAccent().onSecondary);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(m_anyCreated); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { submit(); });
     setActions({ m_cancel, m_confirm });
@@ -308,6 +315,7 @@ void SchedulePlanDialog::refreshRows()
         m_visits, [](const SchedulePlanVisit& visit) { return visit.selected && !visit.created; });
     m_confirm->setText(QStringLiteral("Agendar %1 %2").arg(targets).arg(targets == 1 ? u"semana" : u"semanas"));
     m_confirm->setEnabled(targets > 0 && !m_submitting);
+    m_confirmBusy->setBusy(m_submitting);
     m_cancel->setText(m_anyCreated ? QStringLiteral("Fechar") : QStringLiteral("Cancelar"));
     m_cancel->setEnabled(!m_submitting);
     for (QWidget* control : std::initializer_list<QWidget*> { m_professional, m_room, m_weekday, m_defaultTime })

@@ -18,6 +18,7 @@ namespace oravela {
 
 class AppSelectField;
 class AppTimeField;
+class BusyButtonIcon;
 class SchedulePlanWeekRow;
 
 // Whose plan is scheduled, and the form's choices to start from.
@@ -81,6 +82,7 @@ private:
     QList<SchedulePlanWeekRow*> m_rows;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_confirm = nullptr;
+    BusyButtonIcon* m_confirmBusy = nullptr;
 };
 
 } // namespace oravela

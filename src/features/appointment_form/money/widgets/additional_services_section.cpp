@@ -112,6 +112,10 @@ AdditionalServicesSection::AdditionalServicesSection(
                                          .arg(appColors().background.name(), appColors().border.name()));
     auto* tile = new QHBoxLayout(m_compositionTile);
     tile->setContentsMargins(12, 8, 12, 8);
+    auto* flask = new QLabel(m_compositionTile);
+    flask->setObjectName(QStringLiteral("compositionTileIcon"));
+    flask->setPixmap(iconPixmap(u"science", appColors().inkMuted, 20));
+    tile->addWidget(flask);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     tile->addLayout(texts, 1);

@@ -16,6 +16,7 @@
 #include "features/stock/stock_item_record.h"
 #include "features/stock/stock_numbers.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -108,6 +109,7 @@ void CompositionDialog::rebuild()
                               selectTab(index);
                           } });
         m_layout->addWidget(new AppSegmentedBar(items, m_content));
+        m_layout->addSpacing(4);
     }
     addTabContent(all[m_tab]);
     addRecurrenceToggle();
@@ -153,7 +155,7 @@ void CompositionDialog::addSupplyRows(const Tab& tab, SupplyComposition& composi
 {
     if (composition.current.isEmpty())
         m_layout->addWidget(compositionLabel(
-            QStringLiteral("Sem insumos na composição desta atividade."), QStringLiteral("muted"), m_content));
+            QStringLiteral("Sem insumos na composição desta atividade."), QStringLiteral("caption"), m_content));
     for (int index = 0; index < composition.current.size(); ++index) {
         const SupplyEntry& entry = composition.current[index];
         auto* row = new QWidget(m_content);
@@ -169,6 +171,7 @@ void CompositionDialog::addSupplyRows(const Tab& tab, SupplyComposition& composi
             texts->addWidget(compositionLabel(entry.unit, QStringLiteral("caption"), row));
         const double quantity = entry.quantity;
         auto* less = new AppIconButton(AppIconKind::remove, QStringLiteral("Diminuir quantidade"), row, 20, 32);
+        less->setIconName(QStringLiteral("remove_circle"));
         connect(less, &AppIconButton::clicked, this,
             [this, tab, index, quantity] { changeQuantity(tab, index, quantity - 1); });
         layout->addWidget(less);
@@ -178,6 +181,7 @@ void CompositionDialog::addSupplyRows(const Tab& tab, SupplyComposition& composi
         shown->setFixedWidth(44);
         layout->addWidget(shown);
         auto* more = new AppIconButton(AppIconKind::add, QStringLiteral("Aumentar quantidade"), row, 20, 32);
+        more->setIconName(QStringLiteral("add_circle"));
         connect(more, &AppIconButton::clicked, this,
             [this, tab, index, quantity] { changeQuantity(tab, index, quantity + 1); });
         layout->addWidget(more);
@@ -281,9 +285,16 @@ void CompositionDialog::addRecurrenceToggle()
 {
     if (m_money.editing || !m_money.repeats || !m_money.repeats())
         return;
+    auto* divider = new QFrame(m_content);
+    divider->setObjectName(QStringLiteral("compositionRecurrenceDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().border.name()));
+    m_layout->addSpacing(4);
+    m_layout->addWidget(divider);
+    m_layout->addSpacing(4);
     auto* row = new QWidget(m_content);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     layout->addLayout(texts, 1);
     texts->addWidget(compositionLabel(QStringLiteral("Aplicar a composição a toda a recorrência"), QString(), row));

@@ -252,8 +252,10 @@ void FinancialTab::renderCompact(const JsonList& entries, const QDate& today)
             parts.append(QStringLiteral("Pago ") + scheduleDateText(entry, u"paid_at"));
         if (const QString method = readText(entry, u"payment_method").trimmed(); !method.isEmpty())
             parts.append(method);
-        auto* line = financialTabLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("muted"), block);
-        line->setWordWrap(true);
+        auto* line = new ElidedLabel(parts.join(QStringLiteral(" · ")), block);
+        line->setMaxLines(2);
+        line->setHeightFollowsText(true);
+        line->setColor(appColors().inkMuted);
         grid->addWidget(line, 1, 0);
         grid->addWidget(
             new StatusBadge(entryStatusLabel(status, noDueDate), entryStatusTone(status, noDueDate), {}, block), 1, 1,
