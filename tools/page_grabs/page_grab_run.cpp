@@ -1,7 +1,8 @@
 // Every page of the program and the dialogs its buttons open, grabbed at 1366×768 and 1024×700 over the demo
 // clinic, in one signed-in window that goes from page to page. The pictures go to $ORAVELA_SCREENSHOT_DIR (one
-// folder per size) with index.txt, which lists each picture with the texts its widgets cut. Not a test: it
-// fails only when the program cannot be driven at all. ORAVELA_GRAB_ONLY=regex keeps the pages whose name matches it.
+// folder per size) with index.txt, which lists each picture with the texts its widgets cut and those telling of a
+// failure. Not a test: it fails only when the program cannot be driven at all. ORAVELA_GRAB_ONLY=regex keeps the pages
+// whose name matches it.
 
 #include "app/router_view.h"
 #include "core/auth/auth_notifier.h"
@@ -19,6 +20,7 @@
 
 #include "card_list_driver.h"
 #include "cut_texts.h"
+#include "failure_texts.h"
 #include "grab_locations.h"
 #include "page_openers.h"
 #include "screen_fixture.h"
@@ -495,9 +497,11 @@ protected:
         settleLayouts();
         QImage picture;
         QStringList cut;
+        QStringList failed;
         if (!popup) {
             picture = window().grab().toImage();
             cut = cutTextsUnder(&window());
+            failed = failureTextsUnder(&window());
         } else {
             const QRect screen = window().screen()->geometry();
             picture = QImage(screen.size(), QImage::Format_RGB32);
@@ -507,6 +511,7 @@ protected:
             for (QWidget* shown : shownPopups(&window())) {
                 painter.drawPixmap(shown->geometry().topLeft() - screen.topLeft(), shown->grab());
                 cut += cutTextsUnder(shown);
+                failed += failureTextsUnder(shown);
             }
         }
         const QString file = QStringLiteral("%1-%2.png").arg(++m_pictures, 3, 10, QLatin1Char('0')).arg(name);
@@ -516,6 +521,8 @@ protected:
         out << m_size << '/' << file << "  " << what << '\n';
         for (const QString& text : cut)
             out << "    cut: " << text << '\n';
+        for (const QString& text : failed)
+            out << "    failed: " << text << '\n';
         out.flush();
     }
 
