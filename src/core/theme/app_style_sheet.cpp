@@ -66,6 +66,7 @@ QWidget#emailTypoHint QPushButton[variant="text"] { padding: 0 12px; }
 QPushButton[variant="menuItem"] { background: transparent; border: none; color: {ink}; text-align: left; padding: 10px 16px; }
 QPushButton[variant="menuItem"]:hover { background: {sage50}; }
 QPushButton[variant="menuItem"][danger="true"] { color: {danger}; }
+QMenu QPushButton[variant="menuItem"] { padding: 8px 8px; border-radius: 6px; }
 QPushButton[density="compact"] { min-height: 32px; font-size: 14px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {

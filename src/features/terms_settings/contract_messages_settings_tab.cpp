@@ -218,6 +218,7 @@ QWidget* ContractMessagesSettingsTab::notifyCard()
     column->addWidget(toggle);
     m_notifyMembers = new AppMultiChipSelect(QStringLiteral("Notificar"), content);
     m_notifyMembers->setObjectName(QStringLiteral("contractMessagesNotifyMembers"));
+    m_notifyMembers->setIcon(AppIconKind::notificationsActive);
     m_notifyMembers->setVisible(false);
     connect(m_notify, &AppSwitch::toggled, m_notifyMembers, &QWidget::setVisible);
     column->addWidget(m_notifyMembers, 0, Qt::AlignLeft);

@@ -37,7 +37,10 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace oravela;
@@ -447,4 +450,68 @@ TEST_F(FiscalScreenTest, TheFieldsStayLockedWhileTheInvoiceTravels)
         EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
     EXPECT_EQ(findNamed<QLineEdit>(dialog, "emitNfseDescription")->text(), u"Consulta");
     dialog->reject();
+}
+
+// On a narrow window the sheet's "Mais opções" holds the sending, the XML and, in the danger colour, "Cancelar
+// nota", which closes the sheet before the cancelling starts.
+TEST_F(FiscalScreenTest, ANarrowDetailCancelsFromItsMenuInTheDangerColour)
+{
+    resizeWindow(520, 700);
+    NfseInvoice invoice;
+    invoice.id = QStringLiteral("nf1");
+    invoice.status = NfseStatus::issued;
+    invoice.pdfUrl = QStringLiteral("https://nfse.exemplo/nf1.pdf");
+    invoice.xmlUrl = QStringLiteral("https://nfse.exemplo/nf1.xml");
+    bool cancelled = false;
+    bool sheetGoneFirst = false;
+    NfseDetailActions actions { .cancel =
+                                    [&] {
+                                        cancelled = true;
+                                        sheetGoneFirst = visibleDialog<NfseDetailSheet>() == nullptr;
+                                    },
+        .send = [](const QString&) {} };
+    auto shown = NfseDetailSheet::show(&window(), invoice, actions);
+    NfseDetailSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<NfseDetailSheet>()) != nullptr; }));
+    EXPECT_EQ(button(sheet, QStringLiteral("Cancelar")), nullptr) << "the wide row's button is not there";
+    auto* more = findNamed<QAbstractButton>(sheet, "nfseDetailMore");
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->toolTip(), u"Mais opções");
+    grabDialogToPng(sheet, "fiscal_detail_sheet_narrow");
+
+    QTest::mouseClick(more, Qt::LeftButton);
+    QPointer<QMenu> menu;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries,
+        (QStringList { "Enviar por WhatsApp", "Enviar por e-mail", "Ver XML", "Baixar XML", "Cancelar nota" }));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* row : menu->findChildren<QPushButton*>()) {
+        if (row->text() == u"Cancelar nota")
+            cancel = row;
+    }
+    ASSERT_TRUE(cancel && cancel->isVisible());
+    settleLayouts();
+    grabToPng(menu, "fiscal_detail_sheet_narrow_menu");
+    // Its words, not only its mark, are drawn in the danger colour.
+    const QImage drawn = cancel->grab().toImage();
+    const QColor danger = appColors().danger;
+    int dangerPixels = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = cancel->iconSize().width() + 20; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            dangerPixels += std::abs(pixel.red() - danger.red()) + std::abs(pixel.green() - danger.green())
+                    + std::abs(pixel.blue() - danger.blue())
+                < 40;
+        }
+    }
+    EXPECT_GT(dangerPixels, 20) << "the text of \"Cancelar nota\" in the danger colour";
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return cancelled; }));
+    EXPECT_TRUE(sheetGoneFirst);
+    EXPECT_TRUE(!menu || !menu->isVisible());
+    waitForTask(std::move(shown));
 }

@@ -1,6 +1,9 @@
 // The patient's diary as the staff keep it, against the development service: Maria (patient 1) has three
 // notes, the oldest pinned. Writing, searching, pinning, correcting and deleting notes; a failed load.
 
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -9,6 +12,8 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/error_state.h"
 #include "features/medical_records/models/patient_diary_rules.h"
+#include "features/medical_records/widgets/diary_bubble.h"
+#include "features/medical_records/widgets/diary_bubble_list.h"
 #include "features/medical_records/widgets/diary_entry_dialog.h"
 #include "features/medical_records/widgets/patient_diary_panel.h"
 
@@ -20,9 +25,9 @@
 #include <QAbstractItemModel>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -48,23 +53,32 @@ protected:
         return panel;
     }
 
-    static QStringList rowsOf(QListView* list)
+    // The bodies of the bubbles a list shows, top to bottom.
+    static QStringList rowsOf(DiaryBubbleList* list)
     {
         QStringList rows;
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            rows.append(list->model()->index(row, 0).data().toString());
+        for (const DiaryBubble* bubble : list->bubbles()) {
+            if (bubble->isVisibleTo(list))
+                rows.append(bubble->bodyText());
+        }
         return rows;
     }
 
-    static void choose(QListView* list, const QString& text)
+    // Clicks the star, or the pencil, on the bubble whose body holds `text`.
+    static bool clickOnBubble(DiaryBubbleList* list, const QString& text, bool pencil = false)
     {
-        for (int row = 0; row < list->model()->rowCount(); ++row) {
-            if (list->model()->index(row, 0).data().toString().contains(text)) {
-                list->setCurrentIndex(list->model()->index(row, 0));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row with " << text.toStdString();
+        DiaryBubble* bubble = list->bubbleWith(text);
+        AppIconButton* target = !bubble ? nullptr : pencil ? bubble->pencilButton() : bubble->starButton();
+        if (!target || !target->isVisible())
+            return false;
+        QTest::mouseClick(target, Qt::LeftButton);
+        return true;
+    }
+
+    static bool showsFilledStar(DiaryBubble* bubble)
+    {
+        return bubble->starButton()->iconName() == u"star" && bubble->starButton()->toolTip() == u"Desafixar"
+            && bubble->starButton()->iconColor() == currentAccent().secondary;
     }
 
     // The composer's send: an icon button, named by its tooltip.
@@ -89,6 +103,10 @@ TEST_F(PatientDiaryPanelTest, WritesSearchesAndPins)
     ASSERT_EQ(panel->entries().size(), 3);
     EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 1);
     EXPECT_TRUE(button(panel, "★ Fixadas (1) ▴"));
+    settleLayouts();
+    // The pinned section is as tall as its one bubble, well under its cap.
+    EXPECT_LT(panel->pinnedList()->height(), 120);
+    EXPECT_GE(panel->pinnedList()->height(), panel->pinnedList()->bubbles().at(0)->height());
 
     // Blanks are not a note.
     type(panel->composer(), "   ");
@@ -122,12 +140,22 @@ TEST_F(PatientDiaryPanelTest, WritesSearchesAndPins)
     EXPECT_TRUE(panel->searchField()->text().isEmpty());
     EXPECT_EQ(rowsOf(panel->entryList()).size(), 4);
 
-    choose(panel->entryList(), "segunda via do boleto");
-    ASSERT_TRUE(click(panel, "Fixar"));
+    // Every bubble carries its own star: outlined and muted until pinned, then filled in the accent.
+    DiaryBubble* boleto = panel->entryList()->bubbleWith("segunda via do boleto");
+    ASSERT_TRUE(boleto);
+    EXPECT_EQ(boleto->starButton()->iconName(), u"star_outline");
+    EXPECT_EQ(boleto->starButton()->toolTip(), u"Fixar");
+    EXPECT_EQ(boleto->starButton()->iconColor(), appColors().inkMuted);
+    EXPECT_TRUE(showsFilledStar(panel->entryList()->bubbleWith("prefere ser atendida")));
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "segunda via do boleto"));
     ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/diary/pd2").empty(); }));
     EXPECT_EQ(
         writes("PUT", "/v1/patients/1/diary/pd2").back().json().toObject(), QJsonObject({ { "is_favorite", true } }));
     ASSERT_TRUE(waitUntil([panel] { return rowsOf(panel->pinnedList()).size() == 2; }));
+    EXPECT_TRUE(showsFilledStar(panel->entryList()->bubbleWith("segunda via do boleto")));
+    EXPECT_TRUE(showsFilledStar(panel->pinnedList()->bubbleWith("segunda via do boleto")));
+    settleLayouts();
+    grabToPng(&window(), "patient_diary_bubbles");
     ASSERT_TRUE(click(panel, "★ Fixadas (2) ▴"));
     EXPECT_FALSE(panel->pinnedList()->isVisible());
     EXPECT_TRUE(button(panel, "★ Fixadas (2) ▾"));
@@ -177,8 +205,8 @@ TEST_F(PatientDiaryPanelTest, AFailedPinGoesBackToWhatTheServiceHolds)
 {
     PatientDiaryPanel* panel = open();
     service().replace("PUT", "/v1/patients/{id}/diary/{note}", FakeAnswer::json(QJsonObject(), 500));
-    choose(panel->entryList(), "prefere ser atendida");
-    ASSERT_TRUE(click(panel, "Desafixar"));
+    // Unpinned from its bubble in the pinned section.
+    ASSERT_TRUE(clickOnBubble(panel->pinnedList(), "prefere ser atendida"));
     EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 0) << "shown at once";
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao favoritar").isEmpty(); }));
     EXPECT_EQ(rowsOf(panel->pinnedList()).size(), 1);
@@ -187,8 +215,8 @@ TEST_F(PatientDiaryPanelTest, AFailedPinGoesBackToWhatTheServiceHolds)
 TEST_F(PatientDiaryPanelTest, EditsFromItsDialogAndDeletesAfterAsking)
 {
     PatientDiaryPanel* panel = open();
-    choose(panel->entryList(), "Sensibilidade");
-    ASSERT_TRUE(click(panel, "Editar"));
+    constexpr bool pencil = true;
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "Sensibilidade", pencil));
     DiaryEntryDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
     // Unchanged: closes and sends nothing.
@@ -196,7 +224,7 @@ TEST_F(PatientDiaryPanelTest, EditsFromItsDialogAndDeletesAfterAsking)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<DiaryEntryDialog>() == nullptr; }));
     EXPECT_TRUE(writes("PUT", "/v1/patients/1/diary/pd3").empty());
 
-    ASSERT_TRUE(click(panel, "Editar"));
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "Sensibilidade", pencil));
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
     service().replace("PUT", "/v1/patients/{id}/diary/{note}",
         FakeAnswer::json(QJsonObject { { "message", "Anotação bloqueada" } }, 422));
@@ -216,8 +244,7 @@ TEST_F(PatientDiaryPanelTest, EditsFromItsDialogAndDeletesAfterAsking)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<DiaryEntryDialog>() == nullptr; }));
     ASSERT_TRUE(waitUntil([panel] { return rowsOf(panel->entryList()).last().endsWith("retorno em 15 dias."); }));
 
-    choose(panel->entryList(), "segunda via");
-    ASSERT_TRUE(click(panel, "Editar"));
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "segunda via", pencil));
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, "Excluir"));
@@ -229,8 +256,49 @@ TEST_F(PatientDiaryPanelTest, WithoutWriteRightOnlyReadsAndPins)
 {
     PatientDiaryPanel* panel = open(false);
     EXPECT_EQ(panel->composer(), nullptr);
-    EXPECT_EQ(button(panel, "Editar"), nullptr);
-    EXPECT_NE(button(panel, "Fixar"), nullptr);
+    ASSERT_EQ(panel->entryList()->bubbles().size(), 3);
+    for (DiaryBubble* bubble : panel->entryList()->bubbles()) {
+        EXPECT_EQ(bubble->pencilButton(), nullptr);
+        EXPECT_TRUE(bubble->starButton()->isVisible());
+    }
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "segunda via do boleto"));
+    ASSERT_TRUE(waitUntil([this] { return !writes("PUT", "/v1/patients/1/diary/pd2").empty(); }));
+}
+
+// Each bubble: the time and author above the body, an absent part left out; its own star and pencil.
+TEST_F(PatientDiaryPanelTest, EachBubbleShowsItsNoteWithItsOwnButtons)
+{
+    service().replace("GET", "/v1/patients/{id}/diary",
+        FakeAnswer::json(QJsonObject { { "entries",
+            QJsonArray { QJsonObject { { "id", "a" }, { "body", "Só o texto" } },
+                QJsonObject { { "id", "b" }, { "body", "Sem data" }, { "created_at", "ontem" },
+                    { "author", QJsonObject { { "name", "Ana" } } } },
+                QJsonObject { { "id", "c" }, { "body", "Completa" }, { "created_at", "2026-12-16T02:30:00Z" },
+                    { "author", QJsonObject { { "name", "Ana" } } }, { "is_favorite", true } } } } }));
+    PatientDiaryPanel* panel = open();
+    ASSERT_EQ(rowsOf(panel->entryList()), QStringList({ "Só o texto", "Sem data", "Completa" }));
+    const QList<DiaryBubble*>& bubbles = panel->entryList()->bubbles();
+    EXPECT_EQ(bubbles.at(0)->metaText(), "");
+    EXPECT_EQ(bubbles.at(1)->metaText(), "Ana");
+    EXPECT_EQ(bubbles.at(2)->metaText(), "15/12/26 23:30 · Ana");
+    for (DiaryBubble* bubble : bubbles) {
+        ASSERT_TRUE(bubble->pencilButton());
+        EXPECT_EQ(bubble->pencilButton()->toolTip(), u"Editar");
+        // Beside the time, the pencil before the star.
+        EXPECT_LT(bubble->pencilButton()->x(), bubble->starButton()->x());
+    }
+    // The pencil opens the dialog on its own note.
+    ASSERT_TRUE(clickOnBubble(panel->entryList(), "Sem data", true));
+    DiaryEntryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->bodyField()->toPlainText(), "Sem data");
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DiaryEntryDialog>() == nullptr; }));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("patient_diary_bubbles_%1").arg(size.width()));
+    }
 }
 
 TEST_F(PatientDiaryPanelTest, AFailedLoadIsNotAnEmptyDiary)

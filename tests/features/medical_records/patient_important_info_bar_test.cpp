@@ -86,3 +86,39 @@ TEST_F(PatientImportantInfoBarTest, AReaderSeesCutValuesWholeOnAskingAndNoPencil
 }
 
 } // namespace
+
+namespace {
+
+// A cut value of ordinary words ends with "… ver tudo" right after its last characters, on their line.
+TEST_F(PatientImportantInfoBarTest, TheLinkFollowsTheCutWordsOnTheirLine)
+{
+    const QString words = QStringLiteral("Losartana 50 mg pela manhã, metformina 850 mg após o almoço e o jantar, "
+                                         "sinvastatina 20 mg à noite, AAS 100 mg");
+    ASSERT_GT(words.size(), 90);
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        auto* bar = show(new PatientImportantInfoBar({ { "id", 9 }, { "medications_in_use", words } }, false));
+        settleLayouts();
+        auto* label = bar->findChild<QLabel*>(QStringLiteral("importantInfoValue_medications_in_use"));
+        ASSERT_TRUE(label);
+        // The pointer goes along the last line from its left: words first, then the link.
+        QSignalSpy hovered(label, &QLabel::linkHovered);
+        const int lastLine = label->height() - label->fontMetrics().height() / 2 - 2;
+        std::optional<int> linkFrom;
+        for (int x = 1; x < label->width() && !linkFrom; x += 2) {
+            const QPointF at(x, lastLine);
+            QMouseEvent move(QEvent::MouseMove, at, label->mapToGlobal(at), Qt::NoButton, {}, {});
+            QCoreApplication::sendEvent(label, &move);
+            if (!hovered.isEmpty() && hovered.last().first().toString() == u"more")
+                linkFrom = x;
+        }
+        ASSERT_TRUE(linkFrom) << size.width();
+        // Not at the line's start: the last cut word ("mg") stands before it.
+        EXPECT_GE(*linkFrom, label->fontMetrics().horizontalAdvance(QStringLiteral("mg")))
+            << "the cut words come first on the link's line, at " << size.width();
+        grabToPng(&window(), QStringLiteral("patient_important_info_words_%1").arg(size.width()));
+        delete bar;
+    }
+}
+
+} // namespace

@@ -743,6 +743,20 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsTakenWithTheCameraAndUplo
 
     cameras.unplugAll();
     EXPECT_EQ(offered(), (QStringList { QStringLiteral("Escolher da galeria"), QStringLiteral("Remover foto") }));
+
+    // "Remover foto" is a row of the danger look, and a click on it takes the photo away.
+    change->click();
+    QMenu* sources = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sources = visibleDialog<QMenu>()) != nullptr; }));
+    QPushButton* removal = nullptr;
+    for (QPushButton* row : sources->findChildren<QPushButton*>()) {
+        if (row->text() == u"Remover foto")
+            removal = row;
+    }
+    ASSERT_TRUE(removal);
+    EXPECT_EQ(removal->property("danger"), QVariant(true));
+    QTest::mouseClick(removal, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([photo] { return !photo->hasPhoto(); }));
 }
 
 // Photographed with the rear camera and read at the size it was taken.

@@ -6,11 +6,14 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_manage_entry.h"
+#include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/terms_settings/contract_messages_settings_tab.h"
 #include "features/terms_settings/legal_concierge_dialog.h"
 
@@ -23,9 +26,11 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -306,4 +311,47 @@ TEST_F(ContractMessagesTabTest, TheNumberSelectManagesWhatsAppAndOffersTheNumber
     };
     ASSERT_TRUE(waitUntil([&] { return offers(QStringLiteral("Financeiro")); }));
     EXPECT_EQ(route->value(), chosen);
+}
+
+// The members to tell are a tonal "Notificar" chip with the ringing bell, shown once the switch is on; the
+// member ticked in its menu is saved with the switch.
+TEST_F(ContractMessagesTabTest, TheNotifyChipRingsItsBellAndSavesTheMembersTicked)
+{
+    ContractMessagesSettingsTab* tab = openTab();
+    auto* chip = findNamed<AppMultiChipSelect>(tab, QStringLiteral("contractMessagesNotifyMembers"));
+    ASSERT_TRUE(chip);
+    EXPECT_FALSE(chip->isVisible());
+    findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"))->click();
+    ASSERT_TRUE(chip->isVisible());
+    EXPECT_EQ(chip->leadingIcon(), AppIconKind::notificationsActive);
+    EXPECT_EQ(chip->style(), AppCreateButtonStyle::tonal);
+    EXPECT_FALSE(appIconPixmap(AppIconKind::notificationsActive, Qt::black, 18).isNull());
+    settleLayouts();
+    grabToPng(chip, "contract_messages_notify_chip");
+
+    ASSERT_FALSE(chip->options().isEmpty());
+    const AppSelectOption member = chip->options().first();
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([chip] { return chip->openPanel() != nullptr; }));
+    QListView* list = chip->openPanel()->list();
+    const QModelIndex first = list->model()->index(0, 0);
+    ASSERT_EQ(first.data().toString(), member.label);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    ASSERT_EQ(chip->selectedValues(), QVariantList({ member.value }));
+    // The pictures once the switch has slid to on.
+    const auto* slide
+        = findNamed<AppSwitch>(tab, QStringLiteral("contractMessagesNotify"))->findChild<QVariantAnimation*>();
+    ASSERT_TRUE(waitUntil([slide] { return slide->state() == QAbstractAnimation::Stopped; }));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("contract_messages_notify_%1").arg(size.width()));
+    }
+    chip->toggleMenu();
+    saveAndWait(tab);
+    const auto writes = service().requestsTo("PUT", QStringLiteral("/v1/settings/contract-messages"));
+    ASSERT_EQ(writes.size(), 1u);
+    const QJsonObject body = writes.front().json().toObject();
+    EXPECT_TRUE(body.value(u"notify_on_signature").toBool());
+    EXPECT_EQ(body.value(u"notify_user_ids").toArray(), QJsonArray({ member.value.toInt() }));
 }

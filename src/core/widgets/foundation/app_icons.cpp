@@ -227,6 +227,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("notifications_off");
     case AppIconKind::accountTree:
         return QStringLiteral("account_tree");
+    case AppIconKind::notificationsActive:
+        return QStringLiteral("notifications_active");
     }
     return {};
 }

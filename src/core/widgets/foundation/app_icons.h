@@ -118,6 +118,7 @@ enum class AppIconKind {
     editNote,
     notificationsOff,
     accountTree,
+    notificationsActive,
 };
 
 // The registry name of the icon.

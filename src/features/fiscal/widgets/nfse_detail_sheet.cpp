@@ -8,6 +8,7 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/danger_menu_action.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -25,7 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -271,16 +271,18 @@ QWidget* NfseDetailSheet::buildNarrowActions()
         menu->addAction(themedIcon(u"download", appColors().ink), QStringLiteral("Baixar XML"), this,
             [address = invoice.xmlDownloadUrl] { openDetailDocument(address); });
     }
-    if (m_actions.cancel)
-        menu->addAction(themedIcon(u"cancel", appColors().danger), QStringLiteral("Cancelar nota"), this,
-            &NfseDetailSheet::cancelInvoice);
+    if (m_actions.cancel) {
+        auto* cancel = new DangerMenuAction(QStringLiteral("cancel"), QStringLiteral("Cancelar nota"), menu);
+        connect(cancel, &QAction::triggered, this, &NfseDetailSheet::cancelInvoice);
+        menu->addAction(cancel);
+    }
     if (!menu->isEmpty()) {
-        auto* more = new QToolButton(actions);
+        // Popped rather than run in a loop of its own (a tool button's menu), as the program's other menus.
+        auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais opções"), actions);
+        more->setIconName(QStringLiteral("more_vert"));
         more->setObjectName(QStringLiteral("nfseDetailMore"));
-        more->setToolTip(QStringLiteral("Mais opções"));
-        more->setIcon(themedIcon(u"more_vert", appColors().inkMuted));
-        more->setPopupMode(QToolButton::InstantPopup);
-        more->setMenu(menu);
+        connect(more, &AppIconButton::clicked, menu,
+            [more, menu] { menu->popup(more->mapToGlobal(more->rect().bottomLeft())); });
         line->addWidget(more);
     }
     return actions;

@@ -17,20 +17,17 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/medical_records/models/patient_diary_rules.h"
+#include "features/medical_records/widgets/diary_bubble_list.h"
 #include "features/medical_records/widgets/diary_entry_dialog.h"
 #include "features/patients/registration_links.h"
 
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,7 +35,6 @@ namespace oravela {
 
 namespace {
 
-constexpr int diaryIdRole = Qt::UserRole + 1;
 constexpr int pinnedListMaxHeight = 180;
 
 // A shortcut of the strip: the icon in the accent's primary colour above a small label.
@@ -58,19 +54,6 @@ QToolButton* makeDiaryShortcut(const QString& label, QStringView icon, QWidget* 
 }
 
 QString diaryIdOf(const QJsonObject& entry) { return jsonIdAsString(entry.value(u"id")).value_or(QString()); }
-
-QListView* makeDiaryList(QWidget* parent)
-{
-    auto* list = new QListView(parent);
-    list->setWordWrap(true);
-    list->setUniformItemSizes(false);
-    list->setSpacing(4);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setResizeMode(QListView::Adjust);
-    return list;
-}
 
 } // namespace
 
@@ -101,11 +84,9 @@ PatientDiaryPanel::PatientDiaryPanel(PatientDiaryInputs inputs, QWidget* parent)
         redraw();
     });
     column->addWidget(m_pinnedHeader, 0, Qt::AlignLeft);
-    m_pinnedModel = new QStandardItemModel(this);
-    m_pinnedList = makeDiaryList(this);
+    m_pinnedList = new DiaryBubbleList(m_inputs.canWrite, this);
     m_pinnedList->setObjectName(QStringLiteral("diaryPinnedList"));
-    m_pinnedList->setModel(m_pinnedModel);
-    m_pinnedList->setMaximumHeight(pinnedListMaxHeight);
+    m_pinnedList->setHeightCap(pinnedListMaxHeight);
     column->addWidget(m_pinnedList);
 
     m_body = new QStackedWidget(this);
@@ -116,37 +97,14 @@ PatientDiaryPanel::PatientDiaryPanel(PatientDiaryInputs inputs, QWidget* parent)
     m_empty = makeWrappedLabel(QString(), m_body, "muted");
     m_empty->setAlignment(Qt::AlignCenter);
     m_body->addWidget(m_empty);
-    m_model = new QStandardItemModel(this);
-    m_list = makeDiaryList(m_body);
+    m_list = new DiaryBubbleList(m_inputs.canWrite, m_body);
     m_list->setObjectName(QStringLiteral("diaryEntries"));
-    m_list->setModel(m_model);
     m_body->addWidget(m_list);
     column->addWidget(m_body, 1);
-
-    // The chosen note's actions, for either list.
-    auto* actions = new QHBoxLayout;
-    m_pin = makeTextButton(QStringLiteral("Fixar"), this);
-    m_pin->setObjectName(QStringLiteral("diaryPin"));
-    connect(m_pin, &QPushButton::clicked, this, [this] { togglePin(selectedEntry()); });
-    actions->addWidget(m_pin);
-    if (m_inputs.canWrite) {
-        m_edit = makeTextButton(QStringLiteral("Editar"), this);
-        m_edit->setObjectName(QStringLiteral("diaryEdit"));
-        connect(m_edit, &QPushButton::clicked, this, [this] { whileAlive(this, edit(selectedEntry()), [] {}); });
-        actions->addWidget(m_edit);
-    }
-    actions->addStretch();
-    column->addLayout(actions);
-    for (QListView* list : { m_list, m_pinnedList }) {
-        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, list] {
-            // One note is chosen at a time, in whichever list the user clicked.
-            QListView* other = list == m_list ? m_pinnedList : m_list;
-            if (list->currentIndex().isValid())
-                other->selectionModel()->clearCurrentIndex();
-            redraw();
-        });
-        if (m_inputs.canWrite)
-            connect(list, &QListView::doubleClicked, this, [this] { whileAlive(this, edit(selectedEntry()), [] {}); });
+    for (DiaryBubbleList* list : { m_list, m_pinnedList }) {
+        connect(list, &DiaryBubbleList::pinClicked, this, &PatientDiaryPanel::togglePin);
+        connect(list, &DiaryBubbleList::editClicked, this,
+            [this](const QJsonObject& entry) { whileAlive(this, edit(entry), [] {}); });
     }
 
     if (m_inputs.canWrite) {
@@ -235,40 +193,12 @@ void PatientDiaryPanel::load()
         });
 }
 
-void PatientDiaryPanel::fill(QStandardItemModel* model, const JsonList& entries) const
-{
-    model->clear();
-    for (const QJsonObject& entry : entries) {
-        const QString meta = diaryMetaLine(entry);
-        const QString star = entry.value(u"is_favorite").toBool() ? QStringLiteral("★ ") : QString();
-        auto* item = new QStandardItem(star + (meta.isEmpty() ? QString() : meta + u'\n') + readText(entry, u"body"));
-        item->setData(diaryIdOf(entry), diaryIdRole);
-        item->setToolTip(readText(entry, u"body").toHtmlEscaped());
-        item->setEditable(false);
-        model->appendRow(item);
-    }
-}
-
 void PatientDiaryPanel::redraw()
 {
-    const QString chosen = diaryIdOf(selectedEntry());
-    m_shown = filterDiaryEntries(m_entries, m_search->text());
-    const JsonList pinned = pinnedDiaryEntries(m_shown);
-    {
-        const QSignalBlocker quietMain(m_list->selectionModel());
-        const QSignalBlocker quietPinned(m_pinnedList->selectionModel());
-        fill(m_model, m_shown);
-        fill(m_pinnedModel, pinned);
-        for (QListView* list : { m_list, m_pinnedList }) {
-            auto* model = static_cast<QStandardItemModel*>(list->model());
-            for (int row = 0; !chosen.isEmpty() && row < model->rowCount(); ++row) {
-                if (model->item(row)->data(diaryIdRole).toString() == chosen && list->isVisibleTo(this)) {
-                    list->setCurrentIndex(model->index(row, 0));
-                    break;
-                }
-            }
-        }
-    }
+    const JsonList shown = filterDiaryEntries(m_entries, m_search->text());
+    const JsonList pinned = pinnedDiaryEntries(shown);
+    m_list->setEntries(shown);
+    m_pinnedList->setEntries(pinned);
     m_pinnedHeader->setVisible(!pinned.isEmpty());
     m_pinnedHeader->setText(QStringLiteral("★ Fixadas (%1) %2")
                                 .arg(pinned.size())
@@ -276,16 +206,11 @@ void PatientDiaryPanel::redraw()
     m_pinnedList->setVisible(!pinned.isEmpty() && !m_pinnedCollapsed);
     if (!m_loaded)
         m_body->setCurrentIndex(m_failed ? 1 : 0);
-    else if (m_shown.isEmpty()) {
+    else if (shown.isEmpty()) {
         m_empty->setText(diaryEmptyText(m_search->text()));
         m_body->setCurrentIndex(2);
     } else
         m_body->setCurrentIndex(3);
-    const QJsonObject selected = selectedEntry();
-    m_pin->setEnabled(!selected.isEmpty());
-    m_pin->setText(selected.value(u"is_favorite").toBool() ? QStringLiteral("Desafixar") : QStringLiteral("Fixar"));
-    if (m_edit)
-        m_edit->setEnabled(!selected.isEmpty());
     if (m_send) {
         m_send->setEnabled(!m_sending);
         m_sendBusy->setBusy(m_sending);
@@ -295,31 +220,11 @@ void PatientDiaryPanel::redraw()
         m_composer->setReadOnly(m_sending);
 }
 
-QJsonObject PatientDiaryPanel::shownEntry(int row) const
-{
-    return row >= 0 && row < m_shown.size() ? m_shown.at(row) : QJsonObject();
-}
-
-QJsonObject PatientDiaryPanel::selectedEntry() const
-{
-    for (const QListView* list : { m_list, m_pinnedList }) {
-        const QModelIndex current = list->currentIndex();
-        if (!current.isValid())
-            continue;
-        const QString id = current.data(diaryIdRole).toString();
-        for (const QJsonObject& entry : m_entries) {
-            if (diaryIdOf(entry) == id)
-                return entry;
-        }
-    }
-    return {};
-}
-
 void PatientDiaryPanel::scrollToEnd()
 {
-    afterNextFrame(this, [list = QPointer<QListView>(m_list)] {
+    afterNextFrame(this, [list = QPointer<DiaryBubbleList>(m_list)] {
         if (list && list->isVisible())
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            list->scrollToEnd();
     });
 }
 

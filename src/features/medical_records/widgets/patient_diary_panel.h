@@ -12,15 +12,14 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QStandardItemModel;
 
 namespace oravela {
 
 class BusyButtonIcon;
+class DiaryBubbleList;
 
 class ErrorState;
 
@@ -37,8 +36,8 @@ struct PatientDiaryInputs
     std::function<void(QWidget*)> openDocuments = {};
 };
 
-// The patient's diary: a log of short dated notes, newest at the bottom beside the composer, with a search,
-// the pinned notes apart and an edit dialog for each note.
+// The patient's diary: a log of short dated notes as bubbles, newest at the bottom beside the composer, with a
+// search, the pinned notes apart, and on every bubble its star and (with the right to write) its pencil.
 class PatientDiaryPanel : public QWidget
 {
     Q_OBJECT
@@ -49,12 +48,10 @@ public:
 
     const JsonList& entries() const { return m_entries; }
     bool isLoaded() const { return m_loaded; }
-    QListView* entryList() const { return m_list; }
-    QListView* pinnedList() const { return m_pinnedList; }
+    DiaryBubbleList* entryList() const { return m_list; }
+    DiaryBubbleList* pinnedList() const { return m_pinnedList; }
     QLineEdit* searchField() const { return m_search; }
     QPlainTextEdit* composer() const { return m_composer; }
-    // The entry at a row of the main list as shown (searched).
-    QJsonObject shownEntry(int row) const;
     void togglePin(const QJsonObject& entry);
     QCoro::Task<> edit(QJsonObject entry);
 
@@ -65,16 +62,13 @@ private:
     void buildShortcuts(class QVBoxLayout* column);
     void load();
     void redraw();
-    void fill(QStandardItemModel* model, const JsonList& entries) const;
     void scrollToEnd();
     QCoro::Task<> send();
-    QJsonObject selectedEntry() const;
     LatestValueWriter<bool>& pinWriter(const QJsonObject& entry);
     QCoro::Task<void> sendPin(QString patientId, QString entryId, bool pinned);
 
     PatientDiaryInputs m_inputs;
     JsonList m_entries;
-    JsonList m_shown;
     bool m_loadStarted = false;
     bool m_loaded = false;
     bool m_failed = false;
@@ -85,15 +79,11 @@ private:
 
     QLineEdit* m_search = nullptr;
     QPushButton* m_pinnedHeader = nullptr;
-    QListView* m_pinnedList = nullptr;
-    QStandardItemModel* m_pinnedModel = nullptr;
+    DiaryBubbleList* m_pinnedList = nullptr;
     QStackedWidget* m_body = nullptr;
     ErrorState* m_error = nullptr;
     QLabel* m_empty = nullptr;
-    QListView* m_list = nullptr;
-    QStandardItemModel* m_model = nullptr;
-    QPushButton* m_pin = nullptr;
-    QPushButton* m_edit = nullptr;
+    DiaryBubbleList* m_list = nullptr;
     QPlainTextEdit* m_composer = nullptr;
     QPushButton* m_send = nullptr;
     BusyButtonIcon* m_sendBusy = nullptr;

@@ -7,6 +7,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/danger_menu_action.h"
 #include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -159,9 +160,9 @@ void PatientPhotoPicker::showSourceMenu()
         menu->addAction(appIcon(AppIconKind::image, appColors().inkSoft, 18), QStringLiteral("Escolher da galeria")),
         &QAction::triggered, this, &PatientPhotoPicker::pick);
     if (hasPhoto()) {
-        QAction* removal
-            = menu->addAction(appIcon(AppIconKind::remove, appColors().danger, 18), QStringLiteral("Remover foto"));
+        auto* removal = new DangerMenuAction(appIconName(AppIconKind::remove), QStringLiteral("Remover foto"), menu);
         connect(removal, &QAction::triggered, this, &PatientPhotoPicker::remove);
+        menu->addAction(removal);
     }
     menu->popup(m_change->mapToGlobal(QPoint(0, m_change->height())));
 }
