@@ -19,6 +19,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/agenda_reference_data.h"
