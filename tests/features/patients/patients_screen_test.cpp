@@ -1794,13 +1794,16 @@ TEST_F(PatientsScreenTest, TheHeaderShortensOnlyTheNewPatientButtonOnNarrowWindo
         int width;
         QStringList labels;
     } cases[] = {
-        { 1280, { QStringLiteral("Novo paciente"), QStringLiteral("Link de cadastro") } },
-        { 900, { QStringLiteral("Novo"), QStringLiteral("Link de cadastro") } },
+        { 1280, 0, { QStringLiteral("Novo paciente"), QStringLiteral("Link de cadastro") } },
+        { 1024, 224, { QStringLiteral("Novo paciente"), QStringLiteral("Link de cadastro") } },
+        { 900, 0, { QStringLiteral("Novo"), QStringLiteral("Link de cadastro") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         resizeWindow(c.width, 800);
-        PatientsScreen* screen = open();
+        session();
+        auto* screen = showBeside(new PatientsScreen({}), c.sidebar);
+        ASSERT_TRUE(settled(screen, 1));
         QStringList labels;
         for (const AppCreateButton* button : screen->findChildren<AppCreateButton*>()) {
             if (button->isVisibleTo(screen))
@@ -1809,3 +1812,5 @@ TEST_F(PatientsScreenTest, TheHeaderShortensOnlyTheNewPatientButtonOnNarrowWindo
         EXPECT_EQ(labels, c.labels);
     }
 }
+    // The window's width decides, not the page's: beside the sidebar a 1024 px window keeps the full text.
+        int sidebar;

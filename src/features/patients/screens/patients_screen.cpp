@@ -387,7 +387,8 @@ void PatientsScreen::redraw()
 void PatientsScreen::rebuildHeaderActions()
 {
     const bool create = patientsCanCreate();
-    const bool compact = isCompact();
+    // The window decides the button's text, not the page beside the sidebar.
+    const bool compact = !AppBreakpoints::isWide(this);
     // A failed load shows its error alone: no count of rows that are not on screen.
     const bool failed = m_state->page().status() == LoadStatus::failed;
     const QString key = QStringLiteral("%1/%2/%3/%4/%5")
