@@ -417,6 +417,39 @@ TEST_F(PatientsScreenTest, AFailedLoadShowsTheErrorWithARetry)
     EXPECT_TRUE(settled(screen, 2));
 }
 
+// A reload over rows keeps them on screen; one over an empty page shows the placeholder, and the page's tools
+// wait for it.
+TEST_F(PatientsScreenTest, AReloadKeepsTheRowsShownButOverNoRowsShowsThePlaceholder)
+{
+    const struct
+    {
+        int rows;
+        PageStatus whileReloading;
+    } cases[] = { { 3, PageStatus::data }, { 0, PageStatus::loading } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        QJsonArray rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows.append(QJsonObject { { "id", i + 1 }, { "full_name", "Ana" }, { "status", "Ativo" } });
+        service().replace(
+            "GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", c.rows } }));
+        PatientsScreen* screen = open();
+        service().replace("GET", "/v1/patients", FakeAnswer::hanging());
+        AppIconButton* refresh = nullptr;
+        for (AppIconButton* candidate : screen->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Atualizar" && candidate->isVisible())
+                refresh = candidate;
+        }
+        ASSERT_NE(refresh, nullptr);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return pageRequests().size() >= 2; }));
+        EXPECT_EQ(scaffoldOf(screen)->status(), c.whileReloading);
+        EXPECT_EQ(shownNames(screen).size(), c.rows);
+        EXPECT_EQ(refresh->isEnabled(), c.rows > 0);
+        service().clearRequests();
+    }
+}
+
 // However the load fails, the page shows the error alone: no empty-register invitation, no count.
 TEST_F(PatientsScreenTest, AFailedLoadShowsNothingButTheError)
 {
@@ -1789,9 +1822,11 @@ TEST_F(PatientsScreenTest, TheTagManageEntryFollowsTheWriteRight)
 
 TEST_F(PatientsScreenTest, TheHeaderShortensOnlyTheNewPatientButtonOnNarrowWindows)
 {
+    // The window's width decides, not the page's: beside the sidebar a 1024 px window keeps the full text.
     const struct
     {
         int width;
+        int sidebar;
         QStringList labels;
     } cases[] = {
         { 1280, 0, { QStringLiteral("Novo paciente"), QStringLiteral("Link de cadastro") } },
@@ -1812,5 +1847,3 @@ TEST_F(PatientsScreenTest, TheHeaderShortensOnlyTheNewPatientButtonOnNarrowWindo
         EXPECT_EQ(labels, c.labels);
     }
 }
-    // The window's width decides, not the page's: beside the sidebar a 1024 px window keeps the full text.
-        int sidebar;

@@ -276,7 +276,7 @@ void PatientsPageActions::sendFilteredStatus(const QString& status)
 
 void PatientsPageActions::exportCsv()
 {
-    if (m_state.isExporting() || m_state.isFirstLoad())
+    if (m_state.isExporting() || m_state.isLoadingWithoutRows())
         return;
     m_state.setExporting(true);
     const RequestOwnerGuard owner(this);

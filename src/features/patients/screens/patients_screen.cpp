@@ -362,7 +362,8 @@ void PatientsScreen::redraw()
     if (failed)
         m_scaffold->setErrorMessage(page.error());
     const bool empty = !page.hasValue() || m_state->total() == 0;
-    m_scaffold->setStatus(failed ? PageStatus::error : pageStatusOf(page, empty));
+    const PageStatus status = m_state->isLoadingWithoutRows() ? PageStatus::loading : pageStatusOf(page, empty);
+    m_scaffold->setStatus(failed ? PageStatus::error : status);
     rebuildHeaderActions();
     rebuildEmptyState();
     refreshChips();
@@ -379,9 +380,9 @@ void PatientsScreen::redraw()
             ? QStringList { QStringLiteral("status"), QStringLiteral("tags"), QStringLiteral("insurance_name") }
             : QStringList());
     if (m_refresh)
-        m_refresh->setEnabled(!m_state->isFirstLoad());
+        m_refresh->setEnabled(!m_state->isLoadingWithoutRows());
     if (m_settings)
-        m_settings->setEnabled(patientsCanManage() && !m_state->isFirstLoad());
+        m_settings->setEnabled(patientsCanManage() && !m_state->isLoadingWithoutRows());
 }
 
 void PatientsScreen::rebuildHeaderActions()
