@@ -31,6 +31,7 @@
 #include "features/patients/screens/patients_screen.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
+#include "features/patients/widgets/patient_merge_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/patient_tile_delegate.h"
 #include "features/patients/widgets/registration_link_dialog.h"
@@ -1314,6 +1315,48 @@ TEST_F(PatientDeletionTest, TheRowMenuEditsOrSwitchesTheStatus)
         (QJsonObject { { "status", "Inativo" } }));
 }
 
+// The row's patient is the record that stays: a merge names it (or "paciente") and reads the list again;
+// a merge dialog closed without merging changes nothing.
+TEST_F(PatientDeletionTest, AMergeFromTheRowNamesTheRecordThatStaysAndReloads)
+{
+    const QJsonArray rows { QJsonObject { { "id", 43 }, { "full_name", "Rui" }, { "status", "Ativo" } },
+        QJsonObject { { "id", 41 }, { "full_name", "Lia Souza" }, { "status", "Ativo" } },
+        QJsonObject { { "id", 42 }, { "status", "Ativo" } } };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 3 } }));
+    PatientsScreen* screen = open();
+    // The page's own reads, not the latest patients' (which a merge refreshes too).
+    const auto pageReads = [this] {
+        const auto all = pageRequests();
+        return std::count_if(
+            all.begin(), all.end(), [](const RecordedRequest& r) { return r.query.hasQueryItem("per_page"); });
+    };
+    const auto readsBefore = pageReads();
+    const struct
+    {
+        QString id;
+        bool merged;
+    } merges[] = { { QStringLiteral("43"), false }, { QStringLiteral("41"), true }, { QStringLiteral("42"), true } };
+    int reloads = 0;
+    for (const auto& merge : merges) {
+        SCOPED_TRACE(merge.id.toStdString());
+        answers().answerNext(PatientMergeDialog::dialogKey, QVariant(merge.merged));
+        ASSERT_TRUE(chooseInRowMenu(screen, merge.id, QStringLiteral("Juntar com outro cadastro")));
+        if (merge.merged) {
+            ++reloads;
+            ASSERT_TRUE(waitUntil([&] {
+                return pageReads() == readsBefore + reloads
+                    && screen->pageState().page().status() != LoadStatus::loading;
+            }));
+        }
+    }
+    EXPECT_EQ(pageReads(), readsBefore + 2) << "closing the merge without merging reads nothing again";
+    const QStringList expected { QStringLiteral("Cadastros juntados. O histórico está na ficha de Lia Souza."),
+        QStringLiteral("Cadastros juntados. O histórico está na ficha de paciente.") };
+    EXPECT_EQ(notices(), expected);
+    for (const QString& notice : expected)
+        EXPECT_EQ(noticeTypeOf(window(), notice), AppNoticeType::info);
+}
+
 TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
 {
     changeUser({ { "role", "member" },
@@ -1758,6 +1801,7 @@ TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReports
     ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { QStringLiteral("%1 pacientes marcados como ativo.").arg(inactive) });
+    EXPECT_EQ(noticeTypeOf(window(), notices().front()), AppNoticeType::info);
     const auto sent = service().requestsTo("POST", "/v1/patients/bulk-status");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "status", "Inativo" }, { "status_to", "Ativo" } }));
