@@ -42,6 +42,7 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "patient_settings_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -552,6 +553,26 @@ TEST_F(PatientsScreenTest, AnAbsurdTotalCountsTheRowsThatCame)
         ASSERT_NE(badge, nullptr);
         EXPECT_EQ(badge->label(), u"2 pacientes");
     }
+}
+
+// The wide table names its columns, "Ações" included; the name comes with the patient's picture; the
+// WhatsApp button is drawn in WhatsApp's green, and the row menu is the vertical dots.
+TEST_F(PatientsScreenTest, TheTableShowsThePatientsPictureNameAndTheirButtons)
+{
+    PatientsScreen* screen = open();
+    DataTable* table = shownTable(screen);
+    QStringList titles;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        titles.append(table->model()->headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(titles,
+        (QStringList {
+            "Paciente", "Status", "Tags", QString::fromUtf8("Convênio"), "Cadastro", QString::fromUtf8("Ações") }));
+    EXPECT_TRUE(table->model()->index(0, 0).data(JsonRecordModel::AvatarRole).isValid());
+
+    const QString id = jsonIdAsString(table->model()->record(0).value(u"id")).value_or(QString());
+    const QRect actions = table->cellRect(id, QStringLiteral("actions"));
+    const QPixmap grabbed = table->view()->viewport()->grab(actions);
+    EXPECT_GT(pixelsNear(grabbed, QColor(0x25, 0xD3, 0x66)), 20) << "the WhatsApp button in its green";
 }
 
 namespace {

@@ -99,21 +99,30 @@ QList<DataColumn> patientColumns(bool compact, bool whatsapp)
     DataColumn status = DataColumn::badges(QStringLiteral("Status"), patientsStatusBadge);
     status.key = QStringLiteral("status");
     QList<RecordAction> actions { RecordAction {
-        QStringLiteral("menu"), QStringLiteral("menu"), QStringLiteral("Ações") } };
+        QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Ações") } };
     // The narrow layout keeps the wristband in the row menu.
     if (!compact)
         actions.prepend(RecordAction {
             QStringLiteral("print_wristband"), QStringLiteral("print"), QStringLiteral("Imprimir pulseira") });
-    if (whatsapp)
-        actions.prepend(RecordAction {
-            QStringLiteral("whatsapp"), QStringLiteral("chat"), QStringLiteral("Abrir conversa no WhatsApp") });
+    if (whatsapp) {
+        RecordAction chat { QStringLiteral("whatsapp"), QStringLiteral("chat"),
+            QStringLiteral("Abrir conversa no WhatsApp") };
+        chat.color = QColor(0x25, 0xD3, 0x66);
+        actions.prepend(chat);
+    }
     DataColumn menu = DataColumn::actionButtons(actions);
     menu.key = QStringLiteral("actions");
+    menu.title = QStringLiteral("Ações");
+    DataColumn name = DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente"))
+                          .withAvatar([](const QJsonObject& patient) {
+                              return std::optional(patient.value(u"photo_url").toString());
+                          });
+    name.strongText = true;
     if (compact)
-        return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(110),
-            menu };
-    return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(120),
-        patientTagsColumn(), patientInsuranceColumn(),
+        return { name, status.withWidth(110), menu };
+    // The name, with its picture and in semi-bold, and the tag chips get the room the short insurers leave.
+    return { name.withShare(3), status.withWidth(120), patientTagsColumn().withShare(3),
+        patientInsuranceColumn().withShare(2),
         DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Cadastro")).withWidth(130), menu };
 }
 
