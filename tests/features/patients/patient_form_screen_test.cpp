@@ -911,6 +911,25 @@ TEST_F(PatientFormScreenTest, NotesTypedInTheEditorCountAsUnsaved)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// The window's width decides whether fields stand in pairs, not the page's beside the sidebar.
+TEST_F(PatientFormScreenTest, FieldsStandInPairsFromAWindowOf600Pixels)
+{
+    const struct
+    {
+        int window;
+        int sidebar;
+        bool wide;
+    } cases[] = { { 760, 224, true }, { 600, 0, true }, { 590, 0, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        resizeWindow(c.window, 800);
+        auto* page = showBeside(new PatientFormScreen(PatientFormInputs {}), c.sidebar);
+        settleLayouts();
+        EXPECT_EQ(personalOf(page)->isWide(), c.wide);
+        EXPECT_EQ(addressOf(page)->isWide(), c.wide);
+    }
+}
+
 TEST_F(PatientFormScreenTest, FormPictures)
 {
     resizeWindow(560, 860);

@@ -15,6 +15,7 @@
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -182,7 +183,8 @@ void PatientFormScreen::buildForm()
 void PatientFormScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool wide = event->size().width() >= 600;
+    // The window decides, as for every page: beside the sidebar the form pairs its fields from a 600 px window.
+    const bool wide = AppBreakpoints::screenWidth(this) >= 600;
     for (PatientFormSection* section : std::initializer_list<PatientFormSection*> {
              m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom })
         section->setWide(wide);
