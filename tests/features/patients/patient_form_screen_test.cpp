@@ -47,6 +47,7 @@
 
 #include "fake_cameras.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -622,7 +623,8 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
 {
     PatientFormScreen* form = formOf(openDialog());
     ASSERT_NE(formPart<QPushButton>(form, "patientReadDocument"), nullptr);
-    EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->icon().isNull()) << "the document mark";
+    EXPECT_FALSE(isBlank(formPart<QPushButton>(form, "patientReadDocument")->icon().pixmap(18)))
+        << "the document scanner's mark";
     EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->isEnabled()) << "no consent to AI yet";
     QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));

@@ -114,7 +114,7 @@ void PatientFormScreen::buildHeader()
     if (!isEditing() && canAttachDocuments()) {
         m_readDocument = makeOutlinedButton(QStringLiteral("Ler CNH ou RG"));
         m_readDocument->setObjectName(QStringLiteral("patientReadDocument"));
-        m_readDocument->setIcon(themedIcon(u"description", palette().color(QPalette::ButtonText)));
+        m_readDocument->setIcon(themedIcon(u"document_scanner", palette().color(QPalette::ButtonText)));
         m_readDocument->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(m_readDocument, &QPushButton::clicked, this, &PatientFormScreen::chooseIdentityDocument);
         actions.append(m_readDocument);
