@@ -629,6 +629,18 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
     QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));
     nextFile(QStringLiteral("cnh.png"), pngBytes());
+    // The choice offers the file with the upload mark.
+    formPart<QPushButton>(form, "patientReadDocument")->click();
+    AppChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    QList<AppIconKind> fileIcons;
+    for (const AppChoiceCard* card : choice->cards()) {
+        if (card->text() == u"Enviar arquivo")
+            fileIcons.append(card->icon());
+    }
+    EXPECT_EQ(fileIcons, QList<AppIconKind> { AppIconKind::upload });
+    choice->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppChoiceDialog>() == nullptr; }));
     // Closing the choice without picking reads nothing.
     answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
     formPart<QPushButton>(form, "patientReadDocument")->click();

@@ -645,7 +645,7 @@ QCoro::Task<> PatientFormScreen::runIdentityDocumentChoice(QPointer<PatientFormS
     QList<AppChoiceOption> options;
     if (cameraPresent())
         options.append({ QStringLiteral("camera"), AppIconKind::camera, QStringLiteral("Tirar foto"), QString() });
-    options.append({ QStringLiteral("file"), AppIconKind::attachFile, QStringLiteral("Enviar arquivo"), QString() });
+    options.append({ QStringLiteral("file"), AppIconKind::upload, QStringLiteral("Enviar arquivo"), QString() });
     const QString text
         = QStringLiteral("Leia a CNH ou o RG com IA e confira os dados antes de salvar. PDF ou imagem de até 10 MB.");
     const QString title = QStringLiteral("Ler CNH ou RG");
