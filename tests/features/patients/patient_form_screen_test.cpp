@@ -20,6 +20,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -1239,31 +1240,54 @@ TEST(PatientTagChipsTest, OptionsComeFirstAndAnUnofferedTagLeavesOnceUnselected)
     EXPECT_EQ(chips.tags(), QStringList({ "VIP" }));
 }
 
-TEST(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
+// Under the program's theme, where the three buttons need about 660 px side by side.
+class PatientFormActionsTest : public ScreenTest
+{
+};
+
+TEST_F(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
 {
     for (const bool link : { true, false }) {
         SCOPED_TRACE(link);
         QWidget host;
-        auto* submit = new QPushButton(QStringLiteral("Cadastrar paciente"));
+        // The form's own submit button: filled, with its mark.
+        QPushButton* submit = makeFilledButton(QStringLiteral("Cadastrar paciente"));
+        submit->setIcon(appIcon(AppIconKind::personAdd, Qt::white, 18));
         auto* bar = new PatientFormActions(submit, link, &host);
         host.resize(800, 200);
         host.show();
         const auto buttonOf = [bar](const QString& text) { return tests::button(bar, text); };
-        for (const int width : { 560, 559 }) {
+        // From 560 px the line wraps where its buttons do not fit: none is squeezed or pushed past the bar,
+        // and the last one ends at the bar's right edge.
+        for (const int width : { 900, 560, 559 }) {
             SCOPED_TRACE(width);
             bar->resize(width, 160);
             tests::settleLayouts();
             QPushButton* cancel = qobject_cast<QPushButton*>(buttonOf(QStringLiteral("Cancelar")));
             ASSERT_NE(cancel, nullptr);
             EXPECT_EQ(isTextButton(cancel), width < 560);
-            EXPECT_LE(std::abs(cancel->geometry().center().y() - submit->geometry().center().y()), 1);
+            if (width != 560) {
+                EXPECT_LE(std::abs(cancel->mapTo(bar, cancel->rect().center()).y()
+                              - submit->mapTo(bar, submit->rect().center()).y()),
+                    1);
+            }
             QPushButton* generate
                 = qobject_cast<QPushButton*>(buttonOf(QStringLiteral("Gerar link p/ o paciente concluir")));
             EXPECT_EQ(generate != nullptr, link);
+            for (QPushButton* shown : { cancel, generate, submit }) {
+                if (!shown)
+                    continue;
+                const QRect at(shown->mapTo(bar, QPoint()), shown->size());
+                EXPECT_TRUE(bar->rect().contains(at)) << shown->text().toStdString();
+                EXPECT_GE(shown->width(), shown->sizeHint().width()) << shown->text().toStdString();
+            }
+            EXPECT_EQ(submit->mapTo(bar, submit->rect().topRight()).x(), bar->width() - 1);
             if (!generate)
                 continue;
             EXPECT_EQ(generate->property("variant").toString(), width < 560 ? u"text" : u"tonal");
-            EXPECT_EQ(generate->y() > submit->geometry().bottom(), width < 560) << "on a line of its own below";
+            EXPECT_EQ(
+                generate->mapTo(bar, QPoint()).y() > submit->mapTo(bar, submit->rect().bottomLeft()).y(), width < 560)
+                << "on a line of its own below";
         }
     }
 }
