@@ -945,6 +945,25 @@ TEST_F(PatientFormScreenTest, FieldsStandInPairsFromAWindowOf600Pixels)
     }
 }
 
+// The insurance and responsible questions read in the large body type beside their "Não"/"Sim", "Não" at first.
+TEST_F(PatientFormScreenTest, TheYesNoQuestionsReadLargeBesideNaoAndSim)
+{
+    auto* page = show(new PatientFormScreen(PatientFormInputs {}));
+    settleLayouts();
+    for (const char* name : { "patientInsuranceQuestion", "patientResponsibleQuestion" }) {
+        SCOPED_TRACE(name);
+        QWidget* question = formPart<QWidget>(page, name);
+        const QLabel* text = question->findChild<QLabel*>(QStringLiteral("yesNoQuestionText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(QFontInfo(text->font()).pixelSize(), 16);
+        QAbstractButton* no = button(question, QStringLiteral("Não"));
+        QAbstractButton* yes = button(question, QStringLiteral("Sim"));
+        ASSERT_TRUE(no && yes);
+        EXPECT_TRUE(no->isChecked());
+        EXPECT_LT(text->geometry().right(), no->geometry().left()) << "the question first, then the choice";
+    }
+}
+
 TEST_F(PatientFormScreenTest, FormPictures)
 {
     resizeWindow(560, 860);

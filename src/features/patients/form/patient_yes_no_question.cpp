@@ -1,5 +1,7 @@
 #include "features/patients/form/patient_yes_no_question.h"
 
+#include "core/theme/pixel_font.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +18,10 @@ PatientYesNoQuestion::PatientYesNoQuestion(const QString& question, QWidget* par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* text = new QLabel(question, this);
+    text->setObjectName(QStringLiteral("yesNoQuestionText"));
     text->setWordWrap(true);
+    // The question reads in the large body type, above the fields' labels.
+    text->setFont(pixelFont(text->font(), 16));
     layout->addWidget(text, 1);
     layout->addSpacing(12);
     auto* group = new QButtonGroup(this);
