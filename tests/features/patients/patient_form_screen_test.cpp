@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
@@ -945,7 +946,8 @@ TEST_F(PatientFormScreenTest, FieldsStandInPairsFromAWindowOf600Pixels)
     }
 }
 
-// The insurance and responsible questions read in the large body type beside their "Não"/"Sim", "Não" at first.
+// The insurance and responsible questions read in the large body type beside one segmented "Não"/"Sim"
+// choice, "Não" at first.
 TEST_F(PatientFormScreenTest, TheYesNoQuestionsReadLargeBesideNaoAndSim)
 {
     auto* page = show(new PatientFormScreen(PatientFormInputs {}));
@@ -956,11 +958,17 @@ TEST_F(PatientFormScreenTest, TheYesNoQuestionsReadLargeBesideNaoAndSim)
         const QLabel* text = question->findChild<QLabel*>(QStringLiteral("yesNoQuestionText"));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(QFontInfo(text->font()).pixelSize(), 16);
-        QAbstractButton* no = button(question, QStringLiteral("Não"));
-        QAbstractButton* yes = button(question, QStringLiteral("Sim"));
+        // One segmented choice, "Não" selected at first.
+        auto* no = qobject_cast<SegmentButton*>(button(question, QStringLiteral("Não")));
+        auto* yes = qobject_cast<SegmentButton*>(button(question, QStringLiteral("Sim")));
         ASSERT_TRUE(no && yes);
-        EXPECT_TRUE(no->isChecked());
-        EXPECT_LT(text->geometry().right(), no->geometry().left()) << "the question first, then the choice";
+        EXPECT_TRUE(no->isSelected());
+        EXPECT_FALSE(yes->isSelected());
+        EXPECT_EQ(no->parentWidget(), yes->parentWidget());
+        EXPECT_LT(text->mapTo(question, QPoint(text->width(), 0)).x(), no->mapTo(question, QPoint()).x())
+            << "the question first, then the choice";
+        QTest::mouseClick(yes, Qt::LeftButton);
+        EXPECT_TRUE(qobject_cast<SegmentButton*>(button(question, QStringLiteral("Sim")))->isSelected());
     }
 }
 
