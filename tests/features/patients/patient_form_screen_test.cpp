@@ -21,6 +21,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/segment_button.h"
@@ -567,6 +568,12 @@ TEST_F(PatientFormScreenTest, LatePostcodeAnswerNeverOverwritesANewerOne)
     PatientFormScreen* form = formOf(openDialog());
     PatientAddressBlock* address = addressOf(form)->block();
     type(address->cep(), QStringLiteral("01310100"));
+    // While it looks up, the ring turns at the end of the CEP field, after its text.
+    auto* ring = address->findChild<BusySpinner*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(waitUntil([ring] { return ring->isVisible(); }));
+    EXPECT_GT(
+        ring->mapTo(address, QPoint()).x(), address->cep()->mapTo(address, QPoint(address->cep()->width() / 2, 0)).x());
     retype(address->cep(), QStringLiteral("20040002"));
     ASSERT_TRUE(waitUntil([address] { return address->street()->text() == u"Rua da Assembleia"; }));
     ASSERT_TRUE(waitUntil([address] { return !address->isLookingUp(); }));
