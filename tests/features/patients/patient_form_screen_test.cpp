@@ -979,6 +979,23 @@ TEST_F(PatientFormScreenTest, TheYesNoQuestionsReadLargeBesideNaoAndSim)
     }
 }
 
+// The clinic's four built-in tags are wider than a narrow form: the line scrolls sideways, no chip is cut.
+TEST_F(PatientFormScreenTest, TheTagLineScrollsSidewaysRatherThanCuttingAChip)
+{
+    resizeWindow(560, 700);
+    auto* page = show(new PatientFormScreen(PatientFormInputs {}));
+    auto* chips = page->findChild<PatientTagChips*>();
+    ASSERT_NE(chips, nullptr);
+    settleLayouts();
+    const QScrollBar* sideways = chips->findChild<QScrollArea*>()->horizontalScrollBar();
+    EXPECT_TRUE(waitUntil([sideways] { return sideways->maximum() > 0; }));
+    for (const QString& text : { QStringLiteral("Retorno Agendado"), QStringLiteral("Tratamento em Andamento") }) {
+        const QPushButton* chip = chips->chip(text);
+        ASSERT_NE(chip, nullptr);
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << text.toStdString();
+    }
+}
+
 TEST_F(PatientFormScreenTest, FormPictures)
 {
     resizeWindow(560, 860);
