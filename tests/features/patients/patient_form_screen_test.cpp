@@ -766,6 +766,19 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsTakenWithTheCameraAndUplo
 
     cameras.unplugAll();
     EXPECT_EQ(offered(), (QStringList { QStringLiteral("Escolher da galeria"), QStringLiteral("Remover foto") }));
+    // The pictures come with the photo-library mark, the removal with the red bin.
+    change->click();
+    QMenu* sources = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sources = visibleDialog<QMenu>()) != nullptr; }));
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18).toImage(); };
+    for (const QAction* action : sources->actions()) {
+        SCOPED_TRACE(action->text().toStdString());
+        const QIcon expected = action->text() == u"Remover foto"
+            ? appIcon(AppIconKind::trash, appColors().danger, 18)
+            : appIcon(AppIconKind::photoLibrary, appColors().inkSoft, 18);
+        EXPECT_EQ(drawn(action->icon()), drawn(expected));
+    }
+    sources->close();
 }
 
 // Photographed with the rear camera and read at the size it was taken.

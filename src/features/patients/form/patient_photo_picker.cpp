@@ -155,12 +155,12 @@ void PatientPhotoPicker::showSourceMenu()
         connect(menu->addAction(appIcon(AppIconKind::camera, appColors().inkSoft, 18), QStringLiteral("Tirar foto")),
             &QAction::triggered, this, &PatientPhotoPicker::takePhoto);
     }
-    connect(
-        menu->addAction(appIcon(AppIconKind::image, appColors().inkSoft, 18), QStringLiteral("Escolher da galeria")),
+    connect(menu->addAction(
+                appIcon(AppIconKind::photoLibrary, appColors().inkSoft, 18), QStringLiteral("Escolher da galeria")),
         &QAction::triggered, this, &PatientPhotoPicker::pick);
     if (hasPhoto()) {
         QAction* removal
-            = menu->addAction(appIcon(AppIconKind::remove, appColors().danger, 18), QStringLiteral("Remover foto"));
+            = menu->addAction(appIcon(AppIconKind::trash, appColors().danger, 18), QStringLiteral("Remover foto"));
         connect(removal, &QAction::triggered, this, &PatientPhotoPicker::remove);
     }
     menu->popup(m_change->mapToGlobal(QPoint(0, m_change->height())));
