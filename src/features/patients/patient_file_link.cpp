@@ -13,10 +13,34 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include <algorithm>
 
 namespace oravela {
+
+namespace {
+
+// The name on at most two lines of `room` pixels: broken at a word where it can, anywhere else, the rest of the
+// second line cut with "…".
+QString patientFileLinkLines(const QString& name, const QFont& font, int room)
+{
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(name) <= room)
+        return name;
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(room);
+    layout.endLayout();
+    const int cut = std::max(1, first.textLength());
+    return name.left(cut).trimmed() + u'\n' + metrics.elidedText(name.mid(cut).trimmed(), Qt::ElideRight, room);
+}
+
+} // namespace
 
 PatientFileLink::PatientFileLink(const QJsonObject& storedFile, QWidget* parent)
     : QWidget(parent)
@@ -40,10 +64,10 @@ void PatientFileLink::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_name.isEmpty())
         return;
-    // A name longer than the sheet's column ends in "…" rather than being clipped mid-letter; the tooltip holds
-    // it whole. The room left beside the clip and the button's padding.
-    const int room = std::max(0, width() - m_button->iconSize().width() - 40);
-    m_button->setText(m_button->fontMetrics().elidedText(m_name, Qt::ElideRight, room));
+    // A name longer than the sheet's column takes two lines, the second ending in "…" rather than the name being
+    // clipped mid-letter; the tooltip holds it whole. The room left beside the clip and the button's padding.
+    const int room = std::max(1, width() - m_button->iconSize().width() - 40);
+    m_button->setText(patientFileLinkLines(m_name, m_button->font(), room));
 }
 
 void PatientFileLink::open()
