@@ -13,25 +13,61 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace oravela {
+
+namespace {
+
+// The name on at most two lines of `room` pixels: broken at a word where it can, anywhere else, the rest of the
+// second line cut with "…".
+QString patientFileLinkLines(const QString& name, const QFont& font, int room)
+{
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(name) <= room)
+        return name;
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(room);
+    layout.endLayout();
+    const int cut = std::max(1, first.textLength());
+    return name.left(cut).trimmed() + u'\n' + metrics.elidedText(name.mid(cut).trimmed(), Qt::ElideRight, room);
+}
+
+} // namespace
 
 PatientFileLink::PatientFileLink(const QJsonObject& storedFile, QWidget* parent)
     : QWidget(parent)
     , m_stored(storedFile)
+    , m_name(storedFile.value(u"original_name").toString())
 {
-    const QString name = storedFile.value(u"original_name").toString();
-    m_button = makeTextButton(name.isEmpty() ? QStringLiteral("Abrir arquivo") : name, this);
+    m_button = makeTextButton(m_name.isEmpty() ? QStringLiteral("Abrir arquivo") : m_name, this);
     m_button->setObjectName(QStringLiteral("patientFileLink"));
     m_button->setIcon(appIcon(AppIconKind::attachFile, appColors().sage600, 18));
     // A long name stays on the button's width instead of widening the sheet.
     m_button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_button->setToolTip(name);
+    m_button->setToolTip(m_name);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
-    layout->addStretch(1);
+    layout->addWidget(m_button, 0, Qt::AlignLeft);
     connect(m_button, &QPushButton::clicked, this, &PatientFileLink::open);
+}
+
+void PatientFileLink::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_name.isEmpty())
+        return;
+    // A name longer than the sheet's column takes two lines, the second ending in "…" rather than the name being
+    // clipped mid-letter; the tooltip holds it whole. The room left beside the clip and the button's padding.
+    const int room = std::max(1, width() - m_button->iconSize().width() - 40);
+    m_button->setText(patientFileLinkLines(m_name, m_button->font(), room));
 }
 
 void PatientFileLink::open()

@@ -18,10 +18,14 @@ public:
 
     QPushButton* button() const { return m_button; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void open();
 
     QJsonObject m_stored;
+    QString m_name;
     QPushButton* m_button;
 };
 

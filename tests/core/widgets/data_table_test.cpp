@@ -433,6 +433,27 @@ TEST_F(DataTableTest, ALabelledButtonShowsItsWordsBesideTheIconAndTheyAnswerClic
     EXPECT_GT(remove, last) << "the icon button stays on its right";
 }
 
+// A semi-bold text column draws its texts with more ink than the same texts in the usual weight.
+TEST_F(DataTableTest, AStrongTextColumnDrawsItsTextsHeavier)
+{
+    DataColumn strong = DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente"));
+    strong.strongText = true;
+    table->setColumns({ DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente")), strong });
+    table->setRecords(charges());
+    settleLayouts();
+    const auto inked = [this](int column) {
+        const QImage shown = view()->viewport()->grab(view()->visualRect(view()->model()->index(0, column))).toImage();
+        const QColor background = shown.pixelColor(0, 0);
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixelColor(x, y).lightness() < background.lightness() - 80 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(inked(1), inked(0) * 11 / 10);
+}
+
 TEST_F(DataTableTest, ClickOrEnterOnARowActivatesIt)
 {
     QSignalSpy activated(table, &DataTable::rowActivated);

@@ -87,6 +87,18 @@ TEST_F(PatientDetailsSheetTest, AStoredFileOpensThroughAFreshAddressAndNotesShow
     auto* link = tab->findChild<PatientFileLink*>();
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->button()->text(), QStringLiteral("laudo.pdf"));
+    // A name longer than the column takes two lines on the link, the second ending in "…"; whole in its tooltip.
+    const QString longName = QStringLiteral("laudo ") + QString(u'x').repeated(300) + QStringLiteral(".pdf");
+    PatientFileLink longLink(QJsonObject { { "original_name", longName }, { "stored_file_id", 56 } }, nullptr);
+    longLink.resize(320, 40);
+    longLink.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(longLink.button()->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(longLink.button()->text().count(u'\n'), 1) << "two lines";
+    EXPECT_GE(longLink.button()->height(), 2 * longLink.button()->fontMetrics().height()) << "both shown";
+    EXPECT_LE(longLink.button()->geometry().right(), longLink.width() - 1);
+    EXPECT_GE(longLink.button()->width(), longLink.button()->sizeHint().width()) << "no letter clipped";
+    EXPECT_EQ(longLink.button()->toolTip(), longName);
     auto* notes = tab->findChild<RichContentPreview*>(QStringLiteral("patientSheetRichValue"));
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->document()->toPlainText().contains(u"Alergia a dipirona\nRetorno em março"));

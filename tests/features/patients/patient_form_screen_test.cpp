@@ -20,8 +20,12 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
@@ -47,6 +51,7 @@
 
 #include "fake_cameras.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -564,6 +569,12 @@ TEST_F(PatientFormScreenTest, LatePostcodeAnswerNeverOverwritesANewerOne)
     PatientFormScreen* form = formOf(openDialog());
     PatientAddressBlock* address = addressOf(form)->block();
     type(address->cep(), QStringLiteral("01310100"));
+    // While it looks up, the ring turns at the end of the CEP field, after its text.
+    auto* ring = address->findChild<BusySpinner*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(waitUntil([ring] { return ring->isVisible(); }));
+    EXPECT_GT(
+        ring->mapTo(address, QPoint()).x(), address->cep()->mapTo(address, QPoint(address->cep()->width() / 2, 0)).x());
     retype(address->cep(), QStringLiteral("20040002"));
     ASSERT_TRUE(waitUntil([address] { return address->street()->text() == u"Rua da Assembleia"; }));
     ASSERT_TRUE(waitUntil([address] { return !address->isLookingUp(); }));
@@ -622,11 +633,24 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
 {
     PatientFormScreen* form = formOf(openDialog());
     ASSERT_NE(formPart<QPushButton>(form, "patientReadDocument"), nullptr);
-    EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->icon().isNull()) << "the document mark";
+    EXPECT_FALSE(isBlank(formPart<QPushButton>(form, "patientReadDocument")->icon().pixmap(18)))
+        << "the document scanner's mark";
     EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->isEnabled()) << "no consent to AI yet";
     QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));
     nextFile(QStringLiteral("cnh.png"), pngBytes());
+    // The choice offers the file with the upload mark.
+    formPart<QPushButton>(form, "patientReadDocument")->click();
+    AppChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    QList<AppIconKind> fileIcons;
+    for (const AppChoiceCard* card : choice->cards()) {
+        if (card->text() == u"Enviar arquivo")
+            fileIcons.append(card->icon());
+    }
+    EXPECT_EQ(fileIcons, QList<AppIconKind> { AppIconKind::upload });
+    choice->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppChoiceDialog>() == nullptr; }));
     // Closing the choice without picking reads nothing.
     answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
     formPart<QPushButton>(form, "patientReadDocument")->click();
@@ -743,11 +767,18 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsTakenWithTheCameraAndUplo
 
     cameras.unplugAll();
     EXPECT_EQ(offered(), (QStringList { QStringLiteral("Escolher da galeria"), QStringLiteral("Remover foto") }));
-
-    // "Remover foto" is a row of the danger look, and a click on it takes the photo away.
+    // The pictures come with the photo-library mark; "Remover foto" is a row of the danger look with the bin, and a
+    // click on it takes the photo away.
     change->click();
     QMenu* sources = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (sources = visibleDialog<QMenu>()) != nullptr; }));
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18).toImage(); };
+    for (const QAction* action : sources->actions()) {
+        if (action->text() == u"Remover foto" || action->icon().isNull())
+            continue;
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_EQ(drawn(action->icon()), drawn(appIcon(AppIconKind::photoLibrary, appColors().inkSoft, 18)));
+    }
     QPushButton* removal = nullptr;
     for (QPushButton* row : sources->findChildren<QPushButton*>()) {
         if (row->text() == u"Remover foto")
@@ -755,6 +786,7 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsTakenWithTheCameraAndUplo
     }
     ASSERT_TRUE(removal);
     EXPECT_EQ(removal->property("danger"), QVariant(true));
+    EXPECT_EQ(drawn(removal->icon()), drawn(themedIcon(appIconName(AppIconKind::trash), appColors().danger)));
     QTest::mouseClick(removal, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([photo] { return !photo->hasPhoto(); }));
 }
@@ -923,6 +955,68 @@ TEST_F(PatientFormScreenTest, NotesTypedInTheEditorCountAsUnsaved)
     answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
     ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cancelar")));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The window's width decides whether fields stand in pairs, not the page's beside the sidebar.
+TEST_F(PatientFormScreenTest, FieldsStandInPairsFromAWindowOf600Pixels)
+{
+    const struct
+    {
+        int window;
+        int sidebar;
+        bool wide;
+    } cases[] = { { 760, 224, true }, { 600, 0, true }, { 590, 0, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        resizeWindow(c.window, 800);
+        auto* page = showBeside(new PatientFormScreen(PatientFormInputs {}), c.sidebar);
+        settleLayouts();
+        EXPECT_EQ(personalOf(page)->isWide(), c.wide);
+        EXPECT_EQ(addressOf(page)->isWide(), c.wide);
+    }
+}
+
+// The insurance and responsible questions read in the large body type beside one segmented "Não"/"Sim"
+// choice, "Não" at first.
+TEST_F(PatientFormScreenTest, TheYesNoQuestionsReadLargeBesideNaoAndSim)
+{
+    auto* page = show(new PatientFormScreen(PatientFormInputs {}));
+    settleLayouts();
+    for (const char* name : { "patientInsuranceQuestion", "patientResponsibleQuestion" }) {
+        SCOPED_TRACE(name);
+        QWidget* question = formPart<QWidget>(page, name);
+        const QLabel* text = question->findChild<QLabel*>(QStringLiteral("yesNoQuestionText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(QFontInfo(text->font()).pixelSize(), 16);
+        // One segmented choice, "Não" selected at first.
+        auto* no = qobject_cast<SegmentButton*>(button(question, QStringLiteral("Não")));
+        auto* yes = qobject_cast<SegmentButton*>(button(question, QStringLiteral("Sim")));
+        ASSERT_TRUE(no && yes);
+        EXPECT_TRUE(no->isSelected());
+        EXPECT_FALSE(yes->isSelected());
+        EXPECT_EQ(no->parentWidget(), yes->parentWidget());
+        EXPECT_LT(text->mapTo(question, QPoint(text->width(), 0)).x(), no->mapTo(question, QPoint()).x())
+            << "the question first, then the choice";
+        QTest::mouseClick(yes, Qt::LeftButton);
+        EXPECT_TRUE(qobject_cast<SegmentButton*>(button(question, QStringLiteral("Sim")))->isSelected());
+    }
+}
+
+// The clinic's four built-in tags are wider than a narrow form: the line scrolls sideways, no chip is cut.
+TEST_F(PatientFormScreenTest, TheTagLineScrollsSidewaysRatherThanCuttingAChip)
+{
+    resizeWindow(560, 700);
+    auto* page = show(new PatientFormScreen(PatientFormInputs {}));
+    auto* chips = page->findChild<PatientTagChips*>();
+    ASSERT_NE(chips, nullptr);
+    settleLayouts();
+    const QScrollBar* sideways = chips->findChild<QScrollArea*>()->horizontalScrollBar();
+    EXPECT_TRUE(waitUntil([sideways] { return sideways->maximum() > 0; }));
+    for (const QString& text : { QStringLiteral("Retorno Agendado"), QStringLiteral("Tratamento em Andamento") }) {
+        const QPushButton* chip = chips->chip(text);
+        ASSERT_NE(chip, nullptr);
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << text.toStdString();
+    }
 }
 
 TEST_F(PatientFormScreenTest, FormPictures)
@@ -1220,31 +1314,54 @@ TEST(PatientTagChipsTest, OptionsComeFirstAndAnUnofferedTagLeavesOnceUnselected)
     EXPECT_EQ(chips.tags(), QStringList({ "VIP" }));
 }
 
-TEST(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
+// Under the program's theme, where the three buttons need about 660 px side by side.
+class PatientFormActionsTest : public ScreenTest
+{
+};
+
+TEST_F(PatientFormActionsTest, TheBarStacksBelow560PixelsWithTextButtons)
 {
     for (const bool link : { true, false }) {
         SCOPED_TRACE(link);
         QWidget host;
-        auto* submit = new QPushButton(QStringLiteral("Cadastrar paciente"));
+        // The form's own submit button: filled, with its mark.
+        QPushButton* submit = makeFilledButton(QStringLiteral("Cadastrar paciente"));
+        submit->setIcon(appIcon(AppIconKind::personAdd, Qt::white, 18));
         auto* bar = new PatientFormActions(submit, link, &host);
         host.resize(800, 200);
         host.show();
         const auto buttonOf = [bar](const QString& text) { return tests::button(bar, text); };
-        for (const int width : { 560, 559 }) {
+        // From 560 px the line wraps where its buttons do not fit: none is squeezed or pushed past the bar,
+        // and the last one ends at the bar's right edge.
+        for (const int width : { 900, 560, 559 }) {
             SCOPED_TRACE(width);
             bar->resize(width, 160);
             tests::settleLayouts();
             QPushButton* cancel = qobject_cast<QPushButton*>(buttonOf(QStringLiteral("Cancelar")));
             ASSERT_NE(cancel, nullptr);
             EXPECT_EQ(isTextButton(cancel), width < 560);
-            EXPECT_LE(std::abs(cancel->geometry().center().y() - submit->geometry().center().y()), 1);
+            if (width != 560) {
+                EXPECT_LE(std::abs(cancel->mapTo(bar, cancel->rect().center()).y()
+                              - submit->mapTo(bar, submit->rect().center()).y()),
+                    1);
+            }
             QPushButton* generate
                 = qobject_cast<QPushButton*>(buttonOf(QStringLiteral("Gerar link p/ o paciente concluir")));
             EXPECT_EQ(generate != nullptr, link);
+            for (QPushButton* shown : { cancel, generate, submit }) {
+                if (!shown)
+                    continue;
+                const QRect at(shown->mapTo(bar, QPoint()), shown->size());
+                EXPECT_TRUE(bar->rect().contains(at)) << shown->text().toStdString();
+                EXPECT_GE(shown->width(), shown->sizeHint().width()) << shown->text().toStdString();
+            }
+            EXPECT_EQ(submit->mapTo(bar, submit->rect().topRight()).x(), bar->width() - 1);
             if (!generate)
                 continue;
             EXPECT_EQ(generate->property("variant").toString(), width < 560 ? u"text" : u"tonal");
-            EXPECT_EQ(generate->y() > submit->geometry().bottom(), width < 560) << "on a line of its own below";
+            EXPECT_EQ(
+                generate->mapTo(bar, QPoint()).y() > submit->mapTo(bar, submit->rect().bottomLeft()).y(), width < 560)
+                << "on a line of its own below";
         }
     }
 }

@@ -31,6 +31,7 @@
 #include "features/patients/screens/patients_screen.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
+#include "features/patients/widgets/patient_merge_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/patient_tile_delegate.h"
 #include "features/patients/widgets/registration_link_dialog.h"
@@ -41,6 +42,7 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "patient_settings_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -417,6 +419,39 @@ TEST_F(PatientsScreenTest, AFailedLoadShowsTheErrorWithARetry)
     EXPECT_TRUE(settled(screen, 2));
 }
 
+// A reload over rows keeps them on screen; one over an empty page shows the placeholder, and the page's tools
+// wait for it.
+TEST_F(PatientsScreenTest, AReloadKeepsTheRowsShownButOverNoRowsShowsThePlaceholder)
+{
+    const struct
+    {
+        int rows;
+        PageStatus whileReloading;
+    } cases[] = { { 3, PageStatus::data }, { 0, PageStatus::loading } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        QJsonArray rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows.append(QJsonObject { { "id", i + 1 }, { "full_name", "Ana" }, { "status", "Ativo" } });
+        service().replace(
+            "GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", c.rows } }));
+        PatientsScreen* screen = open();
+        service().replace("GET", "/v1/patients", FakeAnswer::hanging());
+        AppIconButton* refresh = nullptr;
+        for (AppIconButton* candidate : screen->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Atualizar" && candidate->isVisible())
+                refresh = candidate;
+        }
+        ASSERT_NE(refresh, nullptr);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return pageRequests().size() >= 2; }));
+        EXPECT_EQ(scaffoldOf(screen)->status(), c.whileReloading);
+        EXPECT_EQ(shownNames(screen).size(), c.rows);
+        EXPECT_EQ(refresh->isEnabled(), c.rows > 0);
+        service().clearRequests();
+    }
+}
+
 // However the load fails, the page shows the error alone: no empty-register invitation, no count.
 TEST_F(PatientsScreenTest, AFailedLoadShowsNothingButTheError)
 {
@@ -518,6 +553,26 @@ TEST_F(PatientsScreenTest, AnAbsurdTotalCountsTheRowsThatCame)
         ASSERT_NE(badge, nullptr);
         EXPECT_EQ(badge->label(), u"2 pacientes");
     }
+}
+
+// The wide table names its columns, "Ações" included; the name comes with the patient's picture; the
+// WhatsApp button is drawn in WhatsApp's green, and the row menu is the vertical dots.
+TEST_F(PatientsScreenTest, TheTableShowsThePatientsPictureNameAndTheirButtons)
+{
+    PatientsScreen* screen = open();
+    DataTable* table = shownTable(screen);
+    QStringList titles;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        titles.append(table->model()->headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(titles,
+        (QStringList {
+            "Paciente", "Status", "Tags", QString::fromUtf8("Convênio"), "Cadastro", QString::fromUtf8("Ações") }));
+    EXPECT_TRUE(table->model()->index(0, 0).data(JsonRecordModel::AvatarRole).isValid());
+
+    const QString id = jsonIdAsString(table->model()->record(0).value(u"id")).value_or(QString());
+    const QRect actions = table->cellRect(id, QStringLiteral("actions"));
+    const QPixmap grabbed = table->view()->viewport()->grab(actions);
+    EXPECT_GT(pixelsNear(grabbed, QColor(0x25, 0xD3, 0x66)), 20) << "the WhatsApp button in its green";
 }
 
 namespace {
@@ -1281,6 +1336,48 @@ TEST_F(PatientDeletionTest, TheRowMenuEditsOrSwitchesTheStatus)
         (QJsonObject { { "status", "Inativo" } }));
 }
 
+// The row's patient is the record that stays: a merge names it (or "paciente") and reads the list again;
+// a merge dialog closed without merging changes nothing.
+TEST_F(PatientDeletionTest, AMergeFromTheRowNamesTheRecordThatStaysAndReloads)
+{
+    const QJsonArray rows { QJsonObject { { "id", 43 }, { "full_name", "Rui" }, { "status", "Ativo" } },
+        QJsonObject { { "id", 41 }, { "full_name", "Lia Souza" }, { "status", "Ativo" } },
+        QJsonObject { { "id", 42 }, { "status", "Ativo" } } };
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", 3 } }));
+    PatientsScreen* screen = open();
+    // The page's own reads, not the latest patients' (which a merge refreshes too).
+    const auto pageReads = [this] {
+        const auto all = pageRequests();
+        return std::count_if(
+            all.begin(), all.end(), [](const RecordedRequest& r) { return r.query.hasQueryItem("per_page"); });
+    };
+    const auto readsBefore = pageReads();
+    const struct
+    {
+        QString id;
+        bool merged;
+    } merges[] = { { QStringLiteral("43"), false }, { QStringLiteral("41"), true }, { QStringLiteral("42"), true } };
+    int reloads = 0;
+    for (const auto& merge : merges) {
+        SCOPED_TRACE(merge.id.toStdString());
+        answers().answerNext(PatientMergeDialog::dialogKey, QVariant(merge.merged));
+        ASSERT_TRUE(chooseInRowMenu(screen, merge.id, QStringLiteral("Juntar com outro cadastro")));
+        if (merge.merged) {
+            ++reloads;
+            ASSERT_TRUE(waitUntil([&] {
+                return pageReads() == readsBefore + reloads
+                    && screen->pageState().page().status() != LoadStatus::loading;
+            }));
+        }
+    }
+    EXPECT_EQ(pageReads(), readsBefore + 2) << "closing the merge without merging reads nothing again";
+    const QStringList expected { QStringLiteral("Cadastros juntados. O histórico está na ficha de Lia Souza."),
+        QStringLiteral("Cadastros juntados. O histórico está na ficha de paciente.") };
+    EXPECT_EQ(notices(), expected);
+    for (const QString& notice : expected)
+        EXPECT_EQ(noticeTypeOf(window(), notice), AppNoticeType::info);
+}
+
 TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
 {
     changeUser({ { "role", "member" },
@@ -1725,6 +1822,7 @@ TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReports
     ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { QStringLiteral("%1 pacientes marcados como ativo.").arg(inactive) });
+    EXPECT_EQ(noticeTypeOf(window(), notices().front()), AppNoticeType::info);
     const auto sent = service().requestsTo("POST", "/v1/patients/bulk-status");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "status", "Inativo" }, { "status_to", "Ativo" } }));
@@ -1789,18 +1887,23 @@ TEST_F(PatientsScreenTest, TheTagManageEntryFollowsTheWriteRight)
 
 TEST_F(PatientsScreenTest, TheHeaderShortensOnlyTheNewPatientButtonOnNarrowWindows)
 {
+    // The window's width decides, not the page's: beside the sidebar a 1024 px window keeps the full text.
     const struct
     {
         int width;
+        int sidebar;
         QStringList labels;
     } cases[] = {
-        { 1280, { QStringLiteral("Novo paciente"), QStringLiteral("Link de cadastro") } },
-        { 900, { QStringLiteral("Novo"), QStringLiteral("Link de cadastro") } },
+        { 1280, 0, { QStringLiteral("Novo paciente"), QStringLiteral("Link de cadastro") } },
+        { 1024, 224, { QStringLiteral("Novo paciente"), QStringLiteral("Link de cadastro") } },
+        { 900, 0, { QStringLiteral("Novo"), QStringLiteral("Link de cadastro") } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         resizeWindow(c.width, 800);
-        PatientsScreen* screen = open();
+        session();
+        auto* screen = showBeside(new PatientsScreen({}), c.sidebar);
+        ASSERT_TRUE(settled(screen, 1));
         QStringList labels;
         for (const AppCreateButton* button : screen->findChildren<AppCreateButton*>()) {
             if (button->isVisibleTo(screen))

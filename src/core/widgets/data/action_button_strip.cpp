@@ -34,6 +34,8 @@ QColor inkOf(const RecordAction& action, bool enabled)
 {
     const AppColorsExt& colors = appColors();
     QColor ink = action.danger ? colors.danger : action.label.isEmpty() ? colors.inkSoft : currentAccent().primary;
+    if (action.color.isValid() && !action.danger)
+        ink = action.color;
     if (!enabled)
         ink.setAlphaF(0.35f);
     return ink;

@@ -87,6 +87,8 @@ struct DataColumn
     std::function<bool()> headerChecked;
     // A money column whose amounts are in semi-bold (the net beside gross and fee).
     bool strongAmounts = false;
+    // A text column in semi-bold (the name a row stands for).
+    bool strongText = false;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);

@@ -242,6 +242,11 @@ QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column, QTableVi
         return actions;
     }
     case DataCellKind::text:
+        if (column.strongText) {
+            auto* strong = new KitCellDelegate(view);
+            strong->setTextWeight(QFont::DemiBold);
+            return strong;
+        }
         break;
     }
     return nullptr;

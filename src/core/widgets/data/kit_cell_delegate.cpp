@@ -138,7 +138,13 @@ QString KitCellDelegate::cutText(const QStyleOptionViewItem& option, const QMode
     return needed > contentRect(option).width() ? text : QString();
 }
 
-QFont KitCellDelegate::textFont(const QStyleOptionViewItem& option) const { return option.font; }
+QFont KitCellDelegate::textFont(const QStyleOptionViewItem& option) const
+{
+    QFont font = option.font;
+    if (m_textWeight)
+        font.setWeight(*m_textWeight);
+    return font;
+}
 
 QColor KitCellDelegate::textColor(const QStyleOptionViewItem&) const { return appColors().ink; }
 

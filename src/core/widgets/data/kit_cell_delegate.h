@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace oravela {
 
@@ -13,6 +16,9 @@ class KitCellDelegate : public QStyledItemDelegate
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The text's weight, when it is not the view's.
+    void setTextWeight(QFont::Weight weight) { m_textWeight = weight; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -37,6 +43,9 @@ protected:
         QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text, Qt::TextElideMode mode);
     // Up to `lines` lines of text in the painter's font and pen, the last cut with "…" when it goes on.
     static void drawCellLines(QPainter& painter, const QRect& area, const QString& text, int lines);
+
+private:
+    std::optional<QFont::Weight> m_textWeight;
 };
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QJsonObject>
 #include <QString>
 
@@ -26,6 +27,8 @@ struct RecordAction
     // when unset.
     std::function<QString(const QJsonObject&)> disabledTooltipFor = {};
     QString label = {};
+    // The icon's own colour (a brand's mark); the strip's usual ink when invalid.
+    QColor color = {};
 
     bool isShownFor(const QJsonObject& record) const { return !shownFor || shownFor(record); }
     bool isEnabledFor(const QJsonObject& record) const { return !enabledFor || enabledFor(record); }

@@ -70,7 +70,8 @@ PatientAddressBlock::PatientAddressBlock(bool governed, const PatientFieldSettin
     m_postcode = new PostcodeAutofill(cep(), PostcodeTargets { street(), neighborhood(), city(), state() }, this);
     if (m_governed) {
         m_spinner = new BusySpinner(18, currentAccent().primary);
-        cepField->addLeading(m_spinner);
+        // The ring turns at the field's end, where a hidden CEP shows its lock.
+        cepField->addTrailing(m_spinner);
         m_spinner->hide();
         connect(m_postcode, &PostcodeAutofill::lookingUpChanged, m_spinner, &QWidget::setVisible);
         connect(m_postcode, &PostcodeAutofill::lookupFailed, this, &PatientAddressBlock::lookupFailed);

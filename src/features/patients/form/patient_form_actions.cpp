@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
@@ -17,10 +18,14 @@ PatientFormActions::PatientFormActions(QPushButton* submitButton, bool showGener
     : QWidget(parent)
     , m_cancel(makeOutlinedButton(QStringLiteral("Cancelar"), this))
     , m_submit(submitButton)
-    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
+    , m_line(new QWidget(this))
 {
     setObjectName(QStringLiteral("patientFormActions"));
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_line->setObjectName(QStringLiteral("patientFormActionsLine"));
+    // Wide, the buttons wrap onto a second line rather than pushing the bar past its width.
+    new FlowLayout(m_line, 16, 12, Qt::AlignRight);
     m_submit->setParent(this);
     if (showGenerateLink) {
         m_link = makeTonalButton(QStringLiteral("Gerar link p/ o paciente concluir"), this);
@@ -45,6 +50,9 @@ void PatientFormActions::arrange(bool singleLine)
     m_singleLine = singleLine;
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
+    QLayout* flow = m_line->layout();
+    while (flow->count() > 0)
+        delete flow->takeAt(0);
     // Narrow, the secondary buttons are text buttons so the submit button stands out.
     for (QPushButton* secondary : { m_cancel, m_link }) {
         if (!secondary)
@@ -54,17 +62,21 @@ void PatientFormActions::arrange(bool singleLine)
         secondary->style()->unpolish(secondary);
         secondary->style()->polish(secondary);
     }
+    QList<QPushButton*> buttons { m_cancel };
+    if (m_link)
+        buttons.append(m_link);
+    buttons.append(m_submit);
     if (singleLine) {
-        m_layout->setDirection(QBoxLayout::LeftToRight);
-        m_layout->setSpacing(16);
-        m_layout->addStretch(1);
-        m_layout->addWidget(m_cancel);
-        if (m_link)
-            m_layout->addWidget(m_link);
-        m_layout->addWidget(m_submit);
+        m_layout->setSpacing(0);
+        for (QPushButton* button : buttons)
+            flow->addWidget(button);
+        m_layout->addWidget(m_line);
+        m_line->show();
+        for (QPushButton* button : buttons)
+            button->show();
         return;
     }
-    m_layout->setDirection(QBoxLayout::TopToBottom);
+    m_line->hide();
     m_layout->setSpacing(12);
     auto* line = new QHBoxLayout;
     line->addWidget(m_cancel);
@@ -73,6 +85,8 @@ void PatientFormActions::arrange(bool singleLine)
     m_layout->addLayout(line);
     if (m_link)
         m_layout->addWidget(m_link, 0, Qt::AlignRight);
+    for (QPushButton* button : buttons)
+        button->show();
 }
 
 } // namespace oravela

@@ -8,7 +8,8 @@ class QPushButton;
 namespace oravela {
 
 // The bar at the end of the patient form: cancel, the optional registration-link button and the submit
-// button. From 560 wide one right-aligned line; below, cancel and submit on a line with the link under.
+// button. From 560 wide one right-aligned line that wraps when the buttons do not fit; below, cancel and
+// submit on a line with the link under.
 class PatientFormActions : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ private:
     QPushButton* m_link = nullptr;
     QPushButton* m_submit;
     QBoxLayout* m_layout;
+    QWidget* m_line;
     bool m_singleLine = false;
     bool m_arranged = false;
 };

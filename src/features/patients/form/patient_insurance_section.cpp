@@ -24,7 +24,7 @@ PatientInsuranceSection::PatientInsuranceSection(const PatientFieldSettings* set
 {
     setObjectName(QStringLiteral("patientInsuranceSection"));
     m_question->setObjectName(QStringLiteral("patientInsuranceQuestion"));
-    m_question->yesSegment()->setObjectName(QStringLiteral("patientInsuranceYes"));
+    m_question->setYesObjectName(QStringLiteral("patientInsuranceYes"));
     m_insurer->setObjectName(QStringLiteral("patientInsurer"));
     otherName()->setObjectName(QStringLiteral("patientInsurerOther"));
     addRow(m_question);

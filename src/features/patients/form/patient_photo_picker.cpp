@@ -156,11 +156,11 @@ void PatientPhotoPicker::showSourceMenu()
         connect(menu->addAction(appIcon(AppIconKind::camera, appColors().inkSoft, 18), QStringLiteral("Tirar foto")),
             &QAction::triggered, this, &PatientPhotoPicker::takePhoto);
     }
-    connect(
-        menu->addAction(appIcon(AppIconKind::image, appColors().inkSoft, 18), QStringLiteral("Escolher da galeria")),
+    connect(menu->addAction(
+                appIcon(AppIconKind::photoLibrary, appColors().inkSoft, 18), QStringLiteral("Escolher da galeria")),
         &QAction::triggered, this, &PatientPhotoPicker::pick);
     if (hasPhoto()) {
-        auto* removal = new DangerMenuAction(appIconName(AppIconKind::remove), QStringLiteral("Remover foto"), menu);
+        auto* removal = new DangerMenuAction(appIconName(AppIconKind::trash), QStringLiteral("Remover foto"), menu);
         connect(removal, &QAction::triggered, this, &PatientPhotoPicker::remove);
         menu->addAction(removal);
     }

@@ -29,7 +29,7 @@ PatientResponsibleSection::PatientResponsibleSection(QWidget* parent)
 {
     setObjectName(QStringLiteral("patientResponsibleSection"));
     m_question->setObjectName(QStringLiteral("patientResponsibleQuestion"));
-    m_question->yesSegment()->setObjectName(QStringLiteral("patientResponsibleYes"));
+    m_question->setYesObjectName(QStringLiteral("patientResponsibleYes"));
     name()->setObjectName(QStringLiteral("patientResponsibleName"));
     m_relationship->edit()->setObjectName(QStringLiteral("patientResponsibleRelationship"));
     m_document->edit()->setObjectName(QStringLiteral("patientResponsibleDocument"));

@@ -26,6 +26,9 @@ PatientTagChips::PatientTagChips(QWidget* parent)
     m_row = new QHBoxLayout(line);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(8);
+    // The line keeps the width of its whole chips: too long for the form, it scrolls sideways instead of
+    // squeezing them and cutting their texts.
+    m_row->setSizeConstraint(QLayout::SetFixedSize);
     scroll->setWidget(line);
     layout->addWidget(scroll);
     rebuild();

@@ -1,39 +1,60 @@
 #include "features/patients/form/patient_yes_no_question.h"
 
-#include <QButtonGroup>
+#include "core/theme/pixel_font.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 namespace oravela {
 
 PatientYesNoQuestion::PatientYesNoQuestion(const QString& question, QWidget* parent)
     : QWidget(parent)
-    , m_no(new QPushButton(QStringLiteral("Não"), this))
-    , m_yes(new QPushButton(QStringLiteral("Sim"), this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* text = new QLabel(question, this);
+    text->setObjectName(QStringLiteral("yesNoQuestionText"));
     text->setWordWrap(true);
+    // The question reads in the large body type, above the fields' labels.
+    text->setFont(pixelFont(text->font(), 16));
     layout->addWidget(text, 1);
     layout->addSpacing(12);
-    auto* group = new QButtonGroup(this);
-    for (QPushButton* segment : { m_no, m_yes }) {
-        segment->setCheckable(true);
-        segment->setObjectName(QStringLiteral("segmentButton"));
-        group->addButton(segment);
-        layout->addWidget(segment);
-    }
-    m_no->setChecked(true);
-    connect(m_no, &QPushButton::clicked, this, [this] { Q_EMIT answered(false); });
-    connect(m_yes, &QPushButton::clicked, this, [this] { Q_EMIT answered(true); });
+    AppSegmentedBarOptions options;
+    options.bottomSpacing = 0;
+    m_segments = new AppSegmentedBar({}, options, this);
+    m_segments->setObjectName(QStringLiteral("yesNoQuestionChoice"));
+    layout->addWidget(m_segments);
+    showValue();
 }
 
-bool PatientYesNoQuestion::value() const { return m_yes->isChecked(); }
+void PatientYesNoQuestion::setValue(bool value)
+{
+    m_value = value;
+    showValue();
+}
 
-void PatientYesNoQuestion::setValue(bool value) { (value ? m_yes : m_no)->setChecked(true); }
+void PatientYesNoQuestion::setYesObjectName(const QString& name)
+{
+    m_yesName = name;
+    showValue();
+}
+
+void PatientYesNoQuestion::showValue()
+{
+    const auto answer = [this](bool value) {
+        m_value = value;
+        showValue();
+        Q_EMIT answered(value);
+    };
+    m_segments->setItems(
+        { { .label = QStringLiteral("Não"), .selected = !m_value, .onTap = [answer] { answer(false); } },
+            { .label = QStringLiteral("Sim"),
+                .selected = m_value,
+                .onTap = [answer] { answer(true); },
+                .objectName = m_yesName } });
+}
 
 } // namespace oravela
 

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class QPushButton;
-
 namespace oravela {
 
-// A question answered with the two segments "Não" and "Sim".
+class AppSegmentedBar;
+
+// A question answered with the two segments "Não" and "Sim" of the kit's segmented choice.
 class PatientYesNoQuestion : public QWidget
 {
     Q_OBJECT
@@ -14,17 +14,20 @@ class PatientYesNoQuestion : public QWidget
 public:
     PatientYesNoQuestion(const QString& question, QWidget* parent);
 
-    bool value() const;
-    // The "Sim" segment, for a caller that names it.
-    QPushButton* yesSegment() const { return m_yes; }
+    bool value() const { return m_value; }
     void setValue(bool value);
+    // The "Sim" segment's object name, for a caller that names it.
+    void setYesObjectName(const QString& name);
 
 Q_SIGNALS:
     void answered(bool value);
 
 private:
-    QPushButton* m_no;
-    QPushButton* m_yes;
+    void showValue();
+
+    AppSegmentedBar* m_segments;
+    bool m_value = false;
+    QString m_yesName;
 };
 
 } // namespace oravela

@@ -32,8 +32,12 @@ public:
     int pageCount() const { return patientPageCount(m_total); }
     // The page number shown: the one asked for, within the pages of the last answer.
     int shownPage() const;
-    // Nothing held yet and a load on its way: the page's tools wait.
-    bool isFirstLoad() const { return m_page.isLoading() && !m_page.hasValue(); }
+    // A load on its way with no rows on screen: the page shows its placeholder and its tools wait. A load
+    // over rows keeps them.
+    bool isLoadingWithoutRows() const
+    {
+        return m_page.isLoading() && (!m_page.hasValue() || m_page.value()->rows.isEmpty());
+    }
     const JsonList& members() const { return m_members; }
     // The tag options followed by the tags of the rows held, sorted, without repeats.
     QStringList availableTags() const;

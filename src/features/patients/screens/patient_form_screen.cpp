@@ -15,6 +15,7 @@
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -113,7 +114,7 @@ void PatientFormScreen::buildHeader()
     if (!isEditing() && canAttachDocuments()) {
         m_readDocument = makeOutlinedButton(QStringLiteral("Ler CNH ou RG"));
         m_readDocument->setObjectName(QStringLiteral("patientReadDocument"));
-        m_readDocument->setIcon(themedIcon(u"description", palette().color(QPalette::ButtonText)));
+        m_readDocument->setIcon(themedIcon(u"document_scanner", palette().color(QPalette::ButtonText)));
         m_readDocument->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(m_readDocument, &QPushButton::clicked, this, &PatientFormScreen::chooseIdentityDocument);
         actions.append(m_readDocument);
@@ -182,7 +183,8 @@ void PatientFormScreen::buildForm()
 void PatientFormScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool wide = event->size().width() >= 600;
+    // The window decides, as for every page: beside the sidebar the form pairs its fields from a 600 px window.
+    const bool wide = AppBreakpoints::screenWidth(this) >= 600;
     for (PatientFormSection* section : std::initializer_list<PatientFormSection*> {
              m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom })
         section->setWide(wide);
@@ -643,7 +645,7 @@ QCoro::Task<> PatientFormScreen::runIdentityDocumentChoice(QPointer<PatientFormS
     QList<AppChoiceOption> options;
     if (cameraPresent())
         options.append({ QStringLiteral("camera"), AppIconKind::camera, QStringLiteral("Tirar foto"), QString() });
-    options.append({ QStringLiteral("file"), AppIconKind::attachFile, QStringLiteral("Enviar arquivo"), QString() });
+    options.append({ QStringLiteral("file"), AppIconKind::upload, QStringLiteral("Enviar arquivo"), QString() });
     const QString text
         = QStringLiteral("Leia a CNH ou o RG com IA e confira os dados antes de salvar. PDF ou imagem de até 10 MB.");
     const QString title = QStringLiteral("Ler CNH ou RG");

@@ -263,7 +263,7 @@ void PatientsPageActions::sendFilteredStatus(const QString& status)
         this, std::move(task),
         [this, status](qint64 count) {
             const QString lower = status.toLower();
-            AppNotice::success(m_page,
+            AppNotice::info(m_page,
                 count == 1 ? QStringLiteral("1 paciente marcado como ") + lower + u'.'
                            : QStringLiteral("%1 pacientes marcados como ").arg(count) + lower + u'.');
             m_state.load();
@@ -276,7 +276,7 @@ void PatientsPageActions::sendFilteredStatus(const QString& status)
 
 void PatientsPageActions::exportCsv()
 {
-    if (m_state.isExporting() || m_state.isFirstLoad())
+    if (m_state.isExporting() || m_state.isLoadingWithoutRows())
         return;
     m_state.setExporting(true);
     const RequestOwnerGuard owner(this);
@@ -472,10 +472,9 @@ void PatientsPageActions::mergePatient(const QJsonObject& patient)
         if (!merged)
             return;
         const QString name = patient.value(u"full_name").toString();
-        AppNotice::show(m_page,
+        AppNotice::info(m_page,
             QStringLiteral("Cadastros juntados. O histórico está na ficha de %1.")
-                .arg(name.isEmpty() ? QStringLiteral("paciente") : name),
-            AppNoticeType::success);
+                .arg(name.isEmpty() ? QStringLiteral("paciente") : name));
         m_state.load();
     });
 }

@@ -99,21 +99,30 @@ QList<DataColumn> patientColumns(bool compact, bool whatsapp)
     DataColumn status = DataColumn::badges(QStringLiteral("Status"), patientsStatusBadge);
     status.key = QStringLiteral("status");
     QList<RecordAction> actions { RecordAction {
-        QStringLiteral("menu"), QStringLiteral("menu"), QStringLiteral("Ações") } };
+        QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Ações") } };
     // The narrow layout keeps the wristband in the row menu.
     if (!compact)
         actions.prepend(RecordAction {
             QStringLiteral("print_wristband"), QStringLiteral("print"), QStringLiteral("Imprimir pulseira") });
-    if (whatsapp)
-        actions.prepend(RecordAction {
-            QStringLiteral("whatsapp"), QStringLiteral("chat"), QStringLiteral("Abrir conversa no WhatsApp") });
+    if (whatsapp) {
+        RecordAction chat { QStringLiteral("whatsapp"), QStringLiteral("chat"),
+            QStringLiteral("Abrir conversa no WhatsApp") };
+        chat.color = QColor(0x25, 0xD3, 0x66);
+        actions.prepend(chat);
+    }
     DataColumn menu = DataColumn::actionButtons(actions);
     menu.key = QStringLiteral("actions");
+    menu.title = QStringLiteral("Ações");
+    DataColumn name = DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente"))
+                          .withAvatar([](const QJsonObject& patient) {
+                              return std::optional(patient.value(u"photo_url").toString());
+                          });
+    name.strongText = true;
     if (compact)
-        return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(110),
-            menu };
-    return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(120),
-        patientTagsColumn(), patientInsuranceColumn(),
+        return { name, status.withWidth(110), menu };
+    // The name, with its picture and in semi-bold, and the tag chips get the room the short insurers leave.
+    return { name.withShare(3), status.withWidth(120), patientTagsColumn().withShare(3),
+        patientInsuranceColumn().withShare(2),
         DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Cadastro")).withWidth(130), menu };
 }
 
@@ -362,7 +371,8 @@ void PatientsScreen::redraw()
     if (failed)
         m_scaffold->setErrorMessage(page.error());
     const bool empty = !page.hasValue() || m_state->total() == 0;
-    m_scaffold->setStatus(failed ? PageStatus::error : pageStatusOf(page, empty));
+    const PageStatus status = m_state->isLoadingWithoutRows() ? PageStatus::loading : pageStatusOf(page, empty);
+    m_scaffold->setStatus(failed ? PageStatus::error : status);
     rebuildHeaderActions();
     rebuildEmptyState();
     refreshChips();
@@ -379,15 +389,16 @@ void PatientsScreen::redraw()
             ? QStringList { QStringLiteral("status"), QStringLiteral("tags"), QStringLiteral("insurance_name") }
             : QStringList());
     if (m_refresh)
-        m_refresh->setEnabled(!m_state->isFirstLoad());
+        m_refresh->setEnabled(!m_state->isLoadingWithoutRows());
     if (m_settings)
-        m_settings->setEnabled(patientsCanManage() && !m_state->isFirstLoad());
+        m_settings->setEnabled(patientsCanManage() && !m_state->isLoadingWithoutRows());
 }
 
 void PatientsScreen::rebuildHeaderActions()
 {
     const bool create = patientsCanCreate();
-    const bool compact = isCompact();
+    // The window decides the button's text, not the page beside the sidebar.
+    const bool compact = !AppBreakpoints::isWide(this);
     // A failed load shows its error alone: no count of rows that are not on screen.
     const bool failed = m_state->page().status() == LoadStatus::failed;
     const QString key = QStringLiteral("%1/%2/%3/%4/%5")
