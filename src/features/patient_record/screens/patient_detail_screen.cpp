@@ -437,7 +437,7 @@ QWidget* PatientDetailScreen::pendingDeletionNotice(const QJsonObject& pending)
     const bool admin = patientDetailIsAdmin();
     if (!admin)
         lines.append(QStringLiteral("Só o proprietário ou o gestor pode aprovar."));
-    auto* notice = new PatientRecordNotice(QStringLiteral("delete"), title, lines, m_notices);
+    auto* notice = new PatientRecordNotice(QStringLiteral("delete_forever"), title, lines, m_notices);
     notice->setObjectName(QStringLiteral("pendingDeletionNotice"));
     if (admin) {
         QPushButton* deny = notice->addButton(QStringLiteral("Negar"), false, false);
