@@ -588,7 +588,7 @@ TEST_F(PatientDetailScreenTest, AnOwnerApprovesAPendingDeletionFromTheNotice)
     const auto* notice = screen->findChild<QWidget*>(QStringLiteral("pendingDeletionNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("patientRecordNoticeIcon"))->property("iconName"),
-        QStringLiteral("delete"));
+        QStringLiteral("delete_forever"));
     EXPECT_EQ(button(screen, QStringLiteral("Negar"))->property("variant"), QStringLiteral("text"));
     EXPECT_EQ(button(screen, QStringLiteral("Excluir paciente"))->property("variant"), QStringLiteral("tonal"));
     ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
