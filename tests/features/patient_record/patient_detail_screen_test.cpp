@@ -487,6 +487,41 @@ TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
     grabToPng(&window(), "patient_record_timeline_dark");
 }
 
+// A title or an author longer than the row wraps rather than losing its end, and a row's menu opens from the
+// keyboard too.
+TEST_F(PatientDetailScreenTest, ALongTimelineRowWrapsAndItsMenuOpensFromTheKeyboard)
+{
+    const QString longTitle = QStringLiteral("Retorno marcado ").repeated(20) + QStringLiteral("fim do título");
+    const auto event = [](const QString& title, const QString& author, const char* at) {
+        return QJsonObject { { "event_type", "note" }, { "title", title }, { "created_at", at },
+            { "user", QJsonObject { { "name", author } } } };
+    };
+    const QJsonArray events { event(QStringLiteral("Curta"), QStringLiteral("Ana"), "2026-03-06T17:30:00Z"),
+        event(QStringLiteral("Curta"), QStringLiteral("Dra. Helena Prado ").repeated(20), "2026-03-05T17:30:00Z"),
+        event(longTitle, QStringLiteral("Ana"), "2026-03-04T17:30:00Z") };
+    service().replace("GET", "/v1/patients/1/timeline", FakeAnswer::json(QJsonObject { { "events", events } }));
+    resizeWindow(1024, 700);
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
+    auto* list = tabPanel(screen, 1)->findChild<QListView*>(QStringLiteral("patientTimelineList"));
+    ASSERT_TRUE(list);
+    settleLayouts();
+    const auto rowHeight = [list](int row) { return list->visualRect(list->model()->index(row, 0)).height(); };
+    EXPECT_GT(rowHeight(1), rowHeight(0)) << "the long author's line wraps";
+    EXPECT_GT(rowHeight(2), rowHeight(0) + list->fontMetrics().height()) << "the long title takes lines of its own";
+    grabToPng(&window(), "patient_record_timeline_long_rows_light");
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Menu);
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Copiar texto")));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(longTitle + u'\n'));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Copiar texto")));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"Curta\n"));
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\nPor: Ana"));
+}
+
 TEST_F(PatientDetailScreenTest, ATimelineWithoutEventsSaysSoWithoutACount)
 {
     service().replace("GET", "/v1/patients/1/timeline", FakeAnswer::json(QJsonObject { { "events", QJsonArray {} } }));
