@@ -203,6 +203,21 @@ TEST_F(PatientDetailScreenTest, AVeryWideWindowKeepsTheRecordCentredAtMost1600Wi
     grabToPng(&window(), "patient_record_wide_light");
 }
 
+// On the smaller windows a long name is cut before the status beside it.
+TEST_F(PatientDetailScreenTest, ANarrowWindowCutsTheNameBeforeTheStatus)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    ASSERT_TRUE(countsLoaded(screen));
+    for (const QSize size : { QSize(1024, 700), QSize(1366, 768) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        const auto* badge = screen->findChild<AppBadge*>(QStringLiteral("patientStatusBadge"));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_GE(badge->width(), badge->sizeHint().width()) << size.width();
+        grabToPng(&window(), QStringLiteral("patient_record_header_%1_light").arg(size.width()));
+    }
+}
+
 TEST_F(PatientDetailScreenTest, MarkupInThePatientsValuesIsShownAsTyped)
 {
     const QString wideTable = QStringLiteral("<table width=30000><tr><td>Benedita</td></tr></table>");

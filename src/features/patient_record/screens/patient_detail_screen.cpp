@@ -376,6 +376,8 @@ void PatientDetailScreen::redrawHeaderParts(const QJsonObject& p, const QString&
     if (!loading) {
         badge = new StatusBadge(status, patientStatusTone(status));
         badge->setObjectName(QStringLiteral("patientStatusBadge"));
+        // The status is a word or two: a long name gives way first.
+        badge->setMinimumWidth(badge->sizeHint().width());
     }
     m_header->setTrailing(badge);
 
