@@ -435,6 +435,50 @@ TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
         u"Convite enviado pelo WhatsApp do paciente.");
 }
 
+// While an invitation is on its way the entry takes no second choice: the patient gets one message.
+TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    service().replace("POST", "/v1/patients/{id}/app-invite",
+        FakeAnswer::json(QJsonObject { { "link", "https://app.example.com/convite/x" }, { "sent", true } })
+            .after(400ms));
+    const auto inviteEntry = [screen]() -> QAction* {
+        for (auto* button : screen->findChildren<AppIconButton*>()) {
+            if (button->toolTip() == u"Mais ações" && button->isVisible())
+                button->click();
+        }
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Convidar para o app")
+                return action;
+        }
+        return nullptr;
+    };
+    QAction* entry = inviteEntry();
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    visibleDialog<QMenu>()->close();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/patients/1/app-invite").empty(); }));
+    entry = inviteEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->isEnabled());
+    entry->trigger();
+    visibleDialog<QMenu>()->close();
+    PatientAppInviteDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientAppInviteDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/app-invite").size(), 1U);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    EXPECT_TRUE(waitUntil([&] {
+        QAction* again = inviteEntry();
+        const bool enabled = again && again->isEnabled();
+        if (QMenu* menu = visibleDialog<QMenu>())
+            menu->close();
+        return enabled;
+    })) << "once answered, another invitation may be asked for";
+}
+
 TEST_F(PatientDetailScreenTest, AFailedAppInvitationSaysWhyAndOpensNoDialog)
 {
     PatientDetailScreen* screen = open(QStringLiteral("1"));

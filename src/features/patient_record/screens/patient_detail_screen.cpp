@@ -510,9 +510,26 @@ void PatientDetailScreen::openMenu()
     add(QStringLiteral("Imprimir pulseira"), [this] {
         whileAlive(this, showPatientWristbandPreview(this, m_id, patient().value(u"full_name").toString()), [] {});
     });
-    add(QStringLiteral("Enviar link de cadastro"),
-        [this] { whileAlive(this, sendPatientRegistrationLink(this, m_id), [] {}); });
-    add(QStringLiteral("Convidar para o app"), [this] { whileAlive(this, sendPatientAppInvite(this, m_id), [] {}); });
+    // A link or an invitation on its way is not asked for again: each one reaches the patient.
+    const auto addOnce = [this, menu](const QString& text, bool& running, auto send) {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(!running);
+        connect(action, &QAction::triggered, this, [this, &running, send] {
+            if (running)
+                return;
+            running = true;
+            whileAlive(
+                this, send(), [&running] { running = false; },
+                [&running](std::exception_ptr error) {
+                    running = false;
+                    reportUnexpectedError(error);
+                });
+        });
+    };
+    addOnce(QStringLiteral("Enviar link de cadastro"), m_sendingRegistrationLink,
+        [this] { return sendPatientRegistrationLink(this, m_id); });
+    addOnce(
+        QStringLiteral("Convidar para o app"), m_invitingToApp, [this] { return sendPatientAppInvite(this, m_id); });
     add(patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"),
         [this] { togglePatientActive(); });
     menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));

@@ -87,6 +87,8 @@ private:
     PatientTimelineTab* m_timeline = nullptr;
     // The deletion request being decided, or decided and not yet read again: its buttons take no more clicks.
     QString m_decidedRequestId;
+    bool m_sendingRegistrationLink = false;
+    bool m_invitingToApp = false;
 };
 
 } // namespace oravela
