@@ -5,6 +5,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -155,6 +156,16 @@ TEST_F(PatientFormulariosPanelTest, AWidePanelShowsTheSendsAsATableWithTheirDays
         return (dialog = visibleDialog<QDialog>()) != nullptr && dialog->objectName() == u"patientFormAnswersDialog";
     }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("[Losartana, AAS]")));
+    // The form's name leads its row in semi-bold: wider than the regular weight would draw it.
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        const QModelIndex name = shown->index(0, 1);
+        const int regular
+            = QFontMetrics(view->font()).horizontalAdvance(name.data().toString()) + 2 * dataTableMetrics::cellPaddingX;
+        EXPECT_GT(view->itemDelegateForIndex(name)->sizeHint(option, name).width(), regular);
+    }
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
 

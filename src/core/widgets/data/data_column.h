@@ -87,6 +87,8 @@ struct DataColumn
     std::function<bool()> headerChecked;
     // A money column whose amounts are in semi-bold (the net beside gross and fee).
     bool strongAmounts = false;
+    // A text column in semi-bold (the name that leads its row).
+    bool strongText = false;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);
@@ -104,6 +106,7 @@ struct DataColumn
     DataColumn& namingRows();
     DataColumn& keepingWholeText();
     DataColumn& withStrongAmounts();
+    DataColumn& withStrongText();
     DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);
     DataColumn& withAvatar(std::function<std::optional<QString>(const QJsonObject&)> photo);
 

@@ -13,6 +13,7 @@
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/money_cell_delegate.h"
+#include "core/widgets/data/strong_text_cell_delegate.h"
 #include "core/widgets/data/widest_text_meter.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
@@ -242,6 +243,8 @@ QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column, QTableVi
         return actions;
     }
     case DataCellKind::text:
+        if (column.strongText)
+            return new StrongTextCellDelegate(view);
         break;
     }
     return nullptr;

@@ -233,9 +233,11 @@ QList<DataColumn> patientFormSendColumns(bool showAnswers)
                 return DataBadge { status.label, status.tone };
             })
             .withWidth(160), // room for the longest status, "Respondendo"
-        DataColumn::text(QStringLiteral("form_name"), QStringLiteral("Formulário")).readBy([](const QJsonObject& send) {
-            return QVariant(send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta")));
-        }),
+        DataColumn::text(QStringLiteral("form_name"), QStringLiteral("Formulário"))
+            .readBy([](const QJsonObject& send) {
+                return QVariant(send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta")));
+            })
+            .withStrongText(),
         day("sent_at", QStringLiteral("Envio"), [](const QJsonObject& send) { return send.value(u"sent_at"); }),
         day("reminder", QStringLiteral("Cobrança"),
             [](const QJsonObject& send) { return send.value(u"reminder").toObject().value(u"last_at"); }),
