@@ -2,6 +2,7 @@
 // an adult with BMI, the shared phone data with its period and metric, and a slower answer for an
 // earlier metric that must not win.
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
@@ -201,8 +202,17 @@ TEST_F(PatientHealthPanelTest, ManyVitalsChoicesWrapAsChipsOnANarrowCard)
     ASSERT_TRUE(waitUntil([vitals] { return vitals->width() > 0 && vitals->width() - 32 < 520; })) << vitals->width();
     ASSERT_TRUE(waitUntil([vitals] { return vitals->findChild<QWidget*>(QStringLiteral("vitalsChoiceChips")); }));
     EXPECT_EQ(vitals->findChildren<AppSegmentedBar*>().size(), 0);
+    const auto lineColour = [vitals] {
+        const auto* view = vitals->findChild<QChartView*>(QStringLiteral("recordLineChart"));
+        return view && !view->chart()->series().isEmpty()
+            ? static_cast<QLineSeries*>(view->chart()->series().first())->pen().color()
+            : QColor();
+    };
+    ASSERT_TRUE(click(vitals, QStringLiteral("HbA1c")));
+    EXPECT_EQ(lineColour(), AccentPalette::light().tertiary) << "a lab value is drawn in the theme's tertiary";
     ASSERT_TRUE(click(vitals, QStringLiteral("Dor")));
     EXPECT_EQ(vitals->choice(), u"pain");
+    EXPECT_EQ(lineColour(), AppColorsExt::light().danger);
     grabToPng(&window(), "patient_record_vitals_chips_light");
 
     resizeWindow(900, 1000);
