@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineSeries>
+#include <QValueAxis>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -79,6 +80,14 @@ TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndic
         = chart->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))->chart()->series();
     EXPECT_EQ(series.size(), 6) << "five reference curves and the child's line";
     EXPECT_EQ(static_cast<QLineSeries*>(series.last())->count(), 6);
+    // The value labels are whole numbers: each stands on a whole tick, so none reads a rounded value.
+    const auto* values = qobject_cast<QValueAxis*>(
+        chart->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))->chart()->axes(Qt::Vertical).first());
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(values->tickAnchor(), std::floor(values->tickAnchor()));
+    EXPECT_EQ(values->tickInterval(), std::floor(values->tickInterval()));
+    EXPECT_GE(values->tickInterval(), 1);
     grabToPng(&window(), "patient_record_growth_light");
 
     EXPECT_NE(chart->findChild<QWidget*>(QStringLiteral("growthIndicatorChips")), nullptr)
