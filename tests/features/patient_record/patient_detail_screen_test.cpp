@@ -11,9 +11,11 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -45,6 +47,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -792,6 +795,38 @@ TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }))
         << "an unlink is a change even when the choice was not saved";
+}
+
+// A long group name keeps to one line, and the row being unlinked turns a spinner in place of its label.
+TEST_F(PatientDetailScreenTest, ALinkedConversationKeepsToOneLineAndItsUnlinkTurnsWhileSent)
+{
+    const QString longName = QStringLiteral("Grupo da família Silva ").repeated(12);
+    service().replace("GET", "/v1/patients/{id}/reminder-group",
+        FakeAnswer::json(QJsonObject { { "groups", QJsonArray {} }, { "conversation", QJsonValue::Null },
+            { "linked", QJsonArray { QJsonObject { { "id", "c9" }, { "is_group", true }, { "subject", longName } } } },
+            { "can_update", true }, { "unavailable", false } }));
+    service().replace("PUT", "/v1/atendimento/conversations/{id}", FakeAnswer::json(QJsonObject {}).after(400ms));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    waitUntilSized(dialog, 2s);
+    const auto* label = dialog->findChild<ElidedLabel*>(QStringLiteral("reminderLinkedLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_LE(label->height(), label->fontMetrics().height() + 4) << "one line";
+    EXPECT_LE(dialog->width(), window().width());
+    const auto* noGroups = dialog->findChild<EmptyState*>();
+    ASSERT_TRUE(noGroups);
+    EXPECT_EQ(noGroups->iconName(), u"groups");
+    EXPECT_FALSE(button(dialog, QStringLiteral("Atualizar grupos"))->icon().isNull());
+    grabDialogToPng(dialog, "patient_reminder_group_long_name_light");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Desvincular")));
+    QPushButton* unlink = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        unlink = dialog->findChild<QPushButton*>(QStringLiteral("reminderUnlink"));
+        return unlink && unlink->text().isEmpty();
+    })) << "the spinner stands in place of the label";
+    EXPECT_FALSE(unlink->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/atendimento/conversations/c9").empty(); }));
 }
 
 TEST_F(PatientDetailScreenTest, AReminderGroupTheUserMayNotReadSaysSo)
