@@ -250,6 +250,7 @@ TEST_F(PatientFormulariosPanelTest, ThePickerOfManyFormsScrollsAndShowsTheirName
             sends.append(send);
     }
     ASSERT_EQ(sends.size(), 30);
+    EXPECT_TRUE(wears(sends.first(), u"send_outlined")) << "a form sent by hand wears the outlined send";
     auto* scroll = picker->findChild<QScrollArea*>(QStringLiteral("patientFormPickerList"));
     ASSERT_TRUE(scroll);
     scroll->ensureWidgetVisible(sends.last());

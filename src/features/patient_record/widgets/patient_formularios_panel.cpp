@@ -212,7 +212,7 @@ public:
             QPushButton* send = concierge ? makeFilledButton(QStringLiteral("Enviar"), row)
                                           : makeOutlinedButton(QStringLiteral("Enviar"), row);
             send->setIcon(concierge ? appIcon(AppIconKind::autoAwesome, Qt::white, 18)
-                                    : appIcon(AppIconKind::send, currentAccent().primary, 18));
+                                    : themedIcon(u"send_outlined", currentAccent().primary));
             connect(send, &QPushButton::clicked, this, [this, index] { closeWith(qlonglong(index)); });
             line->addWidget(send);
             rows->addWidget(row);
