@@ -608,6 +608,12 @@ TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
     EXPECT_TRUE(shownServices(panel).contains(u"Retorno"));
     EXPECT_TRUE(shownServices(panel).contains(u"Extração simples"));
     EXPECT_EQ(shownOfLoaded(panel), u"6 de 6");
+    {
+        // Each card holds its start, its professional and its room on lines of their own.
+        const auto* cards = panel->findChild<DataCardList*>(QStringLiteral("patientAppointmentsList"));
+        const QRect firstCard = cards->view()->visualRect(cards->view()->model()->index(0, 0));
+        EXPECT_GE(firstCard.height(), RecordCardDelegate::cardHeight + 2 * RecordCardDelegate::stackedLineHeight);
+    }
     grabToPng(&window(), "patient_record_appointments_light");
 
     auto* bar = panel->findChild<FilterBar*>(QStringLiteral("patientAppointmentsFilterBar"));
