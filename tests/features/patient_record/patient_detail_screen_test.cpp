@@ -406,6 +406,8 @@ TEST_F(PatientDetailScreenTest, DeactivatingAsksFirstThenSendsOnlyTheFlagAndRelo
     EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
         (QJsonObject { { "is_active", false } }));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Paciente inativado"); }));
+    EXPECT_FALSE(screen->state().isLoading()) << "told once the record was read again";
+    EXPECT_EQ(headerOf(screen)->findChild<AppBadge*>(QStringLiteral("patientStatusBadge"))->label(), u"Inativo");
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1").size() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return screen->state().value() && !screen->state().isLoading(); }));
     ASSERT_TRUE(openMenu());

@@ -56,6 +56,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -284,8 +286,12 @@ void PatientDetailScreen::fillContractsSlot()
         new PatientContractsPanel(PatientContractsInputs::ofPatient(m_id, m_state.value()->patient, m_contract)));
 }
 
-void PatientDetailScreen::load()
+void PatientDetailScreen::load() { reload({}); }
+
+void PatientDetailScreen::reload(std::function<void()> afterwards)
 {
+    if (afterwards)
+        m_afterLoad.append(std::move(afterwards));
     std::optional<QCoro::Task<PatientRecordData>> task;
     {
         const RequestOwnerGuard owner(this);
@@ -295,15 +301,20 @@ void PatientDetailScreen::load()
         if (error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar paciente"), error));
             // Only a patient that is gone sends the user away; any other failure keeps the record to retry.
-            if (failureStatus(error) == 404)
+            if (failureStatus(error) == 404) {
+                m_afterLoad.clear();
                 go(QStringLiteral("/pacientes"));
-            else
-                redraw();
-            return;
+                return;
+            }
+            redraw();
+        } else {
+            redraw();
+            fillContractsSlot();
+            loadCounts();
         }
-        redraw();
-        fillContractsSlot();
-        loadCounts();
+        // What waited for the record to be read again, once the newest read ended on this page.
+        for (const std::function<void()>& next : std::exchange(m_afterLoad, {}))
+            next();
     });
     redraw();
 }
@@ -583,8 +594,10 @@ void PatientDetailScreen::togglePatientActive()
         whileAlive(
             this, std::move(*task),
             [this, active](const QJsonObject&) {
-                load();
-                AppNotice::info(this, QStringLiteral("Paciente ") + (active ? u"inativado" : u"reativado"));
+                // Told once the record shows the change.
+                reload([this, active] {
+                    AppNotice::info(this, QStringLiteral("Paciente ") + (active ? u"inativado" : u"reativado"));
+                });
             },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao atualizar paciente"), error));
