@@ -52,6 +52,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -584,6 +585,22 @@ TEST_F(PatientDetailScreenTest, ALongTimelineRowWrapsAndItsMenuOpensFromTheKeybo
     ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Copiar texto")));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"Curta\n"));
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\nPor: Ana"));
+}
+
+// The wheel pulled down at the top of the events list reads the patient and the timeline again.
+TEST_F(PatientDetailScreenTest, APullAtTheTopOfTheTimelineReadsThePageAgain)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
+    auto* list = tabPanel(screen, 1)->findChild<QListView*>(QStringLiteral("patientTimelineList"));
+    ASSERT_TRUE(list);
+    settleLayouts();
+    const size_t reads = service().requestsTo("GET", "/v1/patients/1/timeline").size();
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+    }
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/timeline").size() > reads; }));
 }
 
 TEST_F(PatientDetailScreenTest, ATimelineWithoutEventsSaysSoWithoutACount)

@@ -64,8 +64,9 @@ PatientTimelineTab::PatientTimelineTab(std::function<void()> onRefresh, QWidget*
     });
     column->addWidget(m_bar);
     m_body = new PageBody(this);
-    // The list scrolls by itself.
+    // The list scrolls by itself, and a pull at its top reads the page again.
     m_body->setScrollable(false);
+    m_body->setPullOnOwnScroller(true);
     m_body->setOnRefresh([this]() -> QCoro::Task<> {
         m_onRefresh();
         co_return;
