@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
@@ -252,6 +253,39 @@ TEST_F(PatientDetailScreenTest, TheTabOfTheAddressOpensFirstAndCountsSurviveAFai
     ASSERT_TRUE(countsLoaded(screen));
     EXPECT_EQ(tabTexts(screen).at(9), u"Notas  0");
     EXPECT_EQ(tabTexts(screen).at(2), u"Atendimentos  6");
+}
+
+// On a small window the tab the address names is scrolled into view, clear of the bar's arrows.
+TEST_F(PatientDetailScreenTest, TheTabTheAddressNamesIsScrolledIntoView)
+{
+    resizeWindow(1024, 700);
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("saude"));
+    ASSERT_TRUE(countsLoaded(screen));
+    settleLayouts();
+    auto* bar = screen->findChild<AppTabBar*>(QStringLiteral("patientRecordTabs"));
+    ASSERT_EQ(bar->currentIndex(), 12);
+    const auto tabOnBar = [bar](int index) {
+        return QRect(
+            bar->tabBar()->mapTo(bar, bar->tabBar()->tabRect(index).topLeft()), bar->tabBar()->tabRect(index).size());
+    };
+    // Inside the bar and under no arrow shown.
+    const auto shownWhole = [&](int index) {
+        return waitUntil([&, index] {
+            const QRect tab = tabOnBar(index);
+            if (tab.left() < 0 || tab.right() >= bar->width())
+                return false;
+            for (const auto* arrow : bar->findChildren<AppTabScrollArrow*>()) {
+                if (arrow->isVisible() && arrow->geometry().intersects(tab))
+                    return false;
+            }
+            return true;
+        });
+    };
+    EXPECT_TRUE(shownWhole(12)) << "Saúde clear of the arrows";
+    EXPECT_TRUE(bar->leftArrowVisible());
+    grabToPng(&window(), "patient_record_last_tab_1024_light");
+    bar->setCurrentIndex(0);
+    EXPECT_TRUE(shownWhole(0)) << "back to Dados";
 }
 
 TEST_F(PatientDetailScreenTest, AnotherFailedCountShowsNoCounts)
