@@ -11,9 +11,12 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -45,10 +48,12 @@
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -203,6 +208,21 @@ TEST_F(PatientDetailScreenTest, AVeryWideWindowKeepsTheRecordCentredAtMost1600Wi
     grabToPng(&window(), "patient_record_wide_light");
 }
 
+// On the smaller windows a long name is cut before the status beside it.
+TEST_F(PatientDetailScreenTest, ANarrowWindowCutsTheNameBeforeTheStatus)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    ASSERT_TRUE(countsLoaded(screen));
+    for (const QSize size : { QSize(1024, 700), QSize(1366, 768) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        const auto* badge = screen->findChild<AppBadge*>(QStringLiteral("patientStatusBadge"));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_GE(badge->width(), badge->sizeHint().width()) << size.width();
+        grabToPng(&window(), QStringLiteral("patient_record_header_%1_light").arg(size.width()));
+    }
+}
+
 TEST_F(PatientDetailScreenTest, MarkupInThePatientsValuesIsShownAsTyped)
 {
     const QString wideTable = QStringLiteral("<table width=30000><tr><td>Benedita</td></tr></table>");
@@ -233,6 +253,39 @@ TEST_F(PatientDetailScreenTest, TheTabOfTheAddressOpensFirstAndCountsSurviveAFai
     ASSERT_TRUE(countsLoaded(screen));
     EXPECT_EQ(tabTexts(screen).at(9), u"Notas  0");
     EXPECT_EQ(tabTexts(screen).at(2), u"Atendimentos  6");
+}
+
+// On a small window the tab the address names is scrolled into view, clear of the bar's arrows.
+TEST_F(PatientDetailScreenTest, TheTabTheAddressNamesIsScrolledIntoView)
+{
+    resizeWindow(1024, 700);
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("saude"));
+    ASSERT_TRUE(countsLoaded(screen));
+    settleLayouts();
+    auto* bar = screen->findChild<AppTabBar*>(QStringLiteral("patientRecordTabs"));
+    ASSERT_EQ(bar->currentIndex(), 12);
+    const auto tabOnBar = [bar](int index) {
+        return QRect(
+            bar->tabBar()->mapTo(bar, bar->tabBar()->tabRect(index).topLeft()), bar->tabBar()->tabRect(index).size());
+    };
+    // Inside the bar and under no arrow shown.
+    const auto shownWhole = [&](int index) {
+        return waitUntil([&, index] {
+            const QRect tab = tabOnBar(index);
+            if (tab.left() < 0 || tab.right() >= bar->width())
+                return false;
+            for (const auto* arrow : bar->findChildren<AppTabScrollArrow*>()) {
+                if (arrow->isVisible() && arrow->geometry().intersects(tab))
+                    return false;
+            }
+            return true;
+        });
+    };
+    EXPECT_TRUE(shownWhole(12)) << "Saúde clear of the arrows";
+    EXPECT_TRUE(bar->leftArrowVisible());
+    grabToPng(&window(), "patient_record_last_tab_1024_light");
+    bar->setCurrentIndex(0);
+    EXPECT_TRUE(shownWhole(0)) << "back to Dados";
 }
 
 TEST_F(PatientDetailScreenTest, AnotherFailedCountShowsNoCounts)
@@ -388,6 +441,8 @@ TEST_F(PatientDetailScreenTest, DeactivatingAsksFirstThenSendsOnlyTheFlagAndRelo
     EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
         (QJsonObject { { "is_active", false } }));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Paciente inativado"); }));
+    EXPECT_FALSE(screen->state().isLoading()) << "told once the record was read again";
+    EXPECT_EQ(headerOf(screen)->findChild<AppBadge*>(QStringLiteral("patientStatusBadge"))->label(), u"Inativo");
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1").size() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return screen->state().value() && !screen->state().isLoading(); }));
     ASSERT_TRUE(openMenu());
@@ -418,6 +473,50 @@ TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
         u"Convite enviado por e-mail.");
     EXPECT_EQ(PatientAppInviteDialog::headlineFor(QJsonObject { { "sent", true } }),
         u"Convite enviado pelo WhatsApp do paciente.");
+}
+
+// While an invitation is on its way the entry takes no second choice: the patient gets one message.
+TEST_F(PatientDetailScreenTest, AnInvitationOnItsWayIsAskedForOnce)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    service().replace("POST", "/v1/patients/{id}/app-invite",
+        FakeAnswer::json(QJsonObject { { "link", "https://app.example.com/convite/x" }, { "sent", true } })
+            .after(400ms));
+    const auto inviteEntry = [screen]() -> QAction* {
+        for (auto* button : screen->findChildren<AppIconButton*>()) {
+            if (button->toolTip() == u"Mais ações" && button->isVisible())
+                button->click();
+        }
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Convidar para o app")
+                return action;
+        }
+        return nullptr;
+    };
+    QAction* entry = inviteEntry();
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    visibleDialog<QMenu>()->close();
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/patients/1/app-invite").empty(); }));
+    entry = inviteEntry();
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->isEnabled());
+    entry->trigger();
+    visibleDialog<QMenu>()->close();
+    PatientAppInviteDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientAppInviteDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/app-invite").size(), 1U);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    EXPECT_TRUE(waitUntil([&] {
+        QAction* again = inviteEntry();
+        const bool enabled = again && again->isEnabled();
+        if (QMenu* menu = visibleDialog<QMenu>())
+            menu->close();
+        return enabled;
+    })) << "once answered, another invitation may be asked for";
 }
 
 TEST_F(PatientDetailScreenTest, AFailedAppInvitationSaysWhyAndOpensNoDialog)
@@ -487,6 +586,57 @@ TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
     grabToPng(&window(), "patient_record_timeline_dark");
 }
 
+// A title or an author longer than the row wraps rather than losing its end, and a row's menu opens from the
+// keyboard too.
+TEST_F(PatientDetailScreenTest, ALongTimelineRowWrapsAndItsMenuOpensFromTheKeyboard)
+{
+    const QString longTitle = QStringLiteral("Retorno marcado ").repeated(20) + QStringLiteral("fim do título");
+    const auto event = [](const QString& title, const QString& author, const char* at) {
+        return QJsonObject { { "event_type", "note" }, { "title", title }, { "created_at", at },
+            { "user", QJsonObject { { "name", author } } } };
+    };
+    const QJsonArray events { event(QStringLiteral("Curta"), QStringLiteral("Ana"), "2026-03-06T17:30:00Z"),
+        event(QStringLiteral("Curta"), QStringLiteral("Dra. Helena Prado ").repeated(20), "2026-03-05T17:30:00Z"),
+        event(longTitle, QStringLiteral("Ana"), "2026-03-04T17:30:00Z") };
+    service().replace("GET", "/v1/patients/1/timeline", FakeAnswer::json(QJsonObject { { "events", events } }));
+    resizeWindow(1024, 700);
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
+    auto* list = tabPanel(screen, 1)->findChild<QListView*>(QStringLiteral("patientTimelineList"));
+    ASSERT_TRUE(list);
+    settleLayouts();
+    const auto rowHeight = [list](int row) { return list->visualRect(list->model()->index(row, 0)).height(); };
+    EXPECT_GT(rowHeight(1), rowHeight(0)) << "the long author's line wraps";
+    EXPECT_GT(rowHeight(2), rowHeight(0) + list->fontMetrics().height()) << "the long title takes lines of its own";
+    grabToPng(&window(), "patient_record_timeline_long_rows_light");
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Menu);
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Copiar texto")));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(longTitle + u'\n'));
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Copiar texto")));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"Curta\n"));
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\nPor: Ana"));
+}
+
+// The wheel pulled down at the top of the events list reads the patient and the timeline again.
+TEST_F(PatientDetailScreenTest, APullAtTheTopOfTheTimelineReadsThePageAgain)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
+    auto* list = tabPanel(screen, 1)->findChild<QListView*>(QStringLiteral("patientTimelineList"));
+    ASSERT_TRUE(list);
+    settleLayouts();
+    const size_t reads = service().requestsTo("GET", "/v1/patients/1/timeline").size();
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel(QPointF(10, 10), list->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+    }
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/timeline").size() > reads; }));
+}
+
 TEST_F(PatientDetailScreenTest, ATimelineWithoutEventsSaysSoWithoutACount)
 {
     service().replace("GET", "/v1/patients/1/timeline", FakeAnswer::json(QJsonObject { { "events", QJsonArray {} } }));
@@ -511,6 +661,12 @@ TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
     EXPECT_TRUE(shownServices(panel).contains(u"Retorno"));
     EXPECT_TRUE(shownServices(panel).contains(u"Extração simples"));
     EXPECT_EQ(shownOfLoaded(panel), u"6 de 6");
+    {
+        // Each card holds its start, its professional and its room on lines of their own.
+        const auto* cards = panel->findChild<DataCardList*>(QStringLiteral("patientAppointmentsList"));
+        const QRect firstCard = cards->view()->visualRect(cards->view()->model()->index(0, 0));
+        EXPECT_GE(firstCard.height(), RecordCardDelegate::cardHeight + 2 * RecordCardDelegate::stackedLineHeight);
+    }
     grabToPng(&window(), "patient_record_appointments_light");
 
     auto* bar = panel->findChild<FilterBar*>(QStringLiteral("patientAppointmentsFilterBar"));
@@ -588,7 +744,7 @@ TEST_F(PatientDetailScreenTest, AnOwnerApprovesAPendingDeletionFromTheNotice)
     const auto* notice = screen->findChild<QWidget*>(QStringLiteral("pendingDeletionNotice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("patientRecordNoticeIcon"))->property("iconName"),
-        QStringLiteral("delete"));
+        QStringLiteral("delete_forever"));
     EXPECT_EQ(button(screen, QStringLiteral("Negar"))->property("variant"), QStringLiteral("text"));
     EXPECT_EQ(button(screen, QStringLiteral("Excluir paciente"))->property("variant"), QStringLiteral("tonal"));
     ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
@@ -698,6 +854,38 @@ TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }))
         << "an unlink is a change even when the choice was not saved";
+}
+
+// A long group name keeps to one line, and the row being unlinked turns a spinner in place of its label.
+TEST_F(PatientDetailScreenTest, ALinkedConversationKeepsToOneLineAndItsUnlinkTurnsWhileSent)
+{
+    const QString longName = QStringLiteral("Grupo da família Silva ").repeated(12);
+    service().replace("GET", "/v1/patients/{id}/reminder-group",
+        FakeAnswer::json(QJsonObject { { "groups", QJsonArray {} }, { "conversation", QJsonValue::Null },
+            { "linked", QJsonArray { QJsonObject { { "id", "c9" }, { "is_group", true }, { "subject", longName } } } },
+            { "can_update", true }, { "unavailable", false } }));
+    service().replace("PUT", "/v1/atendimento/conversations/{id}", FakeAnswer::json(QJsonObject {}).after(400ms));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    waitUntilSized(dialog, 2s);
+    const auto* label = dialog->findChild<ElidedLabel*>(QStringLiteral("reminderLinkedLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_LE(label->height(), label->fontMetrics().height() + 4) << "one line";
+    EXPECT_LE(dialog->width(), window().width());
+    const auto* noGroups = dialog->findChild<EmptyState*>();
+    ASSERT_TRUE(noGroups);
+    EXPECT_EQ(noGroups->iconName(), u"groups");
+    EXPECT_FALSE(button(dialog, QStringLiteral("Atualizar grupos"))->icon().isNull());
+    grabDialogToPng(dialog, "patient_reminder_group_long_name_light");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Desvincular")));
+    QPushButton* unlink = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        unlink = dialog->findChild<QPushButton*>(QStringLiteral("reminderUnlink"));
+        return unlink && unlink->text().isEmpty();
+    })) << "the spinner stands in place of the label";
+    EXPECT_FALSE(unlink->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/atendimento/conversations/c9").empty(); }));
 }
 
 TEST_F(PatientDetailScreenTest, AReminderGroupTheUserMayNotReadSaysSo)

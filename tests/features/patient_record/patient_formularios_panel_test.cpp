@@ -5,6 +5,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -26,7 +27,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -104,6 +109,11 @@ TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
     EXPECT_TRUE(shows(dialog, QStringLiteral("—")));
     EXPECT_FALSE(button(dialog, QString::fromUtf8("Ir para Formulários"))) << "the panel is the forms tab itself";
     EXPECT_TRUE(wears(button(dialog, QStringLiteral("Salvar ou imprimir")), u"print_outlined"));
+    waitUntilSized(dialog, std::chrono::seconds(2));
+    const auto* answersList = dialog->findChild<QScrollArea*>(QStringLiteral("patientFormAnswersList"));
+    ASSERT_TRUE(answersList);
+    EXPECT_EQ(answersList->verticalScrollBar()->maximum(), 0) << "three answers fit without scrolling";
+    EXPECT_FALSE(answersList->horizontalScrollBar()->isVisible());
     grabToPng(dialog, "patient_form_answers");
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar ou imprimir")));
     DocumentPrintPreviewDialog* preview = nullptr;
@@ -145,6 +155,16 @@ TEST_F(PatientFormulariosPanelTest, AWidePanelShowsTheSendsAsATableWithTheirDays
         const QModelIndex status = shown->index(row, 0);
         const int needed = view->itemDelegateForIndex(status)->sizeHint(option, status).width();
         EXPECT_LE(needed, view->columnWidth(0)) << row;
+    }
+    // The form's name leads its row in semi-bold: wider than the regular weight would draw it.
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        const QModelIndex name = shown->index(0, 1);
+        const int regular
+            = QFontMetrics(view->font()).horizontalAdvance(name.data().toString()) + 2 * dataTableMetrics::cellPaddingX;
+        EXPECT_GT(view->itemDelegateForIndex(name)->sizeHint(option, name).width(), regular);
     }
     grabToPng(&window(), "patient_record_forms_wide_light");
     ASSERT_TRUE(answered);
@@ -198,6 +218,50 @@ TEST_F(PatientFormulariosPanelTest, AFormWithoutTheConciergeIsSentFromTheSendFor
         (QJsonObject { { "form_id", "mf1" }, { "channel", "link" } }));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"https://app.example.com/f/"));
     ASSERT_TRUE(waitUntil([&] { return panel->state().value() && panel->state().value()->sends.size() == 3; }));
+}
+
+// Many published forms scroll inside the picker, whose "Cancelar" stays on screen; a name is shown as written.
+TEST_F(PatientFormulariosPanelTest, ThePickerOfManyFormsScrollsAndShowsTheirNamesAsWritten)
+{
+    QJsonArray forms;
+    for (int n = 1; n <= 30; ++n)
+        forms.append(QJsonObject { { "id", QStringLiteral("mf%1").arg(n) },
+            { "name", n == 30 ? QStringLiteral("<b>Última</b>") : QStringLiteral("Formulário %1").arg(n) },
+            { "status", "published" } });
+    service().replace("GET", "/v1/marketing/forms", FakeAnswer::json(QJsonObject { { "forms", forms } }));
+    resizeWindow(1024, 700);
+    PatientFormulariosPanel* panel = open();
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar formulário")));
+    QDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (picker = visibleDialog<QDialog>()) != nullptr && picker->objectName() == u"patientFormPickerDialog";
+    }));
+    waitUntilSized(picker, std::chrono::seconds(2));
+    EXPECT_LE(picker->frameGeometry().height(), window().height());
+    QAbstractButton* cancel = button(picker, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(picker->rect().contains(QRect(cancel->mapTo(picker, QPoint(0, 0)), cancel->size())))
+        << "Cancelar is within the dialog";
+    EXPECT_TRUE(shows(picker, QStringLiteral("<b>Última</b>")));
+    grabDialogToPng(picker, "patient_form_picker_many_light");
+    QList<QPushButton*> sends;
+    for (QPushButton* send : picker->findChildren<QPushButton*>()) {
+        if (send->text() == u"Enviar")
+            sends.append(send);
+    }
+    ASSERT_EQ(sends.size(), 30);
+    EXPECT_TRUE(wears(sends.first(), u"send_outlined")) << "a form sent by hand wears the outlined send";
+    auto* scroll = picker->findChild<QScrollArea*>(QStringLiteral("patientFormPickerList"));
+    ASSERT_TRUE(scroll);
+    scroll->ensureWidgetVisible(sends.last());
+    settleLayouts();
+    QTest::mouseClick(sends.last(), Qt::LeftButton);
+    SendFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<SendFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/patients/1/form-links").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-links").back().json().toObject(),
+        (QJsonObject { { "form_id", "mf30" } }));
+    dialog->reject();
 }
 
 TEST_F(PatientFormulariosPanelTest, AConciergeFormIsSentByTheServiceOnce)

@@ -2,6 +2,7 @@
 // an adult with BMI, the shared phone data with its period and metric, and a slower answer for an
 // earlier metric that must not win.
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineSeries>
+#include <QValueAxis>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -78,6 +80,14 @@ TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndic
         = chart->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))->chart()->series();
     EXPECT_EQ(series.size(), 6) << "five reference curves and the child's line";
     EXPECT_EQ(static_cast<QLineSeries*>(series.last())->count(), 6);
+    // The value labels are whole numbers: each stands on a whole tick, so none reads a rounded value.
+    const auto* values = qobject_cast<QValueAxis*>(
+        chart->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))->chart()->axes(Qt::Vertical).first());
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(values->tickAnchor(), std::floor(values->tickAnchor()));
+    EXPECT_EQ(values->tickInterval(), std::floor(values->tickInterval()));
+    EXPECT_GE(values->tickInterval(), 1);
     grabToPng(&window(), "patient_record_growth_light");
 
     EXPECT_NE(chart->findChild<QWidget*>(QStringLiteral("growthIndicatorChips")), nullptr)
@@ -201,8 +211,17 @@ TEST_F(PatientHealthPanelTest, ManyVitalsChoicesWrapAsChipsOnANarrowCard)
     ASSERT_TRUE(waitUntil([vitals] { return vitals->width() > 0 && vitals->width() - 32 < 520; })) << vitals->width();
     ASSERT_TRUE(waitUntil([vitals] { return vitals->findChild<QWidget*>(QStringLiteral("vitalsChoiceChips")); }));
     EXPECT_EQ(vitals->findChildren<AppSegmentedBar*>().size(), 0);
+    const auto lineColour = [vitals] {
+        const auto* view = vitals->findChild<QChartView*>(QStringLiteral("recordLineChart"));
+        return view && !view->chart()->series().isEmpty()
+            ? static_cast<QLineSeries*>(view->chart()->series().first())->pen().color()
+            : QColor();
+    };
+    ASSERT_TRUE(click(vitals, QStringLiteral("HbA1c")));
+    EXPECT_EQ(lineColour(), AccentPalette::light().tertiary) << "a lab value is drawn in the theme's tertiary";
     ASSERT_TRUE(click(vitals, QStringLiteral("Dor")));
     EXPECT_EQ(vitals->choice(), u"pain");
+    EXPECT_EQ(lineColour(), AppColorsExt::light().danger);
     grabToPng(&window(), "patient_record_vitals_chips_light");
 
     resizeWindow(900, 1000);

@@ -190,4 +190,10 @@ TEST(PatientAppointmentDetails, WhenWithWhomAndWhereAsTheAppointmentHasThem)
         SCOPED_TRACE(c.appointment);
         EXPECT_EQ(patientAppointmentDetails(recordModelsJson(c.appointment)), QString::fromUtf8(c.details));
     }
+    // Stacked, only the professional's line leads with an avatar.
+    const QList<PatientAppointmentLine> lines = patientAppointmentLines(recordModelsJson(cases[0].appointment));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(1).text, u"Dra. Ana");
+    EXPECT_TRUE(lines.at(1).person);
+    EXPECT_FALSE(lines.at(0).person || lines.at(2).person);
 }

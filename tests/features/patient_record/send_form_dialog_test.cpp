@@ -23,10 +23,12 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QUrlQuery>
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -133,6 +135,32 @@ TEST_F(SendFormDialogTest, PreviewsTheFormAndPrintsItsEncodedAddress)
     ASSERT_EQ(desktop.opened.size(), 2);
     EXPECT_TRUE(desktop.opened.last().toString().startsWith(u"https://app.example.com/f/"));
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-deliveries").size(), 1U) << "opening is no delivery";
+}
+
+// While a delivery is being reported the ways take no second click: a double click reports and opens once.
+TEST_F(SendFormDialogTest, ADoubleClickDeliversOnce)
+{
+    service().replace("POST", "/v1/patients/{id}/form-deliveries", FakeAnswer::empty().after(300ms));
+    SendFormDialog* dialog = open();
+    QAbstractButton* print = button(dialog, QStringLiteral("Imprimir"));
+    ASSERT_TRUE(print);
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_FALSE(button(dialog, QStringLiteral("Copiar link"))->isEnabled()) << "the report is on its way";
+    ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
+    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-deliveries").size(), 1U);
+    ASSERT_TRUE(waitUntil([&] { return print->isEnabled(); })) << "printing leaves the dialog open for more";
+
+    const QPointer<SendFormDialog> alive(dialog);
+    QAbstractButton* copy = button(dialog, QStringLiteral("Copiar link"));
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }));
+    const auto deliveries = service().requestsTo("POST", "/v1/patients/1/form-deliveries");
+    ASSERT_EQ(deliveries.size(), 2U);
+    EXPECT_EQ(deliveries.back().json().toObject().value(u"channel").toString(), u"link");
+    EXPECT_EQ(notices().count(u"Link copiado!"), 1);
 }
 
 TEST_F(SendFormDialogTest, WhatsAppForAPatientWithAPhoneReportsTheDelivery)

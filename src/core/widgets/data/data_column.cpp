@@ -179,6 +179,12 @@ DataColumn& DataColumn::withStrongAmounts()
     return *this;
 }
 
+DataColumn& DataColumn::withStrongText()
+{
+    strongText = true;
+    return *this;
+}
+
 DataColumn& DataColumn::withDot(std::function<QColor(const QJsonObject&)> color)
 {
     dot = std::move(color);

@@ -106,6 +106,7 @@ struct DataColumn
     DataColumn& namingRows();
     DataColumn& keepingWholeText();
     DataColumn& withStrongAmounts();
+    DataColumn& withStrongText();
     DataColumn& withDot(std::function<QColor(const QJsonObject&)> color);
     DataColumn& withAvatar(std::function<std::optional<QString>(const QJsonObject&)> photo);
 

@@ -40,6 +40,13 @@ struct RecordCardLink
     QString tooltip = {};
 };
 
+// One line of a card's stacked lines; with `person` it leads with that person's small round avatar.
+struct RecordCardLine
+{
+    QString text;
+    bool person = false;
+};
+
 // What a card of a DataCardList shows of its record: a circle of a colour with a white icon (a name of the
 // icon registry), a title, an optional subtitle, an optional status pill and icon buttons.
 struct RecordCardContent
@@ -89,6 +96,10 @@ struct RecordCardContent
     // Above 0: the trailing text sits in a field's box of this width that answers a click (a value edited in
     // place), whatever the text.
     std::function<int(const QJsonObject&)> trailingFieldWidth;
+    // Lines stacked under the title in place of the one-line subtitle (when, where, with whom), each on one line
+    // cut with "…"; every card is as tall as `stackedLineCount` of them need, whatever its own record gives.
+    std::function<QList<RecordCardLine>(const QJsonObject&)> stackedLines;
+    int stackedLineCount = 3;
 };
 
 } // namespace oravela

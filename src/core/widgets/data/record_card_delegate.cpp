@@ -186,7 +186,8 @@ int RecordCardDelegate::textTop(const QRect& area, const QJsonObject& record, co
 {
     const TextFonts& fonts = textFonts(font);
     const bool subtitle = m_content.subtitle && !m_content.subtitle(record).isEmpty();
-    const int subtitleHeight = subtitle ? fonts.subtitleHeight + 2 : 0;
+    const int subtitleHeight = m_content.stackedLines ? int(m_content.stackedLines(record).size()) * stackedLineHeight
+                                                      : (subtitle ? fonts.subtitleHeight + 2 : 0);
     const int progressHeight = m_content.progress && m_content.progress(record) ? 10 : 0;
     return area.top() + (area.height() - fonts.titleHeight - subtitleHeight - progressHeight) / 2;
 }
@@ -301,7 +302,9 @@ QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
     // As narrow as the view allows: a card takes the width of the list.
     const int links = m_content.links ? linksHeight * std::max(1, m_content.linkLines) : 0;
     const int footer = m_content.footerLine ? footerHeight : 0;
-    return { 0, cardHeight + links + footer + (index.row() > 0 && !m_content.joinedRows ? gap : 0) };
+    // Stacked lines beyond the one a subtitle takes make the card taller.
+    const int stacked = m_content.stackedLines ? std::max(0, m_content.stackedLineCount - 1) * stackedLineHeight : 0;
+    return { 0, cardHeight + links + footer + stacked + (index.row() > 0 && !m_content.joinedRows ? gap : 0) };
 }
 
 void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -465,6 +468,10 @@ void RecordCardDelegate::paintTexts(
         paintTitleBadges(painter,
             QRect(area.left() + titleAdvance + spacing, top, area.width(), titleHeight).intersected(area),
             m_content.titleBadges(record), font);
+    if (m_content.stackedLines) {
+        paintStackedLines(painter, QRect(area.left(), top + titleHeight + 2, area.width(), 0), record, font);
+        return;
+    }
     if (!subtitle.isEmpty()) {
         painter.setFont(subtitleFont);
         painter.setPen(colors.inkMuted);
@@ -480,6 +487,25 @@ void RecordCardDelegate::paintTexts(
     painter.setBrush(colors.sage500);
     painter.drawRoundedRect(
         QRectF(track.left(), track.top(), track.width() * std::clamp(*progress, 0.0, 1.0), track.height()), 2, 2);
+}
+
+// The stacked lines from the top of `first`, each one line high; a person's line leads with their avatar.
+void RecordCardDelegate::paintStackedLines(
+    QPainter& painter, const QRect& first, const QJsonObject& record, const QFont& font) const
+{
+    constexpr int avatarGap = 6;
+    painter.setFont(textFonts(font).subtitle);
+    int top = first.top();
+    for (const RecordCardLine& line : m_content.stackedLines(record)) {
+        QRect text(first.left(), top, first.width(), stackedLineHeight);
+        if (line.person) {
+            paintAvatar(painter, QRectF(text.left(), top, stackedLineHeight, stackedLineHeight), line.text, {});
+            text.setLeft(text.left() + stackedLineHeight + avatarGap);
+        }
+        painter.setPen(appColors().inkMuted);
+        drawOneLineText(painter, text, Qt::AlignLeft | Qt::AlignVCenter, line.text);
+        top += stackedLineHeight;
+    }
 }
 
 bool RecordCardDelegate::editorEvent(

@@ -26,6 +26,8 @@ public:
     static constexpr int gap = 8;
     // What the line of the pill and the buttons adds to a card that has one.
     static constexpr int footerHeight = 32;
+    // The height of one stacked line (RecordCardContent::stackedLines): a 20 px avatar and its name.
+    static constexpr int stackedLineHeight = 20;
     enum class Part { none, card, pill, button, link, trailing };
 
     RecordCardDelegate(RecordCardContent content, QAbstractItemView* view);
@@ -102,6 +104,7 @@ private:
     void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, std::pair<int, bool> row,
         const QFont& font, std::optional<QPoint> hover) const;
     void paintTexts(QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const;
+    void paintStackedLines(QPainter& painter, const QRect& first, const QJsonObject& record, const QFont& font) const;
     void paintTitleBadges(
         QPainter& painter, const QRect& line, const QList<RecordCardBadge>& badges, const QFont& font) const;
 

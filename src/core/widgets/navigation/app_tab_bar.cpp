@@ -45,6 +45,10 @@ AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
     m_right->hide();
     connect(m_tabs, &QTabBar::currentChanged, this, &AppTabBar::markSelectedCount);
     connect(m_tabs, &QTabBar::currentChanged, this, &AppTabBar::currentChanged);
+    // A tab chosen by the keyboard, or from outside (an address naming it), never stays hidden off an edge.
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] { revealCurrent(180); });
+    // Nor when the tabs grow (a count comes) or the bar's width changes.
+    m_tabs->installEventFilter(this);
     connect(m_tabs, &QTabBar::tabBarClicked, this, &AppTabBar::tabClicked);
     connect(m_strip, &HorizontalDragScrollView::overflowChanged, this, &AppTabBar::updateArrows);
     connect(m_left, &AppTabScrollArrow::clicked, this, [this] { scrollStep(-1); });
@@ -189,10 +193,47 @@ void AppTabBar::placeArrows()
     m_right->raise();
 }
 
+void AppTabBar::revealCurrent(int durationMs)
+{
+    const int index = m_tabs->currentIndex();
+    const int visible = m_strip->viewport()->width();
+    if (index < 0 || visible <= 0)
+        return;
+    const QRect tab = m_tabs->tabRect(index);
+    // A tab under an arrow is as good as hidden.
+    const int margin = m_showArrows ? m_right->width() : 0;
+    const int offset = m_strip->offset();
+    int wanted = offset;
+    if (tab.left() - margin < offset)
+        wanted = tab.left() - margin;
+    else if (tab.right() + 1 + margin > offset + visible)
+        wanted = tab.right() + 1 + margin - visible;
+    if (wanted != offset)
+        m_strip->scrollToOffset(wanted, durationMs);
+}
+
 void AppTabBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeArrows();
+    // Once the strip inside has taken its new width.
+    QMetaObject::invokeMethod(
+        this, [this] { revealCurrent(0); }, Qt::QueuedConnection);
+}
+
+bool AppTabBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tabs && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(
+            this, [this] { revealCurrent(0); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppTabBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QMetaObject::invokeMethod(
+        this, [this] { revealCurrent(0); }, Qt::QueuedConnection);
 }
 
 } // namespace oravela

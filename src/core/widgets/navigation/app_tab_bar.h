@@ -65,6 +65,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     qsizetype keptTabCount(const QList<AppTab>& tabs) const;
@@ -72,6 +74,8 @@ private:
     void updateArrows();
     void placeArrows();
     void markSelectedCount();
+    // Scrolls the strip so the current tab stands clear of the arrows; `durationMs` 0 jumps.
+    void revealCurrent(int durationMs);
 
     HorizontalDragScrollView* m_strip;
     BatchedTabBar* m_tabs;

@@ -163,7 +163,8 @@ void PageBody::setContentPadding(const QMargins& padding)
 
 bool PageBody::isRefreshOffered() const
 {
-    return m_onRefresh && m_scrollable && (m_status == PageStatus::data || m_status == PageStatus::empty);
+    return m_onRefresh && (m_scrollable || (m_pullOnOwnScroller && m_watched))
+        && (m_status == PageStatus::data || m_status == PageStatus::empty);
 }
 
 void PageBody::refresh()

@@ -60,6 +60,9 @@ public:
     bool isScrollable() const { return m_scrollable; }
     // Offered (wheel pulled down at the top) in the data and empty statuses of a scrollable body.
     void setOnRefresh(RefreshCallback onRefresh);
+    // A body that does not scroll offers its refresh on the first scroll area of what it shows (a list that
+    // scrolls by itself), when it has one.
+    void setPullOnOwnScroller(bool pull) { m_pullOnOwnScroller = pull; }
     // Left, right and bottom padding of the content and the loading component.
     void setContentPadding(const QMargins& padding);
 
@@ -111,6 +114,7 @@ private:
     RefreshCallback m_onRefresh;
     QMargins m_padding;
     bool m_scrollable = false;
+    bool m_pullOnOwnScroller = false;
     bool m_scrolled = false;
     bool m_refreshing = false;
     int m_pull = 0;

@@ -18,7 +18,8 @@ const QList<FollowUpCategory>& followUpCategories()
         { QStringLiteral("not_discussed"), QStringLiteral("Ficou de fora da consulta"),
             QStringLiteral("help_outline") },
         { QStringLiteral("next_visit"), QStringLiteral("Abordar no retorno"), QStringLiteral("event_repeat") },
-        { QStringLiteral("send_to_patient"), QStringLiteral("Orientações para enviar"), QStringLiteral("send") },
+        { QStringLiteral("send_to_patient"), QStringLiteral("Orientações para enviar"),
+            QStringLiteral("send_outlined") },
     };
     return categories;
 }

@@ -75,15 +75,23 @@ QString patientAppointmentStatusLabel(const QString& status)
     return status;
 }
 
+QList<PatientAppointmentLine> patientAppointmentLines(const QJsonObject& appointment)
+{
+    QList<PatientAppointmentLine> lines;
+    if (const std::optional<QDateTime> starts = serviceClinicTime(appointment.value(u"starts_at")))
+        lines.append({ starts->toString(QStringLiteral("dd/MM/yyyy HH:mm")) });
+    if (const std::optional<QString> professional = readOptionalText(appointment, u"professional_name"))
+        lines.append({ *professional, true });
+    if (const std::optional<QString> room = readOptionalText(appointment, u"room"))
+        lines.append({ QStringLiteral("Sala: ") + *room });
+    return lines;
+}
+
 QString patientAppointmentDetails(const QJsonObject& appointment)
 {
     QStringList parts;
-    if (const std::optional<QDateTime> starts = serviceClinicTime(appointment.value(u"starts_at")))
-        parts.append(starts->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-    if (const std::optional<QString> professional = readOptionalText(appointment, u"professional_name"))
-        parts.append(*professional);
-    if (const std::optional<QString> room = readOptionalText(appointment, u"room"))
-        parts.append(QStringLiteral("Sala: ") + *room);
+    for (const PatientAppointmentLine& line : patientAppointmentLines(appointment))
+        parts.append(line.text);
     return parts.join(QStringLiteral(" · "));
 }
 

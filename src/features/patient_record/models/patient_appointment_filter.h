@@ -24,8 +24,16 @@ JsonList filterPatientAppointments(const JsonList& appointments, const PatientAp
 QList<AppSelectOption> patientAppointmentStatusOptions();
 // The long label of an appointment status; the raw text for an unknown one.
 QString patientAppointmentStatusLabel(const QString& status);
-// The line under an appointment's service: its start on the clinic clock, the professional and the room,
-// those it has.
+// One line under an appointment's service; `person` marks the professional's.
+struct PatientAppointmentLine
+{
+    QString text;
+    bool person = false;
+};
+// The lines under an appointment's service, those it has: its start on the clinic clock, the professional and
+// the room.
+QList<PatientAppointmentLine> patientAppointmentLines(const QJsonObject& appointment);
+// Those lines as one, joined by " · ".
 QString patientAppointmentDetails(const QJsonObject& appointment);
 
 } // namespace oravela

@@ -56,6 +56,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -284,8 +286,12 @@ void PatientDetailScreen::fillContractsSlot()
         new PatientContractsPanel(PatientContractsInputs::ofPatient(m_id, m_state.value()->patient, m_contract)));
 }
 
-void PatientDetailScreen::load()
+void PatientDetailScreen::load() { reload({}); }
+
+void PatientDetailScreen::reload(std::function<void()> afterwards)
 {
+    if (afterwards)
+        m_afterLoad.append(std::move(afterwards));
     std::optional<QCoro::Task<PatientRecordData>> task;
     {
         const RequestOwnerGuard owner(this);
@@ -295,15 +301,20 @@ void PatientDetailScreen::load()
         if (error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar paciente"), error));
             // Only a patient that is gone sends the user away; any other failure keeps the record to retry.
-            if (failureStatus(error) == 404)
+            if (failureStatus(error) == 404) {
+                m_afterLoad.clear();
                 go(QStringLiteral("/pacientes"));
-            else
-                redraw();
-            return;
+                return;
+            }
+            redraw();
+        } else {
+            redraw();
+            fillContractsSlot();
+            loadCounts();
         }
-        redraw();
-        fillContractsSlot();
-        loadCounts();
+        // What waited for the record to be read again, once the newest read ended on this page.
+        for (const std::function<void()>& next : std::exchange(m_afterLoad, {}))
+            next();
     });
     redraw();
 }
@@ -376,6 +387,8 @@ void PatientDetailScreen::redrawHeaderParts(const QJsonObject& p, const QString&
     if (!loading) {
         badge = new StatusBadge(status, patientStatusTone(status));
         badge->setObjectName(QStringLiteral("patientStatusBadge"));
+        // The status is a word or two: a long name gives way first.
+        badge->setMinimumWidth(badge->sizeHint().width());
     }
     m_header->setTrailing(badge);
 
@@ -437,7 +450,7 @@ QWidget* PatientDetailScreen::pendingDeletionNotice(const QJsonObject& pending)
     const bool admin = patientDetailIsAdmin();
     if (!admin)
         lines.append(QStringLiteral("Só o proprietário ou o gestor pode aprovar."));
-    auto* notice = new PatientRecordNotice(QStringLiteral("delete"), title, lines, m_notices);
+    auto* notice = new PatientRecordNotice(QStringLiteral("delete_forever"), title, lines, m_notices);
     notice->setObjectName(QStringLiteral("pendingDeletionNotice"));
     if (admin) {
         QPushButton* deny = notice->addButton(QStringLiteral("Negar"), false, false);
@@ -508,9 +521,26 @@ void PatientDetailScreen::openMenu()
     add(QStringLiteral("Imprimir pulseira"), [this] {
         whileAlive(this, showPatientWristbandPreview(this, m_id, patient().value(u"full_name").toString()), [] {});
     });
-    add(QStringLiteral("Enviar link de cadastro"),
-        [this] { whileAlive(this, sendPatientRegistrationLink(this, m_id), [] {}); });
-    add(QStringLiteral("Convidar para o app"), [this] { whileAlive(this, sendPatientAppInvite(this, m_id), [] {}); });
+    // A link or an invitation on its way is not asked for again: each one reaches the patient.
+    const auto addOnce = [this, menu](const QString& text, bool& running, auto send) {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(!running);
+        connect(action, &QAction::triggered, this, [this, &running, send] {
+            if (running)
+                return;
+            running = true;
+            whileAlive(
+                this, send(), [&running] { running = false; },
+                [&running](std::exception_ptr error) {
+                    running = false;
+                    reportUnexpectedError(error);
+                });
+        });
+    };
+    addOnce(QStringLiteral("Enviar link de cadastro"), m_sendingRegistrationLink,
+        [this] { return sendPatientRegistrationLink(this, m_id); });
+    addOnce(
+        QStringLiteral("Convidar para o app"), m_invitingToApp, [this] { return sendPatientAppInvite(this, m_id); });
     add(patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"),
         [this] { togglePatientActive(); });
     menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
@@ -564,8 +594,10 @@ void PatientDetailScreen::togglePatientActive()
         whileAlive(
             this, std::move(*task),
             [this, active](const QJsonObject&) {
-                load();
-                AppNotice::info(this, QStringLiteral("Paciente ") + (active ? u"inativado" : u"reativado"));
+                // Told once the record shows the change.
+                reload([this, active] {
+                    AppNotice::info(this, QStringLiteral("Paciente ") + (active ? u"inativado" : u"reativado"));
+                });
             },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao atualizar paciente"), error));

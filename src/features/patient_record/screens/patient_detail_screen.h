@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QStackedWidget;
@@ -55,6 +56,8 @@ private:
     void showTab(int index);
     QWidget* buildPanel(int index);
     void fillContractsSlot();
+    // Reads the record again; `afterwards` runs once the newest read ended, unless the page is left.
+    void reload(std::function<void()> afterwards);
     void loadCounts();
     void go(const QString& location);
     void goBack();
@@ -87,6 +90,9 @@ private:
     PatientTimelineTab* m_timeline = nullptr;
     // The deletion request being decided, or decided and not yet read again: its buttons take no more clicks.
     QString m_decidedRequestId;
+    bool m_sendingRegistrationLink = false;
+    bool m_invitingToApp = false;
+    QList<std::function<void()>> m_afterLoad;
 };
 
 } // namespace oravela

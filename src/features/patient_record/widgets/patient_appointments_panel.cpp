@@ -44,7 +44,13 @@ RecordCardContent appointmentsPanelCard()
     content.title = [](const QJsonObject& appointment) {
         return appointment.value(u"service").toString(QStringLiteral("Atendimento"));
     };
-    content.subtitle = [](const QJsonObject& appointment) { return patientAppointmentDetails(appointment); };
+    // When, with whom (after the professional's avatar) and where, each on its own line.
+    content.stackedLines = [](const QJsonObject& appointment) {
+        QList<RecordCardLine> lines;
+        for (const PatientAppointmentLine& line : patientAppointmentLines(appointment))
+            lines.append({ line.text, line.person });
+        return lines;
+    };
     content.pill = [](const QJsonObject& appointment) {
         const QString status = appointment.value(u"status").toString();
         return RecordCardPill { patientAppointmentStatusLabel(status), appointmentsPanelColor(status) };

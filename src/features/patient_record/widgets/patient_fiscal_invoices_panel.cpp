@@ -90,6 +90,8 @@ QCoro::Task<PatientInvoicesData> loadPatientInvoices(QString patientId)
     co_return data;
 }
 
+constexpr int invoiceLeadingWidth = 24;
+
 QString invoicesResendError(std::exception_ptr error)
 {
     try {
@@ -282,6 +284,8 @@ QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidge
         check->setObjectName(QStringLiteral("patientInvoiceCheck"));
         check->setChecked(m_selection.contains(id));
         check->setEnabled(!m_resending);
+        // As wide as the receipt of the other rows, so every title starts at one line.
+        check->setFixedWidth(invoiceLeadingWidth);
         connect(check, &QCheckBox::clicked, this, [this, id] {
             m_selection.toggle(id);
             redraw();
@@ -290,6 +294,8 @@ QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidge
     } else {
         auto* icon = new QLabel;
         icon->setPixmap(themedIcon(u"receipt", appColors().inkMuted).pixmap(20, 20));
+        icon->setFixedWidth(invoiceLeadingWidth);
+        icon->setAlignment(Qt::AlignCenter);
         row->setLeading(icon);
     }
     row->setClickable(!invoice.value(u"pdf_url").toString().isEmpty() || issued);

@@ -92,6 +92,27 @@ QLabel* patientFormsOverline()
     return label;
 }
 
+// A scroller as tall as its rows `width` wide, up to half the window's height; longer content scrolls, and
+// the rows sit on the dialog's own surface.
+QScrollArea* patientFormsScroll(QWidget* content, int width, const QWidget* context, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // setWidget() fills the content with the window colour.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    // Measured in the fonts the style gives.
+    content->ensurePolished();
+    const QWidget* window = context ? context->window() : nullptr;
+    const int cap = window ? window->height() / 2 : 400;
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    scroll->setMinimumHeight(std::min(std::max(wanted, content->minimumSizeHint().height()), cap));
+    return scroll;
+}
+
 // Lists the answers of one send, question above answer; closes with "print" or "forms" when the user asked
 // for the PDF or the forms tab.
 class PatientFormAnswersDialog final : public AppDialog
@@ -107,11 +128,10 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 20, 24, 24);
         column->addWidget(new AppDialogTitle(title, this));
-        auto* scroll = new QScrollArea(this);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto* list = new QWidget(scroll);
+        auto* list = new QWidget;
         auto* rows = new QVBoxLayout(list);
+        // Room for the scroll bar beside the answers.
+        rows->setContentsMargins(0, 0, 12, 0);
         for (const QJsonObject& answer : answers) {
             rows->addWidget(patientFormsMuted(answer.value(u"question").toString(), list));
             auto* text = new QLabel(patientFormAnswerText(answer.value(u"answer")), list);
@@ -122,7 +142,8 @@ public:
             rows->addSpacing(8);
         }
         rows->addStretch(1);
-        scroll->setWidget(list);
+        QScrollArea* scroll = patientFormsScroll(list, width() - 48, context, this);
+        scroll->setObjectName(QStringLiteral("patientFormAnswersList"));
         column->addWidget(scroll, 1);
         QList<QPushButton*> actions;
         if (toForms) {
@@ -164,13 +185,23 @@ public:
             column->addWidget(patientFormsMuted(
                 QStringLiteral("Nenhum formulário recebendo respostas. Cadastre em Configurações → Formulários."),
                 this));
+        // Many forms scroll inside the dialog, so "Cancelar" stays in view.
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        // Room for the scroll bar beside the buttons.
+        rows->setContentsMargins(0, 0, 12, 0);
+        rows->setSpacing(12);
         for (qsizetype index = 0; index < forms.size(); ++index) {
             const QJsonObject& form = forms.at(index);
-            auto* row = new QWidget(this);
+            auto* row = new QWidget(list);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             auto* text = new QVBoxLayout;
-            text->addWidget(new QLabel(form.value(u"name").toString(QStringLiteral("Formulário")), row));
+            auto* name = new QLabel(form.value(u"name").toString(QStringLiteral("Formulário")), row);
+            // The clinic's own words, never markup.
+            name->setTextFormat(Qt::PlainText);
+            name->setWordWrap(true);
+            text->addWidget(name);
             const bool concierge = patientFormAutoSends(form);
             auto* hint = patientFormsMuted(concierge
                     ? QStringLiteral("A Zurodivir envia pelo WhatsApp e cobra o preenchimento")
@@ -181,10 +212,18 @@ public:
             QPushButton* send = concierge ? makeFilledButton(QStringLiteral("Enviar"), row)
                                           : makeOutlinedButton(QStringLiteral("Enviar"), row);
             send->setIcon(concierge ? appIcon(AppIconKind::autoAwesome, Qt::white, 18)
-                                    : appIcon(AppIconKind::send, currentAccent().primary, 18));
+                                    : themedIcon(u"send_outlined", currentAccent().primary));
             connect(send, &QPushButton::clicked, this, [this, index] { closeWith(qlonglong(index)); });
             line->addWidget(send);
-            column->addWidget(row);
+            rows->addWidget(row);
+        }
+        rows->addStretch(1);
+        if (forms.isEmpty()) {
+            delete list;
+        } else {
+            QScrollArea* scroll = patientFormsScroll(list, width() - 48, context, this);
+            scroll->setObjectName(QStringLiteral("patientFormPickerList"));
+            column->addWidget(scroll, 1);
         }
         QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
         connect(cancel, &QPushButton::clicked, this, &PatientFormPickerDialog::reject);
@@ -233,9 +272,11 @@ QList<DataColumn> patientFormSendColumns(bool showAnswers)
                 return DataBadge { status.label, status.tone };
             })
             .withWidth(160), // room for the longest status, "Respondendo"
-        DataColumn::text(QStringLiteral("form_name"), QStringLiteral("Formulário")).readBy([](const QJsonObject& send) {
-            return QVariant(send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta")));
-        }),
+        DataColumn::text(QStringLiteral("form_name"), QStringLiteral("Formulário"))
+            .readBy([](const QJsonObject& send) {
+                return QVariant(send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta")));
+            })
+            .withStrongText(),
         day("sent_at", QStringLiteral("Envio"), [](const QJsonObject& send) { return send.value(u"sent_at"); }),
         day("reminder", QStringLiteral("Cobrança"),
             [](const QJsonObject& send) { return send.value(u"reminder").toObject().value(u"last_at"); }),

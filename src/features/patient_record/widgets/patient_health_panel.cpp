@@ -133,7 +133,7 @@ QWidget* PatientHealthPanel::buildChart(const QJsonObject& reply, QWidget* paren
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(0);
     const QJsonObject type = reply.value(u"types").toObject().value(m_type).toObject();
     const QString label = type.value(u"label").toString(m_type);
     const QString unit = type.value(u"unit").toString();
@@ -149,6 +149,7 @@ QWidget* PatientHealthPanel::buildChart(const QJsonObject& reply, QWidget* paren
             [this, days] { chooseDays(days); }, std::nullopt });
     row->addWidget(new AppSegmentedBar(periods, content));
     column->addLayout(row);
+    column->addSpacing(12);
     QStringList labels;
     QList<double> values;
     const bool minutes = unit == u"min";
@@ -164,6 +165,7 @@ QWidget* PatientHealthPanel::buildChart(const QJsonObject& reply, QWidget* paren
         content);
     note->setWordWrap(true);
     note->setProperty("textRole", QStringLiteral("caption"));
+    column->addSpacing(8);
     column->addWidget(note);
     card->setContent(content);
     return card;

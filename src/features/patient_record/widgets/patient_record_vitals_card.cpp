@@ -47,7 +47,8 @@ QList<double> vitalsChartValues(const JsonList& readings, const char* key)
 
 QList<RecordChartSeries> vitalsChartSeries(const QString& listKey, const JsonList& readings)
 {
-    const AppThemeColor tertiary = &AppColorsExt::blue500;
+    // The accent's tertiary, in both brightnesses.
+    const AppThemeColor tertiary = &AppColorsExt::sage500;
     if (listKey == u"blood_pressure")
         return { { QStringLiteral("Sistólica"), &AppColorsExt::danger, vitalsChartValues(readings, "systolic") },
             { QStringLiteral("Diastólica"), &AppColorsExt::sage600, vitalsChartValues(readings, "diastolic") } };

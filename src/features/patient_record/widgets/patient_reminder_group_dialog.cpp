@@ -17,7 +17,9 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
@@ -76,6 +78,7 @@ PatientReminderGroupDialog::PatientReminderGroupDialog(QWidget* context, QString
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
     m_cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     m_save = makeFilledButton(QStringLiteral("Salvar"), this);
@@ -146,7 +149,10 @@ void PatientReminderGroupDialog::redraw()
     if (QWidget* old = m_scroll->takeWidget())
         old->deleteLater();
     m_select = nullptr;
-    m_scroll->setWidget(buildContent());
+    QWidget* content = buildContent();
+    m_scroll->setWidget(content);
+    // The rows sit on the dialog's own surface: setWidget() fills the content with the window colour.
+    content->setAutoFillBackground(false);
     redrawActions();
 }
 
@@ -186,7 +192,10 @@ void PatientReminderGroupDialog::addLinkedSection(QWidget* content)
         icon->setPixmap(iconPixmap(group ? u"groups" : u"account_circle", appColors().inkMuted, 20));
         line->addWidget(icon);
         auto* texts = new QVBoxLayout;
-        texts->addWidget(reminderGroupText(reminderConversationLabel(conversation), row));
+        // One line: a long group name is cut rather than pushing the row's buttons away.
+        auto* label = new ElidedLabel(reminderConversationLabel(conversation), row);
+        label->setObjectName(QStringLiteral("reminderLinkedLabel"));
+        texts->addWidget(label);
         auto* badges = new QHBoxLayout;
         badges->addWidget(
             new StatusBadge(group ? QStringLiteral("Grupo") : QStringLiteral("Contato"), BadgeTone::neutral));
@@ -202,9 +211,11 @@ void PatientReminderGroupDialog::addLinkedSection(QWidget* content)
         line->addWidget(open);
         if (m_state.canUpdate) {
             const bool busy = m_unlinkingId && *m_unlinkingId == id;
-            QPushButton* unlinkButton
-                = makeTextButton(busy ? QStringLiteral("Desvinculando…") : QStringLiteral("Desvincular"), row);
+            QPushButton* unlinkButton = makeTextButton(QStringLiteral("Desvincular"), row);
+            unlinkButton->setObjectName(QStringLiteral("reminderUnlink"));
             unlinkButton->setEnabled(!m_unlinkingId && !saving());
+            if (busy)
+                (new BusyButtonIcon(unlinkButton, appColors().sage600, BusyButtonIcon::Place::label))->setBusy(true);
             connect(unlinkButton, &QPushButton::clicked, this, [this, id] { unlink(id); });
             line->addWidget(unlinkButton);
         }
@@ -235,7 +246,9 @@ void PatientReminderGroupDialog::addGroupSection(QWidget* content)
         auto* empty = new EmptyState(QStringLiteral("Nenhum grupo disponível"),
             QStringLiteral("Adicione o número da clínica ao grupo no WhatsApp e atualize a lista."),
             PageStateIconKind::inbox, content);
+        empty->setIconName(QStringLiteral("groups"));
         QPushButton* refresh = makeOutlinedButton(QStringLiteral("Atualizar grupos"));
+        refresh->setIcon(themedIcon(u"refresh", appColors().sage600));
         connect(refresh, &QPushButton::clicked, this, &PatientReminderGroupDialog::load);
         empty->setAction(refresh);
         column->addWidget(empty);

@@ -73,7 +73,10 @@ PatientTimelineDelegate::Texts PatientTimelineDelegate::layoutTexts(
     const int width = timelineTextWidth(item);
     const QFontMetrics metrics(font);
     int y = item.top() + timelinePaddingY;
-    texts.title = QRect(left, y, width, metrics.height());
+    // A long title wraps like the description rather than losing its end.
+    const QString title = index.data().toString();
+    const QRect titleBound = metrics.boundingRect(QRect(left, y, width, 100000), Qt::TextWordWrap, title);
+    texts.title = QRect(left, y, width, std::max(metrics.height(), titleBound.height()));
     y = texts.title.bottom() + 1 + timelineLineGap;
     const QString description = index.data(PatientTimelineModel::DescriptionRole).toString();
     if (!description.isEmpty()) {
@@ -81,10 +84,11 @@ PatientTimelineDelegate::Texts PatientTimelineDelegate::layoutTexts(
         texts.description = QRect(left, y, width, bound.height());
         y = texts.description.bottom() + 1 + timelineLineGap;
     }
-    const int captionHeight = QFontMetrics(captionFont(font)).height();
-    for (qsizetype line = 0; line < index.data(PatientTimelineModel::CaptionsRole).toStringList().size(); ++line) {
-        texts.captions.append(QRect(left, y, width, captionHeight));
-        y += captionHeight + timelineLineGap;
+    const QFontMetrics captionMetrics(captionFont(font));
+    for (const QString& caption : index.data(PatientTimelineModel::CaptionsRole).toStringList()) {
+        const QRect bound = captionMetrics.boundingRect(QRect(left, y, width, 100000), Qt::TextWordWrap, caption);
+        texts.captions.append(QRect(left, y, width, std::max(captionMetrics.height(), bound.height())));
+        y = texts.captions.last().bottom() + 1 + timelineLineGap;
     }
     texts.bottom = std::max(y - timelineLineGap, item.top() + timelinePaddingY + timelineAvatarSize);
     return texts;
@@ -118,8 +122,7 @@ void PatientTimelineDelegate::paint(
         avatar.topLeft() + QPoint(inset, inset), iconPixmap(timelineEventIcon(type), colors.sage600, timelineIconSize));
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(texts.title, Qt::AlignLeft | Qt::AlignVCenter,
-        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, texts.title.width()));
+    painter->drawText(texts.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, index.data().toString());
     if (texts.description.isValid())
         painter->drawText(
             texts.description, Qt::TextWordWrap, index.data(PatientTimelineModel::DescriptionRole).toString());
@@ -127,7 +130,8 @@ void PatientTimelineDelegate::paint(
     painter->setPen(colors.inkMuted);
     const QStringList captions = index.data(PatientTimelineModel::CaptionsRole).toStringList();
     for (qsizetype line = 0; line < captions.size() && line < texts.captions.size(); ++line)
-        painter->drawText(texts.captions.at(line), Qt::AlignLeft | Qt::AlignVCenter, captions.at(line));
+        painter->drawText(
+            texts.captions.at(line), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, captions.at(line));
     const QRect button = menuButtonRect(item);
     const QPixmap menu = iconPixmap(u"more_vert", colors.inkMuted, 18);
     painter->drawPixmap(button.center() - QPoint(9, 9), menu);

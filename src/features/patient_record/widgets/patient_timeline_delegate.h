@@ -7,8 +7,8 @@ class QAbstractItemView;
 
 namespace oravela {
 
-// Draws one timeline event from a PatientTimelineModel: the type's icon in a circle, the title, the whole
-// description wrapped, the captions, a menu button at the right and a divider before the next event. Heights
+// Draws one timeline event from a PatientTimelineModel: the type's icon in a circle, the title and the
+// description wrapped whole, the captions, a menu button at the right and a divider before the next event. Heights
 // follow the view's width.
 class PatientTimelineDelegate : public QStyledItemDelegate
 {

@@ -12,6 +12,7 @@
 #include "features/patient_record/widgets/patient_timeline_delegate.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -63,8 +64,9 @@ PatientTimelineTab::PatientTimelineTab(std::function<void()> onRefresh, QWidget*
     });
     column->addWidget(m_bar);
     m_body = new PageBody(this);
-    // The list scrolls by itself.
+    // The list scrolls by itself, and a pull at its top reads the page again.
     m_body->setScrollable(false);
+    m_body->setPullOnOwnScroller(true);
     m_body->setOnRefresh([this]() -> QCoro::Task<> {
         m_onRefresh();
         co_return;
@@ -130,7 +132,27 @@ QListView* PatientTimelineTab::buildList()
     list->setResizeMode(QListView::Adjust);
     list->setMouseTracking(true);
     connect(delegate, &PatientTimelineDelegate::menuRequested, this, &PatientTimelineTab::openEventMenu);
+    list->installEventFilter(this);
+    m_list = list;
     return list;
+}
+
+// The keyboard's way to a row's painted menu button: Enter, the menu key or Shift+F10 on the current row.
+bool PatientTimelineTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool menuKey = key->key() == Qt::Key_Menu || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+            || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        const QModelIndex current = m_list->currentIndex();
+        if (menuKey && current.isValid()) {
+            const QRect button = PatientTimelineDelegate::menuButtonRect(m_list->visualRect(current));
+            openEventMenu(current.data(PatientTimelineModel::RecordRole).toJsonObject(),
+                m_list->viewport()->mapToGlobal(button.bottomLeft()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PatientTimelineTab::openEventMenu(const QJsonObject& event, const QPoint& at)

@@ -29,6 +29,7 @@ public:
     const PatientTimelineFilter& filter() const { return m_filter; }
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void redraw();
     void clearFilters();
     void openEventMenu(const QJsonObject& event, const QPoint& at);
@@ -43,6 +44,7 @@ private:
     QWidget* m_badgeBox;
     PageBody* m_body;
     PatientTimelineModel* m_model;
+    QListView* m_list = nullptr;
 };
 
 } // namespace oravela

@@ -156,6 +156,11 @@ QChart* growthChart(const JsonList& points, const JsonList& curves, const QStrin
     xAxis->setTickInterval(axes.labelStep / scale);
     xAxis->setLabelFormat(QStringLiteral("%d"));
     auto* yAxis = growthAxis(axes.minY, axes.maxY, QString(), chart);
+    // Ticks on whole values from the whole lower end: a whole-number label then reads its tick exactly (an
+    // even split of the range would round 6.25 to "6").
+    yAxis->setTickType(QValueAxis::TicksDynamic);
+    yAxis->setTickAnchor(axes.minY);
+    yAxis->setTickInterval(std::max(1.0, std::ceil((axes.maxY - axes.minY) / 5.0)));
     yAxis->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);

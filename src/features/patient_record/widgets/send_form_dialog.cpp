@@ -259,9 +259,10 @@ void SendFormDialog::redraw()
     m_selector->setOptions(options);
     m_selector->setValue(selectedForm() ? QVariant(*m_selectedId) : QVariant());
     m_noForms->setVisible(forms.isEmpty());
-    m_print->setEnabled(selectedForm().has_value());
-    for (QPushButton* button : { m_open, m_copy, m_whatsapp })
-        button->setEnabled(link().has_value());
+    m_print->setEnabled(selectedForm().has_value() && !m_delivering);
+    m_open->setEnabled(link().has_value());
+    for (QPushButton* button : { m_copy, m_whatsapp })
+        button->setEnabled(link().has_value() && !m_delivering);
     redrawPreview();
 }
 
@@ -297,13 +298,29 @@ QCoro::Task<> SendFormDialog::registerDelivery(QString channel)
     }
 }
 
+bool SendFormDialog::beginDelivery()
+{
+    if (m_delivering)
+        return false;
+    m_delivering = true;
+    redraw();
+    return true;
+}
+
+void SendFormDialog::endDelivery()
+{
+    m_delivering = false;
+    redraw();
+}
+
 void SendFormDialog::printForm()
 {
     const std::optional<QJsonObject> form = selectedForm();
     const QString slug = form ? form->value(u"public_slug").toString() : QString();
-    if (slug.isEmpty())
+    if (slug.isEmpty() || !beginDelivery())
         return;
     whileAlive(this, registerDelivery(QStringLiteral("print")), [this, slug] {
+        endDelivery();
         if (!openServiceLink(sendFormPrintAddress(BuildConfig::apiOrigin(), slug)))
             AppNotice::error(this, QStringLiteral("Não foi possível abrir a versão para impressão."));
     });
@@ -317,9 +334,10 @@ void SendFormDialog::openForm()
 
 void SendFormDialog::copyLink()
 {
-    if (!copyToClipboard(url(), this))
+    if (m_delivering || !copyToClipboard(url(), this) || !beginDelivery())
         return;
     whileAlive(this, registerDelivery(QStringLiteral("link")), [this] {
+        endDelivery();
         AppNotice::info(this, QStringLiteral("Link copiado!"));
         closeWith(true);
     });
@@ -328,19 +346,23 @@ void SendFormDialog::copyLink()
 void SendFormDialog::openWhatsapp()
 {
     const std::optional<QJsonObject> shown = link();
-    if (!shown)
+    if (!shown || m_delivering)
         return;
     if (!sendFormHasPatientPhone(*shown)) {
         askNumberThenWhatsapp();
         return;
     }
-    whileAlive(this, registerDelivery(QStringLiteral("whatsapp")), [this] { goToWhatsapp(m_patientId, {}); });
+    beginDelivery();
+    whileAlive(this, registerDelivery(QStringLiteral("whatsapp")), [this] {
+        endDelivery();
+        goToWhatsapp(m_patientId, {});
+    });
 }
 
 void SendFormDialog::askNumberThenWhatsapp()
 {
     whileAlive(this, AskWhatsappNumberDialog::show(this), [this](const std::optional<QString>& digits) {
-        if (!digits)
+        if (!digits || !beginDelivery())
             return;
         std::optional<QCoro::Task<QJsonObject>> task;
         {
@@ -349,8 +371,15 @@ void SendFormDialog::askNumberThenWhatsapp()
                 readProvider(patientApiProvider).updatePatient(m_patientId, QJsonObject { { "phone", *digits } }));
         }
         whileAlive(
-            this, std::move(*task), [this](const QJsonObject&) { goToWhatsapp(m_patientId, {}); },
-            [this, number = *digits](std::exception_ptr) { goToWhatsapp({}, number); });
+            this, std::move(*task),
+            [this](const QJsonObject&) {
+                endDelivery();
+                goToWhatsapp(m_patientId, {});
+            },
+            [this, number = *digits](std::exception_ptr) {
+                endDelivery();
+                goToWhatsapp({}, number);
+            });
     });
 }
 

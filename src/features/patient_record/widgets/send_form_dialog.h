@@ -60,6 +60,9 @@ private:
     void askNumberThenWhatsapp();
     QCoro::Task<> registerDelivery(QString channel);
     void goToWhatsapp(const QString& patientId, const QString& phone);
+    // Starts one delivery unless another is on its way; false when one is.
+    bool beginDelivery();
+    void endDelivery();
 
     QString m_patientId;
     LoadState<JsonList> m_forms;
@@ -76,6 +79,8 @@ private:
     QWidget* m_preview = nullptr;
     // Below the wide width the preview stands under the selector and the four ways sit among the actions.
     bool m_wide = true;
+    // A delivery being reported (or the typed phone being saved): the ways take no second click meanwhile.
+    bool m_delivering = false;
 };
 
 } // namespace oravela
