@@ -75,6 +75,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -308,10 +309,12 @@ void AppointmentFormDialog::buildFrame()
         m_banner, &AvailabilityBanner::scheduleRequested, this, [this] { openProfessionalSchedule(this, m_model); });
     auto* planBanner = new PlanCoverageBanner;
     fields()->addFullWidthField(planBanner);
-    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
+    m_tabs = new AppTabBar({ AppTab { .label = QStringLiteral("Geral"), .iconName = QStringLiteral("event_note") },
         AppTab { QStringLiteral("Plano"), AppIconKind::assignment },
         AppTab { QStringLiteral("Financeiro"), AppIconKind::payments } });
     m_tabs->setObjectName(QStringLiteral("appointmentTabs"));
+    // The form's tabs wear smaller marks than a screen's.
+    m_tabs->tabBar()->setIconSize(QSize(16, 16));
     fields()->addFullWidthField(m_money->buildFinancialSigns(nullptr, m_tabs, 2));
     fields()->addFullWidthField(m_tabs);
     m_pages = new QStackedWidget;

@@ -163,7 +163,7 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     // The tab wears its money mark, and the alert's dot over its top right only while the patient owes.
     const auto dotShown = [dialog] {
-        const QImage icon = part<AppTabBar>(dialog, "appointmentTabs")->tabBar()->tabIcon(2).pixmap(18, 18).toImage();
+        const QImage icon = part<AppTabBar>(dialog, "appointmentTabs")->tabBar()->tabIcon(2).pixmap(16, 16).toImage();
         return !icon.isNull() && icon.pixelColor(icon.width() - 4, 4) == appColors().danger;
     };
     EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->tabIconKind(2), AppIconKind::payments);

@@ -46,6 +46,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -227,7 +228,8 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     part<QPushButton>(dialog, "appointmentSubmit")->click();
     ASSERT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
     const auto* tabs = part<AppTabBar>(dialog, "appointmentTabs");
-    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::calendar);
+    EXPECT_EQ(tabs->tabIconName(0), QStringLiteral("event_note"));
+    EXPECT_EQ(tabs->tabBar()->iconSize(), QSize(16, 16));
     EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::assignment);
     EXPECT_EQ(tabs->tabIconKind(2), AppIconKind::payments);
     ASSERT_TRUE(
