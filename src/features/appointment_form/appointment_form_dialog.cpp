@@ -261,7 +261,7 @@ AppointmentFormDialog::AppointmentFormDialog(QWidget* context, AppointmentFormIn
             inputs.appointment && !inputs.appointment->value("id").isNull() && inputs.appointment->contains("id")
                 ? QStringLiteral("Editar agendamento")
                 : QStringLiteral("Novo agendamento")),
-        Sizing { .requestedWidth = 760, .heightFraction = 0.9 })
+        Sizing { .requestedWidth = 1040, .heightFraction = 0.9 })
     , m_model(new AppointmentFormModel(std::move(inputs), this))
     , m_save(std::move(save))
 {

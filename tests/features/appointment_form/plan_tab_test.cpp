@@ -489,6 +489,7 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
         return false;
     };
     const int formWidth = dialog->width();
+    EXPECT_EQ(formWidth, 1040);
     EXPECT_FALSE(panel->isVisible());
 
     ASSERT_TRUE(openCard());
@@ -508,8 +509,8 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
     EXPECT_TRUE(shows(tab, QStringLiteral("Cronograma aberto ao lado · toque para fechar")));
     EXPECT_FALSE(tableInCard());
     EXPECT_EQ(panel->width(), PlanSchedulePanel::panelWidth);
-    EXPECT_GE(dialog->width(), formWidth + PlanSchedulePanel::panelWidth);
-    EXPECT_LE(dialog->width(), 1366 - 64);
+    // The panel widens the form by its own width, as far as the window less 64 allows.
+    EXPECT_EQ(dialog->width(), 1366 - 64);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_schedule_panel_1366"));
 
