@@ -18,11 +18,13 @@
 #include "core/utils/member_options.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -909,21 +911,26 @@ QWidget* AppointmentFormDialog::buildWeekdayChips()
 
 QWidget* AppointmentFormDialog::durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room)
 {
-    auto* stepper = new QWidget;
-    auto* layout = new QHBoxLayout(stepper);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame, 1);
-    auto* minus = makeTextButton(QStringLiteral("\u22125"), stepper);
-    auto* plus = makeTextButton(QStringLiteral("+5"), stepper);
-    minus->setAccessibleName(QStringLiteral("Diminuir 5 minutos na ") + name);
-    plus->setAccessibleName(QStringLiteral("Aumentar 5 minutos na ") + name);
-    minus->setToolTip(minus->accessibleName());
-    plus->setToolTip(plus->accessibleName());
-    connect(minus, &QPushButton::clicked, this, [this, edit, room] { edit->setText(m_model->bumpDuration(room, -5)); });
-    connect(plus, &QPushButton::clicked, this, [this, edit, room] { edit->setText(m_model->bumpDuration(room, 5)); });
-    layout->addWidget(minus, 0, Qt::AlignBottom);
-    layout->addWidget(plus, 0, Qt::AlignBottom);
-    return stepper;
+    // Up over down, inside the field's end.
+    auto* arrows = new QWidget;
+    arrows->setObjectName(QStringLiteral("durationSteps"));
+    arrows->setFixedWidth(28);
+    auto* column = new QVBoxLayout(arrows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto addArrow = [&](AppIconKind kind, const QString& verb, int step) {
+        const QString label = verb + QStringLiteral(" 5 minutos na ") + name;
+        auto* arrow = new AppIconButton(kind, label, arrows, 16, 20);
+        arrow->setAccessibleName(label);
+        arrow->setFixedSize(28, 20);
+        connect(arrow, &AppIconButton::clicked, this,
+            [this, edit, room, step] { edit->setText(m_model->bumpDuration(room, step)); });
+        column->addWidget(arrow);
+    };
+    addArrow(AppIconKind::arrowUp, QStringLiteral("Aumentar"), 5);
+    addArrow(AppIconKind::arrowDown, QStringLiteral("Diminuir"), -5);
+    new FieldAffix(edit, arrows, FieldAffix::Side::end);
+    return frame;
 }
 
 void AppointmentFormDialog::refreshCascade()

@@ -841,8 +841,8 @@ TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWitho
 TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
-    const auto stepButton = [](QWidget* root, const QString& name) -> QPushButton* {
-        for (QPushButton* button : root->findChildren<QPushButton*>())
+    const auto stepButton = [](QWidget* root, const QString& name) -> QAbstractButton* {
+        for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
             if (button->accessibleName() == name)
                 return button;
         return nullptr;
@@ -855,10 +855,21 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
         AppointmentFormDialog* dialog = open(inputs);
         chooseBooking(dialog);
-        QPushButton* longer = stepButton(dialog, QStringLiteral("Aumentar 5 minutos na duração em sala"));
-        QPushButton* shorter = stepButton(dialog, QStringLiteral("Diminuir 5 minutos na duração c/ profissional"));
+        QAbstractButton* longer = stepButton(dialog, QStringLiteral("Aumentar 5 minutos na duração em sala"));
+        QAbstractButton* shorter = stepButton(dialog, QStringLiteral("Diminuir 5 minutos na duração c/ profissional"));
         ASSERT_NE(longer, nullptr);
         ASSERT_NE(shorter, nullptr);
+        // The arrows stand one over the other in a 28 px column inside the field's end, clear of the digits.
+        settleLayouts();
+        auto* room = part<QLineEdit>(dialog, "appointmentDuration");
+        QWidget* arrows = longer->parentWidget();
+        EXPECT_EQ(arrows->parentWidget(), room);
+        EXPECT_EQ(arrows->width(), 28);
+        EXPECT_EQ(stepButton(arrows, QStringLiteral("Diminuir 5 minutos na duração em sala"))->y(), longer->height());
+        EXPECT_LE(arrows->geometry().right(), room->width());
+        EXPECT_GE(room->textMargins().right(), arrows->width());
+        dialog->scrollArea()->ensureWidgetVisible(room);
+        grabToPng(dialog, QStringLiteral("appointment_form_duration_steps_%1").arg(size.width()));
         longer->click();
         shorter->click();
         EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("65"));
