@@ -425,9 +425,11 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
     auto* grid = new FormFieldGrid(page);
     layout->addWidget(grid);
     addPeopleFields(grid);
-    addWhenFields(grid);
     addActivityFields(grid);
-    addRecurrenceFields(grid);
+    addWhenFields(grid);
+    // Fields meant for one line stand side by side on wide windows.
+    connect(this, &AppFormDialog::wideWindowChanged, grid, &FormFieldGrid::setTwoColumns);
+    grid->setTwoColumns(opensOverWideWindow());
     layout->addWidget(m_money->buildGeneralSection(page));
     connect(
         m_money->section(), &AdditionalServicesSection::planTabRequested, this, [this] { m_tabs->setCurrentIndex(1); });
@@ -440,6 +442,11 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
         showOccurrences();
     });
     refreshBlock();
+    // The repetitions, the video mark and the notes close the tab, after the visit's activities.
+    auto* closing = new FormFieldGrid(page);
+    layout->addWidget(closing);
+    addRecurrenceFields(closing);
+    addClosingFields(closing);
     layout->addStretch(1);
     return page;
 }
@@ -680,7 +687,8 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     connect(status, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_model->changeValues([&value](AppointmentFormValues& values) { values.status = value.toString(); });
     });
-    grid->addFieldRow({ dateFrame, timeFrame, status });
+    grid->addFieldRow({ dateFrame, timeFrame });
+    grid->addFullWidthField(status);
 }
 
 void AppointmentFormDialog::manageCatalogue(QWidget* content)
@@ -749,6 +757,11 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
         m_professionalDuration, &QLineEdit::textEdited, m_model, &AppointmentFormModel::setProfessionalDurationText);
     grid->addFieldRow({ durationStepper(durationFrame, m_duration, QStringLiteral("duração em sala"), true),
         durationStepper(professionalFrame, m_professionalDuration, QStringLiteral("duração c/ profissional"), false) });
+}
+
+void AppointmentFormDialog::addClosingFields(FormFieldGrid* grid)
+{
+    const AppointmentFormValues& values = m_model->values();
     m_telemedicine = new QCheckBox(QString::fromUtf8("Teleconsulta por vídeo"));
     m_telemedicine->setObjectName(QStringLiteral("appointmentTelemedicine"));
     m_telemedicine->setChecked(values.telemedicine);
