@@ -29,6 +29,7 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -82,6 +83,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace oravela {
 
@@ -755,6 +757,14 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     connect(m_duration, &QLineEdit::textEdited, m_model, &AppointmentFormModel::setDurationText);
     connect(
         m_professionalDuration, &QLineEdit::textEdited, m_model, &AppointmentFormModel::setProfessionalDurationText);
+    // What each duration counts: the room's time, the professional's.
+    for (const auto& [edit, mark] : { std::pair { m_duration, iconPixmap(u"timelapse", appColors().inkSoft, 18) },
+             std::pair { m_professionalDuration, appIconPixmap(AppIconKind::person, appColors().inkSoft, 18) } }) {
+        auto* lead = new QLabel;
+        lead->setObjectName(QStringLiteral("durationMark"));
+        lead->setPixmap(mark);
+        new FieldAffix(edit, lead, FieldAffix::Side::start);
+    }
     grid->addFieldRow({ durationStepper(durationFrame, m_duration, QStringLiteral("duração em sala"), true),
         durationStepper(professionalFrame, m_professionalDuration, QStringLiteral("duração c/ profissional"), false) });
 }
@@ -897,7 +907,8 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
 QWidget* AppointmentFormDialog::buildWeekdayChips()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
+    // The days wrap on a narrow window rather than squeeze their names.
+    auto* layout = new FlowLayout(row, 8, 8);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Dia da semana"), row));
     const QStringList names { QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"),
@@ -918,7 +929,6 @@ QWidget* AppointmentFormDialog::buildWeekdayChips()
             });
         });
     }
-    layout->addStretch(1);
     return row;
 }
 

@@ -868,6 +868,14 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         EXPECT_EQ(stepButton(arrows, QStringLiteral("Diminuir 5 minutos na duração em sala"))->y(), longer->height());
         EXPECT_LE(arrows->geometry().right(), room->width());
         EXPECT_GE(room->textMargins().right(), arrows->width());
+        // Each duration leads with its mark (the room's time, the professional), the digits after it.
+        for (const char* name : { "appointmentDuration", "appointmentProfessionalDuration" }) {
+            auto* edit = part<QLineEdit>(dialog, name);
+            auto* mark = edit->findChild<QLabel*>(QStringLiteral("durationMark"));
+            ASSERT_NE(mark, nullptr) << name;
+            EXPECT_FALSE(mark->pixmap().isNull()) << name;
+            EXPECT_GE(edit->textMargins().left(), mark->width()) << name;
+        }
         dialog->scrollArea()->ensureWidgetVisible(room);
         grabToPng(dialog, QStringLiteral("appointment_form_duration_steps_%1").arg(size.width()));
         longer->click();
@@ -886,6 +894,12 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         pause();
         ASSERT_TRUE(
             waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QStringLiteral("Livre")); }));
+        // The weekdays wrap rather than squeeze their names.
+        settleLayouts();
+        for (QPushButton* chip : dialog->findChildren<QPushButton*>()) {
+            if (QStringList { "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom" }.contains(chip->text()))
+                EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+        }
         const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
         for (int tab = 0; tab < 3; ++tab) {
             part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(tab);
