@@ -405,6 +405,11 @@ TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     auto* section = dialog->findChild<AdditionalServicesSection*>();
     ASSERT_NE(section, nullptr);
+    // The row comes from an outlined button across the whole tab.
+    settleLayouts();
+    auto* addRow = part<QPushButton>(section, "addAnotherActivity");
+    EXPECT_FALSE(addRow->property("variant").isValid()) << addRow->property("variant").toString().toStdString();
+    EXPECT_EQ(addRow->width(), section->width());
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Clareamento dental")));
     auto* banner = dialog->findChild<PlanCoverageBanner*>();

@@ -87,9 +87,10 @@ AdditionalServicesSection::AdditionalServicesSection(
     m_rows->setSpacing(12);
     layout->addLayout(m_rows);
 
-    QPushButton* add = makeTextButton(QStringLiteral("Adicionar outra atividade"), this);
+    QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar outra atividade"), this);
+    add->setObjectName(QStringLiteral("addAnotherActivity"));
     add->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
-    layout->addWidget(add, 0, Qt::AlignLeft);
+    layout->addWidget(add);
     connect(add, &QPushButton::clicked, this, [this] {
         m_state.addRow();
         refresh();
