@@ -302,6 +302,9 @@ void AppointmentFormDialog::connectModel()
 
 void AppointmentFormDialog::buildFrame()
 {
+    // The plan's coverage first, then what the slot's check found.
+    auto* planBanner = new PlanCoverageBanner;
+    fields()->addFullWidthField(planBanner);
     m_banner = new AvailabilityBanner;
     fields()->addFullWidthField(m_banner);
     connect(m_banner, &AvailabilityBanner::dayAgendaRequested, this, [this] { resolveMainSlot(); });
@@ -311,8 +314,6 @@ void AppointmentFormDialog::buildFrame()
     });
     connect(
         m_banner, &AvailabilityBanner::scheduleRequested, this, [this] { openProfessionalSchedule(this, m_model); });
-    auto* planBanner = new PlanCoverageBanner;
-    fields()->addFullWidthField(planBanner);
     m_tabs = new AppTabBar({ AppTab { .label = QStringLiteral("Geral"), .iconName = QStringLiteral("event_note") },
         AppTab { QStringLiteral("Plano"), AppIconKind::assignment },
         AppTab { QStringLiteral("Financeiro"), AppIconKind::payments } });

@@ -17,6 +17,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
+#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -31,8 +32,10 @@
 #include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/widgets/appointment_chip_row.h"
+#include "features/appointment_form/widgets/availability_banner.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
@@ -237,6 +240,18 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
         return availabilityHeadline(dialog).startsWith(
             QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
     }));
+    // A taken slot wears the busy calendar; its way out, the free one.
+    const auto* banner = part<AvailabilityBanner>(dialog, "availabilityBanner");
+    EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("collapsibleBannerIcon"))->property("iconName"),
+        QStringLiteral("event_busy"));
+    EXPECT_FALSE(banner->findChild<QPushButton*>(QStringLiteral("availabilityDayAgenda"))->icon().isNull());
+    // Above the tabs it follows the plan's coverage banner.
+    const QList<QList<QWidget*>> rows = dialog->fields()->rows();
+    const auto rowOf = [&rows](const QWidget* widget) {
+        return std::ranges::find_if(rows, [widget](const QList<QWidget*>& row) { return row.contains(widget); })
+            - rows.begin();
+    };
+    EXPECT_LT(rowOf(dialog->findChild<PlanCoverageBanner*>()), rowOf(banner));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_conflict"));
 
@@ -267,6 +282,10 @@ TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
     ASSERT_TRUE(waitUntil([&] {
         return availabilityHeadline(dialog) == QString::fromUtf8("Atenção neste horário · Fora do expediente");
     }));
+    EXPECT_EQ(part<AvailabilityBanner>(dialog, "availabilityBanner")
+                  ->findChild<QLabel*>(QStringLiteral("collapsibleBannerIcon"))
+                  ->property("iconName"),
+        QStringLiteral("warning"));
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     ASSERT_TRUE(
         waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QString::fromUtf8("Atenção")); }));
