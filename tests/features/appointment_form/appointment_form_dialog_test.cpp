@@ -725,6 +725,13 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     EXPECT_TRUE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->isEnabled());
     EXPECT_TRUE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->text().endsWith(u"Clique para usar"))
         << "a desktop window is clicked";
+    // The two filters share a row on a window that is not compact, and stack on one that is.
+    settleLayouts();
+    const auto filterTops = [](QWidget* picker) {
+        return std::pair { part<QWidget>(picker, "slotProfessional")->mapTo(picker, QPoint()).y(),
+            part<QWidget>(picker, "slotRoom")->mapTo(picker, QPoint()).y() };
+    };
+    EXPECT_EQ(filterTops(picker).first, filterTops(picker).second);
     // Outside the professional's hours nothing is offered.
     EXPECT_FALSE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(7, 0)))->isEnabled());
     // Each state has its mark: free, occupied, outside the hours.
@@ -779,6 +786,9 @@ TEST_F(AppointmentFormTest, TheDayAgendaOfACompactWindowAsksToTapAFreeSlot)
     const QDateTime free(QDate(2030, 3, 4), QTime(16, 30));
     ASSERT_TRUE(waitUntil([&] { return picker->slotButton(free) && picker->slotButton(free)->isEnabled(); }));
     EXPECT_TRUE(picker->slotButton(free)->text().endsWith(u"Toque para usar"));
+    settleLayouts();
+    EXPECT_LT(part<QWidget>(picker, "slotProfessional")->mapTo(picker, QPoint()).y(),
+        part<QWidget>(picker, "slotRoom")->mapTo(picker, QPoint()).y());
     picker->reject();
 }
 
