@@ -629,7 +629,7 @@ TEST_F(MedicalRecordScreenTest, LooksRightWideAndCompactInLightAndDark)
     part("recordInfo")->click();
     auto* info = visibleDialog<PatientInfoDialog>();
     ASSERT_TRUE(info);
-    grabToPng(info, "medical_record_details_light");
+    grabDialogToPng(info, "medical_record_details_light");
     info->reject();
     part("importantInfoEdit")->click();
     auto* edit = visibleDialog<ImportantInfoEditDialog>();
