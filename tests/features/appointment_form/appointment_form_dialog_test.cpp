@@ -906,6 +906,9 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
             EXPECT_GE(edit->textMargins().left(), mark->width()) << name;
         }
         dialog->scrollArea()->ensureWidgetVisible(room);
+        // The time typed digit by digit was refused on the way; once whole, its field is as tall as the date's.
+        EXPECT_EQ(part<QWidget>(dialog, "appointmentTime")->parentWidget()->height(),
+            part<QWidget>(dialog, "appointmentDate")->parentWidget()->height());
         grabToPng(dialog, QStringLiteral("appointment_form_duration_steps_%1").arg(size.width()));
         longer->click();
         shorter->click();
