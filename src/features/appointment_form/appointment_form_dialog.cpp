@@ -10,6 +10,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/time_of_day.h"
@@ -430,9 +431,10 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
     addPeopleFields(grid);
     addActivityFields(grid);
     addWhenFields(grid);
-    // Fields meant for one line stand side by side on wide windows.
-    connect(this, &AppFormDialog::wideWindowChanged, grid, &FormFieldGrid::setTwoColumns);
-    grid->setTwoColumns(opensOverWideWindow());
+    // Fields meant for one line stand side by side unless the window is compact.
+    connect(this, &AppFormDialog::wideWindowChanged, grid,
+        [this, grid](bool wide) { grid->setTwoColumns(wide || !AppBreakpoints::isCompact(this)); });
+    grid->setTwoColumns(!AppBreakpoints::isCompact(this));
     layout->addWidget(m_money->buildGeneralSection(page));
     connect(
         m_money->section(), &AdditionalServicesSection::planTabRequested, this, [this] { m_tabs->setCurrentIndex(1); });

@@ -876,7 +876,7 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
                 return button;
         return nullptr;
     };
-    for (const QSize size : { QSize(560, 820), QSize(1440, 900) }) {
+    for (const QSize size : { QSize(560, 820), QSize(800, 760), QSize(1440, 900) }) {
         SCOPED_TRACE(size.width());
         window().resize(size);
         // A narrow window searches patients in a dialog of its own: the form opens with one.
@@ -906,6 +906,10 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
             EXPECT_GE(edit->textMargins().left(), mark->width()) << name;
         }
         dialog->scrollArea()->ensureWidgetVisible(room);
+        // Professional and room share a row unless the window is compact.
+        const auto top
+            = [dialog](const char* name) { return part<QWidget>(dialog, name)->mapTo(dialog, QPoint()).y(); };
+        EXPECT_EQ(top("appointmentProfessional") == top("appointmentRoom"), size.width() >= 600);
         // The time typed digit by digit was refused on the way; once whole, its field is as tall as the date's.
         EXPECT_EQ(part<QWidget>(dialog, "appointmentTime")->parentWidget()->height(),
             part<QWidget>(dialog, "appointmentDate")->parentWidget()->height());
@@ -932,7 +936,9 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
             if (QStringList { "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom" }.contains(chip->text()))
                 EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
         }
-        const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
+        const QString suffix = size.width() < 600 ? QStringLiteral("compact")
+            : size.width() < 1000                 ? QStringLiteral("medium")
+                                                  : QStringLiteral("wide");
         for (int tab = 0; tab < 3; ++tab) {
             part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(tab);
             settleLayouts();
