@@ -409,6 +409,8 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_prof_minutes_0")->text(), "40");
     for (AppIconButton* arrow : section->findChildren<AppIconButton*>()) {
         if (arrow->accessibleName() == u"Aumentar 5 minutos na duração em sala desta atividade" && arrow->isVisible()) {
+            // Inside the end of the row's own duration field, as on the main activity.
+            EXPECT_EQ(arrow->parentWidget()->parentWidget(), section->findChild<QLineEdit*>("addsvc_minutes_0"));
             arrow->click();
             break;
         }
