@@ -684,7 +684,7 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     QList<AppSelectOption> statuses;
     for (const AgendaStatusOption& option : agendaStatusOptions())
         if (option.code)
-            statuses.append({ *option.code, option.label });
+            statuses.append({ .value = *option.code, .label = option.label, .color = QColor(option.color) });
     auto* status = new AppSelectField(QStringLiteral("Status"));
     status->setObjectName(QStringLiteral("appointmentStatus"));
     status->setOptions(statuses);

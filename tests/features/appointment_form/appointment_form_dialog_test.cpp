@@ -906,6 +906,11 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
             EXPECT_GE(edit->textMargins().left(), mark->width()) << name;
         }
         dialog->scrollArea()->ensureWidgetVisible(room);
+        // The seven statuses, each with its colour.
+        const QList<AppSelectOption>& statuses = part<AppSelectField>(dialog, "appointmentStatus")->options();
+        EXPECT_EQ(statuses.size(), 7);
+        for (const AppSelectOption& status : statuses)
+            EXPECT_TRUE(status.color.isValid()) << status.label.toStdString();
         // Professional and room share a row unless the window is compact.
         const auto top
             = [dialog](const char* name) { return part<QWidget>(dialog, name)->mapTo(dialog, QPoint()).y(); };
