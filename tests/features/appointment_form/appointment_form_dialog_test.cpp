@@ -1067,6 +1067,11 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     EXPECT_EQ(history->text(),
         QStringLiteral("Último atendimento %1 (hoje) · Limpeza · faltou 2 vezes em 6 meses").arg(today));
     EXPECT_TRUE(history->styleSheet().contains(appColors().danger.name()));
+    // Led by the history mark.
+    const auto* mark = history->parentWidget()->findChild<QLabel*>(QStringLiteral("patientHistoryIcon"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisibleTo(dialog));
+    EXPECT_FALSE(mark->pixmap().isNull());
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_patient_history"));
 
