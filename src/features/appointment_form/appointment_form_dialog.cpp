@@ -242,7 +242,8 @@ QWidget* appointmentTelemedicineRow(QCheckBox* box)
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    box->setIcon(themedIcon(u"smart_display", currentAccent().primary));
+    box->setIcon(themedIcon(u"videocam", currentAccent().primary));
+    box->setProperty("iconName", QStringLiteral("videocam"));
     column->addWidget(box);
     auto* subtitle
         = new QLabel(QString::fromUtf8(

@@ -603,6 +603,7 @@ TEST_F(AppointmentFormTest, TheTelemedicineLineAndTheEditsNoteOnAddedActivities)
     AppointmentFormDialog* dialog = open();
     EXPECT_TRUE(shows(dialog, videoNote));
     scrollTo(dialog, "appointmentTelemedicineRow");
+    EXPECT_EQ(part<QCheckBox>(dialog, "appointmentTelemedicine")->property("iconName"), QStringLiteral("videocam"));
     grabToPng(dialog, QStringLiteral("appointment_form_telemedicine"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar outra atividade")));
     EXPECT_FALSE(shows(dialog, editNote)) << "a new appointment books its activities in one go";
@@ -1272,6 +1273,7 @@ TEST_F(AppointmentFormTest, TheProfessionalsRoomFollowsUntilPickedThenIsSuggeste
     AppointmentFormDialog* dialog = open(inputs);
     auto* room = part<AppSelectField>(dialog, "appointmentRoom");
     auto* suggestion = part<QWidget>(dialog, "roomSuggestion");
+    EXPECT_EQ(part<QLabel>(suggestion, "roomSuggestionIcon")->property("iconName"), QStringLiteral("lightbulb"));
     const QList<AppSelectOption> options = room->options();
     ASSERT_EQ(options.size(), 3);
     EXPECT_EQ(options.at(1).color, QColor("#C45C4C")) << "a room carries its colour";
