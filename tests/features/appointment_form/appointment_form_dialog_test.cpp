@@ -907,6 +907,8 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
             EXPECT_GE(edit->textMargins().left(), mark->width()) << name;
         }
         dialog->scrollArea()->ensureWidgetVisible(room);
+        // The chosen category shows in its field, however often the cascade was rebuilt before.
+        EXPECT_TRUE(shows(part<QWidget>(dialog, "appointmentCategory"), QStringLiteral("Odontologia")));
         // The seven statuses, each with its colour.
         const QList<AppSelectOption>& statuses = part<AppSelectField>(dialog, "appointmentStatus")->options();
         EXPECT_EQ(statuses.size(), 7);
