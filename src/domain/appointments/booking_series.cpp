@@ -115,11 +115,11 @@ int seriesMinutesAt(const QJsonObject& base, const QList<SeriesServiceRow>& rows
     return fromCatalog < 1 ? 30 : fromCatalog;
 }
 
-// Overrides and payments belong to one booking: the user confirmed the conflicts of the first slot only,
-// and an advance is paid once; the main activity's price is not the price of the services added to it.
-void seriesKeepOnlyOnFirst(QJsonObject& request, bool firstOfSeries, bool companion)
+// Overrides and payments belong to one booking: the user confirmed the conflicts of the first date's visit
+// only, and an advance is paid once; the main activity's price is not the price of the services added to it.
+void seriesKeepOnlyOnFirst(QJsonObject& request, bool firstDate, bool firstOfSeries, bool companion)
 {
-    if (!firstOfSeries) {
+    if (!firstDate) {
         request.remove(QStringLiteral("ignore_conflicts"));
         request.remove(QStringLiteral("confirmed_warnings"));
     }
@@ -309,7 +309,7 @@ AppointmentSeries bookingSeries(QJsonObject payload, const AppointmentSeriesCata
         AppointmentVisit visit = seriesVisit(input, catalog);
         for (qsizetype r = 0; r < visit.requests.size(); ++r) {
             const bool companion = r > 0 || basePrimary;
-            seriesKeepOnlyOnFirst(visit.requests[r], visits.isEmpty() && r == 0, companion);
+            seriesKeepOnlyOnFirst(visit.requests[r], first, first && r == 0, companion);
         }
         visits.append(std::move(visit));
     }

@@ -10,6 +10,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/time_of_day.h"
@@ -18,15 +19,18 @@
 #include "core/utils/member_options.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -75,10 +79,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace oravela {
 
@@ -236,7 +242,8 @@ QWidget* appointmentTelemedicineRow(QCheckBox* box)
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    box->setIcon(themedIcon(u"smart_display", currentAccent().primary));
+    box->setIcon(themedIcon(u"videocam", currentAccent().primary));
+    box->setProperty("iconName", QStringLiteral("videocam"));
     column->addWidget(box);
     auto* subtitle
         = new QLabel(QString::fromUtf8(
@@ -260,7 +267,7 @@ AppointmentFormDialog::AppointmentFormDialog(QWidget* context, AppointmentFormIn
             inputs.appointment && !inputs.appointment->value("id").isNull() && inputs.appointment->contains("id")
                 ? QStringLiteral("Editar agendamento")
                 : QStringLiteral("Novo agendamento")),
-        Sizing { .requestedWidth = 760, .heightFraction = 0.9 })
+        Sizing { .requestedWidth = 1040, .heightFraction = 0.9 })
     , m_model(new AppointmentFormModel(std::move(inputs), this))
     , m_save(std::move(save))
 {
@@ -297,6 +304,9 @@ void AppointmentFormDialog::connectModel()
 
 void AppointmentFormDialog::buildFrame()
 {
+    // The plan's coverage first, then what the slot's check found.
+    auto* planBanner = new PlanCoverageBanner;
+    fields()->addFullWidthField(planBanner);
     m_banner = new AvailabilityBanner;
     fields()->addFullWidthField(m_banner);
     connect(m_banner, &AvailabilityBanner::dayAgendaRequested, this, [this] { resolveMainSlot(); });
@@ -306,12 +316,12 @@ void AppointmentFormDialog::buildFrame()
     });
     connect(
         m_banner, &AvailabilityBanner::scheduleRequested, this, [this] { openProfessionalSchedule(this, m_model); });
-    auto* planBanner = new PlanCoverageBanner;
-    fields()->addFullWidthField(planBanner);
-    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
+    m_tabs = new AppTabBar({ AppTab { .label = QStringLiteral("Geral"), .iconName = QStringLiteral("event_note") },
         AppTab { QStringLiteral("Plano"), AppIconKind::assignment },
         AppTab { QStringLiteral("Financeiro"), AppIconKind::payments } });
     m_tabs->setObjectName(QStringLiteral("appointmentTabs"));
+    // The form's tabs wear smaller marks than a screen's.
+    m_tabs->tabBar()->setIconSize(QSize(16, 16));
     fields()->addFullWidthField(m_money->buildFinancialSigns(nullptr, m_tabs, 2));
     fields()->addFullWidthField(m_tabs);
     m_pages = new QStackedWidget;
@@ -420,9 +430,12 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
     auto* grid = new FormFieldGrid(page);
     layout->addWidget(grid);
     addPeopleFields(grid);
-    addWhenFields(grid);
     addActivityFields(grid);
-    addRecurrenceFields(grid);
+    addWhenFields(grid);
+    // Fields meant for one line stand side by side unless the window is compact.
+    connect(this, &AppFormDialog::wideWindowChanged, grid,
+        [this, grid](bool wide) { grid->setTwoColumns(wide || !AppBreakpoints::isCompact(this)); });
+    grid->setTwoColumns(!AppBreakpoints::isCompact(this));
     layout->addWidget(m_money->buildGeneralSection(page));
     connect(
         m_money->section(), &AdditionalServicesSection::planTabRequested, this, [this] { m_tabs->setCurrentIndex(1); });
@@ -435,6 +448,11 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
         showOccurrences();
     });
     refreshBlock();
+    // The repetitions, the video mark and the notes close the tab, after the visit's activities.
+    auto* closing = new FormFieldGrid(page);
+    layout->addWidget(closing);
+    addRecurrenceFields(closing);
+    addClosingFields(closing);
     layout->addStretch(1);
     return page;
 }
@@ -667,7 +685,7 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     QList<AppSelectOption> statuses;
     for (const AgendaStatusOption& option : agendaStatusOptions())
         if (option.code)
-            statuses.append({ *option.code, option.label });
+            statuses.append({ .value = *option.code, .label = option.label, .color = QColor(option.color) });
     auto* status = new AppSelectField(QStringLiteral("Status"));
     status->setObjectName(QStringLiteral("appointmentStatus"));
     status->setOptions(statuses);
@@ -675,7 +693,8 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     connect(status, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_model->changeValues([&value](AppointmentFormValues& values) { values.status = value.toString(); });
     });
-    grid->addFieldRow({ dateFrame, timeFrame, status });
+    grid->addFieldRow({ dateFrame, timeFrame });
+    grid->addFullWidthField(status);
 }
 
 void AppointmentFormDialog::manageCatalogue(QWidget* content)
@@ -742,8 +761,21 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     connect(m_duration, &QLineEdit::textEdited, m_model, &AppointmentFormModel::setDurationText);
     connect(
         m_professionalDuration, &QLineEdit::textEdited, m_model, &AppointmentFormModel::setProfessionalDurationText);
+    // What each duration counts: the room's time, the professional's.
+    for (const auto& [edit, mark] : { std::pair { m_duration, iconPixmap(u"timelapse", appColors().inkSoft, 18) },
+             std::pair { m_professionalDuration, appIconPixmap(AppIconKind::person, appColors().inkSoft, 18) } }) {
+        auto* lead = new QLabel;
+        lead->setObjectName(QStringLiteral("durationMark"));
+        lead->setPixmap(mark);
+        new FieldAffix(edit, lead, FieldAffix::Side::start);
+    }
     grid->addFieldRow({ durationStepper(durationFrame, m_duration, QStringLiteral("duração em sala"), true),
         durationStepper(professionalFrame, m_professionalDuration, QStringLiteral("duração c/ profissional"), false) });
+}
+
+void AppointmentFormDialog::addClosingFields(FormFieldGrid* grid)
+{
+    const AppointmentFormValues& values = m_model->values();
     m_telemedicine = new QCheckBox(QString::fromUtf8("Teleconsulta por vídeo"));
     m_telemedicine->setObjectName(QStringLiteral("appointmentTelemedicine"));
     m_telemedicine->setChecked(values.telemedicine);
@@ -879,7 +911,8 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
 QWidget* AppointmentFormDialog::buildWeekdayChips()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
+    // The days wrap on a narrow window rather than squeeze their names.
+    auto* layout = new FlowLayout(row, 8, 8);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Dia da semana"), row));
     const QStringList names { QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"),
@@ -900,27 +933,31 @@ QWidget* AppointmentFormDialog::buildWeekdayChips()
             });
         });
     }
-    layout->addStretch(1);
     return row;
 }
 
 QWidget* AppointmentFormDialog::durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room)
 {
-    auto* stepper = new QWidget;
-    auto* layout = new QHBoxLayout(stepper);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame, 1);
-    auto* minus = makeTextButton(QStringLiteral("\u22125"), stepper);
-    auto* plus = makeTextButton(QStringLiteral("+5"), stepper);
-    minus->setAccessibleName(QStringLiteral("Diminuir 5 minutos na ") + name);
-    plus->setAccessibleName(QStringLiteral("Aumentar 5 minutos na ") + name);
-    minus->setToolTip(minus->accessibleName());
-    plus->setToolTip(plus->accessibleName());
-    connect(minus, &QPushButton::clicked, this, [this, edit, room] { edit->setText(m_model->bumpDuration(room, -5)); });
-    connect(plus, &QPushButton::clicked, this, [this, edit, room] { edit->setText(m_model->bumpDuration(room, 5)); });
-    layout->addWidget(minus, 0, Qt::AlignBottom);
-    layout->addWidget(plus, 0, Qt::AlignBottom);
-    return stepper;
+    // Up over down, inside the field's end.
+    auto* arrows = new QWidget;
+    arrows->setObjectName(QStringLiteral("durationSteps"));
+    arrows->setFixedWidth(28);
+    auto* column = new QVBoxLayout(arrows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto addArrow = [&](AppIconKind kind, const QString& verb, int step) {
+        const QString label = verb + QStringLiteral(" 5 minutos na ") + name;
+        auto* arrow = new AppIconButton(kind, label, arrows, 16, 20);
+        arrow->setAccessibleName(label);
+        arrow->setFixedSize(28, 20);
+        connect(arrow, &AppIconButton::clicked, this,
+            [this, edit, room, step] { edit->setText(m_model->bumpDuration(room, step)); });
+        column->addWidget(arrow);
+    };
+    addArrow(AppIconKind::arrowUp, QStringLiteral("Aumentar"), 5);
+    addArrow(AppIconKind::arrowDown, QStringLiteral("Diminuir"), -5);
+    new FieldAffix(edit, arrows, FieldAffix::Side::end);
+    return frame;
 }
 
 void AppointmentFormDialog::refreshCascade()

@@ -83,12 +83,14 @@ private:
     void manageRooms();
     void addWhenFields(FormFieldGrid* grid);
     void addActivityFields(FormFieldGrid* grid);
+    // The video mark and the notes.
+    void addClosingFields(FormFieldGrid* grid);
     // Shows `content` to manage the catalogue, then reads the catalogue again.
     void manageCatalogue(QWidget* content);
     void addRecurrenceFields(FormFieldGrid* grid);
     void addPayerField(FormFieldGrid* grid);
     QWidget* buildWeekdayChips();
-    // The field with its minus and plus 5 minutes buttons.
+    // The field with its up and down 5 minutes arrows.
     QWidget* durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room);
     QWidget* buildPendingPlanHint();
     // The open plan's schedule beside the form on wide windows.

@@ -427,6 +427,23 @@ TEST_F(BannerTest, HeaderTogglesThroughItsOwnerAndActionsWrapBelowSixHundred)
     auto* bare = place(new CollapsibleBanner(title, look));
     bare->setExpanded(true);
     EXPECT_FALSE(bare->detailsArea()->isVisibleTo(bare));
+
+    // A long title is cut or wrapped: folded or open, the banner never widens the form that holds it.
+    const QString longTitle = title + QStringLiteral(" e também com a sala de procedimentos do segundo andar");
+    for (const bool expanded : { false, true }) {
+        QWidget form;
+        auto* column = new QVBoxLayout(&form);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* narrow = new CollapsibleBanner(longTitle, look);
+        column->addWidget(narrow);
+        narrow->setExpanded(expanded);
+        form.resize(300, 200);
+        form.show();
+        tests::settleLayouts();
+        EXPECT_LT(narrow->minimumSizeHint().width(), 200) << expanded;
+        EXPECT_EQ(form.width(), 300) << expanded;
+        EXPECT_EQ(narrow->header()->width(), 298) << expanded;
+    }
 }
 
 using SettingsSectionTest = KitTest;

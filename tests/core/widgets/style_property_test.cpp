@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
 
 #include "kit_test.h"
 #include "wait_for.h"
@@ -74,6 +75,26 @@ TEST_F(StylePropertyTest, AFieldsErrorSetBeforeItIsShownColoursItsNote)
     ASSERT_TRUE(note);
     EXPECT_EQ(note->palette().color(QPalette::WindowText), appColors().inkMuted);
     EXPECT_FALSE(frame->findChild<QLineEdit*>()->property("error").toBool());
+}
+
+TEST_F(StylePropertyTest, AFieldShrinksBackOnceItsErrorIsGone)
+{
+    auto* grid = new FormFieldGrid;
+    auto* date = new AppFieldFrame(QStringLiteral("Data"), new QLineEdit);
+    auto* time = new AppFieldFrame(QStringLiteral("Horário"), new QLineEdit);
+    grid->addFieldRow({ date, time });
+    grid->setTwoColumns(true);
+    place(grid);
+    ASSERT_TRUE(waitUntil([&] { return time->isVisible(); }));
+    settleLayouts();
+    time->setErrorText(QStringLiteral("Informe um horário válido."));
+    settleLayouts();
+    EXPECT_GT(time->height(), date->height());
+    time->setErrorText(QString());
+    settleLayouts();
+    // Side by side again at one height, the labels on one line.
+    EXPECT_EQ(time->height(), date->height());
+    EXPECT_EQ(time->findChild<QLineEdit*>()->y(), date->findChild<QLineEdit*>()->y());
 }
 
 } // namespace

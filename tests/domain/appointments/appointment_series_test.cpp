@@ -279,12 +279,17 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                 { "original_value_cents", 20000 }, { "discount_cents", 2000 }, { "value_cents", 18000 } }),
             [&](const SeriesBodies& sent) {
                 ASSERT_EQ(sent.size(), 6);
-                EXPECT_EQ(sent[0].value("ignore_conflicts"), true);
-                EXPECT_EQ(sent[0].value("confirmed_warnings"), QJsonArray { "Consulta (Ana)" });
                 EXPECT_EQ(sent[0].value("advance_payment_cents"), 5000);
-                for (qsizetype i = 1; i < sent.size(); ++i) {
+                // The confirmed slot is the first date's whole visit: its added services keep the override.
+                for (qsizetype i = 0; i < 3; ++i) {
+                    EXPECT_EQ(sent[i].value("ignore_conflicts"), true) << i;
+                    EXPECT_EQ(sent[i].value("confirmed_warnings"), QJsonArray { "Consulta (Ana)" }) << i;
+                }
+                for (qsizetype i = 3; i < sent.size(); ++i) {
                     EXPECT_FALSE(sent[i].contains("ignore_conflicts")) << i;
                     EXPECT_FALSE(sent[i].contains("confirmed_warnings")) << i;
+                }
+                for (qsizetype i = 1; i < sent.size(); ++i) {
                     EXPECT_TRUE(sent[i].value("advance_payment_cents").isNull()) << i;
                     EXPECT_TRUE(sent[i].value("advance_payment_method").isNull()) << i;
                 }

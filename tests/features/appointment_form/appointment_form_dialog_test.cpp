@@ -17,6 +17,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
+#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -31,8 +32,10 @@
 #include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/widgets/appointment_chip_row.h"
+#include "features/appointment_form/widgets/availability_banner.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
@@ -237,6 +240,18 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
         return availabilityHeadline(dialog).startsWith(
             QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
     }));
+    // A taken slot wears the busy calendar; its way out, the free one.
+    const auto* banner = part<AvailabilityBanner>(dialog, "availabilityBanner");
+    EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("collapsibleBannerIcon"))->property("iconName"),
+        QStringLiteral("event_busy"));
+    EXPECT_FALSE(banner->findChild<QPushButton*>(QStringLiteral("availabilityDayAgenda"))->icon().isNull());
+    // Above the tabs it follows the plan's coverage banner.
+    const QList<QList<QWidget*>> rows = dialog->fields()->rows();
+    const auto rowOf = [&rows](const QWidget* widget) {
+        return std::ranges::find_if(rows, [widget](const QList<QWidget*>& row) { return row.contains(widget); })
+            - rows.begin();
+    };
+    EXPECT_LT(rowOf(dialog->findChild<PlanCoverageBanner*>()), rowOf(banner));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_conflict"));
 
@@ -267,6 +282,10 @@ TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
     ASSERT_TRUE(waitUntil([&] {
         return availabilityHeadline(dialog) == QString::fromUtf8("Atenção neste horário · Fora do expediente");
     }));
+    EXPECT_EQ(part<AvailabilityBanner>(dialog, "availabilityBanner")
+                  ->findChild<QLabel*>(QStringLiteral("collapsibleBannerIcon"))
+                  ->property("iconName"),
+        QStringLiteral("warning"));
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     ASSERT_TRUE(
         waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QString::fromUtf8("Atenção")); }));
@@ -584,6 +603,7 @@ TEST_F(AppointmentFormTest, TheTelemedicineLineAndTheEditsNoteOnAddedActivities)
     AppointmentFormDialog* dialog = open();
     EXPECT_TRUE(shows(dialog, videoNote));
     scrollTo(dialog, "appointmentTelemedicineRow");
+    EXPECT_EQ(part<QCheckBox>(dialog, "appointmentTelemedicine")->property("iconName"), QStringLiteral("videocam"));
     grabToPng(dialog, QStringLiteral("appointment_form_telemedicine"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar outra atividade")));
     EXPECT_FALSE(shows(dialog, editNote)) << "a new appointment books its activities in one go";
@@ -706,6 +726,13 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     EXPECT_TRUE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->isEnabled());
     EXPECT_TRUE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->text().endsWith(u"Clique para usar"))
         << "a desktop window is clicked";
+    // The two filters share a row on a window that is not compact, and stack on one that is.
+    settleLayouts();
+    const auto filterTops = [](QWidget* picker) {
+        return std::pair { part<QWidget>(picker, "slotProfessional")->mapTo(picker, QPoint()).y(),
+            part<QWidget>(picker, "slotRoom")->mapTo(picker, QPoint()).y() };
+    };
+    EXPECT_EQ(filterTops(picker).first, filterTops(picker).second);
     // Outside the professional's hours nothing is offered.
     EXPECT_FALSE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(7, 0)))->isEnabled());
     // Each state has its mark: free, occupied, outside the hours.
@@ -760,6 +787,9 @@ TEST_F(AppointmentFormTest, TheDayAgendaOfACompactWindowAsksToTapAFreeSlot)
     const QDateTime free(QDate(2030, 3, 4), QTime(16, 30));
     ASSERT_TRUE(waitUntil([&] { return picker->slotButton(free) && picker->slotButton(free)->isEnabled(); }));
     EXPECT_TRUE(picker->slotButton(free)->text().endsWith(u"Toque para usar"));
+    settleLayouts();
+    EXPECT_LT(part<QWidget>(picker, "slotProfessional")->mapTo(picker, QPoint()).y(),
+        part<QWidget>(picker, "slotRoom")->mapTo(picker, QPoint()).y());
     picker->reject();
 }
 
@@ -841,13 +871,13 @@ TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWitho
 TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
-    const auto stepButton = [](QWidget* root, const QString& name) -> QPushButton* {
-        for (QPushButton* button : root->findChildren<QPushButton*>())
+    const auto stepButton = [](QWidget* root, const QString& name) -> QAbstractButton* {
+        for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
             if (button->accessibleName() == name)
                 return button;
         return nullptr;
     };
-    for (const QSize size : { QSize(560, 820), QSize(1440, 900) }) {
+    for (const QSize size : { QSize(560, 820), QSize(800, 760), QSize(1440, 900) }) {
         SCOPED_TRACE(size.width());
         window().resize(size);
         // A narrow window searches patients in a dialog of its own: the form opens with one.
@@ -855,10 +885,43 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
         AppointmentFormDialog* dialog = open(inputs);
         chooseBooking(dialog);
-        QPushButton* longer = stepButton(dialog, QStringLiteral("Aumentar 5 minutos na duração em sala"));
-        QPushButton* shorter = stepButton(dialog, QStringLiteral("Diminuir 5 minutos na duração c/ profissional"));
+        QAbstractButton* longer = stepButton(dialog, QStringLiteral("Aumentar 5 minutos na duração em sala"));
+        QAbstractButton* shorter = stepButton(dialog, QStringLiteral("Diminuir 5 minutos na duração c/ profissional"));
         ASSERT_NE(longer, nullptr);
         ASSERT_NE(shorter, nullptr);
+        // The arrows stand one over the other in a 28 px column inside the field's end, clear of the digits.
+        settleLayouts();
+        auto* room = part<QLineEdit>(dialog, "appointmentDuration");
+        QWidget* arrows = longer->parentWidget();
+        EXPECT_EQ(arrows->parentWidget(), room);
+        EXPECT_EQ(arrows->width(), 28);
+        EXPECT_EQ(stepButton(arrows, QStringLiteral("Diminuir 5 minutos na duração em sala"))->y(), longer->height());
+        EXPECT_LE(arrows->geometry().right(), room->width());
+        EXPECT_GE(room->textMargins().right(), arrows->width());
+        // Each duration leads with its mark (the room's time, the professional), the digits after it.
+        for (const char* name : { "appointmentDuration", "appointmentProfessionalDuration" }) {
+            auto* edit = part<QLineEdit>(dialog, name);
+            auto* mark = edit->findChild<QLabel*>(QStringLiteral("durationMark"));
+            ASSERT_NE(mark, nullptr) << name;
+            EXPECT_FALSE(mark->pixmap().isNull()) << name;
+            EXPECT_GE(edit->textMargins().left(), mark->width()) << name;
+        }
+        dialog->scrollArea()->ensureWidgetVisible(room);
+        // The chosen category shows in its field, however often the cascade was rebuilt before.
+        EXPECT_TRUE(shows(part<QWidget>(dialog, "appointmentCategory"), QStringLiteral("Odontologia")));
+        // The seven statuses, each with its colour.
+        const QList<AppSelectOption>& statuses = part<AppSelectField>(dialog, "appointmentStatus")->options();
+        EXPECT_EQ(statuses.size(), 7);
+        for (const AppSelectOption& status : statuses)
+            EXPECT_TRUE(status.color.isValid()) << status.label.toStdString();
+        // Professional and room share a row unless the window is compact.
+        const auto top
+            = [dialog](const char* name) { return part<QWidget>(dialog, name)->mapTo(dialog, QPoint()).y(); };
+        EXPECT_EQ(top("appointmentProfessional") == top("appointmentRoom"), size.width() >= 600);
+        // The time typed digit by digit was refused on the way; once whole, its field is as tall as the date's.
+        EXPECT_EQ(part<QWidget>(dialog, "appointmentTime")->parentWidget()->height(),
+            part<QWidget>(dialog, "appointmentDate")->parentWidget()->height());
+        grabToPng(dialog, QStringLiteral("appointment_form_duration_steps_%1").arg(size.width()));
         longer->click();
         shorter->click();
         EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("65"));
@@ -875,7 +938,15 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         pause();
         ASSERT_TRUE(
             waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QStringLiteral("Livre")); }));
-        const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
+        // The weekdays wrap rather than squeeze their names.
+        settleLayouts();
+        for (QPushButton* chip : dialog->findChildren<QPushButton*>()) {
+            if (QStringList { "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb", "Dom" }.contains(chip->text()))
+                EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+        }
+        const QString suffix = size.width() < 600 ? QStringLiteral("compact")
+            : size.width() < 1000                 ? QStringLiteral("medium")
+                                                  : QStringLiteral("wide");
         for (int tab = 0; tab < 3; ++tab) {
             part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(tab);
             settleLayouts();
@@ -999,6 +1070,11 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     EXPECT_EQ(history->text(),
         QStringLiteral("Último atendimento %1 (hoje) · Limpeza · faltou 2 vezes em 6 meses").arg(today));
     EXPECT_TRUE(history->styleSheet().contains(appColors().danger.name()));
+    // Led by the history mark.
+    const auto* mark = history->parentWidget()->findChild<QLabel*>(QStringLiteral("patientHistoryIcon"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisibleTo(dialog));
+    EXPECT_FALSE(mark->pixmap().isNull());
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_patient_history"));
 
@@ -1199,6 +1275,7 @@ TEST_F(AppointmentFormTest, TheProfessionalsRoomFollowsUntilPickedThenIsSuggeste
     AppointmentFormDialog* dialog = open(inputs);
     auto* room = part<AppSelectField>(dialog, "appointmentRoom");
     auto* suggestion = part<QWidget>(dialog, "roomSuggestion");
+    EXPECT_EQ(part<QLabel>(suggestion, "roomSuggestionIcon")->property("iconName"), QStringLiteral("lightbulb"));
     const QList<AppSelectOption> options = room->options();
     ASSERT_EQ(options.size(), 3);
     EXPECT_EQ(options.at(1).color, QColor("#C45C4C")) << "a room carries its colour";

@@ -164,7 +164,7 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     // The tab wears its money mark, and the alert's dot over its top right only while the patient owes.
     const auto dotShown = [dialog] {
-        const QImage icon = part<AppTabBar>(dialog, "appointmentTabs")->tabBar()->tabIcon(2).pixmap(18, 18).toImage();
+        const QImage icon = part<AppTabBar>(dialog, "appointmentTabs")->tabBar()->tabIcon(2).pixmap(16, 16).toImage();
         return !icon.isNull() && icon.pixelColor(icon.width() - 4, 4) == appColors().danger;
     };
     EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->tabIconKind(2), AppIconKind::payments);
@@ -433,6 +433,8 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_prof_minutes_0")->text(), "40");
     for (AppIconButton* arrow : section->findChildren<AppIconButton*>()) {
         if (arrow->accessibleName() == u"Aumentar 5 minutos na duração em sala desta atividade" && arrow->isVisible()) {
+            // Inside the end of the row's own duration field, as on the main activity.
+            EXPECT_EQ(arrow->parentWidget()->parentWidget(), section->findChild<QLineEdit*>("addsvc_minutes_0"));
             arrow->click();
             break;
         }

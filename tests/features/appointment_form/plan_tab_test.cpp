@@ -47,6 +47,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -241,7 +242,8 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     part<QPushButton>(dialog, "appointmentSubmit")->click();
     ASSERT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
     const auto* tabs = part<AppTabBar>(dialog, "appointmentTabs");
-    EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::calendar);
+    EXPECT_EQ(tabs->tabIconName(0), QStringLiteral("event_note"));
+    EXPECT_EQ(tabs->tabBar()->iconSize(), QSize(16, 16));
     EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::assignment);
     EXPECT_EQ(tabs->tabIconKind(2), AppIconKind::payments);
     ASSERT_TRUE(
@@ -417,6 +419,11 @@ TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     auto* section = dialog->findChild<AdditionalServicesSection*>();
     ASSERT_NE(section, nullptr);
+    // The row comes from an outlined button across the whole tab.
+    settleLayouts();
+    auto* addRow = part<QPushButton>(section, "addAnotherActivity");
+    EXPECT_FALSE(addRow->property("variant").isValid()) << addRow->property("variant").toString().toStdString();
+    EXPECT_EQ(addRow->width(), section->width());
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Clareamento dental")));
     auto* banner = dialog->findChild<PlanCoverageBanner*>();
@@ -507,6 +514,7 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
         return false;
     };
     const int formWidth = dialog->width();
+    EXPECT_EQ(formWidth, 1040);
     EXPECT_FALSE(panel->isVisible());
 
     ASSERT_TRUE(openCard());
@@ -526,8 +534,8 @@ TEST_F(PlanTabTest, AnOpenScheduleStandsBesideTheFormOnWideWindowsAndInItsCardOt
     EXPECT_TRUE(shows(tab, QStringLiteral("Cronograma aberto ao lado · toque para fechar")));
     EXPECT_FALSE(tableInCard());
     EXPECT_EQ(panel->width(), PlanSchedulePanel::panelWidth);
-    EXPECT_GE(dialog->width(), formWidth + PlanSchedulePanel::panelWidth);
-    EXPECT_LE(dialog->width(), 1366 - 64);
+    // The panel widens the form by its own width, as far as the window less 64 allows.
+    EXPECT_EQ(dialog->width(), 1366 - 64);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_schedule_panel_1366"));
 

@@ -270,7 +270,18 @@ TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
     ASSERT_TRUE(click(dialog, QStringLiteral("Ver exames")));
     ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == u"Documentos"; }));
 
-    // Every source failing: no badge and the calm text.
+    // One source failing: what came is listed, and the dialog says not all of it could be read.
+    service().replace("GET", "/v1/financial/alerts", FakeAnswer::json(QJsonObject {}, 500));
+    part("recordAlerts")->click();
+    dialog = visibleDialog<PatientAlertsDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Formulário \"Pesquisa de satisfação\"")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Alguns avisos não puderam ser carregados; os que vieram estão abaixo.")));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Cartão recusado na última cobrança")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+
+    // Every source failing: no badge, and never the calm "nothing to tell" (finances were not read at all);
+    // trying again once the service answers lists the alerts.
     for (const char* path :
         { "/v1/financial/entries", "/v1/financial/alerts", "/v1/patients/{id}/formularios", "/v1/patients/{id}/exams" })
         service().replace("GET", QString::fromLatin1(path), FakeAnswer::json(QJsonObject {}, 500));
@@ -279,10 +290,15 @@ TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
     part("recordAlerts")->click();
     dialog = visibleDialog<PatientAlertsDialog>();
     ASSERT_TRUE(dialog);
-    EXPECT_TRUE(waitUntil([dialog] {
-        return shows(dialog,
-            QStringLiteral("Nenhum aviso no momento. Financeiro em dia e sem formulários aguardando resposta."));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [dialog] { return shows(dialog, QStringLiteral("Não foi possível carregar os avisos do paciente.")); }));
+    grabDialogToPng(dialog, "medical_record_alerts_failed");
+    EXPECT_FALSE(shows(
+        dialog, QStringLiteral("Nenhum aviso no momento. Financeiro em dia e sem formulários aguardando resposta.")));
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar de novo")));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("3 parcelas em atraso — R$\u00a0140,00")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Alguns avisos não puderam ser carregados; os que vieram estão abaixo.")));
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
 }
 
@@ -667,7 +683,7 @@ TEST_F(MedicalRecordScreenTest, LooksRightWideAndCompactInLightAndDark)
     part("recordInfo")->click();
     auto* info = visibleDialog<PatientInfoDialog>();
     ASSERT_TRUE(info);
-    grabToPng(info, "medical_record_details_light");
+    grabDialogToPng(info, "medical_record_details_light");
     info->reject();
     part("importantInfoEdit")->click();
     auto* edit = visibleDialog<ImportantInfoEditDialog>();

@@ -80,6 +80,8 @@ void AppFieldBox::setContentWidget(QWidget* content)
     if (content) {
         content->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_row->insertWidget(m_row->indexOf(m_text), content, 1);
+        // Shown with the box, also when the box is hidden now: the layout's own deferred show can be lost.
+        content->show();
     }
 }
 

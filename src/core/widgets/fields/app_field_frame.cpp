@@ -96,7 +96,12 @@ void AppFieldFrame::updateNote()
     if (!error && m_helperMaxLines > 0)
         text = text.section(u'\n', 0, m_helperMaxLines - 1);
     m_note->setText(text);
-    m_note->setVisible(!text.isEmpty());
+    const bool shown = !text.isEmpty();
+    if (m_note->isVisibleTo(this) == shown)
+        return;
+    m_note->setVisible(shown);
+    // The row holding the field shrinks back once the note is gone.
+    updateGeometry();
 }
 
 void setErrorState(QWidget* widget, bool error)

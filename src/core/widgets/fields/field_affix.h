@@ -5,11 +5,12 @@
 
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace oravela {
 
-// A muted mark inside a line edit's frame, at its start ("#", "R$ ") or its end ("horas", "%"); typed text
-// keeps clear of it. Owned by the field.
+// A muted mark inside a line edit's frame, at its start ("#", "R$ ") or its end ("horas", "%"), or a small
+// control there; typed text keeps clear of it. Owned by the field.
 class FieldAffix : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
     enum class Side { start, end };
 
     FieldAffix(QLineEdit* field, const QString& text, Side side);
+    // A control in the field's frame instead of a mark (ownership goes to the field).
+    FieldAffix(QLineEdit* field, QWidget* control, Side side);
 
     QString text() const;
     Side side() const { return m_side; }
@@ -29,7 +32,8 @@ private:
     void place();
 
     QLineEdit* m_field;
-    QLabel* m_label;
+    QLabel* m_label = nullptr;
+    QWidget* m_mark;
     Side m_side;
 };
 

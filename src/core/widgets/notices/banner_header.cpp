@@ -5,6 +5,8 @@ namespace oravela {
 BannerHeader::BannerHeader(QWidget* parent)
     : QAbstractButton(parent)
 {
+    // A button asks for at least its whole content by default; the header cuts or wraps its title instead.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void BannerHeader::paintEvent(QPaintEvent*) { }

@@ -6,10 +6,12 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "features/appointment_form/models/patient_history_line.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -29,11 +31,19 @@ AppointmentPatientSection::AppointmentPatientSection(
     m_field = new AppFieldWithAddButton(m_picker, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd, this);
     layout->addWidget(m_field);
     m_field->addButton()->setObjectName(QStringLiteral("appointmentNewPatient"));
-    m_history = new QLabel(this);
+    m_historyRow = new QWidget(this);
+    auto* historyRow = new QHBoxLayout(m_historyRow);
+    historyRow->setContentsMargins(0, 0, 0, 0);
+    historyRow->setSpacing(6);
+    m_historyIcon = new QLabel(m_historyRow);
+    m_historyIcon->setObjectName(QStringLiteral("patientHistoryIcon"));
+    historyRow->addWidget(m_historyIcon, 0, Qt::AlignTop);
+    m_history = new QLabel(m_historyRow);
     m_history->setObjectName(QStringLiteral("patientHistoryLine"));
     m_history->setWordWrap(true);
-    m_history->hide();
-    layout->addWidget(m_history);
+    historyRow->addWidget(m_history, 1);
+    m_historyRow->hide();
+    layout->addWidget(m_historyRow);
     connect(m_picker, &PatientPickerField::patientChanged, this, &AppointmentPatientSection::choose);
     connect(m_field, &AppFieldWithAddButton::addRequested, this, [this] { createPatient(); });
 }
@@ -117,9 +127,10 @@ void AppointmentPatientSection::showHistory()
         const QColor ink
             = patientRecentNoShows(*m_appointments, clock) >= 2 ? appColors().danger : appColors().inkMuted;
         m_history->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ink.name()));
+        m_historyIcon->setPixmap(appIconPixmap(AppIconKind::history, ink, 14));
     }
     m_history->setText(line.value_or(QString()));
-    m_history->setVisible(line.has_value());
+    m_historyRow->setVisible(line.has_value());
 }
 
 } // namespace oravela

@@ -42,6 +42,9 @@ private:
     std::optional<JsonList> m_appointments;
     PatientPickerField* m_picker = nullptr;
     AppFieldWithAddButton* m_field = nullptr;
+    // The history mark and line, shown together.
+    QWidget* m_historyRow = nullptr;
+    QLabel* m_historyIcon = nullptr;
     QLabel* m_history = nullptr;
 };
 

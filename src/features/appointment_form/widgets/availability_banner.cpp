@@ -103,7 +103,8 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms, bool off
     auto* row = new FlowLayout(actions, 8, 4);
     row->setContentsMargins(0, 0, 0, 0);
     auto* dayAgenda = makeTextButton(QStringLiteral("Ver a agenda do dia"), actions);
-    dayAgenda->setIcon(appIcon(AppIconKind::calendar, appColors().sage700, 16));
+    dayAgenda->setObjectName(QStringLiteral("availabilityDayAgenda"));
+    dayAgenda->setIcon(appIcon(AppIconKind::eventAvailable, appColors().sage700, 16));
     connect(dayAgenda, &QPushButton::clicked, this, &AvailabilityBanner::dayAgendaRequested);
     row->addWidget(dayAgenda);
     if (!swapRooms.isEmpty()) {
@@ -135,7 +136,7 @@ void AvailabilityBanner::addIssues(const AvailabilityVerdict& verdict, const QSt
     const bool conflict = !verdict.conflicts.isEmpty();
     const QColor accent = conflict ? appColors().danger : appColors().gold600;
     CollapsibleBannerLook look;
-    look.icon = conflict ? AppIconKind::calendar : AppIconKind::errorOutline;
+    look.iconName = conflict ? QStringLiteral("event_busy") : QStringLiteral("warning");
     look.foreground = accent;
     look.background = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 20) : appColors().gold50;
     look.border = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 102) : appColors().gold200;

@@ -289,7 +289,13 @@ void OccurrenceSlotPickerDialog::buildFilters()
     connect(m_roomSelect, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         setRoom(value.isNull() ? std::nullopt : std::optional<QString>(value.toString()));
     });
-    fields()->addFieldRow({ m_professionalSelect, m_roomSelect });
+    // Side by side unless the window is compact.
+    auto* filters = new FormFieldGrid;
+    filters->addFieldRow({ m_professionalSelect, m_roomSelect });
+    filters->setTwoColumns(!AppBreakpoints::isCompact(this));
+    connect(this, &AppFormDialog::wideWindowChanged, filters,
+        [this, filters](bool wide) { filters->setTwoColumns(wide || !AppBreakpoints::isCompact(this)); });
+    fields()->addFullWidthField(filters);
 
     m_errorBox = new QWidget;
     m_errorBox->setObjectName(QStringLiteral("slotLoadError"));

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,9 @@ RoomSuggestionLine::RoomSuggestionLine(AppointmentFormModel& model, QWidget* par
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(this);
-    icon->setPixmap(appIconPixmap(AppIconKind::autoAwesome, muted, 16));
+    icon->setObjectName(QStringLiteral("roomSuggestionIcon"));
+    icon->setProperty("iconName", QStringLiteral("lightbulb"));
+    icon->setPixmap(iconPixmap(u"lightbulb", muted, 16));
     layout->addWidget(icon);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("roomSuggestionText"));

@@ -16,6 +16,8 @@ struct PatientAlerts
     JsonList pendingForms;
     // Exam requests whose results came back only in part.
     JsonList partialExams;
+    // Some source could not be read: what it holds is not known, so the rest is not all there is.
+    bool incomplete = false;
 
     // Every overdue instalment counts on its own.
     int count() const;

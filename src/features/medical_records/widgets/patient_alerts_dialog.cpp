@@ -43,8 +43,6 @@ PatientAlertsDialog::PatientAlertsDialog(QWidget* context, QString patientId)
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(10);
-    m_loading = new BusySpinner(28, appColors().sage600, body);
-    m_body->addWidget(m_loading, 0, Qt::AlignHCenter);
     setRecordScrollContent(scroll, body);
     column->addWidget(scroll, 1);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
@@ -55,6 +53,17 @@ PatientAlertsDialog::PatientAlertsDialog(QWidget* context, QString patientId)
 
 void PatientAlertsDialog::load()
 {
+    // Again after a failure: the spinner in place of what was shown.
+    while (QLayoutItem* item = m_body->takeAt(0)) {
+        // Later: the retry that asked for this load is among them.
+        if (QWidget* shown = item->widget()) {
+            shown->hide();
+            shown->deleteLater();
+        }
+        delete item;
+    }
+    m_loading = new BusySpinner(28, appColors().sage600, m_body->parentWidget());
+    m_body->addWidget(m_loading, 0, Qt::AlignHCenter);
     std::optional<QCoro::Task<PatientAlerts>> task;
     {
         const RequestOwnerGuard owner(this);
@@ -67,7 +76,12 @@ void PatientAlertsDialog::showAlerts(const PatientAlerts& alerts)
 {
     delete m_loading;
     m_loading = nullptr;
+    // A source that could not be read is never taken for one with nothing to tell.
+    if (alerts.incomplete)
+        addFailure(alerts.isEmpty());
     if (alerts.isEmpty()) {
+        if (alerts.incomplete)
+            return;
         auto* none = new QLabel(
             QStringLiteral("Nenhum aviso no momento. Financeiro em dia e sem formulários aguardando resposta."));
         none->setObjectName(QStringLiteral("patientAlertsEmpty"));
@@ -91,6 +105,28 @@ void PatientAlertsDialog::showAlerts(const PatientAlerts& alerts)
         addBlock(QStringLiteral("assignment"), colors.gold500, pendingFormAlertText(form),
             QStringLiteral("Ver formulários"), QStringLiteral("formularios"));
     m_body->addStretch(1);
+}
+
+void PatientAlertsDialog::addFailure(bool nothingRead)
+{
+    auto* box = new RecordTintedBox(appColors().danger);
+    box->setObjectName(QStringLiteral("patientAlertsFailure"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 8, 10);
+    row->setSpacing(10);
+    auto* glyph = new QLabel(box);
+    glyph->setPixmap(iconPixmap(u"error_outline", appColors().danger, 20));
+    row->addWidget(glyph, 0, Qt::AlignTop);
+    auto* label = new QLabel(nothingRead
+            ? QStringLiteral("Não foi possível carregar os avisos do paciente.")
+            : QStringLiteral("Alguns avisos não puderam ser carregados; os que vieram estão abaixo."),
+        box);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    QPushButton* retry = makeTextButton(QStringLiteral("Tentar de novo"), box);
+    connect(retry, &QPushButton::clicked, this, &PatientAlertsDialog::load);
+    row->addWidget(retry, 0, Qt::AlignVCenter);
+    m_body->addWidget(box);
 }
 
 void PatientAlertsDialog::addBlock(

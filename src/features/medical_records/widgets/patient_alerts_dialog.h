@@ -14,7 +14,7 @@ namespace oravela {
 struct PatientAlerts;
 
 // "Avisos do paciente": what about the patient needs attention, each with the way to the tab that handles
-// it. Loads once when it opens; a source that fails simply shows nothing. Closes with the place to go
+// it. Loads once when it opens; a source that fails is said so, with a retry. Closes with the place to go
 // ("financeiro", "exames" or "formularios") when the user follows an alert.
 class PatientAlertsDialog : public AppDialog
 {
@@ -28,6 +28,8 @@ public:
 private:
     void load();
     void showAlerts(const PatientAlerts& alerts);
+    // What could not be read, with the way to try again.
+    void addFailure(bool nothingRead);
     void addBlock(
         const QString& icon, const QColor& color, const QString& text, const QString& action, const QString& target);
 

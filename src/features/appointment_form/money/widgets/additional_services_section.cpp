@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace oravela {
 
@@ -53,22 +55,26 @@ QLineEdit* additionalMinutesEdit(const QString& text, QWidget* parent)
     return edit;
 }
 
-// Up and down arrows stepping a duration by five minutes.
-void addMinuteSteps(QHBoxLayout* fields, QWidget* editor, const QString& name, const std::function<void(int)>& step)
+// Up over down inside the field's end, stepping its minutes by five.
+void addMinuteSteps(QLineEdit* field, const QString& name, const std::function<void(int)>& step)
 {
-    auto* arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    arrows->setContentsMargins(0, 18, 0, 0);
-    fields->addLayout(arrows);
-    auto* up = new AppIconButton(AppIconKind::arrowUp, QStringLiteral("Mais 5 min"), editor, 16, 22);
-    up->setAccessibleName(QStringLiteral("Aumentar 5 minutos na ") + name);
-    auto* down = new AppIconButton(AppIconKind::arrowDown, QStringLiteral("Menos 5 min"), editor, 16, 22);
-    down->setAccessibleName(QStringLiteral("Diminuir 5 minutos na ") + name);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
-    arrows->addStretch(1);
-    QObject::connect(up, &AppIconButton::clicked, editor, [step] { step(5); });
-    QObject::connect(down, &AppIconButton::clicked, editor, [step] { step(-5); });
+    auto* arrows = new QWidget;
+    arrows->setObjectName(QStringLiteral("durationSteps"));
+    arrows->setFixedWidth(28);
+    auto* column = new QVBoxLayout(arrows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const auto& [kind, verb, minutes] :
+        { std::tuple { AppIconKind::arrowUp, "Aumentar", 5 }, std::tuple { AppIconKind::arrowDown, "Diminuir", -5 } }) {
+        const QString label = QLatin1String(verb) + QStringLiteral(" 5 minutos na ") + name;
+        auto* arrow = new AppIconButton(kind, label, arrows, 16, 20);
+        arrow->setAccessibleName(label);
+        arrow->setFixedSize(28, 20);
+        const int delta = minutes;
+        QObject::connect(arrow, &AppIconButton::clicked, field, [step, delta] { step(delta); });
+        column->addWidget(arrow);
+    }
+    new FieldAffix(field, arrows, FieldAffix::Side::end);
 }
 
 } // namespace
@@ -87,9 +93,10 @@ AdditionalServicesSection::AdditionalServicesSection(
     m_rows->setSpacing(12);
     layout->addLayout(m_rows);
 
-    QPushButton* add = makeTextButton(QStringLiteral("Adicionar outra atividade"), this);
+    QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar outra atividade"), this);
+    add->setObjectName(QStringLiteral("addAnotherActivity"));
     add->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
-    layout->addWidget(add, 0, Qt::AlignLeft);
+    layout->addWidget(add);
     connect(add, &QPushButton::clicked, this, [this] {
         m_state.addRow();
         refresh();
@@ -339,7 +346,7 @@ void AdditionalServicesSection::addDurationFields(QWidget* editor, QVBoxLayout* 
     roomFrame->setHelperText(QStringLiteral("0 = sem acrescentar tempo ao atendimento"), 2);
     roomFrame->setValidator([room] { return validateDurationText(room->text(), true); }, true);
     fields->addWidget(roomFrame, 1, Qt::AlignTop);
-    addMinuteSteps(fields, editor, QStringLiteral("duração em sala desta atividade"), [this, key, room](int step) {
+    addMinuteSteps(room, QStringLiteral("duração em sala desta atividade"), [this, key, room](int step) {
         if (AdditionalService* found = m_state.row(key)) {
             found->durationText = QString::number(steppedMinutes(additionalRoomMinutes(*found), step));
             found->durationEdited = true;
@@ -362,7 +369,7 @@ void AdditionalServicesSection::addDurationFields(QWidget* editor, QVBoxLayout* 
     fields->addWidget(
         new AppFieldFrame(QStringLiteral("Duração c/ profissional (min)"), professional, editor), 1, Qt::AlignTop);
     addMinuteSteps(
-        fields, editor, QStringLiteral("duração c/ profissional desta atividade"), [this, key, professional](int step) {
+        professional, QStringLiteral("duração c/ profissional desta atividade"), [this, key, professional](int step) {
             if (AdditionalService* found = m_state.row(key)) {
                 found->professionalDurationText
                     = QString::number(steppedMinutes(additionalProfessionalStepBase(*found), step));

@@ -29,7 +29,7 @@ namespace {
 // The tab's money mark, with the alert's dot over its top right while the patient owes.
 QIcon financialTabIcon(bool alert)
 {
-    constexpr int side = 18;
+    constexpr int side = 16;
     QPixmap icon = appIconPixmap(AppIconKind::payments, appColors().inkSoft, side);
     if (!alert)
         return QIcon(icon);
