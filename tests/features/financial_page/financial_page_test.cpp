@@ -1223,6 +1223,24 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     grabToPng(manager, "financial_categories_manager");
 }
 
+TEST_F(FinancialPageTest, TheCategoriesManagerSaysWhenItsListDidNotComeAndTriesAgain)
+{
+    session();
+    service().replace("GET", "/v1/financial/categories",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível" } }, 503));
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return button(manager, QStringLiteral("Tentar novamente")) != nullptr; }));
+    EXPECT_FALSE(shows(manager, QStringLiteral("Nenhuma categoria encontrada"))) << "a failure is not an empty list";
+    grabToPng(manager, "financial_categories_manager_failed");
+    service().replace("GET", "/v1/financial/categories",
+        FakeAnswer::json(QJsonObject { { "categories",
+            QJsonArray { QJsonObject { { "id", "c1" }, { "name", "Aluguel" }, { "type", "expense" } } } } }));
+    ASSERT_TRUE(click(manager, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames() == QStringList { "Aluguel" }; }));
+    settleLayouts();
+    EXPECT_FALSE(button(manager, QStringLiteral("Tentar novamente")));
+}
+
 // A new category's ten colours fit the narrow dialog on the smaller window, none past its edges.
 TEST_F(FinancialPageTest, TheNewCategoryColoursFitTheirDialog)
 {
