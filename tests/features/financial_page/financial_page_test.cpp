@@ -9,6 +9,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
@@ -648,6 +649,11 @@ TEST_F(FinancialPageTest, PagesInLightAndDark)
     screen->goToTab(QStringLiteral("receitas"), QStringLiteral("cronograma"));
     settleLayouts();
     grabToPng(&window(), "financial_receivables_1024_dark");
+    // The count of the rows shown stays in the header through the redraws of the new size and theme.
+    const auto counts = screen->findChild<QWidget*>(QStringLiteral("incomeSchedule"))->findChildren<CountBadge*>();
+    ASSERT_EQ(counts.size(), 1);
+    EXPECT_TRUE(counts.front()->isVisible()) << "in the same frame, not a turn later";
+    EXPECT_EQ(counts.front()->label(), QStringLiteral("43 lançamentos"));
 }
 
 TEST_F(FinancialPageTest, TheStatementIsExportedAsASafeSpreadsheetOrTheFailureIsTold)
