@@ -886,6 +886,10 @@ TEST_F(FinancialPageTest, PendenciesSpinWhileLoadingThenSayWhyTheListIsEmpty)
         EXPECT_FALSE(pending->table()->isVisible());
         ASSERT_TRUE(waitUntil([&] { return pending->isLoaded(); }));
         if (c.monthRange) {
+            const auto counts = pending->findChildren<CountBadge*>();
+            ASSERT_EQ(counts.size(), 1);
+            EXPECT_TRUE(counts.front()->isVisible()) << "the count shows with the list it counts";
+            EXPECT_EQ(counts.front()->label(), QStringLiteral("1 pendência"));
             auto* range = pending->findChild<AppChipSelect*>();
             ASSERT_TRUE(range);
             ASSERT_TRUE(chooseOption(range, QStringLiteral("Mês")));
