@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
@@ -1054,9 +1055,20 @@ TEST_F(FinancialPageTest, TheReceitaSaudeFileIsSavedForTheChosenProfessionalOnly
     for (const RecordedRequest& sent : service().requestsTo("GET", "/v1/financial/receita-saude"))
         EXPECT_TRUE(sent.queryValue("format").isEmpty()) << "no file is asked for";
 
+    // The professionals are offered by name, each with a person mark; Ana is clicked.
     answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("receita_saude"));
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(ana));
     QTest::mouseClick(button, Qt::LeftButton);
+    AppChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    AppChoiceCard* anaCard = nullptr;
+    for (AppChoiceCard* card : choice->findChildren<AppChoiceCard*>()) {
+        EXPECT_EQ(card->icon(), AppIconKind::person);
+        if (card->text() == ana.value(u"name").toString())
+            anaCard = card;
+    }
+    ASSERT_TRUE(anaCard);
+    grabToPng(choice, "financial_receita_saude_professionals");
+    QTest::mouseClick(anaCard, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return opener.opened.size() == 1; }));
     const RecordedRequest file = service().requestsTo("GET", "/v1/financial/receita-saude").back();
     EXPECT_EQ(file.queryValue("provider_user_id"), QStringLiteral("1"));
