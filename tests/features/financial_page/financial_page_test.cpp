@@ -643,6 +643,8 @@ TEST_F(FinancialPageTest, PagesInLightAndDark)
     screen->goToTab(QStringLiteral("configuracoes"), QStringLiteral("contas"));
     settleLayouts();
     grabToPng(&window(), "financial_settings_accounts");
+    EXPECT_EQ(screen->settings()->accounts()->pricingSave()->property("variant").toString(), QStringLiteral("tonal"))
+        << "the pricing defaults are saved by a tonal button";
     resizeWindow(1024, 700);
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
