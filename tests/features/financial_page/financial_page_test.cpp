@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
@@ -702,7 +703,14 @@ TEST_F(FinancialPageTest, ReconciliationListsPaidMovementsOfTheChosenAccount)
     EXPECT_LE(tab->shownMovements().size(), 10);
     EXPECT_TRUE(tab->totalsLine().isEmpty());
     grabToPng(&window(), "financial_reconciliation");
-    auto* chip = tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_ba1"));
+    // Every movement carries its direction: money in points down in green, money out up in red.
+    const auto arrows = tab->findChildren<QLabel*>(QStringLiteral("movementArrow"));
+    ASSERT_EQ(arrows.size(), tab->shownMovements().size());
+    for (const QLabel* arrow : arrows)
+        EXPECT_FALSE(arrow->pixmap().isNull());
+    EXPECT_TRUE(tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_all"))->isSelected())
+        << "no account chosen: all of them";
+    auto* chip = tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_ba1"));
     ASSERT_TRUE(chip);
     QTest::mouseClick(chip, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return tab->chosenAccount() == QStringLiteral("ba1"); }));
@@ -710,11 +718,13 @@ TEST_F(FinancialPageTest, ReconciliationListsPaidMovementsOfTheChosenAccount)
     EXPECT_TRUE(tab->totalsLine().endsWith(u" no período"));
     const QStringList shown = tab->shownMovements();
     EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_ba1"))->isSelected());
+    EXPECT_FALSE(tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_all"))->isSelected());
 
     // An account that left the list counts as no choice.
     tab->chooseAccount(QStringLiteral("gone"));
     EXPECT_TRUE(tab->totalsLine().isEmpty());
-    EXPECT_TRUE(tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_all"))->isChecked());
+    EXPECT_TRUE(tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_all"))->isSelected());
 }
 
 TEST_F(FinancialPageTest, ATabMadeWhenChosenTakesItsPlaceInTheTabOrder)
