@@ -5,6 +5,7 @@
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_action_chip.h"
@@ -1339,4 +1340,24 @@ TEST_F(FinancialPageTest, TheBankAccountsManagerListsTheAccountsOnItsOwn)
     EXPECT_FALSE(manager->settings()->taxField()->text().isEmpty()) << "the pricing defaults were read";
     settleLayouts();
     grabToPng(manager, "bank_accounts_manager");
+}
+
+// The payables open on the current month: the month stands between its arrows inside one pill.
+TEST_F(FinancialPageTest, TheMonthStepperIsOnePillAroundItsArrowsAndLabel)
+{
+    FinancialScreen* screen = openPage();
+    screen->goToTab(QStringLiteral("despesas"), QStringLiteral("cronograma"));
+    settleLayouts();
+    auto* schedule = screen->findChild<FinancialScheduleSection*>(QStringLiteral("expenseSchedule"));
+    ASSERT_TRUE(schedule);
+    auto* stepper = schedule->findChild<QWidget*>(QStringLiteral("scheduleRangeStepper"));
+    ASSERT_TRUE(stepper && stepper->isVisible());
+    const QImage drawn = stepper->grab().toImage();
+    const int middle = drawn.height() / 2;
+    const QColor edge = drawn.pixelColor(int(drawn.devicePixelRatio()) / 2, middle);
+    const QColor inside = drawn.pixelColor(drawn.width() / 2, 2);
+    EXPECT_NE(edge, inside) << "a ring at the pill's end";
+    EXPECT_EQ(inside, appColors().surface) << "the pill's own fill";
+    EXPECT_NE(drawn.pixelColor(0, 0), appColors().surface) << "round ends: the corner is outside";
+    grabToPng(schedule, "financial_schedule_month_stepper");
 }
