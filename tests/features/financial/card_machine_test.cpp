@@ -199,6 +199,10 @@ TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeeps
         auto* unit = field->findChild<QLabel*>(QStringLiteral("fieldAffixText"));
         return unit && !unit->isHidden() ? unit->text() : QString();
     };
+    // The pix rate and both settlement terms stand on one line.
+    const int termsTop = findNamed<QLineEdit>(dialog, "machinePix")->mapTo(dialog, QPoint()).y();
+    for (const char* term : { "machineDebitDays", "machineCreditDays" })
+        EXPECT_EQ(findNamed<QLineEdit>(dialog, term)->mapTo(dialog, QPoint()).y(), termsTop) << term;
     EXPECT_EQ(suffixOf(findNamed<QLineEdit>(dialog, "machinePix")), QStringLiteral("%"));
     EXPECT_EQ(suffixOf(findNamed<QLineEdit>(dialog, "machineDebitDays")), QStringLiteral("dias"));
     EXPECT_EQ(suffixOf(brand->debitField()), QStringLiteral("%"));

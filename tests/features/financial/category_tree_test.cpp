@@ -1,7 +1,9 @@
 // The category tree of the financial settings as a manager uses it: the empty tree, the order of siblings
-// and their arrows, the place a new category takes, what an edit sends, and each category's colour dot.
+// and their arrows, the place a new category takes, what an edit sends, each category's colour dot, and the
+// actions each row keeps in its menu.
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/data/app_badge.h"
 #include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/widgets/financial_category_dialog.h"
 #include "features/financial/widgets/financial_category_settings.h"
@@ -14,6 +16,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -150,9 +153,15 @@ TEST_F(CategoryTreeTest, ANewCategoryTakesThePlaceAfterTheLastOfItsLevel)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service().clearRequests();
-        QWidget* where = c.parent ? row(tree, QString::fromLatin1(c.parent)) : tree;
-        ASSERT_TRUE(
-            click(where, c.parent ? QStringLiteral("Adicionar subcategoria") : QStringLiteral("Nova categoria")));
+        if (c.parent) {
+            QAbstractButton* add = row(tree, QString::fromLatin1(c.parent))
+                                       ->findChild<QAbstractButton*>(QStringLiteral("categoryAddSub"));
+            ASSERT_TRUE(add);
+            EXPECT_EQ(add->toolTip(), QStringLiteral("Adicionar subcategoria"));
+            QTest::mouseClick(add, Qt::LeftButton);
+        } else {
+            ASSERT_TRUE(click(tree, QStringLiteral("Nova categoria")));
+        }
         saveDialog(QStringLiteral("Nova"));
         ASSERT_TRUE(waitUntil([] { return !visibleDialog<FinancialCategoryDialog>(); }));
         const auto sent = service().requestsTo("POST", "/v1/financial/categories");
@@ -188,7 +197,9 @@ TEST_F(CategoryTreeTest, AnEditSendsTheNameAndColourAndEachDotShowsItsColour)
     EXPECT_EQ(dot("c3").rgba(), 0xFF9E9E9E);
 
     service().replace("PUT", "/v1/financial/categories/{id}", FakeAnswer::json(QJsonObject {}));
-    ASSERT_TRUE(click(row(tree, QStringLiteral("c1")), QStringLiteral("Editar")));
+    ASSERT_TRUE(
+        chooseMenuEntry(row(tree, QStringLiteral("c1"))->findChild<QAbstractButton*>(QStringLiteral("categoryMenu")),
+            QStringLiteral("Editar")));
     saveDialog(QStringLiteral(" Fixo"));
     ASSERT_TRUE(waitUntil([] { return !visibleDialog<FinancialCategoryDialog>(); }));
     const auto sent = service().requestsTo("PUT", "/v1/financial/categories/c1");
@@ -197,4 +208,55 @@ TEST_F(CategoryTreeTest, AnEditSendsTheNameAndColourAndEachDotShowsItsColour)
     EXPECT_EQ(body.keys(), QStringList({ "color", "name" }));
     EXPECT_EQ(body.value(u"color").toString().toStdString(), "#3b82f6");
     EXPECT_FALSE(body.value(u"name").toString().isEmpty());
+}
+
+TEST_F(CategoryTreeTest, EachRowKeepsItsActionsInAMenuAndCountsItsSubcategoriesInABadge)
+{
+    const JsonList categories { category("c1", "Pessoal", 0), category("c2", "Salários", 0, "c1") };
+    const struct
+    {
+        const char* id;
+        bool canDelete;
+        QStringList entries;
+    } cases[] = {
+        { "c1", true, { "Adicionar subcategoria", "Editar", "Excluir" } },
+        { "c2", true, { "Editar", "Excluir" } },
+        { "c1", false, { "Adicionar subcategoria", "Editar" } },
+        { "c2", false, { "Editar" } },
+    };
+    auto* tree = show(new FinancialCategorySettings(QStringLiteral("expense")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.canDelete ? " may delete" : " may not delete"));
+        tree->setData(categories, c.canDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleLayouts();
+        if (rowIds(tree).size() == 1) {
+            QTest::mouseClick(
+                row(tree, QStringLiteral("c1"))->findChild<QAbstractButton*>(QStringLiteral("categoryExpand")),
+                Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            settleLayouts();
+        }
+        ASSERT_EQ(rowIds(tree), QStringList({ "c1", "c2" }));
+        QWidget* parent = row(tree, QStringLiteral("c1"));
+        const auto badges = parent->findChildren<AppBadge*>();
+        ASSERT_EQ(badges.size(), 1);
+        EXPECT_EQ(badges.front()->label(), QStringLiteral("1 sub"));
+        EXPECT_EQ(badges.front()->tone(), BadgeTone::neutral);
+        EXPECT_FALSE(button(parent, QStringLiteral("Editar"))) << "no text buttons on the row";
+        QWidget* shown = row(tree, QString::fromLatin1(c.id));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(
+            shown->findChild<QAbstractButton*>(QStringLiteral("categoryAddSub")) != nullptr, c.id == std::string("c1"));
+        QAbstractButton* opener = shown->findChild<QAbstractButton*>(QStringLiteral("categoryMenu"));
+        ASSERT_TRUE(opener);
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        menu->close();
+        EXPECT_EQ(entries, c.entries);
+    }
 }

@@ -5,15 +5,19 @@
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
@@ -641,6 +645,8 @@ TEST_F(FinancialPageTest, PagesInLightAndDark)
     screen->goToTab(QStringLiteral("configuracoes"), QStringLiteral("contas"));
     settleLayouts();
     grabToPng(&window(), "financial_settings_accounts");
+    EXPECT_EQ(screen->settings()->accounts()->pricingSave()->property("variant").toString(), QStringLiteral("tonal"))
+        << "the pricing defaults are saved by a tonal button";
     resizeWindow(1024, 700);
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
@@ -648,6 +654,11 @@ TEST_F(FinancialPageTest, PagesInLightAndDark)
     screen->goToTab(QStringLiteral("receitas"), QStringLiteral("cronograma"));
     settleLayouts();
     grabToPng(&window(), "financial_receivables_1024_dark");
+    // The count of the rows shown stays in the header through the redraws of the new size and theme.
+    const auto counts = screen->findChild<QWidget*>(QStringLiteral("incomeSchedule"))->findChildren<CountBadge*>();
+    ASSERT_EQ(counts.size(), 1);
+    EXPECT_TRUE(counts.front()->isVisible()) << "in the same frame, not a turn later";
+    EXPECT_EQ(counts.front()->label(), QStringLiteral("43 lançamentos"));
 }
 
 TEST_F(FinancialPageTest, TheStatementIsExportedAsASafeSpreadsheetOrTheFailureIsTold)
@@ -693,7 +704,14 @@ TEST_F(FinancialPageTest, ReconciliationListsPaidMovementsOfTheChosenAccount)
     EXPECT_LE(tab->shownMovements().size(), 10);
     EXPECT_TRUE(tab->totalsLine().isEmpty());
     grabToPng(&window(), "financial_reconciliation");
-    auto* chip = tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_ba1"));
+    // Every movement carries its direction: money in points down in green, money out up in red.
+    const auto arrows = tab->findChildren<QLabel*>(QStringLiteral("movementArrow"));
+    ASSERT_EQ(arrows.size(), tab->shownMovements().size());
+    for (const QLabel* arrow : arrows)
+        EXPECT_FALSE(arrow->pixmap().isNull());
+    EXPECT_TRUE(tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_all"))->isSelected())
+        << "no account chosen: all of them";
+    auto* chip = tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_ba1"));
     ASSERT_TRUE(chip);
     QTest::mouseClick(chip, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return tab->chosenAccount() == QStringLiteral("ba1"); }));
@@ -701,11 +719,13 @@ TEST_F(FinancialPageTest, ReconciliationListsPaidMovementsOfTheChosenAccount)
     EXPECT_TRUE(tab->totalsLine().endsWith(u" no período"));
     const QStringList shown = tab->shownMovements();
     EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_ba1"))->isSelected());
+    EXPECT_FALSE(tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_all"))->isSelected());
 
     // An account that left the list counts as no choice.
     tab->chooseAccount(QStringLiteral("gone"));
     EXPECT_TRUE(tab->totalsLine().isEmpty());
-    EXPECT_TRUE(tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_all"))->isChecked());
+    EXPECT_TRUE(tab->findChild<AppTabChip*>(QStringLiteral("reconciliationChip_all"))->isSelected());
 }
 
 TEST_F(FinancialPageTest, ATabMadeWhenChosenTakesItsPlaceInTheTabOrder)
@@ -880,6 +900,10 @@ TEST_F(FinancialPageTest, PendenciesSpinWhileLoadingThenSayWhyTheListIsEmpty)
         EXPECT_FALSE(pending->table()->isVisible());
         ASSERT_TRUE(waitUntil([&] { return pending->isLoaded(); }));
         if (c.monthRange) {
+            const auto counts = pending->findChildren<CountBadge*>();
+            ASSERT_EQ(counts.size(), 1);
+            EXPECT_TRUE(counts.front()->isVisible()) << "the count shows with the list it counts";
+            EXPECT_EQ(counts.front()->label(), QStringLiteral("1 pendência"));
             auto* range = pending->findChild<AppChipSelect*>();
             ASSERT_TRUE(range);
             ASSERT_TRUE(chooseOption(range, QStringLiteral("Mês")));
@@ -1044,9 +1068,20 @@ TEST_F(FinancialPageTest, TheReceitaSaudeFileIsSavedForTheChosenProfessionalOnly
     for (const RecordedRequest& sent : service().requestsTo("GET", "/v1/financial/receita-saude"))
         EXPECT_TRUE(sent.queryValue("format").isEmpty()) << "no file is asked for";
 
+    // The professionals are offered by name, each with a person mark; Ana is clicked.
     answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("receita_saude"));
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(ana));
     QTest::mouseClick(button, Qt::LeftButton);
+    AppChoiceDialog* choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (choice = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    AppChoiceCard* anaCard = nullptr;
+    for (AppChoiceCard* card : choice->findChildren<AppChoiceCard*>()) {
+        EXPECT_EQ(card->icon(), AppIconKind::person);
+        if (card->text() == ana.value(u"name").toString())
+            anaCard = card;
+    }
+    ASSERT_TRUE(anaCard);
+    grabToPng(choice, "financial_receita_saude_professionals");
+    QTest::mouseClick(anaCard, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return opener.opened.size() == 1; }));
     const RecordedRequest file = service().requestsTo("GET", "/v1/financial/receita-saude").back();
     EXPECT_EQ(file.queryValue("provider_user_id"), QStringLiteral("1"));
@@ -1223,6 +1258,24 @@ TEST_F(FinancialPageTest, TheCategoriesManagerFiltersAddsAndDeletes)
     grabToPng(manager, "financial_categories_manager");
 }
 
+TEST_F(FinancialPageTest, TheCategoriesManagerSaysWhenItsListDidNotComeAndTriesAgain)
+{
+    session();
+    service().replace("GET", "/v1/financial/categories",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível" } }, 503));
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return button(manager, QStringLiteral("Tentar novamente")) != nullptr; }));
+    EXPECT_FALSE(shows(manager, QStringLiteral("Nenhuma categoria encontrada"))) << "a failure is not an empty list";
+    grabToPng(manager, "financial_categories_manager_failed");
+    service().replace("GET", "/v1/financial/categories",
+        FakeAnswer::json(QJsonObject { { "categories",
+            QJsonArray { QJsonObject { { "id", "c1" }, { "name", "Aluguel" }, { "type", "expense" } } } } }));
+    ASSERT_TRUE(click(manager, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames() == QStringList { "Aluguel" }; }));
+    settleLayouts();
+    EXPECT_FALSE(button(manager, QStringLiteral("Tentar novamente")));
+}
+
 // A new category's ten colours fit the narrow dialog on the smaller window, none past its edges.
 TEST_F(FinancialPageTest, TheNewCategoryColoursFitTheirDialog)
 {
@@ -1287,4 +1340,24 @@ TEST_F(FinancialPageTest, TheBankAccountsManagerListsTheAccountsOnItsOwn)
     EXPECT_FALSE(manager->settings()->taxField()->text().isEmpty()) << "the pricing defaults were read";
     settleLayouts();
     grabToPng(manager, "bank_accounts_manager");
+}
+
+// The payables open on the current month: the month stands between its arrows inside one pill.
+TEST_F(FinancialPageTest, TheMonthStepperIsOnePillAroundItsArrowsAndLabel)
+{
+    FinancialScreen* screen = openPage();
+    screen->goToTab(QStringLiteral("despesas"), QStringLiteral("cronograma"));
+    settleLayouts();
+    auto* schedule = screen->findChild<FinancialScheduleSection*>(QStringLiteral("expenseSchedule"));
+    ASSERT_TRUE(schedule);
+    auto* stepper = schedule->findChild<QWidget*>(QStringLiteral("scheduleRangeStepper"));
+    ASSERT_TRUE(stepper && stepper->isVisible());
+    const QImage drawn = stepper->grab().toImage();
+    const int middle = drawn.height() / 2;
+    const QColor edge = drawn.pixelColor(int(drawn.devicePixelRatio()) / 2, middle);
+    const QColor inside = drawn.pixelColor(drawn.width() / 2, 2);
+    EXPECT_NE(edge, inside) << "a ring at the pill's end";
+    EXPECT_EQ(inside, appColors().surface) << "the pill's own fill";
+    EXPECT_NE(drawn.pixelColor(0, 0), appColors().surface) << "round ends: the corner is outside";
+    grabToPng(schedule, "financial_schedule_month_stepper");
 }

@@ -118,9 +118,16 @@ void CardMachineDialog::buildFields(const CardMachineForm& form, const JsonList&
     m_pix = withFieldSuffix(cardRateEdit(QStringLiteral("machinePix"), form.pixRate), QStringLiteral("%"));
     m_debitDays = withFieldSuffix(cardDaysEdit(QStringLiteral("machineDebitDays"), form.debitDays), days);
     m_creditDays = withFieldSuffix(cardDaysEdit(QStringLiteral("machineCreditDays"), form.creditDays), days);
-    fields()->addFieldRow({ captionedField(QStringLiteral("Taxa de pix"), m_pix, nullptr),
-        captionedField(QStringLiteral("Prazo do débito"), m_debitDays, nullptr),
-        captionedField(QStringLiteral("Prazo do crédito"), m_creditDays, nullptr) });
+    // One line of three in the one-column dialog, where the form's own rows would stack them.
+    auto* terms = new QWidget;
+    terms->setObjectName(QStringLiteral("machineTerms"));
+    auto* termsRow = new QHBoxLayout(terms);
+    termsRow->setContentsMargins(0, 0, 0, 0);
+    termsRow->setSpacing(12);
+    termsRow->addWidget(captionedField(QStringLiteral("Taxa de pix"), m_pix, nullptr), 1, Qt::AlignTop);
+    termsRow->addWidget(captionedField(QStringLiteral("Prazo do débito"), m_debitDays, nullptr), 1, Qt::AlignTop);
+    termsRow->addWidget(captionedField(QStringLiteral("Prazo do crédito"), m_creditDays, nullptr), 1, Qt::AlignTop);
+    fields()->addFullWidthField(terms);
     fields()->addFullWidthField(buildSection(QStringLiteral("Bandeiras e parcelas"),
         QStringLiteral("Taxa em % de cada bandeira: débito e de 1x a 18x. É o que desconta o líquido ao registrar o "
                        "pagamento."),

@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/widgets/financial_category_dialog.h"
@@ -100,10 +101,14 @@ QCoro::Task<> FinancialCategoriesManager::load()
         if (!self)
             co_return;
         m_categories = std::move(categories);
+        m_loaded = true;
+        m_loadFailure.reset();
     } catch (...) {
-        if (self)
-            AppNotice::error(
-                this, errorNotice(QStringLiteral("Erro ao carregar categorias"), std::current_exception()));
+        const QString notice = errorNotice(QStringLiteral("Erro ao carregar categorias"), std::current_exception());
+        if (self && !m_loaded)
+            m_loadFailure = notice;
+        else if (self)
+            AppNotice::error(this, notice);
     }
     if (self)
         redraw();
@@ -210,6 +215,14 @@ void FinancialCategoriesManager::redraw()
             widget->deleteLater();
         }
         delete item;
+    }
+    if (m_loadFailure) {
+        // Never an empty list for categories that did not come.
+        auto* failure = new ErrorState(*m_loadFailure);
+        failure->setObjectName(QStringLiteral("financialCategoriesFailure"));
+        connect(failure, &ErrorState::retryRequested, this, [this] { load(); });
+        m_listColumn->addWidget(failure);
+        return;
     }
     const QString filter = m_filter->text().trimmed().toLower();
     int shown = 0;

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 class QLineEdit;
 class QVBoxLayout;
 
@@ -35,6 +37,9 @@ private:
     bool m_canDelete;
     bool m_busy = false;
     JsonList m_categories;
+    // Why the list never loaded, shown in its place with a retry; none once any load succeeded.
+    std::optional<QString> m_loadFailure;
+    bool m_loaded = false;
     QLineEdit* m_filter;
     QWidget* m_list;
     QVBoxLayout* m_listColumn;

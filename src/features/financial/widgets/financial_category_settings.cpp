@@ -7,6 +7,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
@@ -15,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -113,6 +115,7 @@ void FinancialCategorySettings::rebuild()
     std::stable_sort(top.begin(), top.end(), financialCategoryBefore);
     if (top.isEmpty()) {
         auto* hint = new QLabel(QStringLiteral("Nenhuma categoria criada."));
+        hint->setContentsMargins(0, 24, 0, 24);
         hint->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
         m_rows->addWidget(hint);
         hint->show();
@@ -162,18 +165,18 @@ QWidget* FinancialCategorySettings::buildRow(
     connect(down, &QAbstractButton::clicked, this, [this, siblings, index] { reorder(siblings, index, 1); });
     layout->addWidget(up);
     layout->addWidget(down);
-    if (!child && childCount > 0) {
-        const bool open = m_expanded.contains(id);
-        auto* expand = new AppIconButton(open ? AppIconKind::expandLess : AppIconKind::expandMore,
-            QStringLiteral("Expandir ou recolher"), row, 18, 32);
-        connect(expand, &QAbstractButton::clicked, this, [this, id] {
-            if (!m_expanded.remove(id))
-                m_expanded.insert(id);
-            rebuild();
-        });
-        layout->addWidget(expand);
+    if (child) {
+        layout->addSpacing(16);
     } else {
-        layout->addSpacing(child ? 16 : 40);
+        // A 40 px slot on every top-level row, holding the expand button where there are subcategories: the dots
+        // stand in one column.
+        auto* slot = new QWidget(row);
+        slot->setFixedWidth(40);
+        auto* slotLayout = new QHBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        if (childCount > 0)
+            slotLayout->addWidget(buildExpandButton(id, row), 0, Qt::AlignLeft);
+        layout->addWidget(slot);
     }
     auto* dot = new QLabel;
     dot->setFixedSize(14, 14);
@@ -190,21 +193,49 @@ QWidget* FinancialCategorySettings::buildRow(
     name->setTextFormat(Qt::PlainText);
     layout->addWidget(name, 1);
     if (childCount > 0)
-        layout->addWidget(new QLabel(QStringLiteral("%1 sub").arg(childCount)));
+        layout->addWidget(new AppBadge(QStringLiteral("%1 sub").arg(childCount), BadgeTone::neutral));
     if (!child) {
-        QPushButton* addSub = makeTextButton(QStringLiteral("Adicionar subcategoria"));
-        connect(addSub, &QPushButton::clicked, this, [this, id] { addCategory(id); });
+        auto* addSub = new AppIconButton(AppIconKind::add, QStringLiteral("Adicionar subcategoria"), row, 18, 32);
+        addSub->setObjectName(QStringLiteral("categoryAddSub"));
+        connect(addSub, &QAbstractButton::clicked, this, [this, id] { addCategory(id); });
         layout->addWidget(addSub);
     }
-    QPushButton* edit = makeTextButton(QStringLiteral("Editar"));
-    connect(edit, &QPushButton::clicked, this, [this, category] { editCategory(category); });
-    layout->addWidget(edit);
-    if (m_canDelete) {
-        QPushButton* remove = makeTextButton(QStringLiteral("Excluir"));
-        connect(remove, &QPushButton::clicked, this, [this, category] { deleteCategory(category); });
-        layout->addWidget(remove);
-    }
+    auto* menu = new AppIconButton(AppIconKind::dropDown, QStringLiteral("Mais ações"), row, 18, 32);
+    menu->setIconName(QStringLiteral("more_vert"));
+    menu->setObjectName(QStringLiteral("categoryMenu"));
+    connect(
+        menu, &QAbstractButton::clicked, this, [this, menu, category, child] { popRowMenu(menu, category, child); });
+    layout->addWidget(menu);
     return row;
+}
+
+QWidget* FinancialCategorySettings::buildExpandButton(const QString& id, QWidget* row)
+{
+    auto* expand = new AppIconButton(m_expanded.contains(id) ? AppIconKind::expandLess : AppIconKind::expandMore,
+        QStringLiteral("Expandir ou recolher"), row, 18, 32);
+    expand->setObjectName(QStringLiteral("categoryExpand"));
+    connect(expand, &QAbstractButton::clicked, this, [this, id] {
+        if (!m_expanded.remove(id))
+            m_expanded.insert(id);
+        rebuild();
+    });
+    return expand;
+}
+
+void FinancialCategorySettings::popRowMenu(QWidget* opener, const QJsonObject& category, bool child)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString id = categorySettingsId(category);
+    if (!child)
+        connect(menu->addAction(QStringLiteral("Adicionar subcategoria")), &QAction::triggered, this,
+            [this, id] { addCategory(id); });
+    connect(menu->addAction(QStringLiteral("Editar")), &QAction::triggered, this,
+        [this, category] { editCategory(category); });
+    if (m_canDelete)
+        connect(menu->addAction(QStringLiteral("Excluir")), &QAction::triggered, this,
+            [this, category] { deleteCategory(category); });
+    menu->popup(opener->mapToGlobal(QPoint(0, opener->height())));
 }
 
 void FinancialCategorySettings::addCategory(const std::optional<QString>& parentId)

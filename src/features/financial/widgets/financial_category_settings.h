@@ -28,6 +28,9 @@ signals:
 private:
     void rebuild();
     QWidget* buildRow(const QJsonObject& category, int index, const JsonList& siblings, int childCount, bool child);
+    QWidget* buildExpandButton(const QString& id, QWidget* row);
+    // The row's "Adicionar subcategoria" (top-level rows), "Editar" and, where allowed, "Excluir".
+    void popRowMenu(QWidget* opener, const QJsonObject& category, bool child);
     void addCategory(const std::optional<QString>& parentId);
     void editCategory(const QJsonObject& category);
     void deleteCategory(const QJsonObject& category);

@@ -155,6 +155,8 @@ void FinancialPendingSection::refresh()
         auto* badge = new CountBadge(static_cast<int>(m_shown.size()), QStringLiteral("pendência"),
             QStringLiteral("pendências"), BadgeTone::sage, {}, m_badgeHolder);
         m_badgeHolder->layout()->addWidget(badge);
+        // At once, not at a later turn of the loop.
+        badge->show();
     }
     while (QLayoutItem* item = m_noticeHolder->takeAt(0)) {
         delete item->widget();

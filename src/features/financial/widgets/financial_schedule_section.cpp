@@ -161,8 +161,11 @@ void FinancialScheduleSection::showRows()
     const qsizetype shown = inputs.entries.size();
     qDeleteAll(m_badgeHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     if (shown > 0) {
-        m_badgeHolder->layout()->addWidget(new CountBadge(static_cast<int>(shown), QStringLiteral("lançamento"),
-            QStringLiteral("lançamentos"), BadgeTone::sage, {}, m_badgeHolder));
+        auto* badge = new CountBadge(static_cast<int>(shown), QStringLiteral("lançamento"),
+            QStringLiteral("lançamentos"), BadgeTone::sage, {}, m_badgeHolder);
+        m_badgeHolder->layout()->addWidget(badge);
+        // At once: a badge added to a shown header would only show at a later turn of the loop.
+        badge->show();
     }
     if (m_payTicked) {
         const qsizetype ticked = inputs.selectedIds ? inputs.selectedIds->size() : 0;

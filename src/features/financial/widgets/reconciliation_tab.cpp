@@ -8,7 +8,10 @@
 #include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/reconciliation_rules.h"
 #include "features/financial/widgets/bank_account_tile.h"
@@ -149,11 +152,9 @@ QWidget* ReconciliationTab::buildChips(bool chosenExists)
     for (const QJsonObject& account : m_inputs.accounts)
         chips.append({ jsonIdAsString(account.value(u"id")), account.value(u"name").toString() });
     for (const auto& [id, label] : chips) {
-        QPushButton* chip = makeOutlinedButton(label);
+        auto* chip = new AppTabChip(label, chosenExists ? id == m_accountId : !id, std::nullopt);
         chip->setObjectName(QStringLiteral("reconciliationChip_") + id.value_or(QStringLiteral("all")));
-        chip->setCheckable(true);
-        chip->setChecked(chosenExists ? id == m_accountId : !id);
-        connect(chip, &QPushButton::clicked, this, [this, id] {
+        connect(chip, &QAbstractButton::clicked, this, [this, id] {
             // The chips are rebuilt: leave the click first.
             QMetaObject::invokeMethod(
                 this, [this, id] { chooseAccount(id); }, Qt::QueuedConnection);
@@ -195,7 +196,8 @@ QWidget* ReconciliationTab::buildMovements(bool chosenExists)
             subtitle.append(financialDateText(*movement.day));
         if (const QString bank = movement.entry.value(u"bank_account_name").toString(); !bank.isEmpty())
             subtitle.append(bank);
-        QLabel* title = reconciliationText(readText(movement.entry, u"description", QStringLiteral("—")));
+        // One line, cut with "…".
+        auto* title = new ElidedLabel(readText(movement.entry, u"description", QStringLiteral("—")));
         title->setObjectName(QStringLiteral("movementTitle"));
         const QColor color = income ? appColors().success : appColors().danger;
         QLabel* amount = reconciliationText((income ? QStringLiteral("+ ") : QStringLiteral("- "))
@@ -204,6 +206,12 @@ QWidget* ReconciliationTab::buildMovements(bool chosenExists)
         amount->setWordWrap(false);
         auto* row = new AppInteractiveListRow(title, amount);
         row->setObjectName(QStringLiteral("reconciliationMovement"));
+        // Money in points down, money out points up.
+        auto* arrow = new QLabel;
+        arrow->setObjectName(QStringLiteral("movementArrow"));
+        arrow->setPixmap(appIconPixmap(income ? AppIconKind::arrowDown : AppIconKind::arrowUp, color, 20));
+        arrow->setProperty("income", income);
+        row->setLeading(arrow);
         if (!subtitle.isEmpty())
             row->setSubtitle(reconciliationHint(subtitle.join(QStringLiteral(" · "))));
         row->setClickable(true);
@@ -220,7 +228,7 @@ QWidget* ReconciliationTab::buildMovements(bool chosenExists)
 QStringList ReconciliationTab::shownMovements() const
 {
     QStringList titles;
-    for (const QLabel* title : findChildren<QLabel*>(QStringLiteral("movementTitle")))
+    for (const ElidedLabel* title : findChildren<ElidedLabel*>(QStringLiteral("movementTitle")))
         titles.append(title->text());
     return titles;
 }

@@ -42,7 +42,7 @@ QCoro::Task<> exportReceitaSaudeFile(QPointer<QWidget> where, QString from, QStr
     QList<AppChoiceOption> choices;
     for (const QJsonObject& professional : professionals) {
         const QString name = readText(professional, u"name");
-        choices.append({ QVariant(professional), AppIconKind::personAdd,
+        choices.append({ QVariant(professional), AppIconKind::person,
             name.isEmpty() ? QStringLiteral("Profissional") : name, receitaSaudeChoiceText(professional) });
     }
     // Named first: a string made inside a co_await's operand is freed twice by the optimised build.

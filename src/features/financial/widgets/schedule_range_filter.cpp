@@ -1,6 +1,7 @@
 #include "features/financial/widgets/schedule_range_filter.h"
 
 #include "core/async/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
@@ -10,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 namespace oravela {
 
@@ -25,10 +27,12 @@ ScheduleRangeFilter::ScheduleRangeFilter(QString pickerTitle, QWidget* parent)
     , m_floorText(new QLabel(this))
 {
     auto* stepper = new QHBoxLayout(m_stepper);
-    stepper->setContentsMargins(0, 0, 0, 0);
     stepper->setSpacing(0);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setObjectName(QStringLiteral("scheduleRangeLabel"));
+    m_stepper->setObjectName(QStringLiteral("scheduleRangeStepper"));
+    stepper->setContentsMargins(4, 0, 4, 0);
+    m_stepper->installEventFilter(this);
     stepper->addWidget(m_back);
     stepper->addWidget(m_label);
     stepper->addWidget(m_forward);
@@ -78,6 +82,19 @@ void ScheduleRangeFilter::refresh()
     m_floorText->setVisible(m_floor.has_value());
     if (m_floor)
         m_floorText->setText(QStringLiteral("Seu acesso mostra a partir de ") + financialDateText(*m_floor));
+}
+
+bool ScheduleRangeFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_stepper && event->type() == QEvent::Paint) {
+        QPainter painter(m_stepper);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(appColors().border, 1));
+        painter.setBrush(appColors().surface);
+        const QRectF pill = QRectF(m_stepper->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ScheduleRangeFilter::step(int delta) { apply(shiftedScheduleRange(m_range, delta)); }

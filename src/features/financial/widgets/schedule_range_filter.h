@@ -28,6 +28,10 @@ public:
 signals:
     void rangeChanged(const ScheduleRange& range);
 
+protected:
+    // Draws the month or year stepper as one pill around its arrows and label.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
     void step(int delta);
