@@ -45,8 +45,9 @@ AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
     m_right->hide();
     connect(m_tabs, &QTabBar::currentChanged, this, &AppTabBar::markSelectedCount);
     connect(m_tabs, &QTabBar::currentChanged, this, &AppTabBar::currentChanged);
-    // A tab chosen by the keyboard, or from outside (an address naming it), never stays hidden off an edge.
-    connect(m_tabs, &QTabBar::currentChanged, this, [this] { revealCurrent(180); });
+    // A tab chosen by the keyboard, or from outside (an address naming it), never stays hidden off an edge: at once,
+    // as a strip still sliding would leave the arrows half drawn for whoever looks meanwhile.
+    connect(m_tabs, &QTabBar::currentChanged, this, [this] { revealCurrent(0); });
     // Nor when the tabs grow (a count comes) or the bar's width changes.
     m_tabs->installEventFilter(this);
     connect(m_tabs, &QTabBar::tabBarClicked, this, &AppTabBar::tabClicked);
