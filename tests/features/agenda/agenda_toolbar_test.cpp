@@ -939,6 +939,10 @@ TEST_F(AgendaToolbarTest, TheStepsAndTheSplitSayWhatTheyDoInEachView)
         SCOPED_TRACE(c.previous.toStdString());
         screen->state().chooseView(c.view);
         ASSERT_TRUE(waitUntil([&] { return tips().contains(c.previous) && tips().contains(c.next); }));
+        // The split is a day's: the week and the month offer no switch to it.
+        QWidget* switchToSplit = agendaPart<QWidget>(screen, "agenda-split");
+        ASSERT_NE(switchToSplit, nullptr);
+        EXPECT_EQ(switchToSplit->isVisible(), c.view == AgendaView::day);
     }
     // "Hoje" and the split switch are tonal create buttons with their icons; the split's fills once on.
     auto* today = qobject_cast<AppCreateButton*>(button(screen, QStringLiteral("Hoje")));

@@ -166,6 +166,8 @@ void AgendaPageToolbar::redrawSteps()
     m_next->setToolTip(view == AgendaView::month ? QString::fromUtf8("Próximo mês")
             : view == AgendaView::week           ? QString::fromUtf8("Próxima semana")
                                                  : QString::fromUtf8("Próximo dia"));
+    // Two agendas side by side exist for a day only: the switch is offered in the day view alone.
+    m_split->setVisible(view == AgendaView::day);
     m_split->setText(split ? QStringLiteral("Unificar") : QStringLiteral("Dividir"));
     m_split->setLeadingIcon(split ? AppIconKind::viewColumnFilled : AppIconKind::viewColumn);
     m_split->setToolTip(split
