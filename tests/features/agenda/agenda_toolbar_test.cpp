@@ -599,11 +599,14 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         bool wide;
         bool coverageOwnLine;
         QString titleFormat;
+        // A wide window whose one row would leave the day too little room puts the day's controls on a second.
+        bool dayOnItsOwnRow;
     };
     const Case cases[] = {
-        { "wide", 1280, true, false, "ddd, dd/MM/yy" },
-        { "narrow", 800, false, false, "dddd, d 'de' MMMM 'de' yyyy" },
-        { "compact", 560, false, true, "ddd, dd/MM" },
+        { "wide", 1280, true, false, "ddd, dd/MM/yy", false },
+        { "wide_wrapped", 1024, true, false, "ddd, dd/MM/yy", true },
+        { "narrow", 800, false, false, "dddd, d 'de' MMMM 'de' yyyy", true },
+        { "compact", 560, false, true, "ddd, dd/MM", true },
     };
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     for (const Case& c : cases) {
@@ -646,12 +649,12 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         EXPECT_TRUE(waitUntil([&] {
             return agendaDateTitle(screen)->text().startsWith(brazil.toString(today(), c.titleFormat));
         })) << agendaDateTitle(screen)->text().toStdString();
-        // The date row sits under the view choice once the window is not wide.
+        // The date row sits under the view choice once the window is not wide, or wide but short of one row.
         QWidget* views = toolbar->findChild<AppSegmentedBar*>();
         QWidget* todayButton = button(toolbar, "Hoje");
         ASSERT_TRUE(views && todayButton);
         const int viewsBottom = views->mapTo(toolbar, QPoint(0, views->height())).y();
-        EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, !c.wide);
+        EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, c.dayOnItsOwnRow);
     }
     // Without hosts, no report or settings button shows at any width.
     screen->setHostedDialogs(false, false);

@@ -45,17 +45,22 @@ void AgendaToolbarFrame::showEvent(QShowEvent* event)
 void AgendaToolbarFrame::arrangeIfNeeded()
 {
     const Breakpoint now = AppBreakpoints::breakpoint(this);
-    const bool ownLine = now != Breakpoint::wide && width() < coverageInRowFrom;
+    const bool wide = AppBreakpoints::isWide(this);
+    const bool wrapped = wide && width() > 0 && width() < oneRowWidth();
+    const bool ownLine = !wide && width() < coverageInRowFrom;
     const QWidget* window = WindowResizeWatcher::decidingWindow(this);
     const bool folded = window && window->height() < foldBelowHeight;
-    if (m_arranged && now == m_breakpoint && ownLine == m_coverageOwnLine && folded == m_folded)
+    if (m_arranged && now == m_breakpoint && wide == m_wide && wrapped == m_wrapped && ownLine == m_coverageOwnLine
+        && folded == m_folded)
         return;
     m_arranged = true;
     m_breakpoint = now;
+    m_wide = wide;
+    m_wrapped = wrapped;
     m_coverageOwnLine = ownLine;
     m_folded = folded;
     clearRows();
-    if (now == Breakpoint::wide)
+    if (wide)
         arrangeWide();
     else
         arrangeNarrow();
@@ -69,12 +74,42 @@ void AgendaToolbarFrame::clearRows()
         delete item;
 }
 
+int AgendaToolbarFrame::oneRowWidth() const
+{
+    // The chip keeps room for the brief day title and the coverage chip for its longest label, so that neither
+    // moves the row from one to two lines when its text changes.
+    constexpr int dateChipRoom = 240;
+    constexpr int coverageRoom = 200;
+    int total = dateChipRoom + coverageRoom;
+    int parts = 2;
+    for (const QWidget* part : std::initializer_list<const QWidget*> { m_parts.views, m_parts.split, m_parts.packages,
+             m_parts.today, m_parts.previous, m_parts.next, m_divider }) {
+        total += part->sizeHint().width();
+        ++parts;
+    }
+    return total + (parts - 1) * 8;
+}
+
 void AgendaToolbarFrame::arrangeWide()
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    for (QWidget* part : { m_parts.views, m_parts.split, m_parts.packages, static_cast<QWidget*>(m_divider),
-             m_parts.today, m_parts.previous })
+    QList<QWidget*> lead { m_parts.views, m_parts.split, m_parts.packages };
+    if (m_wrapped) {
+        // The view choice and its switches, then the day's controls on a line of their own.
+        auto* first = new QHBoxLayout;
+        first->setSpacing(8);
+        for (QWidget* part : lead)
+            first->addWidget(part);
+        first->addStretch(1);
+        m_rows->addLayout(first);
+        lead.clear();
+    } else {
+        lead.append(m_divider);
+    }
+    for (QWidget* part : lead)
+        row->addWidget(part);
+    for (QWidget* part : { m_parts.today, m_parts.previous })
         row->addWidget(part);
     // The chip stands between the title and the next arrow: when it comes, only the title gives it room and
     // the arrows stay under the pointer.
@@ -82,7 +117,7 @@ void AgendaToolbarFrame::arrangeWide()
     row->addWidget(m_parts.coverage);
     row->addWidget(m_parts.next);
     m_rows->addLayout(row);
-    m_divider->show();
+    m_divider->setVisible(!m_wrapped);
     m_parts.report->hide();
 }
 

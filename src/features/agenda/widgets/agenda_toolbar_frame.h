@@ -24,9 +24,10 @@ struct AgendaToolbarParts
     QWidget* report = nullptr;
 };
 
-// The agenda toolbar card: one row on wide windows; on narrower ones the view choice with the report
-// chip, then the date row, with the coverage chip on its own line when the row is too short for it. On short
-// windows it folds to two rows (the switches beside the view choice), leaving the height to the agenda.
+// The agenda toolbar card: one row on wide windows (the day's controls on a second where one row is short of room);
+// on narrower ones the view choice with the report chip, then the date row, with the coverage chip on its own line
+// when the row is too short for it. On short windows it folds to two rows (the switches beside the view choice),
+// leaving the height to the agenda.
 class AgendaToolbarFrame final : public QFrame
 {
     Q_OBJECT
@@ -38,7 +39,9 @@ public:
     AgendaToolbarFrame(AgendaToolbarParts parts, QWidget* parent);
 
     Breakpoint breakpoint() const { return m_breakpoint; }
-    bool isWide() const { return m_breakpoint == Breakpoint::wide; }
+    // A wide window (AppBreakpoints::isWide) has the controls in one row, wrapped in two where it falls short.
+    bool isWide() const { return m_wide; }
+    bool isWrapped() const { return m_wrapped; }
     bool coverageOnOwnLine() const { return m_coverageOwnLine; }
     bool isFolded() const { return m_folded; }
     // Without a report to open, the narrow report chip stays hidden.
@@ -55,6 +58,8 @@ protected:
 private:
     void arrangeIfNeeded();
     void arrangeWide();
+    // The width one row of the wide controls takes, the date chip with room for its brief title.
+    int oneRowWidth() const;
     void arrangeNarrow();
     void clearRows();
 
@@ -62,6 +67,8 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QFrame* m_divider = nullptr;
     Breakpoint m_breakpoint = Breakpoint::wide;
+    bool m_wide = true;
+    bool m_wrapped = false;
     bool m_coverageOwnLine = false;
     bool m_folded = false;
     bool m_reportShown = true;
