@@ -192,10 +192,14 @@ TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOn
     AgendaScreen* screen = open();
     auto* toggle = agendaPart<AppIconButton>(screen, "agenda-filters-toggle");
     auto* status = agendaPart<AppChipSelect>(screen, "agendaStatusFilter");
-    auto* clear = agendaPart<QPushButton>(screen, "agenda-clear-filters");
+    auto* clear = agendaPart<AppActionChip>(screen, "agenda-clear-filters");
     ASSERT_TRUE(toggle && status && clear);
+    EXPECT_EQ(clear->icon(), AppIconKind::filterOff);
     EXPECT_FALSE(toggle->isVisible()) << "wide windows show the filters as they are";
     EXPECT_TRUE(status->isVisible());
+    QWidget* views = screen->findChild<AppSegmentedBar*>();
+    const auto top = [screen](const QWidget* part) { return part->mapTo(screen, QPoint()).y(); };
+    EXPECT_GT(top(status), top(views)) << "wide: the filter rows under the toolbar";
 
     resizeWindow(800, 860);
     settleLayouts();
@@ -206,6 +210,10 @@ TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOn
     EXPECT_TRUE(toggle->accessibleDescription().isEmpty());
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_TRUE(status->isVisible());
+    settleLayouts();
+    // They unfold under the search row that holds their toggle, above the view choice and the day.
+    EXPECT_GT(top(status), top(toggle));
+    EXPECT_LT(top(status), top(views));
     EXPECT_EQ(toggle->toolTip(), "Recolher filtros");
     EXPECT_EQ(toggle->iconKind(), AppIconKind::expandLess);
     EXPECT_FALSE(clear->isVisible()) << "nothing to clear yet";
@@ -232,6 +240,8 @@ TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOn
     resizeWindow(1280, 860);
     settleLayouts();
     EXPECT_TRUE(waitUntil([&] { return !toggle->isVisible() && status->isVisible(); }));
+    settleLayouts();
+    EXPECT_GT(top(status), top(views)) << "wide again: under the toolbar";
 }
 
 // Narrower windows pick the professional and the room from selects; the room select manages the rooms.

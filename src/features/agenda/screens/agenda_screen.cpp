@@ -11,6 +11,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/buttons/app_settings_button.h"
@@ -172,10 +173,9 @@ void AgendaScreen::build()
     setHostedDialogs(false, false);
     m_filters = new AgendaPageFilters(*m_state, body);
     column->addWidget(m_filters);
-    m_clearFilters = makeTextButton(QStringLiteral("Limpar filtros"), body);
+    m_clearFilters = new AppActionChip(QStringLiteral("Limpar filtros"), AppIconKind::filterOff, QColor(), body);
     m_clearFilters->setObjectName(QStringLiteral("agenda-clear-filters"));
-    m_clearFilters->setIcon(appIcon(AppIconKind::filterOff, appColors().inkSoft, 18));
-    connect(m_clearFilters, &QPushButton::clicked, m_state, &AgendaPageState::clearFilters);
+    connect(m_clearFilters, &QAbstractButton::clicked, m_state, &AgendaPageState::clearFilters);
     m_clearFilters->hide();
     column->addWidget(m_clearFilters, 0, Qt::AlignLeft);
     m_banner = new AgendaFilterHidesAllBanner(body);
@@ -442,6 +442,23 @@ void AgendaScreen::redrawFilterArea()
     m_filtersToggle->setAccessibleName(tip);
     m_filters->setVisible(wide || m_filtersExpanded);
     m_clearFilters->setVisible(!wide && m_filtersExpanded && active && !query.isSearching());
+    placeFilterArea(wide);
+}
+
+void AgendaScreen::placeFilterArea(bool wide)
+{
+    // Wide windows show the filter rows under the toolbar; narrower ones unfold them under the search row that
+    // holds their toggle, above the view choice and the day.
+    auto* column = static_cast<QVBoxLayout*>(m_filters->parentWidget()->layout());
+    const int toolbarAt = column->indexOf(m_toolbar->frame());
+    const int filtersAt = column->indexOf(m_filters);
+    if ((filtersAt > toolbarAt) == wide)
+        return;
+    column->removeWidget(m_filters);
+    column->removeWidget(m_clearFilters);
+    const int at = column->indexOf(m_toolbar->frame()) + (wide ? 1 : 0);
+    column->insertWidget(at, m_clearFilters, 0, Qt::AlignLeft);
+    column->insertWidget(at, m_filters);
 }
 
 void AgendaScreen::redraw()

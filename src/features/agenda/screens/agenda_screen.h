@@ -35,6 +35,7 @@ class AgendaPageContent;
 class AgendaPageFilters;
 class AgendaPageFlows;
 class AgendaPageToolbar;
+class AppActionChip;
 class AppIconButton;
 class AppSettingsButton;
 class BatchProgressBar;
@@ -85,6 +86,7 @@ private:
     void adaptHeaderToWidth();
     // Narrower windows fold the filters behind a toggle at the end of the search row.
     void redrawFilterArea();
+    void placeFilterArea(bool wide);
     void resizeEvent(QResizeEvent* event) override;
     void redraw();
     // Short or compact windows scroll the whole page over the day grid at its full height.
@@ -124,7 +126,7 @@ private:
     AgendaPageFilters* m_filters = nullptr;
     AppIconButton* m_filtersToggle = nullptr;
     AppIconButton* m_narrowExport = nullptr;
-    QPushButton* m_clearFilters = nullptr;
+    AppActionChip* m_clearFilters = nullptr;
     bool m_filtersExpanded = false;
     AgendaFilterHidesAllBanner* m_banner = nullptr;
     QLabel* m_searchHint = nullptr;
