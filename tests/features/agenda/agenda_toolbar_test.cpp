@@ -200,11 +200,19 @@ TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOn
     QWidget* views = screen->findChild<AppSegmentedBar*>();
     const auto top = [screen](const QWidget* part) { return part->mapTo(screen, QPoint()).y(); };
     EXPECT_GT(top(status), top(views)) << "wide: the filter rows under the toolbar";
+    auto* split = agendaPart<QAbstractButton>(screen, "agenda-split");
+    auto* packages = agendaPart<QAbstractButton>(screen, "agenda-expand-packages");
+    ASSERT_TRUE(split && packages);
+    const auto besideViews
+        = [&] { return top(split) < top(views) + views->height() && top(views) < top(split) + split->height(); };
+    EXPECT_TRUE(besideViews()) << "wide: the switches beside the view choice";
 
     resizeWindow(800, 860);
     settleLayouts();
     ASSERT_TRUE(waitUntil([&] { return toggle->isVisible(); }));
     EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(split->isVisible()) << "narrower: the switches fold away with the filters";
+    EXPECT_FALSE(packages->isVisible());
     EXPECT_EQ(toggle->toolTip(), "Filtros");
     EXPECT_EQ(toggle->iconKind(), AppIconKind::tune);
     EXPECT_TRUE(toggle->accessibleDescription().isEmpty());
@@ -214,6 +222,11 @@ TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOn
     // They unfold under the search row that holds their toggle, above the view choice and the day.
     EXPECT_GT(top(status), top(toggle));
     EXPECT_LT(top(status), top(views));
+    for (QWidget* part : { static_cast<QWidget*>(split), static_cast<QWidget*>(packages) }) {
+        EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
+        EXPECT_GT(top(part), top(status)) << "after the filters";
+        EXPECT_LT(top(part), top(views));
+    }
     EXPECT_EQ(toggle->toolTip(), "Recolher filtros");
     EXPECT_EQ(toggle->iconKind(), AppIconKind::expandLess);
     EXPECT_FALSE(clear->isVisible()) << "nothing to clear yet";
@@ -242,6 +255,8 @@ TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOn
     EXPECT_TRUE(waitUntil([&] { return !toggle->isVisible() && status->isVisible(); }));
     settleLayouts();
     EXPECT_GT(top(status), top(views)) << "wide again: under the toolbar";
+    EXPECT_TRUE(split->isVisible());
+    EXPECT_TRUE(besideViews()) << "wide again: the switches back beside the view choice";
 }
 
 // Narrower windows pick the professional and the room from selects; the room select manages the rooms.

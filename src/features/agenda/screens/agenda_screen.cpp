@@ -199,6 +199,8 @@ void AgendaScreen::build()
     m_pageScroll->setWidget(body);
     m_page->setParts(m_header, m_pageScroll);
     m_scaffold->setContent(m_page);
+    // Once every part is made, which the page adapts to once the frame arranges itself.
+    m_toolbar->frame()->setNarrowSwitchesSlot(m_filters->switchesSlot());
     connectContent();
     buildFlows(column);
 }
@@ -392,7 +394,8 @@ void AgendaScreen::adaptHeaderToWidth()
     }
     // The icon alone stays round in its box.
     m_settings->setMinimumWidth(compact ? 36 : 0);
-    m_filters->setFolded(m_toolbar->frame()->isFolded());
+    // Narrower windows unfold their filters on demand: only the wide rows share one line on short windows.
+    m_filters->setFolded(m_toolbar->frame()->isFolded() && wide);
     redrawFilterArea();
 }
 

@@ -72,6 +72,20 @@ void AgendaToolbarFrame::clearRows()
     // Deleting a row layout leaves its widgets to this frame, ready to be placed again.
     while (QLayoutItem* item = m_rows->takeAt(0))
         delete item;
+    if (m_switchesSlot) {
+        for (QWidget* part : { m_parts.split, m_parts.packages })
+            m_switchesSlot->layout()->removeWidget(part);
+    }
+}
+
+void AgendaToolbarFrame::setNarrowSwitchesSlot(QWidget* slot)
+{
+    m_switchesSlot = slot;
+    // Before its first arrangement (on being shown) the frame only notes where the switches go.
+    if (!m_arranged)
+        return;
+    m_arranged = false;
+    arrangeIfNeeded();
 }
 
 int AgendaToolbarFrame::oneRowWidth() const
@@ -124,10 +138,13 @@ void AgendaToolbarFrame::arrangeWide()
 void AgendaToolbarFrame::arrangeNarrow()
 {
     // On a phone-wide window the switches have no room beside the view choice.
-    const bool switchesBeside = m_folded && !m_coverageOwnLine;
+    const bool switchesBeside = !m_switchesSlot && m_folded && !m_coverageOwnLine;
     auto* first = new QHBoxLayout;
     first->addWidget(m_parts.views, switchesBeside ? 0 : 1);
-    if (switchesBeside) {
+    if (m_switchesSlot) {
+        for (QWidget* part : { m_parts.split, m_parts.packages })
+            m_switchesSlot->layout()->addWidget(part);
+    } else if (switchesBeside) {
         first->addWidget(m_parts.split);
         first->addWidget(m_parts.packages);
         first->addStretch(1);

@@ -46,6 +46,9 @@ public:
     bool isFolded() const { return m_folded; }
     // Without a report to open, the narrow report chip stays hidden.
     void setReportShown(bool shown);
+    // Where narrower windows put the split and packages switches: the unfolding filter area, under the
+    // filters. Without one they stay in the toolbar's rows.
+    void setNarrowSwitchesSlot(QWidget* slot);
 
 Q_SIGNALS:
     // The width class or the fold changed; the page adapts its texts, header and filters to it.
@@ -74,6 +77,7 @@ private:
     bool m_reportShown = true;
     int m_reportMinimumWidth = 0;
     bool m_arranged = false;
+    QPointer<QWidget> m_switchesSlot;
 };
 
 } // namespace oravela
