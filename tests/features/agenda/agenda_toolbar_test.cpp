@@ -674,6 +674,16 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         EXPECT_TRUE(waitUntil([&] {
             return agendaDateTitle(screen)->text().startsWith(brazil.toString(today(), c.titleFormat));
         })) << agendaDateTitle(screen)->text().toStdString();
+        // The calendar mark and the title stand together in the middle of the date chip.
+        QLabel* title = agendaDateTitle(screen);
+        QWidget* dateChip = agendaPart<QWidget>(screen, "agendaDateChip");
+        const QRect inside = dateChip->contentsRect().marginsRemoved(dateChip->layout()->contentsMargins());
+        const QWidget* mark = dateChip->findChild<AppIconButton*>();
+        ASSERT_TRUE(mark);
+        const int before = mark->geometry().left() - inside.left();
+        const int textRight = title->geometry().left() + title->fontMetrics().horizontalAdvance(title->text()) - 1;
+        const int after = inside.right() - textRight;
+        EXPECT_LE(std::abs(before - after), 2) << before << " before the mark, " << after << " after the title";
         // The date row sits under the view choice once the window is not wide, or wide but short of one row.
         QWidget* views = toolbar->findChild<AppSegmentedBar*>();
         QWidget* todayButton = button(toolbar, "Hoje");
