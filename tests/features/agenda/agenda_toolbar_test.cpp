@@ -445,6 +445,12 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     EXPECT_TRUE(shows(&window(), "Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."));
     settleLayouts();
     grabToPng(&window(), "agenda_search_light");
+    // The field leaves the hidden toolbar for the row above the results, still shown, focused and filled.
+    auto* toolbar = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar");
+    EXPECT_NE(field->parentWidget(), toolbar);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), patient);
 
     // The way back is marked with the back arrow.
     QAbstractButton* back = button(&window(), QString::fromUtf8("Voltar à agenda"));
@@ -456,6 +462,7 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     EXPECT_FALSE(screen->state().query().isSearching());
     EXPECT_FALSE(shows(&window(), "Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."));
     EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(field->parentWidget(), toolbar) << "back at the start of the wide row";
     EXPECT_FALSE(screen->state().query().filters.status.has_value()) << "coming back clears every filter";
     EXPECT_EQ(agendaShownContent(screen), agendaDayGrid(screen)->parentWidget());
 }
@@ -628,7 +635,8 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         bool dayOnItsOwnRow;
     };
     const Case cases[] = {
-        { "wide", 1280, true, false, "ddd, dd/MM/yy", false },
+        { "wide_one_row", 1600, true, false, "ddd, dd/MM/yy", false },
+        { "wide", 1280, true, false, "ddd, dd/MM/yy", true },
         { "wide_wrapped", 1024, true, false, "ddd, dd/MM/yy", true },
         { "narrow", 800, false, false, "dddd, d 'de' MMMM 'de' yyyy", true },
         { "compact", 560, false, true, "ddd, dd/MM", true },
@@ -675,6 +683,7 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
             return agendaDateTitle(screen)->text().startsWith(brazil.toString(today(), c.titleFormat));
         })) << agendaDateTitle(screen)->text().toStdString();
         // The calendar mark and the title stand together in the middle of the date chip.
+        settleLayouts();
         QLabel* title = agendaDateTitle(screen);
         QWidget* dateChip = agendaPart<QWidget>(screen, "agendaDateChip");
         const QRect inside = dateChip->contentsRect().marginsRemoved(dateChip->layout()->contentsMargins());
@@ -690,6 +699,15 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         ASSERT_TRUE(views && todayButton);
         const int viewsBottom = views->mapTo(toolbar, QPoint(0, views->height())).y();
         EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, c.dayOnItsOwnRow);
+        // Wide windows lead the toolbar's row with the search in a slot of 260; narrower ones keep it above.
+        auto* search = agendaPart<QWidget>(screen, "agendaSearch");
+        EXPECT_EQ(search->parentWidget() == toolbar, c.wide);
+        if (c.wide) {
+            EXPECT_EQ(search->width(), AgendaToolbarFrame::searchSlotWidth);
+            EXPECT_LT(search->mapTo(toolbar, QPoint()).y(), viewsBottom) << "beside the view choice";
+        } else {
+            EXPECT_LT(search->mapTo(&window(), QPoint()).y(), toolbar->mapTo(&window(), QPoint()).y());
+        }
     }
     // Without hosts, no report or settings button shows at any width.
     screen->setHostedDialogs(false, false);

@@ -162,8 +162,10 @@ void AgendaScreen::build()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(buildSearchRow(body));
+    // The toolbar first: the search field is made in it, where wide windows show it.
     m_toolbar = new AgendaPageToolbar(*m_state, body);
+    m_searchBox = buildSearchRow(body);
+    column->addWidget(m_searchBox);
     column->addWidget(m_toolbar->frame());
     connect(m_toolbar->frame(), &AgendaToolbarFrame::arranged, this, &AgendaScreen::adaptHeaderToWidth);
     connect(m_toolbar, &AgendaPageToolbar::reportRequested, this,
@@ -201,6 +203,7 @@ void AgendaScreen::build()
     m_scaffold->setContent(m_page);
     // Once every part is made, which the page adapts to once the frame arranges itself.
     m_toolbar->frame()->setNarrowSwitchesSlot(m_filters->switchesSlot());
+    m_toolbar->frame()->setSearch(m_searchField, m_searchRow);
     connectContent();
     buildFlows(column);
 }
@@ -298,7 +301,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* row = new QWidget(box);
+    auto* row = m_searchRow = new QWidget(box);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(row);
@@ -310,7 +313,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
     m_searchHint->setProperty("textRole", QStringLiteral("muted"));
     m_searchHint->hide();
     column->addWidget(m_searchHint);
-    m_searchField = new FilterBarSearchField(row);
+    m_searchField = new FilterBarSearchField(m_toolbar->frame());
     m_searchField->setObjectName(QStringLiteral("agendaSearch"));
     m_searchField->setPlaceholderText(QStringLiteral("Buscar paciente..."));
     m_searchField->setAccessibleName(QStringLiteral("Buscar"));
@@ -321,7 +324,6 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
         else
             m_searchField->clear();
     });
-    layout->addWidget(m_searchField, 1);
     // Narrower windows export from the search row: the header keeps only the creations and settings.
     m_narrowExport
         = new AppIconButton(AppIconKind::print, QStringLiteral("Exportar a agenda (PDF ou imprimir)"), row, 20, 36);
@@ -444,6 +446,8 @@ void AgendaScreen::redrawFilterArea()
     m_filtersToggle->setToolTip(tip);
     m_filtersToggle->setAccessibleName(tip);
     m_filters->setVisible(wide || m_filtersExpanded);
+    // On wide windows the search leads the toolbar's row, leaving this row empty outside a search.
+    m_searchBox->setVisible(!m_toolbar->frame()->holdsSearch());
     m_clearFilters->setVisible(!wide && m_filtersExpanded && active && !query.isSearching());
     placeFilterArea(wide);
 }
@@ -467,6 +471,8 @@ void AgendaScreen::placeFilterArea(bool wide)
 void AgendaScreen::redraw()
 {
     const AgendaPageQuery& query = m_state->query();
+    // A search shows its field above the results, out of the hidden toolbar.
+    m_toolbar->frame()->setSearching(query.isSearching());
     const int count = int(m_state->appointments().size());
     const QString singular = QStringLiteral("agendamento");
     const QString plural = QStringLiteral("agendamentos");

@@ -119,6 +119,9 @@ private:
     AgendaHeaderTools* m_tools = nullptr;
     AppSettingsButton* m_settings = nullptr;
     FilterBarSearchField* m_searchField = nullptr;
+    // The row above the toolbar: the search on narrower windows and in a search, with their buttons.
+    QWidget* m_searchBox = nullptr;
+    QWidget* m_searchRow = nullptr;
     QPushButton* m_backFromSearch = nullptr;
     AgendaPageToolbar* m_toolbar = nullptr;
     bool m_reportHosted = false;

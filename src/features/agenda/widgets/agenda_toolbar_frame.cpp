@@ -46,17 +46,17 @@ void AgendaToolbarFrame::arrangeIfNeeded()
 {
     const Breakpoint now = AppBreakpoints::breakpoint(this);
     const bool wide = AppBreakpoints::isWide(this);
-    const bool wrapped = wide && width() > 0 && width() < oneRowWidth();
+    const int wideRows = wide && width() > 0 ? wideRowsFor(width()) : 1;
     const bool ownLine = !wide && width() < coverageInRowFrom;
     const QWidget* window = WindowResizeWatcher::decidingWindow(this);
     const bool folded = window && window->height() < foldBelowHeight;
-    if (m_arranged && now == m_breakpoint && wide == m_wide && wrapped == m_wrapped && ownLine == m_coverageOwnLine
+    if (m_arranged && now == m_breakpoint && wide == m_wide && wideRows == m_wideRows && ownLine == m_coverageOwnLine
         && folded == m_folded)
         return;
     m_arranged = true;
     m_breakpoint = now;
     m_wide = wide;
-    m_wrapped = wrapped;
+    m_wideRows = wideRows;
     m_coverageOwnLine = ownLine;
     m_folded = folded;
     clearRows();
@@ -76,6 +76,64 @@ void AgendaToolbarFrame::clearRows()
         for (QWidget* part : { m_parts.split, m_parts.packages })
             m_switchesSlot->layout()->removeWidget(part);
     }
+    if (m_search && m_searchRow)
+        m_searchRow->layout()->removeWidget(m_search);
+}
+
+void AgendaToolbarFrame::setSearch(QWidget* field, QWidget* row)
+{
+    m_search = field;
+    m_searchRow = row;
+    if (!m_arranged)
+        return;
+    m_arranged = false;
+    arrangeIfNeeded();
+}
+
+void AgendaToolbarFrame::setSearching(bool searching)
+{
+    if (searching == m_searching)
+        return;
+    m_searching = searching;
+    if (!m_arranged)
+        return;
+    m_arranged = false;
+    arrangeIfNeeded();
+}
+
+int AgendaToolbarFrame::wideRowsFor(int width) const
+{
+    if (!m_search || !m_searchRow || m_searching)
+        return width < oneRowWidth() ? 2 : 1;
+    const int searchRoom = searchSlotWidth + 12;
+    if (width >= searchRoom + oneRowWidth())
+        return 1;
+    int lead = 0;
+    for (const QWidget* part : { m_parts.views, m_parts.split, m_parts.packages })
+        lead += part->sizeHint().width() + 8;
+    return width >= searchRoom + lead ? 2 : 3;
+}
+
+// The field keeps its focus across the move: it is moved as the search it started begins.
+void AgendaToolbarFrame::placeSearch(bool inRow)
+{
+    if (!m_search || !m_searchRow)
+        return;
+    const bool focused = m_search->hasFocus();
+    if (inRow) {
+        // The toolbar's rows place it themselves.
+        if (m_wideRows < 3)
+            m_search->setFixedWidth(searchSlotWidth);
+    } else {
+        static_cast<QBoxLayout*>(m_searchRow->layout())->insertWidget(0, m_search, 1);
+    }
+    if (!inRow || m_wideRows == 3) {
+        m_search->setMinimumWidth(0);
+        m_search->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    m_search->show();
+    if (focused)
+        m_search->setFocus();
 }
 
 void AgendaToolbarFrame::setNarrowSwitchesSlot(QWidget* slot)
@@ -106,19 +164,34 @@ int AgendaToolbarFrame::oneRowWidth() const
 
 void AgendaToolbarFrame::arrangeWide()
 {
+    const bool searchHere = holdsSearch();
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
+    if (searchHere && m_wideRows == 3) {
+        // Too narrow for the search beside the view choice: it has the first row to itself.
+        auto* searchRow = new QHBoxLayout;
+        searchRow->addWidget(m_search, 1);
+        m_rows->addLayout(searchRow);
+    }
     QList<QWidget*> lead { m_parts.views, m_parts.split, m_parts.packages };
-    if (m_wrapped) {
+    if (m_wideRows > 1) {
         // The view choice and its switches, then the day's controls on a line of their own.
         auto* first = new QHBoxLayout;
         first->setSpacing(8);
+        if (searchHere && m_wideRows == 2) {
+            first->addWidget(m_search);
+            first->addSpacing(4);
+        }
         for (QWidget* part : lead)
             first->addWidget(part);
         first->addStretch(1);
         m_rows->addLayout(first);
         lead.clear();
     } else {
+        if (searchHere) {
+            row->addWidget(m_search);
+            row->addSpacing(4);
+        }
         lead.append(m_divider);
     }
     for (QWidget* part : lead)
@@ -131,8 +204,9 @@ void AgendaToolbarFrame::arrangeWide()
     row->addWidget(m_parts.coverage);
     row->addWidget(m_parts.next);
     m_rows->addLayout(row);
-    m_divider->setVisible(!m_wrapped);
+    m_divider->setVisible(m_wideRows == 1);
     m_parts.report->hide();
+    placeSearch(searchHere);
 }
 
 void AgendaToolbarFrame::arrangeNarrow()
@@ -169,6 +243,7 @@ void AgendaToolbarFrame::arrangeNarrow()
         m_rows->addWidget(m_parts.coverage, 0, Qt::AlignLeft);
     m_divider->hide();
     m_parts.report->show();
+    placeSearch(false);
 }
 
 void AgendaToolbarFrame::setReportShown(bool shown)
