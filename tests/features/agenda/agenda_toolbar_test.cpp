@@ -452,9 +452,10 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->text(), patient);
 
-    // The way back is marked with the back arrow.
+    // The way back is a tonal button marked with the back arrow.
     QAbstractButton* back = button(&window(), QString::fromUtf8("Voltar à agenda"));
     ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->property("variant").toString(), u"tonal");
     EXPECT_EQ(
         back->icon().pixmap(18).toImage(), themedIcon(u"arrow_back", currentAccent().primary).pixmap(18).toImage());
     ASSERT_TRUE(click(&window(), QString::fromUtf8("Voltar à agenda")));

@@ -337,7 +337,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
         redrawFilterArea();
     });
     layout->addWidget(m_filtersToggle);
-    m_backFromSearch = makeOutlinedButton(QString::fromUtf8("Voltar à agenda"), row);
+    m_backFromSearch = makeTonalButton(QString::fromUtf8("Voltar à agenda"), row);
     m_backFromSearch->setIcon(themedIcon(u"arrow_back", currentAccent().primary));
     connect(m_backFromSearch, &QPushButton::clicked, this, &AgendaScreen::backToAgenda);
     layout->addWidget(m_backFromSearch);
