@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/page/scroll_away_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -634,13 +635,16 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         QString titleFormat;
         // A wide window whose one row would leave the day too little room puts the day's controls on a second.
         bool dayOnItsOwnRow;
+        // The header's title and actions on one row: the wide tools from 720 px of the header's width.
+        bool headerOneRow;
     };
     const Case cases[] = {
-        { "wide_one_row", 1600, true, false, "ddd, dd/MM/yy", false },
-        { "wide", 1280, true, false, "ddd, dd/MM/yy", true },
-        { "wide_wrapped", 1024, true, false, "ddd, dd/MM/yy", true },
-        { "narrow", 800, false, false, "dddd, d 'de' MMMM 'de' yyyy", true },
-        { "compact", 560, false, true, "ddd, dd/MM", true },
+        { "wide_one_row", 1600, true, false, "ddd, dd/MM/yy", false, true },
+        { "wide", 1280, true, false, "ddd, dd/MM/yy", true, true },
+        { "wide_wrapped", 1024, true, false, "ddd, dd/MM/yy", true, true },
+        { "wide_short_header", 960, true, false, "ddd, dd/MM/yy", true, true },
+        { "narrow", 800, false, false, "dddd, d 'de' MMMM 'de' yyyy", true, false },
+        { "compact", 560, false, true, "ddd, dd/MM", true, false },
     };
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     for (const Case& c : cases) {
@@ -650,6 +654,7 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         AgendaToolbarFrame* toolbar = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar");
         EXPECT_EQ(toolbar->isWide(), c.wide);
         EXPECT_EQ(toolbar->coverageOnOwnLine(), c.coverageOwnLine);
+        EXPECT_EQ(screen->findChild<PageHeader*>()->isWide(), c.headerOneRow);
         EXPECT_EQ(agendaNewMenu(screen)->isVisible(), c.wide);
         for (const char* label : { "Novo agendamento", "Bloqueio" }) {
             QAbstractButton* creation = button(&window(), QString::fromUtf8(label));

@@ -227,6 +227,8 @@ void AgendaScreen::buildFlows(QVBoxLayout* column)
 void AgendaScreen::buildHeader(QWidget* parent)
 {
     m_header = new PageHeader(QStringLiteral("Agenda"), parent);
+    // Made for the wide window the toolbar starts in (see adaptHeaderToWidth).
+    m_header->setWideFrom(m_headerWideFrom);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("agenda-refresh"));
     connect(m_refresh, &QAbstractButton::clicked, m_state, &AgendaPageState::load);
@@ -374,6 +376,13 @@ void AgendaScreen::connectContent()
 void AgendaScreen::adaptHeaderToWidth()
 {
     const bool wide = m_toolbar->frame()->isWide();
+    // The wide header's icon tools keep to one row down to a header of 720 px; the labelled buttons of
+    // narrower windows would leave the title too little room there, so those keep the compact form below 960.
+    const int headerWideFrom = wide ? 720 : 960;
+    if (headerWideFrom != m_headerWideFrom) {
+        m_headerWideFrom = headerWideFrom;
+        m_header->setWideFrom(headerWideFrom);
+    }
     m_newMenu->setVisible(wide);
     m_createButton->setVisible(!wide);
     m_blockButton->setVisible(!wide);

@@ -109,6 +109,8 @@ private:
     std::unique_ptr<ClockTimer> m_refreshTimer;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
+    // The header's own width from which it keeps its title and actions on one row.
+    int m_headerWideFrom = 720;
     // The header's count, given once: a part given again makes the header lay all its parts out anew.
     CountBadge* m_count = nullptr;
     ScrollAwayHeader* m_page = nullptr;
