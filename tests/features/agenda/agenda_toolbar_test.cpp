@@ -704,6 +704,8 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         QWidget* todayButton = button(toolbar, "Hoje");
         ASSERT_TRUE(views && todayButton);
         const int viewsBottom = views->mapTo(toolbar, QPoint(0, views->height())).y();
+        if (!c.wide)
+            EXPECT_EQ(todayButton->height(), AgendaToolbarFrame::narrowRowHeight) << "the narrow date row's is 36 high";
         EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, c.dayOnItsOwnRow);
         // Wide windows lead the toolbar's row with the search in a slot of 260; narrower ones keep it above.
         auto* search = agendaPart<QWidget>(screen, "agendaSearch");

@@ -162,8 +162,16 @@ int AgendaToolbarFrame::oneRowWidth() const
     return total + (parts - 1) * 8;
 }
 
+void AgendaToolbarFrame::setNarrowHeights(bool narrow)
+{
+    // The narrow date row boxes "Hoje" 36 high, as the report chip above it.
+    m_parts.today->setMinimumHeight(narrow ? narrowRowHeight : 0);
+    m_parts.today->setMaximumHeight(narrow ? narrowRowHeight : QWIDGETSIZE_MAX);
+}
+
 void AgendaToolbarFrame::arrangeWide()
 {
+    setNarrowHeights(false);
     const bool searchHere = holdsSearch();
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -211,6 +219,7 @@ void AgendaToolbarFrame::arrangeWide()
 
 void AgendaToolbarFrame::arrangeNarrow()
 {
+    setNarrowHeights(true);
     // On a phone-wide window the switches have no room beside the view choice.
     const bool switchesBeside = !m_switchesSlot && m_folded && !m_coverageOwnLine;
     auto* first = new QHBoxLayout;

@@ -37,6 +37,8 @@ public:
     static constexpr int foldBelowHeight = 760;
     // The search field's slot at the start of the wide row.
     static constexpr int searchSlotWidth = 260;
+    // The height of the report chip and "Hoje" in the narrow rows.
+    static constexpr int narrowRowHeight = 36;
 
     AgendaToolbarFrame(AgendaToolbarParts parts, QWidget* parent);
 
@@ -75,6 +77,7 @@ private:
     // the search alone on the first.
     int wideRowsFor(int width) const;
     void placeSearch(bool inRow);
+    void setNarrowHeights(bool narrow);
     void arrangeNarrow();
     void clearRows();
 
