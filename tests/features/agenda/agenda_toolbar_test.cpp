@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/scroll_away_header.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -706,6 +707,12 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         const int viewsBottom = views->mapTo(toolbar, QPoint(0, views->height())).y();
         if (!c.wide)
             EXPECT_EQ(todayButton->height(), AgendaToolbarFrame::narrowRowHeight) << "the narrow date row's is 36 high";
+        // The narrow rows stand 8 apart: the view choice leaves no gap of its own under it.
+        if (!c.wide) {
+            const QWidget* track = static_cast<AppSegmentedBar*>(views)->strip();
+            const int trackBottom = track->mapTo(toolbar, QPoint(0, track->height())).y();
+            EXPECT_LE(dateChip->mapTo(toolbar, QPoint()).y() - trackBottom, 10);
+        }
         EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, c.dayOnItsOwnRow);
         // Wide windows lead the toolbar's row with the search in a slot of 260; narrower ones keep it above.
         auto* search = agendaPart<QWidget>(screen, "agendaSearch");

@@ -65,7 +65,8 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
         [this] { m_state.goToDate(readProvider(clinicClockProvider).today()); });
     auto* next = m_next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo dia"));
     connect(next, &QAbstractButton::clicked, this, [this] { m_state.stepDate(1); });
-    m_views = new AppSegmentedBar({});
+    // The toolbar's rows keep their own gaps: no space of the bar's own under it.
+    m_views = new AppSegmentedBar({}, AppSegmentedBarOptions { .bottomSpacing = 0 });
     m_packages = new ConversationFilterChip(QStringLiteral("Expandir pacotes"));
     m_packages->setObjectName(QStringLiteral("agenda-expand-packages"));
     connect(m_packages, &QAbstractButton::clicked, this, [this] { m_state.setExpanded(!m_state.isExpanded()); });
