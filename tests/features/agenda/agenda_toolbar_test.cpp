@@ -23,6 +23,8 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/page/scroll_away_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -192,20 +194,41 @@ TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOn
     AgendaScreen* screen = open();
     auto* toggle = agendaPart<AppIconButton>(screen, "agenda-filters-toggle");
     auto* status = agendaPart<AppChipSelect>(screen, "agendaStatusFilter");
-    auto* clear = agendaPart<QPushButton>(screen, "agenda-clear-filters");
+    auto* clear = agendaPart<AppActionChip>(screen, "agenda-clear-filters");
     ASSERT_TRUE(toggle && status && clear);
+    EXPECT_EQ(clear->icon(), AppIconKind::filterOff);
     EXPECT_FALSE(toggle->isVisible()) << "wide windows show the filters as they are";
     EXPECT_TRUE(status->isVisible());
+    QWidget* views = screen->findChild<AppSegmentedBar*>();
+    const auto top = [screen](const QWidget* part) { return part->mapTo(screen, QPoint()).y(); };
+    EXPECT_GT(top(status), top(views)) << "wide: the filter rows under the toolbar";
+    auto* split = agendaPart<QAbstractButton>(screen, "agenda-split");
+    auto* packages = agendaPart<QAbstractButton>(screen, "agenda-expand-packages");
+    ASSERT_TRUE(split && packages);
+    const auto besideViews
+        = [&] { return top(split) < top(views) + views->height() && top(views) < top(split) + split->height(); };
+    EXPECT_TRUE(besideViews()) << "wide: the switches beside the view choice";
 
     resizeWindow(800, 860);
     settleLayouts();
     ASSERT_TRUE(waitUntil([&] { return toggle->isVisible(); }));
     EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(split->isVisible()) << "narrower: the switches fold away with the filters";
+    EXPECT_FALSE(packages->isVisible());
     EXPECT_EQ(toggle->toolTip(), "Filtros");
     EXPECT_EQ(toggle->iconKind(), AppIconKind::tune);
     EXPECT_TRUE(toggle->accessibleDescription().isEmpty());
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_TRUE(status->isVisible());
+    settleLayouts();
+    // They unfold under the search row that holds their toggle, above the view choice and the day.
+    EXPECT_GT(top(status), top(toggle));
+    EXPECT_LT(top(status), top(views));
+    for (QWidget* part : { static_cast<QWidget*>(split), static_cast<QWidget*>(packages) }) {
+        EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
+        EXPECT_GT(top(part), top(status)) << "after the filters";
+        EXPECT_LT(top(part), top(views));
+    }
     EXPECT_EQ(toggle->toolTip(), "Recolher filtros");
     EXPECT_EQ(toggle->iconKind(), AppIconKind::expandLess);
     EXPECT_FALSE(clear->isVisible()) << "nothing to clear yet";
@@ -232,6 +255,10 @@ TEST_F(AgendaToolbarTest, NarrowWindowsFoldTheFiltersBehindAToggleThatSaysWhenOn
     resizeWindow(1280, 860);
     settleLayouts();
     EXPECT_TRUE(waitUntil([&] { return !toggle->isVisible() && status->isVisible(); }));
+    settleLayouts();
+    EXPECT_GT(top(status), top(views)) << "wide again: under the toolbar";
+    EXPECT_TRUE(split->isVisible());
+    EXPECT_TRUE(besideViews()) << "wide again: the switches back beside the view choice";
 }
 
 // Narrower windows pick the professional and the room from selects; the room select manages the rooms.
@@ -420,10 +447,17 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     EXPECT_TRUE(shows(&window(), "Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."));
     settleLayouts();
     grabToPng(&window(), "agenda_search_light");
+    // The field leaves the hidden toolbar for the row above the results, still shown, focused and filled.
+    auto* toolbar = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar");
+    EXPECT_NE(field->parentWidget(), toolbar);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), patient);
 
-    // The way back is marked with the back arrow.
+    // The way back is a tonal button marked with the back arrow.
     QAbstractButton* back = button(&window(), QString::fromUtf8("Voltar à agenda"));
     ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->property("variant").toString(), u"tonal");
     EXPECT_EQ(
         back->icon().pixmap(18).toImage(), themedIcon(u"arrow_back", currentAccent().primary).pixmap(18).toImage());
     ASSERT_TRUE(click(&window(), QString::fromUtf8("Voltar à agenda")));
@@ -431,6 +465,7 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     EXPECT_FALSE(screen->state().query().isSearching());
     EXPECT_FALSE(shows(&window(), "Mostrando todos os agendamentos do paciente, em qualquer profissional ou sala."));
     EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(field->parentWidget(), toolbar) << "back at the start of the wide row";
     EXPECT_FALSE(screen->state().query().filters.status.has_value()) << "coming back clears every filter";
     EXPECT_EQ(agendaShownContent(screen), agendaDayGrid(screen)->parentWidget());
 }
@@ -599,11 +634,18 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         bool wide;
         bool coverageOwnLine;
         QString titleFormat;
+        // A wide window whose one row would leave the day too little room puts the day's controls on a second.
+        bool dayOnItsOwnRow;
+        // The header's title and actions on one row: the wide tools from 720 px of the header's width.
+        bool headerOneRow;
     };
     const Case cases[] = {
-        { "wide", 1280, true, false, "ddd, dd/MM/yy" },
-        { "narrow", 800, false, false, "dddd, d 'de' MMMM 'de' yyyy" },
-        { "compact", 560, false, true, "ddd, dd/MM" },
+        { "wide_one_row", 1600, true, false, "ddd, dd/MM/yy", false, true },
+        { "wide", 1280, true, false, "ddd, dd/MM/yy", true, true },
+        { "wide_wrapped", 1024, true, false, "ddd, dd/MM/yy", true, true },
+        { "wide_short_header", 960, true, false, "ddd, dd/MM/yy", true, true },
+        { "narrow", 800, false, false, "dddd, d 'de' MMMM 'de' yyyy", true, false },
+        { "compact", 560, false, true, "ddd, dd/MM", true, false },
     };
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     for (const Case& c : cases) {
@@ -613,6 +655,7 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         AgendaToolbarFrame* toolbar = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar");
         EXPECT_EQ(toolbar->isWide(), c.wide);
         EXPECT_EQ(toolbar->coverageOnOwnLine(), c.coverageOwnLine);
+        EXPECT_EQ(screen->findChild<PageHeader*>()->isWide(), c.headerOneRow);
         EXPECT_EQ(agendaNewMenu(screen)->isVisible(), c.wide);
         for (const char* label : { "Novo agendamento", "Bloqueio" }) {
             QAbstractButton* creation = button(&window(), QString::fromUtf8(label));
@@ -646,12 +689,40 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         EXPECT_TRUE(waitUntil([&] {
             return agendaDateTitle(screen)->text().startsWith(brazil.toString(today(), c.titleFormat));
         })) << agendaDateTitle(screen)->text().toStdString();
-        // The date row sits under the view choice once the window is not wide.
+        // The calendar mark and the title stand together in the middle of the date chip.
+        settleLayouts();
+        QLabel* title = agendaDateTitle(screen);
+        QWidget* dateChip = agendaPart<QWidget>(screen, "agendaDateChip");
+        const QRect inside = dateChip->contentsRect().marginsRemoved(dateChip->layout()->contentsMargins());
+        const QWidget* mark = dateChip->findChild<AppIconButton*>();
+        ASSERT_TRUE(mark);
+        const int before = mark->geometry().left() - inside.left();
+        const int textRight = title->geometry().left() + title->fontMetrics().horizontalAdvance(title->text()) - 1;
+        const int after = inside.right() - textRight;
+        EXPECT_LE(std::abs(before - after), 2) << before << " before the mark, " << after << " after the title";
+        // The date row sits under the view choice once the window is not wide, or wide but short of one row.
         QWidget* views = toolbar->findChild<AppSegmentedBar*>();
         QWidget* todayButton = button(toolbar, "Hoje");
         ASSERT_TRUE(views && todayButton);
         const int viewsBottom = views->mapTo(toolbar, QPoint(0, views->height())).y();
-        EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, !c.wide);
+        if (!c.wide)
+            EXPECT_EQ(todayButton->height(), AgendaToolbarFrame::narrowRowHeight) << "the narrow date row's is 36 high";
+        // The narrow rows stand 8 apart: the view choice leaves no gap of its own under it.
+        if (!c.wide) {
+            const QWidget* track = static_cast<AppSegmentedBar*>(views)->strip();
+            const int trackBottom = track->mapTo(toolbar, QPoint(0, track->height())).y();
+            EXPECT_LE(dateChip->mapTo(toolbar, QPoint()).y() - trackBottom, 10);
+        }
+        EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, c.dayOnItsOwnRow);
+        // Wide windows lead the toolbar's row with the search in a slot of 260; narrower ones keep it above.
+        auto* search = agendaPart<QWidget>(screen, "agendaSearch");
+        EXPECT_EQ(search->parentWidget() == toolbar, c.wide);
+        if (c.wide) {
+            EXPECT_EQ(search->width(), AgendaToolbarFrame::searchSlotWidth);
+            EXPECT_LT(search->mapTo(toolbar, QPoint()).y(), viewsBottom) << "beside the view choice";
+        } else {
+            EXPECT_LT(search->mapTo(&window(), QPoint()).y(), toolbar->mapTo(&window(), QPoint()).y());
+        }
     }
     // Without hosts, no report or settings button shows at any width.
     screen->setHostedDialogs(false, false);
@@ -939,6 +1010,10 @@ TEST_F(AgendaToolbarTest, TheStepsAndTheSplitSayWhatTheyDoInEachView)
         SCOPED_TRACE(c.previous.toStdString());
         screen->state().chooseView(c.view);
         ASSERT_TRUE(waitUntil([&] { return tips().contains(c.previous) && tips().contains(c.next); }));
+        // The split is a day's: the week and the month offer no switch to it.
+        QWidget* switchToSplit = agendaPart<QWidget>(screen, "agenda-split");
+        ASSERT_NE(switchToSplit, nullptr);
+        EXPECT_EQ(switchToSplit->isVisible(), c.view == AgendaView::day);
     }
     // "Hoje" and the split switch are tonal create buttons with their icons; the split's fills once on.
     auto* today = qobject_cast<AppCreateButton*>(button(screen, QStringLiteral("Hoje")));

@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/utils/app_select_option.h"
 #include "core/utils/member_options.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "features/agenda/models/agenda_filter_options.h"
@@ -76,6 +77,11 @@ AgendaPageFilters::AgendaPageFilters(AgendaPageState& state, QWidget* parent)
     column->addWidget(m_myAgenda, 0, Qt::AlignLeft);
     column->addWidget(m_rooms, 1);
     column->addWidget(m_compactRow);
+    m_switches = new QWidget(this);
+    m_switches->setObjectName(QStringLiteral("agendaNarrowSwitches"));
+    new FlowLayout(m_switches);
+    m_switches->hide();
+    column->addWidget(m_switches);
 }
 
 void AgendaPageFilters::buildCompactSelects()
@@ -186,6 +192,8 @@ void AgendaPageFilters::redraw()
     m_professionals->setVisible(rowsShown && viewAll && !m_narrow);
     m_myAgenda->setVisible(rowsShown && !viewAll && !ownName.isEmpty());
     m_rooms->setVisible(rowsShown && !m_narrow);
+    // The split is also left from here, so the switches stay while the day is split.
+    m_switches->setVisible(m_narrow && !query.isSearching());
     redrawCompactSelects(rowsShown, viewAll);
 }
 

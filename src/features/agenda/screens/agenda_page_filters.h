@@ -28,6 +28,8 @@ public:
     void setFolded(bool folded);
     // Narrower windows choose the professional and the room from compact selects instead of chip rows.
     void setNarrow(bool narrow);
+    // Under the compact selects, the toolbar's split and packages switches on narrower windows.
+    QWidget* switchesSlot() const { return m_switches; }
 
 private:
     void buildCompactSelects();
@@ -45,6 +47,7 @@ private:
     AppChipSelect* m_professionalSelect = nullptr;
     QLabel* m_noProfessionals = nullptr;
     AppChipSelect* m_roomSelect = nullptr;
+    QWidget* m_switches = nullptr;
     bool m_narrow = false;
 };
 

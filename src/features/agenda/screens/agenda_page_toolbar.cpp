@@ -27,11 +27,15 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace oravela {
 
 namespace {
+
+// Between the chip's calendar mark and its title.
+constexpr int dateChipSpacing = 6;
 
 // The date picker reaches two years either way.
 constexpr int agendaToolbarPickerReachDays = 730;
@@ -61,7 +65,8 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
         [this] { m_state.goToDate(readProvider(clinicClockProvider).today()); });
     auto* next = m_next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo dia"));
     connect(next, &QAbstractButton::clicked, this, [this] { m_state.stepDate(1); });
-    m_views = new AppSegmentedBar({});
+    // The toolbar's rows keep their own gaps: no space of the bar's own under it.
+    m_views = new AppSegmentedBar({}, AppSegmentedBarOptions { .bottomSpacing = 0 });
     m_packages = new ConversationFilterChip(QStringLiteral("Expandir pacotes"));
     m_packages->setObjectName(QStringLiteral("agenda-expand-packages"));
     connect(m_packages, &QAbstractButton::clicked, this, [this] { m_state.setExpanded(!m_state.isExpanded()); });
@@ -111,16 +116,22 @@ QWidget* AgendaPageToolbar::buildDateChip()
     chip->installEventFilter(this);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(2, 0, 14, 0);
+    row->setSpacing(dateChipSpacing);
     auto* pick = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), chip);
+    m_datePick = pick;
     connect(pick, &QAbstractButton::clicked, this, [this] { pickDate(); });
     m_dateTitle = new QLabel(chip);
     m_dateTitle->setObjectName(QStringLiteral("agendaDateTitle"));
     m_dateTitle->setProperty("textRole", QStringLiteral("title"));
-    m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // As wide as its text, which the chip's room decides: the chip can still be narrower than a long title.
+    m_dateTitle->setMinimumWidth(1);
     m_dateTitle->setCursor(Qt::PointingHandCursor);
     m_dateTitle->installEventFilter(this);
+    // The mark and the title stand together in the middle of the chip.
+    row->addStretch(1);
     row->addWidget(pick);
-    row->addWidget(m_dateTitle, 1);
+    row->addWidget(m_dateTitle);
+    row->addStretch(1);
     return chip;
 }
 
@@ -166,6 +177,8 @@ void AgendaPageToolbar::redrawSteps()
     m_next->setToolTip(view == AgendaView::month ? QString::fromUtf8("Próximo mês")
             : view == AgendaView::week           ? QString::fromUtf8("Próxima semana")
                                                  : QString::fromUtf8("Próximo dia"));
+    // Two agendas side by side exist for a day only: the switch is offered in the day view alone.
+    m_split->setVisible(view == AgendaView::day);
     m_split->setText(split ? QStringLiteral("Unificar") : QStringLiteral("Dividir"));
     m_split->setLeadingIcon(split ? AppIconKind::viewColumnFilled : AppIconKind::viewColumn);
     m_split->setToolTip(split
@@ -181,6 +194,8 @@ void AgendaPageToolbar::fitDateTitle()
                                                             : AgendaDateTitleForm::full;
     // The window's class picks the form; a shorter one is taken where the row leaves too little room.
     const QFontMetrics metrics = m_dateTitle->fontMetrics();
+    const int room = dateTitleRoom();
+    m_dateTitle->setMaximumWidth(std::max(1, room));
     const QString shortest = agendaDateTitle(at.date, at.view, AgendaDateTitleForm::briefest);
     QString title = shortest;
     for (const AgendaDateTitleForm form :
@@ -188,19 +203,28 @@ void AgendaPageToolbar::fitDateTitle()
         if (form < preferred)
             continue;
         title = agendaDateTitle(at.date, at.view, form);
-        if (metrics.horizontalAdvance(title) <= m_dateTitle->width())
+        if (metrics.horizontalAdvance(title) <= room)
             break;
     }
     // Where even the shortest form does not fit, it is cut with an ellipsis rather than clipped.
-    if (metrics.horizontalAdvance(title) > m_dateTitle->width() && m_dateTitle->width() > 0)
-        title = metrics.elidedText(title, Qt::ElideRight, m_dateTitle->width());
+    if (metrics.horizontalAdvance(title) > room && room > 0)
+        title = metrics.elidedText(title, Qt::ElideRight, room);
     if (m_dateTitle->text() != title)
         m_dateTitle->setText(title);
 }
 
+int AgendaPageToolbar::dateTitleRoom() const
+{
+    const QLayout* row = m_dateChip->layout();
+    const QMargins margins = row->contentsMargins();
+    // The spacing stands between the two stretches, the mark and the title.
+    return m_dateChip->width() - margins.left() - margins.right() - m_datePick->sizeHint().width()
+        - 3 * dateChipSpacing;
+}
+
 bool AgendaPageToolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_dateTitle && event->type() == QEvent::Resize)
+    if (watched == m_dateChip && event->type() == QEvent::Resize)
         fitDateTitle();
     if (watched == m_frame && event->type() == QEvent::PaletteChange)
         paintDateChip();

@@ -43,6 +43,8 @@ protected:
 private:
     QWidget* buildDateChip();
     void fitDateTitle();
+    // The width the chip leaves its title beside the calendar mark.
+    int dateTitleRoom() const;
     void paintDateChip();
     void redrawSteps();
     QCoro::Task<> pickDate();
@@ -51,6 +53,8 @@ private:
     AgendaToolbarFrame* m_frame = nullptr;
     QWidget* m_dateChip = nullptr;
     QLabel* m_dateTitle = nullptr;
+    // The chip's calendar mark, which opens the picker too.
+    QWidget* m_datePick = nullptr;
     AppSegmentedBar* m_views = nullptr;
     ConversationFilterChip* m_packages = nullptr;
     AppChipShell* m_split = nullptr;

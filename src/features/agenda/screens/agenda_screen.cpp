@@ -11,6 +11,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/buttons/app_settings_button.h"
@@ -161,8 +162,10 @@ void AgendaScreen::build()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(buildSearchRow(body));
+    // The toolbar first: the search field is made in it, where wide windows show it.
     m_toolbar = new AgendaPageToolbar(*m_state, body);
+    m_searchBox = buildSearchRow(body);
+    column->addWidget(m_searchBox);
     column->addWidget(m_toolbar->frame());
     connect(m_toolbar->frame(), &AgendaToolbarFrame::arranged, this, &AgendaScreen::adaptHeaderToWidth);
     connect(m_toolbar, &AgendaPageToolbar::reportRequested, this,
@@ -172,10 +175,9 @@ void AgendaScreen::build()
     setHostedDialogs(false, false);
     m_filters = new AgendaPageFilters(*m_state, body);
     column->addWidget(m_filters);
-    m_clearFilters = makeTextButton(QStringLiteral("Limpar filtros"), body);
+    m_clearFilters = new AppActionChip(QStringLiteral("Limpar filtros"), AppIconKind::filterOff, QColor(), body);
     m_clearFilters->setObjectName(QStringLiteral("agenda-clear-filters"));
-    m_clearFilters->setIcon(appIcon(AppIconKind::filterOff, appColors().inkSoft, 18));
-    connect(m_clearFilters, &QPushButton::clicked, m_state, &AgendaPageState::clearFilters);
+    connect(m_clearFilters, &QAbstractButton::clicked, m_state, &AgendaPageState::clearFilters);
     m_clearFilters->hide();
     column->addWidget(m_clearFilters, 0, Qt::AlignLeft);
     m_banner = new AgendaFilterHidesAllBanner(body);
@@ -199,6 +201,9 @@ void AgendaScreen::build()
     m_pageScroll->setWidget(body);
     m_page->setParts(m_header, m_pageScroll);
     m_scaffold->setContent(m_page);
+    // Once every part is made, which the page adapts to once the frame arranges itself.
+    m_toolbar->frame()->setNarrowSwitchesSlot(m_filters->switchesSlot());
+    m_toolbar->frame()->setSearch(m_searchField, m_searchRow);
     connectContent();
     buildFlows(column);
 }
@@ -222,6 +227,8 @@ void AgendaScreen::buildFlows(QVBoxLayout* column)
 void AgendaScreen::buildHeader(QWidget* parent)
 {
     m_header = new PageHeader(QStringLiteral("Agenda"), parent);
+    // Made for the wide window the toolbar starts in (see adaptHeaderToWidth).
+    m_header->setWideFrom(m_headerWideFrom);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("agenda-refresh"));
     connect(m_refresh, &QAbstractButton::clicked, m_state, &AgendaPageState::load);
@@ -296,7 +303,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* row = new QWidget(box);
+    auto* row = m_searchRow = new QWidget(box);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(row);
@@ -308,7 +315,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
     m_searchHint->setProperty("textRole", QStringLiteral("muted"));
     m_searchHint->hide();
     column->addWidget(m_searchHint);
-    m_searchField = new FilterBarSearchField(row);
+    m_searchField = new FilterBarSearchField(m_toolbar->frame());
     m_searchField->setObjectName(QStringLiteral("agendaSearch"));
     m_searchField->setPlaceholderText(QStringLiteral("Buscar paciente..."));
     m_searchField->setAccessibleName(QStringLiteral("Buscar"));
@@ -319,7 +326,6 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
         else
             m_searchField->clear();
     });
-    layout->addWidget(m_searchField, 1);
     // Narrower windows export from the search row: the header keeps only the creations and settings.
     m_narrowExport
         = new AppIconButton(AppIconKind::print, QStringLiteral("Exportar a agenda (PDF ou imprimir)"), row, 20, 36);
@@ -333,7 +339,7 @@ QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
         redrawFilterArea();
     });
     layout->addWidget(m_filtersToggle);
-    m_backFromSearch = makeOutlinedButton(QString::fromUtf8("Voltar à agenda"), row);
+    m_backFromSearch = makeTonalButton(QString::fromUtf8("Voltar à agenda"), row);
     m_backFromSearch->setIcon(themedIcon(u"arrow_back", currentAccent().primary));
     connect(m_backFromSearch, &QPushButton::clicked, this, &AgendaScreen::backToAgenda);
     layout->addWidget(m_backFromSearch);
@@ -370,6 +376,13 @@ void AgendaScreen::connectContent()
 void AgendaScreen::adaptHeaderToWidth()
 {
     const bool wide = m_toolbar->frame()->isWide();
+    // The wide header's icon tools keep to one row down to a header of 720 px; the labelled buttons of
+    // narrower windows would leave the title too little room there, so those keep the compact form below 960.
+    const int headerWideFrom = wide ? 720 : 960;
+    if (headerWideFrom != m_headerWideFrom) {
+        m_headerWideFrom = headerWideFrom;
+        m_header->setWideFrom(headerWideFrom);
+    }
     m_newMenu->setVisible(wide);
     m_createButton->setVisible(!wide);
     m_blockButton->setVisible(!wide);
@@ -392,7 +405,8 @@ void AgendaScreen::adaptHeaderToWidth()
     }
     // The icon alone stays round in its box.
     m_settings->setMinimumWidth(compact ? 36 : 0);
-    m_filters->setFolded(m_toolbar->frame()->isFolded());
+    // Narrower windows unfold their filters on demand: only the wide rows share one line on short windows.
+    m_filters->setFolded(m_toolbar->frame()->isFolded() && wide);
     redrawFilterArea();
 }
 
@@ -441,12 +455,33 @@ void AgendaScreen::redrawFilterArea()
     m_filtersToggle->setToolTip(tip);
     m_filtersToggle->setAccessibleName(tip);
     m_filters->setVisible(wide || m_filtersExpanded);
+    // On wide windows the search leads the toolbar's row, leaving this row empty outside a search.
+    m_searchBox->setVisible(!m_toolbar->frame()->holdsSearch());
     m_clearFilters->setVisible(!wide && m_filtersExpanded && active && !query.isSearching());
+    placeFilterArea(wide);
+}
+
+void AgendaScreen::placeFilterArea(bool wide)
+{
+    // Wide windows show the filter rows under the toolbar; narrower ones unfold them under the search row that
+    // holds their toggle, above the view choice and the day.
+    auto* column = static_cast<QVBoxLayout*>(m_filters->parentWidget()->layout());
+    const int toolbarAt = column->indexOf(m_toolbar->frame());
+    const int filtersAt = column->indexOf(m_filters);
+    if ((filtersAt > toolbarAt) == wide)
+        return;
+    column->removeWidget(m_filters);
+    column->removeWidget(m_clearFilters);
+    const int at = column->indexOf(m_toolbar->frame()) + (wide ? 1 : 0);
+    column->insertWidget(at, m_clearFilters, 0, Qt::AlignLeft);
+    column->insertWidget(at, m_filters);
 }
 
 void AgendaScreen::redraw()
 {
     const AgendaPageQuery& query = m_state->query();
+    // A search shows its field above the results, out of the hidden toolbar.
+    m_toolbar->frame()->setSearching(query.isSearching());
     const int count = int(m_state->appointments().size());
     const QString singular = QStringLiteral("agendamento");
     const QString plural = QStringLiteral("agendamentos");

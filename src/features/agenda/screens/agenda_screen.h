@@ -35,6 +35,7 @@ class AgendaPageContent;
 class AgendaPageFilters;
 class AgendaPageFlows;
 class AgendaPageToolbar;
+class AppActionChip;
 class AppIconButton;
 class AppSettingsButton;
 class BatchProgressBar;
@@ -85,6 +86,7 @@ private:
     void adaptHeaderToWidth();
     // Narrower windows fold the filters behind a toggle at the end of the search row.
     void redrawFilterArea();
+    void placeFilterArea(bool wide);
     void resizeEvent(QResizeEvent* event) override;
     void redraw();
     // Short or compact windows scroll the whole page over the day grid at its full height.
@@ -107,6 +109,8 @@ private:
     std::unique_ptr<ClockTimer> m_refreshTimer;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
+    // The header's own width from which it keeps its title and actions on one row.
+    int m_headerWideFrom = 720;
     // The header's count, given once: a part given again makes the header lay all its parts out anew.
     CountBadge* m_count = nullptr;
     ScrollAwayHeader* m_page = nullptr;
@@ -117,6 +121,9 @@ private:
     AgendaHeaderTools* m_tools = nullptr;
     AppSettingsButton* m_settings = nullptr;
     FilterBarSearchField* m_searchField = nullptr;
+    // The row above the toolbar: the search on narrower windows and in a search, with their buttons.
+    QWidget* m_searchBox = nullptr;
+    QWidget* m_searchRow = nullptr;
     QPushButton* m_backFromSearch = nullptr;
     AgendaPageToolbar* m_toolbar = nullptr;
     bool m_reportHosted = false;
@@ -124,7 +131,7 @@ private:
     AgendaPageFilters* m_filters = nullptr;
     AppIconButton* m_filtersToggle = nullptr;
     AppIconButton* m_narrowExport = nullptr;
-    QPushButton* m_clearFilters = nullptr;
+    AppActionChip* m_clearFilters = nullptr;
     bool m_filtersExpanded = false;
     AgendaFilterHidesAllBanner* m_banner = nullptr;
     QLabel* m_searchHint = nullptr;
