@@ -123,6 +123,13 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     retype(search, "ana s");
 
     ASSERT_TRUE(choose(kiosk, "Ana Souza"));
+    settleLayouts();
+    for (const char* key : { "kioskPinKey-1", "kioskPinKey-0", "kioskPinBackspace", "kioskPinConfirm" }) {
+        const QPushButton* shown = findNamed<QPushButton>(kiosk, key);
+        EXPECT_EQ(shown->size(), QSize(76, 60)) << key << ": keys of one size";
+        EXPECT_EQ(shown->visibleRegion().boundingRect(), shown->rect()) << key << ": whole on a 700 px screen";
+    }
+    grabToPng(&window(), "time_clock_kiosk_pin");
     typePin(kiosk, "123");
     EXPECT_FALSE(confirmKey(kiosk)->isEnabled()) << "three digits are not a PIN";
     typePin(kiosk, "9");
