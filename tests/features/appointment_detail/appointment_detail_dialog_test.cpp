@@ -30,6 +30,7 @@
 #include "features/prescriptions/widgets/prescription_row.h"
 #include "features/stock/widgets/composition_editor_dialog.h"
 
+#include "cut_texts.h"
 #include "fake_service.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
@@ -920,6 +921,12 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
         << "a completed appointment shows the photos of its execution";
     const QList<QPushButton*> thumbs = dialog->findChildren<QPushButton*>(QStringLiteral("appointmentDetailPhoto"));
     ASSERT_EQ(thumbs.size(), 2) << "a photo without an address is left out";
+    settleLayouts();
+    for (const QPushButton* thumb : thumbs) {
+        EXPECT_EQ(thumb->size(), QSize(72, 72)) << "a square thumbnail, the whole photo's crop shown";
+        EXPECT_FALSE(cutsItsText(thumb)) << thumb->text().toStdString();
+    }
+    grabToPng(dialog, QStringLiteral("appointment_detail_photos"));
     QTest::mouseClick(thumbs.back(), Qt::LeftButton);
     ImageViewerDialog* viewer = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));
