@@ -110,6 +110,11 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     auto* kiosk = open();
     ASSERT_EQ(kiosk->step(), TimeClockKioskScreen::Step::memberList);
     EXPECT_EQ(listed(kiosk).size(), 9) << "the nine members on the time clock, not the one switched off";
+    settleLayouts();
+    for (const QPushButton* member : kiosk->memberList()->memberButtons()) {
+        EXPECT_EQ(member->size(), QSize(220, 60)) << member->accessibleName().toStdString();
+    }
+    grabToPng(&window(), "time_clock_kiosk_members");
     QLineEdit* search = kiosk->memberList()->searchField();
     ASSERT_NE(search, nullptr) << "more than eight members: a search";
     type(search, "  ANA ");
