@@ -107,9 +107,12 @@ QWidget* PublicSurveyScreen::buildForm()
     m_formError = new AuthErrorBanner;
     column->addWidget(m_formError);
     auto* chips = new QWidget;
-    // The kit's outlined button has no chosen look of its own: the chosen score must stand out.
+    // The kit's outlined button has no chosen look of its own: the chosen score must stand out. The chips'
+    // width goes in the sheet too: the theme's button minimum and padding otherwise outweigh the fixed 44 px,
+    // and the eleven scores took a third line.
     const AppColorsExt& colors = appColors();
-    chips->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; color: %3; }")
+    chips->setStyleSheet(QStringLiteral("QPushButton { padding: 0; min-width: 42px; max-width: 42px; }"
+                                        "QPushButton:checked { background: %1; border: 1px solid %2; color: %3; }")
                              .arg(colors.sage100.name(), colors.sage600.name(), colors.sage800.name()));
     auto* flow = new FlowLayout(chips, 6, 6, Qt::AlignHCenter);
     for (int score = 0; score <= 10; ++score) {

@@ -30,6 +30,7 @@
 #include "features/prescriptions/widgets/prescription_row.h"
 #include "features/stock/widgets/composition_editor_dialog.h"
 
+#include "cut_texts.h"
 #include "fake_service.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
@@ -980,6 +981,12 @@ TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace
         << "a photo that cannot be read (an address on the local network is never fetched) is a square with the "
            "missing-image mark";
     EXPECT_TRUE(thumbs.back()->text().isEmpty());
+    settleLayouts();
+    for (const QPushButton* thumb : thumbs) {
+        EXPECT_EQ(thumb->size(), QSize(72, 72)) << "a square thumbnail, the whole photo's crop shown";
+        EXPECT_FALSE(cutsItsText(thumb)) << thumb->text().toStdString();
+    }
+    grabToPng(dialog, QStringLiteral("appointment_detail_photos"));
     QTest::mouseClick(thumbs.back(), Qt::LeftButton);
     ImageViewerDialog* viewer = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));

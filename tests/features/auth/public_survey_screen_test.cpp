@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,11 @@ TEST_F(PublicSurveyScreenTest, SomeoneAnswersAndTheLinkIsThenGone)
     }
     EXPECT_LE(std::abs(firstLine.left() - (chips->width() - 1 - lineEnd)), 1);
     EXPECT_GT(firstLine.left(), 0);
+    EXPECT_EQ(button(screen, "0")->width(), 44);
+    QSet<int> lines;
+    for (QPushButton* chip : chips->findChildren<QPushButton*>())
+        lines.insert(chip->y());
+    EXPECT_LE(lines.size(), 2) << "the eleven scores take two lines at most";
     click(screen, "0");
     // The chosen score stands out from the others.
     const auto fillOf = [screen](const char* label) {

@@ -260,3 +260,20 @@ TEST_F(CategoryTreeTest, EachRowKeepsItsActionsInAMenuAndCountsItsSubcategoriesI
         EXPECT_EQ(entries, c.entries);
     }
 }
+
+TEST_F(CategoryTreeTest, TheDialogShowsTheTenColoursAsWholeSmallCircles)
+{
+    FinancialCategorySettings* tree = openTree(QStringLiteral("expense"), { category("c1", "Aluguel", 0) });
+    ASSERT_TRUE(click(tree, QStringLiteral("Nova categoria")));
+    FinancialCategoryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<FinancialCategoryDialog>()) != nullptr; }));
+    settleLayouts();
+    for (int index = 1; index <= 10; ++index) {
+        SCOPED_TRACE(index);
+        const auto* swatch = dialog->findChild<QAbstractButton*>(QStringLiteral("categoryColor%1").arg(index));
+        ASSERT_NE(swatch, nullptr);
+        EXPECT_EQ(swatch->size(), QSize(28, 28));
+        EXPECT_EQ(swatch->visibleRegion().boundingRect(), swatch->rect()) << "no swatch is cut off";
+    }
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+}

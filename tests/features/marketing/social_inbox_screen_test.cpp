@@ -650,6 +650,13 @@ TEST_F(SocialInboxScreenTest, TheTagManagerCreatesAndDeletesAndTheChipsFollowWhe
     ASSERT_TRUE(waitUntil([] { return visibleDialog<SocialTagManagerDialog>() != nullptr; }));
     auto* dialog = visibleDialog<SocialTagManagerDialog>();
     const std::size_t tagsBefore = dialog->tags().size();
+    settleLayouts();
+    for (const QPushButton* swatch : dialog->findChildren<QPushButton*>()) {
+        if (swatch->objectName().startsWith(u"swatch_")) {
+            EXPECT_EQ(swatch->size(), QSize(32, 32)) << swatch->objectName().toStdString();
+            EXPECT_EQ(swatch->visibleRegion().boundingRect(), swatch->rect()) << swatch->objectName().toStdString();
+        }
+    }
 
     dialog->nameField()->setText(QStringLiteral("   "));
     QTest::mouseClick(dialog->addButton(), Qt::LeftButton);

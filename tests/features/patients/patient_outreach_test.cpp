@@ -203,6 +203,9 @@ TEST_F(PatientOutreachHubTest, TheRegistrationMessageTakesAnAttachmentAndTheQrOp
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
     EXPECT_TRUE(dialog->isGeneral());
     EXPECT_TRUE(dialog->url().endsWith(u"/autocadastro/clinica-demo"));
+    for (const char* name : { "registrationCopyLink", "registrationPrintPoster" }) {
+        EXPECT_EQ(dialog->findChild<QPushButton*>(QLatin1String(name))->width(), 48) << name << ": square icon buttons";
+    }
     dialog->reject();
 
     service().replace("GET", "/v1/patients/registration-links/general", FakeAnswer::json(QJsonObject {}, 500));

@@ -1,9 +1,12 @@
 #include "core/routing/app_router.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/recording/floating_recording_indicator.h"
@@ -309,6 +312,50 @@ TEST_F(RecordingAiDialogTest, ARefineStartedDuringTheLastOnesSaveKeepsItsFieldLo
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 2; }));
     EXPECT_FALSE(shown->state().busy.refining);
     EXPECT_FALSE(input->isReadOnly());
+}
+
+// On a wide window the prompts are rows beside the chat: a long name ends in "…" short of the row's icons and
+// shows whole as its tooltip, a click on a row sends its prompt, and no row takes a click while it is on its way.
+TEST_F(RecordingAiDialogTest, APromptRowSendsItsPromptAndALongNameStopsShortOfItsIcons)
+{
+    const QString longName = QStringLiteral("Resumo da consulta com conduta, exames e retorno");
+    const QJsonArray prompts { QJsonObject { { "id", "p1" }, { "name", longName }, { "prompt", "Resuma tudo" } },
+        QJsonObject { { "id", "p2" }, { "name", "Retorno" }, { "prompt", "Monte o retorno" } } };
+    service().replace(
+        "GET", "/v1/settings/medical-record-ai-prompts", FakeAnswer::json(QJsonObject { { "prompts", prompts } }));
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().loadingPrompts; }));
+    shown->setTab(RecordingTab::conversation);
+    const auto rowNamed = [shown](const QString& name) -> AppInteractiveListRow* {
+        for (auto* row : shown->findChildren<AppInteractiveListRow*>(QStringLiteral("recordingPromptRow"))) {
+            // A row drawn again is hidden until it goes.
+            if (row->isVisible() && row->findChild<ElidedLabel*>()->text() == name)
+                return row;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowNamed(longName) != nullptr; }));
+    settleLayouts();
+    AppInteractiveListRow* longRow = rowNamed(longName);
+    const auto* label = longRow->findChild<ElidedLabel*>();
+    const auto* edit = longRow->findChild<AppIconButton*>();
+    EXPECT_LE(label->mapTo(longRow, QPoint(label->width(), 0)).x(), edit->mapTo(longRow, QPoint()).x());
+    EXPECT_EQ(label->toolTip(), longName) << "the whole name where the row cuts it";
+    grabToPng(shown, QStringLiteral("recording_ai_prompt_rows"));
+
+    const QString chat = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
+    const QJsonArray turns { QJsonObject { { "role", "user" }, { "content", "Monte o retorno" } },
+        QJsonObject { { "role", "assistant" }, { "content", "Retorno em 30 dias." } } };
+    service().replace("POST", chat,
+        FakeAnswer::json(QJsonObject { { "ai_chat", turns }, { "reply", "Retorno em 30 dias." } }).after(300ms));
+    QTest::mouseClick(rowNamed(QStringLiteral("Retorno")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", chat).empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", chat).front().json().toObject().value(u"message"), "Monte o retorno");
+    ASSERT_TRUE(waitUntil([&] { return rowNamed(longName) && !rowNamed(longName)->isClickable(); }))
+        << "no other prompt while one is on its way";
+    QTest::mouseClick(rowNamed(longName), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().busy.sending; }));
+    EXPECT_EQ(service().requestsTo("POST", chat).size(), 1u);
 }
 
 // On a narrow window the prompts are chips above the chat; the outputs poll bringing the same prompts keeps

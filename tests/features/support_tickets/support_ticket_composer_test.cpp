@@ -288,6 +288,10 @@ TEST_F(SupportTicketComposerTest, TheMinimisedDraftPhotographsUpToEightScreensAn
     EXPECT_EQ(dialog->subjectField()->text(), "Tela branca");
     EXPECT_TRUE(shows(dialog, QStringLiteral("Telas do problema (8)")));
     EXPECT_EQ(dialog->shotsColumn()->thumbnails().size(), 8);
+    settleLayouts();
+    for (const QPushButton* thumb : dialog->shotsColumn()->thumbnails()) {
+        EXPECT_EQ(thumb->size(), QSize(76, 56)) << "each capture's thumbnail at its size in the strip";
+    }
     EXPECT_FALSE(dialog->shotsColumn()->anotherButton()->isEnabled());
     ASSERT_NE(dialog->attachAnotherButton(), nullptr);
     EXPECT_TRUE(dialog->attachAnotherButton()->isEnabled());

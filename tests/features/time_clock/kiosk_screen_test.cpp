@@ -110,6 +110,11 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     auto* kiosk = open();
     ASSERT_EQ(kiosk->step(), TimeClockKioskScreen::Step::memberList);
     EXPECT_EQ(listed(kiosk).size(), 9) << "the nine members on the time clock, not the one switched off";
+    settleLayouts();
+    for (const QPushButton* member : kiosk->memberList()->memberButtons()) {
+        EXPECT_EQ(member->size(), QSize(220, 60)) << member->accessibleName().toStdString();
+    }
+    grabToPng(&window(), "time_clock_kiosk_members");
     QLineEdit* search = kiosk->memberList()->searchField();
     ASSERT_NE(search, nullptr) << "more than eight members: a search";
     type(search, "  ANA ");
@@ -123,6 +128,13 @@ TEST_F(KioskScreenTest, AMemberFindsTheirNameAndPunchesWithThePin)
     retype(search, "ana s");
 
     ASSERT_TRUE(choose(kiosk, "Ana Souza"));
+    settleLayouts();
+    for (const char* key : { "kioskPinKey-1", "kioskPinKey-0", "kioskPinBackspace", "kioskPinConfirm" }) {
+        const QPushButton* shown = findNamed<QPushButton>(kiosk, key);
+        EXPECT_EQ(shown->size(), QSize(76, 60)) << key << ": keys of one size";
+        EXPECT_EQ(shown->visibleRegion().boundingRect(), shown->rect()) << key << ": whole on a 700 px screen";
+    }
+    grabToPng(&window(), "time_clock_kiosk_pin");
     typePin(kiosk, "123");
     EXPECT_FALSE(confirmKey(kiosk)->isEnabled()) << "three digits are not a PIN";
     typePin(kiosk, "9");

@@ -168,7 +168,10 @@ TEST_F(PunchScreenTest, AWholeDayFromEntryToExit)
         << noticesOn(window()).join("|").toStdString();
     EXPECT_FALSE(punches().back().json().toObject().contains("kind")) << "an entry sends no kind";
     EXPECT_FALSE(punches().back().json().toObject().contains("geo_latitude"));
-    EXPECT_TRUE(button(screen, "Registrar saída") && button(screen, "Almoço"));
+    ASSERT_TRUE(button(screen, "Registrar saída") && button(screen, "Almoço"));
+    settleLayouts();
+    EXPECT_EQ(button(screen, "Registrar saída")->height(), 52);
+    EXPECT_EQ(button(screen, "Almoço")->height(), 52);
     grabToPng(&window(), "time_clock_punch_working");
 
     // An hour later at the clinic.

@@ -218,6 +218,8 @@ TEST_F(WhatsAppChatExtrasTest, TheAttendantsChipPausesAndResumesItOnTheService)
     WhatsAppChatPanel* panel = screen->chatPanel();
     ASSERT_TRUE(panel->agentChip()->isVisible());
     EXPECT_EQ(panel->agentChip()->text(), QStringLiteral("IA pausada"));
+    EXPECT_EQ(panel->agentChip()->height(), 26) << "a chip as high as the state chip beside it, not a full button";
+    grabToPng(screen, QStringLiteral("whatsapp_attendant_chip"));
     EXPECT_EQ(panel->agentStrip()->text(), QStringLiteral("Atendente IA pausado — responda manualmente."));
 
     panel->agentChip()->click();

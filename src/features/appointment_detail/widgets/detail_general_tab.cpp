@@ -115,6 +115,11 @@ QPushButton* generalThumbnail(const QUrl& url, QWidget* parent)
     auto* thumb = new QPushButton(parent);
     thumb->setObjectName(QStringLiteral("appointmentDetailPhoto"));
     thumb->setFixedSize(72, 72);
+    // The size in its sheet as well: the theme's button minimum and padding otherwise outweigh the fixed size,
+    // and the thumbnail came out 82 by 42, the photo cut through. Small type: "Sem imagem" fits the square.
+    thumb->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; "
+                                        "font-size: 11px; min-width: 72px; max-width: 72px; min-height: 72px; "
+                                        "max-height: 72px; }"));
     thumb->setFlat(true);
     thumb->setCursor(Qt::PointingHandCursor);
     thumb->setToolTip(QStringLiteral("Ampliar foto"));

@@ -78,10 +78,16 @@ QWidget* FinancialCategoryDialog::buildPalette()
             const QString hex = swatch->property("hex").toString();
             const bool chosen = hex.compare(m_color, Qt::CaseInsensitive) == 0;
             swatch->setChecked(chosen);
-            swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px; border: %2px solid %3")
+            // The sheet's own sizes (of the inside of the ring, so a chosen swatch keeps its 28 px): the theme's
+            // button minimum otherwise outweighs the fixed size, drawing pills the flow laid out for 28 px cuts off.
+            const int ringWidth = chosen ? 3 : 0;
+            swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px; border: %2px solid %3; "
+                                                 "padding: 0; min-width: %4px; max-width: %4px; min-height: %4px; "
+                                                 "max-height: %4px")
                                       .arg(hex)
-                                      .arg(chosen ? 3 : 0)
-                                      .arg(appColors().ink.name()));
+                                      .arg(ringWidth)
+                                      .arg(appColors().ink.name())
+                                      .arg(28 - 2 * ringWidth));
         }
     };
     for (const QString& hex : financialCategoryPalette()) {

@@ -87,6 +87,11 @@ SocialTagManagerDialog::SocialTagManagerDialog(QWidget* context, JsonList tags)
         // Enter in the name field adds the tag; it must not press a swatch.
         swatch->setAutoDefault(false);
         swatch->setFixedSize(32, 32);
+        // Its own sheet: the theme's button frame, padding and minimum (48 by 40) otherwise outweigh the fixed
+        // size, framing each dot and pushing the last ones past the dialog's edge.
+        swatch->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; "
+                           "min-width: 32px; max-width: 32px; min-height: 32px; max-height: 32px; }"));
         swatch->setIconSize(QSize(24, 24));
         swatch->setToolTip(color);
         connect(swatch, &QPushButton::clicked, this, [this, color] { chooseColor(color); });

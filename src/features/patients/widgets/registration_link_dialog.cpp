@@ -37,6 +37,9 @@ QPushButton* registrationIconButton(const QString& icon, const QString& tooltip,
     button->setIconSize(QSize(20, 20));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
+    // The width in its sheet as well (the outline's pixel each side included): the theme's button minimum and
+    // padding otherwise outweigh the fixed width and make pills of the two icons.
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 0; min-width: 46px; max-width: 46px; }"));
     button->setFixedWidth(48);
     return button;
 }

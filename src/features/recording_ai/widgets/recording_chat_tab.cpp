@@ -7,7 +7,9 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -234,23 +236,38 @@ void RecordingChatTab::renderPrompts()
 
 QWidget* RecordingChatTab::promptRow(const QJsonObject& prompt, QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
-    QPushButton* run = makeTextButton(prompt.value(u"name").toString(), row);
-    run->setIcon(themedIcon(u"play_circle", appColors().sage700));
-    run->setEnabled(!m_dialog.state().busy.sending);
-    const QString text = prompt.value(u"prompt").toString();
-    connect(run, &QPushButton::clicked, this, [this, text] { m_dialog.send(text); });
-    line->addWidget(run, 1, Qt::AlignLeft);
-    auto* edit = new AppIconButton(AppIconKind::edit, QStringLiteral("Editar"), row, 16, 32);
+    // The kit's list row: a long name ends in "…" (whole in its tooltip) instead of running under the icons.
+    auto* name = new ElidedLabel(prompt.value(u"name").toString());
+    name->setObjectName(QStringLiteral("recordingPromptName"));
+    name->setColor(appColors().sage700);
+    auto* trailing = new QWidget;
+    auto* icons = new QHBoxLayout(trailing);
+    icons->setContentsMargins(0, 0, 0, 0);
+    icons->setSpacing(0);
+    auto* edit = new AppIconButton(AppIconKind::edit, QStringLiteral("Editar"), trailing, 16, 32);
     connect(edit, &QAbstractButton::clicked, this, [this, prompt] { m_dialog.openPromptForm(prompt); });
-    line->addWidget(edit);
-    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), row, 16, 32);
+    icons->addWidget(edit);
+    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), trailing, 16, 32);
     remove->setIconName(QStringLiteral("delete"));
     connect(remove, &QAbstractButton::clicked, this, [this, prompt] { m_dialog.deletePrompt(prompt); });
-    line->addWidget(remove);
+    icons->addWidget(remove);
+    auto* row = new AppInteractiveListRow(name, trailing, parent);
+    row->setObjectName(QStringLiteral("recordingPromptRow"));
+    // A dense row: the column's text size rather than the list title's.
+    QFont dense = name->font();
+    dense.setPixelSize(14);
+    dense.setWeight(QFont::DemiBold);
+    name->setFont(dense);
+    auto* play = new QLabel;
+    play->setPixmap(iconPixmap(u"play_circle", appColors().sage700, 18));
+    // As high as the icon buttons, so the mark stands level with the name rather than at the row's top.
+    play->setFixedHeight(32);
+    play->setAlignment(Qt::AlignCenter);
+    row->setLeading(play);
+    row->setPadding(QMargins(4, 6, 0, 6));
+    row->setClickable(!m_dialog.state().busy.sending);
+    const QString text = prompt.value(u"prompt").toString();
+    connect(row, &AppInteractiveListRow::clicked, this, [this, text] { m_dialog.send(text); });
     return row;
 }
 

@@ -34,9 +34,15 @@ QPushButton* iconTextButton(const QString& icon, const QString& label, const QSt
 QString thumbStyle(bool selected)
 {
     const QColor border = selected ? currentAccent().primary : appColors().border;
-    return QStringLiteral("QPushButton { border: %1px solid %2; border-radius: 4px; padding: 0; }")
-        .arg(selected ? 2 : 1)
-        .arg(border.name());
+    const int width = selected ? 2 : 1;
+    // The size inside the border too: with the theme's button rules the strip laid the thumbnails out at their
+    // picture's width, narrower than their fixed size.
+    return QStringLiteral("QPushButton { border: %1px solid %2; border-radius: 4px; padding: 0; min-width: %3px; "
+                          "max-width: %3px; min-height: %4px; max-height: %4px; }")
+        .arg(width)
+        .arg(border.name())
+        .arg(thumbWidth - 2 * width)
+        .arg(stripHeight - 2 * width);
 }
 
 } // namespace

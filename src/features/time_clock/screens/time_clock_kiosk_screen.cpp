@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -387,9 +388,14 @@ QWidget* TimeClockKioskScreen::buildPinStep()
     connect(back, &QPushButton::clicked, this, &TimeClockKioskScreen::backToList);
     column->addWidget(back, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    QWidget* box = kioskCentred(content, 340);
-    box->setParent(this);
-    return box;
+    // Scrolling: on a short screen the step moves rather than squeezing the keypad's keys.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("kioskPinStep"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(kioskCentred(content, 340));
+    return scroll;
 }
 
 QWidget* TimeClockKioskScreen::buildDone()

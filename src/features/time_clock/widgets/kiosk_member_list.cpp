@@ -27,6 +27,10 @@ QPushButton* kioskMemberButton(const QJsonObject& member, QWidget* parent)
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setFixedSize(220, 60);
+    // The size in its sheet as well (inside the outline): the theme's button minimum otherwise outweighs the fixed
+    // size and the button came out 82 by 42, the name squeezed out beside the avatar.
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { padding: 0; min-width: 218px; max-width: 218px; min-height: 58px; max-height: 58px; }"));
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(10);

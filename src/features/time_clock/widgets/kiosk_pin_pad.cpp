@@ -89,6 +89,12 @@ KioskPinPad::KioskPinPad(const QColor& accent, const QColor& accentForeground, A
     column->addWidget(m_message);
 
     auto* keys = new QWidget(this);
+    // The keys' size in the sheet too (inside the outline; the filled key has none): the theme's button minimum
+    // and padding otherwise outweigh the fixed key size, and the keys came out wide and low.
+    const QString size = QStringLiteral("min-width: %1px; max-width: %1px; min-height: %2px; max-height: %2px;");
+    keys->setStyleSheet(
+        QStringLiteral("QPushButton { padding: 0; %1 } QPushButton[variant=\"filled\"] { %2 }")
+            .arg(size.arg(kioskKeyWidth - 2).arg(kioskKeyHeight - 2), size.arg(kioskKeyWidth).arg(kioskKeyHeight)));
     auto* grid = new QGridLayout(keys);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);

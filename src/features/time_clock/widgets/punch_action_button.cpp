@@ -26,6 +26,10 @@ PunchActionButton::PunchActionButton(const QString& label, const QString& icon, 
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
     setFixedHeight(52);
+    // The height in its sheet as well (inside the outline; the filled one has none): the theme's button minimum
+    // otherwise outweighs the fixed height and the button came out 42 px high.
+    setStyleSheet(QStringLiteral("QPushButton { min-height: 50px; max-height: 50px; }"
+                                 "QPushButton[variant=\"filled\"] { min-height: 52px; max-height: 52px; }"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setIconSize(QSize(20, 20));
     setIcon(themedIcon(icon, punchButtonInk(filled)));

@@ -272,7 +272,7 @@ void WhatsAppChatPanel::redrawAgent()
         button->setIcon(QIcon(iconPixmap(chip->icon, Qt::white, 13)));
         button->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
-                           "border-radius: 8px; padding: 0 8px; }")
+                           "border-radius: 8px; padding: 0 8px; min-height: 26px; max-height: 26px; }")
                 .arg(chip->color.name()));
     }
     const bool stripShown = !archived && !group && whatsAppIsOpen(conversation);
