@@ -9,6 +9,8 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
@@ -727,6 +729,14 @@ TEST_F(ProceduresPanelTest, CategoryNarrowsTheRowsAndTheServices)
     auto* subcategory = findNamed<AppChipSelect>(panel, "proceduresSubcategoryFilter");
     ASSERT_TRUE(waitUntil([&] { return !category->isHidden(); }));
     EXPECT_TRUE(subcategory->isHidden());
+    // Each pill carries its mark: the category, the tree of subcategories, the service, the person.
+    const std::pair<const char*, AppIconKind> marks[] = { { "proceduresCategoryFilter", AppIconKind::category },
+        { "proceduresSubcategoryFilter", AppIconKind::accountTree }, { "proceduresNameFilter", AppIconKind::vaccines },
+        { "proceduresPerformerFilter", AppIconKind::person } };
+    for (const auto& [name, icon] : marks) {
+        EXPECT_EQ(findNamed<AppChipSelect>(panel, name)->leadingIcon(), icon) << name;
+        EXPECT_TRUE(hasIcon(appIconName(icon))) << name;
+    }
     ASSERT_TRUE(chooseOption(category, "Estética"));
     ASSERT_TRUE(waitUntil([&] { return !subcategory->isHidden(); }));
     ASSERT_TRUE(chooseOption(subcategory, "Pele"));

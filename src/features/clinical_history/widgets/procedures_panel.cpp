@@ -172,6 +172,9 @@ void ProceduresPanel::buildFilters()
         select->setManage(procedureCategoriesManage(this, [this] { m_catalogSource->reload(); }));
     m_procedures = new AppChipSelect(QStringLiteral("Serviço"), this);
     m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
+    m_categories->setIcon(AppIconKind::category);
+    m_subcategories->setIcon(AppIconKind::accountTree);
+    m_procedures->setIcon(AppIconKind::vaccines);
     m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
     m_performers->setObjectName(QStringLiteral("proceduresPerformerFilter"));
     m_performers->setIcon(AppIconKind::person);
