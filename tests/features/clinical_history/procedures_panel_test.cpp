@@ -102,14 +102,24 @@ protected:
         return shown ? std::optional(panel->rowModel()->record(*shown)) : std::nullopt;
     }
 
-    QString rowBadge(const QString& titleStart) const
+    QString rowBadge(const QString& titleStart, const char* key = "label") const
     {
         const auto found = row(titleStart);
         for (const QJsonObject& badge : found ? readList(*found, u"procedure_badges") : JsonList()) {
             if (badge.value("signature").toBool())
-                return badge.value("label").toString();
+                return badge.value(QLatin1String(key)).toString();
         }
         return {};
+    }
+
+    // The icons of a row's badges, in their order.
+    QStringList rowBadgeIcons(const QString& titleStart) const
+    {
+        QStringList icons;
+        const auto found = row(titleStart);
+        for (const QJsonObject& badge : found ? readList(*found, u"procedure_badges") : JsonList())
+            icons.append(badge.value("icon").toString());
+        return icons;
     }
 
     // Whether the row shows the button of `key`, and whether it reacts.
@@ -146,20 +156,25 @@ TEST_F(ProceduresPanelTest, RowsShowTheGuidesSignatureState)
 {
     open();
     EXPECT_EQ(panel->header()->subtitle(), "5 procedimentos registrados");
+    // Each badge carries its mark: the dose a vaccine, the extra procedures a plus, the signature a pen.
     const struct
     {
         const char* title;
         const char* badge;
+        QStringList icons;
     } cases[] = {
-        { "Aplicação de toxina + Bioestimulador", "Visualizada · enviada 15/12/26" },
-        { "Fisioterapia + Crioterapia", "Assinado 15/12/26" },
-        { "Limpeza de pele", "Recusado · enviada 07/12/26" },
-        { "Drenagem linfática", "Não enviada" },
-        { "Avaliação postural", "" },
+        { "Aplicação de toxina + Bioestimulador", "Visualizada · enviada 15/12/26", { "vaccines", "add", "draw" } },
+        { "Fisioterapia + Crioterapia", "Assinado 15/12/26", { "vaccines", "add", "draw" } },
+        { "Limpeza de pele", "Recusado · enviada 07/12/26", { "draw" } },
+        { "Drenagem linfática", "Não enviada", { "vaccines", "draw" } },
+        { "Avaliação postural", "", {} },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(row(QString::fromUtf8(c.title))) << c.title;
         EXPECT_EQ(rowBadge(QString::fromUtf8(c.title)), QString::fromUtf8(c.badge)) << c.title;
+        EXPECT_EQ(rowBadgeIcons(QString::fromUtf8(c.title)), c.icons) << c.title;
+        for (const QString& icon : c.icons)
+            EXPECT_TRUE(hasIcon(icon)) << icon.toStdString();
     }
     grabToPng(&window(), "procedures_tab");
 }
@@ -654,6 +669,28 @@ TEST(ProcedureRulesTest, CorrectionPayload)
     EXPECT_EQ(metadata.value("dosage_unit").toString(), "U");
     EXPECT_FALSE(metadata.contains("additional_procedures"));
     EXPECT_FALSE(payload.contains("supplies"));
+}
+
+// A state the service did not report, or one the program does not know, is a question; every other a pen.
+TEST(ProcedureRulesTest, SignatureBadgeMarksWhatIsUnknown)
+{
+    const ClinicClock clock;
+    const struct
+    {
+        std::optional<QJsonObject> signature;
+        const char* text;
+        const char* icon;
+    } cases[] = {
+        { std::nullopt, "Assinatura não consultada", "help_outline" },
+        { procedureJson(R"({"status": "archived"})"), "Assinatura não consultada", "help_outline" },
+        { procedureJson(R"({"status": "not_sent"})"), "Não enviada", "draw" },
+        { procedureJson(R"({"status": "refused"})"), "Recusado", "draw" },
+    };
+    for (const auto& c : cases) {
+        const ProcedureSignatureBadge badge = procedureSignatureBadge(c.signature, clock);
+        EXPECT_EQ(badge.text, QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(badge.icon, QString::fromUtf8(c.icon)) << c.text;
+    }
 }
 
 TEST(ProcedureRulesTest, PerformerLine)
