@@ -35,6 +35,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -393,6 +394,8 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
     ASSERT_TRUE(waitUntil([&] { return (search = visibleDialog<SupplySearchDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(search, "Digite para buscar."));
     EXPECT_EQ(search->searchField()->placeholderText(), "Buscar item do estoque...");
+    const QList<QAction*> marks = search->searchField()->actions();
+    EXPECT_TRUE(!marks.isEmpty() && !marks.front()->icon().isNull()) << "the field opens with a magnifier";
     type(search->searchField(), "p");
     EXPECT_TRUE(service().requestsTo("GET", "/v1/stock/items").empty()) << "one letter searches nothing";
 
