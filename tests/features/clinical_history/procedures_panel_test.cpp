@@ -10,6 +10,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -418,6 +419,8 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
         waitUntil([dialog] { return dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").size() == 3; }));
     EXPECT_EQ(dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").value(2)->text(), "1");
     EXPECT_FALSE(button(dialog, "Adicionar insumo")->icon().isNull()) << "the add button carries its plus";
+    const auto* rule = dialog->findChild<DividerLine*>("procedureSuppliesRule");
+    EXPECT_TRUE(rule && rule->isVisible()) << "a rule parts the supplies from the fields";
 
     // Each row's "Remover" is a cross that takes out that supply alone.
     const auto removes = dialog->findChildren<AppIconButton*>("procedureSupplyRemove");
