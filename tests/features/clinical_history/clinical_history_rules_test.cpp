@@ -3,6 +3,7 @@
 
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/history_entries.h"
 #include "features/clinical_history/models/history_filter.h"
@@ -279,22 +280,24 @@ TEST(ClinicalHistoryRulesTest, SectionIconFollowsTheTitle)
         const char* title;
         const char* icon;
     } cases[] = {
-        { "Triagem", "medical_services" },
-        { "Evolução", "trending_up" },
+        { "Triagem", "monitor_heart" },
+        { "Evolução", "timeline" },
         { "Materiais utilizados", "inventory_2" },
-        { "Dosagem aplicada", "medication" },
-        { "Procedimentos adicionais", "add" },
-        { "Justificativa dos adicionais", "add" },
-        { "Observações", "push_pin" },
-        { "Queixa principal", "warning_amber" },
-        { "Diagnóstico", "local_hospital" },
-        { "Exame físico", "person" },
+        { "Dosagem aplicada", "vaccines" },
+        { "Procedimentos adicionais", "add_circle" },
+        { "Justificativa dos adicionais", "add_circle" },
+        { "Observações", "sticky_note_2" },
+        { "Queixa principal", "report_problem" },
+        { "Diagnóstico", "medical_information" },
+        { "Exame físico", "accessibility_new" },
         { "Alergias", "notes" },
         { "triagem", "notes" },
         { "", "notes" },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(recordSectionIcon(QString::fromUtf8(c.title)), QString::fromUtf8(c.icon)) << c.title;
+        EXPECT_TRUE(hasIcon(QString::fromUtf8(c.icon))) << c.icon;
+    }
 }
 
 TEST(ClinicalHistoryRulesTest, ObservationsSplitAtTheirMarkers)

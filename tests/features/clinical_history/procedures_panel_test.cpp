@@ -9,6 +9,9 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
@@ -33,6 +36,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -100,14 +104,24 @@ protected:
         return shown ? std::optional(panel->rowModel()->record(*shown)) : std::nullopt;
     }
 
-    QString rowBadge(const QString& titleStart) const
+    QString rowBadge(const QString& titleStart, const char* key = "label") const
     {
         const auto found = row(titleStart);
         for (const QJsonObject& badge : found ? readList(*found, u"procedure_badges") : JsonList()) {
             if (badge.value("signature").toBool())
-                return badge.value("label").toString();
+                return badge.value(QLatin1String(key)).toString();
         }
         return {};
+    }
+
+    // The icons of a row's badges, in their order.
+    QStringList rowBadgeIcons(const QString& titleStart) const
+    {
+        QStringList icons;
+        const auto found = row(titleStart);
+        for (const QJsonObject& badge : found ? readList(*found, u"procedure_badges") : JsonList())
+            icons.append(badge.value("icon").toString());
+        return icons;
     }
 
     // Whether the row shows the button of `key`, and whether it reacts.
@@ -144,20 +158,25 @@ TEST_F(ProceduresPanelTest, RowsShowTheGuidesSignatureState)
 {
     open();
     EXPECT_EQ(panel->header()->subtitle(), "5 procedimentos registrados");
+    // Each badge carries its mark: the dose a vaccine, the extra procedures a plus, the signature a pen.
     const struct
     {
         const char* title;
         const char* badge;
+        QStringList icons;
     } cases[] = {
-        { "Aplicação de toxina + Bioestimulador", "Visualizada · enviada 15/12/26" },
-        { "Fisioterapia + Crioterapia", "Assinado 15/12/26" },
-        { "Limpeza de pele", "Recusado · enviada 07/12/26" },
-        { "Drenagem linfática", "Não enviada" },
-        { "Avaliação postural", "" },
+        { "Aplicação de toxina + Bioestimulador", "Visualizada · enviada 15/12/26", { "vaccines", "add", "draw" } },
+        { "Fisioterapia + Crioterapia", "Assinado 15/12/26", { "vaccines", "add", "draw" } },
+        { "Limpeza de pele", "Recusado · enviada 07/12/26", { "draw" } },
+        { "Drenagem linfática", "Não enviada", { "vaccines", "draw" } },
+        { "Avaliação postural", "", {} },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(row(QString::fromUtf8(c.title))) << c.title;
         EXPECT_EQ(rowBadge(QString::fromUtf8(c.title)), QString::fromUtf8(c.badge)) << c.title;
+        EXPECT_EQ(rowBadgeIcons(QString::fromUtf8(c.title)), c.icons) << c.title;
+        for (const QString& icon : c.icons)
+            EXPECT_TRUE(hasIcon(icon)) << icon.toStdString();
     }
     grabToPng(&window(), "procedures_tab");
 }
@@ -376,6 +395,8 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
     ASSERT_TRUE(waitUntil([&] { return (search = visibleDialog<SupplySearchDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(search, "Digite para buscar."));
     EXPECT_EQ(search->searchField()->placeholderText(), "Buscar item do estoque...");
+    const QList<QAction*> marks = search->searchField()->actions();
+    EXPECT_TRUE(!marks.isEmpty() && !marks.front()->icon().isNull()) << "the field opens with a magnifier";
     type(search->searchField(), "p");
     EXPECT_TRUE(service().requestsTo("GET", "/v1/stock/items").empty()) << "one letter searches nothing";
 
@@ -398,6 +419,8 @@ TEST_F(ProceduresPanelTest, ASupplyIsPickedBySearchWithoutHiddenCategories)
         waitUntil([dialog] { return dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").size() == 3; }));
     EXPECT_EQ(dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").value(2)->text(), "1");
     EXPECT_FALSE(button(dialog, "Adicionar insumo")->icon().isNull()) << "the add button carries its plus";
+    const auto* rule = dialog->findChild<DividerLine*>("procedureSuppliesRule");
+    EXPECT_TRUE(rule && rule->isVisible()) << "a rule parts the supplies from the fields";
 
     // Each row's "Remover" is a cross that takes out that supply alone.
     const auto removes = dialog->findChildren<AppIconButton*>("procedureSupplyRemove");
@@ -654,6 +677,28 @@ TEST(ProcedureRulesTest, CorrectionPayload)
     EXPECT_FALSE(payload.contains("supplies"));
 }
 
+// A state the service did not report, or one the program does not know, is a question; every other a pen.
+TEST(ProcedureRulesTest, SignatureBadgeMarksWhatIsUnknown)
+{
+    const ClinicClock clock;
+    const struct
+    {
+        std::optional<QJsonObject> signature;
+        const char* text;
+        const char* icon;
+    } cases[] = {
+        { std::nullopt, "Assinatura não consultada", "help_outline" },
+        { procedureJson(R"({"status": "archived"})"), "Assinatura não consultada", "help_outline" },
+        { procedureJson(R"({"status": "not_sent"})"), "Não enviada", "draw" },
+        { procedureJson(R"({"status": "refused"})"), "Recusado", "draw" },
+    };
+    for (const auto& c : cases) {
+        const ProcedureSignatureBadge badge = procedureSignatureBadge(c.signature, clock);
+        EXPECT_EQ(badge.text, QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(badge.icon, QString::fromUtf8(c.icon)) << c.text;
+    }
+}
+
 TEST(ProcedureRulesTest, PerformerLine)
 {
     const struct
@@ -727,6 +772,14 @@ TEST_F(ProceduresPanelTest, CategoryNarrowsTheRowsAndTheServices)
     auto* subcategory = findNamed<AppChipSelect>(panel, "proceduresSubcategoryFilter");
     ASSERT_TRUE(waitUntil([&] { return !category->isHidden(); }));
     EXPECT_TRUE(subcategory->isHidden());
+    // Each pill carries its mark: the category, the tree of subcategories, the service, the person.
+    const std::pair<const char*, AppIconKind> marks[] = { { "proceduresCategoryFilter", AppIconKind::category },
+        { "proceduresSubcategoryFilter", AppIconKind::accountTree }, { "proceduresNameFilter", AppIconKind::vaccines },
+        { "proceduresPerformerFilter", AppIconKind::person } };
+    for (const auto& [name, icon] : marks) {
+        EXPECT_EQ(findNamed<AppChipSelect>(panel, name)->leadingIcon(), icon) << name;
+        EXPECT_TRUE(hasIcon(appIconName(icon))) << name;
+    }
     ASSERT_TRUE(chooseOption(category, "Estética"));
     ASSERT_TRUE(waitUntil([&] { return !subcategory->isHidden(); }));
     ASSERT_TRUE(chooseOption(subcategory, "Pele"));

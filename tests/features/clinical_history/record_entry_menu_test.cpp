@@ -178,6 +178,9 @@ TEST_F(RecordEntryMenuTest, ArchiveAndDeleteGoThroughTheService)
     ASSERT_TRUE(choose("Retorno", "Arquivar"));
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains("Evolução arquivada. Ela sai da coluna, mas continua no histórico."); }));
+    EXPECT_EQ(noticeTypeOf(window(), "Evolução arquivada. Ela sai da coluna, mas continua no histórico."),
+        AppNoticeType::info)
+        << "told, not celebrated";
     ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }));
 
     answers().answerNext(confirmDialogKey, QVariant(false));

@@ -134,7 +134,7 @@ TEST_F(RecordViewerExtrasTest, ProcedureShowsItsSuppliesWithLotsAndItsPlan)
         boxes.append(title->text() + "=" + icon->property("iconName").toString());
     }
     EXPECT_EQ(boxes,
-        (QStringList { "Triagem=medical_services", "Dosagem aplicada=medication", "Procedimentos adicionais=add" }));
+        (QStringList { "Triagem=monitor_heart", "Dosagem aplicada=vaccines", "Procedimentos adicionais=add_circle" }));
     auto* scroll = viewer->findChild<QScrollArea*>();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     grabToPng(viewer, "record_viewer_procedure");

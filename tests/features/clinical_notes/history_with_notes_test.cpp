@@ -151,9 +151,9 @@ TEST_F(HistoryWithNotesTest, DetachedComposerComesBackWithItsText)
     QPushButton* back = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (back = screen->findChild<QPushButton*>("bringComposerBack")) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return shows(screen, "A caixa de anotação está aberta na barra lateral"); }));
-    // The card's mark and its way back: an outlined button with the arrow home, not a bare text link.
+    // The card's mark and its way back: a tonal button with the arrow home, not a bare text link.
     EXPECT_FALSE(findNamed<QLabel>(screen, "detachedComposerIcon")->pixmap().isNull());
-    EXPECT_FALSE(isTextButton(back));
+    EXPECT_EQ(back->property("variant").toString(), u"tonal");
     EXPECT_FALSE(back->icon().isNull());
     grabToPng(&window(), "history_with_notes_detached");
     QTest::mouseClick(back, Qt::LeftButton);

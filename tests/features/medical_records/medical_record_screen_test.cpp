@@ -481,6 +481,7 @@ TEST_F(MedicalRecordScreenTest, OpenBudgetsLeadToTheFinancialTabAndReloadWithThe
     ASSERT_TRUE(waitUntil([hint] { return hint->isVisible(); }));
     // Maria's one plan waiting for approval.
     EXPECT_EQ(hint->text(), QStringLiteral("1 orçamento em aberto · R$\u00a03.200,00"));
+    EXPECT_EQ(hint->palette().color(QPalette::ButtonText), appColors().inkMuted) << "a hint in muted text";
     hint->click();
     EXPECT_EQ(screen->currentTabLabel(), u"Financeiro");
 

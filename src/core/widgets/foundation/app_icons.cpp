@@ -229,6 +229,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("account_tree");
     case AppIconKind::notificationsActive:
         return QStringLiteral("notifications_active");
+    case AppIconKind::category:
+        return QStringLiteral("category");
+    case AppIconKind::vaccines:
+        return QStringLiteral("vaccines");
     }
     return {};
 }

@@ -119,6 +119,8 @@ enum class AppIconKind {
     notificationsOff,
     accountTree,
     notificationsActive,
+    category,
+    vaccines,
 };
 
 // The registry name of the icon.

@@ -436,7 +436,7 @@ ProcedureSignatureBadge procedureSignatureBadge(const std::optional<QJsonObject>
     if (status == u"not_sent")
         return { QStringLiteral("Não enviada"), BadgeTone::neutral, {} };
     return { QStringLiteral("Assinatura não consultada"), BadgeTone::neutral,
-        QStringLiteral("A régua de assinatura não trouxe este agendamento.") };
+        QStringLiteral("A régua de assinatura não trouxe este agendamento."), QStringLiteral("help_outline") };
 }
 
 } // namespace oravela

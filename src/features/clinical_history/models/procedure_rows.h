@@ -87,6 +87,8 @@ struct ProcedureSignatureBadge
     QString text;
     BadgeTone tone = BadgeTone::neutral;
     QString tooltip;
+    // A pen while the guide went its way; a question mark when its state is unknown.
+    QString icon = QStringLiteral("draw");
     bool operator==(const ProcedureSignatureBadge&) const = default;
 };
 

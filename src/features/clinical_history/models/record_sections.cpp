@@ -244,23 +244,21 @@ QStringList recordPhotoIds(const QJsonObject& metadata)
 
 QString recordSectionIcon(const QString& title)
 {
-    // The icon set holds no heart monitor, timeline, vaccine, circled plus, sticky note, problem report,
-    // medical information or standing figure: the nearest icons of the set stand in for them.
     static const struct
     {
         const char16_t* title;
         const char16_t* icon;
     } icons[] = {
-        { u"Triagem", u"medical_services" },
-        { u"Evolução", u"trending_up" },
+        { u"Triagem", u"monitor_heart" },
+        { u"Evolução", u"timeline" },
         { u"Materiais utilizados", u"inventory_2" },
-        { u"Dosagem aplicada", u"medication" },
-        { u"Procedimentos adicionais", u"add" },
-        { u"Justificativa dos adicionais", u"add" },
-        { u"Observações", u"push_pin" },
-        { u"Queixa principal", u"warning_amber" },
-        { u"Diagnóstico", u"local_hospital" },
-        { u"Exame físico", u"person" },
+        { u"Dosagem aplicada", u"vaccines" },
+        { u"Procedimentos adicionais", u"add_circle" },
+        { u"Justificativa dos adicionais", u"add_circle" },
+        { u"Observações", u"sticky_note_2" },
+        { u"Queixa principal", u"report_problem" },
+        { u"Diagnóstico", u"medical_information" },
+        { u"Exame físico", u"accessibility_new" },
     };
     for (const auto& row : icons) {
         if (title == QStringView(row.title))

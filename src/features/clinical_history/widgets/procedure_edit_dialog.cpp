@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/procedure_correction.h"
 #include "features/clinical_history/models/procedure_rows.h"
@@ -100,6 +101,9 @@ void ProcedureEditDialog::buildSupplies()
     auto* box = new QWidget(this);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 8, 0, 0);
+    auto* rule = new DividerLine(box);
+    rule->setObjectName(QStringLiteral("procedureSuppliesRule"));
+    column->addWidget(rule);
     auto* heading = new QLabel(QStringLiteral("Insumos consumidos"), box);
     QFont font = heading->font();
     font.setWeight(QFont::Bold);

@@ -7,6 +7,7 @@
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/one_line_text.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/clinical_history/widgets/lazy_record_model.h"
 
@@ -84,7 +85,8 @@ ProcedureRowDelegate::Layout ProcedureRowDelegate::layout(
     }
     const JsonList badges = readList(row, u"procedure_badges");
     for (qsizetype each = badges.size() - 1; each >= 0; --each) {
-        const QSize size = badgePill::size(font, readText(badges.at(each), u"label"));
+        const QSize size
+            = badgePill::size(font, readText(badges.at(each), u"label"), !readText(badges.at(each), u"icon").isEmpty());
         const QRect pill(QPoint(right - size.width(), inner.center().y() - size.height() / 2), size);
         parts.badges.prepend({ pill, int(each) });
         right = pill.left() - procedureBadgeGap;
@@ -177,7 +179,10 @@ void ProcedureRowDelegate::paintBadges(
     const JsonList badges = readList(row, u"procedure_badges");
     for (const auto& [rect, each] : parts.badges) {
         const QJsonObject& badge = badges.at(each);
-        badgePill::paint(painter, rect, readText(badge, u"label"), badgeColors(toneOf(badge)), font);
+        const BadgeColors colors = badgeColors(toneOf(badge));
+        const QString icon = readText(badge, u"icon");
+        badgePill::paint(painter, rect, readText(badge, u"label"), colors, font,
+            icon.isEmpty() ? QIcon() : themedIcon(icon, colors.text));
     }
 }
 

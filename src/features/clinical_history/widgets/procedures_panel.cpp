@@ -172,6 +172,9 @@ void ProceduresPanel::buildFilters()
         select->setManage(procedureCategoriesManage(this, [this] { m_catalogSource->reload(); }));
     m_procedures = new AppChipSelect(QStringLiteral("Serviço"), this);
     m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
+    m_categories->setIcon(AppIconKind::category);
+    m_subcategories->setIcon(AppIconKind::accountTree);
+    m_procedures->setIcon(AppIconKind::vaccines);
     m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
     m_performers->setObjectName(QStringLiteral("proceduresPerformerFilter"));
     m_performers->setIcon(AppIconKind::person);
@@ -320,9 +323,10 @@ QJsonObject ProceduresPanel::rowOf(const QJsonObject& entry, const std::optional
     if (!metadata.value(u"dosage_amount").isUndefined() && !metadata.value(u"dosage_amount").isNull())
         badges.append(QJsonObject {
             { "label", formatRecordDose(metadata.value(u"dosage_amount"), metadata.value(u"dosage_unit")) },
-            { "tone", int(BadgeTone::info) } });
+            { "tone", int(BadgeTone::info) }, { "icon", QStringLiteral("vaccines") } });
     if (const qsizetype extra = additionalProcedures(entry).size(); extra > 0)
-        badges.append(QJsonObject { { "label", QStringLiteral("+%1").arg(extra) }, { "tone", int(BadgeTone::gold) } });
+        badges.append(QJsonObject { { "label", QStringLiteral("+%1").arg(extra) }, { "tone", int(BadgeTone::gold) },
+            { "icon", QStringLiteral("add") } });
     const QString appointment = procedureAppointmentKey(entry);
     row.insert(QStringLiteral("procedure_appointment"), appointment);
     if (!appointment.isEmpty()) {
@@ -330,8 +334,8 @@ QJsonObject ProceduresPanel::rowOf(const QJsonObject& entry, const std::optional
         const std::optional<QJsonObject> signature
             = found == m_signatures.cend() ? std::nullopt : std::optional(*found);
         const ProcedureSignatureBadge look = procedureSignatureBadge(signature, m_clock);
-        badges.append(QJsonObject {
-            { "label", look.text }, { "tone", int(look.tone) }, { "tooltip", look.tooltip }, { "signature", true } });
+        badges.append(QJsonObject { { "label", look.text }, { "tone", int(look.tone) }, { "tooltip", look.tooltip },
+            { "icon", look.icon }, { "signature", true } });
         const QString status = signature ? readText(*signature, u"status") : QString();
         row.insert(QStringLiteral("procedure_status"), status);
         const QString batch = signature ? readText(*signature, u"batch_url").trimmed() : QString();

@@ -86,7 +86,7 @@ QCoro::Task<bool> archiveHistoryRecord(QPointer<QWidget> view, MedicalRecordStat
     }
     if (!view)
         co_return true;
-    AppNotice::success(view, QStringLiteral("Evolução arquivada. Ela sai da coluna, mas continua no histórico."));
+    AppNotice::info(view, QStringLiteral("Evolução arquivada. Ela sai da coluna, mas continua no histórico."));
     state->reload();
     co_return true;
 }

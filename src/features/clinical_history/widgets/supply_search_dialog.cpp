@@ -3,9 +3,11 @@
 #include "core/api/stock/stock_api.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "features/stock/stock_item_record.h"
 
 #include <QLabel>
@@ -32,6 +34,7 @@ SupplySearchDialog::SupplySearchDialog(QWidget* context)
     column->setContentsMargins(0, 0, 0, 0);
     m_search->setObjectName(QStringLiteral("supplySearchField"));
     m_search->setPlaceholderText(QStringLiteral("Buscar item do estoque..."));
+    m_search->addAction(appIcon(AppIconKind::search, appColors().inkMuted, 18), QLineEdit::LeadingPosition);
     ignoreForUnsavedChanges(m_search);
     m_search->setClearButtonEnabled(true);
     column->addWidget(m_search);

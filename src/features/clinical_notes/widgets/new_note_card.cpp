@@ -72,7 +72,7 @@ QWidget* NewNoteCard::buildDetachedCard()
         card);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    auto* back = makeOutlinedButton(QStringLiteral("Trazer de volta para o prontuário"), card);
+    auto* back = makeTonalButton(QStringLiteral("Trazer de volta para o prontuário"), card);
     back->setIcon(themedIcon(u"south_west", appColors().sage700));
     back->setObjectName(QStringLiteral("bringComposerBack"));
     connect(back, &QPushButton::clicked, this, [this] {

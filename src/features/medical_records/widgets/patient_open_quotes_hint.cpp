@@ -25,6 +25,8 @@ PatientOpenQuotesHint::PatientOpenQuotesHint(QString patientId, std::function<vo
     row->setContentsMargins(0, 0, 0, 0);
     m_button = makeTextButton(QString(), this);
     m_button->setObjectName(QStringLiteral("open-quotes-hint"));
+    // A hint beside the record, not an action of the page: small and muted.
+    m_button->setProperty("textRole", QStringLiteral("muted"));
     m_button->setIcon(themedIcon(QStringLiteral("format_quote"), appColors().inkMuted));
     QFont small = m_button->font();
     small.setPixelSize(12);
