@@ -187,7 +187,7 @@ RegisterPaymentDialog::RegisterPaymentDialog(QWidget* context, QJsonObject entry
         connect(m_discount, &PaymentDiscountSection::typeChanged, this, &RegisterPaymentDialog::changeDiscountType);
         connect(m_discount, &PaymentDiscountSection::textChanged, this, &RegisterPaymentDialog::syncDiscountAmount);
         fields()->addFullWidthField(m_discount);
-        m_settled = new PaymentCallout(appColors().success, QStringLiteral("redeem"), QString());
+        m_settled = new PaymentCallout(appColors().success, QStringLiteral("volunteer_activism"), QString());
         fields()->addFullWidthField(m_settled);
         addSplitsSection();
     }

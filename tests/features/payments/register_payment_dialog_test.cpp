@@ -13,9 +13,11 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/register_payment_dialog.h"
+#include "features/payments/widgets/payment_callout.h"
 #include "features/payments/widgets/payment_split_row.h"
 
 #include "chosen_file_picker.h"
@@ -283,6 +285,15 @@ TEST_F(RegisterPaymentDialogTest, TheOnlySplitFollowsTheDiscountUntilTypedByHand
     retype(part<QLineEdit>(dialog, "discountAmount"), "25000");
     EXPECT_TRUE(shows(dialog, "Cortesia integral: o saldo será quitado sem forma de pagamento."));
     EXPECT_FALSE(row->isVisibleTo(dialog));
+    // The settled notice wears the hand holding a heart.
+    const PaymentCallout* settled = nullptr;
+    for (const PaymentCallout* callout : dialog->findChildren<PaymentCallout*>()) {
+        if (callout->isVisibleTo(dialog) && callout->text().startsWith(u"Cortesia"))
+            settled = callout;
+    }
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->findChild<QLabel*>(QStringLiteral("paymentCalloutIcon"))->pixmap().toImage(),
+        themedIcon(u"volunteer_activism", appColors().success).pixmap(18, 18).toImage());
     ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_EQ(lastPayment("fe1").value("splits").toArray().size(), 0);
