@@ -18,6 +18,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -337,7 +338,7 @@ void RegisterPaymentDialog::addClosingSections()
     fields()->addFullWidthField(m_referencesLine);
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("paymentNotes"));
-    m_notes->setFixedHeight(3 * m_notes->fontMetrics().lineSpacing() + 18);
+    keepTextAreaLines(m_notes, 2, 4);
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Observações (opcional)"), m_notes));
     if (m_opening.alreadyPaid || m_remainingCents <= 0)
         return;

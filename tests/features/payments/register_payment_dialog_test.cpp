@@ -31,6 +31,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -335,6 +336,19 @@ TEST_F(RegisterPaymentDialogTest, SettledEntryTakesOnlyReceipts)
     auto* submit = part<QPushButton>(dialog, "registerPaymentSubmit");
     EXPECT_EQ(submit->text(), "Anexar comprovante");
     EXPECT_EQ(part<QPushButton>(dialog, "receiptAttach")->icon().name(), "upload");
+    // The notes start two lines high and grow with what is typed up to four.
+    auto* notes = part<QPlainTextEdit>(dialog, "paymentNotes");
+    QList<int> heights;
+    for (const char* text : { "", "um\ndois", "um\ndois\ntrês", "um\ndois\ntrês\nquatro", "1\n2\n3\n4\n5\n6" }) {
+        notes->setPlainText(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        heights.append(notes->height());
+    }
+    EXPECT_EQ(heights.at(0), heights.at(1));
+    EXPECT_LT(heights.at(1), heights.at(2));
+    EXPECT_LT(heights.at(2), heights.at(3));
+    EXPECT_EQ(heights.at(3), heights.at(4));
+    notes->clear();
     submit->click();
     EXPECT_TRUE(noticesOn(window()).contains("Anexe ao menos um comprovante para salvar."));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries/fe2/register-payment").empty());
