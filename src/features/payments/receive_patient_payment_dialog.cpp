@@ -126,9 +126,8 @@ ReceivePatientPaymentDialog::ReceivePatientPaymentDialog(
     setActions({ cancel, m_submit });
     m_saveAction = new SaveAction(this, m_submit, QStringLiteral("Erro ao receber"));
     m_saveAction->lockWhileSaving({ cancel, fields() });
-    connect(m_saveAction, &SaveAction::savingChanged, this, [this](bool saving) {
-        m_submit->setText(saving ? QStringLiteral("Registrando...") : QStringLiteral("Confirmar recebimento"));
-    });
+    // The words in place of the spinner, which would otherwise be drawn over them.
+    m_saveAction->setSavingLabel(QStringLiteral("Registrando..."));
     refresh();
     loadReferences();
 }

@@ -367,6 +367,8 @@ void RegisterPaymentDialog::addButtons()
     connect(m_submit, &QPushButton::clicked, this, &RegisterPaymentDialog::submit);
     setActions({ m_cancel, m_submit });
     m_saveAction = new SaveAction(this, m_submit, QStringLiteral("Erro ao registrar pagamento"));
+    // The button says what is under way; a spinner on top would hide the words.
+    m_saveAction->setSavingLabel(QStringLiteral("Registrando..."));
     m_creditAction = new SaveAction(this, m_creditButton, QStringLiteral("Erro ao usar o crédito"));
     // While either runs nothing else starts and the dialog cannot be left: a payment stored unseen would
     // invite a second one.

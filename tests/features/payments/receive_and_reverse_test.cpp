@@ -7,6 +7,7 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/resplit_installments_dialog.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -53,6 +55,16 @@ protected:
     }
 
     template <typename T> static T* part(QWidget* root, const QString& name) { return root->findChild<T*>(name); }
+
+    // While its request runs the button says so in words, with no spinner drawn over them.
+    static void expectSaysWhileSent(QWidget* dialog, const char* text)
+    {
+        const QAbstractButton* sending = button(dialog, QString::fromUtf8(text));
+        ASSERT_TRUE(sending);
+        EXPECT_FALSE(sending->isEnabled());
+        for (const BusySpinner* spinner : sending->findChildren<BusySpinner*>())
+            EXPECT_FALSE(spinner->isVisible());
+    }
 
     QWidget* host() const { return m_host; }
     std::optional<bool> result;
@@ -106,6 +118,7 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
         waitUntil([dialog] { return part<AppSelectField>(dialog, "receiveDestination")->options().size() > 1; }));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "receiveDestination"), "Itaú — conta corrente"));
     ASSERT_TRUE(click(dialog, "Confirmar recebimento"));
+    expectSaysWhileSent(dialog, "Registrando...");
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     const QJsonObject body = service().requestsTo("POST", "/v1/patients/1/receive-payment").back().json().toObject();
@@ -195,6 +208,7 @@ TEST_F(ReceiveAndReverseTest, UndoingAReceiptAsksForAReasonAndOpensTheEntry)
         "Informe o motivo para desfazer o recebimento.");
     type(part<QPlainTextEdit>(dialog, "reversalReason"), "  lançado no item errado ");
     ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
+    expectSaysWhileSent(dialog, "Desfazendo...");
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/entries/fe2").back().json().toObject(),

@@ -398,6 +398,10 @@ TEST_F(RegisterPaymentDialogTest, CannotBeLeftWhileThePaymentIsStored)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(result.has_value());
     EXPECT_FALSE(part<QPushButton>(dialog, "registerPaymentSubmit")->isEnabled());
+    // It reads "Registrando..." with nothing drawn over the words.
+    EXPECT_EQ(part<QPushButton>(dialog, "registerPaymentSubmit")->text(), "Registrando...");
+    for (const BusySpinner* spinner : part<QPushButton>(dialog, "registerPaymentSubmit")->findChildren<BusySpinner*>())
+        EXPECT_FALSE(spinner->isVisible());
     leave(dialog);
 }
 
