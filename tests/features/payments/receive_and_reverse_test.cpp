@@ -4,11 +4,14 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/payments/patient_receipt.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/resplit_installments_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
@@ -289,6 +292,33 @@ TEST_F(ReceiveAndReverseTest, AFailedListOfAccountsIsToldAndRetried)
     EXPECT_TRUE(shows(dialog, "Este paciente não tem cobrança em aberto. O valor fica de crédito."));
     dialog->forceReject();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+}
+
+// The receipt opens in the print preview under its own template memory, named after the patient and dated on
+// the day the clinic's clock gives the payment.
+TEST_F(ReceiveAndReverseTest, TheReceiptIsDatedOnTheClinicsDayOfThePayment)
+{
+    readProvider(clinicClockProvider).setOffsetMinutes(-180);
+    struct Case
+    {
+        QJsonValue paidAt;
+        std::optional<QDate> day;
+    };
+    for (const Case& c : { Case { "2026-12-16T01:30:00Z", QDate(2026, 12, 15) },
+             Case { "2026-12-16", QDate(2026, 12, 16) }, Case { QJsonValue(), std::nullopt } }) {
+        QJsonObject entry = demoEntry("fe2");
+        entry.insert("paid_at", c.paidAt);
+        entry.insert("patient_name", "Maria Souza");
+        bool closed = false;
+        whileAlive(host(), showPatientReceiptPdf(host(), entry), [&closed] { closed = true; });
+        DocumentPrintPreviewDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+        EXPECT_EQ(preview->documentDate(), c.day) << c.paidAt.toString().toStdString();
+        EXPECT_TRUE(waitUntil(
+            [this] { return !service().requestsTo("GET", "/v1/financial/entries/fe2/receipt-pdf").empty(); }));
+        preview->forceReject();
+        ASSERT_TRUE(waitUntil([&closed] { return closed; }));
+    }
 }
 
 } // namespace
