@@ -169,6 +169,8 @@ void ReceivePatientPaymentDialog::addPaymentFields()
     date->setObjectName(QStringLiteral("receiveDate"));
     // Payments received since the program's first year may still be booked, never one still to come.
     date->setLimits(QDate(2020, 1, 1), m_paidAt);
+    // A payment always has a day: the end shows the calendar, not a clear button.
+    date->setClearable(false);
     date->setValue(m_paidAt);
     connect(date, &AppDateField::valueChanged, this, [this, date](QDate day) {
         if (day.isValid())

@@ -247,6 +247,8 @@ void RegisterPaymentDialog::addDateField()
     date->setObjectName(QStringLiteral("paymentDate"));
     const auto [first, last] = paymentDateLimits(m_today);
     date->setLimits(first, last);
+    // A payment always has a day: the end shows the calendar, not a clear button.
+    date->setClearable(false);
     date->setValue(m_paidAt);
     connect(date, &AppDateField::valueChanged, this, [this, date](QDate day) {
         if (!day.isValid()) {

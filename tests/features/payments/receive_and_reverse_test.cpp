@@ -5,6 +5,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -93,6 +94,7 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
     const auto* day = part<AppDateField>(dialog, "receiveDate");
     EXPECT_EQ(day->firstDate(), QDate(2020, 1, 1));
     EXPECT_EQ(day->lastDate(), QDate(2026, 12, 16));
+    EXPECT_TRUE(day->findChildren<AppIconButton*>().isEmpty()) << "the day is never cleared";
 
     type(part<QLineEdit>(dialog, "receive-amount"), "40000");
     EXPECT_EQ(part<QLabel>(dialog, "receiveAllocation-fe1")->text(), "Quita");

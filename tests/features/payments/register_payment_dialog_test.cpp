@@ -7,6 +7,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
@@ -112,6 +113,8 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
     waitForAccounts(dialog);
     // A day other than today is pointed out, with its information mark.
     auto* date = part<AppDateField>(dialog, "paymentDate");
+    // The day cannot be cleared: the field ends in the calendar mark, not in a clear button.
+    EXPECT_TRUE(date->findChildren<AppIconButton*>().isEmpty());
     auto* differs = part<QWidget>(dialog, "paymentDateDiffers");
     EXPECT_FALSE(differs->isVisibleTo(dialog));
     const QDate today = date->value();
