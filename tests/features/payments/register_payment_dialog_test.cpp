@@ -247,6 +247,19 @@ TEST_F(RegisterPaymentDialogTest, PartialPaymentMovesTheBalanceWithInterest)
     // A percentage field: 5 is 5 %, of the 100,00 left.
     type(part<QLineEdit>(dialog, "interestPercent"), "5");
     EXPECT_TRUE(shows(dialog, "Saldo com juros: R$\u00a0105,00"));
+    // The balance and the side of the mode switch in force read in semi-bold.
+    const auto semiBold = [dialog](const char* name) {
+        auto* label = part<QLabel>(dialog, name);
+        label->ensurePolished();
+        return label->font().weight() == QFont::DemiBold;
+    };
+    EXPECT_TRUE(semiBold("balanceWithInterest"));
+    EXPECT_TRUE(semiBold("balanceModeSimple"));
+    EXPECT_FALSE(semiBold("balanceModeHybrid"));
+    part<AppSwitch>(dialog, "hybridBalance")->click();
+    EXPECT_FALSE(semiBold("balanceModeSimple"));
+    EXPECT_TRUE(semiBold("balanceModeHybrid"));
+    part<AppSwitch>(dialog, "hybridBalance")->click();
     ASSERT_EQ(dialog->draft().balance.size(), 1);
     EXPECT_EQ(dialog->draft().balance.first().cents, 10500);
     // The balance follows the splits: 200,00 paid leaves 50,00 and 2,50 of interest.
