@@ -18,6 +18,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/register_payment_dialog.h"
+#include "features/payments/widgets/balance_installment_row.h"
 #include "features/payments/widgets/payment_callout.h"
 #include "features/payments/widgets/payment_split_row.h"
 
@@ -271,6 +272,22 @@ TEST_F(RegisterPaymentDialogTest, PartialPaymentMovesTheBalanceWithInterest)
     resizeWindow(1024, 700);
     QCoreApplication::processEvents();
     grabToPng(dialog, "register_payment_partial_1024");
+    // On a narrow window the instalment's fields go one under the other.
+    BalanceInstallmentRow* installment = nullptr;
+    for (BalanceInstallmentRow* shown : dialog->findChildren<BalanceInstallmentRow*>()) {
+        if (shown->isVisibleTo(dialog))
+            installment = shown;
+    }
+    ASSERT_TRUE(installment);
+    EXPECT_TRUE(installment->isSideBySide());
+    resizeWindow(800, 700);
+    ASSERT_TRUE(waitUntil([installment] { return !installment->isSideBySide(); }));
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    dialog->scrollArea()->ensureWidgetVisible(installment);
+    grabToPng(dialog, "register_payment_partial_800");
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([installment] { return installment->isSideBySide(); }));
 
     ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
