@@ -212,6 +212,8 @@ TEST_F(ReceiveAndReverseTest, UndoingAReceiptAsksForAReasonAndOpensTheEntry)
     EXPECT_EQ(fieldFrameOf(part<QPlainTextEdit>(dialog, "reversalReason"))->errorText(),
         "Informe o motivo para desfazer o recebimento.");
     type(part<QPlainTextEdit>(dialog, "reversalReason"), "  lançado no item errado ");
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "reverse_receipt_1366");
     ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
     expectSaysWhileSent(dialog, "Desfazendo...");
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
@@ -259,6 +261,11 @@ TEST_F(ReceiveAndReverseTest, ResplitReplacesThePendingInstalmentsWithAnEvenPlan
     // One cent off: refused with both totals.
     retype(dialog->findChildren<QLineEdit*>("resplitAmount").last(), "8249");
     EXPECT_TRUE(shows(dialog, "Parcelas somam R$\u00a0329,99 — precisa dar R$\u00a0330,00."));
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "resplit_installments_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "resplit_installments_1024");
     ASSERT_TRUE(click(dialog, "Reparcelar"));
     EXPECT_TRUE(
         noticesOn(window()).contains("As parcelas somam R$\u00a0329,99 e o aberto reparcelável é R$\u00a0330,00."));
