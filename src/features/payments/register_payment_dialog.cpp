@@ -342,11 +342,13 @@ void RegisterPaymentDialog::addClosingSections()
     m_notes->setObjectName(QStringLiteral("paymentNotes"));
     keepTextAreaLines(m_notes, 2, 4);
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Observações (opcional)"), m_notes));
-    if (m_opening.alreadyPaid || m_remainingCents <= 0)
+    // Built also for an entry without value: it shows once an amount is typed.
+    if (m_opening.alreadyPaid)
         return;
     if (m_opening.isPlanEntry) {
-        fields()->addFullWidthField(mutedLine(
-            QStringLiteral("Nota fiscal: segue a regra do plano de acompanhamento. Para mudar, edite o plano.")));
+        m_nfse = mutedLine(
+            QStringLiteral("Nota fiscal: segue a regra do plano de acompanhamento. Para mudar, edite o plano."));
+        fields()->addFullWidthField(m_nfse);
         return;
     }
     auto* nfse = new AppSelectField(QStringLiteral("Nota fiscal"));
@@ -357,6 +359,7 @@ void RegisterPaymentDialog::addClosingSections()
     connect(nfse, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_nfseMode = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
     });
+    m_nfse = nfse;
     fields()->addFullWidthField(nfse);
 }
 
@@ -574,6 +577,8 @@ void RegisterPaymentDialog::refresh()
     m_creditButton->setText(QStringLiteral("Usar crédito (%1)").arg(registerMoney(creditOffer)));
     if (m_zeroCallout)
         m_zeroCallout->setVisible(current.isZeroOpen());
+    if (m_nfse)
+        m_nfse->setVisible(open);
     if (m_dateDiffers)
         m_dateDiffers->setVisible(m_paidAt != m_today);
     if (m_discount) {

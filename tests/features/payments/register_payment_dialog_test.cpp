@@ -465,12 +465,18 @@ TEST_F(RegisterPaymentDialogTest, EntryWithoutValueIsSettledOrChargedAsTyped)
         "Este atendimento entrou sem valor. Informe abaixo quanto foi cobrado para receber agora, "
         "ou confirme a baixa sem valor para ele sair das pendências."));
     auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    // The fiscal note is asked once there is an amount to receive.
+    auto* nfse = part<AppSelectField>(dialog, "nfseMode");
+    ASSERT_TRUE(nfse);
+    EXPECT_FALSE(nfse->isVisibleTo(dialog));
     type(part<QLineEdit>(dialog, "zeroAmount"), "15000");
     EXPECT_EQ(row->amountInput()->text(), "R$\u00a0150,00");
     EXPECT_EQ(submit->text(), "Confirmar pagamento");
+    EXPECT_TRUE(nfse->isVisibleTo(dialog));
     retype(part<QLineEdit>(dialog, "zeroAmount"), "");
     EXPECT_EQ(row->amountInput()->text(), "");
     EXPECT_EQ(submit->text(), "Dar baixa");
+    EXPECT_FALSE(nfse->isVisibleTo(dialog));
     submit->click();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_EQ(lastPayment("fe67"), QJsonObject({ { "paid_at", "2026-12-16" }, { "splits", QJsonArray() } }));
