@@ -414,6 +414,27 @@ TEST_F(RegisterPaymentDialogTest, FailedListsOfferARetryAndKeepTheGivenMachines)
     leave(dialog);
 }
 
+// Without bank accounts the hint to register one follows what the split's method can reach: a card reaches the
+// machines, cash nothing, and Pix only a machine that takes Pix.
+TEST_F(RegisterPaymentDialogTest, WithoutAccountsTheHintFollowsWhatTheMethodReaches)
+{
+    service().replace(
+        "GET", "/v1/financial/bank-accounts", FakeAnswer::json(QJsonObject { { "bank_accounts", QJsonArray() } }));
+    RegisterPaymentOptions options;
+    options.cardMachines = JsonList { QJsonObject { { "id", "cmX" }, { "name", "Maquininha da recepção" } } };
+    RegisterPaymentDialog* dialog = open("fe8", options); // by debit card
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->draft().referencesLoaded; }));
+    const QString hint
+        = QStringLiteral("Nenhuma conta cadastrada. Cadastre em Financeiro › Configurações › Contas (basta o nome).");
+    auto* method = part<AppSelectField>(dialog, "splitMethod");
+    for (const auto& [label, hinted] : { std::pair { "Cartão de débito", false }, std::pair { "Dinheiro", true },
+             std::pair { "PIX", true }, std::pair { "Cartão de crédito", false } }) {
+        ASSERT_TRUE(chooseOption(method, QString::fromUtf8(label)));
+        EXPECT_EQ(shows(dialog, hint), hinted) << label;
+    }
+    leave(dialog);
+}
+
 TEST_F(RegisterPaymentDialogTest, CannotBeLeftWhileThePaymentIsStored)
 {
     service().replace("POST", "/v1/financial/entries/{id}/register-payment", FakeAnswer::hanging());
