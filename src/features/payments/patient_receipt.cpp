@@ -28,7 +28,8 @@ PrintPreviewOptions receiptPreviewOptions(const QJsonObject& entry)
     const QString patient = readText(entry, u"patient_name");
     if (!patient.isEmpty())
         options.patientName = patient;
-    if (const std::optional<QDate> paidOn = parseServiceDate(entry.value(u"paid_at")))
+    // A moment is read on the clinic's clock: its UTC date can be the next day.
+    if (const std::optional<QDate> paidOn = serviceClinicDay(entry.value(u"paid_at")))
         options.documentDate = *paidOn;
     return options;
 }

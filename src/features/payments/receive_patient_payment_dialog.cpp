@@ -126,9 +126,8 @@ ReceivePatientPaymentDialog::ReceivePatientPaymentDialog(
     setActions({ cancel, m_submit });
     m_saveAction = new SaveAction(this, m_submit, QStringLiteral("Erro ao receber"));
     m_saveAction->lockWhileSaving({ cancel, fields() });
-    connect(m_saveAction, &SaveAction::savingChanged, this, [this](bool saving) {
-        m_submit->setText(saving ? QStringLiteral("Registrando...") : QStringLiteral("Confirmar recebimento"));
-    });
+    // The words in place of the spinner, which would otherwise be drawn over them.
+    m_saveAction->setSavingLabel(QStringLiteral("Registrando..."));
     refresh();
     loadReferences();
 }
@@ -170,6 +169,8 @@ void ReceivePatientPaymentDialog::addPaymentFields()
     date->setObjectName(QStringLiteral("receiveDate"));
     // Payments received since the program's first year may still be booked, never one still to come.
     date->setLimits(QDate(2020, 1, 1), m_paidAt);
+    // A payment always has a day: the end shows the calendar, not a clear button.
+    date->setClearable(false);
     date->setValue(m_paidAt);
     connect(date, &AppDateField::valueChanged, this, [this, date](QDate day) {
         if (day.isValid())

@@ -18,6 +18,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -187,7 +188,7 @@ RegisterPaymentDialog::RegisterPaymentDialog(QWidget* context, QJsonObject entry
         connect(m_discount, &PaymentDiscountSection::typeChanged, this, &RegisterPaymentDialog::changeDiscountType);
         connect(m_discount, &PaymentDiscountSection::textChanged, this, &RegisterPaymentDialog::syncDiscountAmount);
         fields()->addFullWidthField(m_discount);
-        m_settled = new PaymentCallout(appColors().success, QStringLiteral("redeem"), QString());
+        m_settled = new PaymentCallout(appColors().success, QStringLiteral("volunteer_activism"), QString());
         fields()->addFullWidthField(m_settled);
         addSplitsSection();
     }
@@ -246,6 +247,8 @@ void RegisterPaymentDialog::addDateField()
     date->setObjectName(QStringLiteral("paymentDate"));
     const auto [first, last] = paymentDateLimits(m_today);
     date->setLimits(first, last);
+    // A payment always has a day: the end shows the calendar, not a clear button.
+    date->setClearable(false);
     date->setValue(m_paidAt);
     connect(date, &AppDateField::valueChanged, this, [this, date](QDate day) {
         if (!day.isValid()) {
@@ -337,13 +340,15 @@ void RegisterPaymentDialog::addClosingSections()
     fields()->addFullWidthField(m_referencesLine);
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("paymentNotes"));
-    m_notes->setFixedHeight(3 * m_notes->fontMetrics().lineSpacing() + 18);
+    keepTextAreaLines(m_notes, 2, 4);
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Observações (opcional)"), m_notes));
-    if (m_opening.alreadyPaid || m_remainingCents <= 0)
+    // Built also for an entry without value: it shows once an amount is typed.
+    if (m_opening.alreadyPaid)
         return;
     if (m_opening.isPlanEntry) {
-        fields()->addFullWidthField(mutedLine(
-            QStringLiteral("Nota fiscal: segue a regra do plano de acompanhamento. Para mudar, edite o plano.")));
+        m_nfse = mutedLine(
+            QStringLiteral("Nota fiscal: segue a regra do plano de acompanhamento. Para mudar, edite o plano."));
+        fields()->addFullWidthField(m_nfse);
         return;
     }
     auto* nfse = new AppSelectField(QStringLiteral("Nota fiscal"));
@@ -354,6 +359,7 @@ void RegisterPaymentDialog::addClosingSections()
     connect(nfse, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_nfseMode = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
     });
+    m_nfse = nfse;
     fields()->addFullWidthField(nfse);
 }
 
@@ -366,6 +372,8 @@ void RegisterPaymentDialog::addButtons()
     connect(m_submit, &QPushButton::clicked, this, &RegisterPaymentDialog::submit);
     setActions({ m_cancel, m_submit });
     m_saveAction = new SaveAction(this, m_submit, QStringLiteral("Erro ao registrar pagamento"));
+    // The button says what is under way; a spinner on top would hide the words.
+    m_saveAction->setSavingLabel(QStringLiteral("Registrando..."));
     m_creditAction = new SaveAction(this, m_creditButton, QStringLiteral("Erro ao usar o crédito"));
     // While either runs nothing else starts and the dialog cannot be left: a payment stored unseen would
     // invite a second one.
@@ -569,6 +577,8 @@ void RegisterPaymentDialog::refresh()
     m_creditButton->setText(QStringLiteral("Usar crédito (%1)").arg(registerMoney(creditOffer)));
     if (m_zeroCallout)
         m_zeroCallout->setVisible(current.isZeroOpen());
+    if (m_nfse)
+        m_nfse->setVisible(open);
     if (m_dateDiffers)
         m_dateDiffers->setVisible(m_paidAt != m_today);
     if (m_discount) {

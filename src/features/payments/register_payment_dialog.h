@@ -109,6 +109,8 @@ private:
     QWidget* m_referencesLine = nullptr;
     QLabel* m_referencesText = nullptr;
     QPlainTextEdit* m_notes = nullptr;
+    // The fiscal note's select (or the plan's rule), shown while something is open.
+    QWidget* m_nfse = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_submit = nullptr;
     SaveAction* m_saveAction = nullptr;

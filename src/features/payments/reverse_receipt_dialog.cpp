@@ -96,9 +96,8 @@ ReverseReceiptDialog::ReverseReceiptDialog(QWidget* context, QJsonObject entry)
     m_saveAction->lockWhileSaving({ m_cancel, m_reason, static_cast<QWidget*>(dialogTitle()) });
     m_saveAction->setFailureWording(reversalFailureText);
     connect(m_saveAction, &SaveAction::failed, this, &ReverseReceiptDialog::showError);
-    connect(m_saveAction, &SaveAction::savingChanged, this, [this](bool saving) {
-        m_submit->setText(saving ? QStringLiteral("Desfazendo...") : QStringLiteral("Desfazer recebimento"));
-    });
+    // The words in place of the spinner, which would otherwise be drawn over them.
+    m_saveAction->setSavingLabel(QStringLiteral("Desfazendo..."));
     QTimer::singleShot(0, m_reason, [reason = m_reason] { reason->setFocus(Qt::OtherFocusReason); });
 }
 

@@ -4,10 +4,15 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/payments/patient_receipt.h"
 #include "features/payments/receive_patient_payment_dialog.h"
 #include "features/payments/resplit_installments_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
@@ -24,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -54,6 +60,16 @@ protected:
 
     template <typename T> static T* part(QWidget* root, const QString& name) { return root->findChild<T*>(name); }
 
+    // While its request runs the button says so in words, with no spinner drawn over them.
+    static void expectSaysWhileSent(QWidget* dialog, const char* text)
+    {
+        const QAbstractButton* sending = button(dialog, QString::fromUtf8(text));
+        ASSERT_TRUE(sending);
+        EXPECT_FALSE(sending->isEnabled());
+        for (const BusySpinner* spinner : sending->findChildren<BusySpinner*>())
+            EXPECT_FALSE(spinner->isVisible());
+    }
+
     QWidget* host() const { return m_host; }
     std::optional<bool> result;
 
@@ -78,6 +94,7 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
     const auto* day = part<AppDateField>(dialog, "receiveDate");
     EXPECT_EQ(day->firstDate(), QDate(2020, 1, 1));
     EXPECT_EQ(day->lastDate(), QDate(2026, 12, 16));
+    EXPECT_TRUE(day->findChildren<AppIconButton*>().isEmpty()) << "the day is never cleared";
 
     type(part<QLineEdit>(dialog, "receive-amount"), "40000");
     EXPECT_EQ(part<QLabel>(dialog, "receiveAllocation-fe1")->text(), "Quita");
@@ -106,6 +123,7 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
         waitUntil([dialog] { return part<AppSelectField>(dialog, "receiveDestination")->options().size() > 1; }));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "receiveDestination"), "Itaú — conta corrente"));
     ASSERT_TRUE(click(dialog, "Confirmar recebimento"));
+    expectSaysWhileSent(dialog, "Registrando...");
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     const QJsonObject body = service().requestsTo("POST", "/v1/patients/1/receive-payment").back().json().toObject();
@@ -194,7 +212,10 @@ TEST_F(ReceiveAndReverseTest, UndoingAReceiptAsksForAReasonAndOpensTheEntry)
     EXPECT_EQ(fieldFrameOf(part<QPlainTextEdit>(dialog, "reversalReason"))->errorText(),
         "Informe o motivo para desfazer o recebimento.");
     type(part<QPlainTextEdit>(dialog, "reversalReason"), "  lançado no item errado ");
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "reverse_receipt_1366");
     ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
+    expectSaysWhileSent(dialog, "Desfazendo...");
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/entries/fe2").back().json().toObject(),
@@ -240,6 +261,11 @@ TEST_F(ReceiveAndReverseTest, ResplitReplacesThePendingInstalmentsWithAnEvenPlan
     // One cent off: refused with both totals.
     retype(dialog->findChildren<QLineEdit*>("resplitAmount").last(), "8249");
     EXPECT_TRUE(shows(dialog, "Parcelas somam R$\u00a0329,99 — precisa dar R$\u00a0330,00."));
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "resplit_installments_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "resplit_installments_1024");
     ASSERT_TRUE(click(dialog, "Reparcelar"));
     EXPECT_TRUE(
         noticesOn(window()).contains("As parcelas somam R$\u00a0329,99 e o aberto reparcelável é R$\u00a0330,00."));
@@ -275,6 +301,33 @@ TEST_F(ReceiveAndReverseTest, AFailedListOfAccountsIsToldAndRetried)
     EXPECT_TRUE(shows(dialog, "Este paciente não tem cobrança em aberto. O valor fica de crédito."));
     dialog->forceReject();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+}
+
+// The receipt opens in the print preview under its own template memory, named after the patient and dated on
+// the day the clinic's clock gives the payment.
+TEST_F(ReceiveAndReverseTest, TheReceiptIsDatedOnTheClinicsDayOfThePayment)
+{
+    readProvider(clinicClockProvider).setOffsetMinutes(-180);
+    struct Case
+    {
+        QJsonValue paidAt;
+        std::optional<QDate> day;
+    };
+    for (const Case& c : { Case { "2026-12-16T01:30:00Z", QDate(2026, 12, 15) },
+             Case { "2026-12-16", QDate(2026, 12, 16) }, Case { QJsonValue(), std::nullopt } }) {
+        QJsonObject entry = demoEntry("fe2");
+        entry.insert("paid_at", c.paidAt);
+        entry.insert("patient_name", "Maria Souza");
+        bool closed = false;
+        whileAlive(host(), showPatientReceiptPdf(host(), entry), [&closed] { closed = true; });
+        DocumentPrintPreviewDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+        EXPECT_EQ(preview->documentDate(), c.day) << c.paidAt.toString().toStdString();
+        EXPECT_TRUE(waitUntil(
+            [this] { return !service().requestsTo("GET", "/v1/financial/entries/fe2/receipt-pdf").empty(); }));
+        preview->forceReject();
+        ASSERT_TRUE(waitUntil([&closed] { return closed; }));
+    }
 }
 
 } // namespace

@@ -7,15 +7,19 @@
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/register_payment_dialog.h"
+#include "features/payments/widgets/balance_installment_row.h"
+#include "features/payments/widgets/payment_callout.h"
 #include "features/payments/widgets/payment_split_row.h"
 
 #include "chosen_file_picker.h"
@@ -29,6 +33,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -109,6 +114,8 @@ TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToRevi
     waitForAccounts(dialog);
     // A day other than today is pointed out, with its information mark.
     auto* date = part<AppDateField>(dialog, "paymentDate");
+    // The day cannot be cleared: the field ends in the calendar mark, not in a clear button.
+    EXPECT_TRUE(date->findChildren<AppIconButton*>().isEmpty());
     auto* differs = part<QWidget>(dialog, "paymentDateDiffers");
     EXPECT_FALSE(differs->isVisibleTo(dialog));
     const QDate today = date->value();
@@ -241,6 +248,19 @@ TEST_F(RegisterPaymentDialogTest, PartialPaymentMovesTheBalanceWithInterest)
     // A percentage field: 5 is 5 %, of the 100,00 left.
     type(part<QLineEdit>(dialog, "interestPercent"), "5");
     EXPECT_TRUE(shows(dialog, "Saldo com juros: R$\u00a0105,00"));
+    // The balance and the side of the mode switch in force read in semi-bold.
+    const auto semiBold = [dialog](const char* name) {
+        auto* label = part<QLabel>(dialog, name);
+        label->ensurePolished();
+        return label->font().weight() == QFont::DemiBold;
+    };
+    EXPECT_TRUE(semiBold("balanceWithInterest"));
+    EXPECT_TRUE(semiBold("balanceModeSimple"));
+    EXPECT_FALSE(semiBold("balanceModeHybrid"));
+    part<AppSwitch>(dialog, "hybridBalance")->click();
+    EXPECT_FALSE(semiBold("balanceModeSimple"));
+    EXPECT_TRUE(semiBold("balanceModeHybrid"));
+    part<AppSwitch>(dialog, "hybridBalance")->click();
     ASSERT_EQ(dialog->draft().balance.size(), 1);
     EXPECT_EQ(dialog->draft().balance.first().cents, 10500);
     // The balance follows the splits: 200,00 paid leaves 50,00 and 2,50 of interest.
@@ -252,6 +272,22 @@ TEST_F(RegisterPaymentDialogTest, PartialPaymentMovesTheBalanceWithInterest)
     resizeWindow(1024, 700);
     QCoreApplication::processEvents();
     grabToPng(dialog, "register_payment_partial_1024");
+    // On a narrow window the instalment's fields go one under the other.
+    BalanceInstallmentRow* installment = nullptr;
+    for (BalanceInstallmentRow* shown : dialog->findChildren<BalanceInstallmentRow*>()) {
+        if (shown->isVisibleTo(dialog))
+            installment = shown;
+    }
+    ASSERT_TRUE(installment);
+    EXPECT_TRUE(installment->isSideBySide());
+    resizeWindow(800, 700);
+    ASSERT_TRUE(waitUntil([installment] { return !installment->isSideBySide(); }));
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    dialog->scrollArea()->ensureWidgetVisible(installment);
+    grabToPng(dialog, "register_payment_partial_800");
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([installment] { return installment->isSideBySide(); }));
 
     ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
@@ -283,6 +319,15 @@ TEST_F(RegisterPaymentDialogTest, TheOnlySplitFollowsTheDiscountUntilTypedByHand
     retype(part<QLineEdit>(dialog, "discountAmount"), "25000");
     EXPECT_TRUE(shows(dialog, "Cortesia integral: o saldo será quitado sem forma de pagamento."));
     EXPECT_FALSE(row->isVisibleTo(dialog));
+    // The settled notice wears the hand holding a heart.
+    const PaymentCallout* settled = nullptr;
+    for (const PaymentCallout* callout : dialog->findChildren<PaymentCallout*>()) {
+        if (callout->isVisibleTo(dialog) && callout->text().startsWith(u"Cortesia"))
+            settled = callout;
+    }
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->findChild<QLabel*>(QStringLiteral("paymentCalloutIcon"))->pixmap().toImage(),
+        themedIcon(u"volunteer_activism", appColors().success).pixmap(18, 18).toImage());
     ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_EQ(lastPayment("fe1").value("splits").toArray().size(), 0);
@@ -324,6 +369,19 @@ TEST_F(RegisterPaymentDialogTest, SettledEntryTakesOnlyReceipts)
     auto* submit = part<QPushButton>(dialog, "registerPaymentSubmit");
     EXPECT_EQ(submit->text(), "Anexar comprovante");
     EXPECT_EQ(part<QPushButton>(dialog, "receiptAttach")->icon().name(), "upload");
+    // The notes start two lines high and grow with what is typed up to four.
+    auto* notes = part<QPlainTextEdit>(dialog, "paymentNotes");
+    QList<int> heights;
+    for (const char* text : { "", "um\ndois", "um\ndois\ntrês", "um\ndois\ntrês\nquatro", "1\n2\n3\n4\n5\n6" }) {
+        notes->setPlainText(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        heights.append(notes->height());
+    }
+    EXPECT_EQ(heights.at(0), heights.at(1));
+    EXPECT_LT(heights.at(1), heights.at(2));
+    EXPECT_LT(heights.at(2), heights.at(3));
+    EXPECT_EQ(heights.at(3), heights.at(4));
+    notes->clear();
     submit->click();
     EXPECT_TRUE(noticesOn(window()).contains("Anexe ao menos um comprovante para salvar."));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries/fe2/register-payment").empty());
@@ -356,6 +414,27 @@ TEST_F(RegisterPaymentDialogTest, FailedListsOfferARetryAndKeepTheGivenMachines)
     leave(dialog);
 }
 
+// Without bank accounts the hint to register one follows what the split's method can reach: a card reaches the
+// machines, cash nothing, and Pix only a machine that takes Pix.
+TEST_F(RegisterPaymentDialogTest, WithoutAccountsTheHintFollowsWhatTheMethodReaches)
+{
+    service().replace(
+        "GET", "/v1/financial/bank-accounts", FakeAnswer::json(QJsonObject { { "bank_accounts", QJsonArray() } }));
+    RegisterPaymentOptions options;
+    options.cardMachines = JsonList { QJsonObject { { "id", "cmX" }, { "name", "Maquininha da recepção" } } };
+    RegisterPaymentDialog* dialog = open("fe8", options); // by debit card
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->draft().referencesLoaded; }));
+    const QString hint
+        = QStringLiteral("Nenhuma conta cadastrada. Cadastre em Financeiro › Configurações › Contas (basta o nome).");
+    auto* method = part<AppSelectField>(dialog, "splitMethod");
+    for (const auto& [label, hinted] : { std::pair { "Cartão de débito", false }, std::pair { "Dinheiro", true },
+             std::pair { "PIX", true }, std::pair { "Cartão de crédito", false } }) {
+        ASSERT_TRUE(chooseOption(method, QString::fromUtf8(label)));
+        EXPECT_EQ(shows(dialog, hint), hinted) << label;
+    }
+    leave(dialog);
+}
+
 TEST_F(RegisterPaymentDialogTest, CannotBeLeftWhileThePaymentIsStored)
 {
     service().replace("POST", "/v1/financial/entries/{id}/register-payment", FakeAnswer::hanging());
@@ -373,6 +452,10 @@ TEST_F(RegisterPaymentDialogTest, CannotBeLeftWhileThePaymentIsStored)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(result.has_value());
     EXPECT_FALSE(part<QPushButton>(dialog, "registerPaymentSubmit")->isEnabled());
+    // It reads "Registrando..." with nothing drawn over the words.
+    EXPECT_EQ(part<QPushButton>(dialog, "registerPaymentSubmit")->text(), "Registrando...");
+    for (const BusySpinner* spinner : part<QPushButton>(dialog, "registerPaymentSubmit")->findChildren<BusySpinner*>())
+        EXPECT_FALSE(spinner->isVisible());
     leave(dialog);
 }
 
@@ -403,12 +486,18 @@ TEST_F(RegisterPaymentDialogTest, EntryWithoutValueIsSettledOrChargedAsTyped)
         "Este atendimento entrou sem valor. Informe abaixo quanto foi cobrado para receber agora, "
         "ou confirme a baixa sem valor para ele sair das pendências."));
     auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    // The fiscal note is asked once there is an amount to receive.
+    auto* nfse = part<AppSelectField>(dialog, "nfseMode");
+    ASSERT_TRUE(nfse);
+    EXPECT_FALSE(nfse->isVisibleTo(dialog));
     type(part<QLineEdit>(dialog, "zeroAmount"), "15000");
     EXPECT_EQ(row->amountInput()->text(), "R$\u00a0150,00");
     EXPECT_EQ(submit->text(), "Confirmar pagamento");
+    EXPECT_TRUE(nfse->isVisibleTo(dialog));
     retype(part<QLineEdit>(dialog, "zeroAmount"), "");
     EXPECT_EQ(row->amountInput()->text(), "");
     EXPECT_EQ(submit->text(), "Dar baixa");
+    EXPECT_FALSE(nfse->isVisibleTo(dialog));
     submit->click();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_EQ(lastPayment("fe67"), QJsonObject({ { "paid_at", "2026-12-16" }, { "splits", QJsonArray() } }));

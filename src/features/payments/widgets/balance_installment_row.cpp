@@ -1,5 +1,6 @@
 #include "features/payments/widgets/balance_installment_row.h"
 
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -8,9 +9,10 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/select/app_select_field.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLineEdit>
 
 namespace oravela {
@@ -29,11 +31,11 @@ BalanceInstallmentRow::BalanceInstallmentRow(const BalanceDraft& installment, QD
     , m_amount(new QLineEdit(this))
     , m_due(new AppDateField(QStringLiteral("Vencimento"), this))
     , m_remove(new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), this, 20, 36))
+    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
 {
     setObjectName(QStringLiteral("balanceInstallmentRow"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
     QList<AppSelectOption> methods;
     for (const PaymentMethod& method : paymentMethods(PaymentMethodSet::paymentSplits))
         methods.append({ method.key, method.label });
@@ -69,9 +71,24 @@ BalanceInstallmentRow::BalanceInstallmentRow(const BalanceDraft& installment, QD
     for (QWidget* field : { static_cast<QWidget*>(m_method), static_cast<QWidget*>(m_account),
              static_cast<QWidget*>(new AppFieldFrame(QStringLiteral("Valor (R$)"), m_amount, this)),
              static_cast<QWidget*>(m_due) })
-        layout->addWidget(field, 1);
-    layout->addWidget(m_remove, 0, Qt::AlignVCenter);
+        m_layout->addWidget(field, 1);
+    m_layout->addWidget(m_remove, 0, Qt::AlignVCenter);
     showAccount();
+    // The window's width decides: side by side, the fields keep the row from narrowing with it.
+    new WindowResizeWatcher(this, [this] { arrange(); });
+    arrange();
+}
+
+bool BalanceInstallmentRow::isSideBySide() const { return m_layout->direction() == QBoxLayout::LeftToRight; }
+
+// Side by side on a wide window, one under the other on a narrow one.
+void BalanceInstallmentRow::arrange()
+{
+    const bool wide = AppBreakpoints::isWide(this);
+    if (wide == isSideBySide())
+        return;
+    m_layout->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_layout->setAlignment(m_remove, wide ? Qt::AlignVCenter : Qt::AlignRight);
 }
 
 BalanceDraft BalanceInstallmentRow::installment() const

@@ -7,6 +7,8 @@
 
 class QLineEdit;
 
+class QBoxLayout;
+
 namespace oravela {
 
 class AppDateField;
@@ -27,6 +29,7 @@ public:
     void setAccounts(const JsonList& accounts);
     void setEditable(bool editable);
     void setRemovable(bool removable);
+    bool isSideBySide() const;
 
 Q_SIGNALS:
     void changed();
@@ -34,6 +37,7 @@ Q_SIGNALS:
 
 private:
     void showAccount();
+    void arrange();
 
     BalanceDraft m_installment;
     JsonList m_accounts;
@@ -42,6 +46,7 @@ private:
     QLineEdit* m_amount;
     AppDateField* m_due;
     AppIconButton* m_remove;
+    QBoxLayout* m_layout;
 };
 
 } // namespace oravela

@@ -78,6 +78,7 @@ PartialPaymentSection::PartialPaymentSection(QDate today, std::function<qint64()
     details->setContentsMargins(0, 0, 0, 0);
     details->addWidget(buildInterestRow());
     m_withInterest->setObjectName(QStringLiteral("balanceWithInterest"));
+    m_withInterest->setStyleSheet(QStringLiteral("font-weight: 600;"));
     details->addWidget(m_withInterest);
     details->addWidget(buildModeRow());
     details->addLayout(m_rowsLayout);
@@ -89,6 +90,7 @@ PartialPaymentSection::PartialPaymentSection(QDate today, std::function<qint64()
     column->addWidget(m_details);
     m_callout->addChild(content);
     m_details->hide();
+    showRows();
 
     connect(m_reconcile, &AppSwitch::toggled, this, [this](bool on) {
         if (on && m_rows.isEmpty())
@@ -147,11 +149,15 @@ QWidget* PartialPaymentSection::buildModeRow()
     auto* row = new QWidget(m_details);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Simples"), row));
+    m_simpleLabel = new QLabel(QStringLiteral("Simples"), row);
+    m_simpleLabel->setObjectName(QStringLiteral("balanceModeSimple"));
+    layout->addWidget(m_simpleLabel);
     m_hybrid->setObjectName(QStringLiteral("hybridBalance"));
     m_hybrid->setCheckable(true);
     layout->addWidget(m_hybrid);
-    layout->addWidget(new QLabel(QStringLiteral("Híbrido (várias parcelas)"), row));
+    m_hybridLabel = new QLabel(QStringLiteral("Híbrido (várias parcelas)"), row);
+    m_hybridLabel->setObjectName(QStringLiteral("balanceModeHybrid"));
+    layout->addWidget(m_hybridLabel);
     layout->addStretch(1);
     return row;
 }
@@ -240,6 +246,9 @@ void PartialPaymentSection::removeInstallment(BalanceInstallmentRow* row)
 void PartialPaymentSection::showRows()
 {
     const bool hybrid = m_hybrid->isChecked();
+    // The side of the mode switch in force reads in semi-bold.
+    m_simpleLabel->setStyleSheet(hybrid ? QString() : QStringLiteral("font-weight: 600;"));
+    m_hybridLabel->setStyleSheet(hybrid ? QStringLiteral("font-weight: 600;") : QString());
     m_details->setVisible(reconcile());
     m_add->setVisible(hybrid);
     for (BalanceInstallmentRow* row : std::as_const(m_rows)) {

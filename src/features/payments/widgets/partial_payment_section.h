@@ -61,6 +61,8 @@ private:
     QLineEdit* m_interestPercent;
     QLabel* m_withInterest;
     AppSwitch* m_hybrid;
+    QLabel* m_simpleLabel = nullptr;
+    QLabel* m_hybridLabel = nullptr;
     QVBoxLayout* m_rowsLayout;
     QWidget* m_add;
     QLabel* m_mismatch;

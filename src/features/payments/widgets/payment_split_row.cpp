@@ -238,7 +238,8 @@ void PaymentSplitRow::fillDestinations()
                                           : m_split.cardMachineId ? QVariant(QString(u"m:" + *m_split.cardMachineId))
                                                                   : QVariant());
     m_destination->setValue(current);
-    const bool nothingToOffer = m_referencesKnown && m_references.accounts.isEmpty() && m_references.machines.isEmpty();
+    // Judged by what this method can reach: machines alone leave a cash split with nowhere to go.
+    const bool nothingToOffer = m_referencesKnown && !splitHasDestinationOption(m_split.method, m_references);
     m_destination->setHelperText(!m_isExpense && nothingToOffer
             ? QStringLiteral(
                 "Nenhuma conta cadastrada. Cadastre em Financeiro › Configurações › Contas (basta o nome).")
