@@ -322,6 +322,8 @@ TEST_F(CardReceivablesSectionTest, ANarrowWindowListsThemAsRowsThatTickWhenTappe
         compact = section->findChild<QWidget*>("receivablesCompact");
         return compact && compact->isVisible() && !compact->findChildren<QCheckBox*>().isEmpty();
     }));
+    // The rows' one-line texts are cut to the width they are laid out at: read them once that is done.
+    settleLayouts();
     EXPECT_FALSE(section->table()->isVisible());
     const QJsonObject first = section->table()->model()->records().first();
     const QString id = first.value("id").toString();
