@@ -4,6 +4,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -438,6 +439,12 @@ TEST_F(ExecuteDialogTest, TheTabsCarryTheirIconsAndTheExecuteButtonSpinsWhileSen
     ASSERT_TRUE(waitUntil([bar] { return bar->showsSpinner(); }));
     EXPECT_FALSE(bar->executeButton()->isEnabled());
     EXPECT_EQ(bar->executeButton()->text(), QString::fromUtf8("Executar serviço")) << "the label stays";
+    QAbstractButton* cancel = button(dialog, "Cancelar");
+    ASSERT_TRUE(cancel);
+    EXPECT_FALSE(cancel->isEnabled());
+    auto* title = dialog->findChild<AppDialogTitle*>();
+    ASSERT_TRUE(title && title->closeButton());
+    EXPECT_FALSE(title->closeButton()->isEnabled()) << "the dialog cannot be closed while the execution is out";
 }
 
 TEST_F(ExecuteDialogTest, WithoutTheExecuteMarkABannerSaysWhyUntilTheReloadedUserHasIt)
