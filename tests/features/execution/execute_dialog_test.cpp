@@ -1,13 +1,16 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/notices/collapsible_banner.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
@@ -19,6 +22,7 @@
 #include "features/execution/widgets/execution_main_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/execution/widgets/execution_quantity_box.h"
+#include "features/execution/widgets/execution_supply_row.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
@@ -30,6 +34,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -654,6 +659,93 @@ TEST_F(ExecuteDialogTest, AKitComponentsLotStandsBesideItsTextsOnWideWindowsAndU
         }
         grabToPng(row->parentWidget(), QStringLiteral("execute_kit_lot_%1").arg(c.width));
     }
+}
+
+// Each material shows how the composition changed it; removing one of the items already taken today keeps the
+// banner as the user opened it, and a lot stands right of its material on wide windows.
+TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
+{
+    window().show();
+    const QJsonObject lot { { "id", "lot-b" }, { "is_default", true }, { "batch_number", "B1" } };
+    const QJsonArray supplies {
+        QJsonObject { { "stock_item_id", "a" }, { "item_name", "Gaze" }, { "quantity", 0 }, { "change", "removed" },
+            { "category", "descartáveis" } },
+        QJsonObject { { "stock_item_id", "b" }, { "item_name", "Luva" }, { "quantity", 2 }, { "change", "added" },
+            { "category", "descartáveis" }, { "lots", QJsonArray { lot } } },
+        QJsonObject { { "stock_item_id", "c" }, { "item_name", "Seringa" }, { "quantity", 1 }, { "change", "changed" },
+            { "default_quantity", 2 }, { "is_zero_qty", true } },
+        QJsonObject { { "stock_item_id", "d" }, { "item_name", "Álcool" }, { "quantity", 1 }, { "change", "none" },
+            { "category", "Antissépticos" } },
+    };
+    const QJsonObject composition { { "supplies", supplies }, { "composition_edited", true },
+        { "already_consumed_today",
+            QJsonObject { { "at", "09:10" }, { "item_names", QJsonArray { "Gaze", "Luva" } } } } };
+    service().replace("GET", "/v1/appointments/{id}/execution-composition", FakeAnswer::json(composition));
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    settleLayouts();
+    const auto row = [dialog](const QString& id) -> ExecutionSupplyRow* {
+        for (ExecutionSupplyRow* candidate : dialog->findChildren<ExecutionSupplyRow*>())
+            if (candidate->objectName().startsWith("material-row-" + id + "-") && candidate->isVisible())
+                return candidate;
+        return nullptr;
+    };
+    const struct
+    {
+        const char* id;
+        QColor accent;
+    } marks[] = { { "a", appColors().danger }, { "b", appColors().success }, { "c", appColors().gold500 },
+        { "d", QColor() } };
+    for (const auto& mark : marks) {
+        SCOPED_TRACE(mark.id);
+        ASSERT_TRUE(row(mark.id));
+        EXPECT_EQ(row(mark.id)->accent(), mark.accent);
+    }
+    auto* gaze = row("a")->findChild<ElidedLabel*>(QStringLiteral("executionSupplyName"));
+    ASSERT_TRUE(gaze);
+    EXPECT_TRUE(gaze->font().strikeOut()) << "a removed material is struck through";
+    QStringList sections;
+    for (QFrame* strip : dialog->findChildren<QFrame*>(QStringLiteral("executionMaterialSection")))
+        if (strip->isVisible())
+            sections.append(strip->findChild<QLabel*>()->text());
+    EXPECT_EQ(sections, (QStringList { "ANTISSÉPTICOS", "DESCARTÁVEIS", "SEM CATEGORIA" }));
+    auto* notice = dialog->findChild<QWidget*>(QStringLiteral("execution-edited-procedure-notice"));
+    ASSERT_TRUE(notice && notice->findChild<QLabel*>(QStringLiteral("executionTitleMark")));
+    EXPECT_EQ(
+        notice->findChild<QLabel*>(QStringLiteral("executionTitleMark"))->property("icon").toString(), u"edit_note");
+    EXPECT_TRUE(row("b")->lotBesideTexts());
+    EXPECT_EQ(row("b")->lotControl()->width(), 340);
+    grabToPng(dialog, "execute_materials_changes_1366");
+
+    // Used after all, the removed material is an ordinary line again.
+    retype(row("a")->quantityBox()->field(), "1");
+    EXPECT_FALSE(row("a")->accent().isValid());
+    EXPECT_FALSE(row("a")->findChild<ElidedLabel*>(QStringLiteral("executionSupplyName"))->font().strikeOut());
+    retype(row("a")->quantityBox()->field(), "0");
+
+    auto* banner = dialog->findChild<CollapsibleBanner*>(QStringLiteral("executionDuplicateBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->isExpanded());
+    for (QAbstractButton* header : banner->findChildren<QAbstractButton*>())
+        if (header->accessibleName().startsWith(u"Parte do material"))
+            header->click();
+    ASSERT_TRUE(banner->isExpanded());
+    settleLayouts();
+    grabToPng(dialog, "execute_materials_banner_open");
+    row("a")->quantityBox()->removeButton()->click();
+    settleLayouts();
+    EXPECT_EQ(row("a"), nullptr);
+    banner = dialog->findChild<CollapsibleBanner*>(QStringLiteral("executionDuplicateBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->isExpanded()) << "the list of what was taken today stays open while the user clears it";
+
+    resizeWindow(899, 700);
+    settleLayouts();
+    EXPECT_TRUE(waitUntil([&row] { return !row("b")->lotBesideTexts(); })) << "under its texts below 900";
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "execute_materials_changes_1024");
 }
 
 TEST_F(ExecuteDialogTest, LooksRightInLightAndDarkAtBothWindowSizes)

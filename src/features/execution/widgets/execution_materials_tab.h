@@ -39,6 +39,7 @@ private:
     ExecutionForm& m_form;
     QPushButton* m_add;
     QWidget* m_body = nullptr;
+    bool m_duplicateExpanded = false;
     QVBoxLayout* m_layout;
     QList<ExecutionSupplyRow*> m_rows;
 };
