@@ -4,6 +4,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -627,6 +628,43 @@ TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
     EXPECT_DOUBLE_EQ(stockOf("stock_items", component), loose - 2.5 - 1);
 }
 
+// "Não usei este item" leaves the component out of the kit: its name greys out and is struck through, the row says
+// it goes back to the loose stock, the button turns off, and the component is still sent, with 0.
+TEST_F(ExecuteDialogTest, AComponentLeftUnusedGreysOutAndIsSentWithNothing)
+{
+    ExecuteAppointmentDialog* dialog = open("17");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    const auto rows = dialog->findChildren<ExecutionKitComponentRow*>();
+    ASSERT_FALSE(rows.isEmpty());
+    ExecutionKitComponentRow* row = rows.back();
+    auto* name = row->findChild<QLabel*>(QStringLiteral("kitComponentName"));
+    ASSERT_NE(name, nullptr);
+    const QColor before = name->palette().color(QPalette::WindowText);
+    AppIconButton* unused = row->findChild<ExecutionQuantityBox*>()->removeButton();
+    EXPECT_EQ(unused->toolTip(), u"Não usei este item");
+    unused->click();
+    EXPECT_TRUE(name->font().strikeOut());
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), appColors().inkMuted);
+    EXPECT_NE(before, appColors().inkMuted);
+    EXPECT_TRUE(shows(row, QString::fromUtf8("Não usei este item — volta para o estoque avulso")));
+    EXPECT_FALSE(unused->isEnabled());
+    const QString component = row->objectName().section("::", 1);
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    QJsonArray sent;
+    for (const QJsonValue& entry : lastBody("POST", "/v1/appointments/17/execute").value("supplies").toArray())
+        if (entry.toObject().contains("kit_components"))
+            sent = entry.toObject().value("kit_components").toArray();
+    bool found = false;
+    for (const QJsonValue& entry : sent)
+        if (entry.toObject().value("stock_item_id") == component) {
+            found = true;
+            EXPECT_EQ(entry.toObject().value("quantity").toDouble(), 0.0);
+        }
+    EXPECT_TRUE(found) << "the unused component goes out with 0";
+}
+
 TEST_F(ExecuteDialogTest, AKitComponentsLotStandsBesideItsTextsOnWideWindowsAndUnderThemOnNarrowOnes)
 {
     // The application's window stands behind the dialog, as the user has it, so its resizes are delivered.
@@ -733,6 +771,11 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
     ASSERT_TRUE(banner->isExpanded());
     settleLayouts();
     grabToPng(dialog, "execute_materials_banner_open");
+    for (QLabel* line : banner->findChildren<QLabel*>())
+        if (line->text().startsWith(u"Se for o mesmo atendimento")) {
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the advice is shown whole";
+            EXPECT_GT(line->width(), banner->width() / 2) << "across the banner";
+        }
     row("a")->quantityBox()->removeButton()->click();
     settleLayouts();
     EXPECT_EQ(row("a"), nullptr);
