@@ -665,6 +665,40 @@ TEST_F(ExecuteDialogTest, AComponentLeftUnusedGreysOutAndIsSentWithNothing)
     EXPECT_TRUE(found) << "the unused component goes out with 0";
 }
 
+TEST_F(ExecuteDialogTest, AKitsHiddenComponentsStayHiddenWhenAnotherMaterialIsRemoved)
+{
+    ExecuteAppointmentDialog* dialog = open("17");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    const auto kitRow = [dialog]() -> ExecutionSupplyRow* {
+        for (ExecutionSupplyRow* row : dialog->findChildren<ExecutionSupplyRow*>())
+            if (row->isVisible() && row->findChild<ExecutionKitComponentRow*>())
+                return row;
+        return nullptr;
+    };
+    const auto toggle = [&kitRow](const QString& tip) {
+        for (QAbstractButton* candidate : kitRow()->findChildren<QAbstractButton*>())
+            if (candidate->toolTip() == tip && candidate->isVisible()) {
+                candidate->click();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(kitRow());
+    ASSERT_TRUE(toggle(QString::fromUtf8("Ocultar composição")));
+    EXPECT_FALSE(kitRow()->findChild<ExecutionKitComponentRow*>()->isVisible());
+    ExecutionSupplyRow* other = nullptr;
+    for (ExecutionSupplyRow* row : dialog->findChildren<ExecutionSupplyRow*>())
+        if (row->isVisible() && row != kitRow())
+            other = row;
+    ASSERT_TRUE(other);
+    other->quantityBox()->removeButton()->click();
+    ASSERT_TRUE(kitRow());
+    EXPECT_FALSE(kitRow()->findChild<ExecutionKitComponentRow*>()->isVisible()) << "still as the user left it";
+    ASSERT_TRUE(toggle(QString::fromUtf8("Ver composição do kit")));
+    EXPECT_TRUE(kitRow()->findChild<ExecutionKitComponentRow*>()->isVisible());
+}
+
 TEST_F(ExecuteDialogTest, AKitComponentsLotStandsBesideItsTextsOnWideWindowsAndUnderThemOnNarrowOnes)
 {
     // The application's window stands behind the dialog, as the user has it, so its resizes are delivered.

@@ -107,7 +107,7 @@ void ExecutionMaterialsTab::rebuild()
     for (const ExecutionMaterialSection& section : m_form.supplies.sections()) {
         layout->addWidget(buildSectionHeader(section.title));
         for (int row : section.rows) {
-            auto* line = new ExecutionSupplyRow(m_form, row, m_body);
+            auto* line = new ExecutionSupplyRow(m_form, row, m_collapsedKits, m_body);
             connect(line, &ExecutionSupplyRow::edited, this, &ExecutionMaterialsTab::edited);
             connect(line, &ExecutionSupplyRow::doseChanged, this, &ExecutionMaterialsTab::doseChanged);
             connect(line, &ExecutionSupplyRow::removeRequested, this, [this](int index) {

@@ -35,9 +35,10 @@ bool supplyRowKit(const QJsonObject& record) { return !executionMapList(record.v
 
 } // namespace
 
-ExecutionSupplyRow::ExecutionSupplyRow(ExecutionForm& form, int row, QWidget* parent)
+ExecutionSupplyRow::ExecutionSupplyRow(ExecutionForm& form, int row, QSet<QString>& collapsedKits, QWidget* parent)
     : QWidget(parent)
     , m_form(form)
+    , m_collapsedKits(collapsedKits)
     , m_row(row)
     , m_quantity(new ExecutionQuantityBox(form.supplies.line(row).quantityText, QStringLiteral("Remover"), this))
 {
@@ -235,13 +236,22 @@ void ExecutionSupplyRow::buildComponents(QLayout* layout)
     }
     auto* toggle = new AppIconButton(AppIconKind::expandLess, QStringLiteral("Ocultar composição"), this, 18, 32);
     static_cast<QBoxLayout*>(this->layout()->itemAt(0)->layout())->insertWidget(0, toggle, 0, Qt::AlignTop);
-    connect(toggle, &QAbstractButton::clicked, this, [this, toggle] {
-        const bool show = !m_components->isVisible();
-        m_components->setVisible(show);
-        toggle->setIconKind(show ? AppIconKind::expandLess : AppIconKind::expandMore);
-        toggle->setToolTip(show ? QStringLiteral("Ocultar composição") : QStringLiteral("Ver composição do kit"));
+    const QString kitId = readText(m_form.supplies.line(m_row).record, u"stock_item_id");
+    const auto show = [this, toggle](bool expanded) {
+        m_components->setVisible(expanded);
+        toggle->setIconKind(expanded ? AppIconKind::expandLess : AppIconKind::expandMore);
+        toggle->setToolTip(expanded ? QStringLiteral("Ocultar composição") : QStringLiteral("Ver composição do kit"));
+    };
+    connect(toggle, &QAbstractButton::clicked, this, [this, kitId, show] {
+        const bool expanded = m_collapsedKits.contains(kitId);
+        if (expanded)
+            m_collapsedKits.remove(kitId);
+        else
+            m_collapsedKits.insert(kitId);
+        show(expanded);
     });
     layout->addWidget(m_components);
+    show(!m_collapsedKits.contains(kitId));
 }
 
 void ExecutionSupplyRow::quantityChanged(const QString& text)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -24,7 +25,8 @@ class ExecutionSupplyRow final : public QWidget
     Q_OBJECT
 
 public:
-    ExecutionSupplyRow(ExecutionForm& form, int row, QWidget* parent = nullptr);
+    // `collapsedKits`: the stock item ids of the kits whose components the user hid, kept across rebuilds.
+    ExecutionSupplyRow(ExecutionForm& form, int row, QSet<QString>& collapsedKits, QWidget* parent = nullptr);
 
     ExecutionQuantityBox* quantityBox() const { return m_quantity; }
     // After the quantity was changed from elsewhere (the dose).
@@ -54,6 +56,7 @@ private:
     void refresh();
 
     ExecutionForm& m_form;
+    QSet<QString>& m_collapsedKits;
     int m_row;
     ExecutionQuantityBox* m_quantity;
     AppBadge* m_editedBadge = nullptr;
