@@ -44,6 +44,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -220,6 +221,11 @@ TEST_F(ExecuteDialogTest, AnExpiredLotIsMarkedAndNeverTheDefault)
     ASSERT_NE(lots->warning(), nullptr);
     const QString expired = readProvider(clinicClockProvider).today().addDays(-5).toString("dd/MM/yyyy");
     EXPECT_EQ(lots->warning()->toolTip(), "Lote vencido em " + expired + ": confira antes de usar.");
+    EXPECT_EQ(lots->warning()->iconName(), u"warning");
+    lots->warning()->click();
+    EXPECT_TRUE(QToolTip::isVisible()) << "a press on the mark tells why";
+    EXPECT_EQ(QToolTip::text(), lots->warning()->toolTip());
+    QToolTip::hideText();
 }
 
 // What the execution stored is in the patient's record afterwards: its history lists the procedure.
