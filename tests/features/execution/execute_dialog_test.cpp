@@ -4,7 +4,9 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -22,7 +24,9 @@
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_main_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
+#include "features/execution/widgets/execution_procedure_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
+#include "features/execution/widgets/execution_services_row.h"
 #include "features/execution/widgets/execution_supply_row.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
@@ -55,9 +59,10 @@ namespace {
 
 using ExecutionResult = std::shared_ptr<std::optional<bool>>;
 
-QCoro::Task<> recordExecution(QWidget* context, QJsonObject appointment, ExecutionResult result)
+QCoro::Task<> recordExecution(
+    QWidget* context, QJsonObject appointment, ExecutionResult result, JsonList procedures = {})
 {
-    auto run = showExecuteAppointmentDialog(context, std::move(appointment), JsonList {});
+    auto run = showExecuteAppointmentDialog(context, std::move(appointment), std::move(procedures));
     auto awaitedResult = co_await std::move(run);
     *result = std::move(awaitedResult);
 }
@@ -90,10 +95,10 @@ protected:
         return record;
     }
 
-    ExecuteAppointmentDialog* open(const QString& id)
+    ExecuteAppointmentDialog* open(const QString& id, JsonList procedures = {})
     {
         result = std::make_shared<std::optional<bool>>();
-        recordExecution(&window(), appointment(id), result);
+        recordExecution(&window(), appointment(id), result, std::move(procedures));
         ExecuteAppointmentDialog* dialog = nullptr;
         waitUntil([&dialog] { return (dialog = visibleDialog<ExecuteAppointmentDialog>()) != nullptr; });
         if (dialog)
@@ -703,6 +708,47 @@ TEST_F(ExecuteDialogTest, AKitsHiddenComponentsStayHiddenWhenAnotherMaterialIsRe
     EXPECT_FALSE(kitRow()->findChild<ExecutionKitComponentRow*>()->isVisible()) << "still as the user left it";
     ASSERT_TRUE(toggle(QString::fromUtf8("Ver composição do kit")));
     EXPECT_TRUE(kitRow()->findChild<ExecutionKitComponentRow*>()->isVisible());
+}
+
+// A service picked during the visit is booked right after it, shows as a chip on the band and asks why it joined;
+// while the next one is being booked its button turns into a spinner.
+TEST_F(ExecuteDialogTest, AServiceAddedDuringTheVisitIsBookedAfterItWithASpinnerMeanwhile)
+{
+    const JsonList procedures { QJsonObject {
+        { "id", "p-peel" }, { "label", "Peeling" }, { "duration_minutes", 45 } } };
+    ExecuteAppointmentDialog* dialog = open("47", procedures);
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dialog->findChild<ExecutionServicesRow*>();
+    ASSERT_TRUE(row && row->addButton()->isEnabled());
+    const auto pick = [&row] {
+        row->addButton()->click();
+        ExecutionProcedurePicker* picker = nullptr;
+        waitUntil([&picker] { return (picker = visibleDialog<ExecutionProcedurePicker>()) != nullptr; });
+        return picker && clickListed(picker->list(), QString::fromUtf8("Peeling  ·  45 min"));
+    };
+    ASSERT_TRUE(pick());
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/appointments").empty(); }));
+    const QJsonObject booked = lastBody("POST", "/v1/appointments");
+    const QDateTime end = parseServiceInstant(appointment("47").value("ends_at")).value();
+    EXPECT_EQ(booked.value("service"), "Peeling");
+    EXPECT_EQ(booked.value("starts_at").toString(), end.toUTC().toString(Qt::ISODate));
+    EXPECT_EQ(booked.value("ends_at").toString(), end.addSecs(45 * 60).toUTC().toString(Qt::ISODate));
+    const auto chip = [row]() -> AppBadge* {
+        for (AppBadge* badge : row->findChildren<AppBadge*>())
+            if (badge->label() == u"Peeling" && badge->isVisible())
+                return badge;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&chip] { return chip() != nullptr; })) << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_EQ(chip()->toolTip(), QString::fromUtf8("Gera pendência financeira"));
+    EXPECT_TRUE(row->justificationField()->isVisibleTo(dialog)) << "why the service joined is asked";
+    EXPECT_FALSE(row->showsAddSpinner());
+    grabToPng(dialog, "execute_services_band");
+
+    service().replace("POST", "/v1/appointments", FakeAnswer::hanging());
+    ASSERT_TRUE(pick());
+    ASSERT_TRUE(waitUntil([row] { return row->showsAddSpinner(); }));
+    EXPECT_FALSE(row->addButton()->isVisibleTo(dialog)) << "the spinner stands in the button's place";
 }
 
 TEST_F(ExecuteDialogTest, AKitComponentsLotStandsBesideItsTextsOnWideWindowsAndUnderThemOnNarrowOnes)
