@@ -751,6 +751,37 @@ TEST_F(ExecuteDialogTest, AServiceAddedDuringTheVisitIsBookedAfterItWithASpinner
     EXPECT_FALSE(row->addButton()->isVisibleTo(dialog)) << "the spinner stands in the button's place";
 }
 
+// A dose off the suggestion asks why, in at most a thousand characters, and is not executed without it; back on
+// the suggestion the question goes.
+TEST_F(ExecuteDialogTest, ADoseOffTheSuggestionAsksWhyBeforeItIsExecuted)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    auto* dosage = dialog->findChild<QWidget*>(QStringLiteral("controle-de-dosagem"));
+    ASSERT_TRUE(dosage);
+    auto* dose = dosage->findChild<QLineEdit*>();
+    auto* why = dialog->findChild<QWidget*>(QStringLiteral("dosagem-justificativa"));
+    ASSERT_TRUE(dose && why);
+    ASSERT_EQ(dose->text(), "30") << "the suggestion: the last dose 25 and the step 5";
+    EXPECT_FALSE(why->isVisibleTo(dialog));
+    retype(dose, "32");
+    ASSERT_TRUE(why->isVisibleTo(dialog));
+    ASSERT_TRUE(execute(dialog));
+    EXPECT_TRUE(waitUntil([dialog] {
+        return noticesOn(*dialog).contains(
+            QString::fromUtf8("A dose está fora da sugestão: informe a justificativa na aba Execução."));
+    }));
+    EXPECT_EQ(dialog->currentTabIndex(), int(ExecuteAppointmentDialog::execution));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/47/execute").empty());
+    auto* text = why->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(text);
+    text->setFocus();
+    text->insertPlainText(QString(1200, u'a'));
+    EXPECT_EQ(text->toPlainText().size(), 1000);
+    retype(dose, "30");
+    EXPECT_FALSE(why->isVisibleTo(dialog));
+}
+
 TEST_F(ExecuteDialogTest, AKitComponentsLotStandsBesideItsTextsOnWideWindowsAndUnderThemOnNarrowOnes)
 {
     // The application's window stands behind the dialog, as the user has it, so its resizes are delivered.

@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
@@ -43,7 +44,7 @@ ExecutionServicesRow::ExecutionServicesRow(
     layout->addWidget(new DividerLine(this));
     m_justification->setPlaceholderText(QStringLiteral("Por que os serviços extras entraram nesta sessão?"));
     m_justification->setTabChangesFocus(true);
-    m_justification->setFixedHeight(m_justification->fontMetrics().lineSpacing() * 2 + 18);
+    keepTextAreaLines(m_justification, 1, 3);
     m_justificationBox
         = new AppFieldFrame(QStringLiteral("Justificativa dos serviços incluídos *"), m_justification, this);
     layout->addWidget(m_justificationBox);
