@@ -339,6 +339,27 @@ TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftA
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const QWidget* thumb) { return thumb->isVisible(); }));
     EXPECT_TRUE(dialog->form().photos.isEmpty());
     EXPECT_TRUE(shows(before, "Fotos (antes)"));
+
+    // Two photos of a moment stand 8 apart, the remove mark of the first reaching over the gap.
+    ASSERT_TRUE(click(before, "Adicionar foto"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 1; }));
+    ASSERT_TRUE(waitUntil([before] { return !before->isUploading(); }));
+    ASSERT_TRUE(click(before, "Adicionar foto"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 2; }));
+    settleLayouts();
+    QList<int> lefts;
+    for (const QJsonObject& taken : dialog->form().photos) {
+        QWidget* frame = before->findChild<QWidget*>("executionPhoto-" + taken.value("file_id").toString());
+        ASSERT_NE(frame, nullptr);
+        QWidget* image = nullptr;
+        for (QAbstractButton* button : frame->findChildren<QAbstractButton*>())
+            if (button->accessibleName() != "Remover foto")
+                image = button;
+        ASSERT_NE(image, nullptr);
+        lefts.append(image->mapTo(before, QPoint()).x());
+    }
+    ASSERT_EQ(lefts.size(), 2);
+    EXPECT_EQ(lefts[1] - lefts[0], 64 + 8);
 }
 
 } // namespace
