@@ -1,4 +1,5 @@
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -203,6 +204,9 @@ TEST_F(ExecutionPagesTest, TheSummaryShowsTheProfessionalAsAMemberWithAvatarOrAD
     auto* member = card.findChild<MemberAvatarRow*>();
     ASSERT_NE(member, nullptr);
     EXPECT_TRUE(shows(member, "Ana Lima"));
+    // On a lightly tinted panel, not on the plain surface of the cards under it.
+    const QColor inside = card.grab().toImage().pixelColor(card.width() - 4, card.height() / 2);
+    EXPECT_NE(inside.rgb(), appColors().surface.rgb());
     ExecutionSummaryCard nameless(QJsonObject {});
     nameless.setMembers({});
     nameless.show();
