@@ -724,7 +724,11 @@ TEST_F(ExecuteDialogTest, AServiceAddedDuringTheVisitIsBookedAfterItWithASpinner
         row->addButton()->click();
         ExecutionProcedurePicker* picker = nullptr;
         waitUntil([&picker] { return (picker = visibleDialog<ExecutionProcedurePicker>()) != nullptr; });
-        return picker && clickListed(picker->list(), QString::fromUtf8("Peeling  ·  45 min"));
+        if (!picker)
+            return false;
+        const QList<QLineEdit*> fields = picker->findChildren<QLineEdit*>();
+        EXPECT_TRUE(!fields.isEmpty() && !fields.front()->actions().isEmpty()) << "the search carries its mark";
+        return clickListed(picker->list(), QString::fromUtf8("Peeling  ·  45 min"));
     };
     ASSERT_TRUE(pick());
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/appointments").empty(); }));
