@@ -869,6 +869,17 @@ TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
         if (strip->isVisible())
             sections.append(strip->findChild<QLabel*>()->text());
     EXPECT_EQ(sections, (QStringList { "ANTISSÉPTICOS", "DESCARTÁVEIS", "SEM CATEGORIA" }));
+    {
+        // The strips follow the theme: switched to dark, none stays a light band.
+        auto* strip = dialog->findChild<QFrame*>(QStringLiteral("executionMaterialSection"));
+        const QColor light = strip->grab().toImage().pixelColor(strip->width() - 3, strip->height() / 2);
+        readProvider(themeModeProvider).set(ThemeMode::dark);
+        settleLayouts();
+        const QColor dark = strip->grab().toImage().pixelColor(strip->width() - 3, strip->height() / 2);
+        EXPECT_LT(dark.lightness(), light.lightness() - 60);
+        readProvider(themeModeProvider).set(ThemeMode::light);
+        settleLayouts();
+    }
     auto* notice = dialog->findChild<QWidget*>(QStringLiteral("execution-edited-procedure-notice"));
     ASSERT_TRUE(notice && notice->findChild<QLabel*>(QStringLiteral("executionTitleMark")));
     EXPECT_EQ(

@@ -173,9 +173,8 @@ QWidget* ExecutionMaterialsTab::buildSectionHeader(const QString& title)
 {
     auto* strip = new QFrame(m_body);
     strip->setObjectName(QStringLiteral("executionMaterialSection"));
-    strip->setStyleSheet(QStringLiteral("QFrame#executionMaterialSection { background: %1; border: none; "
-                                        "border-top: 1px solid %2; border-bottom: 1px solid %2; }")
-                             .arg(appColors().background.name(), appColors().border.name()));
+    // The theme's own strip, so that it follows a switch to the dark theme.
+    strip->setProperty("appStrip", true);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(8, 6, 8, 6);
     auto* header = executionLabel(title.toUpper(), QStringLiteral("caption"), strip);
