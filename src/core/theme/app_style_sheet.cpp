@@ -20,6 +20,7 @@ QDialog[appSurface="true"] { background: {surface}; }
 QToolTip { background: {ink}; color: {surface}; border: none; border-radius: 6px; padding: 6px 8px; }
 
 QFrame[appCard="true"] { background: {surface}; border: 1px solid {border}; border-radius: 10px; }
+QFrame[appStrip="true"] { background: {background}; border: none; border-top: 1px solid {border}; border-bottom: 1px solid {border}; }
 
 QLabel { background: transparent; }
 QLabel[textRole="title"] { font-size: 20px; font-weight: 600; color: {ink}; }

@@ -165,10 +165,10 @@ void ExecuteAppointmentDialog::buildFrame()
 {
     auto* layout = new QVBoxLayout(this);
     if (!m_embedding.embedded) {
-        auto* title = new AppDialogTitle(QStringLiteral("Executar serviço"), this);
-        title->setNamedIcon(QStringLiteral("vaccines"), currentAccent().primary);
-        title->setCloseAction([this] { reject(); });
-        layout->addWidget(title);
+        m_title = new AppDialogTitle(QStringLiteral("Executar serviço"), this);
+        m_title->setNamedIcon(QStringLiteral("vaccines"), currentAccent().primary);
+        m_title->setCloseAction([this] { reject(); });
+        layout->addWidget(m_title);
         layout->addWidget(new DividerLine(this));
     } else {
         layout->setContentsMargins(0, 0, 0, 0);
@@ -427,6 +427,8 @@ void ExecuteAppointmentDialog::refresh()
     m_previous->setEnabled(tab > 0);
     m_next->setEnabled(tab < tabCount - 1);
     m_services->setSubmitting(m_submitting);
+    if (m_title)
+        m_title->closeButton()->setEnabled(!m_submitting);
     m_actions->setState({ .lastTab = tab >= control,
         .submitting = m_submitting,
         .extraCount = int(m_form.extras.size()),

@@ -16,6 +16,7 @@ class QStackedWidget;
 
 namespace oravela {
 
+class AppDialogTitle;
 class AppIconButton;
 class AppTabBar;
 class ExecutionActionBar;
@@ -113,6 +114,7 @@ private:
     ExecutionEmbedding m_embedding;
     ExecutionForm m_form;
     ExecutionDraftSaver* m_saver;
+    AppDialogTitle* m_title = nullptr;
     ExecutionServicesRow* m_services = nullptr;
     QWidget* m_permission = nullptr;
     QStackedWidget* m_states = nullptr;

@@ -1,12 +1,19 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/notices/collapsible_banner.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
@@ -17,7 +24,10 @@
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_main_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
+#include "features/execution/widgets/execution_procedure_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
+#include "features/execution/widgets/execution_services_row.h"
+#include "features/execution/widgets/execution_supply_row.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/signature_delivery.h"
@@ -29,6 +39,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +48,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -47,9 +59,10 @@ namespace {
 
 using ExecutionResult = std::shared_ptr<std::optional<bool>>;
 
-QCoro::Task<> recordExecution(QWidget* context, QJsonObject appointment, ExecutionResult result)
+QCoro::Task<> recordExecution(
+    QWidget* context, QJsonObject appointment, ExecutionResult result, JsonList procedures = {})
 {
-    auto run = showExecuteAppointmentDialog(context, std::move(appointment), JsonList {});
+    auto run = showExecuteAppointmentDialog(context, std::move(appointment), std::move(procedures));
     auto awaitedResult = co_await std::move(run);
     *result = std::move(awaitedResult);
 }
@@ -82,10 +95,10 @@ protected:
         return record;
     }
 
-    ExecuteAppointmentDialog* open(const QString& id)
+    ExecuteAppointmentDialog* open(const QString& id, JsonList procedures = {})
     {
         result = std::make_shared<std::optional<bool>>();
-        recordExecution(&window(), appointment(id), result);
+        recordExecution(&window(), appointment(id), result, std::move(procedures));
         ExecuteAppointmentDialog* dialog = nullptr;
         waitUntil([&dialog] { return (dialog = visibleDialog<ExecuteAppointmentDialog>()) != nullptr; });
         if (dialog)
@@ -213,6 +226,11 @@ TEST_F(ExecuteDialogTest, AnExpiredLotIsMarkedAndNeverTheDefault)
     ASSERT_NE(lots->warning(), nullptr);
     const QString expired = readProvider(clinicClockProvider).today().addDays(-5).toString("dd/MM/yyyy");
     EXPECT_EQ(lots->warning()->toolTip(), "Lote vencido em " + expired + ": confira antes de usar.");
+    EXPECT_EQ(lots->warning()->iconName(), u"warning");
+    lots->warning()->click();
+    EXPECT_TRUE(QToolTip::isVisible()) << "a press on the mark tells why";
+    EXPECT_EQ(QToolTip::text(), lots->warning()->toolTip());
+    QToolTip::hideText();
 }
 
 // What the execution stored is in the patient's record afterwards: its history lists the procedure.
@@ -438,6 +456,12 @@ TEST_F(ExecuteDialogTest, TheTabsCarryTheirIconsAndTheExecuteButtonSpinsWhileSen
     ASSERT_TRUE(waitUntil([bar] { return bar->showsSpinner(); }));
     EXPECT_FALSE(bar->executeButton()->isEnabled());
     EXPECT_EQ(bar->executeButton()->text(), QString::fromUtf8("Executar serviço")) << "the label stays";
+    QAbstractButton* cancel = button(dialog, "Cancelar");
+    ASSERT_TRUE(cancel);
+    EXPECT_FALSE(cancel->isEnabled());
+    auto* title = dialog->findChild<AppDialogTitle*>();
+    ASSERT_TRUE(title && title->closeButton());
+    EXPECT_FALSE(title->closeButton()->isEnabled()) << "the dialog cannot be closed while the execution is out";
 }
 
 TEST_F(ExecuteDialogTest, WithoutTheExecuteMarkABannerSaysWhyUntilTheReloadedUserHasIt)
@@ -615,6 +639,153 @@ TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
     EXPECT_DOUBLE_EQ(stockOf("stock_items", component), loose - 2.5 - 1);
 }
 
+// "Não usei este item" leaves the component out of the kit: its name greys out and is struck through, the row says
+// it goes back to the loose stock, the button turns off, and the component is still sent, with 0.
+TEST_F(ExecuteDialogTest, AComponentLeftUnusedGreysOutAndIsSentWithNothing)
+{
+    ExecuteAppointmentDialog* dialog = open("17");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    const auto rows = dialog->findChildren<ExecutionKitComponentRow*>();
+    ASSERT_FALSE(rows.isEmpty());
+    ExecutionKitComponentRow* row = rows.back();
+    auto* name = row->findChild<QLabel*>(QStringLiteral("kitComponentName"));
+    ASSERT_NE(name, nullptr);
+    const QColor before = name->palette().color(QPalette::WindowText);
+    AppIconButton* unused = row->findChild<ExecutionQuantityBox*>()->removeButton();
+    EXPECT_EQ(unused->toolTip(), u"Não usei este item");
+    unused->click();
+    EXPECT_TRUE(name->font().strikeOut());
+    EXPECT_EQ(name->palette().color(QPalette::WindowText), appColors().inkMuted);
+    EXPECT_NE(before, appColors().inkMuted);
+    EXPECT_TRUE(shows(row, QString::fromUtf8("Não usei este item — volta para o estoque avulso")));
+    EXPECT_FALSE(unused->isEnabled());
+    const QString component = row->objectName().section("::", 1);
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    QJsonArray sent;
+    for (const QJsonValue& entry : lastBody("POST", "/v1/appointments/17/execute").value("supplies").toArray())
+        if (entry.toObject().contains("kit_components"))
+            sent = entry.toObject().value("kit_components").toArray();
+    bool found = false;
+    for (const QJsonValue& entry : sent)
+        if (entry.toObject().value("stock_item_id") == component) {
+            found = true;
+            EXPECT_EQ(entry.toObject().value("quantity").toDouble(), 0.0);
+        }
+    EXPECT_TRUE(found) << "the unused component goes out with 0";
+}
+
+TEST_F(ExecuteDialogTest, AKitsHiddenComponentsStayHiddenWhenAnotherMaterialIsRemoved)
+{
+    ExecuteAppointmentDialog* dialog = open("17");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    const auto kitRow = [dialog]() -> ExecutionSupplyRow* {
+        for (ExecutionSupplyRow* row : dialog->findChildren<ExecutionSupplyRow*>())
+            if (row->isVisible() && row->findChild<ExecutionKitComponentRow*>())
+                return row;
+        return nullptr;
+    };
+    const auto toggle = [&kitRow](const QString& tip) {
+        for (QAbstractButton* candidate : kitRow()->findChildren<QAbstractButton*>())
+            if (candidate->toolTip() == tip && candidate->isVisible()) {
+                candidate->click();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(kitRow());
+    ASSERT_TRUE(toggle(QString::fromUtf8("Ocultar composição")));
+    EXPECT_FALSE(kitRow()->findChild<ExecutionKitComponentRow*>()->isVisible());
+    ExecutionSupplyRow* other = nullptr;
+    for (ExecutionSupplyRow* row : dialog->findChildren<ExecutionSupplyRow*>())
+        if (row->isVisible() && row != kitRow())
+            other = row;
+    ASSERT_TRUE(other);
+    other->quantityBox()->removeButton()->click();
+    ASSERT_TRUE(kitRow());
+    EXPECT_FALSE(kitRow()->findChild<ExecutionKitComponentRow*>()->isVisible()) << "still as the user left it";
+    ASSERT_TRUE(toggle(QString::fromUtf8("Ver composição do kit")));
+    EXPECT_TRUE(kitRow()->findChild<ExecutionKitComponentRow*>()->isVisible());
+}
+
+// A service picked during the visit is booked right after it, shows as a chip on the band and asks why it joined;
+// while the next one is being booked its button turns into a spinner.
+TEST_F(ExecuteDialogTest, AServiceAddedDuringTheVisitIsBookedAfterItWithASpinnerMeanwhile)
+{
+    const JsonList procedures { QJsonObject {
+        { "id", "p-peel" }, { "label", "Peeling" }, { "duration_minutes", 45 } } };
+    ExecuteAppointmentDialog* dialog = open("47", procedures);
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dialog->findChild<ExecutionServicesRow*>();
+    ASSERT_TRUE(row && row->addButton()->isEnabled());
+    const auto pick = [&row] {
+        row->addButton()->click();
+        ExecutionProcedurePicker* picker = nullptr;
+        waitUntil([&picker] { return (picker = visibleDialog<ExecutionProcedurePicker>()) != nullptr; });
+        if (!picker)
+            return false;
+        const QList<QLineEdit*> fields = picker->findChildren<QLineEdit*>();
+        EXPECT_TRUE(!fields.isEmpty() && !fields.front()->actions().isEmpty()) << "the search carries its mark";
+        return clickListed(picker->list(), QString::fromUtf8("Peeling  ·  45 min"));
+    };
+    ASSERT_TRUE(pick());
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/appointments").empty(); }));
+    const QJsonObject booked = lastBody("POST", "/v1/appointments");
+    const QDateTime end = parseServiceInstant(appointment("47").value("ends_at")).value();
+    EXPECT_EQ(booked.value("service"), "Peeling");
+    EXPECT_EQ(booked.value("starts_at").toString(), end.toUTC().toString(Qt::ISODate));
+    EXPECT_EQ(booked.value("ends_at").toString(), end.addSecs(45 * 60).toUTC().toString(Qt::ISODate));
+    const auto chip = [row]() -> AppBadge* {
+        for (AppBadge* badge : row->findChildren<AppBadge*>())
+            if (badge->label() == u"Peeling" && badge->isVisible())
+                return badge;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&chip] { return chip() != nullptr; })) << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_EQ(chip()->toolTip(), QString::fromUtf8("Gera pendência financeira"));
+    EXPECT_TRUE(row->justificationField()->isVisibleTo(dialog)) << "why the service joined is asked";
+    EXPECT_FALSE(row->showsAddSpinner());
+    grabToPng(dialog, "execute_services_band");
+
+    service().replace("POST", "/v1/appointments", FakeAnswer::hanging());
+    ASSERT_TRUE(pick());
+    ASSERT_TRUE(waitUntil([row] { return row->showsAddSpinner(); }));
+    EXPECT_FALSE(row->addButton()->isVisibleTo(dialog)) << "the spinner stands in the button's place";
+}
+
+// A dose off the suggestion asks why, in at most a thousand characters, and is not executed without it; back on
+// the suggestion the question goes.
+TEST_F(ExecuteDialogTest, ADoseOffTheSuggestionAsksWhyBeforeItIsExecuted)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    auto* dosage = dialog->findChild<QWidget*>(QStringLiteral("controle-de-dosagem"));
+    ASSERT_TRUE(dosage);
+    auto* dose = dosage->findChild<QLineEdit*>();
+    auto* why = dialog->findChild<QWidget*>(QStringLiteral("dosagem-justificativa"));
+    ASSERT_TRUE(dose && why);
+    ASSERT_EQ(dose->text(), "30") << "the suggestion: the last dose 25 and the step 5";
+    EXPECT_FALSE(why->isVisibleTo(dialog));
+    retype(dose, "32");
+    ASSERT_TRUE(why->isVisibleTo(dialog));
+    ASSERT_TRUE(execute(dialog));
+    EXPECT_TRUE(waitUntil([dialog] {
+        return noticesOn(*dialog).contains(
+            QString::fromUtf8("A dose está fora da sugestão: informe a justificativa na aba Execução."));
+    }));
+    EXPECT_EQ(dialog->currentTabIndex(), int(ExecuteAppointmentDialog::execution));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/47/execute").empty());
+    auto* text = why->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(text);
+    text->setFocus();
+    text->insertPlainText(QString(1200, u'a'));
+    EXPECT_EQ(text->toPlainText().size(), 1000);
+    retype(dose, "30");
+    EXPECT_FALSE(why->isVisibleTo(dialog));
+}
+
 TEST_F(ExecuteDialogTest, AKitComponentsLotStandsBesideItsTextsOnWideWindowsAndUnderThemOnNarrowOnes)
 {
     // The application's window stands behind the dialog, as the user has it, so its resizes are delivered.
@@ -647,6 +818,109 @@ TEST_F(ExecuteDialogTest, AKitComponentsLotStandsBesideItsTextsOnWideWindowsAndU
         }
         grabToPng(row->parentWidget(), QStringLiteral("execute_kit_lot_%1").arg(c.width));
     }
+}
+
+// Each material shows how the composition changed it; removing one of the items already taken today keeps the
+// banner as the user opened it, and a lot stands right of its material on wide windows.
+TEST_F(ExecuteDialogTest, TheMaterialsShowTheirChangesAndKeepTheBannerAsOpened)
+{
+    window().show();
+    const QJsonObject lot { { "id", "lot-b" }, { "is_default", true }, { "batch_number", "B1" } };
+    const QJsonArray supplies {
+        QJsonObject { { "stock_item_id", "a" }, { "item_name", "Gaze" }, { "quantity", 0 }, { "change", "removed" },
+            { "category", "descartáveis" } },
+        QJsonObject { { "stock_item_id", "b" }, { "item_name", "Luva" }, { "quantity", 2 }, { "change", "added" },
+            { "category", "descartáveis" }, { "lots", QJsonArray { lot } } },
+        QJsonObject { { "stock_item_id", "c" }, { "item_name", "Seringa" }, { "quantity", 1 }, { "change", "changed" },
+            { "default_quantity", 2 }, { "is_zero_qty", true } },
+        QJsonObject { { "stock_item_id", "d" }, { "item_name", "Álcool" }, { "quantity", 1 }, { "change", "none" },
+            { "category", "Antissépticos" } },
+    };
+    const QJsonObject composition { { "supplies", supplies }, { "composition_edited", true },
+        { "already_consumed_today",
+            QJsonObject { { "at", "09:10" }, { "item_names", QJsonArray { "Gaze", "Luva" } } } } };
+    service().replace("GET", "/v1/appointments/{id}/execution-composition", FakeAnswer::json(composition));
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    settleLayouts();
+    const auto row = [dialog](const QString& id) -> ExecutionSupplyRow* {
+        for (ExecutionSupplyRow* candidate : dialog->findChildren<ExecutionSupplyRow*>())
+            if (candidate->objectName().startsWith("material-row-" + id + "-") && candidate->isVisible())
+                return candidate;
+        return nullptr;
+    };
+    const struct
+    {
+        const char* id;
+        QColor accent;
+    } marks[] = { { "a", appColors().danger }, { "b", appColors().success }, { "c", appColors().gold500 },
+        { "d", QColor() } };
+    for (const auto& mark : marks) {
+        SCOPED_TRACE(mark.id);
+        ASSERT_TRUE(row(mark.id));
+        EXPECT_EQ(row(mark.id)->accent(), mark.accent);
+    }
+    auto* gaze = row("a")->findChild<ElidedLabel*>(QStringLiteral("executionSupplyName"));
+    ASSERT_TRUE(gaze);
+    EXPECT_TRUE(gaze->font().strikeOut()) << "a removed material is struck through";
+    QStringList sections;
+    for (QFrame* strip : dialog->findChildren<QFrame*>(QStringLiteral("executionMaterialSection")))
+        if (strip->isVisible())
+            sections.append(strip->findChild<QLabel*>()->text());
+    EXPECT_EQ(sections, (QStringList { "ANTISSÉPTICOS", "DESCARTÁVEIS", "SEM CATEGORIA" }));
+    {
+        // The strips follow the theme: switched to dark, none stays a light band.
+        auto* strip = dialog->findChild<QFrame*>(QStringLiteral("executionMaterialSection"));
+        const QColor light = strip->grab().toImage().pixelColor(strip->width() - 3, strip->height() / 2);
+        readProvider(themeModeProvider).set(ThemeMode::dark);
+        settleLayouts();
+        const QColor dark = strip->grab().toImage().pixelColor(strip->width() - 3, strip->height() / 2);
+        EXPECT_LT(dark.lightness(), light.lightness() - 60);
+        readProvider(themeModeProvider).set(ThemeMode::light);
+        settleLayouts();
+    }
+    auto* notice = dialog->findChild<QWidget*>(QStringLiteral("execution-edited-procedure-notice"));
+    ASSERT_TRUE(notice && notice->findChild<QLabel*>(QStringLiteral("executionTitleMark")));
+    EXPECT_EQ(
+        notice->findChild<QLabel*>(QStringLiteral("executionTitleMark"))->property("icon").toString(), u"edit_note");
+    EXPECT_TRUE(row("b")->lotBesideTexts());
+    EXPECT_EQ(row("b")->lotControl()->width(), 340);
+    grabToPng(dialog, "execute_materials_changes_1366");
+
+    // Used after all, the removed material is an ordinary line again.
+    retype(row("a")->quantityBox()->field(), "1");
+    EXPECT_FALSE(row("a")->accent().isValid());
+    EXPECT_FALSE(row("a")->findChild<ElidedLabel*>(QStringLiteral("executionSupplyName"))->font().strikeOut());
+    retype(row("a")->quantityBox()->field(), "0");
+
+    auto* banner = dialog->findChild<CollapsibleBanner*>(QStringLiteral("executionDuplicateBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->isExpanded());
+    for (QAbstractButton* header : banner->findChildren<QAbstractButton*>())
+        if (header->accessibleName().startsWith(u"Parte do material"))
+            header->click();
+    ASSERT_TRUE(banner->isExpanded());
+    settleLayouts();
+    grabToPng(dialog, "execute_materials_banner_open");
+    for (QLabel* line : banner->findChildren<QLabel*>())
+        if (line->text().startsWith(u"Se for o mesmo atendimento")) {
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "the advice is shown whole";
+            EXPECT_GT(line->width(), banner->width() / 2) << "across the banner";
+        }
+    row("a")->quantityBox()->removeButton()->click();
+    settleLayouts();
+    EXPECT_EQ(row("a"), nullptr);
+    banner = dialog->findChild<CollapsibleBanner*>(QStringLiteral("executionDuplicateBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->isExpanded()) << "the list of what was taken today stays open while the user clears it";
+
+    resizeWindow(899, 700);
+    settleLayouts();
+    EXPECT_TRUE(waitUntil([&row] { return !row("b")->lotBesideTexts(); })) << "under its texts below 900";
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "execute_materials_changes_1024");
 }
 
 TEST_F(ExecuteDialogTest, LooksRightInLightAndDarkAtBothWindowSizes)

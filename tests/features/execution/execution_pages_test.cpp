@@ -1,4 +1,5 @@
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -203,6 +204,9 @@ TEST_F(ExecutionPagesTest, TheSummaryShowsTheProfessionalAsAMemberWithAvatarOrAD
     auto* member = card.findChild<MemberAvatarRow*>();
     ASSERT_NE(member, nullptr);
     EXPECT_TRUE(shows(member, "Ana Lima"));
+    // On a lightly tinted panel, not on the plain surface of the cards under it.
+    const QColor inside = card.grab().toImage().pixelColor(card.width() - 4, card.height() / 2);
+    EXPECT_NE(inside.rgb(), appColors().surface.rgb());
     ExecutionSummaryCard nameless(QJsonObject {});
     nameless.setMembers({});
     nameless.show();
@@ -339,6 +343,27 @@ TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftA
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const QWidget* thumb) { return thumb->isVisible(); }));
     EXPECT_TRUE(dialog->form().photos.isEmpty());
     EXPECT_TRUE(shows(before, "Fotos (antes)"));
+
+    // Two photos of a moment stand 8 apart, the remove mark of the first reaching over the gap.
+    ASSERT_TRUE(click(before, "Adicionar foto"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 1; }));
+    ASSERT_TRUE(waitUntil([before] { return !before->isUploading(); }));
+    ASSERT_TRUE(click(before, "Adicionar foto"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 2; }));
+    settleLayouts();
+    QList<int> lefts;
+    for (const QJsonObject& taken : dialog->form().photos) {
+        QWidget* frame = before->findChild<QWidget*>("executionPhoto-" + taken.value("file_id").toString());
+        ASSERT_NE(frame, nullptr);
+        QWidget* image = nullptr;
+        for (QAbstractButton* button : frame->findChildren<QAbstractButton*>())
+            if (button->accessibleName() != "Remover foto")
+                image = button;
+        ASSERT_NE(image, nullptr);
+        lefts.append(image->mapTo(before, QPoint()).x());
+    }
+    ASSERT_EQ(lefts.size(), 2);
+    EXPECT_EQ(lefts[1] - lefts[0], 64 + 8);
 }
 
 } // namespace

@@ -72,8 +72,9 @@ CollapsibleBanner::CollapsibleBanner(const QString& title, const CollapsibleBann
 
     auto* detailColumn = new QVBoxLayout(m_details);
     detailColumn->setContentsMargins(8, 0, 8, 8);
+    // A wrapping text takes the banner's width: held to the left it kept a narrow width and lost its last lines.
     for (QWidget* detail : details)
-        detailColumn->addWidget(detail, 0, Qt::AlignLeft);
+        detailColumn->addWidget(detail, 0, detail->hasHeightForWidth() ? Qt::Alignment() : Qt::AlignLeft);
     m_details->setVisible(false);
     m_details->setProperty("hasDetails", !details.isEmpty());
     outer->addWidget(m_details);

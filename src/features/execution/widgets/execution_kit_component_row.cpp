@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -59,6 +60,7 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
             readText(form.supplies.line(row).record, u"stock_item_id"), readText(m_component, u"stock_item_id")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 4, 0, 4);
+    m_name->setObjectName(QStringLiteral("kitComponentName"));
     m_difference->setObjectName(QStringLiteral("kitComponentDifference"));
     m_difference->setStyleSheet(QStringLiteral("color: %1;").arg(currentAccent().primary.name()));
     auto* mark = new QLabel(this);
@@ -181,10 +183,17 @@ void ExecutionKitComponentRow::refresh()
     m_shortage->setVisible(short_);
     m_quantity->setError(short_);
     m_quantity->removeButton()->setEnabled(quantity > 0);
+    const QString role = quantity > 0 ? QString() : QStringLiteral("muted");
+    if (m_name->property("textRole").toString() != role) {
+        // The style sheet reads the role when the label is polished: a new role needs a new polish.
+        m_name->setProperty("textRole", role);
+        m_name->style()->unpolish(m_name);
+        m_name->style()->polish(m_name);
+    }
+    // After the polish, which sets the sheet's font again.
     QFont font = m_name->font();
     font.setStrikeOut(quantity <= 0);
     m_name->setFont(font);
-    m_name->setProperty("textRole", quantity > 0 ? QString() : QStringLiteral("muted"));
 }
 
 } // namespace oravela

@@ -7,6 +7,7 @@
 #include "features/execution/models/execution_lots.h"
 
 #include <QHBoxLayout>
+#include <QToolTip>
 
 namespace oravela {
 
@@ -57,8 +58,14 @@ void ExecutionLotPicker::refreshWarning(const std::optional<QString>& chosen)
     }
     if (!m_warning) {
         m_warning = new AppIconButton(AppIconKind::errorOutline, warning, this);
+        m_warning->setObjectName(QStringLiteral("executionLotWarning"));
+        m_warning->setIconName(QStringLiteral("warning"));
         m_warning->setIconColor(appColors().danger);
         layout()->addWidget(m_warning);
+        // A press tells it too, not only a pause of the pointer over it.
+        connect(m_warning, &QAbstractButton::clicked, m_warning, [button = m_warning] {
+            QToolTip::showText(button->mapToGlobal(button->rect().center()), button->toolTip(), button);
+        });
     }
     m_warning->setToolTip(warning);
 }

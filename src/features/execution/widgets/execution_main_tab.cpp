@@ -3,6 +3,8 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/text_area_length.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/models/execution_form.h"
@@ -164,6 +166,8 @@ QWidget* ExecutionMainTab::buildDose()
     m_linked = executionLabel({}, QStringLiteral("muted"), box);
     layout->addWidget(m_linked);
     m_justification = mainTabTextArea(2, box);
+    keepTextAreaLines(m_justification, 1, 2);
+    keepTextAreaLength(m_justification, 1000);
     auto* justification = new AppFieldFrame(QStringLiteral("Justificativa da dose *"), m_justification, box);
     justification->setHelperText(QStringLiteral("A dose está fora da sugestão. Sai na guia de execução."));
     justification->setObjectName(QStringLiteral("dosagem-justificativa"));

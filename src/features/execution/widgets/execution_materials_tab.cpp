@@ -10,6 +10,7 @@
 #include "features/execution/widgets/execution_supply_row.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -29,6 +30,13 @@ QString materialsNamesWith(const ExecutionForm& form, QStringView change)
     return names.join(QStringLiteral(", "));
 }
 
+QColor materialsChangeColor(QStringView change)
+{
+    if (change == u"removed")
+        return appColors().danger;
+    return change == u"added" ? appColors().success : appColors().gold600;
+}
+
 } // namespace
 
 QWidget* executionEditedNotice(const ExecutionForm& form, QWidget* goToMaterials, QWidget* parent)
@@ -37,8 +45,7 @@ QWidget* executionEditedNotice(const ExecutionForm& form, QWidget* goToMaterials
     card->setObjectName(QStringLiteral("execution-edited-procedure-notice"));
     card->setProperty("appCard", true);
     auto* layout = new QVBoxLayout(card);
-    auto* title = executionLabel(QStringLiteral("Procedimento editado"), QStringLiteral("subtitle"), card);
-    layout->addWidget(title);
+    layout->addWidget(executionIconTitle(QStringLiteral("edit_note"), QStringLiteral("Procedimento editado"), card));
     layout->addWidget(executionLabel(form.composition().compositionEditedInPlan
             ? QStringLiteral("A composição desta sessão foi ajustada no plano de acompanhamento do paciente.")
             : QStringLiteral("A composição foi ajustada neste agendamento."),
@@ -46,9 +53,11 @@ QWidget* executionEditedNotice(const ExecutionForm& form, QWidget* goToMaterials
     const std::pair<QStringView, QString> lines[] = { { u"removed", QStringLiteral("Saiu: ") },
         { u"added", QStringLiteral("Entrou: ") }, { u"changed", QStringLiteral("Quantidade alterada: ") } };
     for (const auto& [change, prefix] : lines)
-        if (const QString names = materialsNamesWith(form, change); !names.isEmpty())
-            layout->addWidget(
-                executionLabel(prefix + names, change == u"removed" ? QStringLiteral("danger") : QString(), card));
+        if (const QString names = materialsNamesWith(form, change); !names.isEmpty()) {
+            QLabel* line = executionLabel(prefix + names, QString(), card);
+            line->setStyleSheet(QStringLiteral("color: %1;").arg(materialsChangeColor(change).name()));
+            layout->addWidget(line);
+        }
     if (goToMaterials) {
         goToMaterials->setParent(card);
         layout->addWidget(goToMaterials, 0, Qt::AlignRight);
@@ -98,7 +107,7 @@ void ExecutionMaterialsTab::rebuild()
     for (const ExecutionMaterialSection& section : m_form.supplies.sections()) {
         layout->addWidget(buildSectionHeader(section.title));
         for (int row : section.rows) {
-            auto* line = new ExecutionSupplyRow(m_form, row, m_body);
+            auto* line = new ExecutionSupplyRow(m_form, row, m_collapsedKits, m_body);
             connect(line, &ExecutionSupplyRow::edited, this, &ExecutionMaterialsTab::edited);
             connect(line, &ExecutionSupplyRow::doseChanged, this, &ExecutionMaterialsTab::doseChanged);
             connect(line, &ExecutionSupplyRow::removeRequested, this, [this](int index) {
@@ -147,23 +156,34 @@ QWidget* ExecutionMaterialsTab::buildDuplicateBanner()
                                                  "para o estoque não baixar de novo. Os outros materiais ainda não "
                                                  "baixaram e precisam ficar."),
         QString(), nullptr));
-    const CollapsibleBannerLook look { AppIconKind::errorOutline, appColors().gold700, appColors().gold50,
+    const CollapsibleBannerLook look { AppIconKind::inventory, appColors().gold700, appColors().gold50,
         appColors().gold400, {} };
     auto* banner = new CollapsibleBanner(title, look, {}, details, m_body);
-    connect(
-        banner, &CollapsibleBanner::toggleRequested, banner, [banner] { banner->setExpanded(!banner->isExpanded()); });
+    banner->setObjectName(QStringLiteral("executionDuplicateBanner"));
+    // Removing the listed items rebuilds the tab: the banner stays as the user left it.
+    banner->setExpanded(m_duplicateExpanded);
+    connect(banner, &CollapsibleBanner::toggleRequested, banner, [this, banner] {
+        m_duplicateExpanded = !banner->isExpanded();
+        banner->setExpanded(m_duplicateExpanded);
+    });
     return banner;
 }
 
 QWidget* ExecutionMaterialsTab::buildSectionHeader(const QString& title)
 {
-    auto* header = executionLabel(title.toUpper(), QStringLiteral("caption"), m_body);
+    auto* strip = new QFrame(m_body);
+    strip->setObjectName(QStringLiteral("executionMaterialSection"));
+    // The theme's own strip, so that it follows a switch to the dark theme.
+    strip->setProperty("appStrip", true);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(8, 6, 8, 6);
+    auto* header = executionLabel(title.toUpper(), QStringLiteral("caption"), strip);
     QFont font = header->font();
     font.setBold(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     header->setFont(font);
-    header->setContentsMargins(8, 10, 8, 4);
-    return header;
+    layout->addWidget(header);
+    return strip;
 }
 
 } // namespace oravela

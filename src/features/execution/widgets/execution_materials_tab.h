@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 class QPushButton;
@@ -39,6 +40,8 @@ private:
     ExecutionForm& m_form;
     QPushButton* m_add;
     QWidget* m_body = nullptr;
+    bool m_duplicateExpanded = false;
+    QSet<QString> m_collapsedKits;
     QVBoxLayout* m_layout;
     QList<ExecutionSupplyRow*> m_rows;
 };

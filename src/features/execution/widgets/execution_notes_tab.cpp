@@ -211,6 +211,9 @@ QWidget* ExecutionNotesTab::buildHistory()
     toggle->setText(QStringLiteral("Histórico do paciente (%1)").arg(same.size() + others.size()));
     toggle->setIcon(themedIcon(u"history", appColors().inkMuted));
     toggle->setCheckable(true);
+    // A section's heading, not a button box: flat, open or closed.
+    toggle->setAutoRaise(true);
+    toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; font-weight: 600; }"));
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(toggle);
     auto* rows = new QWidget(box);

@@ -31,7 +31,8 @@ ExecutionPhotosSection::ExecutionPhotosSection(ExecutionForm& form, QString mome
     , m_moment(std::move(moment))
     , m_add(makeTextButton(QStringLiteral("Adicionar foto"), this))
     , m_row(new QWidget(this))
-    , m_thumbnails(new FlowLayout(m_row))
+    // Each thumbnail's frame holds 6 more on its right for the remove mark: the photos stand 8 apart.
+    , m_thumbnails(new FlowLayout(m_row, 2, 2))
 {
     setObjectName(QStringLiteral("executionPhotos-") + m_moment);
     auto* layout = new QVBoxLayout(this);

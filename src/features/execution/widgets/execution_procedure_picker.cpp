@@ -1,8 +1,10 @@
 #include "features/execution/widgets/execution_procedure_picker.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_changes_watch.h"
+#include "core/widgets/foundation/app_icons.h"
 
 #include <QJsonValue>
 #include <QLabel>
@@ -29,6 +31,7 @@ ExecutionProcedurePicker::ExecutionProcedurePicker(QWidget* context, JsonList pr
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new AppDialogTitle(QStringLiteral("Adicionar procedimento"), this));
     m_search->setPlaceholderText(QStringLiteral("Buscar serviço..."));
+    m_search->addAction(appIcon(AppIconKind::search, appColors().inkMuted, 18), QLineEdit::LeadingPosition);
     ignoreForUnsavedChanges(m_search);
     layout->addWidget(m_search);
     m_list->setMinimumHeight(300);

@@ -4,11 +4,15 @@
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"
@@ -17,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -35,15 +40,11 @@ ExecutionServicesRow::ExecutionServicesRow(
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* line = new QHBoxLayout;
-    m_chipLayout->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(m_chips);
-    line->addWidget(m_add);
-    line->addStretch(1);
-    layout->addLayout(line);
+    layout->addWidget(buildBand());
+    layout->addWidget(new DividerLine(this));
     m_justification->setPlaceholderText(QStringLiteral("Por que os serviços extras entraram nesta sessão?"));
     m_justification->setTabChangesFocus(true);
-    m_justification->setFixedHeight(m_justification->fontMetrics().lineSpacing() * 2 + 18);
+    keepTextAreaLines(m_justification, 1, 3);
     m_justificationBox
         = new AppFieldFrame(QStringLiteral("Justificativa dos serviços incluídos *"), m_justification, this);
     layout->addWidget(m_justificationBox);
@@ -53,6 +54,44 @@ ExecutionServicesRow::ExecutionServicesRow(
         emit edited();
     });
     rebuildChips();
+}
+
+// The chips scroll sideways on a faint band, so that many services never widen the dialog.
+QWidget* ExecutionServicesRow::buildBand()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("executionServicesBand"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QColor tint = currentAccent().primary;
+    tint.setAlphaF(0.05f);
+    auto* band = new QWidget(scroll);
+    band->setObjectName(QStringLiteral("executionServicesStrip"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(
+        QStringLiteral("QWidget#executionServicesStrip { background: %1; }").arg(tint.name(QColor::HexArgb)));
+    auto* line = new QHBoxLayout(band);
+    line->setContentsMargins(8, 4, 8, 4);
+    m_chipLayout->setContentsMargins(0, 0, 0, 0);
+    m_chips->setParent(band);
+    line->addWidget(m_chips);
+    m_add->setParent(band);
+    line->addWidget(m_add);
+    m_addSpinner = new BusySpinner(18, currentAccent().primary, band);
+    m_addSpinner->setObjectName(QStringLiteral("executionAddServiceSpinner"));
+    m_addSpinner->setFixedSize(m_add->sizeHint());
+    line->addWidget(m_addSpinner);
+    line->addStretch(1);
+    scroll->setWidget(band);
+    scroll->setFixedHeight(std::max(m_add->sizeHint().height(), 32) + 12);
+    return scroll;
+}
+
+bool ExecutionServicesRow::showsAddSpinner() const
+{
+    return m_addSpinner->isVisibleTo(window()) && m_addSpinner->isTurning();
 }
 
 void ExecutionServicesRow::setSubmitting(bool submitting)
@@ -94,6 +133,9 @@ void ExecutionServicesRow::rebuildChips()
     for (QWidget* child : m_chips->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->show();
     m_add->setEnabled(!m_adding && !m_submitting && !m_procedures.isEmpty());
+    // While the new service is booked its button turns into the spinner.
+    m_add->setVisible(!m_adding);
+    m_addSpinner->setVisible(m_adding);
     m_justificationBox->setVisible(!m_form.extras.isEmpty());
 }
 

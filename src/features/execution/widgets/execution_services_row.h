@@ -11,6 +11,7 @@ class QPlainTextEdit;
 namespace oravela {
 
 class AppIconButton;
+class BusySpinner;
 class ExecutionForm;
 
 // The services of this visit above the tabs: the appointment's own, those added during the visit (each a
@@ -24,6 +25,7 @@ public:
 
     void setSubmitting(bool submitting);
     AppIconButton* addButton() const { return m_add; }
+    bool showsAddSpinner() const;
     QPlainTextEdit* justificationField() const { return m_justification; }
     void showTexts();
 
@@ -37,6 +39,7 @@ Q_SIGNALS:
     void edited();
 
 private:
+    QWidget* buildBand();
     void rebuildChips();
     QCoro::Task<std::pair<std::optional<QString>, QString>> coveringPlan(QString patientId, QJsonValue procedureId);
 
@@ -46,6 +49,7 @@ private:
     QWidget* m_chips;
     QHBoxLayout* m_chipLayout;
     AppIconButton* m_add;
+    BusySpinner* m_addSpinner = nullptr;
     QWidget* m_justificationBox;
     QPlainTextEdit* m_justification;
     bool m_adding = false;

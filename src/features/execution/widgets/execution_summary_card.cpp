@@ -1,6 +1,8 @@
 #include "features/execution/widgets/execution_summary_card.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/member_options.h"
@@ -40,7 +42,12 @@ ExecutionSummaryCard::ExecutionSummaryCard(QJsonObject appointment, QWidget* par
     , m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("executionSummaryCard"));
-    setProperty("appCard", true);
+    // A lightly tinted panel, apart from the cards of the blocks under it.
+    QColor tint = currentAccent().primary;
+    tint.setAlphaF(0.06f);
+    setStyleSheet(
+        QStringLiteral("QFrame#executionSummaryCard { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(tint.name(QColor::HexArgb), appColors().borderSoft.name()));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(executionLabel(QStringLiteral("Resumo"), QStringLiteral("subtitle"), this));
     layout->addLayout(m_grid);

@@ -1,7 +1,11 @@
 #include "features/execution/widgets/execution_supply_row.h"
 
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"
@@ -11,8 +15,10 @@
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -24,11 +30,15 @@ bool supplyRowRemoved(const QJsonObject& record, double quantity)
     return readText(record, u"change") == u"removed" && quantity <= 0;
 }
 
+// A row is a kit when it has components to show; "kit" as the unit alone only files it under "Kits".
+bool supplyRowKit(const QJsonObject& record) { return !executionMapList(record.value(u"kit_components")).isEmpty(); }
+
 } // namespace
 
-ExecutionSupplyRow::ExecutionSupplyRow(ExecutionForm& form, int row, QWidget* parent)
+ExecutionSupplyRow::ExecutionSupplyRow(ExecutionForm& form, int row, QSet<QString>& collapsedKits, QWidget* parent)
     : QWidget(parent)
     , m_form(form)
+    , m_collapsedKits(collapsedKits)
     , m_row(row)
     , m_quantity(new ExecutionQuantityBox(form.supplies.line(row).quantityText, QStringLiteral("Remover"), this))
 {
@@ -36,13 +46,14 @@ ExecutionSupplyRow::ExecutionSupplyRow(ExecutionForm& form, int row, QWidget* pa
     setObjectName(QStringLiteral("material-row-") + readText(record, u"stock_item_id") + u'-' + QString::number(row));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 6, 8, 6);
-    auto* line = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    left->addWidget(buildTexts());
-    left->addWidget(buildLot());
-    line->addLayout(left, 1);
-    line->addWidget(m_quantity, 0, Qt::AlignTop);
-    outer->addLayout(line);
+    m_line = new QHBoxLayout;
+    m_texts = new QVBoxLayout;
+    m_texts->addWidget(buildTexts());
+    m_lot = buildLot();
+    m_texts->addWidget(m_lot);
+    m_line->addLayout(m_texts, 1);
+    m_line->addWidget(m_quantity, 0, Qt::AlignTop);
+    outer->addLayout(m_line);
     buildComponents(outer);
     connect(m_quantity, &ExecutionQuantityBox::typed, this, &ExecutionSupplyRow::quantityChanged);
     connect(m_quantity, &ExecutionQuantityBox::stepped, this, [this](int delta) {
@@ -72,14 +83,13 @@ QWidget* ExecutionSupplyRow::buildTexts()
     layout->setSpacing(2);
     auto* title = new QWidget(box);
     auto* badges = new FlowLayout(title, 6, 4);
-    auto* name = executionLabel(
-        readText(record, u"item_name", QStringLiteral("Insumo ") + QString::number(m_row + 1)), QString(), title);
-    name->setWordWrap(false);
-    QFont font = name->font();
+    m_name = new ElidedLabel(
+        readText(record, u"item_name", QStringLiteral("Insumo ") + QString::number(m_row + 1)), title);
+    m_name->setObjectName(QStringLiteral("executionSupplyName"));
+    QFont font = m_name->font();
     font.setBold(ExecutionSupplies::isKit(record));
-    font.setStrikeOut(supplyRowRemoved(record, quantity));
-    name->setFont(font);
-    badges->addWidget(name);
+    m_name->setFont(font);
+    badges->addWidget(m_name);
     const QString change = readText(record, u"change");
     const bool isNew = record.value(u"is_new").toBool();
     if (supplyRowRemoved(record, quantity))
@@ -99,8 +109,14 @@ QWidget* ExecutionSupplyRow::buildTexts()
     layout->addWidget(title);
     if (!readText(record, u"unit").isEmpty())
         layout->addWidget(executionLabel(readText(record, u"unit"), QStringLiteral("caption"), box));
-    if (record.value(u"is_zero_qty").toBool() && !isNew)
-        layout->addWidget(executionLabel(QStringLiteral("Quantidade a preencher na execução"), QString(), box));
+    if (record.value(u"is_zero_qty").toBool() && !isNew) {
+        auto* toFill = executionLabel(QStringLiteral("Quantidade a preencher na execução"), QString(), box);
+        QFont italic = toFill->font();
+        italic.setItalic(true);
+        toFill->setFont(italic);
+        toFill->setStyleSheet(QStringLiteral("color: %1;").arg(currentAccent().primary.name()));
+        layout->addWidget(toFill);
+    }
     if (!record.value(u"stock_item_id").isString() && !supplyRowRemoved(record, quantity))
         layout->addWidget(executionLabel(
             QStringLiteral("Não está ligado a um item do estoque: não vai dar baixa"), QStringLiteral("danger"), box));
@@ -129,6 +145,81 @@ QWidget* ExecutionSupplyRow::buildLot()
     return picker;
 }
 
+QColor ExecutionSupplyRow::accent() const
+{
+    const QJsonObject& record = m_form.supplies.line(m_row).record;
+    const QString change = readText(record, u"change");
+    if (change == u"added")
+        return appColors().success;
+    if (change == u"changed")
+        return appColors().gold500;
+    if (supplyRowRemoved(record, m_form.supplies.quantity(m_row)))
+        return appColors().danger;
+    return {};
+}
+
+void ExecutionSupplyRow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    if (const QColor mark = accent(); mark.isValid()) {
+        QColor tint = mark;
+        tint.setAlphaF(0.07f);
+        painter.fillRect(rect(), tint);
+        painter.fillRect(QRect(0, 0, 4, height()), mark);
+    } else if (supplyRowKit(m_form.supplies.line(m_row).record)) {
+        painter.fillRect(rect(), appColors().background);
+    }
+}
+
+void ExecutionSupplyRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A narrowing of the application's window reaches the row as a resize of the dialog holding it or of
+    // that window itself, not of the row.
+    const QList<QPointer<QWidget>> holders
+        = { window(), const_cast<QWidget*>(AppBreakpoints::applicationWindow(this)) };
+    if (holders != m_watched) {
+        for (QWidget* old : std::as_const(m_watched))
+            if (old)
+                old->removeEventFilter(this);
+        m_watched = holders;
+        for (QWidget* holder : holders)
+            if (holder)
+                holder->installEventFilter(this);
+    }
+    placeLot();
+}
+
+bool ExecutionSupplyRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched->isWidgetType()
+        && m_watched.contains(static_cast<QWidget*>(watched)))
+        // After the resize is through: moving the lot inside it leaves the kit rows below laid out for the old
+        // heights.
+        QMetaObject::invokeMethod(this, &ExecutionSupplyRow::placeLot, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExecutionSupplyRow::placeLot()
+{
+    // A kit's lots are its components' own.
+    const bool beside = AppBreakpoints::screenWidth(this) >= 900 && !supplyRowKit(m_form.supplies.line(m_row).record);
+    if (beside == m_lotBeside)
+        return;
+    m_lotBeside = beside;
+    if (beside) {
+        m_texts->removeWidget(m_lot);
+        m_lot->setFixedWidth(340);
+        m_line->insertWidget(m_line->indexOf(m_quantity), m_lot, 0, Qt::AlignTop);
+    } else {
+        m_line->removeWidget(m_lot);
+        m_lot->setMinimumWidth(0);
+        m_lot->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_texts->addWidget(m_lot);
+    }
+}
+
 void ExecutionSupplyRow::buildComponents(QLayout* layout)
 {
     const JsonList components = executionMapList(m_form.supplies.line(m_row).record.value(u"kit_components"));
@@ -145,13 +236,22 @@ void ExecutionSupplyRow::buildComponents(QLayout* layout)
     }
     auto* toggle = new AppIconButton(AppIconKind::expandLess, QStringLiteral("Ocultar composição"), this, 18, 32);
     static_cast<QBoxLayout*>(this->layout()->itemAt(0)->layout())->insertWidget(0, toggle, 0, Qt::AlignTop);
-    connect(toggle, &QAbstractButton::clicked, this, [this, toggle] {
-        const bool show = !m_components->isVisible();
-        m_components->setVisible(show);
-        toggle->setIconKind(show ? AppIconKind::expandLess : AppIconKind::expandMore);
-        toggle->setToolTip(show ? QStringLiteral("Ocultar composição") : QStringLiteral("Ver composição do kit"));
+    const QString kitId = readText(m_form.supplies.line(m_row).record, u"stock_item_id");
+    const auto show = [this, toggle](bool expanded) {
+        m_components->setVisible(expanded);
+        toggle->setIconKind(expanded ? AppIconKind::expandLess : AppIconKind::expandMore);
+        toggle->setToolTip(expanded ? QStringLiteral("Ocultar composição") : QStringLiteral("Ver composição do kit"));
+    };
+    connect(toggle, &QAbstractButton::clicked, this, [this, kitId, show] {
+        const bool expanded = m_collapsedKits.contains(kitId);
+        if (expanded)
+            m_collapsedKits.remove(kitId);
+        else
+            m_collapsedKits.insert(kitId);
+        show(expanded);
     });
     layout->addWidget(m_components);
+    show(!m_collapsedKits.contains(kitId));
 }
 
 void ExecutionSupplyRow::quantityChanged(const QString& text)
@@ -178,6 +278,12 @@ void ExecutionSupplyRow::refresh()
     m_equipment->setVisible(
         insufficient && readText(record, u"category").trimmed().toLower().startsWith(QStringLiteral("equipament")));
     m_quantity->setError(insufficient);
+    const bool removed = supplyRowRemoved(record, quantity);
+    QFont font = m_name->font();
+    font.setStrikeOut(removed);
+    m_name->setFont(font);
+    m_name->setColor(removed ? appColors().danger : QColor());
+    update();
 }
 
 } // namespace oravela

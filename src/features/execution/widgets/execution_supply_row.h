@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace oravela {
 
 class AppBadge;
+class ElidedLabel;
 class ExecutionForm;
 class ExecutionKitComponentRow;
 class ExecutionQuantityBox;
@@ -19,11 +25,16 @@ class ExecutionSupplyRow final : public QWidget
     Q_OBJECT
 
 public:
-    ExecutionSupplyRow(ExecutionForm& form, int row, QWidget* parent = nullptr);
+    // `collapsedKits`: the stock item ids of the kits whose components the user hid, kept across rebuilds.
+    ExecutionSupplyRow(ExecutionForm& form, int row, QSet<QString>& collapsedKits, QWidget* parent = nullptr);
 
     ExecutionQuantityBox* quantityBox() const { return m_quantity; }
     // After the quantity was changed from elsewhere (the dose).
     void showQuantity();
+    QWidget* lotControl() const { return m_lot; }
+    bool lotBesideTexts() const { return m_lotBeside; }
+    // The colour of the left mark of an added, changed or removed material; invalid for the others.
+    QColor accent() const;
 
 Q_SIGNALS:
     void edited();
@@ -31,20 +42,33 @@ Q_SIGNALS:
     void doseChanged();
     void removeRequested(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildTexts();
+    void placeLot();
     QWidget* buildLot();
     void buildComponents(QLayout* layout);
     void quantityChanged(const QString& text);
     void refresh();
 
     ExecutionForm& m_form;
+    QSet<QString>& m_collapsedKits;
     int m_row;
     ExecutionQuantityBox* m_quantity;
     AppBadge* m_editedBadge = nullptr;
     QLabel* m_shortage = nullptr;
     QLabel* m_equipment = nullptr;
     QWidget* m_components = nullptr;
+    QWidget* m_lot = nullptr;
+    ElidedLabel* m_name = nullptr;
+    QVBoxLayout* m_texts = nullptr;
+    QHBoxLayout* m_line = nullptr;
+    bool m_lotBeside = false;
+    QList<QPointer<QWidget>> m_watched;
     QList<ExecutionKitComponentRow*> m_componentRows;
 };
 
