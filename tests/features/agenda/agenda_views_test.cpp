@@ -240,6 +240,40 @@ TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
     }
 }
 
+// Whether `icon` appears in `drawn` (in its colour, anywhere within a few pixels): the shape, not only the colour.
+static bool drawsIcon(const QImage& drawn, const QImage& icon)
+{
+    const QImage picture = drawn.convertToFormat(QImage::Format_ARGB32);
+    const QImage shape = icon.convertToFormat(QImage::Format_ARGB32);
+    QColor ink;
+    int inked = 0;
+    for (int y = 0; y < shape.height(); ++y)
+        for (int x = 0; x < shape.width(); ++x)
+            if (shape.pixelColor(x, y).alpha() > 200) {
+                ink = shape.pixelColor(x, y);
+                ++inked;
+            }
+    const auto near = [&ink](const QColor& pixel) {
+        return std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green())
+            + std::abs(pixel.blue() - ink.blue())
+            < 60;
+    };
+    for (int dy = 0; dy + shape.height() <= picture.height(); ++dy) {
+        for (int dx = 0; dx + shape.width() <= picture.width(); ++dx) {
+            int differing = 0;
+            for (int y = 0; y < shape.height(); ++y)
+                for (int x = 0; x < shape.width(); ++x) {
+                    const int alpha = shape.pixelColor(x, y).alpha();
+                    if (alpha > 200 || alpha < 30)
+                        differing += (alpha > 200) != near(picture.pixelColor(dx + x, dy + y));
+                }
+            if (differing * 10 < inked)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(AgendaViewsTest, TheBirthdayMarkSaysWhenTheBirthdayIs)
 {
     const struct
@@ -270,6 +304,8 @@ TEST_F(AgendaViewsTest, TheBirthdayMarkSaysWhenTheBirthdayIs)
                 QCoreApplication::sendEvent(grid->viewport(), &hover);
                 EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.hint));
                 QToolTip::hideText();
+                const QImage drawn = grid->viewport()->grab(mark.adjusted(-4, -4, 4, 4)).toImage();
+                EXPECT_TRUE(drawsIcon(drawn, iconPixmap(u"cake", appColors().gold500, 16).toImage()));
             }
         }
     }
