@@ -32,9 +32,12 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QHelpEvent>
+#include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -157,6 +160,53 @@ TEST_F(AgendaViewsTest, DayGridReportsFreeRowsAppointmentsStatusAndActions)
     EXPECT_EQ(newWindow[0][0].value<AppointmentRowActionKind>(), AppointmentRowActionKind::openRecord);
     EXPECT_TRUE(opened.size() == 1) << "clicks on controls do not open the appointment";
     grabToPng(grid, "agenda-day-grid");
+}
+
+TEST_F(AgendaViewsTest, AlertMarkNamesTheAlertsAndExplainsEachOneUntilUnderstood)
+{
+    DayGridInput input;
+    input.appointments = { viewsAppointment("a", "09:00", "09:30",
+        { { "patient_name", "Maria" }, { "patient_has_overdue", true },
+            { "patient_adrift_services", QJsonArray { "Pilates", " ", 3 } },
+            { "plan_final_stretch",
+                QJsonArray {
+                    QJsonObject { { "activity", "Fisioterapia" }, { "n", 9 }, { "total", 10 }, { "left", 1 } } } } }) };
+    input.allAppointments = input.appointments;
+    AgendaDayGridView* grid = showGrid(input);
+    const int row = rowOf(grid, "09:00", "a");
+    const QRect mark = grid->partRect(row, DayGridPart::alertBadge);
+    ASSERT_FALSE(mark.isEmpty());
+    QHelpEvent hover(QEvent::ToolTip, mark.center(), grid->viewport()->mapToGlobal(mark.center()));
+    QCoreApplication::sendEvent(grid->viewport(), &hover);
+    EXPECT_EQ(
+        QToolTip::text(), QString::fromUtf8("Parcela vencida · Paciente à deriva (Pilates) · Reta final do plano"));
+    QToolTip::hideText();
+    clickAt(grid, row, DayGridPart::alertBadge);
+    auto* dialog = grid->window()->findChild<QDialog*>("appointmentAlertsDialog");
+    ASSERT_TRUE(dialog);
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            texts.append(label->text());
+    for (const char* shown :
+        { "Maria", "Parcela vencida", "Paciente à deriva", "Tem sessão vendida sem nada marcado: Pilates.",
+            "Reta final do plano", "Fisioterapia 9/10: falta 1 depois desta" })
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+    QStringList icons;
+    for (const QLabel* icon : dialog->findChildren<QLabel*>("appointmentAlertIcon"))
+        for (const char* name : { "payments", "sailing", "flag" })
+            if (icon->pixmap().toImage() == iconPixmap(QString::fromLatin1(name), appColors().danger, 20).toImage())
+                icons.append(QString::fromLatin1(name));
+    EXPECT_EQ(icons, QStringList({ "payments", "sailing", "flag" }));
+    grabToPng(dialog, "agenda_alerts_dialog");
+    QPushButton* understood = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == u"Entendi")
+            understood = button;
+    ASSERT_TRUE(understood);
+    QPointer<QDialog> open(dialog);
+    QTest::mouseClick(understood, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&open] { return !open || !open->isVisible(); }));
 }
 
 TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)

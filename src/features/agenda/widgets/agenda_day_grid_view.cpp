@@ -725,7 +725,7 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
     const QRect alert = partRect(index, DayGridPart::alertBadge);
     if (!alert.isEmpty()) {
         painter.setOpacity(m_pulseOpacity);
-        painter.drawPixmap(alert.topLeft(), iconPixmap(u"error_outline", colors.danger, alert.width()));
+        painter.drawPixmap(alert.topLeft(), iconPixmap(u"warning_amber", colors.danger, alert.width()));
         painter.setOpacity(1.0);
         x = alert.right() + 5;
     }
@@ -828,7 +828,7 @@ void AgendaDayGridView::paintNarrowAppointment(QPainter& painter, int index, con
     const QRect alert = partRect(index, DayGridPart::alertBadge);
     if (!alert.isEmpty()) {
         painter.setOpacity(m_pulseOpacity);
-        painter.drawPixmap(alert.topLeft(), iconPixmap(u"error_outline", colors.danger, 16));
+        painter.drawPixmap(alert.topLeft(), iconPixmap(u"warning_amber", colors.danger, 16));
         painter.setOpacity(1.0);
         x = alert.right() + 5;
     }
