@@ -462,13 +462,17 @@ TEST_F(AgendaViewsTest, StatusChipTextsArrowAndMenu)
         EXPECT_EQ(chip.text(), QString::fromUtf8(c.text));
         EXPECT_EQ(chip.showsArrow(), c.showsArrow) << c.text;
     }
-    auto* chip = show(new AgendaStatusChip(QStringLiteral("cancelled"), nullptr));
+    auto* chip = new AgendaStatusChip(QStringLiteral("cancelled"), &window());
+    chip->move(20, 20);
+    chip->show();
     chip->setChangeable(true);
     QSignalSpy changed(chip, &AgendaStatusChip::statusChanged);
     QTest::mouseClick(chip, Qt::LeftButton);
     auto* menu = chip->findChild<AgendaStatusMenu*>();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->activeAction()->text(), u"Cancelado");
+    EXPECT_GE(menu->geometry().top(), chip->mapToGlobal(chip->rect().bottomLeft()).y())
+        << "the list opens below the chip, not over it";
     menu->activeAction()->trigger();
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toString(), u"cancelled");
