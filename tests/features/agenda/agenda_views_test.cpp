@@ -12,9 +12,11 @@
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/waiting_ticker.h"
 #include "features/agenda/models/agenda_grouping.h"
+#include "features/agenda/models/agenda_status.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_paint.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
@@ -26,6 +28,7 @@
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -37,6 +40,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -414,6 +418,22 @@ TEST_F(AgendaViewsTest, WeekViewOpensCardsDaysAndSlots)
     ASSERT_EQ(slot.size(), 1);
     EXPECT_EQ(slot[0][0].toDate(), QDate(2024, 3, 12));
     EXPECT_EQ(slot[0][1].toTime(), QTime(9, 30));
+    // The block's label is bold: its strokes ink about as many pixels as the same words drawn bold.
+    const QRect blockCard = week->cardRect(block);
+    const int drawn = pixelsNear(week->viewport()->grab(blockCard), agendaBlockPhraseColor());
+    const auto inkedAs = [&](QFont::Weight weight) {
+        QPixmap reference(blockCard.size());
+        reference.fill(Qt::white);
+        QPainter painter(&reference);
+        QFont font = agendaFont(week->font(), 0.8, weight);
+        painter.setFont(font);
+        painter.setPen(agendaBlockPhraseColor());
+        painter.drawText(QPointF(4, 2 + QFontMetricsF(font).ascent()), u"12:00 " + agendaBlockLabel(block, {}));
+        painter.end();
+        return pixelsNear(reference, agendaBlockPhraseColor());
+    };
+    EXPECT_LT(std::abs(drawn - inkedAs(QFont::Bold)), std::abs(drawn - inkedAs(QFont::Medium)))
+        << drawn << " inked, bold " << inkedAs(QFont::Bold) << ", medium " << inkedAs(QFont::Medium);
 }
 
 TEST_F(AgendaViewsTest, MonthViewChipsOpenAppointmentsAndCellsOpenDays)
