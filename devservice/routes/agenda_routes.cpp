@@ -158,6 +158,19 @@ QJsonArray withClockStatuses(const QJsonArray& records, const QDateTime& now)
     return updated;
 }
 
+// "today" or "week" when the birthday falls on the clinic's day or in its Sunday-to-Saturday week; else nothing.
+QString birthdayMark(const QDate& birth, const QDate& today)
+{
+    if (!birth.isValid())
+        return {};
+    for (int offset = 0; offset < 7; ++offset) {
+        const QDate day = weekStart(today).addDays(offset);
+        if (day.month() == birth.month() && day.day() == birth.day())
+            return day == today ? QStringLiteral("today") : QStringLiteral("week");
+    }
+    return {};
+}
+
 // The patient's own data as the patients area holds it (names may change there).
 QJsonObject withPatient(const DemoStore& store, QJsonObject appointment)
 {
@@ -174,8 +187,10 @@ QJsonObject withPatient(const DemoStore& store, QJsonObject appointment)
         if (patient->contains(key))
             appointment.insert(QStringLiteral("patient_") + key, patient->value(key));
     }
-    if (patient->contains("birth_date"))
-        appointment.insert("patient_birthday", patient->value("birth_date"));
+    const QString birthday
+        = birthdayMark(QDate::fromString(patient->value("birth_date").toString(), Qt::ISODate), store.clock().today());
+    if (!birthday.isEmpty())
+        appointment.insert("patient_birthday", birthday);
     return appointment;
 }
 

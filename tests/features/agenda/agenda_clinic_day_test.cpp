@@ -86,6 +86,27 @@ TEST_P(AgendaClinicDayTest, OpensOnTheClinicsDayWithTheDemoWeekAndItsBirthdays)
     EXPECT_TRUE(birthdaysToday.contains(QStringLiteral("José Carlos Pereira")))
         << birthdaysToday.join(", ").toStdString();
     EXPECT_FALSE(birthdaysToday.contains(QStringLiteral("Pedro Henrique Gonçalves")));
+
+    // Each appointment says whether its patient's birthday is the clinic's day or falls in its week.
+    const QDate sunday = day.addDays(-(day.dayOfWeek() % 7));
+    QHash<QString, QDate> births;
+    for (const int month : { sunday.month(), sunday.addDays(6).month() }) {
+        for (const QJsonObject& patient : waitForTask(api().patients().getPatientBirthdays(month)))
+            births.insert(patient.value(u"full_name").toString(),
+                QDate::fromString(patient.value(u"birth_date").toString(), Qt::ISODate));
+    }
+    for (const QJsonObject& appointment : screen->state().appointments()) {
+        const QString name = appointment.value(u"patient_name").toString();
+        if (!births.contains(name))
+            continue; // an inactive patient, whom the birthdays list leaves out
+        QString expected;
+        for (int offset = 0; offset < 7; ++offset) {
+            const QDate shown = sunday.addDays(offset);
+            if (shown.month() == births[name].month() && shown.day() == births[name].day())
+                expected = shown == day ? QStringLiteral("today") : QStringLiteral("week");
+        }
+        EXPECT_EQ(appointment.value(u"patient_birthday").toString(), expected) << name.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheClinicsMidnight, AgendaClinicDayTest,
