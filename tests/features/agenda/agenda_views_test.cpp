@@ -250,6 +250,16 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (1)"));
     grabToPng(dialog, "agenda_linked_appointments");
+    EXPECT_NEAR(runAll->geometry().center().y(), runSelected->geometry().center().y(), 2)
+        << "side by side when there is room";
+    EXPECT_GT(runAll->x(), runSelected->x());
+    const QSize wide = dialog->size();
+    dialog->resize(360, dialog->height());
+    settleLayouts();
+    EXPECT_GE(runAll->y(), runSelected->geometry().bottom()) << "the second button goes below the first when narrow";
+    EXPECT_GE(runAll->geometry().right(), runSelected->geometry().right() - 1) << "both right-aligned";
+    dialog->resize(wide);
+    settleLayouts();
     runSelected->click();
     ASSERT_EQ(batch.size(), 1);
     const JsonList chosen = batch[0][0].value<JsonList>();
