@@ -1,4 +1,5 @@
 #include "dev_context.h"
+#include "financial_entries.h"
 #include "routes/agenda_kiosk_routes.h"
 #include "routes/routes.h"
 
@@ -171,6 +172,22 @@ QString birthdayMark(const QDate& birth, const QDate& today)
     return {};
 }
 
+// The patient's plan sessions in their final stretch that fall on the appointment's day.
+QJsonArray sameDayFinalStretch(const DemoStore& store, const QString& patientId, const QDateTime& start)
+{
+    QJsonArray rows;
+    if (!start.isValid())
+        return rows;
+    for (const QJsonValue& item : store.all("plan_final_stretch")) {
+        const QJsonObject row = item.toObject();
+        const QDateTime at = QDateTime::fromString(row.value(u"starts_at").toString(), Qt::ISODate);
+        if (DemoStore::idText(row.value(u"patient_id")) == patientId && at.isValid()
+            && at.toOffsetFromUtc(start.offsetFromUtc()).date() == start.date())
+            rows.append(row);
+    }
+    return rows;
+}
+
 // The patient's own data as the patients area holds it (names may change there).
 QJsonObject withPatient(const DemoStore& store, QJsonObject appointment)
 {
@@ -191,6 +208,12 @@ QJsonObject withPatient(const DemoStore& store, QJsonObject appointment)
         = birthdayMark(QDate::fromString(patient->value("birth_date").toString(), Qt::ISODate), store.clock().today());
     if (!birthday.isEmpty())
         appointment.insert("patient_birthday", birthday);
+    // What reception should notice when the patient arrives.
+    appointment.insert("patient_has_overdue", demoPatientOverdueCents(store, patientId) > 0);
+    const QJsonArray stretch = sameDayFinalStretch(
+        store, patientId, QDateTime::fromString(appointment.value("starts_at").toString(), Qt::ISODate));
+    if (!stretch.isEmpty())
+        appointment.insert("plan_final_stretch", stretch);
     return appointment;
 }
 

@@ -3,6 +3,7 @@
 // demo week the clinic lives in, and the service's birthdays of the day are the clinic's.
 
 #include "core/api/patient/patient_api.h"
+#include "core/api/patient_record/patient_record_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -106,6 +107,18 @@ TEST_P(AgendaClinicDayTest, OpensOnTheClinicsDayWithTheDemoWeekAndItsBirthdays)
                 expected = shown == day ? QStringLiteral("today") : QStringLiteral("week");
         }
         EXPECT_EQ(appointment.value(u"patient_birthday").toString(), expected) << name.toStdString();
+    }
+
+    // The overdue alert of each patient agrees with the patient's own financial summary.
+    QSet<QString> summed;
+    for (const QJsonObject& appointment : screen->state().appointments()) {
+        const QString patient = appointment.value(u"patient_id").toVariant().toString();
+        if (patient.isEmpty() || summed.contains(patient))
+            continue;
+        summed.insert(patient);
+        const QJsonObject summary = waitForTask(api().patientRecords().getPatientFinancialSummary(patient));
+        EXPECT_EQ(appointment.value(u"patient_has_overdue"), summary.value(u"has_overdue_installments"))
+            << patient.toStdString();
     }
 }
 
