@@ -7,6 +7,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "domain/appointments/appointment_status.h"
@@ -37,6 +38,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHelpEvent>
+#include <QInputDevice>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -211,6 +213,50 @@ TEST_F(AgendaViewsTest, AlertMarkNamesTheAlertsAndExplainsEachOneUntilUnderstood
     QPointer<QDialog> open(dialog);
     QTest::mouseClick(understood, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&open] { return !open || !open->isVisible(); }));
+}
+
+// The offscreen platform has no mouse: the question a touch screen asks comes first.
+TEST_F(AgendaViewsTest, TheConfirmationQuestionNamesThePatientAndSendsOnlyOnYes)
+{
+    for (const QInputDevice* device : QInputDevice::devices())
+        ASSERT_NE(device->type(), QInputDevice::DeviceType::Mouse) << "a mouse answers yes at once";
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes);
+        std::optional<bool> answer;
+        QCoro::connect(askBeforeSendingConfirmation(&window(), viewsAppointment("a", "09:30", "10:00")), &window(),
+            [&answer](bool given) { answer = given; });
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&dialog, this] {
+            for (QDialog* open : window().findChildren<QDialog*>())
+                if (open->isVisible())
+                    dialog = open;
+            return dialog != nullptr;
+        }));
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            texts.append(label->text());
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("Enviar confirmação pro paciente?")));
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("O paciente recebe agora, no WhatsApp da clínica, uma mensagem "
+                                                     "pedindo para confirmar o horário de 14/03 às 09:30.")))
+            << texts.join(" | ").toStdString();
+        const auto* heading = dialog->findChild<AppDialogTitle*>();
+        ASSERT_TRUE(heading);
+        bool sendMark = false;
+        for (const QLabel* label : heading->findChildren<QLabel*>())
+            sendMark = sendMark
+                || (!label->pixmap().isNull()
+                    && label->pixmap().toImage() == iconPixmap(u"send", agendaPrimaryColor(), 22).toImage());
+        EXPECT_TRUE(sendMark) << "the title carries the send mark";
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>())
+            if (candidate->text() == (yes ? QStringLiteral("Enviar pelo WhatsApp") : QString::fromUtf8("Agora não")))
+                button = candidate;
+        ASSERT_TRUE(button);
+        button->click();
+        ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, yes);
+        settleLayouts();
+    }
 }
 
 TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)

@@ -880,8 +880,10 @@ QCoro::Task<bool> askBeforeSendingConfirmation(QWidget* context, QJsonObject app
     if (const auto start = clinicTimeOf(clock, appointment, u"starts_at"))
         message += QString::fromUtf8(" de ") + start->toString(QString::fromUtf8("dd/MM 'às' HH:mm"));
     message += u'.';
-    const ConfirmOptions question { QString::fromUtf8("Enviar confirmação pro paciente?"), message,
+    ConfirmOptions question { QString::fromUtf8("Enviar confirmação pro paciente?"), message,
         QStringLiteral("Enviar pelo WhatsApp"), QString::fromUtf8("Agora não") };
+    question.titleIcon = QStringLiteral("send");
+    question.titleIconColor = agendaPrimaryColor();
     const bool yes = co_await confirmAction(context, question);
     co_return yes;
 }
