@@ -38,7 +38,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHelpEvent>
-#include <QInputDevice>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -215,15 +214,13 @@ TEST_F(AgendaViewsTest, AlertMarkNamesTheAlertsAndExplainsEachOneUntilUnderstood
     EXPECT_TRUE(waitUntil([&open] { return !open || !open->isVisible(); }));
 }
 
-// The offscreen platform has no mouse: the question a touch screen asks comes first.
+// The question a touch screen asks before a confirmation goes out.
 TEST_F(AgendaViewsTest, TheConfirmationQuestionNamesThePatientAndSendsOnlyOnYes)
 {
-    for (const QInputDevice* device : QInputDevice::devices())
-        ASSERT_NE(device->type(), QInputDevice::DeviceType::Mouse) << "a mouse answers yes at once";
     for (const bool yes : { false, true }) {
         SCOPED_TRACE(yes);
         std::optional<bool> answer;
-        QCoro::connect(askBeforeSendingConfirmation(&window(), viewsAppointment("a", "09:30", "10:00")), &window(),
+        QCoro::connect(askToSendConfirmation(&window(), viewsAppointment("a", "09:30", "10:00")), &window(),
             [&answer](bool given) { answer = given; });
         QDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&dialog, this] {

@@ -871,6 +871,12 @@ QCoro::Task<bool> askBeforeSendingConfirmation(QWidget* context, QJsonObject app
         if (device->type() == QInputDevice::DeviceType::Mouse)
             co_return true;
     }
+    const bool yes = co_await askToSendConfirmation(context, std::move(appointment));
+    co_return yes;
+}
+
+QCoro::Task<bool> askToSendConfirmation(QWidget* context, QJsonObject appointment)
+{
     QString patient = readText(appointment, u"patient_name").trimmed();
     if (patient.isEmpty())
         patient = QStringLiteral("O paciente");
