@@ -41,6 +41,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -254,6 +255,31 @@ TEST_F(AgendaViewsTest, TheConfirmationQuestionNamesThePatientAndSendsOnlyOnYes)
         EXPECT_EQ(*answer, yes);
         settleLayouts();
     }
+}
+
+TEST_F(AgendaViewsTest, TwinRowsGatherTheirActionsInAMenuThatOpensTheAppointmentFirst)
+{
+    DayGridInput input;
+    input.appointments = { viewsAppointment("a", "09:00", "09:30", { { "status", "completed" } }) };
+    input.allAppointments = input.appointments;
+    AgendaDayGridOptions options;
+    options.layout = AgendaDayGridLayout::twin;
+    AgendaDayGridView* grid = showGrid(input, options);
+    grid->resize(900, 600);
+    settleLayouts();
+    QSignalSpy opened(grid, &AgendaDayGridView::appointmentOpened);
+    clickAt(grid, rowOf(grid, "09:00", "a"), DayGridPart::actionsMenu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, grid] { return (menu = grid->findChild<QMenu*>()) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({ "Abrir agendamento", "Imprimir pulseira", "Excluir" }));
+    EXPECT_EQ(menu->actions().first()->icon().pixmap(18).toImage(),
+        themedIcon(u"open_in_new", appColors().ink).pixmap(18).toImage());
+    menu->actions().first()->trigger();
+    EXPECT_EQ(opened.size(), 1);
+    menu->close();
 }
 
 TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)

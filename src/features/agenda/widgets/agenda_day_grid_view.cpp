@@ -413,7 +413,7 @@ void AgendaDayGridView::openActionsMenu(int index)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 36px; padding: 6px 16px 6px 8px; }"));
-    menu->addAction(themedIcon(u"visibility", appColors().ink), QStringLiteral("Abrir agendamento"), this,
+    menu->addAction(themedIcon(u"open_in_new", appColors().ink), QStringLiteral("Abrir agendamento"), this,
         [this, appointment] { emit appointmentOpened(appointment); });
     const bool opens = m_options.opensRecord && m_options.opensRecord(appointment);
     for (const AppointmentRowAction& action : appointmentRowActions(appointment, opens)) {
