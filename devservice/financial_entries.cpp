@@ -55,6 +55,21 @@ bool isOverdueDemoEntry(const QJsonObject& entry, const QString& today)
     return isOpenDemoEntry(entry) && !due.isEmpty() && due < today;
 }
 
+qint64 demoPatientOverdueCents(const DemoStore& store, const QString& patientId)
+{
+    const QString today = store.clock().todayText();
+    qint64 overdue = 0;
+    for (const QJsonValue& value : store.all(financialEntriesKey)) {
+        const QJsonObject entry = value.toObject();
+        const QString status = entry.value(u"status").toString();
+        if (DemoStore::idText(entry.value(u"patient_id")) != patientId || demoEntryType(store, entry) != u"income"
+            || status == u"paid" || status == u"cancelled" || demoEntryDueDay(entry) >= today)
+            continue;
+        overdue += entry.value(u"amount_cents").toInteger() - demoEntryPaidCents(entry);
+    }
+    return overdue;
+}
+
 QJsonObject presentedDemoEntry(const DemoStore& store, QJsonObject entry, const QString& today)
 {
     if (const std::optional<QJsonObject> category = demoCategoryOf(store, entry)) {

@@ -26,6 +26,8 @@ bool isOpenDemoEntry(const QJsonObject& entry);
 // The due day as "yyyy-MM-dd"; empty for an undated entry.
 QString demoEntryDueDay(const QJsonObject& entry);
 bool isOverdueDemoEntry(const QJsonObject& entry, const QString& today);
+// What a patient still owes of income entries past their due day (neither paid nor cancelled).
+qint64 demoPatientOverdueCents(const DemoStore& store, const QString& patientId);
 
 // The entry as the service answers it: with its category (`id`, `name`, `type`, `color`, `parent_id`), what
 // is still open, whether it is overdue on `today` and the bank account's name.

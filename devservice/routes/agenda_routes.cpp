@@ -1,4 +1,5 @@
 #include "dev_context.h"
+#include "financial_entries.h"
 #include "routes/agenda_kiosk_routes.h"
 #include "routes/routes.h"
 
@@ -158,6 +159,35 @@ QJsonArray withClockStatuses(const QJsonArray& records, const QDateTime& now)
     return updated;
 }
 
+// "today" or "week" when the birthday falls on the clinic's day or in its Sunday-to-Saturday week; else nothing.
+QString birthdayMark(const QDate& birth, const QDate& today)
+{
+    if (!birth.isValid())
+        return {};
+    for (int offset = 0; offset < 7; ++offset) {
+        const QDate day = weekStart(today).addDays(offset);
+        if (day.month() == birth.month() && day.day() == birth.day())
+            return day == today ? QStringLiteral("today") : QStringLiteral("week");
+    }
+    return {};
+}
+
+// The patient's plan sessions in their final stretch that fall on the appointment's day.
+QJsonArray sameDayFinalStretch(const DemoStore& store, const QString& patientId, const QDateTime& start)
+{
+    QJsonArray rows;
+    if (!start.isValid())
+        return rows;
+    for (const QJsonValue& item : store.all("plan_final_stretch")) {
+        const QJsonObject row = item.toObject();
+        const QDateTime at = QDateTime::fromString(row.value(u"starts_at").toString(), Qt::ISODate);
+        if (DemoStore::idText(row.value(u"patient_id")) == patientId && at.isValid()
+            && at.toOffsetFromUtc(start.offsetFromUtc()).date() == start.date())
+            rows.append(row);
+    }
+    return rows;
+}
+
 // The patient's own data as the patients area holds it (names may change there).
 QJsonObject withPatient(const DemoStore& store, QJsonObject appointment)
 {
@@ -174,8 +204,16 @@ QJsonObject withPatient(const DemoStore& store, QJsonObject appointment)
         if (patient->contains(key))
             appointment.insert(QStringLiteral("patient_") + key, patient->value(key));
     }
-    if (patient->contains("birth_date"))
-        appointment.insert("patient_birthday", patient->value("birth_date"));
+    const QString birthday
+        = birthdayMark(QDate::fromString(patient->value("birth_date").toString(), Qt::ISODate), store.clock().today());
+    if (!birthday.isEmpty())
+        appointment.insert("patient_birthday", birthday);
+    // What reception should notice when the patient arrives.
+    appointment.insert("patient_has_overdue", demoPatientOverdueCents(store, patientId) > 0);
+    const QJsonArray stretch = sameDayFinalStretch(
+        store, patientId, QDateTime::fromString(appointment.value("starts_at").toString(), Qt::ISODate));
+    if (!stretch.isEmpty())
+        appointment.insert("plan_final_stretch", stretch);
     return appointment;
 }
 

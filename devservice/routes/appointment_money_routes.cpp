@@ -45,8 +45,6 @@ QJsonObject unchargedAppointments(const DemoStore& store, const QString& patient
 
 QJsonObject patientFinancialSummary(const DemoStore& store, const QString& patientId)
 {
-    const QString today = store.clock().todayText();
-    qint64 overdue = 0;
     qint64 open = 0;
     for (const QJsonValue& value : store.all(QStringLiteral("financial_entries"))) {
         const QJsonObject entry = value.toObject();
@@ -54,11 +52,9 @@ QJsonObject patientFinancialSummary(const DemoStore& store, const QString& patie
         if (DemoStore::idText(entry.value(u"patient_id")) != patientId || demoEntryType(store, entry) != u"income"
             || status == u"paid" || status == u"cancelled")
             continue;
-        const qint64 left = entry.value(u"amount_cents").toInteger() - demoEntryPaidCents(entry);
-        open += left;
-        if (entry.value(u"due_date").toString().left(10) < today)
-            overdue += left;
+        open += entry.value(u"amount_cents").toInteger() - demoEntryPaidCents(entry);
     }
+    const qint64 overdue = demoPatientOverdueCents(store, patientId);
     return QJsonObject { { "patient_id", patientId }, { "overdue_installments_cents", overdue },
         { "has_overdue_installments", overdue > 0 }, { "balance_due_cents", open - overdue },
         { "plan_remaining_sessions", 0 }, { "prices_hidden", false },

@@ -7,9 +7,11 @@ namespace oravela {
 
 std::optional<QDateTime> waitingSinceFrom(const QJsonObject& appointment, const QDateTime& nowInstant)
 {
-    // Up to a century of waiting; a number past it is garbled and the start time speaks instead.
+    // Up to a century either way (a negative count is the service's clock ahead, read as 00:00); a number
+    // past it is garbled and the start time speaks instead.
     const std::optional<qint64> elapsed = jsonWholePart(appointment.value(u"waiting_elapsed_seconds"));
-    if (elapsed && *elapsed >= 0 && *elapsed <= qint64(100) * 366 * 24 * 3600)
+    constexpr qint64 century = qint64(100) * 366 * 24 * 3600;
+    if (elapsed && *elapsed >= -century && *elapsed <= century)
         return nowInstant.addSecs(-*elapsed);
     return parseServiceInstant(appointment.value(u"waiting_started_at"));
 }

@@ -8,6 +8,7 @@
 #include "wait_for.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,52 @@ TEST(AgendaActionRules, MenuOffersWhatTheStatusAllows)
         for (const AppointmentRowAction& action : appointmentRowActions(confirmed, false))
             primary = primary || action.kind == AppointmentRowActionKind::primary;
         EXPECT_EQ(primary, !executed);
+    }
+}
+
+TEST(AgendaActionRules, RowActionsFollowStatusPhonePatientAndTheRecord)
+{
+    struct Row
+    {
+        const char* label;
+        QRgb color;
+        const char* icon;
+        bool newWindow;
+    };
+    const Row start { "Iniciar consulta (abre o prontuário)", 0xFF7E57C2, "play_arrow", true };
+    const Row carryOn { "Continuar atendimento", 0xFFFF9800, "play_arrow", false };
+    const Row whatsApp { "Abrir WhatsApp", 0xFF25D366, "chat", false };
+    const Row confirm { "Enviar confirmação pro paciente", 0xFF2196F3, "send", false };
+    const Row record { "Prontuário", 0xFF009688, "description", true };
+    const Row wristband { "Imprimir pulseira", 0xFF607D8B, "badge", false };
+    const Row remove { "Excluir", 0xFFF44336, "delete", false };
+    const struct
+    {
+        QJsonObject appointment;
+        bool opensRecord;
+        std::vector<Row> rows;
+    } cases[] = {
+        { actionRulesRecord({ { "status", "scheduled" }, { "patient_phone", "11999990000" }, { "patient_id", 7 } }),
+            false, { whatsApp, confirm, record, wristband, remove } },
+        { actionRulesRecord({ { "status", "waiting" }, { "patient_id", "7" } }), true,
+            { start, record, wristband, remove } },
+        { actionRulesRecord({ { "status", "in_progress" } }), false, { carryOn, wristband, remove } },
+        { actionRulesRecord({ { "status", "completed" } }), false, { wristband, remove } },
+        { actionRulesRecord(
+              { { "status", "completed" }, { "patient_phone", "" }, { "patient_whatsapp", "11999990000" } }),
+            false, { wristband, remove } },
+        { actionRulesRecord({ { "status", "agendado" } }), false, { wristband, remove } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QJsonDocument(c.appointment).toJson(QJsonDocument::Compact).toStdString());
+        const QList<AppointmentRowAction> actions = appointmentRowActions(c.appointment, c.opensRecord);
+        ASSERT_EQ(actions.size(), qsizetype(c.rows.size()));
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            EXPECT_EQ(actions[i].label, QString::fromUtf8(c.rows[size_t(i)].label));
+            EXPECT_EQ(actions[i].color, c.rows[size_t(i)].color) << c.rows[size_t(i)].label;
+            EXPECT_EQ(actions[i].icon, QString::fromLatin1(c.rows[size_t(i)].icon)) << c.rows[size_t(i)].label;
+            EXPECT_EQ(actions[i].hasNewWindow, c.rows[size_t(i)].newWindow) << c.rows[size_t(i)].label;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // demo week the clinic lives in, and the service's birthdays of the day are the clinic's.
 
 #include "core/api/patient/patient_api.h"
+#include "core/api/patient_record/patient_record_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -86,6 +87,39 @@ TEST_P(AgendaClinicDayTest, OpensOnTheClinicsDayWithTheDemoWeekAndItsBirthdays)
     EXPECT_TRUE(birthdaysToday.contains(QStringLiteral("José Carlos Pereira")))
         << birthdaysToday.join(", ").toStdString();
     EXPECT_FALSE(birthdaysToday.contains(QStringLiteral("Pedro Henrique Gonçalves")));
+
+    // Each appointment says whether its patient's birthday is the clinic's day or falls in its week.
+    const QDate sunday = day.addDays(-(day.dayOfWeek() % 7));
+    QHash<QString, QDate> births;
+    for (const int month : { sunday.month(), sunday.addDays(6).month() }) {
+        for (const QJsonObject& patient : waitForTask(api().patients().getPatientBirthdays(month)))
+            births.insert(patient.value(u"full_name").toString(),
+                QDate::fromString(patient.value(u"birth_date").toString(), Qt::ISODate));
+    }
+    for (const QJsonObject& appointment : screen->state().appointments()) {
+        const QString name = appointment.value(u"patient_name").toString();
+        if (!births.contains(name))
+            continue; // an inactive patient, whom the birthdays list leaves out
+        QString expected;
+        for (int offset = 0; offset < 7; ++offset) {
+            const QDate shown = sunday.addDays(offset);
+            if (shown.month() == births[name].month() && shown.day() == births[name].day())
+                expected = shown == day ? QStringLiteral("today") : QStringLiteral("week");
+        }
+        EXPECT_EQ(appointment.value(u"patient_birthday").toString(), expected) << name.toStdString();
+    }
+
+    // The overdue alert of each patient agrees with the patient's own financial summary.
+    QSet<QString> summed;
+    for (const QJsonObject& appointment : screen->state().appointments()) {
+        const QString patient = appointment.value(u"patient_id").toVariant().toString();
+        if (patient.isEmpty() || summed.contains(patient))
+            continue;
+        summed.insert(patient);
+        const QJsonObject summary = waitForTask(api().patientRecords().getPatientFinancialSummary(patient));
+        EXPECT_EQ(appointment.value(u"patient_has_overdue"), summary.value(u"has_overdue_installments"))
+            << patient.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheClinicsMidnight, AgendaClinicDayTest,

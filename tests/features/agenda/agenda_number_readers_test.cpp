@@ -54,6 +54,8 @@ TEST(AgendaNumberReaders, AWaitPastACenturyFallsBackToTheStartTime)
     const Case cases[] = {
         { R"({"waiting_elapsed_seconds": 600})", now.addSecs(-600) },
         { R"({"waiting_elapsed_seconds": 1e30, "waiting_started_at": "2026-03-14T11:00:00Z"})", now.addSecs(-3600) },
+        { R"({"waiting_elapsed_seconds": -5, "waiting_started_at": "2026-03-14T11:00:00Z"})", now.addSecs(5) },
+        { R"({"waiting_elapsed_seconds": -1e30, "waiting_started_at": "2026-03-14T11:00:00Z"})", now.addSecs(-3600) },
         { R"({"waiting_elapsed_seconds": -9.3e18})", std::nullopt },
         { R"({"waiting_elapsed_seconds": 9.2e18})", std::nullopt },
     };

@@ -7,14 +7,17 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "domain/appointments/appointment_status.h"
+#include "domain/appointments/waiting_ticker.h"
 #include "features/agenda/models/agenda_grouping.h"
-#include "features/agenda/utils/waiting_ticker.h"
+#include "features/agenda/models/agenda_status.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_paint.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
@@ -26,15 +29,21 @@
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QHelpEvent>
+#include <QJsonArray>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -159,6 +168,120 @@ TEST_F(AgendaViewsTest, DayGridReportsFreeRowsAppointmentsStatusAndActions)
     grabToPng(grid, "agenda-day-grid");
 }
 
+TEST_F(AgendaViewsTest, AlertMarkNamesTheAlertsAndExplainsEachOneUntilUnderstood)
+{
+    DayGridInput input;
+    input.appointments = { viewsAppointment("a", "09:00", "09:30",
+        { { "patient_name", "Maria" }, { "patient_has_overdue", true },
+            { "patient_adrift_services", QJsonArray { "Pilates", " ", 3 } },
+            { "plan_final_stretch",
+                QJsonArray {
+                    QJsonObject { { "activity", "Fisioterapia" }, { "n", 9 }, { "total", 10 }, { "left", 1 } } } } }) };
+    input.allAppointments = input.appointments;
+    AgendaDayGridView* grid = showGrid(input);
+    const int row = rowOf(grid, "09:00", "a");
+    const QRect mark = grid->partRect(row, DayGridPart::alertBadge);
+    ASSERT_FALSE(mark.isEmpty());
+    QHelpEvent hover(QEvent::ToolTip, mark.center(), grid->viewport()->mapToGlobal(mark.center()));
+    QCoreApplication::sendEvent(grid->viewport(), &hover);
+    EXPECT_EQ(
+        QToolTip::text(), QString::fromUtf8("Parcela vencida · Paciente à deriva (Pilates) · Reta final do plano"));
+    QToolTip::hideText();
+    clickAt(grid, row, DayGridPart::alertBadge);
+    auto* dialog = grid->window()->findChild<QDialog*>("appointmentAlertsDialog");
+    ASSERT_TRUE(dialog);
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+            texts.append(label->text());
+    for (const char* shown :
+        { "Maria", "Parcela vencida", "Paciente à deriva", "Tem sessão vendida sem nada marcado: Pilates.",
+            "Reta final do plano", "Fisioterapia 9/10: falta 1 depois desta" })
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+    QStringList icons;
+    for (const QLabel* icon : dialog->findChildren<QLabel*>("appointmentAlertIcon"))
+        for (const char* name : { "payments", "sailing", "flag" })
+            if (icon->pixmap().toImage() == iconPixmap(QString::fromLatin1(name), appColors().danger, 20).toImage())
+                icons.append(QString::fromLatin1(name));
+    EXPECT_EQ(icons, QStringList({ "payments", "sailing", "flag" }));
+    grabToPng(dialog, "agenda_alerts_dialog");
+    QPushButton* understood = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == u"Entendi")
+            understood = button;
+    ASSERT_TRUE(understood);
+    QPointer<QDialog> open(dialog);
+    QTest::mouseClick(understood, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&open] { return !open || !open->isVisible(); }));
+}
+
+// The question a touch screen asks before a confirmation goes out.
+TEST_F(AgendaViewsTest, TheConfirmationQuestionNamesThePatientAndSendsOnlyOnYes)
+{
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes);
+        std::optional<bool> answer;
+        QCoro::connect(askToSendConfirmation(&window(), viewsAppointment("a", "09:30", "10:00")), &window(),
+            [&answer](bool given) { answer = given; });
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&dialog, this] {
+            for (QDialog* open : window().findChildren<QDialog*>())
+                if (open->isVisible())
+                    dialog = open;
+            return dialog != nullptr;
+        }));
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            texts.append(label->text());
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("Enviar confirmação pro paciente?")));
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("O paciente recebe agora, no WhatsApp da clínica, uma mensagem "
+                                                     "pedindo para confirmar o horário de 14/03 às 09:30.")))
+            << texts.join(" | ").toStdString();
+        const auto* heading = dialog->findChild<AppDialogTitle*>();
+        ASSERT_TRUE(heading);
+        bool sendMark = false;
+        for (const QLabel* label : heading->findChildren<QLabel*>())
+            sendMark = sendMark
+                || (!label->pixmap().isNull()
+                    && label->pixmap().toImage() == iconPixmap(u"send", agendaPrimaryColor(), 22).toImage());
+        EXPECT_TRUE(sendMark) << "the title carries the send mark";
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : dialog->findChildren<QPushButton*>())
+            if (candidate->text() == (yes ? QStringLiteral("Enviar pelo WhatsApp") : QString::fromUtf8("Agora não")))
+                button = candidate;
+        ASSERT_TRUE(button);
+        button->click();
+        ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, yes);
+        settleLayouts();
+    }
+}
+
+TEST_F(AgendaViewsTest, TwinRowsGatherTheirActionsInAMenuThatOpensTheAppointmentFirst)
+{
+    DayGridInput input;
+    input.appointments = { viewsAppointment("a", "09:00", "09:30", { { "status", "completed" } }) };
+    input.allAppointments = input.appointments;
+    AgendaDayGridOptions options;
+    options.layout = AgendaDayGridLayout::twin;
+    AgendaDayGridView* grid = showGrid(input, options);
+    grid->resize(900, 600);
+    settleLayouts();
+    QSignalSpy opened(grid, &AgendaDayGridView::appointmentOpened);
+    clickAt(grid, rowOf(grid, "09:00", "a"), DayGridPart::actionsMenu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, grid] { return (menu = grid->findChild<QMenu*>()) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({ "Abrir agendamento", "Imprimir pulseira", "Excluir" }));
+    EXPECT_EQ(menu->actions().first()->icon().pixmap(18).toImage(),
+        themedIcon(u"open_in_new", appColors().ink).pixmap(18).toImage());
+    menu->actions().first()->trigger();
+    EXPECT_EQ(opened.size(), 1);
+    menu->close();
+}
+
 TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
 {
     const QJsonObject p { { "patient_id", "P" }, { "patient_name", "Maria" } };
@@ -196,6 +319,16 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (1)"));
     grabToPng(dialog, "agenda_linked_appointments");
+    EXPECT_NEAR(runAll->geometry().center().y(), runSelected->geometry().center().y(), 2)
+        << "side by side when there is room";
+    EXPECT_GT(runAll->x(), runSelected->x());
+    const QSize wide = dialog->size();
+    dialog->resize(360, dialog->height());
+    settleLayouts();
+    EXPECT_GE(runAll->y(), runSelected->geometry().bottom()) << "the second button goes below the first when narrow";
+    EXPECT_GE(runAll->geometry().right(), runSelected->geometry().right() - 1) << "both right-aligned";
+    dialog->resize(wide);
+    settleLayouts();
     runSelected->click();
     ASSERT_EQ(batch.size(), 1);
     const JsonList chosen = batch[0][0].value<JsonList>();
@@ -240,6 +373,40 @@ TEST_F(AgendaViewsTest, ALonePartOfAPackageIsMarkedAndStillOpensTheAppointment)
     }
 }
 
+// Whether `icon` appears in `drawn` (in its colour, anywhere within a few pixels): the shape, not only the colour.
+static bool drawsIcon(const QImage& drawn, const QImage& icon)
+{
+    const QImage picture = drawn.convertToFormat(QImage::Format_ARGB32);
+    const QImage shape = icon.convertToFormat(QImage::Format_ARGB32);
+    QColor ink;
+    int inked = 0;
+    for (int y = 0; y < shape.height(); ++y)
+        for (int x = 0; x < shape.width(); ++x)
+            if (shape.pixelColor(x, y).alpha() > 200) {
+                ink = shape.pixelColor(x, y);
+                ++inked;
+            }
+    const auto near = [&ink](const QColor& pixel) {
+        return std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green())
+            + std::abs(pixel.blue() - ink.blue())
+            < 60;
+    };
+    for (int dy = 0; dy + shape.height() <= picture.height(); ++dy) {
+        for (int dx = 0; dx + shape.width() <= picture.width(); ++dx) {
+            int differing = 0;
+            for (int y = 0; y < shape.height(); ++y)
+                for (int x = 0; x < shape.width(); ++x) {
+                    const int alpha = shape.pixelColor(x, y).alpha();
+                    if (alpha > 200 || alpha < 30)
+                        differing += (alpha > 200) != near(picture.pixelColor(dx + x, dy + y));
+                }
+            if (differing * 10 < inked)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(AgendaViewsTest, TheBirthdayMarkSaysWhenTheBirthdayIs)
 {
     const struct
@@ -270,6 +437,8 @@ TEST_F(AgendaViewsTest, TheBirthdayMarkSaysWhenTheBirthdayIs)
                 QCoreApplication::sendEvent(grid->viewport(), &hover);
                 EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.hint));
                 QToolTip::hideText();
+                const QImage drawn = grid->viewport()->grab(mark.adjusted(-4, -4, 4, 4)).toImage();
+                EXPECT_TRUE(drawsIcon(drawn, iconPixmap(u"cake", appColors().gold500, 16).toImage()));
             }
         }
     }
@@ -328,6 +497,22 @@ TEST_F(AgendaViewsTest, WeekViewOpensCardsDaysAndSlots)
     ASSERT_EQ(slot.size(), 1);
     EXPECT_EQ(slot[0][0].toDate(), QDate(2024, 3, 12));
     EXPECT_EQ(slot[0][1].toTime(), QTime(9, 30));
+    // The block's label is bold: its strokes ink about as many pixels as the same words drawn bold.
+    const QRect blockCard = week->cardRect(block);
+    const int drawn = pixelsNear(week->viewport()->grab(blockCard), agendaBlockPhraseColor());
+    const auto inkedAs = [&](QFont::Weight weight) {
+        QPixmap reference(blockCard.size());
+        reference.fill(Qt::white);
+        QPainter painter(&reference);
+        QFont font = agendaFont(week->font(), 0.8, weight);
+        painter.setFont(font);
+        painter.setPen(agendaBlockPhraseColor());
+        painter.drawText(QPointF(4, 2 + QFontMetricsF(font).ascent()), u"12:00 " + agendaBlockLabel(block, {}));
+        painter.end();
+        return pixelsNear(reference, agendaBlockPhraseColor());
+    };
+    EXPECT_LT(std::abs(drawn - inkedAs(QFont::Bold)), std::abs(drawn - inkedAs(QFont::Medium)))
+        << drawn << " inked, bold " << inkedAs(QFont::Bold) << ", medium " << inkedAs(QFont::Medium);
 }
 
 TEST_F(AgendaViewsTest, MonthViewChipsOpenAppointmentsAndCellsOpenDays)
@@ -376,13 +561,17 @@ TEST_F(AgendaViewsTest, StatusChipTextsArrowAndMenu)
         EXPECT_EQ(chip.text(), QString::fromUtf8(c.text));
         EXPECT_EQ(chip.showsArrow(), c.showsArrow) << c.text;
     }
-    auto* chip = show(new AgendaStatusChip(QStringLiteral("cancelled"), nullptr));
+    auto* chip = new AgendaStatusChip(QStringLiteral("cancelled"), &window());
+    chip->move(20, 20);
+    chip->show();
     chip->setChangeable(true);
     QSignalSpy changed(chip, &AgendaStatusChip::statusChanged);
     QTest::mouseClick(chip, Qt::LeftButton);
     auto* menu = chip->findChild<AgendaStatusMenu*>();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->activeAction()->text(), u"Cancelado");
+    EXPECT_GE(menu->geometry().top(), chip->mapToGlobal(chip->rect().bottomLeft()).y())
+        << "the list opens below the chip, not over it";
     menu->activeAction()->trigger();
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toString(), u"cancelled");

@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "domain/appointments/waiting_ticker.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/models/detail_overdue_count.h"
@@ -461,9 +462,12 @@ TEST_F(AppointmentDetailDialogTest, AWaitingPatientsTimerCountsOnTheClinicsClock
     now = now.addSecs(3600);
     clock.advance(std::chrono::seconds(1));
     EXPECT_EQ(timer->text(), "1:02:05") << "hours in front once past the hour";
+    WaitingTicker& ticker = readProvider(waitingTickerProvider);
+    EXPECT_EQ(ticker.listeners(), 1) << "the timer counts on the tick every waiting timer shares";
     grabToPng(dialog, "appointment_detail_waiting_1366");
     dialog->reject();
     result();
+    EXPECT_TRUE(waitUntil([&ticker] { return !ticker.running(); })) << "no tick runs once no timer is shown";
     QJsonObject started = appointment("a2", "waiting");
     started.insert("waiting_started_at", "2026-12-17T13:50:00Z");
     dialog = open(started);

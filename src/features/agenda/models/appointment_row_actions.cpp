@@ -28,19 +28,18 @@ QList<AppointmentRowAction> appointmentRowActions(const QJsonObject& appointment
             label = QString::fromUtf8("Iniciar consulta (abre o prontuário)");
         else if (status == u"in_progress")
             label = QStringLiteral("Continuar atendimento");
-        actions.append({ Kind::primary, label, opensRecord ? 0xFF7E57C2 : 0xFFFF9800, QStringLiteral("arrow_forward"),
-            opensRecord });
+        actions.append(
+            { Kind::primary, label, opensRecord ? 0xFF7E57C2 : 0xFFFF9800, QStringLiteral("play_arrow"), opensRecord });
     }
     if (appointmentHasPhone(appointment))
         actions.append({ Kind::whatsApp, QStringLiteral("Abrir WhatsApp"), 0xFF25D366, QStringLiteral("chat") });
     if (status == u"scheduled")
         actions.append({ Kind::sendConfirmation, QString::fromUtf8("Enviar confirmação pro paciente"), 0xFF2196F3,
-            QStringLiteral("campaign") });
+            QStringLiteral("send") });
     if (!jsonIdAsString(appointment.value(u"patient_id")).value_or(QString()).isEmpty())
         actions.append(
             { Kind::openRecord, QString::fromUtf8("Prontuário"), 0xFF009688, QStringLiteral("description"), true });
-    actions.append(
-        { Kind::printWristband, QStringLiteral("Imprimir pulseira"), 0xFF607D8B, QStringLiteral("verified_user") });
+    actions.append({ Kind::printWristband, QStringLiteral("Imprimir pulseira"), 0xFF607D8B, QStringLiteral("badge") });
     actions.append({ Kind::remove, QStringLiteral("Excluir"), 0xFFF44336, QStringLiteral("delete") });
     return actions;
 }

@@ -8,11 +8,11 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "domain/appointments/service_instants.h"
+#include "domain/appointments/waiting_ticker.h"
 #include "domain/appointments/waiting_time.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/appointment_alerts.h"
 #include "features/agenda/models/week_layout.h"
-#include "features/agenda/utils/waiting_ticker.h"
 #include "features/agenda/widgets/agenda_paint.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
 #include "features/agenda/widgets/agenda_status_menu.h"
@@ -413,7 +413,7 @@ void AgendaDayGridView::openActionsMenu(int index)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 36px; padding: 6px 16px 6px 8px; }"));
-    menu->addAction(themedIcon(u"visibility", appColors().ink), QStringLiteral("Abrir agendamento"), this,
+    menu->addAction(themedIcon(u"open_in_new", appColors().ink), QStringLiteral("Abrir agendamento"), this,
         [this, appointment] { emit appointmentOpened(appointment); });
     const bool opens = m_options.opensRecord && m_options.opensRecord(appointment);
     for (const AppointmentRowAction& action : appointmentRowActions(appointment, opens)) {
@@ -725,7 +725,7 @@ void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRe
     const QRect alert = partRect(index, DayGridPart::alertBadge);
     if (!alert.isEmpty()) {
         painter.setOpacity(m_pulseOpacity);
-        painter.drawPixmap(alert.topLeft(), iconPixmap(u"error_outline", colors.danger, alert.width()));
+        painter.drawPixmap(alert.topLeft(), iconPixmap(u"warning_amber", colors.danger, alert.width()));
         painter.setOpacity(1.0);
         x = alert.right() + 5;
     }
@@ -828,7 +828,7 @@ void AgendaDayGridView::paintNarrowAppointment(QPainter& painter, int index, con
     const QRect alert = partRect(index, DayGridPart::alertBadge);
     if (!alert.isEmpty()) {
         painter.setOpacity(m_pulseOpacity);
-        painter.drawPixmap(alert.topLeft(), iconPixmap(u"error_outline", colors.danger, 16));
+        painter.drawPixmap(alert.topLeft(), iconPixmap(u"warning_amber", colors.danger, 16));
         painter.setOpacity(1.0);
         x = alert.right() + 5;
     }
@@ -871,6 +871,12 @@ QCoro::Task<bool> askBeforeSendingConfirmation(QWidget* context, QJsonObject app
         if (device->type() == QInputDevice::DeviceType::Mouse)
             co_return true;
     }
+    const bool yes = co_await askToSendConfirmation(context, std::move(appointment));
+    co_return yes;
+}
+
+QCoro::Task<bool> askToSendConfirmation(QWidget* context, QJsonObject appointment)
+{
     QString patient = readText(appointment, u"patient_name").trimmed();
     if (patient.isEmpty())
         patient = QStringLiteral("O paciente");
@@ -880,8 +886,10 @@ QCoro::Task<bool> askBeforeSendingConfirmation(QWidget* context, QJsonObject app
     if (const auto start = clinicTimeOf(clock, appointment, u"starts_at"))
         message += QString::fromUtf8(" de ") + start->toString(QString::fromUtf8("dd/MM 'às' HH:mm"));
     message += u'.';
-    const ConfirmOptions question { QString::fromUtf8("Enviar confirmação pro paciente?"), message,
+    ConfirmOptions question { QString::fromUtf8("Enviar confirmação pro paciente?"), message,
         QStringLiteral("Enviar pelo WhatsApp"), QString::fromUtf8("Agora não") };
+    question.titleIcon = QStringLiteral("send");
+    question.titleIconColor = agendaPrimaryColor();
     const bool yes = co_await confirmAction(context, question);
     co_return yes;
 }

@@ -124,5 +124,7 @@ private:
 
 // Asks before a confirmation goes to the patient; with a mouse connected the answer is yes at once.
 QCoro::Task<bool> askBeforeSendingConfirmation(QWidget* context, QJsonObject appointment);
+// The question itself, as a touch screen shows it.
+QCoro::Task<bool> askToSendConfirmation(QWidget* context, QJsonObject appointment);
 
 } // namespace oravela

@@ -69,7 +69,7 @@ double drawAgendaBirthdayMark(QPainter& painter, const QPointF& topLeft, const Q
 {
     if (agendaBirthdayHint(birthday).isEmpty())
         return 0;
-    painter.drawPixmap(topLeft, iconPixmap(u"redeem", appColors().gold500, size));
+    painter.drawPixmap(topLeft, iconPixmap(u"cake", appColors().gold500, size));
     return size + 4;
 }
 

@@ -59,7 +59,10 @@ AgendaStatusMenu* AgendaStatusMenu::openBelow(
 {
     auto* menu = new AgendaStatusMenu(status, opener);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(opener->mapToGlobal(anchor.bottomLeft()), menu->activeAction());
+    // Placed at the current entry, the list would rise over its opener; it opens below with that entry marked.
+    QAction* current = menu->activeAction();
+    menu->popup(opener->mapToGlobal(anchor.bottomLeft()));
+    menu->setActiveAction(current);
     return menu;
 }
 

@@ -19,6 +19,13 @@ namespace oravela {
 
 namespace {
 
+// A block's label is bold, over the appointments' medium.
+QFont weekBlockFont(QFont cardFont)
+{
+    cardFont.setWeight(QFont::Bold);
+    return cardFont;
+}
+
 constexpr int weekHeaderHeight = 40;
 constexpr int weekHourColumn = 48;
 constexpr int weekBodyTopGap = 8;
@@ -98,7 +105,7 @@ void AgendaWeekView::relayout()
         m_looks[day].clear();
         m_looks[day].reserve(m_cards[day].size());
         for (const WeekCard& card : std::as_const(m_cards[day]))
-            m_looks[day].append(lookOf(card, cardFont));
+            m_looks[day].append(lookOf(card, card.isBlock ? weekBlockFont(cardFont) : cardFont));
     }
     const int bodyHeight = int(m_range.hours * weekHourHeight) + weekBodyTopGap + 12;
     verticalScrollBar()->setPageStep(viewport()->height() - weekHeaderHeight);
@@ -295,7 +302,8 @@ AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFon
     const double width = card.rect.width() - look.textLeft - 2;
     const bool tall = card.rect.height() > weekTallCard;
     const QString text = weekCardText(card, m_input);
-    const QString key = text + u'\x1f' + QString::number(width, 'f', 2) + (tall ? u'T' : u'S');
+    const QString key
+        = text + u'\x1f' + QString::number(width, 'f', 2) + (tall ? u'T' : u'S') + (card.isBlock ? u'B' : u'A');
     auto known = m_lines.constFind(key);
     if (known == m_lines.constEnd())
         known = m_lines.insert(key, cardLines(text, width, tall, font));
@@ -342,9 +350,13 @@ void AgendaWeekView::paintCard(QPainter& painter, const WeekCard& card, const Ca
         painter.setPen(Qt::white);
     }
     drawAgendaBirthdayMark(painter, rect.topLeft() + QPointF(look.accent ? 11 : 4, 2), look.birthday, 14);
+    const QFont cardFont = painter.font();
+    if (card.isBlock)
+        painter.setFont(weekBlockFont(cardFont));
     const double lineHeight = painter.fontMetrics().height();
     for (qsizetype i = 0; i < look.lines.size(); ++i)
         painter.drawStaticText(QPointF(rect.left() + look.textLeft, rect.top() + 2 + i * lineHeight), look.lines[i]);
+    painter.setFont(cardFont);
 }
 
 } // namespace oravela

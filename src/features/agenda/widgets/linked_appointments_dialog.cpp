@@ -5,6 +5,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
@@ -56,8 +57,10 @@ LinkedAppointmentsDialog::LinkedAppointmentsDialog(JsonList appointments, QWidge
     column->addWidget(linkedDivider(this));
     column->addWidget(buildList(), 1);
     column->addWidget(linkedDivider(this));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    // Right-aligned, the second button going below the first when the dialog is too narrow for both.
+    auto* buttonRow = new QWidget(this);
+    auto* buttons = new FlowLayout(buttonRow, 8, 8, Qt::AlignRight);
+    buttons->setContentsMargins(0, 0, 0, 0);
     m_runSelected = makeOutlinedButton(QString(), this);
     m_runSelected->setObjectName(QStringLiteral("linkedRunSelected"));
     m_runSelected->setIcon(themedIcon(u"playlist_play", agendaStatusColor(QStringLiteral("scheduled"))));
@@ -65,9 +68,8 @@ LinkedAppointmentsDialog::LinkedAppointmentsDialog(JsonList appointments, QWidge
     m_runAll->setObjectName(QStringLiteral("linkedRunAll"));
     m_runAll->setIcon(themedIcon(u"play_arrow", Qt::white));
     buttons->addWidget(m_runSelected);
-    buttons->addSpacing(8);
     buttons->addWidget(m_runAll);
-    column->addLayout(buttons);
+    column->addWidget(buttonRow);
     connect(m_runSelected, &QPushButton::clicked, this, [this] {
         JsonList chosen;
         for (const QJsonObject& appointment : m_appointments) {

@@ -1,16 +1,14 @@
 #include "features/appointment_detail/widgets/waiting_timer.h"
 
 #include "core/state/provider_scope.h"
-#include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "domain/appointments/waiting_ticker.h"
 #include "domain/appointments/waiting_time.h"
 
 #include <QPainter>
 
 namespace oravela {
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -28,6 +26,7 @@ QColor faded(QColor color, qreal opacity)
 WaitingTimer::WaitingTimer(const QDateTime& since, QWidget* parent)
     : QLabel(parent)
     , m_since(since)
+    , m_ticker(readProvider(waitingTickerProvider))
 {
     setObjectName(QStringLiteral("appointmentDetailWaitingTimer"));
     setTextFormat(Qt::PlainText);
@@ -40,10 +39,11 @@ WaitingTimer::WaitingTimer(const QDateTime& since, QWidget* parent)
     setAlignment(Qt::AlignCenter);
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + iconRoom + 12);
     refresh();
-    m_tick = readProvider(appClockProvider).start(1s, TimerRepeat::periodic, [this] { refresh(); });
+    connect(&m_ticker, &WaitingTicker::changed, this, &WaitingTimer::refresh);
+    m_ticker.addListener();
 }
 
-WaitingTimer::~WaitingTimer() = default;
+WaitingTimer::~WaitingTimer() { m_ticker.removeListener(); }
 
 void WaitingTimer::refresh()
 {

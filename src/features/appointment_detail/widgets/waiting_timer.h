@@ -3,14 +3,13 @@
 #include <QDateTime>
 #include <QLabel>
 
-#include <memory>
-
 namespace oravela {
 
-class ClockTimer;
+class WaitingTicker;
 
 // How long an arrived patient has waited, "mm:ss" (hours in front once past the hour), counted each
-// second on the clinic's clock and coloured as the wait grows, in a pill with an hourglass.
+// second (on the tick all waiting timers share) on the clinic's clock and coloured as the wait grows, in a
+// pill with an hourglass.
 class WaitingTimer final : public QLabel
 {
     Q_OBJECT
@@ -27,7 +26,7 @@ private:
 
     QDateTime m_since;
     QColor m_color;
-    std::unique_ptr<ClockTimer> m_tick;
+    WaitingTicker& m_ticker;
 };
 
 } // namespace oravela

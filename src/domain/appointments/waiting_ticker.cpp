@@ -1,4 +1,4 @@
-#include "features/agenda/utils/waiting_ticker.h"
+#include "domain/appointments/waiting_ticker.h"
 
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
