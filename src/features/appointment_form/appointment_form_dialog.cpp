@@ -59,6 +59,7 @@
 #include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/appointment_form/widgets/confirmation_line.h"
+#include "features/appointment_form/widgets/minute_steps.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/appointment_form/widgets/room_suggestion_line.h"
@@ -938,25 +939,7 @@ QWidget* AppointmentFormDialog::buildWeekdayChips()
 
 QWidget* AppointmentFormDialog::durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room)
 {
-    // Up over down, inside the field's end.
-    auto* arrows = new QWidget;
-    arrows->setObjectName(QStringLiteral("durationSteps"));
-    arrows->setFixedWidth(28);
-    auto* column = new QVBoxLayout(arrows);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const auto addArrow = [&](AppIconKind kind, const QString& verb, int step) {
-        const QString label = verb + QStringLiteral(" 5 minutos na ") + name;
-        auto* arrow = new AppIconButton(kind, label, arrows, 16, 20);
-        arrow->setAccessibleName(label);
-        arrow->setFixedSize(28, 20);
-        connect(arrow, &AppIconButton::clicked, this,
-            [this, edit, room, step] { edit->setText(m_model->bumpDuration(room, step)); });
-        column->addWidget(arrow);
-    };
-    addArrow(AppIconKind::arrowUp, QStringLiteral("Aumentar"), 5);
-    addArrow(AppIconKind::arrowDown, QStringLiteral("Diminuir"), -5);
-    new FieldAffix(edit, arrows, FieldAffix::Side::end);
+    addMinuteSteps(edit, name, [this, edit, room](int step) { edit->setText(m_model->bumpDuration(room, step)); });
     return frame;
 }
 

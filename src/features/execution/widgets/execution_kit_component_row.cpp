@@ -11,6 +11,7 @@
 #include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
+#include "features/execution/widgets/holder_resize_watch.h"
 #include "features/stock/stock_numbers.h"
 
 #include <QEvent>
@@ -54,6 +55,7 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
     , m_shortage(executionLabel({}, QStringLiteral("danger"), this))
     , m_quantity(new ExecutionQuantityBox(executionQuantityText(form.supplies.componentQuantity(row, m_component)),
           QStringLiteral("Não usei este item"), this))
+    , m_holders(new HolderResizeWatch(this, [this] { placeLot(); }))
 {
     setObjectName(QStringLiteral("kit-component-")
         + ExecutionSupplies::kitKey(
@@ -112,27 +114,8 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
 void ExecutionKitComponentRow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The row's own size does not follow the application's window: a narrowing of that window reaches the
-    // row as a resize of the dialog holding it (fitted to that window) or of that window itself.
-    const QList<QPointer<QWidget>> holders
-        = { window(), const_cast<QWidget*>(AppBreakpoints::applicationWindow(this)) };
-    if (holders != m_watched) {
-        for (QWidget* old : std::as_const(m_watched))
-            if (old)
-                old->removeEventFilter(this);
-        m_watched = holders;
-        for (QWidget* holder : holders)
-            holder->installEventFilter(this);
-    }
+    m_holders->follow();
     placeLot();
-}
-
-bool ExecutionKitComponentRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && watched->isWidgetType()
-        && m_watched.contains(static_cast<QWidget*>(watched)))
-        placeLot();
-    return QWidget::eventFilter(watched, event);
 }
 
 void ExecutionKitComponentRow::placeLot()

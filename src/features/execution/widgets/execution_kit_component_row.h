@@ -12,6 +12,7 @@ namespace oravela {
 
 class ExecutionForm;
 class ExecutionQuantityBox;
+class HolderResizeWatch;
 
 // One component under a kit row: what was really used of it and from which lot; the difference from
 // what the kits hold goes to or comes from the loose stock.
@@ -32,7 +33,6 @@ Q_SIGNALS:
     void edited();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -49,7 +49,7 @@ private:
     QWidget* m_lot = nullptr;
     QBoxLayout* m_rowLayout = nullptr;
     QBoxLayout* m_texts = nullptr;
-    QList<QPointer<QWidget>> m_watched;
+    HolderResizeWatch* m_holders;
     bool m_lotBeside = false;
 };
 

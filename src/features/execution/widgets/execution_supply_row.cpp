@@ -14,6 +14,7 @@
 #include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
+#include "features/execution/widgets/holder_resize_watch.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,6 +42,9 @@ ExecutionSupplyRow::ExecutionSupplyRow(ExecutionForm& form, int row, QSet<QStrin
     , m_collapsedKits(collapsedKits)
     , m_row(row)
     , m_quantity(new ExecutionQuantityBox(form.supplies.line(row).quantityText, QStringLiteral("Remover"), this))
+    // After the resize is through: moving the lot inside it leaves the kit rows below laid out for the old heights.
+    , m_holders(new HolderResizeWatch(
+          this, [this] { QMetaObject::invokeMethod(this, &ExecutionSupplyRow::placeLot, Qt::QueuedConnection); }))
 {
     const QJsonObject& record = form.supplies.line(row).record;
     setObjectName(QStringLiteral("material-row-") + readText(record, u"stock_item_id") + u'-' + QString::number(row));
@@ -175,30 +179,8 @@ void ExecutionSupplyRow::paintEvent(QPaintEvent* event)
 void ExecutionSupplyRow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // A narrowing of the application's window reaches the row as a resize of the dialog holding it or of
-    // that window itself, not of the row.
-    const QList<QPointer<QWidget>> holders
-        = { window(), const_cast<QWidget*>(AppBreakpoints::applicationWindow(this)) };
-    if (holders != m_watched) {
-        for (QWidget* old : std::as_const(m_watched))
-            if (old)
-                old->removeEventFilter(this);
-        m_watched = holders;
-        for (QWidget* holder : holders)
-            if (holder)
-                holder->installEventFilter(this);
-    }
+    m_holders->follow();
     placeLot();
-}
-
-bool ExecutionSupplyRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize && watched->isWidgetType()
-        && m_watched.contains(static_cast<QWidget*>(watched)))
-        // After the resize is through: moving the lot inside it leaves the kit rows below laid out for the old
-        // heights.
-        QMetaObject::invokeMethod(this, &ExecutionSupplyRow::placeLot, Qt::QueuedConnection);
-    return QWidget::eventFilter(watched, event);
 }
 
 void ExecutionSupplyRow::placeLot()

@@ -17,6 +17,7 @@ class ElidedLabel;
 class ExecutionForm;
 class ExecutionKitComponentRow;
 class ExecutionQuantityBox;
+class HolderResizeWatch;
 
 // One material of the execution: name and badges, its warnings, its lot and its quantity; a kit shows its
 // components under it.
@@ -43,7 +44,6 @@ Q_SIGNALS:
     void removeRequested(int row);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -68,7 +68,7 @@ private:
     QVBoxLayout* m_texts = nullptr;
     QHBoxLayout* m_line = nullptr;
     bool m_lotBeside = false;
-    QList<QPointer<QWidget>> m_watched;
+    HolderResizeWatch* m_holders;
     QList<ExecutionKitComponentRow*> m_componentRows;
 };
 

@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/models/activity_cascade.h"
+#include "features/appointment_form/widgets/minute_steps.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -53,28 +54,6 @@ QLineEdit* additionalMinutesEdit(const QString& text, QWidget* parent)
     // Letters and signs are refused by the validator message, not silently dropped.
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
     return edit;
-}
-
-// Up over down inside the field's end, stepping its minutes by five.
-void addMinuteSteps(QLineEdit* field, const QString& name, const std::function<void(int)>& step)
-{
-    auto* arrows = new QWidget;
-    arrows->setObjectName(QStringLiteral("durationSteps"));
-    arrows->setFixedWidth(28);
-    auto* column = new QVBoxLayout(arrows);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (const auto& [kind, verb, minutes] :
-        { std::tuple { AppIconKind::arrowUp, "Aumentar", 5 }, std::tuple { AppIconKind::arrowDown, "Diminuir", -5 } }) {
-        const QString label = QLatin1String(verb) + QStringLiteral(" 5 minutos na ") + name;
-        auto* arrow = new AppIconButton(kind, label, arrows, 16, 20);
-        arrow->setAccessibleName(label);
-        arrow->setFixedSize(28, 20);
-        const int delta = minutes;
-        QObject::connect(arrow, &AppIconButton::clicked, field, [step, delta] { step(delta); });
-        column->addWidget(arrow);
-    }
-    new FieldAffix(field, arrows, FieldAffix::Side::end);
 }
 
 } // namespace
