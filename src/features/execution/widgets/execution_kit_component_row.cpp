@@ -12,6 +12,7 @@
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
 #include "features/execution/widgets/holder_resize_watch.h"
+#include "features/execution/widgets/lot_placement.h"
 #include "features/stock/stock_numbers.h"
 
 #include <QEvent>
@@ -124,16 +125,7 @@ void ExecutionKitComponentRow::placeLot()
     if (beside == m_lotBeside)
         return;
     m_lotBeside = beside;
-    if (beside) {
-        m_texts->removeWidget(m_lot);
-        m_lot->setFixedWidth(340);
-        m_rowLayout->insertWidget(m_rowLayout->indexOf(m_quantity), m_lot, 0, Qt::AlignTop);
-    } else {
-        m_rowLayout->removeWidget(m_lot);
-        m_lot->setMinimumWidth(0);
-        m_lot->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_texts->addWidget(m_lot);
-    }
+    placeLotField(m_lot, beside, m_texts, m_rowLayout, m_quantity);
 }
 
 void ExecutionKitComponentRow::showQuantity()

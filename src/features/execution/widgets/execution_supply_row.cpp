@@ -15,6 +15,7 @@
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
 #include "features/execution/widgets/holder_resize_watch.h"
+#include "features/execution/widgets/lot_placement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -190,16 +191,7 @@ void ExecutionSupplyRow::placeLot()
     if (beside == m_lotBeside)
         return;
     m_lotBeside = beside;
-    if (beside) {
-        m_texts->removeWidget(m_lot);
-        m_lot->setFixedWidth(340);
-        m_line->insertWidget(m_line->indexOf(m_quantity), m_lot, 0, Qt::AlignTop);
-    } else {
-        m_line->removeWidget(m_lot);
-        m_lot->setMinimumWidth(0);
-        m_lot->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_texts->addWidget(m_lot);
-    }
+    placeLotField(m_lot, beside, m_texts, m_line, m_quantity);
 }
 
 void ExecutionSupplyRow::buildComponents(QLayout* layout)
