@@ -472,6 +472,14 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
     resizeWindow(1024, 700);
     open({ .patientId = "5", .fromTemplateId = "6602" });
     snap(&window(), "plan_form_small_information");
+    // The unit is chosen inside the duration's own box, at its end, and typed digits stay clear of it.
+    auto* duration = part<QLineEdit>(screen, "planDuration");
+    auto* unit = part<AppSelectField>(screen, "planDurationUnit");
+    ASSERT_TRUE(duration && unit);
+    EXPECT_EQ(unit->parentWidget(), duration);
+    EXPECT_TRUE(duration->rect().contains(unit->geometry()));
+    EXPECT_GT(unit->x(), duration->width() / 2);
+    EXPECT_GE(duration->textMargins().right(), unit->width());
     forward(1);
     snap(&window(), "plan_form_small_composition");
     EXPECT_TRUE(mainButton()->isVisible());
