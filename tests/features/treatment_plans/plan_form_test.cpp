@@ -523,6 +523,12 @@ TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreW
     EXPECT_EQ(stock.quantityText, "3");
     EXPECT_EQ(stock.unitPriceText, QStringLiteral("R$\u00A09,00"));
     settle();
+    // The product's stock category is one of the choices, so the card shows it rather than an empty box.
+    const AppSelectField* stockCategory = part<AppSelectField>(screen, "planItemStockCategory");
+    ASSERT_TRUE(stockCategory);
+    EXPECT_EQ(stockCategory->value(), QStringLiteral("Injetáveis"));
+    EXPECT_TRUE(std::any_of(stockCategory->options().begin(), stockCategory->options().end(),
+        [](const AppSelectOption& option) { return option.label == u"Injetáveis"; }));
     // Three units drawn on their card are no single delivery.
     EXPECT_EQ(screen->editor().state().items.last().frequency, "weekly");
     EXPECT_EQ(part<QLabel>(screen, "planCompositionTotal")->text(),
