@@ -588,6 +588,13 @@ TEST_F(PlanFormScreenTest, PlacingASessionOffersItsRecurrenceToTheEndOfThePlan)
     ASSERT_TRUE(click(dialog, QStringLiteral("Concluir")));
     settle();
     grabToPng(&window(), "plan_steps_protocol");
+    // Each month's name stands in the middle of its band, whether or not the band holds the copy button.
+    for (QFrame* band : screen->findChildren<QFrame*>(QStringLiteral("planMonthBand"))) {
+        const QList<QLabel*> names = band->findChildren<QLabel*>();
+        ASSERT_FALSE(names.isEmpty());
+        EXPECT_NEAR(names.first()->geometry().center().x(), band->rect().center().x(), 2)
+            << names.first()->text().toStdString();
+    }
     EXPECT_FALSE(planProtocolValidationError(screen->editor().state(), screen->editor().catalogues()).has_value());
 }
 
