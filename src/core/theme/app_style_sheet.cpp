@@ -98,6 +98,7 @@ QComboBox::drop-down { border: none; width: 28px; }
 QComboBox[variant="inline"], QComboBox[variant="inline"]:focus { background: transparent; border: none; padding: 0; min-height: 0; }
 QComboBox[variant="inline"]::drop-down { width: 18px; }
 QComboBox[variant="inline"]::down-arrow { image: url(:/icons/expand_more.svg); width: 16px; height: 16px; }
+QComboBox[variant="bare"], QComboBox[variant="bare"]:focus { background: transparent; border: none; padding: 0 8px; min-height: 0; }
 QComboBox QAbstractItemView { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 4px; outline: none; }
 
 QMenu { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 6px; }

@@ -10,12 +10,14 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
+#include "domain/financial/financial_entry.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_signals.h"
 #include "features/patients/patient_picker_field.h"
@@ -36,6 +38,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -612,4 +615,49 @@ TEST_F(PatientPlansPanelTest, AUserWhoMayOnlyWriteApprovesButNeitherDeletesNorCr
     menu->close();
     EXPECT_TRUE(entries.contains(QStringLiteral("Alterar status")));
     EXPECT_FALSE(entries.contains(QStringLiteral("Excluir plano")));
+}
+
+TEST_F(PatientPlansPanelTest, TheAttendanceLinkDialogShowsEachRowAndReturnsTheTickedOnesInTheirOrder)
+{
+    session();
+    resizeWindow(1024, 700);
+    const JsonList rows { QJsonObject { { "appointment_id", "a1" }, { "service", "Limpeza" },
+                              { "date", "2026-12-10T15:00:00Z" }, { "amount_cents", 15000 },
+                              { "payment_status", "open" } },
+        QJsonObject { { "appointment_id", "a2" } },
+        QJsonObject { { "appointment_id", "a3" }, { "service", "Retorno" }, { "payment_status", "estornado" } } };
+    std::optional<std::optional<QStringList>> answer;
+    auto asking = showPlanLinkAttendanceDialog(&window(), rows);
+    QCoro::Task<> following
+        = std::move(asking).then([&answer](std::optional<QStringList> ids) { answer = std::move(ids); });
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "plan_link_attendance");
+
+    // A row without service, date or amount still reads as an attendance with nothing below it.
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Atendimento")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("10/12/2026 · ") + formatFinancialCents(15000)));
+    QStringList badges;
+    for (const AppBadge* badge : dialog->findChildren<AppBadge*>())
+        badges.append(badge->label() + u'/' + QString::number(int(badge->tone())));
+    EXPECT_EQ(badges,
+        (QStringList { QStringLiteral("Em aberto/%1").arg(int(BadgeTone::info)),
+            QStringLiteral("Sem cobrança/%1").arg(int(BadgeTone::gold)),
+            QStringLiteral("estornado/%1").arg(int(BadgeTone::gold)) }));
+
+    const QList<QCheckBox*> boxes = dialog->findChildren<QCheckBox*>(QStringLiteral("planLinkRow"));
+    ASSERT_EQ(boxes.size(), 3);
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("planLinkConfirm"));
+    EXPECT_EQ(confirm->text(), QStringLiteral("Aprovar sem abater"));
+    boxes.at(2)->click();
+    boxes.at(0)->click();
+    EXPECT_EQ(confirm->text(), QStringLiteral("Aprovar e abater (2)"));
+    boxes.at(2)->click();
+    boxes.at(1)->click();
+    boxes.at(2)->click();
+    EXPECT_EQ(confirm->text(), QStringLiteral("Aprovar e abater (3)"));
+    confirm->click();
+    ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, (QStringList { QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3") }));
 }

@@ -472,6 +472,14 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
     resizeWindow(1024, 700);
     open({ .patientId = "5", .fromTemplateId = "6602" });
     snap(&window(), "plan_form_small_information");
+    // The unit is chosen inside the duration's own box, at its end, and typed digits stay clear of it.
+    auto* duration = part<QLineEdit>(screen, "planDuration");
+    auto* unit = part<AppSelectField>(screen, "planDurationUnit");
+    ASSERT_TRUE(duration && unit);
+    EXPECT_EQ(unit->parentWidget(), duration);
+    EXPECT_TRUE(duration->rect().contains(unit->geometry()));
+    EXPECT_GT(unit->x(), duration->width() / 2);
+    EXPECT_GE(duration->textMargins().right(), unit->width());
     forward(1);
     snap(&window(), "plan_form_small_composition");
     EXPECT_TRUE(mainButton()->isVisible());
@@ -515,6 +523,12 @@ TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreW
     EXPECT_EQ(stock.quantityText, "3");
     EXPECT_EQ(stock.unitPriceText, QStringLiteral("R$\u00A09,00"));
     settle();
+    // The product's stock category is one of the choices, so the card shows it rather than an empty box.
+    const AppSelectField* stockCategory = part<AppSelectField>(screen, "planItemStockCategory");
+    ASSERT_TRUE(stockCategory);
+    EXPECT_EQ(stockCategory->value(), QStringLiteral("Injetáveis"));
+    EXPECT_TRUE(std::any_of(stockCategory->options().begin(), stockCategory->options().end(),
+        [](const AppSelectOption& option) { return option.label == u"Injetáveis"; }));
     // Three units drawn on their card are no single delivery.
     EXPECT_EQ(screen->editor().state().items.last().frequency, "weekly");
     EXPECT_EQ(part<QLabel>(screen, "planCompositionTotal")->text(),
@@ -574,6 +588,13 @@ TEST_F(PlanFormScreenTest, PlacingASessionOffersItsRecurrenceToTheEndOfThePlan)
     ASSERT_TRUE(click(dialog, QStringLiteral("Concluir")));
     settle();
     grabToPng(&window(), "plan_steps_protocol");
+    // Each month's name stands in the middle of its band, whether or not the band holds the copy button.
+    for (QFrame* band : screen->findChildren<QFrame*>(QStringLiteral("planMonthBand"))) {
+        const QList<QLabel*> names = band->findChildren<QLabel*>();
+        ASSERT_FALSE(names.isEmpty());
+        EXPECT_NEAR(names.first()->geometry().center().x(), band->rect().center().x(), 2)
+            << names.first()->text().toStdString();
+    }
     EXPECT_FALSE(planProtocolValidationError(screen->editor().state(), screen->editor().catalogues()).has_value());
 }
 

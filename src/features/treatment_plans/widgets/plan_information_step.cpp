@@ -2,6 +2,7 @@
 
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
@@ -9,6 +10,7 @@
 #include "features/treatment_plans/models/plan_record_reader.h"
 #include "features/treatment_plans/widgets/plan_widget_parts.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -78,19 +80,17 @@ PlanInformationStep::PlanInformationStep(PlanEditor& editor, QWidget* parent)
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_editor.edit([&text](PlanFormState& state) { state.title = text; }, PlanChange::fields);
     });
-    m_durationField = new QWidget(this);
-    auto* durationRow = new QHBoxLayout(m_durationField);
-    durationRow->setContentsMargins(0, 0, 0, 0);
-    durationRow->setSpacing(6);
-    m_duration = makePlanDigitsEdit(QStringLiteral("planDuration"), m_durationField);
-    durationRow->addWidget(m_duration, 1);
-    m_unit = new AppSelectField({}, m_durationField);
+    m_duration = makePlanDigitsEdit(QStringLiteral("planDuration"), this);
+    m_unit = new AppSelectField(QString());
     m_unit->setObjectName(QStringLiteral("planDurationUnit"));
     m_unit->setOptions({ { QStringLiteral("months"), QStringLiteral("meses") },
         { QStringLiteral("weeks"), QStringLiteral("semanas") }, { QStringLiteral("days"), QStringLiteral("dias") } });
-    m_unit->setFixedWidth(130);
-    durationRow->addWidget(m_unit);
-    m_durationFrame = new AppFieldFrame(QStringLiteral("Tempo de acompanhamento"), m_durationField, this);
+    // The unit sits inside the number's own box, without a box of its own (its face draws the arrow).
+    if (QComboBox* dropDown = m_unit->dropDown())
+        dropDown->setProperty("variant", QStringLiteral("bare"));
+    m_unit->setFixedWidth(112);
+    new FieldAffix(m_duration, m_unit, FieldAffix::Side::end);
+    m_durationFrame = new AppFieldFrame(QStringLiteral("Tempo de acompanhamento"), m_duration, this);
     m_durationFrame->setValidator([this]() -> std::optional<QString> {
         const PlanFormState& state = m_editor.state();
         if (state.durationValue() < 1)

@@ -41,7 +41,6 @@ private:
     QLineEdit* m_duration = nullptr;
     AppSelectField* m_unit = nullptr;
     AppFieldFrame* m_durationFrame = nullptr;
-    QWidget* m_durationField = nullptr;
     QPlainTextEdit* m_description = nullptr;
     QWidget* m_patientBox = nullptr;
     QGridLayout* m_grid = nullptr;

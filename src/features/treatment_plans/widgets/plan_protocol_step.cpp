@@ -198,6 +198,8 @@ QWidget* PlanProtocolStep::buildMonthBlock(int month)
         copy->setObjectName(QStringLiteral("planDuplicateMonth"));
         connect(copy, &AppIconButton::clicked, this, [this, month] { duplicateMonth(month); });
         bandRow->addWidget(copy);
+        // As much room on the left, so the month's name stays in the middle of the band, as on bands without it.
+        bandRow->insertSpacing(0, copy->sizeHint().width());
     }
     column->addWidget(band);
     for (int week = 1; week <= 4; ++week)
