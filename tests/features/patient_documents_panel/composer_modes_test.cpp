@@ -298,8 +298,8 @@ TEST_F(ComposerModesTest, TheExternalSegmentFollowsAKnownAvailability)
     }
 }
 
-// With the AI assistant in the composer, a wide window gives the composer the whole width.
-TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneOnAWideWindow)
+// With the AI assistant in the composer, the composer takes the whole width, however wide the window.
+TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneAtAnyWidth)
 {
     const struct
     {
@@ -315,6 +315,16 @@ TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneOnAWideWindow)
         EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::assistant);
         EXPECT_FALSE(panel->library()->isVisible());
         EXPECT_TRUE(panel->composer()->isVisible());
+        // Narrow, no "Modelos" tab leads to the library either.
+        resizeWindow(899, 700);
+        settleLayouts();
+        EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::assistant);
+        EXPECT_FALSE(panel->narrowTabs()->isVisible());
+        EXPECT_FALSE(panel->library()->isVisible());
+        EXPECT_TRUE(panel->composer()->isVisible());
+        grabToPng(&window(), QStringLiteral("documents_%1_assistant_899").arg(c.kind));
+        resizeWindow(1366, 768);
+        settleLayouts();
         ASSERT_TRUE(chooseSegment(c.bar, QStringLiteral("Livre")));
         settleLayouts();
         EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::wideCreate);
