@@ -211,7 +211,9 @@ QWidget* PatientDocumentHistory::buildRow(const QJsonObject& document)
     layout->setContentsMargins(8, 8, 4, 8);
     layout->setSpacing(10);
     auto* icon = new QLabel(row);
-    icon->setPixmap(iconPixmap(u"description", appColors().inkSoft, 20));
+    icon->setObjectName(QStringLiteral("historyDocumentIcon"));
+    icon->setProperty("iconName", QStringLiteral("article"));
+    icon->setPixmap(iconPixmap(u"article", appColors().inkSoft, 20));
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
