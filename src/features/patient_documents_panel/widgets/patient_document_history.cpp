@@ -74,7 +74,7 @@ PatientDocumentHistory::PatientDocumentHistory(DocumentsPanelState* state, QWidg
     m_tagFilter = new AppChipSelect(QStringLiteral("Tag"), this);
     m_tagFilter->setObjectName(QStringLiteral("historyTagFilter"));
     m_tagFilter->setManage(
-        document_tags::manageEntry([this] { whileAlive(this, document_tags::manage(this, m_state, {}), [] {}); }));
+        document_tags::manageEntry([this] { whileAlive(this, document_tags::manage(this, m_state), [] {}); }));
     connect(m_tagFilter, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_tagId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
         whileAlive(this, load(), [] {});
