@@ -332,6 +332,39 @@ TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneAtAnyWidth)
     }
 }
 
+// On a short window the composer scrolls and its body is 380 high, whatever the mode shows in it; on a tall one
+// the body takes the height left between the fields and the buttons.
+TEST_F(ComposerModesTest, AShortComposerHoldsItsBodyAt380InEveryMode)
+{
+    const struct
+    {
+        const char* kind;
+        const char* bar;
+        const char* mode;
+    } cases[] = { { "prescricao", "prescriptionModeSwitch", "Livre" },
+        { "prescricao", "prescriptionModeSwitch", "Tópico" }, { "prescricao", "prescriptionModeSwitch", "Assistido" },
+        { "laudo", "reportModeSwitch", "Assistido" }, { "dieta", nullptr, nullptr } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + (c.mode ? c.mode : ""));
+        resizeWindow(1366, 768);
+        open(c.kind);
+        if (c.bar)
+            ASSERT_TRUE(chooseSegment(c.bar, QString::fromUtf8(c.mode)));
+        resizeWindow(1366, 480);
+        settleLayouts();
+        ASSERT_LT(composer()->height(), 520);
+        EXPECT_EQ(composer()->bodyArea()->height(), 380);
+        grabToPng(&window(), QStringLiteral("documents_short_%1_%2").arg(c.kind, c.mode ? c.mode : "livre"));
+        resizeWindow(1366, 1000);
+        settleLayouts();
+        ASSERT_GE(composer()->height(), 520);
+        EXPECT_GT(composer()->bodyArea()->height(), 380) << "the body takes the height left";
+        if (c.bar)
+            ASSERT_TRUE(chooseSegment(c.bar, QStringLiteral("Livre")));
+    }
+    resizeWindow(1366, 768);
+}
+
 // A wide prescription composer puts its mode switch at the left of the title, in one row; a narrow one, and "Memed"
 // (which has no title), give the switch a row of its own above.
 TEST_F(ComposerModesTest, TheModeSwitchSharesTheTitleRowOnlyWhenWide)
