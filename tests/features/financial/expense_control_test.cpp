@@ -25,6 +25,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -164,8 +165,13 @@ TEST_F(ExpenseControlTest, ListsThatDidNotComeSayWhyInTheirPlaceAndComeOnRetry)
         { QStringLiteral("Nenhuma recorrência. Marque \"É recorrente?\" ao lançar uma despesa que repete (energia, "
                          "aluguel, assinatura)."),
             QStringLiteral(
-                "Nenhum parcelamento. Marque \"É parcelada?\" ao lançar uma despesa dividida em parcelas.") })
-        EXPECT_FALSE(shows(control, empty)) << "a failure is not an empty list";
+                "Nenhum parcelamento. Marque \"É parcelada?\" ao lançar uma despesa dividida em parcelas.") }) {
+        // Shown or about to be: the labels the section holds.
+        const auto labels = control->findChildren<QLabel*>();
+        EXPECT_FALSE(std::any_of(labels.begin(), labels.end(), [&empty](const QLabel* l) {
+            return l->text() == empty;
+        })) << "a failure is not an empty list";
+    }
     settleLayouts();
     grabToPng(&window(), "financial_expense_control_failed");
 
@@ -179,7 +185,8 @@ TEST_F(ExpenseControlTest, ListsThatDidNotComeSayWhyInTheirPlaceAndComeOnRetry)
     control->load();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/recurrences").size() >= 3; }));
     ASSERT_TRUE(waitUntil([&] { return findNamed<AppIconButton>(control, "expenseControlRefresh")->isEnabled(); }));
-    EXPECT_TRUE(shows(control, QStringLiteral("Internet")));
+    // Widgets added to a shown section appear a turn later.
+    EXPECT_TRUE(waitUntil([&] { return shows(control, QStringLiteral("Internet")); }));
     EXPECT_FALSE(findNamed<ErrorState>(control, "expenseControlFailed"));
 }
 
