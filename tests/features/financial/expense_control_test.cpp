@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/page/error_state.h"
 #include "features/financial/models/expense_control_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/expense_control_section.h"
@@ -24,6 +25,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -138,6 +140,54 @@ TEST_F(ExpenseControlTest, WhileTheListsAreOnTheirWayASpinnerTurnsInPlaceOfThem)
     const auto* refresh = findNamed<AppIconButton>(control, "expenseControlRefresh");
     ASSERT_TRUE(refresh);
     EXPECT_FALSE(refresh->isEnabled()) << "no second load while one runs";
+}
+
+TEST_F(ExpenseControlTest, ListsThatDidNotComeSayWhyInTheirPlaceAndComeOnRetry)
+{
+    bool failing = true;
+    service().replace("GET", "/v1/financial/recurrences", [&failing](const RecordedRequest&) {
+        return failing ? FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível" } }, 503)
+                       : FakeAnswer::json(QJsonObject { { "recurrences",
+                           QJsonArray { QJsonObject {
+                               { "id", "rcx" }, { "description", "Internet" }, { "frequency", "monthly" } } } } });
+    });
+    FinancialScreen* screen = openPage(QStringLiteral("despesas"));
+    auto* despesas = findNamed<FinancialTabPanel>(screen, "despesasTabs");
+    ASSERT_TRUE(despesas);
+    ASSERT_TRUE(despesas->setCurrentKey(QStringLiteral("recorrencias")));
+    ExpenseControlSection* control = screen->expenseControl();
+    ErrorState* error = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (error = findNamed<ErrorState>(control, "expenseControlFailed")) != nullptr; }));
+    EXPECT_TRUE(error->message().startsWith(QStringLiteral("Erro ao carregar recorrências")))
+        << qPrintable(error->message());
+    EXPECT_TRUE(error->message().contains(QStringLiteral("Serviço indisponível"))) << qPrintable(error->message());
+    for (const QString& empty :
+        { QStringLiteral("Nenhuma recorrência. Marque \"É recorrente?\" ao lançar uma despesa que repete (energia, "
+                         "aluguel, assinatura)."),
+            QStringLiteral(
+                "Nenhum parcelamento. Marque \"É parcelada?\" ao lançar uma despesa dividida em parcelas.") }) {
+        // Shown or about to be: the labels the section holds.
+        const auto labels = control->findChildren<QLabel*>();
+        EXPECT_FALSE(std::any_of(labels.begin(), labels.end(), [&empty](const QLabel* l) {
+            return l->text() == empty;
+        })) << "a failure is not an empty list";
+    }
+    settleLayouts();
+    grabToPng(&window(), "financial_expense_control_failed");
+
+    failing = false;
+    ASSERT_TRUE(click(error, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return control->isLoaded() && shows(control, QStringLiteral("Internet")); }));
+    EXPECT_FALSE(findNamed<ErrorState>(control, "expenseControlFailed"));
+
+    // Lists that came once stay when a later load fails.
+    failing = true;
+    control->load();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/recurrences").size() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<AppIconButton>(control, "expenseControlRefresh")->isEnabled(); }));
+    // Widgets added to a shown section appear a turn later.
+    EXPECT_TRUE(waitUntil([&] { return shows(control, QStringLiteral("Internet")); }));
+    EXPECT_FALSE(findNamed<ErrorState>(control, "expenseControlFailed"));
 }
 
 TEST_F(ExpenseControlTest, TheReportShowsThePeriodsPaidAndOpenExpenses)

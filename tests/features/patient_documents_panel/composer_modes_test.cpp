@@ -298,8 +298,8 @@ TEST_F(ComposerModesTest, TheExternalSegmentFollowsAKnownAvailability)
     }
 }
 
-// With the AI assistant in the composer, a wide window gives the composer the whole width.
-TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneOnAWideWindow)
+// With the AI assistant in the composer, the composer takes the whole width, however wide the window.
+TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneAtAnyWidth)
 {
     const struct
     {
@@ -315,11 +315,54 @@ TEST_F(ComposerModesTest, TheAssistantModesShowTheComposerAloneOnAWideWindow)
         EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::assistant);
         EXPECT_FALSE(panel->library()->isVisible());
         EXPECT_TRUE(panel->composer()->isVisible());
+        // Narrow, no "Modelos" tab leads to the library either.
+        resizeWindow(899, 700);
+        settleLayouts();
+        EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::assistant);
+        EXPECT_FALSE(panel->narrowTabs()->isVisible());
+        EXPECT_FALSE(panel->library()->isVisible());
+        EXPECT_TRUE(panel->composer()->isVisible());
+        grabToPng(&window(), QStringLiteral("documents_%1_assistant_899").arg(c.kind));
+        resizeWindow(1366, 768);
+        settleLayouts();
         ASSERT_TRUE(chooseSegment(c.bar, QStringLiteral("Livre")));
         settleLayouts();
         EXPECT_EQ(panel->arrangement(), PatientDocumentsPanel::Arrangement::wideCreate);
         EXPECT_TRUE(panel->library()->isVisible());
     }
+}
+
+// On a short window the composer scrolls and its body is 380 high, whatever the mode shows in it; on a tall one
+// the body takes the height left between the fields and the buttons.
+TEST_F(ComposerModesTest, AShortComposerHoldsItsBodyAt380InEveryMode)
+{
+    const struct
+    {
+        const char* kind;
+        const char* bar;
+        const char* mode;
+    } cases[] = { { "prescricao", "prescriptionModeSwitch", "Livre" },
+        { "prescricao", "prescriptionModeSwitch", "Tópico" }, { "prescricao", "prescriptionModeSwitch", "Assistido" },
+        { "laudo", "reportModeSwitch", "Assistido" }, { "dieta", nullptr, nullptr } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + (c.mode ? c.mode : ""));
+        resizeWindow(1366, 768);
+        open(c.kind);
+        if (c.bar)
+            ASSERT_TRUE(chooseSegment(c.bar, QString::fromUtf8(c.mode)));
+        resizeWindow(1366, 480);
+        settleLayouts();
+        ASSERT_LT(composer()->height(), 520);
+        EXPECT_EQ(composer()->bodyArea()->height(), 380);
+        grabToPng(&window(), QStringLiteral("documents_short_%1_%2").arg(c.kind, c.mode ? c.mode : "livre"));
+        resizeWindow(1366, 1000);
+        settleLayouts();
+        ASSERT_GE(composer()->height(), 520);
+        EXPECT_GT(composer()->bodyArea()->height(), 380) << "the body takes the height left";
+        if (c.bar)
+            ASSERT_TRUE(chooseSegment(c.bar, QStringLiteral("Livre")));
+    }
+    resizeWindow(1366, 768);
 }
 
 // A wide prescription composer puts its mode switch at the left of the title, in one row; a narrow one, and "Memed"

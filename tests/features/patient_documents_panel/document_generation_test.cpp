@@ -508,6 +508,11 @@ TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATa
     panel->modeTabs()->setCurrentIndex(1);
     PatientDocumentHistory* history = panel->ownHistory();
     ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    const auto icons = history->findChildren<QLabel*>("historyDocumentIcon");
+    ASSERT_FALSE(icons.isEmpty());
+    for (const QLabel* icon : icons)
+        EXPECT_EQ(icon->property("iconName").toString(), "article") << "each row carries the article mark";
+    grabToPng(&window(), "documents_history_rows");
     // Forty days old: only a request takes it out.
     answers().answerNext(DeletionReasonDialog::dialogKey, QStringLiteral("Emitido em duplicidade"));
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Solicitar exclusão"));

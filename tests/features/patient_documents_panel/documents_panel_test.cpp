@@ -23,7 +23,10 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/document_folders/document_folder_tree.h"
 #include "features/document_folders/document_library_row_list.h"
 #include "features/document_folders/document_library_row_model.h"
@@ -532,6 +535,44 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
     ASSERT_TRUE(click(dialog, "Fechar"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
     QCoreApplication::processEvents();
+}
+
+// The manager opened from the history's tag filter deletes for the document being written too.
+TEST_F(DocumentsPanelTest, ATagDeletedFromTheHistorysFilterLeavesTheDocumentBeingWritten)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    composer()->tagPicker()->toggle(QStringLiteral("5521"));
+    panel->modeTabs()->setCurrentIndex(1);
+    auto* filter = panel->findChild<AppChipSelect*>("historyTagFilter");
+    ASSERT_NE(filter, nullptr);
+    filter->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "Gerenciar tags");
+    entry->click();
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    QWidget* row = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &row] {
+        for (QWidget* candidate : dialog->findChildren<QWidget*>("documentTagRow")) {
+            if (shows(candidate, "Alimentação"))
+                row = candidate;
+        }
+        return row != nullptr;
+    }));
+    answers().answerNext(confirmDialogKey, true);
+    for (AppIconButton* candidate : row->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == "Excluir")
+            QTest::mouseClick(candidate, Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 1; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/settings/medical-record-tags/5521").size(), 1u);
+    EXPECT_TRUE(composer()->tagPicker()->selectedIds().isEmpty()) << "a deleted tag is not sent with the document";
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
 }
 
 // A history that could not be read says so and offers another try, rather than reading as an empty one.

@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_header.h"
 #include "features/financial/models/expense_control_rules.h"
 #include "features/financial/widgets/financial_fields.h"
@@ -88,12 +89,18 @@ void ExpenseControlSection::load()
             m_recurrences = lists.recurrences;
             m_series = lists.series;
             m_loaded = true;
+            m_arrived = true;
             m_loading = false;
+            m_failure.clear();
             redraw();
         },
         [this](std::exception_ptr error) {
             m_loading = false;
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar recorrências"), error));
+            const QString notice = errorNotice(QStringLiteral("Erro ao carregar recorrências"), error);
+            // Lists that came once stay on show.
+            if (!m_arrived)
+                m_failure = notice;
+            AppNotice::error(this, notice);
             redraw();
         });
 }
@@ -125,7 +132,14 @@ void ExpenseControlSection::redraw()
     header->setActions(actions);
     m_body->addWidget(header);
     const bool waiting = m_loading && !m_loaded;
-    if (waiting) {
+    const bool failed = !m_loading && !m_arrived && !m_failure.isEmpty();
+    if (failed) {
+        auto* error = new ErrorState(m_failure);
+        error->setObjectName(QStringLiteral("expenseControlFailed"));
+        // Queued: the load redraws the section, and so deletes the button being clicked.
+        connect(error, &ErrorState::retryRequested, this, &ExpenseControlSection::load, Qt::QueuedConnection);
+        m_body->addWidget(error);
+    } else if (waiting) {
         auto* spinner = new BusySpinner(28, appColors().sage600);
         spinner->setObjectName(QStringLiteral("expenseControlLoading"));
         m_body->addWidget(spinner, 0, Qt::AlignHCenter);
@@ -146,10 +160,11 @@ void ExpenseControlSection::redraw()
         seriesHeader->setActions({ new CountBadge(
             int(m_series.size()), QStringLiteral("parcelamento"), QStringLiteral("parcelamentos"), BadgeTone::sage) });
     m_body->addWidget(seriesHeader);
-    if (!waiting && m_series.isEmpty())
+    const bool listed = !waiting && !failed;
+    if (listed && m_series.isEmpty())
         m_body->addWidget(financialMutedLabel(QStringLiteral(
             "Nenhum parcelamento. Marque \"É parcelada?\" ao lançar uma despesa dividida em parcelas.")));
-    else if (!waiting) {
+    else if (listed) {
         QList<QWidget*> tiles;
         for (const QJsonObject& series : m_series) {
             auto* tile = new InstallmentSeriesTile(series);

@@ -41,6 +41,9 @@ private:
     JsonList m_series;
     bool m_loaded = false;
     bool m_loading = false;
+    bool m_arrived = false;
+    // Why the lists never came: shown with a retry in their place rather than as empty lists.
+    QString m_failure;
     AppIconButton* m_refresh;
     QVBoxLayout* m_body;
 };

@@ -66,6 +66,8 @@ Q_SIGNALS:
     void cloudAvailabilityChanged();
     void typesChanged();
     void tagsChanged();
+    // A tag was deleted in the manager, whichever tag select opened it: the document being written drops it.
+    void tagDeleted(const QString& id);
     void templateKindChanged();
     void tokensChanged();
 

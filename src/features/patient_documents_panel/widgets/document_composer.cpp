@@ -517,6 +517,15 @@ void DocumentComposer::resizeEvent(QResizeEvent* event)
     arrange();
 }
 
+QWidget* DocumentComposer::bodyArea() const
+{
+    if (m_modes)
+        return m_modes->body();
+    if (m_reportModes)
+        return m_reportModes->body();
+    return m_editorHost;
+}
+
 void DocumentComposer::arrange()
 {
     if (!m_editor)
@@ -531,12 +540,14 @@ void DocumentComposer::arrange()
     auto* row = static_cast<QBoxLayout*>(m_tagsAndTools->layout());
     row->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     placeModeSwitch();
-    // Tall: the body takes the height between the fields and the buttons; short: the whole composer scrolls.
+    // Tall: the body takes the height between the fields and the buttons; short: the whole composer scrolls,
+    // its body 380 high in every mode.
+    QWidget* body = bodyArea();
     if (tall) {
-        m_editorHost->setMinimumHeight(200);
-        m_editorHost->setMaximumHeight(QWIDGETSIZE_MAX);
+        body->setMinimumHeight(200);
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
     } else {
-        m_editorHost->setFixedHeight(380);
+        body->setFixedHeight(380);
     }
 }
 

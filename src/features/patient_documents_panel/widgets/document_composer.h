@@ -60,6 +60,8 @@ public:
     QLineEdit* titleField() const { return m_title; }
     AppSelectField* professionalField() const { return m_professional; }
     QPushButton* generateButton() const { return m_generate; }
+    // Where the body stands, whatever the mode shows in it (editor, lines, assistant, embed).
+    QWidget* bodyArea() const;
 
     // What is written now.
     ComposerContent content() const;

@@ -117,7 +117,7 @@ void DocumentLibraryPane::buildSearchBar()
     });
     m_tagChip = new AppChipSelect(QStringLiteral("Tag"));
     m_tagChip->setManage(
-        document_tags::manageEntry([this] { whileAlive(this, document_tags::manage(this, m_state, {}), [] {}); }));
+        document_tags::manageEntry([this] { whileAlive(this, document_tags::manage(this, m_state), [] {}); }));
     connect(m_tagChip, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_searchTagId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
         refreshSearchBar();

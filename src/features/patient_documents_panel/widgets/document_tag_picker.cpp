@@ -19,6 +19,7 @@ DocumentTagPicker::DocumentTagPicker(DocumentsPanelState* state, QWidget* parent
     setObjectName(QStringLiteral("documentTagPicker"));
     new FlowLayout(this, 6, 6);
     connect(state, &DocumentsPanelState::tagsChanged, this, &DocumentTagPicker::rebuild);
+    connect(state, &DocumentsPanelState::tagDeleted, this, &DocumentTagPicker::drop);
     rebuild();
 }
 
@@ -82,7 +83,7 @@ void DocumentTagPicker::rebuild()
     manage->setObjectName(QStringLiteral("documentTagsManage"));
     manage->setEnabled(!m_locked);
     connect(manage, &AppIconButton::clicked, this,
-        [this] { whileAlive(this, document_tags::manage(this, m_state, [this](QString id) { drop(id); }), [] {}); });
+        [this] { whileAlive(this, document_tags::manage(this, m_state), [] {}); });
     flow->addWidget(manage);
     for (int i = 0; i < flow->count(); ++i)
         flow->itemAt(i)->widget()->show();

@@ -52,10 +52,9 @@ QCoro::Task<> renamed(QString id, QString name)
 class DocumentTagsDialog : public AppFormDialog
 {
 public:
-    DocumentTagsDialog(QWidget* context, QPointer<DocumentsPanelState> state, std::function<void(QString)> removed)
+    DocumentTagsDialog(QWidget* context, QPointer<DocumentsPanelState> state)
         : AppFormDialog(context, QStringLiteral("Gerenciar tags"), FormDialogSizing { .requestedWidth = 360 })
         , m_state(std::move(state))
-        , m_removed(std::move(removed))
     {
         setObjectName(QStringLiteral("documentTagsDialog"));
         fields()->setTwoColumns(false);
@@ -158,14 +157,13 @@ private:
         }
         if (!self)
             co_return;
-        if (m_removed)
-            m_removed(id);
+        if (m_state)
+            Q_EMIT m_state->tagDeleted(id);
         QCoro::Task<> reloading = reload(m_state);
         co_await std::move(reloading);
     }
 
     QPointer<DocumentsPanelState> m_state;
-    std::function<void(QString)> m_removed;
     QWidget* m_rows = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
 };
@@ -230,9 +228,9 @@ QCoro::Task<std::optional<QJsonObject>> create(QWidget* context, QPointer<Docume
     co_return *made;
 }
 
-QCoro::Task<> manage(QWidget* context, QPointer<DocumentsPanelState> state, std::function<void(QString)> removed)
+QCoro::Task<> manage(QWidget* context, QPointer<DocumentsPanelState> state)
 {
-    auto* dialog = new DocumentTagsDialog(context, std::move(state), std::move(removed));
+    auto* dialog = new DocumentTagsDialog(context, std::move(state));
     QCoro::Task<std::optional<QVariant>> showing = runAppDialog(dialog, QStringLiteral("documentTags"));
     co_await std::move(showing);
 }

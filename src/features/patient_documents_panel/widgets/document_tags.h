@@ -28,8 +28,8 @@ QList<AppSelectOption> filterOptions(const JsonList& tags);
 QStringList namesOf(const QJsonObject& document);
 // Asks a name and creates the tag; the created tag, or none.
 QCoro::Task<std::optional<QJsonObject>> create(QWidget* context, QPointer<DocumentsPanelState> state);
-// "Gerenciar tags": ends when closed. `removed` hears of each deleted tag.
-QCoro::Task<> manage(QWidget* context, QPointer<DocumentsPanelState> state, std::function<void(QString)> removed);
+// "Gerenciar tags": ends when closed. The state announces each deleted tag.
+QCoro::Task<> manage(QWidget* context, QPointer<DocumentsPanelState> state);
 // The manage entry of the panel's tag selects: for "settings.write" only.
 AppSelectManage manageEntry(std::function<void()> onTap);
 

@@ -74,7 +74,7 @@ PatientDocumentHistory::PatientDocumentHistory(DocumentsPanelState* state, QWidg
     m_tagFilter = new AppChipSelect(QStringLiteral("Tag"), this);
     m_tagFilter->setObjectName(QStringLiteral("historyTagFilter"));
     m_tagFilter->setManage(
-        document_tags::manageEntry([this] { whileAlive(this, document_tags::manage(this, m_state, {}), [] {}); }));
+        document_tags::manageEntry([this] { whileAlive(this, document_tags::manage(this, m_state), [] {}); }));
     connect(m_tagFilter, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
         m_tagId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
         whileAlive(this, load(), [] {});
@@ -211,7 +211,9 @@ QWidget* PatientDocumentHistory::buildRow(const QJsonObject& document)
     layout->setContentsMargins(8, 8, 4, 8);
     layout->setSpacing(10);
     auto* icon = new QLabel(row);
-    icon->setPixmap(iconPixmap(u"description", appColors().inkSoft, 20));
+    icon->setObjectName(QStringLiteral("historyDocumentIcon"));
+    icon->setProperty("iconName", QStringLiteral("article"));
+    icon->setPixmap(iconPixmap(u"article", appColors().inkSoft, 20));
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* text = new QVBoxLayout;
     text->setSpacing(4);

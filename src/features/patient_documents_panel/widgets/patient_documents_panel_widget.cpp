@@ -221,8 +221,10 @@ void PatientDocumentsPanel::arrange()
     Arrangement next = Arrangement::narrow;
     if (m_modeTabs->currentIndex() == 1)
         next = Arrangement::history;
+    else if (composerHoldsAssistant())
+        next = Arrangement::assistant;
     else if (width() >= wideFrom)
-        next = composerHoldsAssistant() ? Arrangement::assistant : Arrangement::wideCreate;
+        next = Arrangement::wideCreate;
     if (m_arranged && next == m_arrangement)
         return;
     m_arranged = true;
@@ -268,9 +270,6 @@ void PatientDocumentsPanel::arrange()
             pages->addWidget(m_narrowStack, 1);
             m_narrowStack->addWidget(m_libraryCard);
             m_narrowStack->addWidget(m_composerCard);
-            // An assistant at work keeps the editor in front, as the wide layout leaves the library out for it.
-            if (composerHoldsAssistant())
-                m_narrowTabs->setCurrentIndex(1);
             m_narrowStack->setCurrentIndex(m_narrowTabs->currentIndex());
             column->addWidget(m_narrowPages, 1);
         }
