@@ -186,6 +186,9 @@ void ExecutionSupplyRow::showEvent(QShowEvent* event)
 
 void ExecutionSupplyRow::placeLot()
 {
+    // Asked after a resize, it may come once the row's line was removed and the row awaits its deletion.
+    if (m_row >= m_form.supplies.size())
+        return;
     // A kit's lots are its components' own.
     const bool beside = AppBreakpoints::screenWidth(this) >= 900 && !supplyRowKit(m_form.supplies.line(m_row).record);
     if (beside == m_lotBeside)
