@@ -783,16 +783,32 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
         FakeAnswer::json(
             QJsonObject { { "code", "memed_incomplete_profile" }, { "missing_fields", QJsonArray { "cpf" } } }, 422));
     whileAlive(memed, memed->start(), [] {});
+    // The prescriber account's dialog opens for the data the outside service still needs; behind it the panel
+    // says nothing failed yet.
+    MemedAccountDialog* account = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (account = visibleDialog<MemedAccountDialog>()) != nullptr; }));
+    EXPECT_FALSE(memed->message().has_value());
+    EXPECT_FALSE(memed->address().has_value());
+    account->forceReject();
     ASSERT_TRUE(waitUntil([memed] { return memed->message() == "Conta Memed não vinculada."; }));
     auto* retry = memed->findChild<QPushButton*>(QStringLiteral("memedRetry"));
     ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->isVisible());
     EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
     EXPECT_FALSE(retry->icon().isNull());
     EXPECT_FALSE(memed->findChild<QPushButton*>(QStringLiteral("memedFullScreen"))->icon().isNull());
-    // The prescriber account's dialog opens for the data the outside service still needs.
-    MemedAccountDialog* account = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (account = visibleDialog<MemedAccountDialog>()) != nullptr; }));
-    account->forceReject();
+    // A saved account tries again at once, and the page opens without a message in between.
+    auto calls = std::make_shared<int>(0);
+    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session", [calls](const RecordedRequest&) {
+        if ((*calls)++ == 0)
+            return FakeAnswer::json(QJsonObject { { "code", "memed_unavailable" } }, 422);
+        return FakeAnswer::json(QJsonObject { { "url", "https://memed.oravela.dev/prescricao/nova" } });
+    });
+    answers().answerNext(MemedAccountDialog::dialogKey, true);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([memed] { return memed->address().has_value(); }));
+    EXPECT_EQ(*calls, 2);
+    EXPECT_FALSE(memed->message().has_value());
 }
 
 } // namespace
