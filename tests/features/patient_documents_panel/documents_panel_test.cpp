@@ -336,10 +336,21 @@ TEST_F(DocumentsPanelTest, ATemplateOfAnotherTabAsksWhereTheDocumentIsFiled)
     ASSERT_TRUE(waitUntil([this] { return !bodyText().isEmpty(); }));
     // "outros" has no standard title: the template's fills the blank field.
     EXPECT_EQ(composer()->titleField()->text(), "Atestado de repouso (modelo)");
-    // Cancelling saves nothing and keeps the text.
-    answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
+    // The question says where the document goes, offers both tabs and a way out; cancelling saves nothing
+    // and keeps the text.
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AppChoiceDialog::dialogKey); }));
+    AppChoiceDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    EXPECT_EQ(question->windowTitle(), "Este modelo é de Atestado");
+    auto* text = question->findChild<QLabel*>("appChoiceText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Você está na aba Outros, e o documento fica salvo na aba em que é gerado.");
+    ASSERT_EQ(question->cards().size(), 2);
+    EXPECT_EQ(question->cards().at(0)->text(), "Salvar em Atestado");
+    EXPECT_EQ(question->cards().at(1)->text(), "Salvar em Outros mesmo");
+    grabToPng(question, "documents_panel_model_tab_question");
+    ASSERT_TRUE(click(question, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppChoiceDialog>() == nullptr; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("POST", "/v1/documents").empty());
     EXPECT_FALSE(bodyText().isEmpty());
