@@ -459,6 +459,31 @@ TEST_F(DocumentsPanelTest, FoldersAreMadeMovedAndDeletedAndAFailedRefreshSaysThe
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/document-folders/f-clinica").empty());
 }
 
+// A template filed, a folder moved or restored: the answer may come after the record was closed.
+TEST_F(DocumentsPanelTest, AnAnswerAfterThePanelClosedTouchesNothing)
+{
+    open("outros");
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && modelRow("Declaração de comparecimento").isValid(); }));
+    service().replace("PUT", "/v1/documents/{id}",
+        FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", "106" } } } })
+            .after(std::chrono::milliseconds(30)));
+    DocumentLibraryTile* target = folderTile("Clínica geral");
+    ASSERT_NE(target, nullptr);
+    QMimeData* mime = documentDragMime({ QStringLiteral("106"), false });
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QApplication::sendEvent(target, &drop);
+    delete mime;
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/106").empty(); }));
+    const auto listsRead = service().requestsTo("GET", "/v1/documents").size();
+    delete panel;
+    // The late answer is taken without reloading the list of a panel that is gone.
+    QTest::qWait(150);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents").size(), listsRead);
+}
+
 TEST_F(DocumentsPanelTest, SystemFoldersNeitherMoveNorTakeFolders)
 {
     open("outros");
