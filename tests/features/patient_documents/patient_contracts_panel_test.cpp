@@ -243,6 +243,12 @@ TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
 {
     EXPECT_EQ(contract_table::termWidth(700), 220);
     EXPECT_EQ(contract_table::termWidth(1400), 380);
+    const QString longName
+        = QStringLiteral("Termo de consentimento livre e esclarecido para tratamento ortodôntico "
+                         "com aparelho fixo, contenção e manutenções mensais ao longo de dois anos, "
+                         "com revisões semestrais, radiografias de controle e orientações de higiene");
+    devService().store().update(
+        QStringLiteral("patient_contracts"), QStringLiteral("5401"), { { "template_name", longName } });
     PatientContractsPanel* panel = open(QStringLiteral("1"));
     settleLayouts();
     ASSERT_GT(panel->shownTermWidth(), 0);
@@ -299,6 +305,15 @@ TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
     EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("contractsTableHeader")), nullptr);
     ASSERT_NE(rowOf(panel, QStringLiteral("5401")), nullptr);
     EXPECT_EQ(badgeOf(rowOf(panel, QStringLiteral("5401"))), "Assinado");
+
+    // A compact row's name takes at most two lines, the second cut with an ellipsis.
+    settleLayouts();
+    auto* cutName
+        = rowOf(panel, QStringLiteral("5401"))->findChild<ElidedLabel*>(QStringLiteral("contractCompactName"));
+    ASSERT_NE(cutName, nullptr);
+    EXPECT_LE(cutName->height(), 2 * cutName->fontMetrics().lineSpacing() + 4);
+    EXPECT_EQ(cutName->toolTip(), longName);
+    grabToPng(&window(), "contracts_compact_680");
 
     QTest::mouseClick(rowOf(panel, QStringLiteral("5403")), Qt::LeftButton, {}, QPoint(20, 12));
     DocumentPrintPreviewDialog* preview = nullptr;
