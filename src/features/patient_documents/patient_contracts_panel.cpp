@@ -28,6 +28,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/navigation/filter_bar.h"
@@ -100,9 +101,10 @@ void fillCompactRow(QWidget* row, const QJsonObject& contract, const ClinicClock
     column->setSpacing(4);
     auto* titleLine = new QHBoxLayout;
     const QString name = textOf(contract, u"template_name");
-    auto* title = new QLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
+    auto* title = new ElidedLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
+    title->setObjectName(QStringLiteral("contractCompactName"));
+    title->setMaxLines(2);
+    title->setHeightFollowsText(true);
     titleLine->addWidget(title, 1);
     titleLine->addWidget(contractStageBadge(contract, row));
     column->addLayout(titleLine);

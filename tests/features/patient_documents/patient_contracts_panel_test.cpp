@@ -243,6 +243,12 @@ TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
 {
     EXPECT_EQ(contract_table::termWidth(700), 220);
     EXPECT_EQ(contract_table::termWidth(1400), 380);
+    const QString longName
+        = QStringLiteral("Termo de consentimento livre e esclarecido para tratamento ortodôntico "
+                         "com aparelho fixo, contenção e manutenções mensais ao longo de dois anos, "
+                         "com revisões semestrais, radiografias de controle e orientações de higiene");
+    devService().store().update(
+        QStringLiteral("patient_contracts"), QStringLiteral("5401"), { { "template_name", longName } });
     PatientContractsPanel* panel = open(QStringLiteral("1"));
     settleLayouts();
     ASSERT_GT(panel->shownTermWidth(), 0);
@@ -253,19 +259,25 @@ TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
     QWidget* signedRow = rowOf(panel, QStringLiteral("5401"));
     ASSERT_NE(signedRow, nullptr);
     EXPECT_EQ(badgeOf(signedRow), "Assinado");
-    // The name and who made it when are what tell two contracts apart: wrapped whole, never cut; each
-    // stage's badge shows its whole label.
+    // A cell's text stays on one line: what does not fit its column is cut with an ellipsis and shows whole
+    // as the tooltip; each stage's badge shows its whole label.
     const auto everyRowWhole = [panel] {
         for (const QJsonObject& contract : panel->shownContracts()) {
             QWidget* row = rowOf(panel, contract.value(u"id").toVariant().toString());
             ASSERT_NE(row, nullptr);
             const QString name = contract.value(u"template_name").toString();
-            EXPECT_TRUE(shows(row, name)) << name.toStdString();
-            for (const QLabel* line : row->findChildren<QLabel*>()) {
+            const QList<QLabel*> lines = row->findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&name](const QLabel* line) {
+                return line->text() == name || line->toolTip() == name;
+            })) << name.toStdString();
+            for (const QLabel* line : lines) {
                 SCOPED_TRACE(line->text().toStdString());
-                EXPECT_TRUE(line->toolTip().isEmpty()) << "cut with an ellipsis";
-                if (line->wordWrap()) {
-                    EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+                EXPECT_FALSE(line->wordWrap());
+                const QString whole = line->toolTip().isEmpty() ? line->text() : line->toolTip();
+                const bool fits = line->fontMetrics().horizontalAdvance(whole) <= line->parentWidget()->width() - 12;
+                EXPECT_EQ(line->text() == whole, fits);
+                if (!fits) {
+                    EXPECT_TRUE(line->text().endsWith(QChar(0x2026)));
                 }
             }
             const auto* badge = row->findChild<StatusBadge*>();
@@ -293,6 +305,15 @@ TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
     EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("contractsTableHeader")), nullptr);
     ASSERT_NE(rowOf(panel, QStringLiteral("5401")), nullptr);
     EXPECT_EQ(badgeOf(rowOf(panel, QStringLiteral("5401"))), "Assinado");
+
+    // A compact row's name takes at most two lines, the second cut with an ellipsis.
+    settleLayouts();
+    auto* cutName
+        = rowOf(panel, QStringLiteral("5401"))->findChild<ElidedLabel*>(QStringLiteral("contractCompactName"));
+    ASSERT_NE(cutName, nullptr);
+    EXPECT_LE(cutName->height(), 2 * cutName->fontMetrics().lineSpacing() + 4);
+    EXPECT_EQ(cutName->toolTip(), longName);
+    grabToPng(&window(), "contracts_compact_680");
 
     QTest::mouseClick(rowOf(panel, QStringLiteral("5403")), Qt::LeftButton, {}, QPoint(20, 12));
     DocumentPrintPreviewDialog* preview = nullptr;

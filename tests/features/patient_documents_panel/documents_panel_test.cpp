@@ -339,10 +339,21 @@ TEST_F(DocumentsPanelTest, ATemplateOfAnotherTabAsksWhereTheDocumentIsFiled)
     ASSERT_TRUE(waitUntil([this] { return !bodyText().isEmpty(); }));
     // "outros" has no standard title: the template's fills the blank field.
     EXPECT_EQ(composer()->titleField()->text(), "Atestado de repouso (modelo)");
-    // Cancelling saves nothing and keeps the text.
-    answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
+    // The question says where the document goes, offers both tabs and a way out; cancelling saves nothing
+    // and keeps the text.
     QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AppChoiceDialog::dialogKey); }));
+    AppChoiceDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    EXPECT_EQ(question->windowTitle(), "Este modelo é de Atestado");
+    auto* text = question->findChild<QLabel*>("appChoiceText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "Você está na aba Outros, e o documento fica salvo na aba em que é gerado.");
+    ASSERT_EQ(question->cards().size(), 2);
+    EXPECT_EQ(question->cards().at(0)->text(), "Salvar em Atestado");
+    EXPECT_EQ(question->cards().at(1)->text(), "Salvar em Outros mesmo");
+    grabToPng(question, "documents_panel_model_tab_question");
+    ASSERT_TRUE(click(question, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppChoiceDialog>() == nullptr; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("POST", "/v1/documents").empty());
     EXPECT_FALSE(bodyText().isEmpty());
@@ -449,6 +460,31 @@ TEST_F(DocumentsPanelTest, FoldersAreMadeMovedAndDeletedAndAFailedRefreshSaysThe
     ASSERT_TRUE(chooseMenuEntry(dietas->findChild<QToolButton*>("documentFolderMenu"), "Excluir"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/document-folders/f-clinica").empty());
+}
+
+// A template filed, a folder moved or restored: the answer may come after the record was closed.
+TEST_F(DocumentsPanelTest, AnAnswerAfterThePanelClosedTouchesNothing)
+{
+    open("outros");
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && modelRow("Declaração de comparecimento").isValid(); }));
+    service().replace("PUT", "/v1/documents/{id}",
+        FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", "106" } } } })
+            .after(std::chrono::milliseconds(30)));
+    DocumentLibraryTile* target = folderTile("Clínica geral");
+    ASSERT_NE(target, nullptr);
+    QMimeData* mime = documentDragMime({ QStringLiteral("106"), false });
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QApplication::sendEvent(target, &drop);
+    delete mime;
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/106").empty(); }));
+    const auto listsRead = service().requestsTo("GET", "/v1/documents").size();
+    delete panel;
+    // The late answer is taken without reloading the list of a panel that is gone.
+    QTest::qWait(150);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents").size(), listsRead);
 }
 
 TEST_F(DocumentsPanelTest, SystemFoldersNeitherMoveNorTakeFolders)
@@ -824,16 +860,32 @@ TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
         FakeAnswer::json(
             QJsonObject { { "code", "memed_incomplete_profile" }, { "missing_fields", QJsonArray { "cpf" } } }, 422));
     whileAlive(memed, memed->start(), [] {});
+    // The prescriber account's dialog opens for the data the outside service still needs; behind it the panel
+    // says nothing failed yet.
+    MemedAccountDialog* account = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (account = visibleDialog<MemedAccountDialog>()) != nullptr; }));
+    EXPECT_FALSE(memed->message().has_value());
+    EXPECT_FALSE(memed->address().has_value());
+    account->forceReject();
     ASSERT_TRUE(waitUntil([memed] { return memed->message() == "Conta Memed não vinculada."; }));
     auto* retry = memed->findChild<QPushButton*>(QStringLiteral("memedRetry"));
     ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->isVisible());
     EXPECT_EQ(retry->text(), QStringLiteral("Tentar novamente"));
     EXPECT_FALSE(retry->icon().isNull());
     EXPECT_FALSE(memed->findChild<QPushButton*>(QStringLiteral("memedFullScreen"))->icon().isNull());
-    // The prescriber account's dialog opens for the data the outside service still needs.
-    MemedAccountDialog* account = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (account = visibleDialog<MemedAccountDialog>()) != nullptr; }));
-    account->forceReject();
+    // A saved account tries again at once, and the page opens without a message in between.
+    auto calls = std::make_shared<int>(0);
+    service().replace("POST", "/v1/patients/{id}/prescriptions/memed-session", [calls](const RecordedRequest&) {
+        if ((*calls)++ == 0)
+            return FakeAnswer::json(QJsonObject { { "code", "memed_unavailable" } }, 422);
+        return FakeAnswer::json(QJsonObject { { "url", "https://memed.oravela.dev/prescricao/nova" } });
+    });
+    answers().answerNext(MemedAccountDialog::dialogKey, true);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([memed] { return memed->address().has_value(); }));
+    EXPECT_EQ(*calls, 2);
+    EXPECT_FALSE(memed->message().has_value());
 }
 
 } // namespace

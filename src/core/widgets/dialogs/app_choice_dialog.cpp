@@ -80,6 +80,12 @@ AppChoiceDialog::AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>&
     scroll->viewport()->setAutoFillBackground(false);
     m_cardArea->setObjectName(QStringLiteral("appChoiceRowsContent"));
     m_cardArea->setStyleSheet(QStringLiteral("#appChoiceRowsContent { background: transparent; }"));
+    if (!listForm.text.isEmpty()) {
+        m_text = new QLabel(listForm.text, m_cardArea);
+        m_text->setObjectName(QStringLiteral("appChoiceText"));
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setWordWrap(true);
+    }
     scroll->setWidget(m_cardArea);
     column->addWidget(scroll, 1);
     addCards(options);
@@ -120,6 +126,10 @@ void AppChoiceDialog::arrangeCards()
     auto* layout = new QBoxLayout(inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, m_cardArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(m_listForm ? 8 : kCardGap);
+    if (m_text) {
+        layout->addWidget(m_text);
+        layout->addSpacing(8);
+    }
     for (AppChoiceCard* card : m_cards)
         layout->addWidget(card, 1);
 }

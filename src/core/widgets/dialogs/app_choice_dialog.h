@@ -11,6 +11,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QLabel;
 
 namespace oravela {
 
@@ -33,6 +34,8 @@ struct AppChoiceListForm
 {
     int width = 480;
     QString cancelLabel = QStringLiteral("Cancelar");
+    // A text above the rows, scrolling with them.
+    QString text {};
 };
 
 // A dialog that asks which of a few paths to take, as large cards: one row of equal cards when each
@@ -64,6 +67,7 @@ private:
 
     QList<AppChoiceCard*> m_cards;
     QWidget* m_cardArea;
+    QLabel* m_text = nullptr;
     bool m_inRow = false;
     bool m_arranged = false;
     bool m_listForm = false;

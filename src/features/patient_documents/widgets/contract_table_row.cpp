@@ -52,21 +52,6 @@ QWidget* textCell(int width, const QString& text, const QString& detail, QWidget
     return cell;
 }
 
-// The term's name and who made it when name the row: wrapped whole rather than cut, as two contracts often
-// begin with the same words.
-QWidget* termCell(int width, const QString& term, const QString& created, QWidget* parent)
-{
-    QWidget* cell = contractCell(width, parent);
-    for (const auto& [text, muted] : { std::pair { term, false }, std::pair { created, true } }) {
-        if (text.isEmpty())
-            continue;
-        QLabel* line = cellLine(cell, muted);
-        line->setText(text);
-        line->setWordWrap(true);
-    }
-    return cell;
-}
-
 } // namespace
 
 QWidget* buildContractTableHeader(int termWidth, QWidget* parent)
@@ -104,7 +89,7 @@ QWidget* buildContractTableCells(
     status->layout()->addWidget(badge);
     status->layout()->setAlignment(badge, Qt::AlignLeft | Qt::AlignVCenter);
     line->addWidget(status);
-    line->addWidget(termCell(termWidth, cells.term, cells.created, row));
+    line->addWidget(textCell(termWidth, cells.term, cells.created, row));
     line->addWidget(textCell(contract_table::deliveryWidth, cells.delivery, {}, row));
     line->addWidget(textCell(contract_table::dateWidth, cells.sent, {}, row));
     line->addWidget(textCell(contract_table::dateWidth, cells.received, {}, row));

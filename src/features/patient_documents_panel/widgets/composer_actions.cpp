@@ -232,8 +232,10 @@ QCoro::Task<std::optional<std::optional<QString>>> ComposerActions::confirmModel
     }
     // These actions are the composer's child: while it is there, so are they.
     const QPointer<DocumentComposer> composer = m_composer;
-    QCoro::Task<std::optional<QVariant>> asking
-        = showAppChoiceDialog(composer, options, text, QStringLiteral("Este modelo é de ") + name);
+    AppChoiceListForm form;
+    form.text = text;
+    const QString title = QStringLiteral("Este modelo é de ") + name;
+    QCoro::Task<std::optional<QVariant>> asking = showAppChoiceList(composer, options, title, form);
     const std::optional<QVariant> answer = co_await std::move(asking);
     if (!answer || !composer)
         co_return std::nullopt;

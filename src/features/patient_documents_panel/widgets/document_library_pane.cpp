@@ -374,17 +374,20 @@ QCoro::Task<> DocumentLibraryPane::deleteFolder(QJsonObject folder)
     reloadList();
 }
 
+// Each answer may come after the panel has closed: nothing is touched then.
 QCoro::Task<> DocumentLibraryPane::drop(DocumentDragItem item, std::optional<QString> targetId)
 {
+    const QPointer<DocumentLibraryPane> self(this);
     if (item.isFolder) {
         QCoro::Task<FolderChange> changing = moveDocumentFolder(this, item.id, targetId);
         const FolderChange change = co_await std::move(changing);
-        adoptFolders(change);
+        if (self)
+            adoptFolders(change);
         co_return;
     }
     QCoro::Task<bool> filing = fileDocumentInFolder(this, item.id, targetId);
     const bool filed = co_await std::move(filing);
-    if (filed)
+    if (filed && self)
         reloadList();
 }
 
@@ -394,24 +397,27 @@ QCoro::Task<> DocumentLibraryPane::editViewers(QJsonObject folder)
     const QString name = readText(folder, u"name");
     QCoro::Task<bool> showing
         = DocumentViewersDialog::show(this, id, name.isEmpty() ? QStringLiteral("esta pasta") : name);
+    const QPointer<DocumentLibraryPane> self(this);
     const bool saved = co_await std::move(showing);
-    if (saved)
+    if (saved && self)
         Q_EMIT reloadRequested();
 }
 
 QCoro::Task<> DocumentLibraryPane::restoreDocument(QString id)
 {
+    const QPointer<DocumentLibraryPane> self(this);
     QCoro::Task<bool> restoring = restoreTrashedDocument(this, id);
     const bool restored = co_await std::move(restoring);
-    if (restored)
+    if (restored && self)
         reloadList();
 }
 
 QCoro::Task<> DocumentLibraryPane::restoreFolder(QString id)
 {
+    const QPointer<DocumentLibraryPane> self(this);
     QCoro::Task<FolderChange> restoring = restoreDocumentFolder(this, id);
     const FolderChange change = co_await std::move(restoring);
-    if (adoptFolders(change))
+    if (self && adoptFolders(change))
         reloadList();
 }
 

@@ -100,9 +100,10 @@ QCoro::Task<> MemedEmbedPanel::start()
     }
     // A prescriber account the outside service still lacks data for is completed in its dialog; the
     // prescription opens again once it is linked.
+    // While the dialog is open the panel still shows its progress: nothing is said failed before the user
+    // answers it.
     if (const std::optional<QStringList> missing = refusal ? memedAccountGapOf(refusal) : std::nullopt) {
-        m_message = QStringLiteral("Conta Memed não vinculada.");
-        refresh();
+        m_message.reset();
         auto linking = showMemedAccountDialog(this, *missing);
         const std::optional<bool> linked = co_await std::move(linking);
         if (!self)
@@ -112,6 +113,7 @@ QCoro::Task<> MemedEmbedPanel::start()
             co_await std::move(again);
             co_return;
         }
+        m_message = QStringLiteral("Conta Memed não vinculada.");
     }
     if (self)
         refresh();
