@@ -72,7 +72,7 @@ InPersonSignDialog::InPersonSignDialog(
     what->setTextFormat(Qt::PlainText);
     what->setObjectName(QStringLiteral("inPersonTitle"));
     what->setWordWrap(true);
-    what->setProperty("textRole", QStringLiteral("subtitle"));
+    what->setProperty("textRole", QStringLiteral("titleSmall"));
     lines->addWidget(what);
     auto* guide
         = new QLabel(QStringLiteral("Entregue o tablet para o paciente. Ele assina com o dedo na tela e tira uma "

@@ -107,6 +107,9 @@ TEST_F(SignatureDialogsTest, SigningHereShowsTheQrAndTheExpiryOnTheClinicClock)
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Assinar aqui, na clínica")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Contrato de serviços")));
+    const auto* titleLine = dialog->findChild<QLabel*>(QStringLiteral("inPersonTitle"));
+    ASSERT_TRUE(titleLine);
+    EXPECT_EQ(titleLine->property("textRole").toString(), QStringLiteral("titleSmall")) << "the small title style";
     ASSERT_TRUE(dialog->expiryLine());
     EXPECT_EQ(dialog->expiryLine()->text().toStdString(), "O código vale até 11:30. Depois disso é só abrir de novo.");
     const QPixmap qr = dialog->qrCode()->pixmap();
