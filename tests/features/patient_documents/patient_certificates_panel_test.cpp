@@ -62,6 +62,7 @@ TEST_F(PatientCertificatesPanelTest, ACertificateIsIssuedOnlyWithAWholeNumberOfD
     CertificateFormDialog* form = waitForm();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->dateField()->value(), QDate(2026, 12, 16)) << "the clinic's today";
+    EXPECT_TRUE(form->validityField()->inputMethodHints().testFlag(Qt::ImhDigitsOnly)) << "the numeric keyboard";
     for (const QString& typed :
         { QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("1,5"), QStringLiteral("dois") }) {
         SCOPED_TRACE(typed.toStdString());

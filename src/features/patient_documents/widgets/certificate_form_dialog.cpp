@@ -75,6 +75,7 @@ CertificateFormDialog::CertificateFormDialog(
     fields()->addFullWidthField(m_date);
     m_validity = new QLineEdit(QString::number(m_initial.validityDays));
     m_validity->setObjectName(QStringLiteral("certificateValidity"));
+    m_validity->setInputMethodHints(Qt::ImhDigitsOnly);
     m_validityFrame = new AppFieldFrame(QStringLiteral("Dias de validade"), m_validity);
     m_validityFrame->setValidator(
         [this]() -> std::optional<QString> {
