@@ -49,6 +49,7 @@ TEST_F(DocumentViewersDialogTest, MarkingPeopleNarrowsTheFolderAndTheDialogClose
     dialog->setMarked({ 2, 3 });
     EXPECT_EQ(
         dialog->hint()->text(), QStringLiteral("Só quem está marcado vê, além de quem criou e da direção da clínica."));
+    settleLayouts();
     grabToPng(dialog, "document_viewers_1024");
 
     service().replace("PUT", "/v1/document-folders/{id}/viewers", FakeAnswer::json(QJsonObject {}, 500));
