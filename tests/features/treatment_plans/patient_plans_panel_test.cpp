@@ -147,7 +147,10 @@ TEST_F(PatientPlansPanelTest, ShowsTreatmentsThenQuotesWithTheButtonsTheirStateA
     EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Harmonização facial") });
     AppSurfaceCard* quote = card(panel, QStringLiteral("8"));
     ASSERT_TRUE(quote);
-    EXPECT_TRUE(named(quote, QStringLiteral("planCardApprove")));
+    QAbstractButton* approve = named(quote, QStringLiteral("planCardApprove"));
+    ASSERT_TRUE(approve);
+    EXPECT_EQ(approve->icon().pixmap(18, 18).toImage(),
+        themedIcon(u"verified", appColors().surface).pixmap(18, 18).toImage());
     const QList<AppBadge*> badges = quote->findChildren<AppBadge*>();
     EXPECT_TRUE(
         std::any_of(badges.begin(), badges.end(), [](AppBadge* b) { return b->label() == u"Aguardando aprovação"; }));

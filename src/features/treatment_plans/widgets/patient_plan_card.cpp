@@ -211,7 +211,7 @@ QList<QWidget*> cardButtons(
         buttons.append(actionButton(QStringLiteral("Agendar sessões"), QStringLiteral("event_available"), false,
             QStringLiteral("planCardBookSessions"), actions.bookSessions));
     if (planAwaitingApproval(plan) && look.rights.approve) {
-        QPushButton* approve = actionButton(QStringLiteral("Aprovar"), QStringLiteral("verified_user"), true,
+        QPushButton* approve = actionButton(QStringLiteral("Aprovar"), QStringLiteral("verified"), true,
             QStringLiteral("planCardApprove"), actions.approve);
         approve->setEnabled(!look.busy);
         buttons.append(approve);
