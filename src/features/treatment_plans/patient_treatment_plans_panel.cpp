@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -127,6 +128,7 @@ void PatientTreatmentPlansPanel::buildHeader()
     connect(m_create, &AppCreateButton::clicked, this, [this] { openCreateFlow(); });
     m_viewSwitch = makeOutlinedButton(QString());
     m_viewSwitch->setObjectName(QStringLiteral("plans-toggle-quotes"));
+    m_viewSwitch->setIconSize(QSize(18, 18));
     connect(m_viewSwitch, &QPushButton::clicked, this, [this] { setShowQuotes(!m_showQuotes); });
     m_trashCount = new AppBadge(QString(), BadgeTone::neutral);
     m_trashCount->setObjectName(QStringLiteral("patientPlansTrashCount"));
@@ -391,6 +393,13 @@ void PatientTreatmentPlansPanel::redrawHeader(int shownCount)
         m_viewSwitch->setText(m_showQuotes ? QStringLiteral("Tratamentos (%1)").arg(treatments)
                                            : QStringLiteral("Orçamentos (%1)").arg(quotes));
         m_viewSwitch->setIcon(QIcon());
+    }
+    // Compact, the switch is a text button so the create button stands out.
+    const QVariant kind = m_wide ? QVariant() : QVariant(QStringLiteral("text"));
+    if (m_viewSwitch->property("variant") != kind) {
+        m_viewSwitch->setProperty("variant", kind);
+        m_viewSwitch->style()->unpolish(m_viewSwitch);
+        m_viewSwitch->style()->polish(m_viewSwitch);
     }
     m_trashCount->setVisible(m_trash && loaded > 0);
     m_trashCount->setLabel(QStringLiteral("%1 de %2").arg(shownCount).arg(loaded));

@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/financial/financial_entry.h"
@@ -145,7 +147,10 @@ TEST_F(PatientPlansPanelTest, ShowsTreatmentsThenQuotesWithTheButtonsTheirStateA
     EXPECT_EQ(titles(panel), QStringList { QStringLiteral("Harmonização facial") });
     AppSurfaceCard* quote = card(panel, QStringLiteral("8"));
     ASSERT_TRUE(quote);
-    EXPECT_TRUE(named(quote, QStringLiteral("planCardApprove")));
+    QAbstractButton* approve = named(quote, QStringLiteral("planCardApprove"));
+    ASSERT_TRUE(approve);
+    EXPECT_EQ(approve->icon().pixmap(18, 18).toImage(),
+        themedIcon(u"verified", appColors().surface).pixmap(18, 18).toImage());
     const QList<AppBadge*> badges = quote->findChildren<AppBadge*>();
     EXPECT_TRUE(
         std::any_of(badges.begin(), badges.end(), [](AppBadge* b) { return b->label() == u"Aguardando aprovação"; }));
@@ -153,6 +158,53 @@ TEST_F(PatientPlansPanelTest, ShowsTreatmentsThenQuotesWithTheButtonsTheirStateA
     EXPECT_EQ(service().requestsTo("GET", "/v1/treatment-plans").size(), 1u) << "switching views asks nothing";
     resizeWindow(1024, 700);
     snap(&window(), "patient_plans_quotes_small");
+}
+
+// A booking plan's buttons and the summary toggle show their own icons; compact, the view switch is a text
+// button so the create button stands out.
+TEST_F(PatientPlansPanelTest, TheCardsIconsAndTheCompactViewSwitchLookTheirPart)
+{
+    session();
+    const QJsonObject pending { { "status", "pending" }, { "item_mode", "service" }, { "remaining_sessions", 3 } };
+    const QJsonObject booking { { "id", 601 }, { "title", "Fisioterapia" }, { "status", "active" }, { "patient_id", 1 },
+        { "approved_at", "2026-12-01T12:00:00Z" }, { "items", QJsonArray { pending } } };
+    service().replace("GET", "/v1/treatment-plans", [booking](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "plans", QJsonArray { booking } } });
+    });
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    AppSurfaceCard* plan = card(panel, QStringLiteral("601"));
+    ASSERT_TRUE(plan);
+    QAbstractButton* book = named(plan, QStringLiteral("planCardBookSessions"));
+    ASSERT_TRUE(book);
+    const QImage shown = book->icon().pixmap(18, 18).toImage();
+    EXPECT_EQ(shown, themedIcon(u"event_available", appColors().ink).pixmap(18, 18).toImage());
+    EXPECT_NE(shown, themedIcon(u"event", appColors().ink).pixmap(18, 18).toImage());
+    auto* summary = qobject_cast<AppIconButton*>(named(plan, QStringLiteral("planCardSummary")));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->iconName(), QStringLiteral("unfold_more"));
+    summary->click();
+    QCoreApplication::processEvents();
+    summary
+        = qobject_cast<AppIconButton*>(named(card(panel, QStringLiteral("601")), QStringLiteral("planCardSummary")));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->iconName(), QStringLiteral("unfold_less"));
+    EXPECT_EQ(summary->toolTip(), QStringLiteral("Fechar resumo"));
+
+    auto* toggle = qobject_cast<QPushButton*>(named(panel, QStringLiteral("plans-toggle-quotes")));
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(isTextButton(toggle)) << "wide, an outlined button with its icon";
+    EXPECT_FALSE(toggle->icon().isNull());
+    resizeWindow(560, 700);
+    settleLayouts();
+    toggle = qobject_cast<QPushButton*>(named(panel, QStringLiteral("plans-toggle-quotes")));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Orçamentos (0)"));
+    EXPECT_TRUE(isTextButton(toggle));
+    EXPECT_TRUE(toggle->icon().isNull());
+    snap(&window(), "patient_plans_compact");
+    resizeWindow(1366, 768);
+    settleLayouts();
+    EXPECT_FALSE(isTextButton(toggle)) << "wide again, outlined again";
 }
 
 TEST_F(PatientPlansPanelTest, ApprovingAQuoteLinksAttendancesAsksForItsPaymentsAndMovesItToTreatments)

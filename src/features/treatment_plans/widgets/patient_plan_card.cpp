@@ -96,7 +96,7 @@ QList<QWidget*> badgesAndButtons(
     parts.append(
         iconButton(QStringLiteral("notifications"), QStringLiteral("Notificar: cria uma tarefa sobre este plano"),
             QStringLiteral("planCardNotify"), actions.notify));
-    parts.append(iconButton(look.summaryOpen ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+    parts.append(iconButton(look.summaryOpen ? QStringLiteral("unfold_less") : QStringLiteral("unfold_more"),
         look.summaryOpen ? QStringLiteral("Fechar resumo") : QStringLiteral("Ver resumo"),
         QStringLiteral("planCardSummary"), actions.toggleSummary));
     return parts;
@@ -208,10 +208,10 @@ QList<QWidget*> cardButtons(
         buttons.append(actionButton(QStringLiteral("Agendar o plano todo"), QStringLiteral("event_repeat"), false,
             QStringLiteral("planCardScheduleWhole"), actions.scheduleWhole));
     if (look.mayBookSessions)
-        buttons.append(actionButton(QStringLiteral("Agendar sessões"), QStringLiteral("event"), false,
+        buttons.append(actionButton(QStringLiteral("Agendar sessões"), QStringLiteral("event_available"), false,
             QStringLiteral("planCardBookSessions"), actions.bookSessions));
     if (planAwaitingApproval(plan) && look.rights.approve) {
-        QPushButton* approve = actionButton(QStringLiteral("Aprovar"), QStringLiteral("verified_user"), true,
+        QPushButton* approve = actionButton(QStringLiteral("Aprovar"), QStringLiteral("verified"), true,
             QStringLiteral("planCardApprove"), actions.approve);
         approve->setEnabled(!look.busy);
         buttons.append(approve);
