@@ -424,7 +424,7 @@ TEST_F(QuickCompletionTest, PostsTheGuideWithTheDefaultsAndMovesToInProgressFirs
     EXPECT_EQ(puts("95").back().json().toObject(), QJsonObject({ { "status", "completed" } }));
 }
 
-TEST_F(QuickCompletionTest, AnActivityThatOpensTheRecordIsOnlyMarkedAndARefusalKeepsTheRight)
+TEST_F(QuickCompletionTest, AnActivityThatOpensTheRecordIsOnlyMarkedAndNoRightToExecuteStillEndsDone)
 {
     service().replace("GET", "/v1/appointments/96/execution-composition",
         FakeAnswer::json(QJsonObject { { "procedure", QJsonObject { { "post_booking_action", "open_record" } } } }));
@@ -434,13 +434,21 @@ TEST_F(QuickCompletionTest, AnActivityThatOpensTheRecordIsOnlyMarkedAndARefusalK
     EXPECT_EQ(puts("96").front().json().toObject(), QJsonObject({ { "status", "completed" } }));
     EXPECT_TRUE(executions("96").empty());
 
-    // No right to execute: the refusal reaches the caller and the appointment is not marked completed.
+    // No right to execute: no guide, yet the visit ends completed and the text says why.
     QJsonObject inProgress = appointment("95");
     inProgress.insert("status", "in_progress");
     service().replace(
         "POST", "/v1/appointments/95/execute", FakeAnswer::json(QJsonObject { { "message", "Sem permissão" } }, 403));
+    EXPECT_EQ(complete(inProgress),
+        QString("Atendimento marcado como realizado (sem a guia: falta a permissão Executar agendamentos)"));
+    ASSERT_EQ(puts("95").size(), 1u) << "already in progress: only the closing update";
+    EXPECT_EQ(puts("95").front().json().toObject(), QJsonObject({ { "status", "completed" } }));
+
+    // Another refusal, even a 422, reaches the caller and nothing marks the visit completed.
+    service().replace("POST", "/v1/appointments/95/execute",
+        FakeAnswer::json(QJsonObject { { "message", "Estoque insuficiente" } }, 422));
     EXPECT_THROW(complete(inProgress), std::exception);
-    EXPECT_TRUE(puts("95").empty()) << "already in progress: no status update, and none after the refusal";
+    EXPECT_EQ(puts("95").size(), 1u);
 }
 
 TEST(QuickExecutionPayload, TakesTheDraftOverTheDefaults)
