@@ -494,6 +494,7 @@ TEST(ReceivableAfterExecution, OffersWhatIsStillOpenOnTheAppointment)
         { "remaining wins", QJsonObject { { "remaining_amount_cents", 0 }, { "amount_cents", 500 } }, 0 },
         { "partly paid", QJsonObject { { "amount_cents", 15000 }, { "paid_amount_cents", 5000 } }, 10000 },
         { "fractions cut", QJsonObject { { "amount_cents", 100.9 }, { "paid_amount_cents", 0.5 } }, 100 },
+        { "older paid key", QJsonObject { { "amount_cents", 15000 }, { "paid_cents", 5000 } }, 10000 },
         { "nothing", QJsonObject {}, 0 },
     };
     for (const Case& c : cases)
