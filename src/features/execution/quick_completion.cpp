@@ -96,8 +96,9 @@ QCoro::Task<std::optional<QString>> completeWithGuide(
     const ExecutionPosting posting = co_await std::move(post);
     if (!posting.failure)
         co_return QStringLiteral("Realizado: a guia de execução foi lançada");
-    const bool executedBefore = isAlreadyExecutedError(posting.failure);
-    if (!executedBefore && !quickRefusedForRight(posting.failure))
+    // Only a refused execution falls back; a refused status change reaches the caller as it is.
+    const bool executedBefore = !posting.statusFailed && isAlreadyExecutedError(posting.failure);
+    if (posting.statusFailed || (!executedBefore && !quickRefusedForRight(posting.failure)))
         std::rethrow_exception(posting.failure);
     // Without the right to execute the visit still ends done; the service checks the status change itself.
     auto mark = quickSetStatus(id, completed);

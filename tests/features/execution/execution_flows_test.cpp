@@ -449,6 +449,17 @@ TEST_F(QuickCompletionTest, AnActivityThatOpensTheRecordIsOnlyMarkedAndNoRightTo
         FakeAnswer::json(QJsonObject { { "message", "Estoque insuficiente" } }, 422));
     EXPECT_THROW(complete(inProgress), std::exception);
     EXPECT_EQ(puts("95").size(), 1u);
+
+    // A refused move to "in_progress" is not the execution's refusal: nothing is executed or completed.
+    service().replace(
+        "PUT", "/v1/appointments/95", FakeAnswer::json(QJsonObject { { "message", "Sem permissão" } }, 403));
+    const size_t executed = executions("95").size();
+    QJsonObject scheduled = appointment("95");
+    scheduled.insert("status", "scheduled");
+    EXPECT_THROW(complete(scheduled), std::exception);
+    EXPECT_EQ(executions("95").size(), executed);
+    ASSERT_EQ(puts("95").size(), 2u);
+    EXPECT_EQ(puts("95").back().json().toObject(), QJsonObject({ { "status", "in_progress" } }));
 }
 
 TEST(QuickExecutionPayload, TakesTheDraftOverTheDefaults)
