@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -460,6 +461,43 @@ TEST_F(QuickCompletionTest, AnActivityThatOpensTheRecordIsOnlyMarkedAndNoRightTo
     EXPECT_EQ(executions("95").size(), executed);
     ASSERT_EQ(puts("95").size(), 2u);
     EXPECT_EQ(puts("95").back().json().toObject(), QJsonObject({ { "status", "in_progress" } }));
+}
+
+// The question as the user meets it: both paragraphs whole at either window size, only the filled
+// "Marcar realizado" answers yes.
+TEST_F(ExecutionFlowsTest, QuickCompletionQuestionAnswersYesOnlyForItsFilledButton)
+{
+    struct Answer
+    {
+        const char* name;
+        int width;
+        int height;
+        const char* click;
+        bool expected;
+    };
+    const Answer answers[] { { "confirmed", 1366, 768, "Marcar realizado", true },
+        { "back", 1024, 700, "Voltar", false }, { "dismissed", 1024, 700, nullptr, false } };
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        resizeWindow(answer.width, answer.height);
+        auto asked = confirmQuickCompletion(&window());
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+        grabDialogToPng(dialog, QStringLiteral("quick_completion_question_%1").arg(answer.width));
+        EXPECT_TRUE(shows(dialog, "Marcar como realizado?"));
+        const QString text = shownTexts(dialog).join('\n');
+        EXPECT_TRUE(text.contains(QString::fromUtf8("prontuário.\n\nSai sem triagem"))) << text.toStdString();
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
+        EXPECT_EQ(button(dialog, "Marcar realizado")->property("variant").toString(), "filled");
+        if (answer.click)
+            ASSERT_TRUE(click(dialog, answer.click));
+        else
+            dialog->reject();
+        EXPECT_EQ(waitForTask(std::move(asked)), answer.expected);
+    }
 }
 
 TEST(QuickExecutionPayload, TakesTheDraftOverTheDefaults)
