@@ -44,8 +44,10 @@ qint64 remainingCentsOf(const QJsonObject& entry)
 {
     if (const std::optional<qint64> remaining = jsonWholePart(entry.value(u"remaining_amount_cents")))
         return *remaining;
+    // Entries carry `paid_amount_cents`; one that still names it `paid_cents` is read too.
+    const std::optional<qint64> paid = jsonWholePart(entry.value(u"paid_amount_cents"));
     return jsonWholePart(entry.value(u"amount_cents")).value_or(0)
-        - jsonWholePart(entry.value(u"paid_amount_cents")).value_or(0);
+        - paid.value_or(jsonWholePart(entry.value(u"paid_cents")).value_or(0));
 }
 
 std::optional<QJsonObject> receivableForAppointment(const JsonList& entries, const QString& appointmentId)

@@ -1,6 +1,7 @@
 #include "features/execution/quick_completion.h"
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/api/request_failure.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -44,6 +45,17 @@ QCoro::Task<> quickSetStatus(QString id, QString status)
     co_await std::move(update);
 }
 
+bool quickRefusedForRight(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        return failure.status() == 403;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 QJsonObject quickExecutionPayload(const QJsonObject& composition)
@@ -84,11 +96,16 @@ QCoro::Task<std::optional<QString>> completeWithGuide(
     const ExecutionPosting posting = co_await std::move(post);
     if (!posting.failure)
         co_return QStringLiteral("Realizado: a guia de execução foi lançada");
-    if (!isAlreadyExecutedError(posting.failure))
+    // Only a refused execution falls back; a refused status change reaches the caller as it is.
+    const bool executedBefore = !posting.statusFailed && isAlreadyExecutedError(posting.failure);
+    if (posting.statusFailed || (!executedBefore && !quickRefusedForRight(posting.failure)))
         std::rethrow_exception(posting.failure);
+    // Without the right to execute the visit still ends done; the service checks the status change itself.
     auto mark = quickSetStatus(id, completed);
     co_await std::move(mark);
-    co_return QStringLiteral("Atendimento marcado como realizado (a execução já estava no prontuário)");
+    co_return executedBefore
+        ? QStringLiteral("Atendimento marcado como realizado (a execução já estava no prontuário)")
+        : QStringLiteral("Atendimento marcado como realizado (sem a guia: falta a permissão Executar agendamentos)");
 }
 
 QCoro::Task<bool> confirmQuickCompletion(QWidget* context)

@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -424,7 +425,7 @@ TEST_F(QuickCompletionTest, PostsTheGuideWithTheDefaultsAndMovesToInProgressFirs
     EXPECT_EQ(puts("95").back().json().toObject(), QJsonObject({ { "status", "completed" } }));
 }
 
-TEST_F(QuickCompletionTest, AnActivityThatOpensTheRecordIsOnlyMarkedAndARefusalKeepsTheRight)
+TEST_F(QuickCompletionTest, AnActivityThatOpensTheRecordIsOnlyMarkedAndNoRightToExecuteStillEndsDone)
 {
     service().replace("GET", "/v1/appointments/96/execution-composition",
         FakeAnswer::json(QJsonObject { { "procedure", QJsonObject { { "post_booking_action", "open_record" } } } }));
@@ -434,13 +435,69 @@ TEST_F(QuickCompletionTest, AnActivityThatOpensTheRecordIsOnlyMarkedAndARefusalK
     EXPECT_EQ(puts("96").front().json().toObject(), QJsonObject({ { "status", "completed" } }));
     EXPECT_TRUE(executions("96").empty());
 
-    // No right to execute: the refusal reaches the caller and the appointment is not marked completed.
+    // No right to execute: no guide, yet the visit ends completed and the text says why.
     QJsonObject inProgress = appointment("95");
     inProgress.insert("status", "in_progress");
     service().replace(
         "POST", "/v1/appointments/95/execute", FakeAnswer::json(QJsonObject { { "message", "Sem permissão" } }, 403));
+    EXPECT_EQ(complete(inProgress),
+        QString("Atendimento marcado como realizado (sem a guia: falta a permissão Executar agendamentos)"));
+    ASSERT_EQ(puts("95").size(), 1u) << "already in progress: only the closing update";
+    EXPECT_EQ(puts("95").front().json().toObject(), QJsonObject({ { "status", "completed" } }));
+
+    // Another refusal, even a 422, reaches the caller and nothing marks the visit completed.
+    service().replace("POST", "/v1/appointments/95/execute",
+        FakeAnswer::json(QJsonObject { { "message", "Estoque insuficiente" } }, 422));
     EXPECT_THROW(complete(inProgress), std::exception);
-    EXPECT_TRUE(puts("95").empty()) << "already in progress: no status update, and none after the refusal";
+    EXPECT_EQ(puts("95").size(), 1u);
+
+    // A refused move to "in_progress" is not the execution's refusal: nothing is executed or completed.
+    service().replace(
+        "PUT", "/v1/appointments/95", FakeAnswer::json(QJsonObject { { "message", "Sem permissão" } }, 403));
+    const size_t executed = executions("95").size();
+    QJsonObject scheduled = appointment("95");
+    scheduled.insert("status", "scheduled");
+    EXPECT_THROW(complete(scheduled), std::exception);
+    EXPECT_EQ(executions("95").size(), executed);
+    ASSERT_EQ(puts("95").size(), 2u);
+    EXPECT_EQ(puts("95").back().json().toObject(), QJsonObject({ { "status", "in_progress" } }));
+}
+
+// The question as the user meets it: both paragraphs whole at either window size, only the filled
+// "Marcar realizado" answers yes.
+TEST_F(ExecutionFlowsTest, QuickCompletionQuestionAnswersYesOnlyForItsFilledButton)
+{
+    struct Answer
+    {
+        const char* name;
+        int width;
+        int height;
+        const char* click;
+        bool expected;
+    };
+    const Answer answers[] { { "confirmed", 1366, 768, "Marcar realizado", true },
+        { "back", 1024, 700, "Voltar", false }, { "dismissed", 1024, 700, nullptr, false } };
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        resizeWindow(answer.width, answer.height);
+        auto asked = confirmQuickCompletion(&window());
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+        grabDialogToPng(dialog, QStringLiteral("quick_completion_question_%1").arg(answer.width));
+        EXPECT_TRUE(shows(dialog, "Marcar como realizado?"));
+        const QString text = shownTexts(dialog).join('\n');
+        EXPECT_TRUE(text.contains(QString::fromUtf8("prontuário.\n\nSai sem triagem"))) << text.toStdString();
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
+        EXPECT_EQ(button(dialog, "Marcar realizado")->property("variant").toString(), "filled");
+        if (answer.click)
+            ASSERT_TRUE(click(dialog, answer.click));
+        else
+            dialog->reject();
+        EXPECT_EQ(waitForTask(std::move(asked)), answer.expected);
+    }
 }
 
 TEST(QuickExecutionPayload, TakesTheDraftOverTheDefaults)
@@ -486,6 +543,7 @@ TEST(ReceivableAfterExecution, OffersWhatIsStillOpenOnTheAppointment)
         { "remaining wins", QJsonObject { { "remaining_amount_cents", 0 }, { "amount_cents", 500 } }, 0 },
         { "partly paid", QJsonObject { { "amount_cents", 15000 }, { "paid_amount_cents", 5000 } }, 10000 },
         { "fractions cut", QJsonObject { { "amount_cents", 100.9 }, { "paid_amount_cents", 0.5 } }, 100 },
+        { "older paid key", QJsonObject { { "amount_cents", 15000 }, { "paid_cents", 5000 } }, 10000 },
         { "nothing", QJsonObject {}, 0 },
     };
     for (const Case& c : cases)

@@ -444,7 +444,8 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
             = completeWithGuide(appointment, [self, host = QPointer<QWidget>(m_page.host)]() -> QCoro::Task<bool> {
                   if (!self || !host)
                       co_return false;
-                  co_return co_await confirmQuickCompletion(host);
+                  auto ask = confirmQuickCompletion(host);
+                  co_return co_await std::move(ask);
               });
         auto awaitedText = co_await std::move(complete);
         text = std::move(awaitedText);

@@ -609,8 +609,8 @@ QCoro::Task<> EvolutionComposer::offerReturnOrConfirm(std::optional<ReturnDue> d
     bool unbooked = false;
     if (due) {
         try {
-            const JsonList appointments
-                = co_await readProvider(patientRecordApiProvider).getPatientAppointments(m_params.patientId);
+            auto load = readProvider(patientRecordApiProvider).getPatientAppointments(m_params.patientId);
+            const JsonList appointments = co_await std::move(load);
             // The note's own moment decides: its consultation time, or the moment it was saved.
             unbooked = !hasUpcomingAppointment(appointments, readProvider(clinicClockProvider).toUtc(reference));
         } catch (...) {

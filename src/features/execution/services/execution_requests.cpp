@@ -67,6 +67,7 @@ QCoro::Task<ExecutionPosting> postExecution(
         }
     } catch (...) {
         posting.failure = std::current_exception();
+        posting.statusFailed = true;
         co_return posting;
     }
     try {

@@ -22,6 +22,8 @@ struct ExecutionPosting
     // The service refused the execution after the appointment was moved to "in_progress", and putting the
     // earlier status back failed too.
     bool leftInProgress = false;
+    // The move to "in_progress" failed: no execution was sent.
+    bool statusFailed = false;
 };
 
 // Moves the appointment to "in_progress" (with `statusExtra`) unless it is there or completed, then posts
