@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -391,6 +392,33 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     EXPECT_EQ(devService().store().find(QStringLiteral("patients"), QStringLiteral("2"))->value(u"email").toString(),
         QStringLiteral("joana@exemplo.com"));
     ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, newId)) == u"Pendente de juntada"; }));
+}
+
+TEST_F(PatientContractsPanelTest, APageClosedDuringThePreviewLeavesTheDraftAndSaysWhereToSendIt)
+{
+    QPointer<PatientContractsPanel> panel = open(QStringLiteral("4"));
+    answers().answerNext(ContractSendPickerDialog::dialogKey,
+        QVariantMap {
+            { QStringLiteral("action"), QStringLiteral("send") }, { QStringLiteral("ids"), QStringList { "602" } } });
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+    auto* preview = waitDialog<DocumentPrintPreviewDialog>();
+    ASSERT_TRUE(preview);
+    // The page goes away as the preview closes, before the flow goes on.
+    QObject::connect(preview, &QDialog::finished, preview, [panel] { delete panel.data(); });
+    ASSERT_TRUE(click(preview, QStringLiteral("Continuar para envio")));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral(
+            "Documento salvo como rascunho. Abra o Compliance do paciente para enviar para assinatura."));
+    }));
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(visibleDialog<AppChoiceDialog>(), nullptr) << "no delivery question without the page";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/4/contracts").size(), 1u);
+    for (const RecordedRequest& request : service().requests())
+        EXPECT_FALSE(request.path.endsWith(u"/send")) << "nothing is sent";
 }
 
 TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndShowsIt)
