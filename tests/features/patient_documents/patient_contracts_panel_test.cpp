@@ -12,6 +12,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
@@ -419,6 +420,54 @@ TEST_F(PatientContractsPanelTest, APageClosedDuringThePreviewLeavesTheDraftAndSa
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/4/contracts").size(), 1u);
     for (const RecordedRequest& request : service().requests())
         EXPECT_FALSE(request.path.endsWith(u"/send")) << "nothing is sent";
+}
+
+// With bundling on, several ticked templates go out in one link, in the order of the template list; a single
+// one still goes by its own send.
+TEST_F(PatientContractsPanelTest, BundledDocumentsGoInOneLinkInTheListsOrder)
+{
+    service().replace("GET", "/v1/settings/contract-messages",
+        FakeAnswer::json(QJsonObject { { "settings", QJsonObject { { "bundle_documents", true } } } }));
+    service().replace(
+        "POST", "/v1/patients/{id}/contracts/batch-send", FakeAnswer::json(QJsonObject { { "message", "" } }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
+    PatientContractsPanel* panel = open(QStringLiteral("4"));
+    ASSERT_TRUE(waitUntil([&] { return panel->sendsInOneLink(); }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* picker = waitDialog<ContractSendPickerDialog>();
+    ASSERT_TRUE(picker);
+    QList<QCheckBox*> ticks = picker->findChildren<QCheckBox*>();
+    ASSERT_EQ(ticks.size(), 3);
+    ticks.at(2)->click();
+    EXPECT_EQ(picker->sendButton()->text(), QStringLiteral("Enviar selecionados (1)"));
+    ticks.at(0)->click();
+    ticks.at(1)->click();
+    EXPECT_EQ(picker->sendButton()->text(), QStringLiteral("Enviar em um link (3)"));
+    picker->sendButton()->click();
+
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->findChildren<AppTabChip*>().size(), 3);
+    EXPECT_TRUE(shows(editor, QStringLiteral("Enviar 3 documentos")));
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Documentos enviados em um único link.")); }))
+        << "an empty reply message gives the program's own words";
+    EXPECT_EQ(visibleDialog<DocumentPrintPreviewDialog>(), nullptr) << "no preview for several documents";
+    const auto created = service().requestsTo("POST", "/v1/patients/4/contracts");
+    ASSERT_EQ(created.size(), 3u);
+    QStringList templateOrder;
+    for (const RecordedRequest& request : created)
+        templateOrder.append(request.json().toObject().value(u"template_id").toString());
+    EXPECT_EQ(templateOrder, (QStringList { "601", "602", "603" })) << "the template list's order, not the ticking";
+    const auto batches = service().requestsTo("POST", "/v1/patients/4/contracts/batch-send");
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front().json().toObject().value(u"contract_ids").toArray().size(), 3);
+    for (const RecordedRequest& request : service().requests())
+        EXPECT_FALSE(request.path.endsWith(u"/send") && !request.path.endsWith(u"batch-send"));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    EXPECT_TRUE(panel->selectedTemplateIds().isEmpty());
 }
 
 TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndShowsIt)

@@ -128,7 +128,9 @@ QCoro::Task<bool> sendContracts(Panel panel, QStringList ids, ConfigureSendResul
         if (panel->sendsInOneLink() && ids.size() > 1) {
             const QJsonObject reply = co_await contractApi().batchSendPatientContracts(
                 patientId, ids, chosen.whatsappInstanceId, recipient);
-            notice = reply.value(u"message").toString(QStringLiteral("Documentos enviados em um único link."));
+            notice = reply.value(u"message").toString();
+            if (notice.isEmpty())
+                notice = QStringLiteral("Documentos enviados em um único link.");
         } else {
             QString message;
             // Copies, not references, across the waits: GCC 12 destroys a reference kept in a coroutine frame.
