@@ -470,6 +470,20 @@ TEST_F(PatientContractsPanelTest, BundledDocumentsGoInOneLinkInTheListsOrder)
     EXPECT_TRUE(panel->selectedTemplateIds().isEmpty());
 }
 
+// The name proposed for a signed paper: the picked file's name without its last extension.
+TEST(SignedDocumentName, DropsOnlyTheLastExtension)
+{
+    const std::pair<QString, QString> cases[] = {
+        { "TCLE.assinado.pdf", "TCLE.assinado" },
+        { "Termo", "Termo" },
+        { "Termo.", "Termo." },
+        { " Termo assinado .jpeg", "Termo assinado" },
+        { ".pdf", "" },
+    };
+    for (const auto& [fileName, proposed] : cases)
+        EXPECT_EQ(nameWithoutExtension(fileName), proposed) << fileName.toStdString();
+}
+
 TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndShowsIt)
 {
     PatientContractsPanel* panel = open(QStringLiteral("4"));
