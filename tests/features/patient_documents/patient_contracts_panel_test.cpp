@@ -693,6 +693,34 @@ TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLi
     EXPECT_FALSE(panel->isBusy());
 }
 
+TEST_F(PatientContractsPanelTest, SigningSeveralNowPreparesOneLinkForAll)
+{
+    service().replace("POST", "/v1/patients/{id}/contracts/batch-sign-in-person",
+        FakeAnswer::json(
+            QJsonObject { { "sign_url", "https://assinar.oravela.dev/s/lote" }, { "expires_at", "amanhã" } }));
+    answers().answerNext(ContractSendPickerDialog::dialogKey,
+        QVariantMap { { QStringLiteral("action"), QStringLiteral("send") },
+            { QStringLiteral("ids"), QStringList { "603", "601", "602" } } });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
+    PatientContractsPanel* panel = open(QStringLiteral("4"));
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+
+    auto* dialog = waitDialog<InPersonSignDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("3 documentos")));
+    EXPECT_EQ(dialog->signUrl(), QStringLiteral("https://assinar.oravela.dev/s/lote"));
+    EXPECT_EQ(dialog->expiryLine(), nullptr) << "an unreadable expiry is none";
+    const auto batches = service().requestsTo("POST", "/v1/patients/4/contracts/batch-sign-in-person");
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front().json().toObject().value(u"contract_ids").toArray().size(), 3);
+    EXPECT_TRUE(panel->selectedTemplateIds().isEmpty());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+}
+
 TEST_F(PatientContractsPanelTest, AttachingASignedPaperLeavesNoEmptyContractWhenTheUploadFails)
 {
     PatientContractsPanel* panel = open(QStringLiteral("3"));
