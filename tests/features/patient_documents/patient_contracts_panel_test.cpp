@@ -370,6 +370,8 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     ASSERT_TRUE(send);
     EXPECT_FALSE(send->sendButton()->isEnabled() && send->channelsNote()->text().isEmpty());
     ASSERT_TRUE(send->emailField());
+    type(send->emailField(), QStringLiteral("  "));
+    EXPECT_FALSE(send->saveEmailBox()->isVisible()) << "spaces are no address to store";
     type(send->emailField(), QStringLiteral("joana@exemplo"));
     EXPECT_EQ(fieldFrameOf(send->emailField())->errorText(), QStringLiteral("Digite um e-mail válido"));
     type(send->emailField(), QStringLiteral(".com"));
