@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/patient_documents/configure_send_dialog.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@ AdHocEmailDialog::AdHocEmailDialog(QWidget* context)
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     connect(cancel, &QPushButton::clicked, this, &AdHocEmailDialog::reject);
     m_send = makeFilledButton(QStringLiteral("Enviar"), this);
+    m_send->setIcon(themedIcon(u"send", Qt::white));
     connect(m_send, &QPushButton::clicked, this, [this] {
         closeWith(QVariant::fromValue(AdHocEmail { m_email->text().trimmed(), m_save->isChecked() }));
     });

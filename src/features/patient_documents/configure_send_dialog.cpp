@@ -168,7 +168,7 @@ void ConfigureSendDialog::refresh()
         const QString typed = typedEmail();
         m_emailFrame->setErrorText(
             !typed.isEmpty() && !looksLikeEmail(typed) ? QStringLiteral("Digite um e-mail válido") : QString());
-        m_saveEmail->setVisible(!m_emailEdit->text().isEmpty());
+        m_saveEmail->setVisible(!typed.isEmpty());
     }
     m_send->setEnabled(ready || hasPhone);
     if (m_print)

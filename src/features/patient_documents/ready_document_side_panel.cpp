@@ -151,6 +151,9 @@ void ReadyDocSidePanel::buildSection()
     column->addWidget(m_from);
     m_instance = new AppSelectField(QString(), m_sectionBox);
     m_instance->setObjectName(QStringLiteral("readyDocInstance"));
+    // Until a read brings connected numbers (or after a failed one) the service picks the number.
+    m_instance->setOptions({ AppSelectOption { QVariant(), QStringLiteral("Automático") } });
+    m_instance->setValue(QVariant());
     connect(m_instance, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_selectedInstance = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
     });

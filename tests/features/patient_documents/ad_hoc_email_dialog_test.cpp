@@ -44,6 +44,7 @@ TEST_F(AdHocEmailDialogTest, TheTypedAddressAndTheStoreChoiceAreAnswered)
         EXPECT_TRUE(shows(dialog, QStringLiteral("Paciente sem e-mail na ficha")));
         EXPECT_TRUE(waitUntil([&] { return dialog->emailField()->hasFocus(); }));
         EXPECT_FALSE(dialog->sendButton()->isEnabled());
+        EXPECT_FALSE(dialog->sendButton()->icon().isNull()) << "the send mark";
         EXPECT_FALSE(dialog->saveBox()->isVisible()) << "nothing typed, nothing to store";
 
         type(dialog->emailField(), QStringLiteral("ana@clinica"));

@@ -12,6 +12,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
@@ -45,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -368,6 +370,8 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     ASSERT_TRUE(send);
     EXPECT_FALSE(send->sendButton()->isEnabled() && send->channelsNote()->text().isEmpty());
     ASSERT_TRUE(send->emailField());
+    type(send->emailField(), QStringLiteral("  "));
+    EXPECT_FALSE(send->saveEmailBox()->isVisible()) << "spaces are no address to store";
     type(send->emailField(), QStringLiteral("joana@exemplo"));
     EXPECT_EQ(fieldFrameOf(send->emailField())->errorText(), QStringLiteral("Digite um e-mail válido"));
     type(send->emailField(), QStringLiteral(".com"));
@@ -391,6 +395,95 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     EXPECT_EQ(devService().store().find(QStringLiteral("patients"), QStringLiteral("2"))->value(u"email").toString(),
         QStringLiteral("joana@exemplo.com"));
     ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, newId)) == u"Pendente de juntada"; }));
+}
+
+TEST_F(PatientContractsPanelTest, APageClosedDuringThePreviewLeavesTheDraftAndSaysWhereToSendIt)
+{
+    QPointer<PatientContractsPanel> panel = open(QStringLiteral("4"));
+    answers().answerNext(ContractSendPickerDialog::dialogKey,
+        QVariantMap {
+            { QStringLiteral("action"), QStringLiteral("send") }, { QStringLiteral("ids"), QStringList { "602" } } });
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+    auto* preview = waitDialog<DocumentPrintPreviewDialog>();
+    ASSERT_TRUE(preview);
+    // The page goes away as the preview closes, before the flow goes on.
+    QObject::connect(preview, &QDialog::finished, preview, [panel] { delete panel.data(); });
+    ASSERT_TRUE(click(preview, QStringLiteral("Continuar para envio")));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral(
+            "Documento salvo como rascunho. Abra o Compliance do paciente para enviar para assinatura."));
+    }));
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(visibleDialog<AppChoiceDialog>(), nullptr) << "no delivery question without the page";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/4/contracts").size(), 1u);
+    for (const RecordedRequest& request : service().requests())
+        EXPECT_FALSE(request.path.endsWith(u"/send")) << "nothing is sent";
+}
+
+// With bundling on, several ticked templates go out in one link, in the order of the template list; a single
+// one still goes by its own send.
+TEST_F(PatientContractsPanelTest, BundledDocumentsGoInOneLinkInTheListsOrder)
+{
+    service().replace("GET", "/v1/settings/contract-messages",
+        FakeAnswer::json(QJsonObject { { "settings", QJsonObject { { "bundle_documents", true } } } }));
+    service().replace(
+        "POST", "/v1/patients/{id}/contracts/batch-send", FakeAnswer::json(QJsonObject { { "message", "" } }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
+    PatientContractsPanel* panel = open(QStringLiteral("4"));
+    ASSERT_TRUE(waitUntil([&] { return panel->sendsInOneLink(); }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* picker = waitDialog<ContractSendPickerDialog>();
+    ASSERT_TRUE(picker);
+    QList<QCheckBox*> ticks = picker->findChildren<QCheckBox*>();
+    ASSERT_EQ(ticks.size(), 3);
+    ticks.at(2)->click();
+    EXPECT_EQ(picker->sendButton()->text(), QStringLiteral("Enviar selecionados (1)"));
+    ticks.at(0)->click();
+    ticks.at(1)->click();
+    EXPECT_EQ(picker->sendButton()->text(), QStringLiteral("Enviar em um link (3)"));
+    picker->sendButton()->click();
+
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->findChildren<AppTabChip*>().size(), 3);
+    EXPECT_TRUE(shows(editor, QStringLiteral("Enviar 3 documentos")));
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Documentos enviados em um único link.")); }))
+        << "an empty reply message gives the program's own words";
+    EXPECT_EQ(visibleDialog<DocumentPrintPreviewDialog>(), nullptr) << "no preview for several documents";
+    const auto created = service().requestsTo("POST", "/v1/patients/4/contracts");
+    ASSERT_EQ(created.size(), 3u);
+    QStringList templateOrder;
+    for (const RecordedRequest& request : created)
+        templateOrder.append(request.json().toObject().value(u"template_id").toString());
+    EXPECT_EQ(templateOrder, (QStringList { "601", "602", "603" })) << "the template list's order, not the ticking";
+    const auto batches = service().requestsTo("POST", "/v1/patients/4/contracts/batch-send");
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front().json().toObject().value(u"contract_ids").toArray().size(), 3);
+    for (const RecordedRequest& request : service().requests())
+        EXPECT_FALSE(request.path.endsWith(u"/send") && !request.path.endsWith(u"batch-send"));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    EXPECT_TRUE(panel->selectedTemplateIds().isEmpty());
+}
+
+// The name proposed for a signed paper: the picked file's name without its last extension.
+TEST(SignedDocumentName, DropsOnlyTheLastExtension)
+{
+    const std::pair<QString, QString> cases[] = {
+        { "TCLE.assinado.pdf", "TCLE.assinado" },
+        { "Termo", "Termo" },
+        { "Termo.", "Termo." },
+        { " Termo assinado .jpeg", "Termo assinado" },
+        { ".pdf", "" },
+    };
+    for (const auto& [fileName, proposed] : cases)
+        EXPECT_EQ(nameWithoutExtension(fileName), proposed) << fileName.toStdString();
 }
 
 TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndShowsIt)
@@ -600,6 +693,34 @@ TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLi
     }));
     EXPECT_FALSE(visibleDialog<InPersonSignDialog>());
     EXPECT_FALSE(panel->isBusy());
+}
+
+TEST_F(PatientContractsPanelTest, SigningSeveralNowPreparesOneLinkForAll)
+{
+    service().replace("POST", "/v1/patients/{id}/contracts/batch-sign-in-person",
+        FakeAnswer::json(
+            QJsonObject { { "sign_url", "https://assinar.oravela.dev/s/lote" }, { "expires_at", "amanhã" } }));
+    answers().answerNext(ContractSendPickerDialog::dialogKey,
+        QVariantMap { { QStringLiteral("action"), QStringLiteral("send") },
+            { QStringLiteral("ids"), QStringList { "603", "601", "602" } } });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
+    PatientContractsPanel* panel = open(QStringLiteral("4"));
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+
+    auto* dialog = waitDialog<InPersonSignDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("3 documentos")));
+    EXPECT_EQ(dialog->signUrl(), QStringLiteral("https://assinar.oravela.dev/s/lote"));
+    EXPECT_EQ(dialog->expiryLine(), nullptr) << "an unreadable expiry is none";
+    const auto batches = service().requestsTo("POST", "/v1/patients/4/contracts/batch-sign-in-person");
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches.front().json().toObject().value(u"contract_ids").toArray().size(), 3);
+    EXPECT_TRUE(panel->selectedTemplateIds().isEmpty());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
 }
 
 TEST_F(PatientContractsPanelTest, AttachingASignedPaperLeavesNoEmptyContractWhenTheUploadFails)

@@ -169,6 +169,8 @@ TEST_F(ReadyDocSidePanelTest, AFailedReadIsTriedAgainOnTheNextOpening)
     EXPECT_EQ(side->recipientLine()->text(), "Paciente sem WhatsApp na ficha");
     EXPECT_FALSE(side->sendButton()->isEnabled());
     EXPECT_TRUE(notices().isEmpty()) << notices().join(" | ").toStdString();
+    ASSERT_EQ(side->instanceField()->options().size(), 1) << "the service picks the number";
+    EXPECT_EQ(side->instanceField()->options().front().label, "Automático");
 
     ASSERT_TRUE(click(side, "WhatsApp"));
     ASSERT_TRUE(click(side, "WhatsApp"));

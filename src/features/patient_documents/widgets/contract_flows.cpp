@@ -11,6 +11,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "features/auth/cloud_authorization.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
@@ -127,7 +128,9 @@ QCoro::Task<bool> sendContracts(Panel panel, QStringList ids, ConfigureSendResul
         if (panel->sendsInOneLink() && ids.size() > 1) {
             const QJsonObject reply = co_await contractApi().batchSendPatientContracts(
                 patientId, ids, chosen.whatsappInstanceId, recipient);
-            notice = reply.value(u"message").toString(QStringLiteral("Documentos enviados em um único link."));
+            notice = reply.value(u"message").toString();
+            if (notice.isEmpty())
+                notice = QStringLiteral("Documentos enviados em um único link.");
         } else {
             QString message;
             // Copies, not references, across the waits: GCC 12 destroys a reference kept in a coroutine frame.
@@ -228,6 +231,11 @@ QCoro::Task<bool> reviewAndSend(Panel panel, QStringList ids, QString title)
     if (!*proceed)
         co_return false;
     if (!panel) {
+        // The patient's page closed while the preview was open: the contract waits as a draft, and the
+        // user is told where to send it from.
+        AppNotice::showOnOverlay(AppOverlay::ofMainWindow(),
+            QStringLiteral("Documento salvo como rascunho. Abra o Compliance do paciente para enviar para assinatura."),
+            AppNoticeType::warning);
         co_return false;
     }
     {

@@ -17,7 +17,7 @@ namespace oravela {
 QString nameWithoutExtension(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot <= 0 || dot == fileName.size() - 1)
+    if (dot < 0 || dot == fileName.size() - 1)
         return fileName.trimmed();
     return fileName.left(dot).trimmed();
 }
