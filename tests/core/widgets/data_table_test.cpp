@@ -786,6 +786,33 @@ TEST_F(DataTableWidthsTest, PinnedColumnsOfATableFilledBeforeItShowsStayOnTheirR
     grabToPng(&m_window, QStringLiteral("data_table_pinned_before_shown"));
 }
 
+// Tables without a growing column keep one height for every row, however long their texts, in the main view and
+// in the pinned ones.
+TEST_F(DataTableWidthsTest, RowsOfATableWithoutAGrowingColumnAreAllOneHeight)
+{
+    resizeWindow(700);
+    QList<DataColumn> columns = wideColumns();
+    columns.insert(1, DataColumn::text(QStringLiteral("note"), QStringLiteral("Observação")).withLines(2));
+    JsonList rows = namedRows();
+    for (QJsonObject& row : rows)
+        row.insert(
+            QStringLiteral("note"), QStringLiteral("uma observação longa que não cabe em duas linhas ").repeated(8));
+    auto* table = place(new DataTable);
+    table->setColumns(columns);
+    table->setRecords(rows);
+    table->show();
+    settleLayouts();
+    QList<const QTableView*> views { table->view() };
+    for (const char* name : { "dataTablePinnedStart", "dataTablePinnedEnd" })
+        views.append(table->findChild<QTableView*>(QString::fromLatin1(name)));
+    for (const QTableView* view : views) {
+        ASSERT_TRUE(view && view->isVisible()) << "the columns overflow: both edges are pinned";
+        SCOPED_TRACE(view->objectName().toStdString());
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            EXPECT_EQ(view->rowHeight(row), dataTableMetrics::rowHeight) << row;
+    }
+}
+
 namespace {
 
 struct SettledColumns

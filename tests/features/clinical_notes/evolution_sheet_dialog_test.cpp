@@ -7,6 +7,8 @@
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/data/expandable_text_cell_delegate.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -227,4 +230,124 @@ TEST_F(EvolutionSheetDialogTest, CsvExportOfTheShownRowsNeutralisesFormulas)
     EXPECT_TRUE(lines.at(1).endsWith(";\"'=R$ 180,00 no Pix; parcela 1/3\"")) << lines.at(1).toStdString();
     EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith("historico-paciente-2026-12-16.csv"));
     EXPECT_TRUE(waitUntil([this] { return notices().contains("Arquivo historico-paciente-2026-12-16.csv baixado."); }));
+}
+
+namespace {
+
+const QString longNote = QStringLiteral(
+    "Paciente relata dor ao mastigar do lado esquerdo há duas semanas, pior com alimentos frios e à noite. "
+    "Ao exame, restauração antiga fraturada no dente 36, sem mobilidade. Conduta: remoção da restauração e "
+    "nova restauração em resina composta.");
+
+QJsonObject sheetNote(int id, const QString& title, const QString& excerpt)
+{
+    return { { "record_id", id }, { "kind", "evolucao" }, { "editable", true }, { "title", title },
+        { "excerpt", excerpt }, { "author", "Dra. Lia Prado" }, { "category", "Evolução" },
+        { "occurred_at", QStringLiteral("2026-12-%1T12:00:00Z").arg(10 + id) } };
+}
+
+int shownRowOf(const DataTable* table, const QString& title)
+{
+    for (int row = 0; row < table->proxy()->rowCount(); ++row) {
+        if (table->proxy()->record(row).value("title").toString() == title)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+// A long note's content opens to more lines with "Ver mais" and closes with "Recolher", row by row; the row
+// grows in every view of the table, stays open through a sort and a search, and follows the sheet's width.
+TEST_F(EvolutionSheetDialogTest, VerMaisOpensALongNotesContentAndRecolherClosesIt)
+{
+    service().replace("GET", sheetPath,
+        FakeAnswer::json(QJsonObject { { "rows",
+            QJsonArray { sheetNote(1, "Dor ao mastigar", longNote), sheetNote(2, "Retorno", "Sem queixas."),
+                sheetNote(3, "Controle", longNote) } } }));
+    EvolutionSheetDialog* dialog = open();
+    settleLayouts();
+    DataTable* table = dialog->table();
+    QTableView* view = table->view();
+    const int content = 4;
+    auto* cells = qobject_cast<ExpandableTextCellDelegate*>(view->itemDelegateForColumn(content));
+    ASSERT_NE(cells, nullptr);
+    const auto cellOf = [&](const QString& title) { return table->proxy()->index(shownRowOf(table, title), content); };
+    const auto heightOf = [&](const QString& title) { return view->rowHeight(shownRowOf(table, title)); };
+    const auto clickLink = [&](const QString& title) {
+        const QRect link = cells->linkRect(cellOf(title));
+        ASSERT_FALSE(link.isEmpty()) << title.toStdString();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, link.center());
+        QCoreApplication::processEvents();
+    };
+
+    EXPECT_EQ(cells->linkLabel(cellOf("Retorno")), u"") << "a note that fits has no link";
+    EXPECT_EQ(heightOf("Retorno"), dataTableMetrics::rowHeight);
+    EXPECT_EQ(cells->linkLabel(cellOf("Dor ao mastigar")), u"Ver mais");
+    const int collapsed = heightOf("Dor ao mastigar");
+    EXPECT_GT(collapsed, dataTableMetrics::rowHeight) << "two lines and the link";
+    EXPECT_EQ(heightOf("Controle"), collapsed);
+
+    clickLink("Dor ao mastigar");
+    EXPECT_EQ(cells->linkLabel(cellOf("Dor ao mastigar")), u"Recolher");
+    const int expanded = heightOf("Dor ao mastigar");
+    EXPECT_GT(expanded, collapsed + QFontMetrics(view->font()).height()) << "more lines shown";
+    EXPECT_EQ(heightOf("Controle"), collapsed) << "only the clicked row opens";
+    EXPECT_EQ(cells->linkLabel(cellOf("Controle")), u"Ver mais");
+    grabToPng(dialog, QStringLiteral("evolution_sheet_expanded_1366"));
+
+    // Sorted by title the open note moves down; searched away and back it is still open.
+    QHeaderView* header = view->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(3) + header->sectionSize(3) / 2, header->height() / 2));
+    ASSERT_EQ(shownRowOf(table, "Dor ao mastigar"), 1);
+    EXPECT_EQ(heightOf("Dor ao mastigar"), expanded);
+    EXPECT_EQ(heightOf("Controle"), collapsed);
+    EXPECT_EQ(cells->linkLabel(cellOf("Dor ao mastigar")), u"Recolher");
+    auto* search = dialog->findChild<QLineEdit*>("sheetSearch");
+    type(search, "queixas");
+    ASSERT_EQ(table->proxy()->rowCount(), 1);
+    retype(search, "");
+    ASSERT_EQ(table->proxy()->rowCount(), 3);
+    settleLayouts();
+    EXPECT_EQ(heightOf("Dor ao mastigar"), expanded);
+    EXPECT_EQ(heightOf("Controle"), collapsed);
+
+    // From the keyboard: Space on the current row opens and closes its content.
+    view->setFocus();
+    view->setCurrentIndex(table->proxy()->index(shownRowOf(table, "Controle"), 0));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(heightOf("Controle"), expanded);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(heightOf("Controle"), collapsed);
+
+    // A narrower sheet wraps the open note to more lines; the pinned title and buttons keep its rows' heights.
+    dialog->resize(700, dialog->height());
+    settleLayouts();
+    EXPECT_GT(heightOf("Dor ao mastigar"), expanded);
+    for (const char* name : { "dataTablePinnedStart", "dataTablePinnedEnd" }) {
+        const auto* pinned = table->findChild<QTableView*>(QString::fromLatin1(name));
+        ASSERT_TRUE(pinned && pinned->isVisible()) << name;
+        for (int row = 0; row < table->proxy()->rowCount(); ++row)
+            EXPECT_EQ(pinned->rowHeight(row), view->rowHeight(row)) << name << " row " << row;
+    }
+    grabToPng(dialog, QStringLiteral("evolution_sheet_expanded_700"));
+
+    clickLink("Dor ao mastigar");
+    EXPECT_EQ(heightOf("Dor ao mastigar"), collapsed);
+    EXPECT_EQ(cells->linkLabel(cellOf("Dor ao mastigar")), u"Ver mais");
+    EXPECT_EQ(service().requestsTo("GET", sheetPath).size(), 1U) << "opening a row asks the service for nothing";
+    EXPECT_TRUE(dialog->isVisible()) << "a click on the link is no row action";
+
+    delete dialog;
+    resizeWindow(1024, 700);
+    dialog = open();
+    settleLayouts();
+    table = dialog->table();
+    view = table->view();
+    cells = qobject_cast<ExpandableTextCellDelegate*>(view->itemDelegateForColumn(content));
+    EXPECT_EQ(cells->linkLabel(cellOf("Dor ao mastigar")), u"Ver mais") << "every opening starts closed";
+    clickLink("Dor ao mastigar");
+    EXPECT_EQ(cells->linkLabel(cellOf("Dor ao mastigar")), u"Recolher");
+    grabToPng(dialog, QStringLiteral("evolution_sheet_expanded_1024"));
 }

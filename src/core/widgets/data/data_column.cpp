@@ -161,6 +161,15 @@ DataColumn& DataColumn::withLines(int most)
     return *this;
 }
 
+DataColumn& DataColumn::withExpandableText(DataExpandableText text)
+{
+    text.collapsedLines = std::max(1, text.collapsedLines);
+    text.expandedLines = std::max(text.collapsedLines, text.expandedLines);
+    lines = text.collapsedLines;
+    expandable = std::move(text);
+    return *this;
+}
+
 DataColumn& DataColumn::namingRows()
 {
     namesRows = true;

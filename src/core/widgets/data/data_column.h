@@ -26,6 +26,17 @@ struct DataBadge
 
 using RecordReader = std::function<QVariant(const QJsonObject&)>;
 
+// A text cell that grows row by row: `collapsedLines` at first, with a link (`moreLabel`) when the text goes
+// on, which opens that row to `expandedLines` (the link then reads `lessLabel`). The table measures such rows'
+// heights from their wrapped texts; other tables keep one height for every row.
+struct DataExpandableText
+{
+    int collapsedLines = 2;
+    int expandedLines = 12;
+    QString moreLabel;
+    QString lessLabel;
+};
+
 // One column of a data table: where its value comes from (a record key or a reader), how it is shown and
 // how it sorts. Money values are integer cents; date values are ISO-8601 texts.
 struct DataColumn
@@ -75,6 +86,8 @@ struct DataColumn
     std::function<QList<DataBadge>(const QJsonObject&)> moreBadges;
     // A text cell's most lines: wrapped at words, the last one cut with "…" when the text goes on.
     int lines = 1;
+    // A text cell whose rows the user opens to read more; unset, the cell keeps `lines`.
+    std::optional<DataExpandableText> expandable;
     // A small muted line under a badge cell's pills (a mark of the record); none when empty.
     std::function<QString(const QJsonObject&)> caption;
     // A check column: whether the row is ticked. The table does not keep the ticks: a click asks to toggle.
@@ -103,6 +116,7 @@ struct DataColumn
     DataColumn& withMinWidth(int pixels);
     DataColumn& withShare(int parts);
     DataColumn& withLines(int most);
+    DataColumn& withExpandableText(DataExpandableText text);
     DataColumn& namingRows();
     DataColumn& keepingWholeText();
     DataColumn& withStrongAmounts();

@@ -6,10 +6,12 @@
 #include "core/widgets/data/check_cell_delegate.h"
 #include "core/widgets/data/current_record_keeper.h"
 #include "core/widgets/data/data_column_widths.h"
+#include "core/widgets/data/data_table_expandable_rows.h"
 #include "core/widgets/data/data_table_header.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/data_table_pinned_column.h"
 #include "core/widgets/data/date_cell_delegate.h"
+#include "core/widgets/data/expandable_text_cell_delegate.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/money_cell_delegate.h"
@@ -93,9 +95,33 @@ void DataTable::setColumns(QList<DataColumn> columns)
             pinned->pin(-1, 0, nullptr);
     }
     m_model->setColumns(std::move(columns));
+    followExpandableColumns();
     installDelegates();
     measureWholeTexts();
     applyColumnWidths();
+}
+
+void DataTable::followExpandableColumns()
+{
+    const QList<DataColumn>& columns = m_model->columns();
+    const bool grows = std::any_of(columns.cbegin(), columns.cend(),
+        [](const DataColumn& column) { return column.kind == DataCellKind::text && column.expandable.has_value(); });
+    if (grows == (m_expandableRows != nullptr))
+        return;
+    if (!grows) {
+        delete std::exchange(m_expandableRows, nullptr);
+        for (QTableView* view :
+            { m_view, m_pinnedStart ? m_pinnedStart->view() : nullptr, m_pinnedEnd ? m_pinnedEnd->view() : nullptr }) {
+            for (int row = 0; view && row < view->verticalHeader()->count(); ++row)
+                view->verticalHeader()->resizeSection(row, dataTableMetrics::rowHeight);
+        }
+        return;
+    }
+    m_expandableRows = new DataTableExpandableRows(m_view, m_model);
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+        if (pinned)
+            m_expandableRows->follow(pinned->view());
+    }
 }
 
 void DataTable::measureWholeTexts()
@@ -242,6 +268,16 @@ QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column, QTableVi
         return actions;
     }
     case DataCellKind::text:
+        if (column.expandable && m_expandableRows) {
+            auto* grows = new ExpandableTextCellDelegate(*column.expandable, m_expandableRows, view);
+            if (column.strongText)
+                grows->setTextWeight(QFont::DemiBold);
+            connect(grows, &ExpandableTextCellDelegate::toggleRequested, this, [this](const QModelIndex& index) {
+                m_actionClick = true;
+                m_expandableRows->toggle(index);
+            });
+            return grows;
+        }
         if (column.strongText) {
             auto* strong = new KitCellDelegate(view);
             strong->setTextWeight(QFont::DemiBold);
@@ -366,6 +402,9 @@ void DataTable::applyColumnWidths()
         m_view->viewport()->update();
     }
     holdEdgeColumns(laid.overflows, laid.widths);
+    // A new width wraps the texts of rows that grow with them anew.
+    if (m_expandableRows)
+        m_expandableRows->measure();
 }
 
 // Rows taller than the view bring its vertical scroll bar, which narrows the viewport only once the view
@@ -436,6 +475,8 @@ DataTablePinnedColumn* DataTable::pinnedAt(Qt::Edge edge)
     if (pinned)
         return pinned;
     pinned = new DataTablePinnedColumn(m_view, edge);
+    if (m_expandableRows)
+        m_expandableRows->follow(pinned->view());
     connect(pinned, &DataTablePinnedColumn::clicked, this, &DataTable::activate);
     connect(pinned, &DataTablePinnedColumn::menuRequested, this, [this](const QModelIndex& index, QPoint at) {
         if (index.isValid())
@@ -577,12 +618,29 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (toggleCurrentExpandable(key))
+            return true;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
             activate(m_view->currentIndex());
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Space opens or closes the current row's growing text; Enter does so on that cell itself and opens the row
+// elsewhere.
+bool DataTable::toggleCurrentExpandable(int key)
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!m_expandableRows || !current.isValid())
+        return false;
+    const QModelIndex cell = m_expandableRows->linkedCell(current.row());
+    const bool onCell = cell.isValid() && cell.column() == current.column();
+    if (!cell.isValid() || (key != Qt::Key_Space && !((key == Qt::Key_Return || key == Qt::Key_Enter) && onCell)))
+        return false;
+    m_expandableRows->toggle(cell);
+    return true;
 }
 
 void DataTable::updatePlaceholder() { m_placeholder->setVisible(m_proxy->rowCount() == 0); }

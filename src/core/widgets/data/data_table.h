@@ -15,6 +15,7 @@ class QTableView;
 
 namespace oravela {
 
+class DataTableExpandableRows;
 class DataTablePinnedColumn;
 class JsonRecordFilterProxy;
 class JsonRecordModel;
@@ -111,12 +112,16 @@ private:
     void activate(const QModelIndex& index);
     void updatePlaceholder();
     bool selectingClick() const;
+    void followExpandableColumns();
+    bool toggleCurrentExpandable(int key);
 
     JsonRecordModel* m_model;
     JsonRecordFilterProxy* m_proxy;
     QTableView* m_view;
     QLabel* m_placeholder;
     QList<QAbstractItemDelegate*> m_columnDelegates;
+    // Only while a column grows row by row (DataColumn::expandable): every other table keeps one row height.
+    DataTableExpandableRows* m_expandableRows = nullptr;
     DataTablePinnedColumn* m_pinnedStart = nullptr;
     DataTablePinnedColumn* m_pinnedEnd = nullptr;
     // Set while a click on an icon button is being handled, so the same click does not activate its row.

@@ -6,6 +6,8 @@ namespace oravela::dataTableMetrics {
 inline constexpr int rowHeight = 52;
 inline constexpr int headerHeight = 44;
 inline constexpr int cellPaddingX = 16;
+// Above and below the text of a row that grows with it.
+inline constexpr int cellPaddingY = 8;
 // The column that names the rows never gets less, however narrow the window.
 inline constexpr int nameColumnMinWidth = 200;
 // The least any other column keeps before the table scrolls sideways.

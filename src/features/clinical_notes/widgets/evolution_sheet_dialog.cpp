@@ -105,7 +105,8 @@ QList<DataColumn> sheetColumns()
     };
     columns.append(category.withShare(9));
     columns.append(sheetTextColumn(3, QStringLiteral("Título"), 20).namingRows());
-    columns.append(sheetTextColumn(4, QStringLiteral("Conteúdo"), 32));
+    columns.append(sheetTextColumn(4, QStringLiteral("Conteúdo"), 32)
+                       .withExpandableText({ 2, 12, QStringLiteral("Ver mais"), QStringLiteral("Recolher") }));
     // The cell holds the attachments' dots (set over it), which preview a file when clicked.
     DataColumn attachments = DataColumn::text(QStringLiteral("sheet_attachments"), QStringLiteral("Anexos"));
     attachments.readBy([](const QJsonObject&) { return QString(); });

@@ -1,0 +1,138 @@
+#include "core/widgets/data/data_table_expandable_rows.h"
+
+#include "core/json/json_read.h"
+#include "core/widgets/board/board_card_text.h"
+#include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/data/expandable_text_cell_delegate.h"
+#include "core/widgets/data/json_record_model.h"
+
+#include <QAbstractProxyModel>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace oravela {
+
+DataTableExpandableRows::DataTableExpandableRows(QTableView* main, const JsonRecordModel* records)
+    : QObject(main)
+    , m_main(main)
+    , m_records(records)
+{
+    m_views.append(main);
+    listen();
+}
+
+// Each change of the rows shown lays the views' sections out anew (at the default height, or each following its
+// row): the heights are measured once every view has done so, so its connections come after theirs.
+void DataTableExpandableRows::listen()
+{
+    QAbstractItemModel* shown = m_main->model();
+    disconnect(shown, nullptr, this, nullptr);
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(shown, signal, this, &DataTableExpandableRows::measure);
+    connect(shown, &QAbstractItemModel::modelReset, this, &DataTableExpandableRows::measure);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &DataTableExpandableRows::measure);
+    connect(shown, &QAbstractItemModel::dataChanged, this, &DataTableExpandableRows::measure);
+}
+
+void DataTableExpandableRows::follow(QTableView* view)
+{
+    if (!m_views.contains(view))
+        m_views.append(view);
+    listen();
+    measure();
+}
+
+// A record without an id is known by its place among the records held, which no sort or filter changes.
+QString DataTableExpandableRows::keyOf(const QModelIndex& index) const
+{
+    const QJsonObject record = index.data(JsonRecordModel::RecordRole).toJsonObject();
+    if (const std::optional<QString> id = jsonIdAsString(record.value(u"id")))
+        return *id;
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
+    const int held = proxy ? proxy->mapToSource(index).row() : index.row();
+    return u'#' + QString::number(held);
+}
+
+bool DataTableExpandableRows::isExpanded(const QModelIndex& index) const
+{
+    return index.isValid() && m_expanded.contains(keyOf(index));
+}
+
+void DataTableExpandableRows::toggle(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const QString key = keyOf(index);
+    if (!m_expanded.remove(key))
+        m_expanded.insert(key);
+    measure();
+    for (const QPointer<QTableView>& view : std::as_const(m_views)) {
+        if (view)
+            view->viewport()->update();
+    }
+}
+
+int DataTableExpandableRows::linesOf(const QModelIndex& index) const
+{
+    const DataColumn& column = m_records->column(index.column());
+    const int width
+        = std::max(1, m_main->horizontalHeader()->sectionSize(index.column()) - 2 * dataTableMetrics::cellPaddingX);
+    QHash<QString, int>& lines = m_lines[index.column()];
+    if (m_measuredWidths.value(index.column(), -1) != width) {
+        lines.clear();
+        m_measuredWidths[index.column()] = width;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (const auto known = lines.constFind(text); known != lines.cend())
+        return *known;
+    const int count = boardCardTextLines(
+        ExpandableTextCellDelegate::wrappedText(text), m_main->font(), width, column.expandable->expandedLines);
+    lines.insert(text, count);
+    return count;
+}
+
+QModelIndex DataTableExpandableRows::linkedCell(int row) const
+{
+    const QAbstractItemModel* shown = m_main->model();
+    for (int column = 0; column < m_records->columnCount(); ++column) {
+        const std::optional<DataExpandableText>& text = m_records->column(column).expandable;
+        const QModelIndex cell = shown->index(row, column);
+        if (text && cell.isValid() && linesOf(cell) > text->collapsedLines)
+            return cell;
+    }
+    return {};
+}
+
+int DataTableExpandableRows::heightOf(int row) const
+{
+    const QAbstractItemModel* shown = m_main->model();
+    int height = dataTableMetrics::rowHeight;
+    for (int column = 0; column < m_records->columnCount(); ++column) {
+        const std::optional<DataExpandableText>& text = m_records->column(column).expandable;
+        if (!text || m_main->isColumnHidden(column))
+            continue;
+        const QModelIndex cell = shown->index(row, column);
+        const auto block = ExpandableTextCellDelegate::blockOf(*text, linesOf(cell), isExpanded(cell), m_main->font());
+        height = std::max(height, block.height + 2 * dataTableMetrics::cellPaddingY);
+    }
+    return height;
+}
+
+void DataTableExpandableRows::measure()
+{
+    const int rows = m_main->model()->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const int height = heightOf(row);
+        for (const QPointer<QTableView>& view : std::as_const(m_views)) {
+            QHeaderView* sections = view ? view->verticalHeader() : nullptr;
+            if (sections && row < sections->count() && sections->sectionSize(row) != height)
+                sections->resizeSection(row, height);
+        }
+    }
+}
+
+} // namespace oravela
+
+#include "moc_data_table_expandable_rows.cpp"
