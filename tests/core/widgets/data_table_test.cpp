@@ -9,6 +9,7 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/data_table_header.h"
 #include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/data/expandable_text_cell_delegate.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
@@ -472,6 +473,62 @@ TEST_F(DataTableTest, ClickOrEnterOnARowActivatesIt)
     QTest::keyClick(view(), Qt::Key_Return);
     ASSERT_EQ(activated.count(), 3);
     EXPECT_EQ(readText(activated.last().first().toJsonObject(), u"patient_name"), QStringLiteral("Érica Nunes"));
+}
+
+// Rows without an id open by their place among the records, which a sort does not change; the link's click, Enter
+// on the growing cell and Space open or close a row without activating it, Enter elsewhere still activates; a
+// table given columns that do not grow has one row height again.
+TEST_F(DataTableTest, AGrowingColumnOpensRowsWithoutIdsAndOtherColumnsBringOneHeightBack)
+{
+    const QString note = QStringLiteral("uma anotação comprida que passa de duas linhas na coluna ").repeated(6);
+    QList<DataColumn> columns { DataColumn::text(QStringLiteral("name"), QStringLiteral("Nome")),
+        DataColumn::text(QStringLiteral("note"), QStringLiteral("Anotação"))
+            .withExpandableText({ 2, 12, QStringLiteral("Ver mais"), QStringLiteral("Recolher") }) };
+    table->setColumns(columns);
+    table->setRecords(
+        { QJsonObject { { "name", "Bruno" }, { "note", note } }, QJsonObject { { "name", "Ana" }, { "note", "curta" } },
+            QJsonObject { { "name", "Carla" }, { "note", note } } });
+    QCoreApplication::processEvents();
+    QSignalSpy activated(table, &DataTable::rowActivated);
+    auto* cells = qobject_cast<ExpandableTextCellDelegate*>(view()->itemDelegateForColumn(1));
+    ASSERT_NE(cells, nullptr);
+    const auto rowOf = [&](const QString& name) {
+        for (int row = 0; row < table->proxy()->rowCount(); ++row) {
+            if (table->proxy()->record(row).value("name").toString() == name)
+                return row;
+        }
+        return -1;
+    };
+    const auto label = [&](const QString& name) { return cells->linkLabel(table->proxy()->index(rowOf(name), 1)); };
+    const int collapsed = view()->rowHeight(rowOf("Bruno"));
+    EXPECT_EQ(label("Ana"), u"");
+
+    const QRect link = cells->linkRect(table->proxy()->index(rowOf("Bruno"), 1));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, link.center());
+    EXPECT_EQ(label("Bruno"), u"Recolher");
+    EXPECT_GT(view()->rowHeight(rowOf("Bruno")), collapsed);
+    clickHeader(0);
+    ASSERT_EQ(rowOf("Bruno"), 1);
+    EXPECT_EQ(label("Bruno"), u"Recolher");
+    EXPECT_EQ(label("Carla"), u"Ver mais");
+    EXPECT_EQ(view()->rowHeight(rowOf("Carla")), collapsed);
+
+    view()->setFocus();
+    view()->setCurrentIndex(table->proxy()->index(rowOf("Carla"), 1));
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(label("Carla"), u"Recolher");
+    QTest::keyClick(view(), Qt::Key_Space);
+    EXPECT_EQ(label("Carla"), u"Ver mais");
+    EXPECT_EQ(activated.count(), 0) << "opening a row does not activate it";
+    view()->setCurrentIndex(table->proxy()->index(rowOf("Carla"), 0));
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 1);
+    EXPECT_EQ(label("Carla"), u"Ver mais");
+
+    columns.last().expandable.reset();
+    table->setColumns(columns);
+    for (int row = 0; row < table->proxy()->rowCount(); ++row)
+        EXPECT_EQ(view()->rowHeight(row), dataTableMetrics::rowHeight) << row;
 }
 
 TEST_F(DataTableTest, ACheckColumnAsksToFlipItsTickAndTheNameCarriesItsDot)

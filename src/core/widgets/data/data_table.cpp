@@ -618,7 +618,7 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (toggleCurrentExpandable(key))
+        if (toggleCurrentExpandable(*static_cast<QKeyEvent*>(event)))
             return true;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
             activate(m_view->currentIndex());
@@ -629,11 +629,13 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Space opens or closes the current row's growing text; Enter does so on that cell itself and opens the row
-// elsewhere.
-bool DataTable::toggleCurrentExpandable(int key)
+// elsewhere. With Ctrl or Shift the keys keep picking rows.
+bool DataTable::toggleCurrentExpandable(const QKeyEvent& press)
 {
     const QModelIndex current = m_view->currentIndex();
-    if (!m_expandableRows || !current.isValid())
+    const int key = press.key();
+    if (!m_expandableRows || !current.isValid()
+        || (press.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)))
         return false;
     const QModelIndex cell = m_expandableRows->linkedCell(current.row());
     const bool onCell = cell.isValid() && cell.column() == current.column();

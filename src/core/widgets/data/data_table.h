@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAbstractItemDelegate;
+class QKeyEvent;
 class QLabel;
 class QTableView;
 
@@ -113,7 +114,7 @@ private:
     void updatePlaceholder();
     bool selectingClick() const;
     void followExpandableColumns();
-    bool toggleCurrentExpandable(int key);
+    bool toggleCurrentExpandable(const QKeyEvent& press);
 
     JsonRecordModel* m_model;
     JsonRecordFilterProxy* m_proxy;
