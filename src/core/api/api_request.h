@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 namespace oravela {
@@ -139,6 +140,8 @@ enum class ApiChannel {
     Presigned, // an absolute storage address: only the caller's headers
 };
 
+struct WriteAttempt;
+
 // Description of one request of the service API. Area methods build one and hand it to their ApiCaller.
 struct ApiRequest
 {
@@ -160,6 +163,8 @@ struct ApiRequest
     // The object the request belongs to: its destruction aborts the request (see RequestOwnerGuard).
     QPointer<QObject> owner;
     bool owned = false;
+    // The try of a user action it was sent in (see WriteActionGuard): its sender is resumed inside it.
+    std::shared_ptr<WriteAttempt> attempt;
     // The key of a list of records in the answer's object that the caller reads as records (see
     // ApiResponse::records): a long one is then read on the decoding threads and never joined into the json.
     QString recordsKey;

@@ -46,8 +46,17 @@ void AsideRunner::finish(const std::shared_ptr<Job>& job)
     m_pending.erase(at);
     job->done = true;
     // Resumed last: the waiter may take this object down with what it does next.
-    if (job->waiter)
-        job->waiter.resume();
+    resumeWaiter(*job);
+}
+
+void AsideRunner::resumeWaiter(const Job& job)
+{
+    if (!job.waiter)
+        return;
+    if (job.resume)
+        job.resume(job.waiter);
+    else
+        job.waiter.resume();
 }
 
 void AsideRunner::cutShort()
@@ -59,8 +68,7 @@ void AsideRunner::cutShort()
         job->done = true;
         job->cutShort = true;
         job->failure = nullptr;
-        if (job->waiter)
-            job->waiter.resume();
+        resumeWaiter(*job);
     }
 }
 

@@ -23,6 +23,8 @@ public:
         std::function<void()> work;
         std::exception_ptr failure;
         std::coroutine_handle<> waiter;
+        // How the waiter is resumed, when not plainly.
+        std::function<void(std::coroutine_handle<>)> resume;
         bool done = false;
         bool cutShort = false;
     };
@@ -38,6 +40,8 @@ public:
         bool await_ready() const noexcept { return m_job->done; }
         void await_suspend(std::coroutine_handle<> waiter) noexcept { m_job->waiter = waiter; }
         bool await_resume() const;
+        // The waiter is resumed through `resume` (which must resume it) rather than plainly.
+        void resumeThrough(std::function<void(std::coroutine_handle<>)> resume) { m_job->resume = std::move(resume); }
 
     private:
         std::shared_ptr<Job> m_job;
@@ -54,6 +58,7 @@ public:
 
 private:
     void finish(const std::shared_ptr<Job>& job);
+    static void resumeWaiter(const Job& job);
 
     std::vector<std::shared_ptr<Job>> m_pending;
     QThreadPool m_threads;

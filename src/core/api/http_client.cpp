@@ -5,6 +5,7 @@
 #include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/multipart_body.h"
+#include "core/api/reply_finished.h"
 #include "core/api/reply_timeouts.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
@@ -365,6 +366,9 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
         request.owner = m_owners->current();
         request.owned = true;
     }
+    // The sender goes on inside the try it sent this in: what it writes after the answer belongs to it too.
+    if (m_writeKeys && !request.attempt)
+        request.attempt = m_writeKeys->currentAttempt();
     // Drawn now too: the key belongs to the user action that is sending.
     if (isWriteVerb(request.verb) && request.channel != ApiChannel::Presigned
         && !request.hasHeader(idempotencyKeyHeader)) {
@@ -438,7 +442,7 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     if (request.uploadProgress)
         connect(reply, &QNetworkReply::uploadProgress, reply, request.uploadProgress);
     const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), upload);
-    co_await reply;
+    co_await ReplyFinished(reply, m_writeKeys, request.attempt);
     std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
     ApiResponse answer = undecodedAnswer(*reply, *timeouts, request);
     if (!decodesAside(answer, request))
@@ -458,6 +462,8 @@ QCoro::Task<ApiResponse> HttpClient::decodedAside(ApiResponse answer, ApiRequest
     AsideRunner::Run running = m_aside.run([decoded, part = decodingPart(request), spared] {
         decoded->json = decodeBody(decoded->body, part, true, *decoded, spared);
     });
+    running.resumeThrough([slot = m_writeKeys, attempt = request.attempt](
+                              std::coroutine_handle<> sender) { resumeInAttempt(slot, attempt, sender); });
     if (request.whileDecoding)
         request.whileDecoding();
     // Cut short by this client's destructor: its requests end as cancelled.

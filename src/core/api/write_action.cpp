@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QUuid>
 
+#include <utility>
+
 namespace oravela {
 
 const Provider<WriteActionSlot> writeActionSlotProvider { "writeActionSlotProvider",
@@ -41,27 +43,26 @@ QByteArray WriteActionSlot::keyFor(const ApiRequest& request)
     if (!m_current)
         return newIdempotencyKey();
     const QByteArray shape = writeShape(request);
-    const int index = m_sent[shape]++;
+    const int index = m_current->sent[shape]++;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(m_current->base());
+    hash.addData(m_current->base);
     hash.addData(shape);
     hash.addData(QByteArray::number(index));
     return hash.result().toHex().left(32);
 }
 
 WriteActionGuard::WriteActionGuard(const WriteAction& action)
-    : m_slot(readProvider(writeActionSlotProvider))
-    , m_previous(m_slot.m_current)
-    , m_previousSent(std::exchange(m_slot.m_sent, {}))
+    : WriteActionGuard(readProvider(writeActionSlotProvider), std::make_shared<WriteAttempt>(action.base()))
 {
-    m_slot.m_current = &action;
 }
 
-WriteActionGuard::~WriteActionGuard()
+WriteActionGuard::WriteActionGuard(WriteActionSlot& slot, std::shared_ptr<WriteAttempt> attempt)
+    : m_slot(slot)
+    , m_previous(std::exchange(slot.m_current, std::move(attempt)))
 {
-    m_slot.m_current = m_previous;
-    m_slot.m_sent = std::move(m_previousSent);
 }
+
+WriteActionGuard::~WriteActionGuard() { m_slot.m_current = std::move(m_previous); }
 
 QByteArray newIdempotencyKey() { return QUuid::createUuid().toByteArray(QUuid::WithoutBraces); }
 

@@ -8,11 +8,13 @@
 #include "core/api/write_action.h"
 
 #include "api_test_helpers.h"
+#include "lost_answers.h"
 #include "service_fixture.h"
 #include "stalled_listener.h"
 #include "wait_for.h"
 
 #include <QJsonArray>
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,18 @@ protected:
 
     int m_created = 0;
 };
+
+// A save as dialogs write one: a read, a write after its answer, then a write after a timer's wait.
+QCoro::Task<> readThenWrite(HttpClient& http)
+{
+    auto read = http.send(ApiRequest::get(apiPath({ u"eco" })));
+    co_await std::move(read);
+    auto afterAnswer = http.send(ApiRequest::post(apiPath({ u"eco" })));
+    co_await std::move(afterAnswer);
+    co_await QCoro::sleepFor(1ms);
+    auto afterTimer = http.send(ApiRequest::post(apiPath({ u"eco" })));
+    co_await std::move(afterTimer);
+}
 
 } // namespace
 
@@ -198,4 +212,32 @@ TEST_F(WriteSafetyTest, AnActionKeepsItsKeysAcrossRetriesUntilRenewed)
     service().clearRequests();
     errorOf(http().send(createPatient()));
     EXPECT_FALSE(first.contains(service().requests().front().header("Idempotency-Key")));
+}
+
+TEST_F(WriteSafetyTest, WritesSentAfterAnAnswerBelongToTheTryThatSentTheRequest)
+{
+    service().on("*", "/v1/eco", FakeAnswer::json(QJsonObject {}));
+    const auto keysOf = [this](const WriteAction& action) {
+        service().clearRequests();
+        std::optional<QCoro::Task<>> save;
+        {
+            const WriteActionGuard guard(action);
+            save.emplace(readThenWrite(http()));
+        }
+        waitForTask(std::move(*save));
+        return idempotencyKeys(service().requestsTo("POST", "/v1/eco"));
+    };
+    WriteAction action;
+    const QList<QByteArray> first = keysOf(action);
+    ASSERT_EQ(first.size(), 2);
+    const QList<QByteArray> retried = keysOf(action);
+    ASSERT_EQ(retried.size(), 2);
+    EXPECT_EQ(retried.front(), first.front()) << "the write after the answer is the same write";
+    EXPECT_NE(retried.back(), first.back()) << "a write after another wait is a write of its own";
+    action.renew();
+    EXPECT_NE(keysOf(action).front(), first.front());
+    // Once the try is over, a write sent outside it draws its own key again.
+    service().clearRequests();
+    waitForTask(http().send(ApiRequest::post(apiPath({ u"eco" }))));
+    EXPECT_FALSE(first.contains(service().requestsTo("POST", "/v1/eco").front().header("Idempotency-Key")));
 }

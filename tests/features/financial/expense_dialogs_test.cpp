@@ -5,6 +5,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -20,6 +21,7 @@
 #include "features/financial/widgets/pay_expense_dialog.h"
 #include "features/financial/widgets/receipt_attachments_field.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -420,6 +422,51 @@ TEST_F(ExpenseDialogsTest, ReceiptsUploadBeforeTheEntryAndANewCreditorJoinsTheSu
     ASSERT_EQ(suppliers.size(), 1u);
     EXPECT_EQ(suppliers.front().json().toObject().value(u"name"), QJsonValue("Casa do Dentista"));
     EXPECT_EQ(body.value(u"supplier"), QJsonValue("Casa do Dentista"));
+}
+
+// The expense goes after the receipt's upload and the new creditor: a retry after its answer was lost sends
+// each of those writes under the key it went with, and the service holds one of each.
+TEST_F(ExpenseDialogsTest, ARetryAfterALostAnswerStoresTheExpenseAndItsCreditorOnce)
+{
+    const std::shared_ptr<int> entries = storeLosingAnswers(
+        service(), "POST", QStringLiteral("/v1/financial/entries"), [](const RecordedRequest& request, int count) {
+            QJsonObject entry = request.json().toObject();
+            entry.insert("id", QStringLiteral("fe-new-%1").arg(count));
+            return QJsonObject { { "entry", entry } };
+        });
+    const std::shared_ptr<int> suppliers = storeLosingAnswers(
+        service(), "POST", QStringLiteral("/v1/suppliers"),
+        [](const RecordedRequest& request, int count) {
+            QJsonObject supplier = request.json().toObject();
+            supplier.insert("id", QStringLiteral("sup-new-%1").arg(count));
+            return QJsonObject { { "supplier", supplier } };
+        },
+        0);
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    fillExpense(dialog, QStringLiteral("Brocas"), QStringLiteral("12000"), QStringLiteral("05012027"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->supplierNames().isEmpty(); }));
+    type(part<QLineEdit>(dialog, "expenseCreditor"), QStringLiteral("Casa do Dentista"));
+    auto* attachments = part<ReceiptAttachmentsField>(dialog, "receiptAttachments");
+    nextFiles({ { "nota.pdf", 2048 } });
+    QTest::mouseClick(attachments->attachButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return attachments->files().size() == 1; }));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }, std::chrono::seconds(20)));
+    ASSERT_FALSE(formResult.has_value());
+    EXPECT_EQ(*entries, 1);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(*formResult);
+    EXPECT_EQ(*entries, 1);
+    EXPECT_EQ(*suppliers, 1);
+    for (const char* path : { "/v1/financial/entries", "/v1/suppliers", "/v1/files/upload-url" }) {
+        SCOPED_TRACE(path);
+        const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", QString::fromLatin1(path)));
+        ASSERT_EQ(keys.size(), 2);
+        EXPECT_EQ(keys.front(), keys.back());
+    }
 }
 
 TEST_F(ExpenseDialogsTest, PayingPartOfAnExpenseLeavesTheRestOpen)
