@@ -460,6 +460,22 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
     links->reject();
 }
 
+// The preview has no entry in the menu: a row reached with Tab opens it with Enter.
+TEST_F(PrescriptionsPanelTest, ARowReachedFromTheKeyboardOpensItsPreview)
+{
+    open();
+    panel->searchField()->setFocus();
+    for (int i = 0; i < 12 && !qobject_cast<PrescriptionRow*>(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* focused = qobject_cast<PrescriptionRow*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr) << "Tab reaches the rows";
+    EXPECT_EQ(focused, panel->rows().first());
+    QTest::keyClick(focused, Qt::Key_Return);
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(preview, "Paracetamol (+1)"));
+}
+
 TEST_F(PrescriptionsPanelTest, WithoutTheRightToManageARowOnlyCopies)
 {
     open(false);
