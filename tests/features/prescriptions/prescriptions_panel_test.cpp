@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,6 +122,14 @@ protected:
                 return candidate;
         }
         return nullptr;
+    }
+
+    static QStringList markNames(QWidget* root)
+    {
+        QStringList names;
+        for (const QLabel* mark : root->findChildren<QLabel*>("prescriptionRowMark"))
+            names.append(mark->property("iconName").toString());
+        return names;
     }
 
     bool noticed(const QString& text)
@@ -436,6 +445,7 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
         waitUntil([&] { return (dispensations = visibleDialog<PrescriptionDispensationsDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dispensations, "—")) << "a pharmacy without a name";
     EXPECT_TRUE(shows(dispensations, "Farmacêutico sem cadastro"));
+    EXPECT_EQ(markNames(dispensations).value(0), "local_pharmacy") << "each row wears a pharmacy";
     dispensations->reject();
 
     QTest::mouseClick(row(5), Qt::LeftButton, {}, QPoint(20, 20));
@@ -443,6 +453,7 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
     ASSERT_TRUE(waitUntil([&] { return (links = visibleDialog<MemedLinksDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(links, "https://memed.oravela.dev/r/5501"));
     EXPECT_TRUE(shows(links, "Código de acesso"));
+    EXPECT_EQ(markNames(links), (QStringList { "link", "vpn_key" })) << "the access code wears a key";
     grabToPng(links, "memed_links");
     ASSERT_TRUE(click(links, "Abrir PDF"));
     ASSERT_EQ(desktop.opened.size(), 1);

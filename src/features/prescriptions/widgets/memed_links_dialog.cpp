@@ -45,7 +45,7 @@ MemedLinksDialog::MemedLinksDialog(QWidget* context, const QJsonObject& links)
             QStringLiteral("Copiar link"), QStringLiteral("Link copiado.")));
     }
     if (!code.isEmpty()) {
-        column->addWidget(linkRow(QStringLiteral("Código de acesso"), QStringLiteral("lock"), code,
+        column->addWidget(linkRow(QStringLiteral("Código de acesso"), QStringLiteral("vpn_key"), code,
             QStringLiteral("Copiar código"), QStringLiteral("Código copiado.")));
     }
     if (link.isEmpty() && code.isEmpty() && pdf.isEmpty())

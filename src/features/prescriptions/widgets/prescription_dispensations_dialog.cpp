@@ -27,7 +27,7 @@ QWidget* dispensationRow(const QJsonObject& dispensation, const ClinicClock& clo
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("dispensationRow"));
-    QVBoxLayout* texts = makePrescriptionIconRow(row, QStringLiteral("local_hospital"), 22, { 0, 8, 0, 8 }).texts;
+    QVBoxLayout* texts = makePrescriptionIconRow(row, QStringLiteral("local_pharmacy"), 22, { 0, 8, 0, 8 }).texts;
     const QString pharmacy = readText(dispensation, u"pharmacy_name").trimmed();
     texts->addWidget(makeWrappedLabel(pharmacy.isEmpty() ? QStringLiteral("—") : pharmacy, row, "subtitle"));
     const QStringList details = dispensationDetailLines(dispensation, clock);
