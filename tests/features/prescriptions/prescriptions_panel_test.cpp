@@ -132,6 +132,15 @@ protected:
         return names;
     }
 
+    static const QLabel* labelShowing(QWidget* root, const QString& text)
+    {
+        for (const QLabel* label : root->findChildren<QLabel*>()) {
+            if (label->text() == text)
+                return label;
+        }
+        return nullptr;
+    }
+
     bool noticed(const QString& text)
     {
         return waitUntil([this, text] { return notices().contains(text); });
@@ -446,6 +455,20 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
     EXPECT_TRUE(shows(dispensations, "—")) << "a pharmacy without a name";
     EXPECT_TRUE(shows(dispensations, "Farmacêutico sem cadastro"));
     EXPECT_EQ(markNames(dispensations).value(0), "local_pharmacy") << "each row wears a pharmacy";
+    dispensations->reject();
+    service().replace("GET", "/v1/patients/{id}/prescriptions/{prescription}/dispensations",
+        FakeAnswer::json(QJsonObject { { "dispensations",
+            QJsonArray { QJsonObject { { "pharmacy_name", "Drogaria" }, { "dispensed_at", "2026-12-17T01:00:00Z" },
+                { "notes", "Lote A1" } } } } }));
+    panel->runAction(QStringLiteral("dispensations"), prescription(4));
+    ASSERT_TRUE(
+        waitUntil([&] { return (dispensations = visibleDialog<PrescriptionDispensationsDialog>()) != nullptr; }));
+    for (const QString& small : { QStringLiteral("16/12/2026 22:00"), QStringLiteral("Lote A1") }) {
+        const QLabel* line = labelShowing(dispensations, small);
+        ASSERT_NE(line, nullptr) << small.toStdString();
+        EXPECT_EQ(line->property("textRole"), "caption")
+            << "small without a pharmacist above it: " << small.toStdString();
+    }
     dispensations->reject();
 
     QTest::mouseClick(row(5), Qt::LeftButton, {}, QPoint(20, 20));
