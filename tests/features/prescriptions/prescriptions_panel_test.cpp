@@ -9,6 +9,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
@@ -24,6 +25,7 @@
 #include "features/prescriptions/widgets/prescription_row.h"
 #include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
 
+#include "cut_texts.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -483,11 +485,31 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
     EXPECT_EQ(desktop.opened.first().toString(), "https://memed.oravela.dev/r/5501.pdf");
     links->reject();
 
+    // A long address keeps to two lines inside the dialog and ends in "…".
+    const QString longLink = "https://memed.oravela.dev/r/" + QString(160, u'a');
+    service().replace("GET", "/v1/patients/{id}/prescriptions/{prescription}/memed-links",
+        FakeAnswer::json(QJsonObject { { "link", longLink }, { "code", "5501" } }));
+    panel->runAction(QStringLiteral("memed_links"), prescription(6));
+    ASSERT_TRUE(waitUntil([&] { return (links = visibleDialog<MemedLinksDialog>()) != nullptr; }));
+    waitUntilSized(links, std::chrono::seconds(2));
+    const auto* value = links->findChild<ElidedLabel*>("memedLinkValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(cutsItsText(value));
+    grabToPng(links, "memed_links_long");
+    EXPECT_LE(value->height(), 2 * value->fontMetrics().lineSpacing() + 4);
+    EXPECT_TRUE(links->rect().contains(QRect(value->mapTo(links, QPoint(0, 0)), value->size())));
+    QAbstractButton* copyLink = iconButton(links, "Copiar link");
+    ASSERT_NE(copyLink, nullptr);
+    copyLink->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), longLink) << "the copy takes it whole";
+    links->reject();
+
     service().replace("GET", "/v1/patients/{id}/prescriptions/{prescription}/memed-links",
         FakeAnswer::json(QJsonObject { { "pdf_url", "file:///etc/passwd" } }));
     panel->runAction(QStringLiteral("memed_links"), prescription(6));
     ASSERT_TRUE(waitUntil([&] { return (links = visibleDialog<MemedLinksDialog>()) != nullptr; }));
     EXPECT_FALSE(shows(links, "Receita indisponível na Memed no momento.")) << "a PDF alone is something";
+    EXPECT_TRUE(links->findChildren<QLabel*>("prescriptionRowMark").isEmpty()) << "no rows without a link or code";
     ASSERT_TRUE(click(links, "Abrir PDF"));
     ASSERT_TRUE(noticed("Não foi possível abrir este endereço no navegador."));
     EXPECT_EQ(desktop.opened.size(), 1) << "an address that is not the service's is never opened";
