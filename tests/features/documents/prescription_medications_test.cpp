@@ -19,6 +19,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QJsonArray>
 #include <QLabel>
@@ -291,6 +292,19 @@ TEST_F(MedicationComposerTest, TheSheetReadsAsThePrescriptionWhileTheFormEditsTh
     ASSERT_NE(quantity, nullptr);
     EXPECT_EQ(removes.first()->x() - quantity->geometry().right() - 1, 8)
         << "the close icon keeps 8 px from the quantity";
+
+    // From the keyboard: Tab onto the second entry and Enter brings its line into the form.
+    QWidget* second = composer->sheet()->findChildren<QWidget*>("prescriptionSheetEntry").last();
+    EXPECT_EQ(second->focusPolicy(), Qt::StrongFocus);
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(controller.currentIndex(), 1);
+    EXPECT_EQ(composer->form()->searchField()->text(), "Omeprazol");
+    ASSERT_TRUE(waitUntil([composer] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && focused->objectName() == u"prescriptionSheetEntry"
+            && composer->sheet()->isAncestorOf(focused);
+    })) << "the redrawn sheet keeps the keyboard on the line now edited";
 
     composer->setEnabled(false);
     ASSERT_TRUE(
