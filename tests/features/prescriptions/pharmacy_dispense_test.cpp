@@ -7,6 +7,7 @@
 #include "core/api/secure_store.h"
 #include "core/auth/desktop_browser_login.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/prescriptions/models/pharmacist_session.h"
 #include "features/prescriptions/screens/pharmacy_dispense_screen.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -189,6 +191,11 @@ TEST_F(PharmacyDispenseTest, APharmacistSignsInThroughTheBrowserAndDispenses)
     EXPECT_TRUE(waitUntil([this] { return shows(screen, "Renata Alves"); }));
     ASSERT_TRUE(waitUntil([this] { return tick("Paracetamol") != nullptr; }));
     EXPECT_TRUE(tick("Paracetamol")->isChecked()) << "every medication still to dispense starts ticked";
+    const QWidget* header = findNamed<QWidget>(screen, "clinicLogoMark");
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(header->parentWidget()->findChildren<DividerLine*>().isEmpty())
+        << "a divider under the clinic that issued it";
+    EXPECT_EQ(findNamed<QLabel>(screen, "pharmacistCardMark")->property("iconName"), "badge");
     grabToPng(&window(), "pharmacy_dispense_1366");
 
     tick("Omeprazol")->click();
@@ -306,6 +313,9 @@ TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
         type(notes, text);
         screen->confirmButton()->click();
         ASSERT_TRUE(screen->isSubmitting());
+        EXPECT_TRUE(waitUntil([this] { return screen->confirmButton()->text().isEmpty(); }))
+            << "a turning arc stands in place of the label";
+        EXPECT_FALSE(screen->confirmButton()->icon().isNull());
         type(notes, QStringLiteral(", validade 2027"));
         EXPECT_EQ(notes->toPlainText().toStdString(), text.toStdString());
     };
@@ -320,6 +330,7 @@ TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(notes->toPlainText().isEmpty());
     EXPECT_FALSE(notes->isReadOnly());
+    EXPECT_EQ(screen->confirmButton()->text(), "Confirmar dispensação");
 
     service().replace("POST", "/v1/public/prescriptions/{token}/dispense",
         FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));

@@ -13,7 +13,9 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -213,6 +215,7 @@ QWidget* PharmacyDispenseScreen::buildDispensePage()
     m_confirm = makeFilledButton(QStringLiteral("Confirmar dispensação"), m_dispenseForm);
     m_confirm->setObjectName(QStringLiteral("dispenseConfirm"));
     m_confirm->setMinimumHeight(44);
+    m_confirmBusy = new BusyButtonIcon(m_confirm, currentAccent().onSecondary, BusyButtonIcon::Place::label);
     connect(m_confirm, &QPushButton::clicked, this, &PharmacyDispenseScreen::submit);
     form->addWidget(m_confirm);
     column->addWidget(m_dispenseForm);
@@ -540,9 +543,10 @@ void PharmacyDispenseScreen::renderPrescription()
         m_prescriptionHost->addWidget(card);
     }
     m_confirm->setEnabled(!m_submitting && !all);
-    m_confirm->setText(m_submitting
-            ? QStringLiteral("Registrando…")
-            : (all ? QStringLiteral("Receita já dispensada") : QStringLiteral("Confirmar dispensação")));
+    // While it is sent the arc stands in place of the label.
+    m_confirmBusy->setBusy(m_submitting);
+    if (!m_submitting)
+        m_confirm->setText(all ? QStringLiteral("Receita já dispensada") : QStringLiteral("Confirmar dispensação"));
 }
 
 QWidget* PharmacyDispenseScreen::prescriptionCard(QWidget* parent)
@@ -561,7 +565,7 @@ QWidget* PharmacyDispenseScreen::prescriptionCard(QWidget* parent)
     clinicTexts->addWidget(makeWrappedLabel(QStringLiteral("Emitiu esta receita"), card, "caption"));
     clinic->addLayout(clinicTexts, 1);
     column->addLayout(clinic);
-    column->addSpacing(6);
+    column->addWidget(new DividerLine(card));
     const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
     column->addWidget(makeWrappedLabel(QStringLiteral("Paciente"), card, "caption"));
     column->addWidget(makeWrappedLabel(orDash(dispenseValue(p, u"patient_name")), card, "subtitle"));
@@ -622,7 +626,9 @@ void PharmacyDispenseScreen::renderPharmacist()
     row->setContentsMargins(16, 12, 12, 12);
     row->setSpacing(12);
     auto* icon = new QLabel(card);
-    icon->setPixmap(themedIcon(QStringLiteral("verified_user"), appColors().inkSoft).pixmap(22, 22));
+    icon->setObjectName(QStringLiteral("pharmacistCardMark"));
+    icon->setProperty("iconName", QStringLiteral("badge"));
+    icon->setPixmap(themedIcon(QStringLiteral("badge"), appColors().inkSoft).pixmap(22, 22));
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

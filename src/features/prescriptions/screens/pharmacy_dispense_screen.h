@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppIconButton;
+class BusyButtonIcon;
 class AppTabBar;
 class PharmacistSessionNotifier;
 
@@ -99,6 +100,7 @@ private:
     QWidget* m_dispenseForm = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     QPushButton* m_confirm = nullptr;
+    BusyButtonIcon* m_confirmBusy = nullptr;
 };
 
 } // namespace oravela
