@@ -236,6 +236,29 @@ TEST_F(PrescriptionsPanelTest, ALateAnswerDoesNotBringBackADeletedPrescription)
     EXPECT_EQ(row(9), nullptr);
 }
 
+// A first load that fails is never read as a patient without prescriptions: the list says so and tries again.
+TEST_F(PrescriptionsPanelTest, AFailedFirstLoadSaysSoAndTriesAgain)
+{
+    service().replace("GET", "/v1/patients/{id}/prescriptions",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 503));
+    PrescriptionsPanelInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    inputs.canManage = true;
+    panel = show(new PatientPrescriptionsPanel(std::move(inputs)));
+    ASSERT_TRUE(waitUntil([this] { return !panel->isLoading() && findNamed<QWidget>(panel, "prescriptionsFailed"); }));
+    EXPECT_TRUE(noticed("Erro ao carregar prescrições: Serviço indisponível.")) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(shows(panel, "Erro ao carregar prescrições: Serviço indisponível."));
+    EXPECT_FALSE(shows(panel, "Nenhuma prescrição registrada"));
+    grabToPng(&window(), "prescriptions_panel_failed");
+
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", QJsonArray {} } }));
+    ASSERT_TRUE(click(panel, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([this] { return shows(panel, "Nenhuma prescrição registrada"); }))
+        << "loaded now, and truly empty";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/prescriptions").size(), 2u);
+}
+
 TEST_F(PrescriptionsPanelTest, CopiesTheTextAndRepeatsInTheComposer)
 {
     open();
