@@ -270,6 +270,30 @@ TEST_F(PharmacyDispenseTest, AnIncompleteProfileIsCompletedBeforeDispensing)
         << "saving does not dispense by itself";
 }
 
+// A history that could not be read is not an empty one: it says so and reads again on request.
+TEST_F(PharmacyDispenseTest, AHistoryThatFailedToLoadSaysSoAndTriesAgain)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    service().replace("GET", "/v1/public/pharmacy/dispensations",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar." } }, 503));
+    open();
+    ASSERT_TRUE(loaded());
+    screen->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([this] { return findNamed<QWidget>(screen, "dispenseHistoryFailed") != nullptr; }));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Serviço fora do ar."); }));
+    EXPECT_FALSE(shows(screen,
+        "Você ainda não registrou nenhuma dispensação.\nAs confirmações feitas na sua conta "
+        "aparecem nesta lista."));
+
+    service().replace(
+        "GET", "/v1/public/pharmacy/dispensations", FakeAnswer::json(QJsonObject { { "data", QJsonArray {} } }));
+    ASSERT_TRUE(click(screen, "Tentar novamente"));
+    EXPECT_TRUE(waitUntil([this] {
+        return shows(screen,
+            "Você ainda não registrou nenhuma dispensação.\nAs confirmações feitas na sua conta aparecem nesta lista.");
+    })) << "read now, and truly empty";
+}
+
 TEST_F(PharmacyDispenseTest, AnInvalidOrUnknownLinkSaysSo)
 {
     secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));

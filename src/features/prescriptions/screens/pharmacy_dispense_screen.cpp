@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "features/auth/auth_brand.h"
 #include "features/prescriptions/models/pharmacist_session.h"
 #include "features/prescriptions/widgets/clinic_logo_mark.h"
@@ -264,6 +265,8 @@ void PharmacyDispenseScreen::forget()
     m_dispense.reset();
     m_selected.clear();
     m_history.clear();
+    m_historyLoaded = false;
+    m_historyFailure.reset();
     m_error.reset();
     m_loading = false;
     m_historyLoading = false;
@@ -334,17 +337,26 @@ QCoro::Task<> PharmacyDispenseScreen::loadHistory()
     m_historyLoading = m_history.isEmpty();
     renderHistory();
     std::optional<JsonList> rows;
+    std::exception_ptr failure;
     try {
         QCoro::Task<JsonList> reading = readProvider(publicApiProvider).getPharmacistDispensations(*pharmacistToken);
         auto awaitedRows = co_await std::move(reading);
         rows = std::move(awaitedRows);
     } catch (...) {
         // The rows already on screen stay.
+        failure = std::current_exception();
     }
     if (!self || ticket != m_historyGeneration)
         co_return;
-    if (rows)
+    if (rows) {
         m_history = *rows;
+        m_historyLoaded = true;
+        m_historyFailure.reset();
+    } else if (!m_historyLoaded) {
+        // Never read: an empty list would say the pharmacist has dispensed nothing.
+        m_historyFailure
+            = requestFailureNotice(QStringLiteral("Não foi possível carregar o histórico de dispensação"), failure);
+    }
     m_historyLoading = false;
     renderHistory();
 }
@@ -660,6 +672,13 @@ void PharmacyDispenseScreen::renderHistory()
     QWidget* host = m_tabPages;
     if (m_historyLoading) {
         m_historyHost->addWidget(new BusySpinner(28, currentAccent().primary, host), 0, Qt::AlignCenter);
+        return;
+    }
+    if (m_history.isEmpty() && m_historyFailure) {
+        auto* failed = new ErrorState(*m_historyFailure, host);
+        failed->setObjectName(QStringLiteral("dispenseHistoryFailed"));
+        connect(failed, &ErrorState::retryRequested, this, [this] { whileAlive(this, loadHistory(), [] {}); });
+        m_historyHost->addWidget(failed);
         return;
     }
     if (m_history.isEmpty()) {

@@ -87,6 +87,8 @@ private:
     std::optional<QString> m_error;
     JsonList m_history;
     bool m_historyLoading = false;
+    bool m_historyLoaded = false;
+    std::optional<QString> m_historyFailure;
     quint64 m_historyGeneration = 0;
 
     QWidget* m_topActions = nullptr;
