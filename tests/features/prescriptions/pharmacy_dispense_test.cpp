@@ -270,6 +270,21 @@ TEST_F(PharmacyDispenseTest, AnIncompleteProfileIsCompletedBeforeDispensing)
         << "saving does not dispense by itself";
 }
 
+// The notes start as one line and grow with what is typed, up to three; past them they scroll.
+TEST_F(PharmacyDispenseTest, TheNotesGrowUpToThreeLines)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    open();
+    ASSERT_TRUE(loaded());
+    QPlainTextEdit* notes = screen->notesField();
+    const int line = notes->fontMetrics().lineSpacing();
+    const int empty = notes->height();
+    notes->setPlainText(QStringLiteral("lote 12\nvalidade 2027"));
+    ASSERT_TRUE(waitUntil([&] { return notes->height() == empty + line; })) << notes->height() << " from " << empty;
+    notes->setPlainText(QStringLiteral("lote 12\nvalidade 2027\n2 caixas\nsem receita retida"));
+    ASSERT_TRUE(waitUntil([&] { return notes->height() == empty + 2 * line; })) << "three lines at most";
+}
+
 // A history that could not be read is not an empty one: it says so and reads again on request.
 TEST_F(PharmacyDispenseTest, AHistoryThatFailedToLoadSaysSoAndTriesAgain)
 {

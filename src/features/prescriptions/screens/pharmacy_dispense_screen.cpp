@@ -13,6 +13,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -210,8 +211,8 @@ QWidget* PharmacyDispenseScreen::buildDispensePage()
     m_notes->setObjectName(QStringLiteral("dispenseNotes"));
     m_notes->setPlaceholderText(QStringLiteral("Quantidade dispensada, lotes, observações…"));
     m_notes->setTabChangesFocus(true);
-    const int line = m_notes->fontMetrics().lineSpacing();
-    m_notes->setFixedHeight(line * 3 + 20);
+    // One line at first, growing with what is typed up to three.
+    keepTextAreaLines(m_notes, 1, 3);
     form->addWidget(new AppFieldFrame(QStringLiteral("Observações"), m_notes, m_dispenseForm));
     m_confirm = makeFilledButton(QStringLiteral("Confirmar dispensação"), m_dispenseForm);
     m_confirm->setObjectName(QStringLiteral("dispenseConfirm"));
