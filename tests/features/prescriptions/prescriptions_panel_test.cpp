@@ -384,6 +384,13 @@ TEST_F(PrescriptionsPanelTest, ADeletionRequestKeepsItsReasonUntilTheServiceTook
     ASSERT_TRUE(chooseMenuEntry(row(8)->menuButton(), "Solicitar exclusão"));
     DeletionReasonDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DeletionReasonDialog>()) != nullptr; }));
+    // Two lines at first, growing with the reason up to four.
+    const int line = dialog->reasonField()->fontMetrics().lineSpacing();
+    const int twoLines = dialog->reasonField()->height();
+    dialog->reasonField()->setPlainText(QStringLiteral("um\ndois\ntrês"));
+    EXPECT_TRUE(waitUntil([&] { return dialog->reasonField()->height() == twoLines + line; }));
+    dialog->reasonField()->setPlainText(QStringLiteral("um\ndois\ntrês\nquatro\ncinco\nseis"));
+    EXPECT_TRUE(waitUntil([&] { return dialog->reasonField()->height() == twoLines + 2 * line; }));
     dialog->reasonField()->setPlainText(QStringLiteral(" Duplicada "));
     dialog->requestButton()->click();
     ASSERT_TRUE(noticed("Serviço indisponível."));
