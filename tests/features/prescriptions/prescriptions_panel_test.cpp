@@ -509,6 +509,7 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
     EXPECT_TRUE(shows(links, "https://memed.oravela.dev/r/5501"));
     EXPECT_TRUE(shows(links, "Código de acesso"));
     EXPECT_EQ(markNames(links), (QStringList { "link", "vpn_key" })) << "the access code wears a key";
+    EXPECT_EQ(findNamed<QPushButton>(links, "memedOpenPdf")->property("iconName"), "picture_as_pdf");
     grabToPng(links, "memed_links");
     ASSERT_TRUE(click(links, "Abrir PDF"));
     ASSERT_EQ(desktop.opened.size(), 1);

@@ -57,7 +57,9 @@ MemedLinksDialog::MemedLinksDialog(QWidget* context, const QJsonObject& links)
     buttons.append(close);
     if (!pdf.isEmpty()) {
         QPushButton* open = makeFilledButton(QStringLiteral("Abrir PDF"));
-        open->setIcon(themedIcon(QStringLiteral("description"), Qt::white));
+        open->setObjectName(QStringLiteral("memedOpenPdf"));
+        open->setProperty("iconName", QStringLiteral("picture_as_pdf"));
+        open->setIcon(themedIcon(QStringLiteral("picture_as_pdf"), Qt::white));
         connect(open, &QPushButton::clicked, this, [this, pdf] { openServiceAddressOrSay(this, pdf); });
         buttons.append(open);
     }
