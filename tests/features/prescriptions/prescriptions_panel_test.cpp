@@ -557,6 +557,7 @@ TEST_F(PrescriptionsPanelTest, ARowReachedFromTheKeyboardOpensItsPreview)
     auto* focused = qobject_cast<PrescriptionRow*>(QApplication::focusWidget());
     ASSERT_NE(focused, nullptr) << "Tab reaches the rows";
     EXPECT_EQ(focused, panel->rows().first());
+    grabToPng(&window(), "prescriptions_row_focused");
     QTest::keyClick(focused, Qt::Key_Return);
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
