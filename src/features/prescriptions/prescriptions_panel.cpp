@@ -17,6 +17,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -159,8 +160,10 @@ void PatientPrescriptionsPanel::load()
 
 void PatientPrescriptionsPanel::loaded(std::exception_ptr error)
 {
-    if (error)
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar prescrições"), error));
+    if (error) {
+        m_failure = errorNotice(QStringLiteral("Erro ao carregar prescrições"), error);
+        AppNotice::error(this, m_failure);
+    }
     redraw();
     whileAlive(this, loadConfigs(++m_configGeneration), [] {});
 }
@@ -258,7 +261,13 @@ void PatientPrescriptionsPanel::redraw()
             m_list->addWidget(new DividerLine(m_listPage));
         addRow(shown.at(i));
     }
-    if (shown.isEmpty()) {
+    // Never loaded: the list says it failed and offers another try rather than showing none.
+    if (shown.isEmpty() && !m_state.hasValue() && m_state.status() == LoadStatus::failed) {
+        auto* failed = new ErrorState(m_failure, m_listPage);
+        failed->setObjectName(QStringLiteral("prescriptionsFailed"));
+        connect(failed, &ErrorState::retryRequested, this, &PatientPrescriptionsPanel::load);
+        m_list->addWidget(failed);
+    } else if (shown.isEmpty()) {
         auto* empty = new QLabel(all.isEmpty() ? QStringLiteral("Nenhuma prescrição registrada")
                                                : QStringLiteral("Nenhuma prescrição corresponde aos filtros"),
             m_listPage);

@@ -92,6 +92,8 @@ private:
 
     PrescriptionsPanelInputs m_inputs;
     LoadState<JsonList> m_state;
+    // The words of the last failed load, shown in place of a list never loaded.
+    QString m_failure;
     PrescriptionFilter m_filter;
     std::optional<QJsonObject> m_birdId;
     std::optional<QJsonObject> m_vidaas;

@@ -12,6 +12,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
@@ -20,7 +21,9 @@
 #include "features/prescriptions/widgets/prescription_icon_row.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -38,10 +41,40 @@ public:
         , m_choosable(choosable)
     {
         setCursor(choosable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // Chosen from the keyboard too: Tab onto it, then Enter or Space.
+        setFocusPolicy(choosable ? Qt::StrongFocus : Qt::NoFocus);
     }
 
 protected:
     bool takesPresses() const override { return m_choosable; }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (m_choosable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            if (!event->isAutoRepeat())
+                Q_EMIT clicked();
+            return;
+        }
+        PressableWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        PressableWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        PressableWidget::focusOutEvent(event);
+        update();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintFocusRing(painter, *this, QRectF(rect()), 6, currentAccent().focus);
+    }
 
 private:
     bool m_choosable;

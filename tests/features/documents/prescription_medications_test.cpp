@@ -19,6 +19,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QJsonArray>
 #include <QLabel>
@@ -292,6 +293,19 @@ TEST_F(MedicationComposerTest, TheSheetReadsAsThePrescriptionWhileTheFormEditsTh
     EXPECT_EQ(removes.first()->x() - quantity->geometry().right() - 1, 8)
         << "the close icon keeps 8 px from the quantity";
 
+    // From the keyboard: Tab onto the second entry and Enter brings its line into the form.
+    QWidget* second = composer->sheet()->findChildren<QWidget*>("prescriptionSheetEntry").last();
+    EXPECT_EQ(second->focusPolicy(), Qt::StrongFocus);
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_EQ(controller.currentIndex(), 1);
+    EXPECT_EQ(composer->form()->searchField()->text(), "Omeprazol");
+    ASSERT_TRUE(waitUntil([composer] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && focused->objectName() == u"prescriptionSheetEntry"
+            && composer->sheet()->isAncestorOf(focused);
+    })) << "the redrawn sheet keeps the keyboard on the line now edited";
+
     composer->setEnabled(false);
     ASSERT_TRUE(
         waitUntil([composer] { return composer->findChildren<QWidget*>("prescriptionSheetRemove").isEmpty(); }));
@@ -324,6 +338,19 @@ TEST_F(MedicationComposerTest, TheSearchWaitsForAPauseAndDropsAnAnswerTheFieldOu
     MedicationSearchField* field = composer->form()->searchField();
     ASSERT_TRUE(waitUntil([field] { return field->offered().size() == 2; }));
     EXPECT_EQ(readText(field->offered().at(1), u"name"), "Dipirona sódica");
+    QAbstractItemView* popup = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == u"medicationSuggestions" && top->isVisible())
+            popup = qobject_cast<QAbstractItemView*>(top);
+    }
+    ASSERT_NE(popup, nullptr);
+    grabToPng(popup, "medication_suggestions");
+    // The first one's usual use is longer than the list is wide: it wraps onto another line, never cut.
+    const QModelIndex first = popup->model()->index(0, 0);
+    const QModelIndex second = popup->model()->index(1, 0);
+    EXPECT_GT(popup->visualRect(first).height(), popup->visualRect(second).height());
+    EXPECT_LE(popup->visualRect(first).right(), popup->viewport()->width());
+    EXPECT_LE(popup->visualRect(second).bottom(), popup->viewport()->height()) << "both rows in view";
 
     type(field, QStringLiteral(" "));
     EXPECT_EQ(searches().size(), 1u) << "the query last answered is not asked again";

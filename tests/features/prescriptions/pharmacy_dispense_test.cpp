@@ -7,6 +7,7 @@
 #include "core/api/secure_store.h"
 #include "core/auth/desktop_browser_login.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/prescriptions/models/pharmacist_session.h"
 #include "features/prescriptions/screens/pharmacy_dispense_screen.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -189,6 +191,11 @@ TEST_F(PharmacyDispenseTest, APharmacistSignsInThroughTheBrowserAndDispenses)
     EXPECT_TRUE(waitUntil([this] { return shows(screen, "Renata Alves"); }));
     ASSERT_TRUE(waitUntil([this] { return tick("Paracetamol") != nullptr; }));
     EXPECT_TRUE(tick("Paracetamol")->isChecked()) << "every medication still to dispense starts ticked";
+    const QWidget* header = findNamed<QWidget>(screen, "clinicLogoMark");
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(header->parentWidget()->findChildren<DividerLine*>().isEmpty())
+        << "a divider under the clinic that issued it";
+    EXPECT_EQ(findNamed<QLabel>(screen, "pharmacistCardMark")->property("iconName"), "badge");
     grabToPng(&window(), "pharmacy_dispense_1366");
 
     tick("Omeprazol")->click();
@@ -263,6 +270,45 @@ TEST_F(PharmacyDispenseTest, AnIncompleteProfileIsCompletedBeforeDispensing)
         << "saving does not dispense by itself";
 }
 
+// The notes start as one line and grow with what is typed, up to three; past them they scroll.
+TEST_F(PharmacyDispenseTest, TheNotesGrowUpToThreeLines)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    open();
+    ASSERT_TRUE(loaded());
+    QPlainTextEdit* notes = screen->notesField();
+    const int line = notes->fontMetrics().lineSpacing();
+    const int empty = notes->height();
+    notes->setPlainText(QStringLiteral("lote 12\nvalidade 2027"));
+    ASSERT_TRUE(waitUntil([&] { return notes->height() == empty + line; })) << notes->height() << " from " << empty;
+    notes->setPlainText(QStringLiteral("lote 12\nvalidade 2027\n2 caixas\nsem receita retida"));
+    ASSERT_TRUE(waitUntil([&] { return notes->height() == empty + 2 * line; })) << "three lines at most";
+}
+
+// A history that could not be read is not an empty one: it says so and reads again on request.
+TEST_F(PharmacyDispenseTest, AHistoryThatFailedToLoadSaysSoAndTriesAgain)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    service().replace("GET", "/v1/public/pharmacy/dispensations",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar." } }, 503));
+    open();
+    ASSERT_TRUE(loaded());
+    screen->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([this] { return findNamed<QWidget>(screen, "dispenseHistoryFailed") != nullptr; }));
+    EXPECT_TRUE(waitUntil([this] { return shows(screen, "Serviço fora do ar."); }));
+    EXPECT_FALSE(shows(screen,
+        "Você ainda não registrou nenhuma dispensação.\nAs confirmações feitas na sua conta "
+        "aparecem nesta lista."));
+
+    service().replace(
+        "GET", "/v1/public/pharmacy/dispensations", FakeAnswer::json(QJsonObject { { "data", QJsonArray {} } }));
+    ASSERT_TRUE(click(screen, "Tentar novamente"));
+    EXPECT_TRUE(waitUntil([this] {
+        return shows(screen,
+            "Você ainda não registrou nenhuma dispensação.\nAs confirmações feitas na sua conta aparecem nesta lista.");
+    })) << "read now, and truly empty";
+}
+
 TEST_F(PharmacyDispenseTest, AnInvalidOrUnknownLinkSaysSo)
 {
     secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
@@ -306,6 +352,9 @@ TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
         type(notes, text);
         screen->confirmButton()->click();
         ASSERT_TRUE(screen->isSubmitting());
+        EXPECT_TRUE(waitUntil([this] { return screen->confirmButton()->text().isEmpty(); }))
+            << "a turning arc stands in place of the label";
+        EXPECT_FALSE(screen->confirmButton()->icon().isNull());
         type(notes, QStringLiteral(", validade 2027"));
         EXPECT_EQ(notes->toPlainText().toStdString(), text.toStdString());
     };
@@ -320,6 +369,7 @@ TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
     ASSERT_TRUE(loaded());
     EXPECT_TRUE(notes->toPlainText().isEmpty());
     EXPECT_FALSE(notes->isReadOnly());
+    EXPECT_EQ(screen->confirmButton()->text(), "Confirmar dispensação");
 
     service().replace("POST", "/v1/public/prescriptions/{token}/dispense",
         FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500).after(300ms));

@@ -20,6 +20,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -172,6 +173,33 @@ TEST_F(PrescriptionComposerPiecesTest, RecentPrescriptionsListTheLastTenAndGiveT
     ASSERT_TRUE(waitUntil([&] { return chosen.has_value(); }));
     ASSERT_TRUE(chosen->has_value());
     EXPECT_EQ((*chosen)->value("instructions"), "Receita 2");
+}
+
+// Tab goes from row to row, past one that cannot be chosen; Enter chooses.
+TEST_F(PrescriptionComposerPiecesTest, ARecentPrescriptionIsChosenFromTheKeyboard)
+{
+    const QJsonArray prescriptions { QJsonObject { { "id", 1 }, { "instructions", "Receita 1" } },
+        QJsonObject { { "id", 2 }, { "instructions", " " } },
+        QJsonObject { { "id", 3 }, { "instructions", "Receita 3" } } };
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", prescriptions } }));
+    std::optional<std::optional<QJsonObject>> chosen;
+    whileAlive(&window(), RecentPrescriptionsDialog::show(&window(), QStringLiteral("1")),
+        [&chosen](std::optional<QJsonObject> value) { chosen = value; });
+    RecentPrescriptionsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (dialog = visibleDialog<RecentPrescriptionsDialog>()) && !dialog->isLoading()
+            && dialog->findChildren<QWidget*>("recentPrescriptionRow").size() == 3;
+    }));
+    const auto rows = dialog->findChildren<QWidget*>("recentPrescriptionRow");
+    rows.first()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(rows.first()->hasFocus());
+    QTest::keyClick(rows.first(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), rows.at(2)) << "the row without text is passed by";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return chosen.has_value(); }));
+    ASSERT_TRUE(chosen->has_value());
+    EXPECT_EQ((*chosen)->value("instructions"), "Receita 3");
 }
 
 TEST_F(PrescriptionComposerPiecesTest, RecentPrescriptionsSayAFailureAndTryAgain)

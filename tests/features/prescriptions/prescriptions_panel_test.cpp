@@ -9,6 +9,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
@@ -24,6 +25,7 @@
 #include "features/prescriptions/widgets/prescription_row.h"
 #include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
 
+#include "cut_texts.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -35,6 +37,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -119,6 +122,23 @@ protected:
         for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
             if (candidate->toolTip() == tooltip)
                 return candidate;
+        }
+        return nullptr;
+    }
+
+    static QStringList markNames(QWidget* root)
+    {
+        QStringList names;
+        for (const QLabel* mark : root->findChildren<QLabel*>("prescriptionRowMark"))
+            names.append(mark->property("iconName").toString());
+        return names;
+    }
+
+    static const QLabel* labelShowing(QWidget* root, const QString& text)
+    {
+        for (const QLabel* label : root->findChildren<QLabel*>()) {
+            if (label->text() == text)
+                return label;
         }
         return nullptr;
     }
@@ -214,6 +234,29 @@ TEST_F(PrescriptionsPanelTest, ALateAnswerDoesNotBringBackADeletedPrescription)
     QTest::qWait(450);
     EXPECT_EQ(panel->rows().size(), 7);
     EXPECT_EQ(row(9), nullptr);
+}
+
+// A first load that fails is never read as a patient without prescriptions: the list says so and tries again.
+TEST_F(PrescriptionsPanelTest, AFailedFirstLoadSaysSoAndTriesAgain)
+{
+    service().replace("GET", "/v1/patients/{id}/prescriptions",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 503));
+    PrescriptionsPanelInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    inputs.canManage = true;
+    panel = show(new PatientPrescriptionsPanel(std::move(inputs)));
+    ASSERT_TRUE(waitUntil([this] { return !panel->isLoading() && findNamed<QWidget>(panel, "prescriptionsFailed"); }));
+    EXPECT_TRUE(noticed("Erro ao carregar prescrições: Serviço indisponível.")) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(shows(panel, "Erro ao carregar prescrições: Serviço indisponível."));
+    EXPECT_FALSE(shows(panel, "Nenhuma prescrição registrada"));
+    grabToPng(&window(), "prescriptions_panel_failed");
+
+    service().replace(
+        "GET", "/v1/patients/{id}/prescriptions", FakeAnswer::json(QJsonObject { { "prescriptions", QJsonArray {} } }));
+    ASSERT_TRUE(click(panel, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([this] { return shows(panel, "Nenhuma prescrição registrada"); }))
+        << "loaded now, and truly empty";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/prescriptions").size(), 2u);
 }
 
 TEST_F(PrescriptionsPanelTest, CopiesTheTextAndRepeatsInTheComposer)
@@ -341,6 +384,13 @@ TEST_F(PrescriptionsPanelTest, ADeletionRequestKeepsItsReasonUntilTheServiceTook
     ASSERT_TRUE(chooseMenuEntry(row(8)->menuButton(), "Solicitar exclusão"));
     DeletionReasonDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DeletionReasonDialog>()) != nullptr; }));
+    // Two lines at first, growing with the reason up to four.
+    const int line = dialog->reasonField()->fontMetrics().lineSpacing();
+    const int twoLines = dialog->reasonField()->height();
+    dialog->reasonField()->setPlainText(QStringLiteral("um\ndois\ntrês"));
+    EXPECT_TRUE(waitUntil([&] { return dialog->reasonField()->height() == twoLines + line; }));
+    dialog->reasonField()->setPlainText(QStringLiteral("um\ndois\ntrês\nquatro\ncinco\nseis"));
+    EXPECT_TRUE(waitUntil([&] { return dialog->reasonField()->height() == twoLines + 2 * line; }));
     dialog->reasonField()->setPlainText(QStringLiteral(" Duplicada "));
     dialog->requestButton()->click();
     ASSERT_TRUE(noticed("Serviço indisponível."));
@@ -436,6 +486,21 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
         waitUntil([&] { return (dispensations = visibleDialog<PrescriptionDispensationsDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dispensations, "—")) << "a pharmacy without a name";
     EXPECT_TRUE(shows(dispensations, "Farmacêutico sem cadastro"));
+    EXPECT_EQ(markNames(dispensations).value(0), "local_pharmacy") << "each row wears a pharmacy";
+    dispensations->reject();
+    service().replace("GET", "/v1/patients/{id}/prescriptions/{prescription}/dispensations",
+        FakeAnswer::json(QJsonObject { { "dispensations",
+            QJsonArray { QJsonObject { { "pharmacy_name", "Drogaria" }, { "dispensed_at", "2026-12-17T01:00:00Z" },
+                { "notes", "Lote A1" } } } } }));
+    panel->runAction(QStringLiteral("dispensations"), prescription(4));
+    ASSERT_TRUE(
+        waitUntil([&] { return (dispensations = visibleDialog<PrescriptionDispensationsDialog>()) != nullptr; }));
+    for (const QString& small : { QStringLiteral("16/12/2026 22:00"), QStringLiteral("Lote A1") }) {
+        const QLabel* line = labelShowing(dispensations, small);
+        ASSERT_NE(line, nullptr) << small.toStdString();
+        EXPECT_EQ(line->property("textRole"), "caption")
+            << "small without a pharmacist above it: " << small.toStdString();
+    }
     dispensations->reject();
 
     QTest::mouseClick(row(5), Qt::LeftButton, {}, QPoint(20, 20));
@@ -443,10 +508,31 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
     ASSERT_TRUE(waitUntil([&] { return (links = visibleDialog<MemedLinksDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(links, "https://memed.oravela.dev/r/5501"));
     EXPECT_TRUE(shows(links, "Código de acesso"));
+    EXPECT_EQ(markNames(links), (QStringList { "link", "vpn_key" })) << "the access code wears a key";
+    EXPECT_EQ(findNamed<QPushButton>(links, "memedOpenPdf")->property("iconName"), "picture_as_pdf");
     grabToPng(links, "memed_links");
     ASSERT_TRUE(click(links, "Abrir PDF"));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().toString(), "https://memed.oravela.dev/r/5501.pdf");
+    links->reject();
+
+    // A long address keeps to two lines inside the dialog and ends in "…".
+    const QString longLink = "https://memed.oravela.dev/r/" + QString(160, u'a');
+    service().replace("GET", "/v1/patients/{id}/prescriptions/{prescription}/memed-links",
+        FakeAnswer::json(QJsonObject { { "link", longLink }, { "code", "5501" } }));
+    panel->runAction(QStringLiteral("memed_links"), prescription(6));
+    ASSERT_TRUE(waitUntil([&] { return (links = visibleDialog<MemedLinksDialog>()) != nullptr; }));
+    waitUntilSized(links, std::chrono::seconds(2));
+    const auto* value = links->findChild<ElidedLabel*>("memedLinkValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(cutsItsText(value));
+    grabToPng(links, "memed_links_long");
+    EXPECT_LE(value->height(), 2 * value->fontMetrics().lineSpacing() + 4);
+    EXPECT_TRUE(links->rect().contains(QRect(value->mapTo(links, QPoint(0, 0)), value->size())));
+    QAbstractButton* copyLink = iconButton(links, "Copiar link");
+    ASSERT_NE(copyLink, nullptr);
+    copyLink->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), longLink) << "the copy takes it whole";
     links->reject();
 
     service().replace("GET", "/v1/patients/{id}/prescriptions/{prescription}/memed-links",
@@ -454,10 +540,28 @@ TEST_F(PrescriptionsPanelTest, DispensationsAndTheMemedLinksOpenOnlySafeAddresse
     panel->runAction(QStringLiteral("memed_links"), prescription(6));
     ASSERT_TRUE(waitUntil([&] { return (links = visibleDialog<MemedLinksDialog>()) != nullptr; }));
     EXPECT_FALSE(shows(links, "Receita indisponível na Memed no momento.")) << "a PDF alone is something";
+    EXPECT_TRUE(links->findChildren<QLabel*>("prescriptionRowMark").isEmpty()) << "no rows without a link or code";
     ASSERT_TRUE(click(links, "Abrir PDF"));
     ASSERT_TRUE(noticed("Não foi possível abrir este endereço no navegador."));
     EXPECT_EQ(desktop.opened.size(), 1) << "an address that is not the service's is never opened";
     links->reject();
+}
+
+// The preview has no entry in the menu: a row reached with Tab opens it with Enter.
+TEST_F(PrescriptionsPanelTest, ARowReachedFromTheKeyboardOpensItsPreview)
+{
+    open();
+    panel->searchField()->setFocus();
+    for (int i = 0; i < 12 && !qobject_cast<PrescriptionRow*>(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* focused = qobject_cast<PrescriptionRow*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr) << "Tab reaches the rows";
+    EXPECT_EQ(focused, panel->rows().first());
+    grabToPng(&window(), "prescriptions_row_focused");
+    QTest::keyClick(focused, Qt::Key_Return);
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(preview, "Paracetamol (+1)"));
 }
 
 TEST_F(PrescriptionsPanelTest, WithoutTheRightToManageARowOnlyCopies)

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QListView>
 #include <QStandardItemModel>
 
 namespace oravela {
@@ -33,6 +34,9 @@ MedicationSearchField::MedicationSearchField(Picked onPicked, QWidget* parent)
     popup->setItemDelegate(new MedicationSuggestionDelegate(popup));
     popup->setMaximumWidth(560);
     popup->setMaximumHeight(280);
+    // Rows wrap their texts: their heights follow the list's width.
+    if (auto* list = qobject_cast<QListView*>(popup))
+        list->setResizeMode(QListView::Adjust);
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
         const int row = index.row();
         if (row >= 0 && row < m_offered.size())
@@ -101,6 +105,22 @@ void MedicationSearchField::offer(const JsonList& suggestions)
         return;
     }
     m_completer->complete(QRect(0, 0, std::min(width() + 120, 560), height()));
+    fitPopupToRows();
+}
+
+// Qt sizes the list by its first row; rows that wrap are of other heights, so it takes their sum (up to its
+// maximum, then it scrolls).
+void MedicationSearchField::fitPopupToRows()
+{
+    QAbstractItemView* popup = m_completer->popup();
+    if (!popup->isVisible())
+        return;
+    int height = popup->frameWidth() * 2;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        height += popup->sizeHintForRow(row);
+    height = std::min(height, popup->maximumHeight());
+    if (height != popup->height())
+        popup->resize(popup->width(), height);
 }
 
 void MedicationSearchField::pick(const QJsonObject& suggestion)

@@ -37,6 +37,7 @@ private:
     void typed(const QString& text);
     void search(QString query);
     void offer(const JsonList& suggestions);
+    void fitPopupToRows();
 
     Picked m_onPicked;
     QString m_lastQuery;

@@ -3,13 +3,16 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/documents/models/prescription_medications_controller.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,21 +35,45 @@ public:
         , m_interactive(interactive)
     {
         setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // Another line is brought into the form from the keyboard too.
+        setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
     }
 
 protected:
     bool takesPresses() const override { return m_interactive; }
     void paintEvent(QPaintEvent*) override
     {
-        if (!m_current && !isHovered())
-            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = currentAccent().primary;
-        tint.setAlphaF(m_current ? 0.06 : 0.03);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(path, tint);
+        if (m_current || isHovered()) {
+            QColor tint = currentAccent().primary;
+            tint.setAlphaF(m_current ? 0.06 : 0.03);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), 6, 6);
+            painter.fillPath(path, tint);
+        }
+        if (hasFocus())
+            paintFocusRing(painter, *this, QRectF(rect()), 6, currentAccent().focus);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (m_interactive && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            if (!event->isAutoRepeat())
+                Q_EMIT clicked();
+            return;
+        }
+        PressableWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        PressableWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        PressableWidget::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -119,20 +146,28 @@ void MedicationSheet::refresh()
     m_entryCount = int(writtenIndices.size());
     m_pages->setCurrentIndex(writtenIndices.isEmpty() ? 0 : 1);
     const int scrolled = m_scroll->verticalScrollBar()->value();
+    // The entries are made again: an entry that held the keyboard hands it to the current line's entry.
+    const bool focused = m_entries && m_entries->isAncestorOf(QApplication::focusWidget());
     auto* entries = new QWidget;
     auto* column = new QVBoxLayout(entries);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_entries = entries;
+    QWidget* focusTarget = nullptr;
     for (int n = 0; n < writtenIndices.size(); ++n) {
         if (n > 0)
             column->addWidget(new MedicationDashedRule(entries));
-        column->addWidget(entry(n + 1, writtenIndices.at(n)));
+        QWidget* made = entry(n + 1, writtenIndices.at(n));
+        column->addWidget(made);
+        if (focused && writtenIndices.at(n) == m_controller->currentIndex())
+            focusTarget = made;
     }
     column->addStretch(1);
     m_scroll->setWidget(entries);
     // A scroll area shows a widget given after it is on screen only when told.
     entries->show();
+    if (focusTarget)
+        focusTarget->setFocus(Qt::OtherFocusReason);
     m_scroll->verticalScrollBar()->setValue(scrolled);
     keepLastVisible(writtenIndices);
 }

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 
@@ -11,8 +12,28 @@ namespace oravela {
 namespace {
 
 constexpr int suggestionRowPadding = 8;
+constexpr int wrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 QFont smallerFont(const QFont& font) { return scaledFont(font, 0.85); }
+
+// The room the name and the usual use wrap in: the row less its padding and the origin at its right.
+int textsWidth(int rowWidth, const QString& origin, const QFont& font)
+{
+    const int originWidth = origin.isEmpty() ? 0 : QFontMetrics(smallerFont(font)).horizontalAdvance(origin) + 12;
+    return std::max(40, rowWidth - 2 * (suggestionRowPadding + 4) - originWidth);
+}
+
+int rowWidthOf(const QStyleOptionViewItem& option)
+{
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width() > 0 ? option.rect.width() : 320;
+}
+
+int wrappedHeight(const QString& text, const QFont& font, int width)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), wrapFlags, text).height();
+}
 
 } // namespace
 
@@ -27,24 +48,21 @@ void MedicationSuggestionDelegate::paint(
     const QRect area = option.rect.adjusted(suggestionRowPadding + 4, 4, -suggestionRowPadding - 4, -4);
     const QString origin = index.data(originRole).toString();
     const QFont small = smallerFont(option.font);
-    const int originWidth = origin.isEmpty() ? 0 : QFontMetrics(small).horizontalAdvance(origin) + 12;
-    const QRect texts = area.adjusted(0, 0, -originWidth, 0);
+    const int width = textsWidth(option.rect.width(), origin, option.font);
+    const QString title = index.data(Qt::DisplayRole).toString();
     const QString subtitle = index.data(subtitleRole).toString();
 
     painter->save();
+    // The name and the usual use wrap: a long posology is read whole before it is picked.
     painter->setPen(appColors().ink);
     painter->setFont(option.font);
-    const QFontMetrics titleMetrics(option.font);
-    const QRect titleRect(texts.left(), texts.top(), texts.width(), titleMetrics.height());
-    painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-        titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, texts.width()));
+    const QRect titleRect(area.left(), area.top(), width, wrappedHeight(title, option.font, width));
+    painter->drawText(titleRect, wrapFlags, title);
     painter->setFont(small);
     painter->setPen(appColors().inkMuted);
-    const QFontMetrics smallMetrics(small);
     if (!subtitle.isEmpty()) {
-        const QRect subtitleRect(texts.left(), titleRect.bottom() + 2, texts.width(), smallMetrics.height());
-        painter->drawText(subtitleRect, Qt::AlignLeft | Qt::AlignVCenter,
-            smallMetrics.elidedText(subtitle, Qt::ElideRight, texts.width()));
+        const QRect subtitleRect(area.left(), titleRect.bottom() + 3, width, wrappedHeight(subtitle, small, width));
+        painter->drawText(subtitleRect, wrapFlags, subtitle);
     }
     if (!origin.isEmpty())
         painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, origin);
@@ -53,10 +71,11 @@ void MedicationSuggestionDelegate::paint(
 
 QSize MedicationSuggestionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const int title = QFontMetrics(option.font).height();
-    const int subtitle
-        = index.data(subtitleRole).toString().isEmpty() ? 0 : QFontMetrics(smallerFont(option.font)).height() + 2;
-    return { 320, title + subtitle + 8 + 2 };
+    const int width = textsWidth(rowWidthOf(option), index.data(originRole).toString(), option.font);
+    const int title = wrappedHeight(index.data(Qt::DisplayRole).toString(), option.font, width);
+    const QString subtitle = index.data(subtitleRole).toString();
+    const int below = subtitle.isEmpty() ? 0 : wrappedHeight(subtitle, smallerFont(option.font), width) + 2;
+    return { 320, title + below + 8 + 2 };
 }
 
 } // namespace oravela

@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/wrapped_label.h"
 
 #include <QPlainTextEdit>
@@ -47,10 +48,8 @@ DeletionReasonDialog::DeletionReasonDialog(
     column->addWidget(makeWrappedLabel(explanation, this));
     m_reason->setObjectName(QStringLiteral("deletionReasonField"));
     m_reason->setTabChangesFocus(true);
-    // Two lines at first; the field scrolls past four.
-    const int line = m_reason->fontMetrics().lineSpacing();
-    m_reason->setMinimumHeight(line * 2 + 24);
-    m_reason->setMaximumHeight(line * 4 + 24);
+    // Two lines at first, growing with what is typed; the field scrolls past four.
+    keepTextAreaLines(m_reason, 2, 4);
     column->addWidget(new AppFieldFrame(QStringLiteral("Motivo da exclusão"), m_reason));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_request->setObjectName(QStringLiteral("deletionReasonRequest"));

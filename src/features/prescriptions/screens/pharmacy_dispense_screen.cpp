@@ -13,12 +13,16 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "features/auth/auth_brand.h"
 #include "features/prescriptions/models/pharmacist_session.h"
 #include "features/prescriptions/widgets/clinic_logo_mark.h"
@@ -207,12 +211,13 @@ QWidget* PharmacyDispenseScreen::buildDispensePage()
     m_notes->setObjectName(QStringLiteral("dispenseNotes"));
     m_notes->setPlaceholderText(QStringLiteral("Quantidade dispensada, lotes, observações…"));
     m_notes->setTabChangesFocus(true);
-    const int line = m_notes->fontMetrics().lineSpacing();
-    m_notes->setFixedHeight(line * 3 + 20);
+    // One line at first, growing with what is typed up to three.
+    keepTextAreaLines(m_notes, 1, 3);
     form->addWidget(new AppFieldFrame(QStringLiteral("Observações"), m_notes, m_dispenseForm));
     m_confirm = makeFilledButton(QStringLiteral("Confirmar dispensação"), m_dispenseForm);
     m_confirm->setObjectName(QStringLiteral("dispenseConfirm"));
     m_confirm->setMinimumHeight(44);
+    m_confirmBusy = new BusyButtonIcon(m_confirm, currentAccent().onSecondary, BusyButtonIcon::Place::label);
     connect(m_confirm, &QPushButton::clicked, this, &PharmacyDispenseScreen::submit);
     form->addWidget(m_confirm);
     column->addWidget(m_dispenseForm);
@@ -261,6 +266,8 @@ void PharmacyDispenseScreen::forget()
     m_dispense.reset();
     m_selected.clear();
     m_history.clear();
+    m_historyLoaded = false;
+    m_historyFailure.reset();
     m_error.reset();
     m_loading = false;
     m_historyLoading = false;
@@ -331,17 +338,26 @@ QCoro::Task<> PharmacyDispenseScreen::loadHistory()
     m_historyLoading = m_history.isEmpty();
     renderHistory();
     std::optional<JsonList> rows;
+    std::exception_ptr failure;
     try {
         QCoro::Task<JsonList> reading = readProvider(publicApiProvider).getPharmacistDispensations(*pharmacistToken);
         auto awaitedRows = co_await std::move(reading);
         rows = std::move(awaitedRows);
     } catch (...) {
         // The rows already on screen stay.
+        failure = std::current_exception();
     }
     if (!self || ticket != m_historyGeneration)
         co_return;
-    if (rows)
+    if (rows) {
         m_history = *rows;
+        m_historyLoaded = true;
+        m_historyFailure.reset();
+    } else if (!m_historyLoaded) {
+        // Never read: an empty list would say the pharmacist has dispensed nothing.
+        m_historyFailure
+            = requestFailureNotice(QStringLiteral("Não foi possível carregar o histórico de dispensação"), failure);
+    }
     m_historyLoading = false;
     renderHistory();
 }
@@ -540,9 +556,10 @@ void PharmacyDispenseScreen::renderPrescription()
         m_prescriptionHost->addWidget(card);
     }
     m_confirm->setEnabled(!m_submitting && !all);
-    m_confirm->setText(m_submitting
-            ? QStringLiteral("Registrando…")
-            : (all ? QStringLiteral("Receita já dispensada") : QStringLiteral("Confirmar dispensação")));
+    // While it is sent the arc stands in place of the label.
+    m_confirmBusy->setBusy(m_submitting);
+    if (!m_submitting)
+        m_confirm->setText(all ? QStringLiteral("Receita já dispensada") : QStringLiteral("Confirmar dispensação"));
 }
 
 QWidget* PharmacyDispenseScreen::prescriptionCard(QWidget* parent)
@@ -561,7 +578,7 @@ QWidget* PharmacyDispenseScreen::prescriptionCard(QWidget* parent)
     clinicTexts->addWidget(makeWrappedLabel(QStringLiteral("Emitiu esta receita"), card, "caption"));
     clinic->addLayout(clinicTexts, 1);
     column->addLayout(clinic);
-    column->addSpacing(6);
+    column->addWidget(new DividerLine(card));
     const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
     column->addWidget(makeWrappedLabel(QStringLiteral("Paciente"), card, "caption"));
     column->addWidget(makeWrappedLabel(orDash(dispenseValue(p, u"patient_name")), card, "subtitle"));
@@ -622,7 +639,9 @@ void PharmacyDispenseScreen::renderPharmacist()
     row->setContentsMargins(16, 12, 12, 12);
     row->setSpacing(12);
     auto* icon = new QLabel(card);
-    icon->setPixmap(themedIcon(QStringLiteral("verified_user"), appColors().inkSoft).pixmap(22, 22));
+    icon->setObjectName(QStringLiteral("pharmacistCardMark"));
+    icon->setProperty("iconName", QStringLiteral("badge"));
+    icon->setPixmap(themedIcon(QStringLiteral("badge"), appColors().inkSoft).pixmap(22, 22));
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -654,6 +673,13 @@ void PharmacyDispenseScreen::renderHistory()
     QWidget* host = m_tabPages;
     if (m_historyLoading) {
         m_historyHost->addWidget(new BusySpinner(28, currentAccent().primary, host), 0, Qt::AlignCenter);
+        return;
+    }
+    if (m_history.isEmpty() && m_historyFailure) {
+        auto* failed = new ErrorState(*m_historyFailure, host);
+        failed->setObjectName(QStringLiteral("dispenseHistoryFailed"));
+        connect(failed, &ErrorState::retryRequested, this, [this] { whileAlive(this, loadHistory(), [] {}); });
+        m_historyHost->addWidget(failed);
         return;
     }
     if (m_history.isEmpty()) {

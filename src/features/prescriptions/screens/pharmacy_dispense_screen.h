@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppIconButton;
+class BusyButtonIcon;
 class AppTabBar;
 class PharmacistSessionNotifier;
 
@@ -86,6 +87,8 @@ private:
     std::optional<QString> m_error;
     JsonList m_history;
     bool m_historyLoading = false;
+    bool m_historyLoaded = false;
+    std::optional<QString> m_historyFailure;
     quint64 m_historyGeneration = 0;
 
     QWidget* m_topActions = nullptr;
@@ -99,6 +102,7 @@ private:
     QWidget* m_dispenseForm = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     QPushButton* m_confirm = nullptr;
+    BusyButtonIcon* m_confirmBusy = nullptr;
 };
 
 } // namespace oravela

@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -45,7 +46,7 @@ MemedLinksDialog::MemedLinksDialog(QWidget* context, const QJsonObject& links)
             QStringLiteral("Copiar link"), QStringLiteral("Link copiado.")));
     }
     if (!code.isEmpty()) {
-        column->addWidget(linkRow(QStringLiteral("Código de acesso"), QStringLiteral("lock"), code,
+        column->addWidget(linkRow(QStringLiteral("Código de acesso"), QStringLiteral("vpn_key"), code,
             QStringLiteral("Copiar código"), QStringLiteral("Código copiado.")));
     }
     if (link.isEmpty() && code.isEmpty() && pdf.isEmpty())
@@ -56,7 +57,9 @@ MemedLinksDialog::MemedLinksDialog(QWidget* context, const QJsonObject& links)
     buttons.append(close);
     if (!pdf.isEmpty()) {
         QPushButton* open = makeFilledButton(QStringLiteral("Abrir PDF"));
-        open->setIcon(themedIcon(QStringLiteral("description"), Qt::white));
+        open->setObjectName(QStringLiteral("memedOpenPdf"));
+        open->setProperty("iconName", QStringLiteral("picture_as_pdf"));
+        open->setIcon(themedIcon(QStringLiteral("picture_as_pdf"), Qt::white));
         connect(open, &QPushButton::clicked, this, [this, pdf] { openServiceAddressOrSay(this, pdf); });
         buttons.append(open);
     }
@@ -70,9 +73,12 @@ QWidget* MemedLinksDialog::linkRow(const QString& label, const QString& icon, co
     const PrescriptionIconRow parts = makePrescriptionIconRow(row, icon, 20, {});
     QVBoxLayout* texts = parts.texts;
     texts->addWidget(makeWrappedLabel(label, row, "caption"));
-    QLabel* shown = makeWrappedLabel(value, row);
-    shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 4);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long address breaks anywhere and ends in "…" on its second line; the copy button takes it whole.
+    auto* shown = new ElidedLabel(value, row);
+    shown->setObjectName(QStringLiteral("memedLinkValue"));
+    shown->setMaxLines(2);
+    shown->setHeightFollowsText(true);
+    shown->setColor(appColors().ink);
     texts->addWidget(shown);
     auto* copy = new AppIconButton(AppIconKind::copy, copyTip, row, 18, 36);
     connect(copy, &QAbstractButton::clicked, this, [this, value, copiedNotice] {

@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "features/prescriptions/models/prescription_record.h"
 #include "features/prescriptions/models/prescription_texts.h"
 #include "features/prescriptions/widgets/prescription_icon_row.h"
 
@@ -27,12 +28,14 @@ QWidget* dispensationRow(const QJsonObject& dispensation, const ClinicClock& clo
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("dispensationRow"));
-    QVBoxLayout* texts = makePrescriptionIconRow(row, QStringLiteral("local_hospital"), 22, { 0, 8, 0, 8 }).texts;
+    QVBoxLayout* texts = makePrescriptionIconRow(row, QStringLiteral("local_pharmacy"), 22, { 0, 8, 0, 8 }).texts;
     const QString pharmacy = readText(dispensation, u"pharmacy_name").trimmed();
     texts->addWidget(makeWrappedLabel(pharmacy.isEmpty() ? QStringLiteral("—") : pharmacy, row, "subtitle"));
     const QStringList details = dispensationDetailLines(dispensation, clock);
+    // Only the pharmacist's name stands in the row's text; the time and the notes are small.
+    const bool named = !medicationLineText(dispensation, u"pharmacist_name").trimmed().isEmpty();
     for (int i = 0; i < details.size(); ++i)
-        texts->addWidget(makeWrappedLabel(details.at(i), row, i == 0 ? nullptr : "caption"));
+        texts->addWidget(makeWrappedLabel(details.at(i), row, i == 0 && named ? nullptr : "caption"));
     return row;
 }
 

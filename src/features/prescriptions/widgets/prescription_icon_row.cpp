@@ -15,6 +15,8 @@ PrescriptionIconRow makePrescriptionIconRow(QWidget* row, const QString& icon, i
     line->setContentsMargins(margins);
     line->setSpacing(12);
     auto* mark = new QLabel(row);
+    mark->setObjectName(QStringLiteral("prescriptionRowMark"));
+    mark->setProperty("iconName", icon);
     mark->setPixmap(themedIcon(icon, appColors().inkSoft).pixmap(iconSize, iconSize));
     line->addWidget(mark, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;

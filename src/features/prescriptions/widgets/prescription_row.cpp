@@ -1,5 +1,6 @@
 #include "features/prescriptions/widgets/prescription_row.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/theme/pixel_font.h"
@@ -8,12 +9,14 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/prescriptions/models/prescription_menu.h"
 #include "features/prescriptions/models/prescription_record.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -52,6 +55,8 @@ PrescriptionRow::PrescriptionRow(
 {
     setObjectName(QStringLiteral("prescriptionRow"));
     setCursor(Qt::PointingHandCursor);
+    // The preview has no other way in than the row itself.
+    setFocusPolicy(Qt::StrongFocus);
     // A long list scrolls; its rows never squeeze.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -136,12 +141,39 @@ QWidget* PrescriptionRow::buildTrailing(bool canManage, bool compact)
 
 void PrescriptionRow::paintEvent(QPaintEvent*)
 {
-    if (!isHovered())
-        return;
     QPainter painter(this);
-    QColor hover = appColors().ink;
-    hover.setAlphaF(0.03);
-    painter.fillRect(rect(), hover);
+    if (isHovered()) {
+        QColor hover = appColors().ink;
+        hover.setAlphaF(0.03);
+        painter.fillRect(rect(), hover);
+    }
+    if (hasFocus())
+        paintFocusRing(painter, *this, QRectF(rect()).adjusted(1, 1, -1, -1), 6, currentAccent().focus);
+}
+
+void PrescriptionRow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (!event->isAutoRepeat())
+                Q_EMIT opened();
+            return;
+        }
+    }
+    PressableWidget::keyPressEvent(event);
+}
+
+void PrescriptionRow::focusInEvent(QFocusEvent* event)
+{
+    PressableWidget::focusInEvent(event);
+    update();
+}
+
+void PrescriptionRow::focusOutEvent(QFocusEvent* event)
+{
+    PressableWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace oravela

@@ -12,7 +12,8 @@ class ClinicClock;
 
 // One prescription of the list: its title with the type, origin and signature badges, the date, time and
 // authors, the tags, and at the right the actions ("Pedir assinatura" and the menu) for a user who may
-// manage, else only "Copiar texto". Tapping it opens the prescription.
+// manage, else only "Copiar texto". Tapping it, or Enter or Space while it holds the focus, opens the
+// prescription.
 class PrescriptionRow : public PressableWidget
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QWidget* buildTitleLine();
