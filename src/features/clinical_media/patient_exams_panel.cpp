@@ -22,6 +22,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_media/clinical_media_hooks.h"
@@ -202,9 +203,11 @@ void PatientExamsPanel::build()
     if (!m_state.hasValue()) {
         if (m_state.isLoading())
             m_column->addWidget(new BusySpinner(28, appColors().sage600), 0, Qt::AlignCenter);
-        else
-            m_column->addWidget(
-                makeWrappedLabel(QStringLiteral("Não foi possível carregar os exames. Tente de novo."), nullptr));
+        else {
+            auto* error = new ErrorState(QStringLiteral("Não foi possível carregar os exames. Tente de novo."));
+            connect(error, &ErrorState::retryRequested, this, &PatientExamsPanel::load);
+            m_column->addWidget(error);
+        }
         return;
     }
     addHeader();

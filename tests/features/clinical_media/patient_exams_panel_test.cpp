@@ -150,4 +150,24 @@ TEST_F(PatientExamsPanelTest, APatientWithoutExamsSaysSo)
     EXPECT_EQ(panel->findChild<AppChipSelect*>(QStringLiteral("examRequestFilter")), nullptr);
 }
 
+TEST_F(PatientExamsPanelTest, AFailedFirstLoadSaysSoAndLoadsAgainOnRetry)
+{
+    bool failing = true;
+    service().replace("GET", QStringLiteral("/v1/patients/1/exams"), [&failing](const RecordedRequest&) {
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 503);
+        const QJsonObject request { { "id", 9 }, { "title", "Ferritina" }, { "pending", true } };
+        return FakeAnswer::json(QJsonObject { { "requests", QJsonArray { request } }, { "pending_count", 1 } });
+    });
+    auto* panel = show(new PatientExamsPanel(QStringLiteral("1"), { true, true }));
+    ASSERT_TRUE(waitUntil(
+        [panel] { return shows(panel, QStringLiteral("Não foi possível carregar os exames. Tente de novo.")); }));
+    EXPECT_FALSE(shows(panel, QStringLiteral("Nenhum exame registrado para este paciente.")));
+    EXPECT_EQ(button(panel, QStringLiteral("Anexar resultado")), nullptr) << "nothing to act on what did not load";
+
+    failing = false;
+    ASSERT_TRUE(click(panel, QStringLiteral("Tentar novamente")));
+    EXPECT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Ferritina")); }));
+}
+
 } // namespace
