@@ -412,6 +412,7 @@ TEST_F(PatientExamActionsTest, ComparesTheBloodTestsByAiAndSavesTheReport)
     const BusyButtonIcon* spinner = comparing->findChild<BusyButtonIcon*>();
     EXPECT_TRUE(spinner && spinner->isBusy()) << "a spinner turns while the comparison is made";
     EXPECT_TRUE(shows(markers, "1 coleta · g/dL"));
+    EXPECT_EQ(markers->width(), 520 + 2 * 24) << "the list 520 wide inside the margins";
     auto* all = findNamed<QCheckBox>(markers, "examMarkersAll");
     EXPECT_EQ(all->text(), "Desmarcar todos");
     all->click();
@@ -812,7 +813,7 @@ TEST_F(PatientExamActionsTest, TheAttachmentKindIsAskedInAListWithACancel)
     }
 }
 
-// The report's format is asked in two rows, one under the other, in a 460 wide dialog: a table and a line
+// The report's format is asked in two rows 460 wide, one under the other: a table and a line
 // chart, each with its subtitle; "Cancelar" answers nothing.
 TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
 {
@@ -838,7 +839,7 @@ TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
         AppChoiceDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppChoiceDialog>()) != nullptr; }));
         EXPECT_TRUE(shows(dialog, "Como você quer o comparativo"));
-        EXPECT_EQ(dialog->width(), 460);
+        EXPECT_EQ(dialog->width(), 460 + 2 * 24) << "the rows 460 wide inside the margins";
         QList<std::tuple<QString, AppIconKind, QString>> rows;
         for (const AppChoiceCard* card : dialog->cards()) {
             EXPECT_TRUE(card->isRowForm());
@@ -860,6 +861,79 @@ TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
             }
         } else {
             ASSERT_TRUE(click(dialog, "Cancelar"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        EXPECT_EQ(answer, c.expected);
+        host->hide();
+    }
+}
+
+// The questions about partial results: their texts 460 wide, the buttons each offers (the filled one last) and
+// the answer each button gives; the close button of the title answers nothing.
+TEST_F(PatientExamActionsTest, ThePartialResultQuestionsOfferTheirButtonsAndAnswers)
+{
+    using Open = std::function<QCoro::Task<std::optional<bool>>(QWidget*)>;
+    const struct
+    {
+        const char* name;
+        Open open;
+        const char* text;
+        QStringList buttons;
+        const char* pressed;
+        std::optional<bool> expected;
+    } cases[] = {
+        { "join as partial",
+            [](QWidget* host) {
+                return showExamPartialConfirmDialog(host, { "TSH", "T4 livre" });
+            },
+            "Comparando com o pedido, falta: TSH, T4 livre.", { "Não juntar ao pedido", "Juntar como parcial" },
+            "Juntar como parcial", true },
+        { "replace two", [](QWidget* host) { return showExamReplacePartialDialog(host, 2); },
+            "Quer substituir os 2 resultados que já estavam juntados?", { "Manter os dois", "Substituir" },
+            "Manter os dois", false },
+        { "lacking nothing, no dismissal", [](QWidget* host) { return showExamPartialInfoDialog(host, {}, false); },
+            "O resultado juntado não traz tudo o que o pedido pediu.", { "Fechar" }, "Fechar", false },
+        { "dismissed", [](QWidget* host) { return showExamPartialInfoDialog(host, { "TSH" }, true); },
+            "Ainda falta: TSH.", { "Dispensar aviso", "Fechar" }, "Dispensar aviso", true },
+        { "closed by its title", [](QWidget* host) { return showExamPartialInfoDialog(host, { "TSH" }, true); },
+            "Ainda falta: TSH.", { "Dispensar aviso", "Fechar" }, nullptr, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* host = show(new QWidget);
+        bool answered = false;
+        std::optional<bool> answer;
+        whileAlive(host, c.open(host), [&](std::optional<bool> given) {
+            answered = true;
+            answer = given;
+        });
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+        auto* text = findNamed<QLabel>(dialog, "examQuestionText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->text().contains(QString::fromUtf8(c.text))) << text->text().toStdString();
+        EXPECT_EQ(dialog->width(), 460 + 2 * 24);
+        QStringList buttons;
+        QString filled;
+        for (const QPushButton* action : dialog->findChildren<QPushButton*>()) {
+            if (action->text().isEmpty())
+                continue;
+            buttons.append(action->text());
+            if (action->property("variant").toString() == u"filled")
+                filled = action->text();
+        }
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(filled, c.buttons.back());
+        if (c.pressed) {
+            ASSERT_TRUE(click(dialog, c.pressed));
+        } else {
+            QAbstractButton* close = nullptr;
+            for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>()) {
+                if (candidate->toolTip() == u"Fechar")
+                    close = candidate;
+            }
+            ASSERT_NE(close, nullptr);
+            QTest::mouseClick(close, Qt::LeftButton);
         }
         ASSERT_TRUE(waitUntil([&] { return answered; }));
         EXPECT_EQ(answer, c.expected);
