@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -419,7 +420,7 @@ void PatientExamsPanel::addResults(const JsonList& results, const JsonList& tags
     else
         row->addStretch(1);
     if (readProvider(clinicalMediaHooksProvider).manageExamTags
-        && mayManageExamTags(readProvider(authProvider).user())) {
+        && hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"))) {
         QPushButton* manage = makeTextButton(QStringLiteral("Etiquetas"), bar);
         manage->setObjectName(QStringLiteral("examTagsManage"));
         manage->setIcon(themedIcon(u"label", appColors().sage600));

@@ -748,12 +748,12 @@ TEST_F(PatientExamActionsTest, TheRequestsOnlyViewAndTheTagManager)
         QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "medical_records.exams.create_tags" } } });
     full->load();
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/patients/1/exams") == loads + 2; }));
-    EXPECT_NE(button(full, "Etiquetas"), nullptr) << "the exam right to create tags is enough";
-    changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray {} } });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button(full, "Etiquetas"), nullptr) << "the exam right to create tags is not the settings right";
+    changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "settings.write" } } });
     full->load();
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/patients/1/exams") == loads + 3; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(button(full, "Etiquetas"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return button(full, "Etiquetas") != nullptr; }));
     resizeWindow(1024, 700);
     grabToPng(&window(), "clinical_exams_1024");
 }
