@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -39,11 +40,14 @@
 #include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "text_drag.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -473,6 +477,15 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/medical-records/5812").size(), 1U);
     EXPECT_FALSE(shows(dialog, "Resultados anexados")) << "nothing joined yet";
     grabToPng(dialog, "exam_request_dialog");
+    // The request's text is selected with the mouse and copied.
+    auto* text = findNamed<RichContentPreview>(dialog, "examRequestBody");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(waitUntil([text] { return text->isVisible() && text->height() > 0; }));
+    dragAcross(text, QPoint(0, 2), QPoint(text->width() - 1, text->height() - 1));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "Colesterol total e frações (HDL, LDL) e triglicerídeos, em jejum de 12 horas.");
     // Declining the certificate's question sends nothing.
     answers().answerNext(LocalA1SignDialog::dialogKey, false);
     ASSERT_TRUE(click(dialog, "Assinar"));
