@@ -71,7 +71,9 @@ private:
     std::function<void()> m_onOpen;
 };
 
-QWidget* examNoticeBox(const QString& icon, const QString& text, const QColor& tint, QWidget* trailing = nullptr)
+// A tinted notice; `strongSmall` writes its text small and semi-bold.
+QWidget* examNoticeBox(
+    const QString& icon, const QString& text, const QColor& tint, bool strongSmall, QWidget* trailing = nullptr)
 {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("examNotice"));
@@ -83,10 +85,13 @@ QWidget* examNoticeBox(const QString& icon, const QString& text, const QColor& t
     auto* mark = new QLabel(box);
     mark->setPixmap(iconPixmap(icon, appColors().ink, 18));
     row->addWidget(mark, 0, Qt::AlignTop);
-    QLabel* label = makeWrappedLabel(text, box);
-    QFont font = label->font();
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
+    QLabel* label = makeWrappedLabel(text, box, strongSmall ? "small" : nullptr);
+    label->setObjectName(QStringLiteral("examNoticeText"));
+    if (strongSmall) {
+        QFont font = label->font();
+        font.setWeight(QFont::DemiBold);
+        label->setFont(font);
+    }
     row->addWidget(label, 1);
     if (trailing)
         row->addWidget(trailing);
@@ -224,7 +229,7 @@ void PatientExamsPanel::build()
         addFilter();
     if (const qint64 pending = readInt(reply(), u"pending_count"); pending > 0)
         m_column->addWidget(examNoticeBox(
-            QStringLiteral("pending_actions"), examPendingNotice(pending), examTint(appColors().gold200)));
+            QStringLiteral("pending_actions"), examPendingNotice(pending), examTint(appColors().gold200), true));
     addRequests(filteredExamRequests(requests, m_filter), examResultsByRequest(results));
     if (m_filter != ExamRequestFilter::withoutResult && !m_rights.requestsOnly)
         addResults(results, readList(reply(), u"tags"));
@@ -286,8 +291,8 @@ void PatientExamsPanel::addClassifyNotice()
     mark->setObjectName(QStringLiteral("examClassify"));
     mark->setEnabled(!m_busy);
     connect(mark, &QAbstractButton::clicked, this, [this] { m_actions->classify(); });
-    m_column->addWidget(
-        examNoticeBox(QStringLiteral("biotech"), examClassifyNotice(unclassified.size()), appColors().blue50, mark));
+    m_column->addWidget(examNoticeBox(
+        QStringLiteral("biotech"), examClassifyNotice(unclassified.size()), appColors().blue50, false, mark));
 }
 
 void PatientExamsPanel::addFilter()

@@ -87,6 +87,18 @@ TEST_F(PatientExamsPanelTest, ListsRequestsAndTheResultsOfATab)
     EXPECT_NE(button(panel, QStringLiteral("Exame de sangue (2)")), nullptr);
     EXPECT_NE(button(panel, QStringLiteral("Radiografia (1)")), nullptr);
     EXPECT_EQ(button(panel, QStringLiteral("Outros")), nullptr) << "no results, not pinned";
+    // The open requests are told in small semi-bold type; the files to classify in the body's type.
+    QMap<QString, QFont> notices;
+    for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("examNoticeText"))) {
+        label->ensurePolished();
+        notices.insert(label->text(), label->font());
+    }
+    const QFont pending = notices.value(QStringLiteral("1 solicitação de exame em aberto, aguardando o resultado."));
+    const QFont classify
+        = notices.value(QStringLiteral("1 arquivo anexado ao prontuário ainda não está marcado como exame."));
+    EXPECT_EQ(pending.weight(), QFont::DemiBold);
+    EXPECT_LT(QFontInfo(pending).pixelSize(), QFontInfo(classify).pixelSize());
+    EXPECT_LT(classify.weight(), QFont::DemiBold);
     settleLayouts();
     grabToPng(&window(), QStringLiteral("clinical_exams_1366"));
 
