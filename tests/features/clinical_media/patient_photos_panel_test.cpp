@@ -212,8 +212,9 @@ TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
             .toImage();
     };
     EXPECT_EQ(rowIcon("Testa"), iconPixmap(u"folder", appColors().inkSoft, 18).toImage()) << "a folder";
-    EXPECT_EQ(rowIcon("Soltas"), iconPixmap(u"folder_shared", appColors().inkSoft, 18).toImage())
-        << "the loose photos: no open folder in the icon set";
+    EXPECT_EQ(rowIcon("Soltas"), iconPixmap(u"folder_open", appColors().inkSoft, 18).toImage())
+        << "the loose photos: an open folder";
+    EXPECT_NE(rowIcon("Soltas"), rowIcon("Testa"));
     expectFolderNamesWhole(panel);
     EXPECT_EQ(visibleIds(panel), (QStringList { "5806", "5805" })) << "the loose photos, newest first";
 
