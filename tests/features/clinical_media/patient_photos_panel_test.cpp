@@ -604,6 +604,30 @@ TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
     }
 }
 
+// A first load that fails shows its reason and a retry, not an empty gallery that reads as "no photos".
+TEST_F(PatientPhotosPanelTest, AFailedFirstLoadSaysWhyAndLoadsAgainOnRetry)
+{
+    bool failing = true;
+    service().replace("GET", QStringLiteral("/v1/patients/1/clinical-photos"), [&failing](const RecordedRequest&) {
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503);
+        const QJsonObject photo { { "id", "77" }, { "photo_date", "2024-05-02" } };
+        return FakeAnswer::json(QJsonObject { { "photos", QJsonArray { photo } } });
+    });
+    auto* panel = show(new PatientPhotosPanel(QStringLiteral("1"), { true, true, true }));
+    auto* error = findNamed<ErrorState>(panel, QStringLiteral("clinicalPhotoLoadError"));
+    ASSERT_NE(error, nullptr);
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_TRUE(error->message().contains(QStringLiteral("Fora do ar."))) << error->message().toStdString();
+    EXPECT_FALSE(shows(panel, QStringLiteral("Nenhuma foto neste prontuário")));
+    EXPECT_EQ(button(panel, QStringLiteral("Enviar fotos")), nullptr);
+
+    failing = false;
+    error->retryButton()->click();
+    ASSERT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 1; }));
+    EXPECT_FALSE(error->isVisible());
+}
+
 TEST_F(PatientPhotosPanelTest, AFailedLoadKeepsWhatIsShownAndSaysSo)
 {
     PatientPhotosPanel* panel = open();
