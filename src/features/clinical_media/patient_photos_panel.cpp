@@ -259,7 +259,8 @@ QWidget* PatientPhotosPanel::buildGallery()
     auto* column = new QVBoxLayout(empty);
     column->addStretch(1);
     auto* icon = new QLabel(empty);
-    icon->setPixmap(iconPixmap(u"image", appColors().inkMuted, 48));
+    icon->setObjectName(QStringLiteral("clinicalPhotoEmptyIcon"));
+    icon->setPixmap(iconPixmap(u"photo_library", appColors().inkMuted, 48));
     column->addWidget(icon, 0, Qt::AlignCenter);
     m_emptyText = new QLabel(empty);
     m_emptyText->setObjectName(QStringLiteral("clinicalPhotoEmpty"));

@@ -597,6 +597,9 @@ TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
         answers().answerNext(datePickerKey, QDate(2099, 1, 1));
         ASSERT_TRUE(click(panel, QStringLiteral("De")));
         ASSERT_TRUE(shows(panel, QStringLiteral("Nenhuma foto em \"Soltas\" com os filtros atuais")));
+        EXPECT_EQ(findNamed<QLabel>(panel, QStringLiteral("clinicalPhotoEmptyIcon"))->pixmap().toImage(),
+            iconPixmap(u"photo_library", appColors().inkMuted, 48).toImage())
+            << c.name;
         const auto uploads = panel->findChildren<QAbstractButton*>();
         const auto shown = std::count_if(uploads.begin(), uploads.end(),
             [](const QAbstractButton* b) { return b->isVisible() && b->text() == u"Enviar fotos"; });
