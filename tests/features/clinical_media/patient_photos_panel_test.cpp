@@ -1,6 +1,7 @@
 // A patient's clinical photos driven as a user would against the development service (Maria, patient 1:
 // photos loose and in nested folders, a system folder, a restricted one and one in the trash).
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -406,6 +407,32 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
         EXPECT_FALSE(body.contains(u"folder_id")) << "\"Soltas\" sends no folder";
     }
     EXPECT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 7; }));
+}
+
+// A photo recorded whose answer was lost on its way back is sent again under its key, so it is recorded once.
+TEST_F(PatientPhotosPanelTest, APhotoWhoseAnswerWasLostIsRecordedOnceOnRetry)
+{
+    preparePhotos(2);
+    PatientPhotosPanel* panel = open();
+    const qsizetype stored = devService().store().all(QStringLiteral("clinical_photos")).size();
+    service().injectFault("POST", photoRoute, FakeFault { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
+    auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("2 fotos selecionadas")) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    // The answer was lost: the notice says the outcome is not known.
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(tellsOfLostAnswer(notices().last())) << notices().last().toStdString();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([dialog = QPointer(dialog)] { return !dialog; }));
+
+    const auto sent = service().requestsTo("POST", photosPath);
+    ASSERT_EQ(sent.size(), 3U);
+    EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key")) << "the lost one, again";
+    EXPECT_NE(sent[1].header("Idempotency-Key"), sent[2].header("Idempotency-Key")) << "the next photo";
+    EXPECT_EQ(devService().store().all(QStringLiteral("clinical_photos")).size(), stored + 2);
 }
 
 // A photo just sent is shown with its picture, fetched from where the service's answer says it is stored.
