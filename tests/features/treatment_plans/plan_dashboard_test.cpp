@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/treatment_plans/widgets/plan_delivery_dialog.h"
@@ -72,6 +73,28 @@ TEST_F(PlanDashboardTest, ShowsTheFiguresAndReceivesAnInstalmentFromTheSummary)
     receive->click();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/treatment-plans/1/dashboard").size() == 2; }))
         << "received: the summary reads the plan again";
+}
+
+// A summary that could not be read says so with the way to read it again, and shows it once it comes.
+TEST_F(PlanDashboardTest, AFailedLoadSaysSoAndReadsAgainOnRetry)
+{
+    session();
+    bool failing = true;
+    service().replace("GET", QStringLiteral("/v1/treatment-plans/1/dashboard"), [&failing](const RecordedRequest&) {
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503);
+        const QJsonObject sessions { { "executed", 2 }, { "total", 5 } };
+        return FakeAnswer::json(QJsonObject { { "sessions", sessions } });
+    });
+    auto* dashboard = show(new TreatmentPlanDashboard(QStringLiteral("1")));
+    ErrorState* error = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (error = findNamed<ErrorState>(dashboard, "planDashboardLoadError")) != nullptr; }));
+    EXPECT_EQ(error->message(), u"Não foi possível carregar o resumo do plano. Tente de novo.");
+    failing = false;
+    error->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return figure(dashboard, QStringLiteral("Sessões realizadas")) == u"2/5"; }));
+    EXPECT_TRUE(shows(dashboard, QStringLiteral("Sem parcelas lançadas neste plano.")));
 }
 
 // The hand-over buttons wear the outbox mark; the session view's switch the unfold marks.

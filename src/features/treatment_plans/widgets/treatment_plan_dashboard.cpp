@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "features/payments/patient_receipt.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/treatment_plans/models/plan_dashboard_rules.h"
@@ -181,8 +182,11 @@ void TreatmentPlanDashboard::redraw()
         return;
     }
     if (m_state.status() == LoadStatus::failed) {
-        column->addWidget(makeWrappedLabel(
-            QStringLiteral("Não foi possível carregar o resumo do plano. Tente de novo."), m_content, "muted"));
+        // The failure in place of the summary, with the way to read it again.
+        auto* failure = new ErrorState(QStringLiteral("Não foi possível carregar o resumo do plano. Tente de novo."));
+        failure->setObjectName(QStringLiteral("planDashboardLoadError"));
+        connect(failure, &ErrorState::retryRequested, this, &TreatmentPlanDashboard::load);
+        column->addWidget(failure);
         return;
     }
     const QJsonObject record = *m_state.value();
