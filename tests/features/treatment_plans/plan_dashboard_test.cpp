@@ -5,6 +5,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
@@ -170,6 +171,10 @@ TEST_F(PlanDashboardTest, DeliversThePlansProductFromTheChosenLot)
     ASSERT_TRUE(chooseOption(lot, QStringLiteral("FD01 · val. 30/06/2027 · 10 disp. · padrão")));
     auto* quantity = dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity"));
     EXPECT_EQ(quantity->text(), QStringLiteral("3")) << "all the plan still owes";
+    auto* unit = dialog->findChild<FieldAffix*>(QStringLiteral("planDeliveryUnit"));
+    ASSERT_TRUE(unit) << "the unit stands inside the quantity field, at its end";
+    EXPECT_EQ(unit->text(), QStringLiteral("un"));
+    EXPECT_EQ(unit->side(), FieldAffix::Side::end);
     retype(quantity, QStringLiteral("2"));
     snap(dialog, "plan_delivery_dialog");
     click(dialog, QStringLiteral("Confirmar entrega"));
