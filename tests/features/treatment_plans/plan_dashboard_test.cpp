@@ -175,6 +175,10 @@ TEST_F(PlanDashboardTest, DeliversThePlansProductFromTheChosenLot)
     ASSERT_TRUE(unit) << "the unit stands inside the quantity field, at its end";
     EXPECT_EQ(unit->text(), QStringLiteral("un"));
     EXPECT_EQ(unit->side(), FieldAffix::Side::end);
+    auto* confirm = qobject_cast<QPushButton*>(button(dialog, QStringLiteral("Confirmar entrega")));
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(
+        confirm->icon().pixmap(18, 18).toImage(), themedIcon(u"outbox", appColors().surface).pixmap(18, 18).toImage());
     retype(quantity, QStringLiteral("2"));
     snap(dialog, "plan_delivery_dialog");
     click(dialog, QStringLiteral("Confirmar entrega"));

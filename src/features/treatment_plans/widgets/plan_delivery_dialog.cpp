@@ -170,7 +170,7 @@ QCoro::Task<std::optional<QJsonObject>> showPlanDeliveryDialog(QWidget* context,
         dialog->fields()->addFullWidthField(deliveryRow(line));
     }
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    QPushButton* confirm = makePlanIconButton(QStringLiteral("Confirmar entrega"), QStringLiteral("inventory_2"), true);
+    QPushButton* confirm = makePlanIconButton(QStringLiteral("Confirmar entrega"), QStringLiteral("outbox"), true);
     confirm->setObjectName(QStringLiteral("planDeliveryConfirm"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     dialog->setActions({ cancel, confirm });
