@@ -107,6 +107,8 @@ TEST_F(PlanDashboardTest, HandOverAndSessionViewButtonsWearTheirMarks)
             && button->icon().pixmap(18, 18).toImage() == themedIcon(icon, appColors().ink).pixmap(18, 18).toImage();
     };
     EXPECT_TRUE(wears(findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardDeliver")), u"outbox"));
+    EXPECT_EQ(findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardDeliver"))->property("variant").toString(),
+        QStringLiteral("tonal"));
     auto* view = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardSessionView"));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->text(), QStringLiteral("Ver sessão a sessão"));

@@ -335,8 +335,8 @@ QWidget* TreatmentPlanDashboard::buildExecution(const QJsonObject& record)
     connect(toggle, &QPushButton::clicked, this, [this] { setSessionView(!m_sessionView); });
     header->addWidget(toggle);
     if (!planDeliverableGroups(groups).isEmpty() && mayDeliver) {
-        QPushButton* deliver
-            = makePlanIconButton(QStringLiteral("Entregar produtos"), QStringLiteral("outbox"), false, section);
+        QPushButton* deliver = makeTonalButton(QStringLiteral("Entregar produtos"), section);
+        deliver->setIcon(themedIcon(u"outbox", appColors().ink));
         deliver->setObjectName(QStringLiteral("planDashboardDeliver"));
         connect(deliver, &QPushButton::clicked, this, &TreatmentPlanDashboard::openDelivery);
         header->addWidget(deliver);
