@@ -120,6 +120,10 @@ TEST_F(PlanDashboardTest, HandOverAndSessionViewButtonsWearTheirMarks)
     EXPECT_EQ(view->text(), QStringLiteral("Recolher sessão a sessão"));
     EXPECT_TRUE(wears(view, u"unfold_less"));
     EXPECT_TRUE(wears(findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardGroupDeliver")), u"outbox"));
+    auto* group = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardGroupToggle"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->property("variant").toString(), QStringLiteral("text")) << "the tile's head, no boxed button";
+    EXPECT_TRUE(wears(group, u"expand_less")) << "an open group";
     snap(&window(), "plan_dashboard_session_view");
 }
 

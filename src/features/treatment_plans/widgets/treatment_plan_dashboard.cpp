@@ -365,8 +365,10 @@ QWidget* TreatmentPlanDashboard::buildGroupTile(const QJsonObject& group, bool p
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 8, 10, 8);
     auto* head = new QHBoxLayout;
-    QPushButton* expand = makePlanIconButton(readText(group, u"label", QStringLiteral("Item")),
-        open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), false, tile);
+    // The tile's head, not a boxed button: the mark and the label from the tile's start.
+    QPushButton* expand = makeTextButton(readText(group, u"label", QStringLiteral("Item")), tile);
+    expand->setIcon(themedIcon(open ? u"expand_less" : u"expand_more", appColors().ink));
+    expand->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 4px; }"));
     expand->setObjectName(QStringLiteral("planDashboardGroupToggle"));
     connect(expand, &QPushButton::clicked, this, [this, key] {
         if (!m_openGroups.remove(key))
