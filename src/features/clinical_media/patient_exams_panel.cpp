@@ -466,7 +466,7 @@ QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList
             .arg(readText(result, u"uploaded_by", QStringLiteral("—")), examDayText(result.value(u"created_at"))),
         nullptr, "caption"));
     if (const QString description = readText(result, u"description").trimmed(); !description.isEmpty())
-        column->addWidget(makeWrappedLabel(description, nullptr, "caption"));
+        column->addWidget(makeWrappedLabel(description, nullptr, "small"));
     // Outside text: only through the sanitising preview.
     if (const QString text = readText(result, u"result_text").trimmed(); !text.isEmpty())
         column->addWidget(new RichContentPreview(text, QJsonValue(), 3, card));

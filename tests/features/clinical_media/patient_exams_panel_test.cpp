@@ -105,6 +105,12 @@ TEST_F(PatientExamsPanelTest, ListsRequestsAndTheResultsOfATab)
     ASSERT_TRUE(click(panel, QStringLiteral("Bioimpedância (2)")));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("bioimpedancia.pdf")); }));
     EXPECT_TRUE(shows(panel, QStringLiteral("Avaliação inicial")));
+    QStringList descriptionRoles;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == u"Avaliação inicial")
+            descriptionRoles.append(label->property("textRole").toString());
+    }
+    EXPECT_EQ(descriptionRoles, QStringList { QStringLiteral("small") }) << "a description: small, in the text colour";
 
     ASSERT_TRUE(chooseOption(
         panel->findChild<AppChipSelect*>(QStringLiteral("examRequestFilter")), QStringLiteral("Sem resultado")));
