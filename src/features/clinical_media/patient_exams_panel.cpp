@@ -468,8 +468,14 @@ QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList
     if (const QString description = readText(result, u"description").trimmed(); !description.isEmpty())
         column->addWidget(makeWrappedLabel(description, nullptr, "small"));
     // Outside text: only through the sanitising preview.
-    if (const QString text = readText(result, u"result_text").trimmed(); !text.isEmpty())
-        column->addWidget(new RichContentPreview(text, QJsonValue(), 3, card));
+    if (const QString text = readText(result, u"result_text").trimmed(); !text.isEmpty()) {
+        auto* preview = new RichContentPreview(text, QJsonValue(), 3, card);
+        preview->setObjectName(QStringLiteral("examResultText"));
+        QFont small = preview->font();
+        small.setPixelSize(12);
+        preview->setFont(small);
+        column->addWidget(preview);
+    }
     return card;
 }
 

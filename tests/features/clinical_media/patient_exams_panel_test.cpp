@@ -5,6 +5,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_media/models/patient_exams.h"
 #include "features/clinical_media/patient_exams_panel.h"
@@ -87,6 +88,13 @@ TEST_F(PatientExamsPanelTest, ListsRequestsAndTheResultsOfATab)
     EXPECT_NE(button(panel, QStringLiteral("Exame de sangue (2)")), nullptr);
     EXPECT_NE(button(panel, QStringLiteral("Radiografia (1)")), nullptr);
     EXPECT_EQ(button(panel, QStringLiteral("Outros")), nullptr) << "no results, not pinned";
+    // A result's text: a small preview of three lines at most.
+    const auto previews = panel->findChildren<RichContentPreview*>(QStringLiteral("examResultText"));
+    ASSERT_FALSE(previews.isEmpty());
+    for (const RichContentPreview* preview : previews) {
+        EXPECT_EQ(QFontInfo(preview->font()).pixelSize(), 12);
+        EXPECT_LE(preview->height(), 3 * QFontMetrics(preview->font()).lineSpacing() + 8);
+    }
     // The open requests are told in small semi-bold type; the files to classify in the body's type.
     QMap<QString, QFont> notices;
     for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("examNoticeText"))) {
