@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -22,6 +23,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_media/clinical_media_hooks.h"
@@ -69,7 +71,9 @@ private:
     std::function<void()> m_onOpen;
 };
 
-QWidget* examNoticeBox(const QString& icon, const QString& text, const QColor& tint, QWidget* trailing = nullptr)
+// A tinted notice; `strongSmall` writes its text small and semi-bold.
+QWidget* examNoticeBox(
+    const QString& icon, const QString& text, const QColor& tint, bool strongSmall, QWidget* trailing = nullptr)
 {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("examNotice"));
@@ -81,10 +85,13 @@ QWidget* examNoticeBox(const QString& icon, const QString& text, const QColor& t
     auto* mark = new QLabel(box);
     mark->setPixmap(iconPixmap(icon, appColors().ink, 18));
     row->addWidget(mark, 0, Qt::AlignTop);
-    QLabel* label = makeWrappedLabel(text, box);
-    QFont font = label->font();
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
+    QLabel* label = makeWrappedLabel(text, box, strongSmall ? "small" : nullptr);
+    label->setObjectName(QStringLiteral("examNoticeText"));
+    if (strongSmall) {
+        QFont font = label->font();
+        font.setWeight(QFont::DemiBold);
+        label->setFont(font);
+    }
     row->addWidget(label, 1);
     if (trailing)
         row->addWidget(trailing);
@@ -202,9 +209,11 @@ void PatientExamsPanel::build()
     if (!m_state.hasValue()) {
         if (m_state.isLoading())
             m_column->addWidget(new BusySpinner(28, appColors().sage600), 0, Qt::AlignCenter);
-        else
-            m_column->addWidget(
-                makeWrappedLabel(QStringLiteral("Não foi possível carregar os exames. Tente de novo."), nullptr));
+        else {
+            auto* error = new ErrorState(QStringLiteral("Não foi possível carregar os exames. Tente de novo."));
+            connect(error, &ErrorState::retryRequested, this, &PatientExamsPanel::load);
+            m_column->addWidget(error);
+        }
         return;
     }
     addHeader();
@@ -220,7 +229,7 @@ void PatientExamsPanel::build()
         addFilter();
     if (const qint64 pending = readInt(reply(), u"pending_count"); pending > 0)
         m_column->addWidget(examNoticeBox(
-            QStringLiteral("pending_actions"), examPendingNotice(pending), examTint(appColors().gold200)));
+            QStringLiteral("pending_actions"), examPendingNotice(pending), examTint(appColors().gold200), true));
     addRequests(filteredExamRequests(requests, m_filter), examResultsByRequest(results));
     if (m_filter != ExamRequestFilter::withoutResult && !m_rights.requestsOnly)
         addResults(results, readList(reply(), u"tags"));
@@ -282,8 +291,8 @@ void PatientExamsPanel::addClassifyNotice()
     mark->setObjectName(QStringLiteral("examClassify"));
     mark->setEnabled(!m_busy);
     connect(mark, &QAbstractButton::clicked, this, [this] { m_actions->classify(); });
-    m_column->addWidget(
-        examNoticeBox(QStringLiteral("biotech"), examClassifyNotice(unclassified.size()), appColors().blue50, mark));
+    m_column->addWidget(examNoticeBox(
+        QStringLiteral("biotech"), examClassifyNotice(unclassified.size()), appColors().blue50, false, mark));
 }
 
 void PatientExamsPanel::addFilter()
@@ -416,7 +425,7 @@ void PatientExamsPanel::addResults(const JsonList& results, const JsonList& tags
     else
         row->addStretch(1);
     if (readProvider(clinicalMediaHooksProvider).manageExamTags
-        && mayManageExamTags(readProvider(authProvider).user())) {
+        && hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write"))) {
         QPushButton* manage = makeTextButton(QStringLiteral("Etiquetas"), bar);
         manage->setObjectName(QStringLiteral("examTagsManage"));
         manage->setIcon(themedIcon(u"label", appColors().sage600));
@@ -457,10 +466,16 @@ QWidget* PatientExamsPanel::resultCard(const QJsonObject& result, const JsonList
             .arg(readText(result, u"uploaded_by", QStringLiteral("—")), examDayText(result.value(u"created_at"))),
         nullptr, "caption"));
     if (const QString description = readText(result, u"description").trimmed(); !description.isEmpty())
-        column->addWidget(makeWrappedLabel(description, nullptr, "caption"));
+        column->addWidget(makeWrappedLabel(description, nullptr, "small"));
     // Outside text: only through the sanitising preview.
-    if (const QString text = readText(result, u"result_text").trimmed(); !text.isEmpty())
-        column->addWidget(new RichContentPreview(text, QJsonValue(), 3, card));
+    if (const QString text = readText(result, u"result_text").trimmed(); !text.isEmpty()) {
+        auto* preview = new RichContentPreview(text, QJsonValue(), 3, card);
+        preview->setObjectName(QStringLiteral("examResultText"));
+        QFont small = preview->font();
+        small.setPixelSize(12);
+        preview->setFont(small);
+        column->addWidget(preview);
+    }
     return card;
 }
 

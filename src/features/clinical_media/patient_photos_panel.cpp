@@ -24,6 +24,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "features/clinical_media/models/clinical_photo_gallery.h"
 #include "features/clinical_media/widgets/clinical_photo_actions.h"
 #include "features/clinical_media/widgets/clinical_photo_delegate.h"
@@ -146,6 +147,11 @@ void PatientPhotosPanel::build()
     auto* loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new BusySpinner(32, appColors().sage600, loading), 0, Qt::AlignCenter);
     m_body->addWidget(loading);
+    // A first load that failed has nothing to show: its reason and a retry, never an empty gallery.
+    m_loadError = new ErrorState(QString(), m_body);
+    m_loadError->setObjectName(QStringLiteral("clinicalPhotoLoadError"));
+    connect(m_loadError, &ErrorState::retryRequested, this, &PatientPhotosPanel::load);
+    m_body->addWidget(m_loadError);
 
     auto* content = new QWidget(m_body);
     auto* outerColumn = new QVBoxLayout(content);
@@ -253,7 +259,8 @@ QWidget* PatientPhotosPanel::buildGallery()
     auto* column = new QVBoxLayout(empty);
     column->addStretch(1);
     auto* icon = new QLabel(empty);
-    icon->setPixmap(iconPixmap(u"image", appColors().inkMuted, 48));
+    icon->setObjectName(QStringLiteral("clinicalPhotoEmptyIcon"));
+    icon->setPixmap(iconPixmap(u"photo_library", appColors().inkMuted, 48));
     column->addWidget(icon, 0, Qt::AlignCenter);
     m_emptyText = new QLabel(empty);
     m_emptyText->setObjectName(QStringLiteral("clinicalPhotoEmpty"));
@@ -277,7 +284,9 @@ void PatientPhotosPanel::load()
         task.emplace(loadGallery(m_patientId, m_rights.canAdd));
     }
     loadInto(this, m_state, std::move(*task), [this](std::exception_ptr error) {
-        if (error) {
+        if (error && !m_state.hasValue()) {
+            m_loadError->setMessage(errorNotice(QStringLiteral("Erro ao carregar fotos"), error));
+        } else if (error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar fotos"), error));
         } else {
             if (m_openFolder && !hasClinicalPhotoFolder(folders(), *m_openFolder))
@@ -292,7 +301,8 @@ void PatientPhotosPanel::load()
 void PatientPhotosPanel::redraw()
 {
     const bool waiting = m_state.isLoading() && !m_state.hasValue();
-    m_body->setCurrentIndex(waiting ? 0 : 1);
+    const bool failed = m_state.status() == LoadStatus::failed && !m_state.hasValue();
+    m_body->setCurrentIndex(waiting ? 0 : failed ? 1 : 2);
     redrawTree();
     redrawToolbar();
     redrawGallery();

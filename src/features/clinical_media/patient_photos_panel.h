@@ -19,6 +19,8 @@ class QStackedWidget;
 
 namespace oravela {
 
+class ErrorState;
+
 class AppIconButton;
 class ClinicalPhotoActions;
 class ClinicalPhotoDelegate;
@@ -101,6 +103,7 @@ private:
 
     ClinicalPhotoActions* m_actions = nullptr;
     QStackedWidget* m_body = nullptr;
+    ErrorState* m_loadError = nullptr;
     ClinicalPhotoFolderTree* m_tree = nullptr;
     QWidget* m_treeCard = nullptr;
     QPushButton* m_folderButton = nullptr;

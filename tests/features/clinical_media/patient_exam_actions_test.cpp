@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
@@ -39,11 +40,14 @@
 #include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "text_drag.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -412,6 +416,7 @@ TEST_F(PatientExamActionsTest, ComparesTheBloodTestsByAiAndSavesTheReport)
     const BusyButtonIcon* spinner = comparing->findChild<BusyButtonIcon*>();
     EXPECT_TRUE(spinner && spinner->isBusy()) << "a spinner turns while the comparison is made";
     EXPECT_TRUE(shows(markers, "1 coleta · g/dL"));
+    EXPECT_EQ(markers->width(), 520 + 2 * 24) << "the list 520 wide inside the margins";
     auto* all = findNamed<QCheckBox>(markers, "examMarkersAll");
     EXPECT_EQ(all->text(), "Desmarcar todos");
     all->click();
@@ -472,6 +477,15 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/medical-records/5812").size(), 1U);
     EXPECT_FALSE(shows(dialog, "Resultados anexados")) << "nothing joined yet";
     grabToPng(dialog, "exam_request_dialog");
+    // The request's text is selected with the mouse and copied.
+    auto* text = findNamed<RichContentPreview>(dialog, "examRequestBody");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(waitUntil([text] { return text->isVisible() && text->height() > 0; }));
+    dragAcross(text, QPoint(0, 2), QPoint(text->width() - 1, text->height() - 1));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "Colesterol total e frações (HDL, LDL) e triglicerídeos, em jejum de 12 horas.");
     // Declining the certificate's question sends nothing.
     answers().answerNext(LocalA1SignDialog::dialogKey, false);
     ASSERT_TRUE(click(dialog, "Assinar"));
@@ -747,12 +761,12 @@ TEST_F(PatientExamActionsTest, TheRequestsOnlyViewAndTheTagManager)
         QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "medical_records.exams.create_tags" } } });
     full->load();
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/patients/1/exams") == loads + 2; }));
-    EXPECT_NE(button(full, "Etiquetas"), nullptr) << "the exam right to create tags is enough";
-    changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray {} } });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button(full, "Etiquetas"), nullptr) << "the exam right to create tags is not the settings right";
+    changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "settings.write" } } });
     full->load();
     ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/patients/1/exams") == loads + 3; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(button(full, "Etiquetas"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return button(full, "Etiquetas") != nullptr; }));
     resizeWindow(1024, 700);
     grabToPng(&window(), "clinical_exams_1024");
 }
@@ -812,7 +826,7 @@ TEST_F(PatientExamActionsTest, TheAttachmentKindIsAskedInAListWithACancel)
     }
 }
 
-// The report's format is asked in two rows, one under the other, in a 460 wide dialog: a table and a line
+// The report's format is asked in two rows 460 wide, one under the other: a table and a line
 // chart, each with its subtitle; "Cancelar" answers nothing.
 TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
 {
@@ -838,7 +852,7 @@ TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
         AppChoiceDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppChoiceDialog>()) != nullptr; }));
         EXPECT_TRUE(shows(dialog, "Como você quer o comparativo"));
-        EXPECT_EQ(dialog->width(), 460);
+        EXPECT_EQ(dialog->width(), 460 + 2 * 24) << "the rows 460 wide inside the margins";
         QList<std::tuple<QString, AppIconKind, QString>> rows;
         for (const AppChoiceCard* card : dialog->cards()) {
             EXPECT_TRUE(card->isRowForm());
@@ -860,6 +874,79 @@ TEST_F(PatientExamActionsTest, TheComparisonFormatIsAskedInTwoRows)
             }
         } else {
             ASSERT_TRUE(click(dialog, "Cancelar"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        EXPECT_EQ(answer, c.expected);
+        host->hide();
+    }
+}
+
+// The questions about partial results: their texts 460 wide, the buttons each offers (the filled one last) and
+// the answer each button gives; the close button of the title answers nothing.
+TEST_F(PatientExamActionsTest, ThePartialResultQuestionsOfferTheirButtonsAndAnswers)
+{
+    using Open = std::function<QCoro::Task<std::optional<bool>>(QWidget*)>;
+    const struct
+    {
+        const char* name;
+        Open open;
+        const char* text;
+        QStringList buttons;
+        const char* pressed;
+        std::optional<bool> expected;
+    } cases[] = {
+        { "join as partial",
+            [](QWidget* host) {
+                return showExamPartialConfirmDialog(host, { "TSH", "T4 livre" });
+            },
+            "Comparando com o pedido, falta: TSH, T4 livre.", { "Não juntar ao pedido", "Juntar como parcial" },
+            "Juntar como parcial", true },
+        { "replace two", [](QWidget* host) { return showExamReplacePartialDialog(host, 2); },
+            "Quer substituir os 2 resultados que já estavam juntados?", { "Manter os dois", "Substituir" },
+            "Manter os dois", false },
+        { "lacking nothing, no dismissal", [](QWidget* host) { return showExamPartialInfoDialog(host, {}, false); },
+            "O resultado juntado não traz tudo o que o pedido pediu.", { "Fechar" }, "Fechar", false },
+        { "dismissed", [](QWidget* host) { return showExamPartialInfoDialog(host, { "TSH" }, true); },
+            "Ainda falta: TSH.", { "Dispensar aviso", "Fechar" }, "Dispensar aviso", true },
+        { "closed by its title", [](QWidget* host) { return showExamPartialInfoDialog(host, { "TSH" }, true); },
+            "Ainda falta: TSH.", { "Dispensar aviso", "Fechar" }, nullptr, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* host = show(new QWidget);
+        bool answered = false;
+        std::optional<bool> answer;
+        whileAlive(host, c.open(host), [&](std::optional<bool> given) {
+            answered = true;
+            answer = given;
+        });
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+        auto* text = findNamed<QLabel>(dialog, "examQuestionText");
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->text().contains(QString::fromUtf8(c.text))) << text->text().toStdString();
+        EXPECT_EQ(dialog->width(), 460 + 2 * 24);
+        QStringList buttons;
+        QString filled;
+        for (const QPushButton* action : dialog->findChildren<QPushButton*>()) {
+            if (action->text().isEmpty())
+                continue;
+            buttons.append(action->text());
+            if (action->property("variant").toString() == u"filled")
+                filled = action->text();
+        }
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(filled, c.buttons.back());
+        if (c.pressed) {
+            ASSERT_TRUE(click(dialog, c.pressed));
+        } else {
+            QAbstractButton* close = nullptr;
+            for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>()) {
+                if (candidate->toolTip() == u"Fechar")
+                    close = candidate;
+            }
+            ASSERT_NE(close, nullptr);
+            QTest::mouseClick(close, Qt::LeftButton);
         }
         ASSERT_TRUE(waitUntil([&] { return answered; }));
         EXPECT_EQ(answer, c.expected);

@@ -5,6 +5,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/clinical_media/models/patient_exams.h"
 #include "features/clinical_media/patient_exams_panel.h"
@@ -87,12 +88,37 @@ TEST_F(PatientExamsPanelTest, ListsRequestsAndTheResultsOfATab)
     EXPECT_NE(button(panel, QStringLiteral("Exame de sangue (2)")), nullptr);
     EXPECT_NE(button(panel, QStringLiteral("Radiografia (1)")), nullptr);
     EXPECT_EQ(button(panel, QStringLiteral("Outros")), nullptr) << "no results, not pinned";
+    // A result's text: a small preview of three lines at most.
+    const auto previews = panel->findChildren<RichContentPreview*>(QStringLiteral("examResultText"));
+    ASSERT_FALSE(previews.isEmpty());
+    for (const RichContentPreview* preview : previews) {
+        EXPECT_EQ(QFontInfo(preview->font()).pixelSize(), 12);
+        EXPECT_LE(preview->height(), 3 * QFontMetrics(preview->font()).lineSpacing() + 8);
+    }
+    // The open requests are told in small semi-bold type; the files to classify in the body's type.
+    QMap<QString, QFont> notices;
+    for (QLabel* label : panel->findChildren<QLabel*>(QStringLiteral("examNoticeText"))) {
+        label->ensurePolished();
+        notices.insert(label->text(), label->font());
+    }
+    const QFont pending = notices.value(QStringLiteral("1 solicitação de exame em aberto, aguardando o resultado."));
+    const QFont classify
+        = notices.value(QStringLiteral("1 arquivo anexado ao prontuário ainda não está marcado como exame."));
+    EXPECT_EQ(pending.weight(), QFont::DemiBold);
+    EXPECT_LT(QFontInfo(pending).pixelSize(), QFontInfo(classify).pixelSize());
+    EXPECT_LT(classify.weight(), QFont::DemiBold);
     settleLayouts();
     grabToPng(&window(), QStringLiteral("clinical_exams_1366"));
 
     ASSERT_TRUE(click(panel, QStringLiteral("Bioimpedância (2)")));
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("bioimpedancia.pdf")); }));
     EXPECT_TRUE(shows(panel, QStringLiteral("Avaliação inicial")));
+    QStringList descriptionRoles;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == u"Avaliação inicial")
+            descriptionRoles.append(label->property("textRole").toString());
+    }
+    EXPECT_EQ(descriptionRoles, QStringList { QStringLiteral("small") }) << "a description: small, in the text colour";
 
     ASSERT_TRUE(chooseOption(
         panel->findChild<AppChipSelect*>(QStringLiteral("examRequestFilter")), QStringLiteral("Sem resultado")));
@@ -148,6 +174,26 @@ TEST_F(PatientExamsPanelTest, APatientWithoutExamsSaysSo)
             return texts.join(QLatin1Char('|')).toStdString();
         }();
     EXPECT_EQ(panel->findChild<AppChipSelect*>(QStringLiteral("examRequestFilter")), nullptr);
+}
+
+TEST_F(PatientExamsPanelTest, AFailedFirstLoadSaysSoAndLoadsAgainOnRetry)
+{
+    bool failing = true;
+    service().replace("GET", QStringLiteral("/v1/patients/1/exams"), [&failing](const RecordedRequest&) {
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 503);
+        const QJsonObject request { { "id", 9 }, { "title", "Ferritina" }, { "pending", true } };
+        return FakeAnswer::json(QJsonObject { { "requests", QJsonArray { request } }, { "pending_count", 1 } });
+    });
+    auto* panel = show(new PatientExamsPanel(QStringLiteral("1"), { true, true }));
+    ASSERT_TRUE(waitUntil(
+        [panel] { return shows(panel, QStringLiteral("Não foi possível carregar os exames. Tente de novo.")); }));
+    EXPECT_FALSE(shows(panel, QStringLiteral("Nenhum exame registrado para este paciente.")));
+    EXPECT_EQ(button(panel, QStringLiteral("Anexar resultado")), nullptr) << "nothing to act on what did not load";
+
+    failing = false;
+    ASSERT_TRUE(click(panel, QStringLiteral("Tentar novamente")));
+    EXPECT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Ferritina")); }));
 }
 
 } // namespace

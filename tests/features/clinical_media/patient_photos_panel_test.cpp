@@ -1,6 +1,7 @@
 // A patient's clinical photos driven as a user would against the development service (Maria, patient 1:
 // photos loose and in nested folders, a system folder, a restricted one and one in the trash).
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -212,8 +213,9 @@ TEST_F(PatientPhotosPanelTest, ShowsTheFolderTreeAndOneFolderAtATime)
             .toImage();
     };
     EXPECT_EQ(rowIcon("Testa"), iconPixmap(u"folder", appColors().inkSoft, 18).toImage()) << "a folder";
-    EXPECT_EQ(rowIcon("Soltas"), iconPixmap(u"folder_shared", appColors().inkSoft, 18).toImage())
-        << "the loose photos: no open folder in the icon set";
+    EXPECT_EQ(rowIcon("Soltas"), iconPixmap(u"folder_open", appColors().inkSoft, 18).toImage())
+        << "the loose photos: an open folder";
+    EXPECT_NE(rowIcon("Soltas"), rowIcon("Testa"));
     expectFolderNamesWhole(panel);
     EXPECT_EQ(visibleIds(panel), (QStringList { "5806", "5805" })) << "the loose photos, newest first";
 
@@ -407,6 +409,32 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
     EXPECT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 7; }));
 }
 
+// A photo recorded whose answer was lost on its way back is sent again under its key, so it is recorded once.
+TEST_F(PatientPhotosPanelTest, APhotoWhoseAnswerWasLostIsRecordedOnceOnRetry)
+{
+    preparePhotos(2);
+    PatientPhotosPanel* panel = open();
+    const qsizetype stored = devService().store().all(QStringLiteral("clinical_photos")).size();
+    service().injectFault("POST", photoRoute, FakeFault { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
+    auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("2 fotos selecionadas")) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    // The answer was lost: the notice says the outcome is not known.
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(tellsOfLostAnswer(notices().last())) << notices().last().toStdString();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([dialog = QPointer(dialog)] { return !dialog; }));
+
+    const auto sent = service().requestsTo("POST", photosPath);
+    ASSERT_EQ(sent.size(), 3U);
+    EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key")) << "the lost one, again";
+    EXPECT_NE(sent[1].header("Idempotency-Key"), sent[2].header("Idempotency-Key")) << "the next photo";
+    EXPECT_EQ(devService().store().all(QStringLiteral("clinical_photos")).size(), stored + 2);
+}
+
 // A photo just sent is shown with its picture, fetched from where the service's answer says it is stored.
 TEST_F(PatientPhotosPanelTest, AFreshlyUploadedPhotoIsShown)
 {
@@ -596,11 +624,38 @@ TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
         answers().answerNext(datePickerKey, QDate(2099, 1, 1));
         ASSERT_TRUE(click(panel, QStringLiteral("De")));
         ASSERT_TRUE(shows(panel, QStringLiteral("Nenhuma foto em \"Soltas\" com os filtros atuais")));
+        EXPECT_EQ(findNamed<QLabel>(panel, QStringLiteral("clinicalPhotoEmptyIcon"))->pixmap().toImage(),
+            iconPixmap(u"photo_library", appColors().inkMuted, 48).toImage())
+            << c.name;
         const auto uploads = panel->findChildren<QAbstractButton*>();
         const auto shown = std::count_if(uploads.begin(), uploads.end(),
             [](const QAbstractButton* b) { return b->isVisible() && b->text() == u"Enviar fotos"; });
         EXPECT_EQ(shown, c.rights.canAdd ? (c.uploadEnabled ? 2 : 1) : 0) << c.name;
     }
+}
+
+// A first load that fails shows its reason and a retry, not an empty gallery that reads as "no photos".
+TEST_F(PatientPhotosPanelTest, AFailedFirstLoadSaysWhyAndLoadsAgainOnRetry)
+{
+    bool failing = true;
+    service().replace("GET", QStringLiteral("/v1/patients/1/clinical-photos"), [&failing](const RecordedRequest&) {
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503);
+        const QJsonObject photo { { "id", "77" }, { "photo_date", "2024-05-02" } };
+        return FakeAnswer::json(QJsonObject { { "photos", QJsonArray { photo } } });
+    });
+    auto* panel = show(new PatientPhotosPanel(QStringLiteral("1"), { true, true, true }));
+    auto* error = findNamed<ErrorState>(panel, QStringLiteral("clinicalPhotoLoadError"));
+    ASSERT_NE(error, nullptr);
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_TRUE(error->message().contains(QStringLiteral("Fora do ar."))) << error->message().toStdString();
+    EXPECT_FALSE(shows(panel, QStringLiteral("Nenhuma foto neste prontuário")));
+    EXPECT_EQ(button(panel, QStringLiteral("Enviar fotos")), nullptr);
+
+    failing = false;
+    error->retryButton()->click();
+    ASSERT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 1; }));
+    EXPECT_FALSE(error->isVisible());
 }
 
 TEST_F(PatientPhotosPanelTest, AFailedLoadKeepsWhatIsShownAndSaysSo)

@@ -5,7 +5,9 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/treatment_plans/widgets/plan_delivery_dialog.h"
@@ -74,6 +76,28 @@ TEST_F(PlanDashboardTest, ShowsTheFiguresAndReceivesAnInstalmentFromTheSummary)
         << "received: the summary reads the plan again";
 }
 
+// A summary that could not be read says so with the way to read it again, and shows it once it comes.
+TEST_F(PlanDashboardTest, AFailedLoadSaysSoAndReadsAgainOnRetry)
+{
+    session();
+    bool failing = true;
+    service().replace("GET", QStringLiteral("/v1/treatment-plans/1/dashboard"), [&failing](const RecordedRequest&) {
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503);
+        const QJsonObject sessions { { "executed", 2 }, { "total", 5 } };
+        return FakeAnswer::json(QJsonObject { { "sessions", sessions } });
+    });
+    auto* dashboard = show(new TreatmentPlanDashboard(QStringLiteral("1")));
+    ErrorState* error = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (error = findNamed<ErrorState>(dashboard, "planDashboardLoadError")) != nullptr; }));
+    EXPECT_EQ(error->message(), u"Não foi possível carregar o resumo do plano. Tente de novo.");
+    failing = false;
+    error->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return figure(dashboard, QStringLiteral("Sessões realizadas")) == u"2/5"; }));
+    EXPECT_TRUE(shows(dashboard, QStringLiteral("Sem parcelas lançadas neste plano.")));
+}
+
 // The hand-over buttons wear the outbox mark; the session view's switch the unfold marks.
 TEST_F(PlanDashboardTest, HandOverAndSessionViewButtonsWearTheirMarks)
 {
@@ -83,6 +107,8 @@ TEST_F(PlanDashboardTest, HandOverAndSessionViewButtonsWearTheirMarks)
             && button->icon().pixmap(18, 18).toImage() == themedIcon(icon, appColors().ink).pixmap(18, 18).toImage();
     };
     EXPECT_TRUE(wears(findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardDeliver")), u"outbox"));
+    EXPECT_EQ(findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardDeliver"))->property("variant").toString(),
+        QStringLiteral("tonal"));
     auto* view = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardSessionView"));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->text(), QStringLiteral("Ver sessão a sessão"));
@@ -94,6 +120,10 @@ TEST_F(PlanDashboardTest, HandOverAndSessionViewButtonsWearTheirMarks)
     EXPECT_EQ(view->text(), QStringLiteral("Recolher sessão a sessão"));
     EXPECT_TRUE(wears(view, u"unfold_less"));
     EXPECT_TRUE(wears(findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardGroupDeliver")), u"outbox"));
+    auto* group = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardGroupToggle"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->property("variant").toString(), QStringLiteral("text")) << "the tile's head, no boxed button";
+    EXPECT_TRUE(wears(group, u"expand_less")) << "an open group";
     snap(&window(), "plan_dashboard_session_view");
 }
 
@@ -147,6 +177,14 @@ TEST_F(PlanDashboardTest, DeliversThePlansProductFromTheChosenLot)
     ASSERT_TRUE(chooseOption(lot, QStringLiteral("FD01 · val. 30/06/2027 · 10 disp. · padrão")));
     auto* quantity = dialog->findChild<QLineEdit*>(QStringLiteral("planDeliveryQuantity"));
     EXPECT_EQ(quantity->text(), QStringLiteral("3")) << "all the plan still owes";
+    auto* unit = dialog->findChild<FieldAffix*>(QStringLiteral("planDeliveryUnit"));
+    ASSERT_TRUE(unit) << "the unit stands inside the quantity field, at its end";
+    EXPECT_EQ(unit->text(), QStringLiteral("un"));
+    EXPECT_EQ(unit->side(), FieldAffix::Side::end);
+    auto* confirm = qobject_cast<QPushButton*>(button(dialog, QStringLiteral("Confirmar entrega")));
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(
+        confirm->icon().pixmap(18, 18).toImage(), themedIcon(u"outbox", appColors().surface).pixmap(18, 18).toImage());
     retype(quantity, QStringLiteral("2"));
     snap(dialog, "plan_delivery_dialog");
     click(dialog, QStringLiteral("Confirmar entrega"));

@@ -16,8 +16,8 @@ QString examFileExtension(const QString& fileName);
 // Whether a picked file's row offers reading it with the AI (never without a patient).
 bool offersExamAiExtraction(const QString& fileName, bool hasPatient);
 
-// Who manages the clinic's exam tags, wherever the exams offer it: "settings.write", or the exam right to
-// create tags.
+// Who manages the clinic's exam tags from the upload dialog's tag field: "settings.write", or the exam right
+// to create tags (the panel's "Etiquetas" asks "settings.write" alone).
 bool mayManageExamTags(const UserMap& user);
 
 } // namespace oravela

@@ -182,7 +182,7 @@ QWidget* ClinicalPhotoFolderTree::buildRow(const std::optional<QJsonObject>& fol
     layout->setSpacing(6);
     const QColor ink = appColors().inkSoft;
     // The set has no open folder: the loose photos take the shared folder, a folder the plain one.
-    QLabel* icon = iconLabel(folder ? u"folder" : u"folder_shared", ink, 18, row);
+    QLabel* icon = iconLabel(folder ? u"folder" : u"folder_open", ink, 18, row);
     icon->setObjectName(QStringLiteral("clinicalPhotoFolderIcon"));
     layout->addWidget(icon);
     const QString name = folder ? readText(*folder, u"name") : QStringLiteral("Soltas");

@@ -96,6 +96,7 @@ QCoro::Task<> ClinicalPhotoUploadDialog::pick()
     if (!self || !chosen || chosen->isEmpty())
         co_return;
     m_files = *chosen;
+    m_writes = QList<WriteAction>(m_files.size());
     m_sentCount = 0;
     showChosen();
 }
@@ -132,7 +133,7 @@ QCoro::Task<> ClinicalPhotoUploadDialog::submit()
     setUploading(true);
     try {
         while (m_sentCount < m_files.size()) {
-            co_await sendOne(m_files.at(m_sentCount), description);
+            co_await sendOne(m_sentCount, description);
             if (!self)
                 co_return;
             ++m_sentCount;
@@ -149,8 +150,10 @@ QCoro::Task<> ClinicalPhotoUploadDialog::submit()
     closeWith(true);
 }
 
-QCoro::Task<> ClinicalPhotoUploadDialog::sendOne(const ChosenFile& file, const QString& description)
+QCoro::Task<> ClinicalPhotoUploadDialog::sendOne(int index, const QString& description)
 {
+    QPointer<ClinicalPhotoUploadDialog> self(this);
+    const ChosenFile file = m_files.at(index);
     std::optional<QCoro::Task<QString>> upload;
     {
         const RequestOwnerGuard owner(this);
@@ -158,6 +161,8 @@ QCoro::Task<> ClinicalPhotoUploadDialog::sendOne(const ChosenFile& file, const Q
             uploadStoredFile(readProvider(fileApiProvider), file.name, file.bytes, QStringLiteral("clinical_photo")));
     }
     const QString storedFileId = co_await std::move(*upload);
+    if (!self)
+        co_return;
     QJsonObject body;
     body.insert(QStringLiteral("stored_file_id"), storedFileId);
     body.insert(QStringLiteral("photo_date"), m_date.toString(Qt::ISODate));
@@ -165,7 +170,12 @@ QCoro::Task<> ClinicalPhotoUploadDialog::sendOne(const ChosenFile& file, const Q
         body.insert(QStringLiteral("description"), description);
     if (m_folderId)
         body.insert(QStringLiteral("folder_id"), *m_folderId);
-    co_await readProvider(clinicalPhotoApiProvider).createClinicalPhoto(m_inputs.patientId, body);
+    std::optional<QCoro::Task<QJsonObject>> create;
+    {
+        const WriteActionGuard keys(m_writes.at(index));
+        create.emplace(readProvider(clinicalPhotoApiProvider).createClinicalPhoto(m_inputs.patientId, body));
+    }
+    co_await std::move(*create);
 }
 
 void ClinicalPhotoUploadDialog::setUploading(bool uploading)

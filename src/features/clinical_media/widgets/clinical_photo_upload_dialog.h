@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/files/file_picker.h"
@@ -43,13 +44,15 @@ private:
     QCoro::Task<> pick();
     QCoro::Task<> pickDate();
     QCoro::Task<> submit();
-    QCoro::Task<> sendOne(const ChosenFile& file, const QString& description);
+    QCoro::Task<> sendOne(int index, const QString& description);
     void setUploading(bool uploading);
     void showProgress();
     void showChosen();
 
     ClinicalPhotoUploadInputs m_inputs;
     QList<ChosenFile> m_files;
+    // One action per chosen photo: a retry after a lost answer records that photo under the key it had.
+    QList<WriteAction> m_writes;
     QDate m_date;
     std::optional<QString> m_folderId;
     bool m_uploading = false;

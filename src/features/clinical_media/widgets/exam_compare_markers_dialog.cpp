@@ -23,7 +23,8 @@ ExamCompareMarkersDialog::ExamCompareMarkersDialog(QWidget* context, JsonList ma
     setObjectName(QStringLiteral("examCompareMarkersDialog"));
     const QString title = QStringLiteral("Quais exames entram no comparativo");
     setWindowTitle(title);
-    setFixedWidth(int(DialogMetrics::dialogWidth(context, 520)) + 48);
+    // 520 for the list, the margins beside it; on a compact window, the window's width.
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 520 + 2 * 24)));
     for (const QJsonObject& marker : m_markers)
         m_checked.insert(readText(marker, u"key"));
     auto* column = new QVBoxLayout(this);

@@ -30,7 +30,8 @@ AppDialog* examQuestionDialog(
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setObjectName(QStringLiteral("examQuestionDialog"));
     dialog->setWindowTitle(title);
-    dialog->setFixedWidth(int(DialogMetrics::dialogWidth(context, 460)));
+    // 460 for the text, the dialog's margins beside it.
+    dialog->setFixedWidth(int(DialogMetrics::dialogWidth(context, 460 + 2 * 24)));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
@@ -71,7 +72,7 @@ QList<AppChoiceOption> examCompareFormats()
 QCoro::Task<std::optional<QString>> showExamCompareFormatDialog(QWidget* context)
 {
     auto ask = showAppChoiceList(context, examCompareFormats(), QStringLiteral("Como você quer o comparativo"),
-        AppChoiceListForm { .width = 460 });
+        AppChoiceListForm { .width = 460 + 2 * 24 });
     const std::optional<QVariant> chosen = co_await std::move(ask);
     if (!chosen)
         co_return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/signature/signature_api.h"
 #include "core/diagnostics/error_message.h"
+#include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -59,7 +61,7 @@ void ExamRequestDialog::build()
     scroll->setFrameShape(QFrame::NoFrame);
     const QWidget* window = dialogParentFor(parentWidget());
     scroll->setMaximumHeight(window ? std::max(200, window->height() - 240) : 520);
-    auto* content = new QWidget(scroll);
+    auto* content = new QWidget;
     auto* body = new QVBoxLayout(content);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(12);
@@ -72,9 +74,11 @@ void ExamRequestDialog::build()
         body->addWidget(new ExamAttachmentDots(m_attachments, 8, content));
     }
     body->addStretch(1);
-    scroll->setWidget(content);
+    // Who asked and what was asked can be selected and copied.
+    scroll->setWidget(new ReliableSelectionArea(content));
     // On the dialog's own surface: setWidget() fills the content with the window colour.
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     auto* close = makeTextButton(QStringLiteral("Fechar"));
@@ -106,9 +110,16 @@ void ExamRequestDialog::showRecord()
         m_recordHost->addWidget(
             makeWrappedLabel(QStringLiteral("Não foi possível carregar o texto da solicitação."), nullptr));
     } else {
-        auto* text = new RichContentPreview(readText(*m_record, u"body"), m_record->value(u"body_delta"));
+        const QString stored = readText(*m_record, u"body");
+        auto* text = new RichContentPreview(stored, m_record->value(u"body_delta"));
         text->setObjectName(QStringLiteral("examRequestBody"));
-        m_recordHost->addWidget(text);
+        // A copy of the text keeps the line breaks it was written with.
+        const QString source = stored.trimmed();
+        m_recordHost->addWidget(new ReliableSelectionArea(text,
+            source.isEmpty()
+                ? std::nullopt
+                : std::optional(
+                    RichTextContent::looksLikeHtml(source) ? RichContentPreview::htmlToPlainText(source) : source)));
     }
 }
 

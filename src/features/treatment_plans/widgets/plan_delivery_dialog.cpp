@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -60,8 +61,9 @@ QWidget* deliveryRow(const std::shared_ptr<DeliveryLine>& line)
     layout->addLayout(texts, 3);
     line->quantity = makePlanDigitsEdit(QStringLiteral("planDeliveryQuantity"), row);
     line->quantity->setText(QString::number(line->deliverable));
+    auto* unit = new FieldAffix(line->quantity, line->unit(), FieldAffix::Side::end);
+    unit->setObjectName(QStringLiteral("planDeliveryUnit"));
     auto* quantityFrame = new AppFieldFrame(QStringLiteral("Qtd"), line->quantity, row);
-    quantityFrame->setHelperText(line->unit());
     quantityFrame->setFixedWidth(132);
     layout->addWidget(quantityFrame, 0, Qt::AlignTop);
     auto* lotColumn = new QVBoxLayout;
@@ -168,7 +170,7 @@ QCoro::Task<std::optional<QJsonObject>> showPlanDeliveryDialog(QWidget* context,
         dialog->fields()->addFullWidthField(deliveryRow(line));
     }
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    QPushButton* confirm = makePlanIconButton(QStringLiteral("Confirmar entrega"), QStringLiteral("inventory_2"), true);
+    QPushButton* confirm = makePlanIconButton(QStringLiteral("Confirmar entrega"), QStringLiteral("outbox"), true);
     confirm->setObjectName(QStringLiteral("planDeliveryConfirm"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     dialog->setActions({ cancel, confirm });

@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
 #include "features/payments/patient_receipt.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/treatment_plans/models/plan_dashboard_rules.h"
@@ -181,8 +182,11 @@ void TreatmentPlanDashboard::redraw()
         return;
     }
     if (m_state.status() == LoadStatus::failed) {
-        column->addWidget(makeWrappedLabel(
-            QStringLiteral("Não foi possível carregar o resumo do plano. Tente de novo."), m_content, "muted"));
+        // The failure in place of the summary, with the way to read it again.
+        auto* failure = new ErrorState(QStringLiteral("Não foi possível carregar o resumo do plano. Tente de novo."));
+        failure->setObjectName(QStringLiteral("planDashboardLoadError"));
+        connect(failure, &ErrorState::retryRequested, this, &TreatmentPlanDashboard::load);
+        column->addWidget(failure);
         return;
     }
     const QJsonObject record = *m_state.value();
@@ -331,8 +335,8 @@ QWidget* TreatmentPlanDashboard::buildExecution(const QJsonObject& record)
     connect(toggle, &QPushButton::clicked, this, [this] { setSessionView(!m_sessionView); });
     header->addWidget(toggle);
     if (!planDeliverableGroups(groups).isEmpty() && mayDeliver) {
-        QPushButton* deliver
-            = makePlanIconButton(QStringLiteral("Entregar produtos"), QStringLiteral("outbox"), false, section);
+        QPushButton* deliver = makeTonalButton(QStringLiteral("Entregar produtos"), section);
+        deliver->setIcon(themedIcon(u"outbox", appColors().ink));
         deliver->setObjectName(QStringLiteral("planDashboardDeliver"));
         connect(deliver, &QPushButton::clicked, this, &TreatmentPlanDashboard::openDelivery);
         header->addWidget(deliver);
@@ -361,8 +365,10 @@ QWidget* TreatmentPlanDashboard::buildGroupTile(const QJsonObject& group, bool p
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 8, 10, 8);
     auto* head = new QHBoxLayout;
-    QPushButton* expand = makePlanIconButton(readText(group, u"label", QStringLiteral("Item")),
-        open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), false, tile);
+    // The tile's head, not a boxed button: the mark and the label from the tile's start.
+    QPushButton* expand = makeTextButton(readText(group, u"label", QStringLiteral("Item")), tile);
+    expand->setIcon(themedIcon(open ? u"expand_less" : u"expand_more", appColors().ink));
+    expand->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 4px; }"));
     expand->setObjectName(QStringLiteral("planDashboardGroupToggle"));
     connect(expand, &QPushButton::clicked, this, [this, key] {
         if (!m_openGroups.remove(key))
