@@ -39,6 +39,7 @@
 #include "widget_driver.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -569,7 +570,7 @@ TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
     auto* attach = composer->findChild<QPushButton*>("evolutionAttach");
     ASSERT_NE(attach, nullptr);
     EXPECT_EQ(attach->text(), "Anexar arquivos");
-    for (const char* name : { "laudo.pdf", "foto.png", "descartar.pdf" }) {
+    for (const char* name : { "laudo.pdf", "foto.png", "descartar-este-arquivo-de-nome-bem-comprido-mesmo.pdf" }) {
         QFile file(folder.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("conteúdo");
@@ -583,6 +584,11 @@ TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
     EXPECT_EQ(attach->text(), "Anexar mais (3)");
     const auto chips = composer->findChildren<QWidget*>("evolutionAttachmentChip");
     ASSERT_EQ(chips.size(), 3);
+    // A file's name is small text, a long one cut at its end.
+    const auto* longName = chips.last()->findChild<QLabel*>();
+    EXPECT_EQ(QFontInfo(longName->font()).pixelSize(), 12);
+    EXPECT_TRUE(longName->text().startsWith("descartar-este") && longName->text().endsWith(u'…'))
+        << longName->text().toStdString();
     QTest::mouseClick(chips.last()->findChild<AppIconButton*>(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return attach->text() == "Anexar mais (2)"; }));
     settleLayouts();
