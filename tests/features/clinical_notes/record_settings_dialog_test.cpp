@@ -24,7 +24,9 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -77,6 +79,10 @@ TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherK
     auto* enabled = tab->findChild<AppSwitch*>("executionGuideEnabled");
     auto* message = tab->findChild<QPlainTextEdit*>("executionGuideMessage");
     EXPECT_TRUE(enabled->isChecked()); // stored true wins over the flow's own "enabled" false
+    for (const QLabel* label : tab->findChildren<QLabel*>()) {
+        if (label->text().startsWith(u"A cobrança automática"))
+            EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 12); // a note in small text
+    }
     EXPECT_EQ(message->toPlainText(), record_settings::defaultExecutionMessage());
     grabToPng(dialog, QStringLiteral("record_settings_procedure_1366"));
 
@@ -353,7 +359,12 @@ TEST_F(RecordSettingsDialogTest, TheAiTabTriesTheMicrophone)
             "IA", "Formulários", "Envios", "Permissões", "Compartilhar", "Procedimento", "Tratamento", "Ajustes" }));
     ASSERT_TRUE(dialog->showTab(QStringLiteral("IA")));
     answers().answerNext(QString::fromLatin1(MicTestDialog::dialogKey), std::nullopt);
-    QTest::mouseClick(findNamed<QPushButton>(dialog, "testMicrophone"), Qt::LeftButton);
+    grabToPng(dialog, QStringLiteral("record_settings_ai"));
+    // The whole row answers, its chevron end too.
+    auto* row = findNamed<QAbstractButton>(dialog, "testMicrophone");
+    ASSERT_NE(row->findChild<QLabel*>("settingLinkChevron"), nullptr);
+    EXPECT_TRUE(shows(row, QStringLiteral("Confira o microfone antes de gravar uma consulta.")));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 12, row->height() / 2));
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(QString::fromLatin1(MicTestDialog::dialogKey)); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(shows(dialog, QStringLiteral("Configurar cobrança automática")));

@@ -43,7 +43,7 @@ ProcedureSettingsTab::ProcedureSettingsTab(QWidget* parent)
                                            "e-mail) é a mesma configurada para os Termos."),
         this);
     note->setWordWrap(true);
-    note->setProperty("textRole", QStringLiteral("muted"));
+    note->setProperty("textRole", QStringLiteral("caption"));
     form()->addWidget(note);
     auto* reminders = makeTextButton(QStringLiteral("Configurar cobrança automática"), this);
     reminders->setObjectName(QStringLiteral("openTermsReminders"));
