@@ -15,6 +15,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScrollArea>
@@ -113,6 +114,14 @@ TEST_F(ReportLayoutTabTest, ThePreviewFollowsTheSwitches)
         dialog->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // A label longer than its column wraps onto a second line instead of being cut.
+    TreatmentReportPreview page;
+    const int bare = page.heightForWidth(420);
+    page.setOptions(QJsonObject { { "show_responsible", true } });
+    QFont lineFont;
+    lineFont.setPixelSize(12); // the page's lines
+    const int lineHeight = QFontMetrics(lineFont).height();
+    EXPECT_GE(page.heightForWidth(420) - bare, 2 * lineHeight - 2);
 }
 
 } // namespace
