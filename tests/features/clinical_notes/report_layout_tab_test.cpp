@@ -17,8 +17,10 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,12 @@ TEST_F(ReportLayoutTabTest, ThePreviewFollowsTheSwitches)
         ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
         settleLayouts();
         grabToPng(dialog, QStringLiteral("report_layout_%1").arg(size.width()));
+        // An option's explanation stands under its label, not under its box.
+        auto* responsible = tab->findChild<QCheckBox*>("show_responsible");
+        auto* hint = tab->findChild<QLabel*>("show_responsibleHint");
+        const int labelStart = responsible->mapTo(tab, QPoint(0, 0)).x()
+            + responsible->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, responsible);
+        EXPECT_GT(hint->mapTo(tab, hint->contentsRect().topLeft()).x(), labelStart);
         const auto shows = [dialog](const char* text) { return dialog->preview()->shownTexts().contains(text); };
         for (const char* always : { "ORAVELA", "Informe — Emagrecimento", "Paciente", "Gerado em", "Progressão" })
             EXPECT_TRUE(shows(always)) << always;
