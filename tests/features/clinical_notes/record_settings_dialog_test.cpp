@@ -4,6 +4,7 @@
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/contract_variable_button.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
@@ -33,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,16 @@ TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherK
     }
     EXPECT_EQ(message->toPlainText(), record_settings::defaultExecutionMessage());
     grabToPng(dialog, QStringLiteral("record_settings_procedure_1366"));
+    // The kit's variable button puts the token over the selection, the cursor after it.
+    QTextCursor selection = message->textCursor();
+    selection.setPosition(0);
+    selection.setPosition(3, QTextCursor::KeepAnchor); // "Olá"
+    message->setTextCursor(selection);
+    auto* variables = tab->findChild<ContractVariableButton*>();
+    ASSERT_NE(variables, nullptr);
+    ASSERT_TRUE(chooseMenuEntry(variables, QStringLiteral("Pronome de Tratamento")));
+    EXPECT_TRUE(message->toPlainText().startsWith(u"{{pronome_tratamento}} {{primeiro_nome}}!"));
+    EXPECT_EQ(message->textCursor().position(), int(QStringLiteral("{{pronome_tratamento}}").size()));
 
     QTest::mouseClick(enabled, Qt::LeftButton);
     EXPECT_FALSE(message->isEnabled());
@@ -231,6 +243,7 @@ TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)
     ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
     auto* pages = tab->findChild<QStackedWidget*>();
     EXPECT_EQ(pages->currentWidget()->objectName(), "membersRefused");
+    EXPECT_EQ(QFontInfo(pages->currentWidget()->font()).pixelSize(), 12); // a note in small text
     delete dialog;
 
     service().replace(
@@ -369,6 +382,36 @@ TEST_F(RecordSettingsDialogTest, TheAiTabTriesTheMicrophone)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(shows(dialog, QStringLiteral("Configurar cobrança automática")));
     EXPECT_FALSE(shows(dialog, QStringLiteral("Abrir gestão da equipe")));
+}
+
+} // namespace
+
+namespace {
+
+// The tabs' notes are small text and their headings stand out as titles.
+TEST_F(RecordSettingsDialogTest, NotesAreSmallAndHeadingsAreTitles)
+{
+    auto* dialog = new RecordSettingsDialog(host, QStringLiteral("2")); // a record exclusive to one member
+    dialog->show();
+    loadedTab<RecordSharingTab>(dialog);
+    loadedTab<DeliverySettingsTab>(dialog);
+    auto* access = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([access] { return !access->members().isEmpty() && !access->isLoading(); }));
+    const auto labelled = [dialog](QStringView start) -> const QLabel* {
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().startsWith(start))
+                return label;
+        }
+        return nullptr;
+    };
+    const QLabel* note = labelled(u"A mensagem acompanha o PDF");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(QFontInfo(note->font()).pixelSize(), 12);
+    for (const QStringView heading : { QStringView(u"Compartilhar com"), QStringView(u"Ajuste por colaborador") }) {
+        const QLabel* title = labelled(heading);
+        ASSERT_NE(title, nullptr) << heading.toString().toStdString();
+        EXPECT_GE(title->font().weight(), QFont::DemiBold) << heading.toString().toStdString();
+    }
 }
 
 } // namespace

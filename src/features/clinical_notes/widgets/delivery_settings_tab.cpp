@@ -60,7 +60,7 @@ DeliverySettingsTab::DeliverySettingsTab(QWidget* parent)
                                            "modelo padrão do sistema."),
         this);
     note->setWordWrap(true);
-    note->setProperty("textRole", QStringLiteral("muted"));
+    note->setProperty("textRole", QStringLiteral("caption"));
     form()->addWidget(note);
     setSaveRingInPlaceOfLabel();
     load();

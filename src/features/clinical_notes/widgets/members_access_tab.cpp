@@ -91,7 +91,7 @@ MembersAccessTab::MembersAccessTab(QWidget* parent)
     m_refused->setObjectName(QStringLiteral("membersRefused"));
     m_refused->setWordWrap(true);
     m_refused->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_refused->setProperty("textRole", QStringLiteral("muted"));
+    m_refused->setProperty("textRole", QStringLiteral("caption"));
     m_pages->addWidget(m_refused);
     auto* scroll = new QScrollArea(m_pages);
     scroll->setWidgetResizable(true);
@@ -101,7 +101,9 @@ MembersAccessTab::MembersAccessTab(QWidget* parent)
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 8, 0);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(new QLabel(QStringLiteral("Ajuste por colaborador"), list), 1);
+    auto* headingTitle = new QLabel(QStringLiteral("Ajuste por colaborador"), list);
+    headingTitle->setProperty("textRole", QStringLiteral("titleSmall"));
+    heading->addWidget(headingTitle, 1);
     m_applyAll = makeTextButton(QStringLiteral("Aplicar a todos"), list);
     m_applyAll->setObjectName(QStringLiteral("membersApplyAll"));
     m_applyAll->setToolTip(QStringLiteral("Aplicar a todos"));
