@@ -189,7 +189,7 @@ TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
     EXPECT_TRUE(shows(tab, "Hoje: somente leitura"));
     EXPECT_FALSE(tab->findChild<QPushButton*>("membersApplyAll")->icon().isNull()) << "the done-all mark";
     grabToPng(dialog, QStringLiteral("record_settings_members_1366"));
-    tab->applyToAll(QStringLiteral("write"));
+    ASSERT_TRUE(chooseMenuEntry(tab->findChild<QPushButton*>("membersApplyAll"), QStringLiteral("Leitura e escrita")));
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(
             "Acesso aplicado a 2 de 3 colaboradores. Não foi possível ajustar: Dra. Carla Mendes.");

@@ -111,7 +111,9 @@ MembersAccessTab::MembersAccessTab(QWidget* parent)
     auto* menu = new QMenu(m_applyAll);
     for (const auto& [level, label] : accessLevels())
         connect(menu->addAction(label), &QAction::triggered, this, [this, level] { applyToAll(level); });
-    m_applyAll->setMenu(menu);
+    // Opened under the button by hand: a button's own menu would draw an arrow under its text.
+    connect(m_applyAll, &QPushButton::clicked, menu,
+        [this, menu] { menu->popup(m_applyAll->mapToGlobal(QPoint(0, m_applyAll->height()))); });
     heading->addWidget(m_applyAll);
     m_rows->addLayout(heading);
     scroll->setWidget(list);
