@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -174,6 +175,8 @@ TEST_F(RecordSettingsDialogTest, DeliveryTabSendsTheThreeKeys)
                 QJsonObject { { "whatsapp_enabled", true }, { "email_enabled", true },
                     { "message", "Segue {{titulo_documento}}" } } } }));
     resizeWindow(1024, 700);
+    dialog->showTab(QStringLiteral("Envios"));
+    settleLayouts();
     grabToPng(dialog, QStringLiteral("record_settings_delivery_1024"));
 }
 
@@ -411,6 +414,33 @@ TEST_F(RecordSettingsDialogTest, NotesAreSmallAndHeadingsAreTitles)
         const QLabel* title = labelled(heading);
         ASSERT_NE(title, nullptr) << heading.toString().toStdString();
         EXPECT_GE(title->font().weight(), QFont::DemiBold) << heading.toString().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every tab loads when the dialog opens, out of sight: a message read then shows wrapped when its tab comes,
+// with no sideways scroll bar under it.
+TEST_F(RecordSettingsDialogTest, AMessageLoadedOutOfSightShowsWrapped)
+{
+    const struct
+    {
+        const char* tab;
+        const char* field;
+    } cases[] = { { "Envios", "deliveryMessage" }, { "Procedimento", "executionGuideMessage" } };
+    RecordSettingsDialog* dialog = open();
+    loadedTab<DeliverySettingsTab>(dialog);
+    loadedTab<ProcedureSettingsTab>(dialog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ASSERT_TRUE(dialog->showTab(QString::fromUtf8(c.tab)));
+        settleLayouts();
+        auto* message = findNamed<QPlainTextEdit>(dialog, c.field);
+        EXPECT_FALSE(message->toPlainText().isEmpty());
+        EXPECT_FALSE(message->horizontalScrollBar()->isVisible());
+        grabToPng(dialog, QStringLiteral("record_settings_message_%1").arg(c.field));
     }
 }
 
