@@ -13,6 +13,7 @@
 #include "core/time/app_clock.h"
 #include "core/utils/app_select_option_model.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -454,6 +455,15 @@ TEST_F(EvolutionComposerTest, FloatingComposerHandsItsTextBackAndLogoutForgetsIt
     auto* inDock = qobject_cast<EvolutionComposer*>(floating->view.data());
     ASSERT_NE(inDock, nullptr);
     EXPECT_EQ(RichTextContent::plainTextFromController(*inDock->body()).trimmed(), "Escrito no prontuário");
+    // The inline composer is framed as a card: its edge differs from the surface inside it; the dock's
+    // window frames the floating one, drawn bare.
+    const auto framed = [](EvolutionComposer* shown) {
+        const QImage image = shown->grab().toImage();
+        const int middle = image.height() / 2;
+        return image.pixel(AppSurfaceCard::shadowMargins.left(), middle) != image.pixel(8, middle);
+    };
+    EXPECT_TRUE(framed(composer));
+    EXPECT_FALSE(framed(inDock));
     close();
 
     // The floating one is now the live composer: appended text goes there and is handed back.

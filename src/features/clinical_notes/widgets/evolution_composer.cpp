@@ -18,6 +18,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
@@ -48,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimeZone>
@@ -355,6 +357,15 @@ void EvolutionComposer::resizeEvent(QResizeEvent* event)
     const bool compact = width() < compactWidth;
     if (compact != m_compact)
         arrangeHeader(compact);
+}
+
+// Inline, the composer is a card of the history; in the dock, the window frames it.
+void EvolutionComposer::paintEvent(QPaintEvent*)
+{
+    if (m_params.floatingSessionId)
+        return;
+    QPainter painter(this);
+    paintRestingSurfaceCard(painter, rect(), devicePixelRatioF());
 }
 
 void EvolutionComposer::buildEditor()
