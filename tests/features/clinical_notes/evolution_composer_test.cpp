@@ -4,6 +4,7 @@
 // floating editor round trip.
 
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/session_identity.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
@@ -33,6 +34,7 @@
 #include "features/medical_records/medical_record_signals.h"
 
 #include "chosen_file_picker.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -192,6 +194,40 @@ TEST_F(EvolutionComposerTest, RefusesBlankNotesAndKeepsTheTextWhenTheSaveFails)
     EXPECT_TRUE(noticeShown("Erro ao salvar registro: Serviço fora do ar"));
     EXPECT_EQ(title()->text(), "Revisão");
     EXPECT_EQ(bodyText(), "Texto");
+}
+
+// The service stored the note and its answer was lost: the text stays, the notice says the result is unknown,
+// and saving the same note again is the same write, stored once; a note changed since is a new one.
+TEST_F(EvolutionComposerTest, ANoteSavedAgainAfterALostAnswerIsStoredOnce)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(
+        service(), "POST", QStringLiteral("/v1/patients/{id}/medical-records"),
+        [](const RecordedRequest& request, int count) {
+            QJsonObject record = request.json().toObject();
+            record.insert(QStringLiteral("id"), QStringLiteral("kept-%1").arg(count));
+            return QJsonObject { { "record", record } };
+        },
+        2);
+    open();
+    const auto saveAndSettle = [this](std::size_t sends) {
+        save();
+        return waitUntil([&] { return created().size() == sends && !composer->isSaving(); });
+    };
+    write("Primeira versão");
+    ASSERT_TRUE(saveAndSettle(1));
+    EXPECT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_EQ(bodyText(), "Primeira versão");
+    write(" revista");
+    ASSERT_TRUE(saveAndSettle(2));
+    EXPECT_EQ(*stored, 2) << "a changed note is another note";
+    ASSERT_TRUE(saveAndSettle(3));
+    ASSERT_TRUE(noticeShown("Registro adicionado ao prontuário"));
+    EXPECT_EQ(*stored, 2) << "the unchanged retry is answered with the note already stored";
+    const QList<QByteArray> keys = idempotencyKeys(created());
+    EXPECT_FALSE(keys.at(0).isEmpty());
+    EXPECT_NE(keys.at(0), keys.at(1));
+    EXPECT_EQ(keys.at(1), keys.at(2));
+    EXPECT_TRUE(bodyText().isEmpty());
 }
 
 // The body is emptied once the note is stored: what is typed while it travels would go with it, so the

@@ -537,15 +537,23 @@ QCoro::Task<> EvolutionComposer::saveNote()
     m_saveAfterClose = afterClose;
     m_saving = true;
     refreshControls();
+    // The retry of a note whose answer was lost is the same write, so the service keeps one note; a note
+    // changed since is another.
+    if (payload != m_unconfirmed)
+        m_writes.renew();
     QJsonObject created;
     try {
-        QCoro::Task<QJsonObject> create
-            = readProvider(medicalRecordApiProvider).createMedicalRecord(m_params.patientId, payload);
+        // The guard ends before the wait: writes sent meanwhile by other screens keep keys of their own.
+        QCoro::Task<QJsonObject> create = [&] {
+            const WriteActionGuard keys(m_writes);
+            return readProvider(medicalRecordApiProvider).createMedicalRecord(m_params.patientId, payload);
+        }();
         QJsonObject answer = co_await std::move(create);
         created = std::move(answer);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self) {
+            m_unconfirmed = isOutcomeUnknown(failure) ? payload : QJsonObject();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar registro"), failure));
             m_saving = false;
             m_saveAfterClose.reset();
@@ -568,6 +576,7 @@ QCoro::Task<> EvolutionComposer::saveNote()
         co_return;
     }
     afterClose->created = true;
+    m_unconfirmed = {};
     // The picked files go up before the history reloads, so the new note shows them.
     const QString recordId = jsonIdAsString(readMap(created, u"record").value(u"id")).value_or(QString());
     QCoro::Task<QString> upload = m_attachments->uploadTo(recordId);
