@@ -4,6 +4,7 @@
 // floating editor round trip.
 
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/session_identity.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
@@ -13,6 +14,7 @@
 #include "core/time/app_clock.h"
 #include "core/utils/app_select_option_model.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -32,6 +34,7 @@
 #include "features/medical_records/medical_record_signals.h"
 
 #include "chosen_file_picker.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -39,6 +42,7 @@
 #include "widget_driver.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +194,40 @@ TEST_F(EvolutionComposerTest, RefusesBlankNotesAndKeepsTheTextWhenTheSaveFails)
     EXPECT_TRUE(noticeShown("Erro ao salvar registro: Serviço fora do ar"));
     EXPECT_EQ(title()->text(), "Revisão");
     EXPECT_EQ(bodyText(), "Texto");
+}
+
+// The service stored the note and its answer was lost: the text stays, the notice says the result is unknown,
+// and saving the same note again is the same write, stored once; a note changed since is a new one.
+TEST_F(EvolutionComposerTest, ANoteSavedAgainAfterALostAnswerIsStoredOnce)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(
+        service(), "POST", QStringLiteral("/v1/patients/{id}/medical-records"),
+        [](const RecordedRequest& request, int count) {
+            QJsonObject record = request.json().toObject();
+            record.insert(QStringLiteral("id"), QStringLiteral("kept-%1").arg(count));
+            return QJsonObject { { "record", record } };
+        },
+        2);
+    open();
+    const auto saveAndSettle = [this](std::size_t sends) {
+        save();
+        return waitUntil([&] { return created().size() == sends && !composer->isSaving(); });
+    };
+    write("Primeira versão");
+    ASSERT_TRUE(saveAndSettle(1));
+    EXPECT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_EQ(bodyText(), "Primeira versão");
+    write(" revista");
+    ASSERT_TRUE(saveAndSettle(2));
+    EXPECT_EQ(*stored, 2) << "a changed note is another note";
+    ASSERT_TRUE(saveAndSettle(3));
+    ASSERT_TRUE(noticeShown("Registro adicionado ao prontuário"));
+    EXPECT_EQ(*stored, 2) << "the unchanged retry is answered with the note already stored";
+    const QList<QByteArray> keys = idempotencyKeys(created());
+    EXPECT_FALSE(keys.at(0).isEmpty());
+    EXPECT_NE(keys.at(0), keys.at(1));
+    EXPECT_EQ(keys.at(1), keys.at(2));
+    EXPECT_TRUE(bodyText().isEmpty());
 }
 
 // The body is emptied once the note is stored: what is typed while it travels would go with it, so the
@@ -453,6 +491,15 @@ TEST_F(EvolutionComposerTest, FloatingComposerHandsItsTextBackAndLogoutForgetsIt
     auto* inDock = qobject_cast<EvolutionComposer*>(floating->view.data());
     ASSERT_NE(inDock, nullptr);
     EXPECT_EQ(RichTextContent::plainTextFromController(*inDock->body()).trimmed(), "Escrito no prontuário");
+    // The inline composer is framed as a card: its edge differs from the surface inside it; the dock's
+    // window frames the floating one, drawn bare.
+    const auto framed = [](EvolutionComposer* shown) {
+        const QImage image = shown->grab().toImage();
+        const int middle = image.height() / 2;
+        return image.pixel(AppSurfaceCard::shadowMargins.left(), middle) != image.pixel(8, middle);
+    };
+    EXPECT_TRUE(framed(composer));
+    EXPECT_FALSE(framed(inDock));
     close();
 
     // The floating one is now the live composer: appended text goes there and is handed back.
@@ -569,7 +616,7 @@ TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
     auto* attach = composer->findChild<QPushButton*>("evolutionAttach");
     ASSERT_NE(attach, nullptr);
     EXPECT_EQ(attach->text(), "Anexar arquivos");
-    for (const char* name : { "laudo.pdf", "foto.png", "descartar.pdf" }) {
+    for (const char* name : { "laudo.pdf", "foto.png", "descartar-este-arquivo-de-nome-bem-comprido-mesmo.pdf" }) {
         QFile file(folder.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("conteúdo");
@@ -583,6 +630,11 @@ TEST_F(EvolutionComposerTest, PickedFilesGoUpWithTheSavedNote)
     EXPECT_EQ(attach->text(), "Anexar mais (3)");
     const auto chips = composer->findChildren<QWidget*>("evolutionAttachmentChip");
     ASSERT_EQ(chips.size(), 3);
+    // A file's name is small text, a long one cut at its end.
+    const auto* longName = chips.last()->findChild<QLabel*>();
+    EXPECT_EQ(QFontInfo(longName->font()).pixelSize(), 12);
+    EXPECT_TRUE(longName->text().startsWith("descartar-este") && longName->text().endsWith(u'…'))
+        << longName->text().toStdString();
     QTest::mouseClick(chips.last()->findChild<AppIconButton*>(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return attach->text() == "Anexar mais (2)"; }));
     settleLayouts();

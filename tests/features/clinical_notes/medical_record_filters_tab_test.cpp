@@ -20,6 +20,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QComboBox>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -197,6 +198,31 @@ TEST_F(MedicalRecordFiltersTabTest, StoredProcedureChoicesThisTabDoesNotOfferGoB
     EXPECT_EQ(procedures.value("period"), "custom");
     EXPECT_FALSE(procedures.contains("subcategory"));
     EXPECT_EQ(procedures.value("only_mine"), false);
+}
+
+// The period select shows a stored key it offers, nothing for "custom" (known, not offered) and "Todos os
+// períodos" for a key it does not know; whatever was stored goes back unchanged.
+TEST_F(MedicalRecordFiltersTabTest, AStoredPeriodShowsWhatItNames)
+{
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+    } cases[] = { { "last_3m", "Últimos 3 meses" }, { "custom", "" }, { "quinzena", "Todos os períodos" } };
+    int saves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        service().replace("GET", "/v1/record-filter-preferences",
+            FakeAnswer::json(QJsonObject {
+                { "filters", QJsonObject { { "procedimentos", QJsonObject { { "period", c.stored } } } } } }));
+        MedicalRecordFiltersTab* tab = openTab();
+        ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+        tab->showSection(QStringLiteral("procedimentos"));
+        const auto* period = tab->findChild<AppSelectField*>("procedurePeriod");
+        EXPECT_EQ(period->dropDown()->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(saveAndSent(tab, ++saves)["procedimentos"].value("period"), QString::fromLatin1(c.stored));
+        delete dialog;
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/contract_variable_button.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
@@ -24,13 +25,17 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -77,8 +82,22 @@ TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherK
     auto* enabled = tab->findChild<AppSwitch*>("executionGuideEnabled");
     auto* message = tab->findChild<QPlainTextEdit*>("executionGuideMessage");
     EXPECT_TRUE(enabled->isChecked()); // stored true wins over the flow's own "enabled" false
+    for (const QLabel* label : tab->findChildren<QLabel*>()) {
+        if (label->text().startsWith(u"A cobrança automática"))
+            EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 12); // a note in small text
+    }
     EXPECT_EQ(message->toPlainText(), record_settings::defaultExecutionMessage());
     grabToPng(dialog, QStringLiteral("record_settings_procedure_1366"));
+    // The kit's variable button puts the token over the selection, the cursor after it.
+    QTextCursor selection = message->textCursor();
+    selection.setPosition(0);
+    selection.setPosition(3, QTextCursor::KeepAnchor); // "Olá"
+    message->setTextCursor(selection);
+    auto* variables = tab->findChild<ContractVariableButton*>();
+    ASSERT_NE(variables, nullptr);
+    ASSERT_TRUE(chooseMenuEntry(variables, QStringLiteral("Pronome de Tratamento")));
+    EXPECT_TRUE(message->toPlainText().startsWith(u"{{pronome_tratamento}} {{primeiro_nome}}!"));
+    EXPECT_EQ(message->textCursor().position(), int(QStringLiteral("{{pronome_tratamento}}").size()));
 
     QTest::mouseClick(enabled, Qt::LeftButton);
     EXPECT_FALSE(message->isEnabled());
@@ -156,6 +175,8 @@ TEST_F(RecordSettingsDialogTest, DeliveryTabSendsTheThreeKeys)
                 QJsonObject { { "whatsapp_enabled", true }, { "email_enabled", true },
                     { "message", "Segue {{titulo_documento}}" } } } }));
     resizeWindow(1024, 700);
+    dialog->showTab(QStringLiteral("Envios"));
+    settleLayouts();
     grabToPng(dialog, QStringLiteral("record_settings_delivery_1024"));
 }
 
@@ -171,7 +192,7 @@ TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
     EXPECT_TRUE(shows(tab, "Hoje: somente leitura"));
     EXPECT_FALSE(tab->findChild<QPushButton*>("membersApplyAll")->icon().isNull()) << "the done-all mark";
     grabToPng(dialog, QStringLiteral("record_settings_members_1366"));
-    tab->applyToAll(QStringLiteral("write"));
+    ASSERT_TRUE(chooseMenuEntry(tab->findChild<QPushButton*>("membersApplyAll"), QStringLiteral("Leitura e escrita")));
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(
             "Acesso aplicado a 2 de 3 colaboradores. Não foi possível ajustar: Dra. Carla Mendes.");
@@ -225,6 +246,7 @@ TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)
     ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
     auto* pages = tab->findChild<QStackedWidget*>();
     EXPECT_EQ(pages->currentWidget()->objectName(), "membersRefused");
+    EXPECT_EQ(QFontInfo(pages->currentWidget()->font()).pixelSize(), 12); // a note in small text
     delete dialog;
 
     service().replace(
@@ -353,11 +375,73 @@ TEST_F(RecordSettingsDialogTest, TheAiTabTriesTheMicrophone)
             "IA", "Formulários", "Envios", "Permissões", "Compartilhar", "Procedimento", "Tratamento", "Ajustes" }));
     ASSERT_TRUE(dialog->showTab(QStringLiteral("IA")));
     answers().answerNext(QString::fromLatin1(MicTestDialog::dialogKey), std::nullopt);
-    QTest::mouseClick(findNamed<QPushButton>(dialog, "testMicrophone"), Qt::LeftButton);
+    grabToPng(dialog, QStringLiteral("record_settings_ai"));
+    // The whole row answers, its chevron end too.
+    auto* row = findNamed<QAbstractButton>(dialog, "testMicrophone");
+    ASSERT_NE(row->findChild<QLabel*>("settingLinkChevron"), nullptr);
+    EXPECT_TRUE(shows(row, QStringLiteral("Confira o microfone antes de gravar uma consulta.")));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 12, row->height() / 2));
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(QString::fromLatin1(MicTestDialog::dialogKey)); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(shows(dialog, QStringLiteral("Configurar cobrança automática")));
     EXPECT_FALSE(shows(dialog, QStringLiteral("Abrir gestão da equipe")));
+}
+
+} // namespace
+
+namespace {
+
+// The tabs' notes are small text and their headings stand out as titles.
+TEST_F(RecordSettingsDialogTest, NotesAreSmallAndHeadingsAreTitles)
+{
+    auto* dialog = new RecordSettingsDialog(host, QStringLiteral("2")); // a record exclusive to one member
+    dialog->show();
+    loadedTab<RecordSharingTab>(dialog);
+    loadedTab<DeliverySettingsTab>(dialog);
+    auto* access = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([access] { return !access->members().isEmpty() && !access->isLoading(); }));
+    const auto labelled = [dialog](QStringView start) -> const QLabel* {
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().startsWith(start))
+                return label;
+        }
+        return nullptr;
+    };
+    const QLabel* note = labelled(u"A mensagem acompanha o PDF");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(QFontInfo(note->font()).pixelSize(), 12);
+    for (const QStringView heading : { QStringView(u"Compartilhar com"), QStringView(u"Ajuste por colaborador") }) {
+        const QLabel* title = labelled(heading);
+        ASSERT_NE(title, nullptr) << heading.toString().toStdString();
+        EXPECT_GE(title->font().weight(), QFont::DemiBold) << heading.toString().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every tab loads when the dialog opens, out of sight: a message read then shows wrapped when its tab comes,
+// with no sideways scroll bar under it.
+TEST_F(RecordSettingsDialogTest, AMessageLoadedOutOfSightShowsWrapped)
+{
+    const struct
+    {
+        const char* tab;
+        const char* field;
+    } cases[] = { { "Envios", "deliveryMessage" }, { "Procedimento", "executionGuideMessage" } };
+    RecordSettingsDialog* dialog = open();
+    loadedTab<DeliverySettingsTab>(dialog);
+    loadedTab<ProcedureSettingsTab>(dialog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ASSERT_TRUE(dialog->showTab(QString::fromUtf8(c.tab)));
+        settleLayouts();
+        auto* message = findNamed<QPlainTextEdit>(dialog, c.field);
+        EXPECT_FALSE(message->toPlainText().isEmpty());
+        EXPECT_FALSE(message->horizontalScrollBar()->isVisible());
+        grabToPng(dialog, QStringLiteral("record_settings_message_%1").arg(c.field));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // for every record type, a deletion that asks first, and row buttons that take one click while their request runs.
 
 #include "core/state/provider_scope.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -55,6 +56,7 @@ TEST_F(RecordTemplatesTabTest, NewTemplateNeedsANameAndTextAndServesEveryType)
 {
     EXPECT_EQ(count(), "5 modelos"); // the four of the demo clinic and the built-in anamnesis
     EXPECT_TRUE(shows(tab, "Modelo do sistema — não editável"));
+    grabToPng(tab, "record_templates_tab");
     QTest::mouseClick(tab->findChild<QPushButton*>("createRecordTemplate"), Qt::LeftButton);
     RecordTemplateForm* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<RecordTemplateForm>()) != nullptr; }));
@@ -98,6 +100,7 @@ TEST_F(RecordTemplatesTabTest, LoadsBehindPlaceholderRowsAndCountsTheBuiltInTemp
     EXPECT_EQ(tab->findChild<CountBadge*>("recordTemplatesCount")->tone(), BadgeTone::sage);
     const QList<QWidget*> rows = tab->findChildren<QWidget*>("recordTemplateRow");
     ASSERT_EQ(rows.size(), 1);
+    EXPECT_NE(qobject_cast<AppSurfaceCard*>(rows.first()), nullptr); // each template is a card
     auto* book = rows.first()->findChild<QLabel*>("recordTemplateIcon");
     ASSERT_NE(book, nullptr);
     EXPECT_FALSE(book->pixmap().isNull());

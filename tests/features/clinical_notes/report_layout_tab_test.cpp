@@ -15,9 +15,12 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,12 @@ TEST_F(ReportLayoutTabTest, ThePreviewFollowsTheSwitches)
         ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
         settleLayouts();
         grabToPng(dialog, QStringLiteral("report_layout_%1").arg(size.width()));
+        // An option's explanation stands under its label, not under its box.
+        auto* responsible = tab->findChild<QCheckBox*>("show_responsible");
+        auto* hint = tab->findChild<QLabel*>("show_responsibleHint");
+        const int labelStart = responsible->mapTo(tab, QPoint(0, 0)).x()
+            + responsible->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, responsible);
+        EXPECT_GT(hint->mapTo(tab, hint->contentsRect().topLeft()).x(), labelStart);
         const auto shows = [dialog](const char* text) { return dialog->preview()->shownTexts().contains(text); };
         for (const char* always : { "ORAVELA", "Informe — Emagrecimento", "Paciente", "Gerado em", "Progressão" })
             EXPECT_TRUE(shows(always)) << always;
@@ -113,6 +122,14 @@ TEST_F(ReportLayoutTabTest, ThePreviewFollowsTheSwitches)
         dialog->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // A label longer than its column wraps onto a second line instead of being cut.
+    TreatmentReportPreview page;
+    const int bare = page.heightForWidth(420);
+    page.setOptions(QJsonObject { { "show_responsible", true } });
+    QFont lineFont;
+    lineFont.setPixelSize(12); // the page's lines
+    const int lineHeight = QFontMetrics(lineFont).height();
+    EXPECT_GE(page.heightForWidth(420) - bare, 2 * lineHeight - 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "features/clinical_notes/widgets/composer_attachments.h"
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -117,6 +118,11 @@ void ComposerAttachments::addChip(const QString& name, bool exam, int index)
 {
     auto* chip = new QWidget(this);
     chip->setObjectName(QStringLiteral("evolutionAttachmentChip"));
+    // Outlined like the kit's chips, so each file reads as one thing with its remove mark.
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setStyleSheet(QStringLiteral("QWidget#evolutionAttachmentChip { border: 1px solid %1; border-radius: 8px; "
+                                       "background: %2; }")
+                            .arg(appColors().border.name(), appColors().surface.name()));
     auto* line = new QHBoxLayout(chip);
     line->setContentsMargins(8, 2, 2, 2);
     line->setSpacing(4);
@@ -127,8 +133,10 @@ void ComposerAttachments::addChip(const QString& name, bool exam, int index)
     }
     auto* label = new QLabel(chip);
     label->setTextFormat(Qt::PlainText);
-    label->setProperty("textRole", QStringLiteral("muted"));
-    label->setText(label->fontMetrics().elidedText(name, Qt::ElideMiddle, 220));
+    label->setProperty("textRole", QStringLiteral("small"));
+    // Measured in the small font the style sheet gives it.
+    label->ensurePolished();
+    label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, 220));
     label->setToolTip(name);
     line->addWidget(label);
     auto* drop = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), chip, 14, 24);

@@ -51,6 +51,8 @@ DeliverySettingsTab::DeliverySettingsTab(QWidget* parent)
     form()->addWidget(channelRow(m_email, QStringLiteral("Enviar por e-mail"), this));
     m_message->setObjectName(QStringLiteral("deliveryMessage"));
     m_message->setTabChangesFocus(true);
+    // Wrapped at the field's width: a text read while the tab was out of sight kept a stale sideways bar.
+    m_message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int line = m_message->fontMetrics().lineSpacing();
     m_message->setMinimumHeight(3 * line + 16);
     m_message->setMaximumHeight(6 * line + 16);
@@ -60,7 +62,7 @@ DeliverySettingsTab::DeliverySettingsTab(QWidget* parent)
                                            "modelo padrão do sistema."),
         this);
     note->setWordWrap(true);
-    note->setProperty("textRole", QStringLiteral("muted"));
+    note->setProperty("textRole", QStringLiteral("caption"));
     form()->addWidget(note);
     setSaveRingInPlaceOfLabel();
     load();

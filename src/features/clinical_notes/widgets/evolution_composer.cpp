@@ -18,6 +18,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
@@ -48,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimeZone>
@@ -357,6 +359,15 @@ void EvolutionComposer::resizeEvent(QResizeEvent* event)
         arrangeHeader(compact);
 }
 
+// Inline, the composer is a card of the history; in the dock, the window frames it.
+void EvolutionComposer::paintEvent(QPaintEvent*)
+{
+    if (m_params.floatingSessionId)
+        return;
+    QPainter painter(this);
+    paintRestingSurfaceCard(painter, rect(), devicePixelRatioF());
+}
+
 void EvolutionComposer::buildEditor()
 {
     m_templates = makeTextButton(QStringLiteral("Inserir modelo"), this);
@@ -526,15 +537,23 @@ QCoro::Task<> EvolutionComposer::saveNote()
     m_saveAfterClose = afterClose;
     m_saving = true;
     refreshControls();
+    // The retry of a note whose answer was lost is the same write, so the service keeps one note; a note
+    // changed since is another.
+    if (payload != m_unconfirmed)
+        m_writes.renew();
     QJsonObject created;
     try {
-        QCoro::Task<QJsonObject> create
-            = readProvider(medicalRecordApiProvider).createMedicalRecord(m_params.patientId, payload);
+        // The guard ends before the wait: writes sent meanwhile by other screens keep keys of their own.
+        QCoro::Task<QJsonObject> create = [&] {
+            const WriteActionGuard keys(m_writes);
+            return readProvider(medicalRecordApiProvider).createMedicalRecord(m_params.patientId, payload);
+        }();
         QJsonObject answer = co_await std::move(create);
         created = std::move(answer);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self) {
+            m_unconfirmed = isOutcomeUnknown(failure) ? payload : QJsonObject();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar registro"), failure));
             m_saving = false;
             m_saveAfterClose.reset();
@@ -557,6 +576,7 @@ QCoro::Task<> EvolutionComposer::saveNote()
         co_return;
     }
     afterClose->created = true;
+    m_unconfirmed = {};
     // The picked files go up before the history reloads, so the new note shows them.
     const QString recordId = jsonIdAsString(readMap(created, u"record").value(u"id")).value_or(QString());
     QCoro::Task<QString> upload = m_attachments->uploadTo(recordId);

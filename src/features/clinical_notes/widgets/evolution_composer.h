@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "features/clinical_notes/models/evolution_note.h"
 #include "features/medical_records/return_due.h"
@@ -84,6 +85,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct HeldText
@@ -151,6 +153,9 @@ private:
     QWidget* m_attachText = nullptr;
     bool m_compact = false;
     std::shared_ptr<SaveAfterClose> m_saveAfterClose;
+    // The note whose answer was lost: sent again unchanged, it keeps the first send's key.
+    WriteAction m_writes;
+    QJsonObject m_unconfirmed;
     RichTextEditor* m_editor = nullptr;
     ComposerAttachments* m_attachments = nullptr;
     RecordingButton* m_recording = nullptr;

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -361,8 +363,12 @@ void MedicalRecordFiltersTab::showDefaults()
     for (auto it = m_categories.cbegin(); it != m_categories.cend(); ++it)
         it.value()->setSelected(m_defaults.recordTypes.contains(it.key()));
     m_onlyMine->setChecked(m_defaults.onlyMine);
-    // A stored period this list does not offer stays in the state and selects nothing.
-    m_period->setValue(m_procedures.period.value_or(QStringLiteral("all")));
+    // A stored period stays in the state: "custom", known but not offered, selects nothing; a key the
+    // periods do not know shows as every period.
+    const QString period = m_procedures.period.value_or(QStringLiteral("all"));
+    const bool known = std::any_of(periodPresets().cbegin(), periodPresets().cend(),
+        [&period](const PeriodPreset& preset) { return preset.key == period; });
+    m_period->setValue(known ? period : QStringLiteral("all"));
     m_onlyMyProcedures->setChecked(m_procedures.onlyMine);
     showProcedureSelects();
 }

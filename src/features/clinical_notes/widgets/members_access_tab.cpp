@@ -91,7 +91,7 @@ MembersAccessTab::MembersAccessTab(QWidget* parent)
     m_refused->setObjectName(QStringLiteral("membersRefused"));
     m_refused->setWordWrap(true);
     m_refused->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_refused->setProperty("textRole", QStringLiteral("muted"));
+    m_refused->setProperty("textRole", QStringLiteral("caption"));
     m_pages->addWidget(m_refused);
     auto* scroll = new QScrollArea(m_pages);
     scroll->setWidgetResizable(true);
@@ -101,7 +101,9 @@ MembersAccessTab::MembersAccessTab(QWidget* parent)
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 8, 0);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(new QLabel(QStringLiteral("Ajuste por colaborador"), list), 1);
+    auto* headingTitle = new QLabel(QStringLiteral("Ajuste por colaborador"), list);
+    headingTitle->setProperty("textRole", QStringLiteral("titleSmall"));
+    heading->addWidget(headingTitle, 1);
     m_applyAll = makeTextButton(QStringLiteral("Aplicar a todos"), list);
     m_applyAll->setObjectName(QStringLiteral("membersApplyAll"));
     m_applyAll->setToolTip(QStringLiteral("Aplicar a todos"));
@@ -109,7 +111,9 @@ MembersAccessTab::MembersAccessTab(QWidget* parent)
     auto* menu = new QMenu(m_applyAll);
     for (const auto& [level, label] : accessLevels())
         connect(menu->addAction(label), &QAction::triggered, this, [this, level] { applyToAll(level); });
-    m_applyAll->setMenu(menu);
+    // Opened under the button by hand: a button's own menu would draw an arrow under its text.
+    connect(m_applyAll, &QPushButton::clicked, menu,
+        [this, menu] { menu->popup(m_applyAll->mapToGlobal(QPoint(0, m_applyAll->height()))); });
     heading->addWidget(m_applyAll);
     m_rows->addLayout(heading);
     scroll->setWidget(list);

@@ -33,6 +33,8 @@ ProcedureSettingsTab::ProcedureSettingsTab(QWidget* parent)
         this));
     m_message->setObjectName(QStringLiteral("executionGuideMessage"));
     m_message->setTabChangesFocus(true);
+    // Wrapped at the field's width: a text read while the tab was out of sight kept a stale sideways bar.
+    m_message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int line = m_message->fontMetrics().lineSpacing();
     m_message->setMinimumHeight(3 * line + 16);
     m_message->setMaximumHeight(6 * line + 16);
@@ -43,7 +45,7 @@ ProcedureSettingsTab::ProcedureSettingsTab(QWidget* parent)
                                            "e-mail) é a mesma configurada para os Termos."),
         this);
     note->setWordWrap(true);
-    note->setProperty("textRole", QStringLiteral("muted"));
+    note->setProperty("textRole", QStringLiteral("caption"));
     form()->addWidget(note);
     auto* reminders = makeTextButton(QStringLiteral("Configurar cobrança automática"), this);
     reminders->setObjectName(QStringLiteral("openTermsReminders"));

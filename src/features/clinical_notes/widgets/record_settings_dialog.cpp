@@ -15,6 +15,7 @@
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 #include "features/clinical_notes/widgets/record_sharing_tab.h"
 #include "features/clinical_notes/widgets/report_layout_dialog.h"
+#include "features/clinical_notes/widgets/setting_link_row.h"
 #include "features/recording/mic_test_dialog.h"
 
 #include <QHBoxLayout>
@@ -71,22 +72,17 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     column->addLayout(actions);
 }
 
-// A tab of one action and the sentence that explains it.
-QWidget* RecordSettingsDialog::actionPage(
-    const QString& label, const QString& name, const QString& explanation, const std::function<void()>& action)
+// A tab of one row that leads to what it explains.
+QWidget* RecordSettingsDialog::actionPage(const QString& icon, const QString& label, const QString& name,
+    const QString& explanation, const std::function<void()>& action)
 {
     auto* page = new QWidget(m_pages);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* row = makeTextButton(label, page);
+    auto* row = new SettingLinkRow(icon, label, explanation, page);
     row->setObjectName(name);
-    connect(row, &QPushButton::clicked, this, action);
-    column->addWidget(row, 0, Qt::AlignLeft);
-    auto* detail = new QLabel(explanation, page);
-    detail->setTextFormat(Qt::PlainText);
-    detail->setWordWrap(true);
-    detail->setProperty("textRole", QStringLiteral("muted"));
-    column->addWidget(detail);
+    connect(row, &QAbstractButton::clicked, this, action);
+    column->addWidget(row);
     column->addStretch(1);
     return page;
 }
@@ -94,12 +90,9 @@ QWidget* RecordSettingsDialog::actionPage(
 // The microphone is tried here before a consultation is recorded; what the test found is not kept.
 QWidget* RecordSettingsDialog::aiPage()
 {
-    QWidget* page = actionPage(QStringLiteral("Testar microfone"), QStringLiteral("testMicrophone"),
+    return actionPage(QStringLiteral("mic"), QStringLiteral("Testar microfone"), QStringLiteral("testMicrophone"),
         QStringLiteral("Confira o microfone antes de gravar uma consulta."),
         [this] { whileAlive(this, showMicTestDialog(this), [](const auto&) {}); });
-    page->findChild<QPushButton*>(QStringLiteral("testMicrophone"))
-        ->setIcon(appIcon(AppIconKind::mic, palette().color(QPalette::Text), 18));
-    return page;
 }
 
 bool RecordSettingsDialog::showTab(const QString& label)
@@ -116,7 +109,8 @@ bool RecordSettingsDialog::showTab(const QString& label)
 // The forms themselves are edited on the settings page; the dialog steps aside for it.
 QWidget* RecordSettingsDialog::formsPage()
 {
-    return actionPage(QStringLiteral("Gerenciar formulários"), QStringLiteral("manageForms"),
+    return actionPage(QStringLiteral("assignment"), QStringLiteral("Gerenciar formulários"),
+        QStringLiteral("manageForms"),
         QStringLiteral("Crie e edite os formulários enviados aos pacientes. O envio e o histórico ficam na aba "
                        "Documentos > Formulários."),
         [this] {
@@ -127,7 +121,8 @@ QWidget* RecordSettingsDialog::formsPage()
 
 QWidget* RecordSettingsDialog::treatmentPage()
 {
-    return actionPage(QStringLiteral("Layout do relatório do plano"), QStringLiteral("openReportLayout"),
+    return actionPage(QStringLiteral("dashboard"), QStringLiteral("Layout do relatório do plano"),
+        QStringLiteral("openReportLayout"),
         QStringLiteral("Escolha o que aparece no orçamento e no informe: financeiro, progressão de cada item, "
                        "composição do serviço e o que foi usado em cada vinda. Há um layout para o paciente e "
                        "outro para controle interno."),

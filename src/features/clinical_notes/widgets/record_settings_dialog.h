@@ -29,8 +29,8 @@ public:
     bool showTab(const QString& label);
 
 private:
-    QWidget* actionPage(
-        const QString& label, const QString& name, const QString& explanation, const std::function<void()>& action);
+    QWidget* actionPage(const QString& icon, const QString& label, const QString& name, const QString& explanation,
+        const std::function<void()>& action);
     QWidget* aiPage();
     QWidget* formsPage();
     QWidget* treatmentPage();

@@ -4,6 +4,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/contract_variable_button.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -152,16 +153,10 @@ void RecordSettingsTab::redraw()
 QPushButton* RecordSettingsTab::variableButton(
     QPlainTextEdit* field, const QList<std::pair<QString, QString>>& variables)
 {
-    auto* button = makeTextButton(QStringLiteral("Inserir variável"), this);
-    auto* menu = new QMenu(button);
-    for (const auto& [label, token] : variables) {
-        connect(menu->addAction(label), &QAction::triggered, field, [field, token] {
-            field->textCursor().insertText(token);
-            field->setFocus();
-        });
-    }
-    button->setMenu(menu);
-    return button;
+    QList<TextVariable> entries;
+    for (const auto& [label, token] : variables)
+        entries.append({ label, token });
+    return new ContractVariableButton(field, entries, this);
 }
 
 } // namespace oravela

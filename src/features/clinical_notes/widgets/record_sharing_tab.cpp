@@ -32,6 +32,7 @@ RecordSharingTab::RecordSharingTab(QString patientId, QWidget* parent)
     m_exclusiveField->setSortByLabel(true);
     connect(m_exclusiveField, &AppSelectField::valueChanged, this, &RecordSharingTab::chooseExclusive);
     form()->addWidget(m_exclusiveField);
+    m_shareTitle->setProperty("textRole", QStringLiteral("titleSmall"));
     form()->addWidget(m_shareTitle);
     new FlowLayout(m_chips, 8, 8);
     m_chips->setObjectName(QStringLiteral("recordSharedWith"));

@@ -8,6 +8,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -143,9 +144,13 @@ void RecordTemplatesTab::showList()
 
 QWidget* RecordTemplatesTab::templateRow(const QJsonObject& item, bool builtIn)
 {
+    auto* card = new AppSurfaceCard;
+    card->setObjectName(QStringLiteral("recordTemplateRow"));
+    card->setPadding(QMargins(12, 8, 8, 8));
     auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("recordTemplateRow"));
+    card->setContent(row);
     auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
     auto* book = new QLabel(row);
     book->setObjectName(QStringLiteral("recordTemplateIcon"));
     book->setPixmap(themedIcon(u"menu_book", appColors().sage600).pixmap(22, 22));
@@ -163,7 +168,7 @@ QWidget* RecordTemplatesTab::templateRow(const QJsonObject& item, bool builtIn)
     line->addLayout(texts, 1);
     line->addWidget(typeBadge(readText(item, u"template_type"), row));
     if (builtIn)
-        return row;
+        return card;
     auto* edit = new AppIconButton(AppIconKind::description, QStringLiteral("Editar"), row);
     edit->setIconName(QStringLiteral("edit"));
     connect(edit, &AppIconButton::clicked, this, [this, item, edit] { whileLocked(edit, openForm(item)); });
@@ -172,7 +177,7 @@ QWidget* RecordTemplatesTab::templateRow(const QJsonObject& item, bool builtIn)
     bin->setIconName(QStringLiteral("delete"));
     connect(bin, &AppIconButton::clicked, this, [this, item, bin] { whileLocked(bin, remove(item)); });
     line->addWidget(bin);
-    return row;
+    return card;
 }
 
 QCoro::Task<> RecordTemplatesTab::openForm(QJsonObject listed)

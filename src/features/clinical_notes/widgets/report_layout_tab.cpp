@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -56,7 +57,13 @@ void ReportLayoutTab::buildSections()
             if (!option.hint.isEmpty()) {
                 auto* hint = new QLabel(option.hint, this);
                 hint->setTextFormat(Qt::PlainText);
+                hint->setObjectName(option.key + u"Hint");
                 hint->setProperty("textRole", QStringLiteral("muted"));
+                hint->setWordWrap(true);
+                // Under the label it explains, past the box.
+                const int indent = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
+                    + box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+                hint->setContentsMargins(indent, 0, 0, 0);
                 form()->addWidget(hint);
             }
             m_boxes.insert(option.key, box);

@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -20,6 +22,8 @@ const QColor reportGrey(0x6B7280);
 const QColor reportInk(0x1F2937);
 constexpr int reportMargin = 16;
 constexpr int reportBand = 34;
+// The width of the labels before the plan's values.
+constexpr int labelColumn = 132;
 
 QFont reportFont(int pixels, bool bold = false)
 {
@@ -73,20 +77,25 @@ public:
         m_y += 2;
     }
 
+    // The label wraps in its column rather than being cut; the row is as tall as its taller side.
     void labelled(const QString& label, const QString& value)
     {
         note(label);
         note(value);
         const QFont font = reportFont(12);
-        const int height = QFontMetrics(font).height() + 2;
+        const QFontMetrics metrics(font);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QRect labelArea(reportMargin, m_y + 1, labelColumn - 4, 10000);
+        const QRect valueArea(reportMargin + labelColumn, m_y + 1, contentWidth() - labelColumn, 10000);
+        const int height = std::max(metrics.boundingRect(labelArea, flags, label).height(),
+                               metrics.boundingRect(valueArea, flags, value).height())
+            + 2;
         if (m_painter) {
             m_painter->setFont(font);
             m_painter->setPen(reportGrey);
-            m_painter->drawText(QRect(reportMargin, m_y, 128, height), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(font).elidedText(label, Qt::ElideRight, 128));
+            m_painter->drawText(QRect(labelArea.topLeft(), QSize(labelArea.width(), height)), flags, label);
             m_painter->setPen(reportInk);
-            m_painter->drawText(
-                QRect(reportMargin + 132, m_y, contentWidth() - 132, height), Qt::AlignLeft | Qt::AlignVCenter, value);
+            m_painter->drawText(QRect(valueArea.topLeft(), QSize(valueArea.width(), height)), flags, value);
         }
         m_y += height;
     }
