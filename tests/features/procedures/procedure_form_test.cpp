@@ -4,7 +4,9 @@
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/json/json_read.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/pricing_section.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
@@ -226,6 +228,25 @@ TEST_F(ProcedureFormTest, ARecordTravelsBackWithTheKeysTheFormHasNoControlFor)
     EXPECT_TRUE(body.value(u"no_invoice").toBool());
     EXPECT_EQ(body.value(u"category_ids").toArray(), (QJsonArray { "4", "6501" }));
     EXPECT_FALSE(body.contains(u"has_composition")) << "nothing is known of a composition not loaded";
+}
+
+// Looking only, the dialog has no footer: the title's close button leaves it, answering no save.
+TEST_F(ProcedureFormTest, AProcedureOnlyLookedAtHasNoFooterAndLeavesByItsTitle)
+{
+    ProcedureFormInputs inputs;
+    inputs.existing = QJsonObject { { "id", "9" }, { "label", "Botox" } };
+    inputs.viewOnly = true;
+    ProcedureFormDialog* dialog = openForm(std::move(inputs));
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("procedureFormLoading"))->isVisible());
+    for (const char* text : { "Fechar", "Cancelar", "Salvar" }) {
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isVisible() && button->text() == QString::fromUtf8(text)) << text;
+    }
+    grabToPng(dialog, "procedure_form_view_only");
+    QTest::mouseClick(dialog->dialogTitle()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return m_answer->has_value(); }));
+    EXPECT_FALSE(**m_answer);
 }
 
 TEST_F(ProcedureFormTest, TheFeePayableIsSwitchedOnOnlyOnceItsExpenseIsNamed)

@@ -3,6 +3,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/page/empty_state.h"
 #include "features/treatment_plans/models/plan_list_rules.h"
 #include "features/treatment_plans/widgets/plan_templates_tab.h"
 
@@ -60,14 +61,30 @@ TEST_F(PlanTemplatesTest, ListsTemplatesNewestFirstAndSearchesTitleAndDescriptio
         { "manutencao", {} },
     };
     auto* search = tab->findChild<QLineEdit*>(QStringLiteral("planTemplatesSearch"));
+    const auto clearChip = [tab] {
+        auto* chip = tab->findChild<QWidget*>(QStringLiteral("filterBarClearFilters"));
+        return chip && chip->isVisible();
+    };
+    EXPECT_FALSE(clearChip()) << "offered only while a search is set";
     for (const auto& c : searches) {
         retype(search, QString::fromLatin1(c.query));
+        settleLayouts();
         EXPECT_EQ(titles(tab), c.titles) << c.query;
         EXPECT_EQ(shows(tab, QStringLiteral("Nenhum modelo encontrado")), c.titles.isEmpty()) << c.query;
+        EXPECT_TRUE(clearChip()) << c.query;
     }
     EXPECT_TRUE(search->isVisible()) << "what was typed stays in sight";
+    // Nothing found still offers a new template, and the bar's chip empties the search.
+    auto* noMatch = tab->findChild<EmptyState*>(QStringLiteral("planTemplatesNoMatch"));
+    ASSERT_TRUE(noMatch);
+    ASSERT_TRUE(noMatch->action());
+    EXPECT_EQ(static_cast<QPushButton*>(noMatch->action())->text(), QStringLiteral("Novo plano"));
+    EXPECT_EQ(noMatch->iconName(), QStringLiteral("content_copy"));
+    grabToPng(&window(), "plan_templates_no_match");
     ASSERT_TRUE(click(tab, QStringLiteral("Limpar filtros")));
+    settleLayouts();
     EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_FALSE(clearChip());
     EXPECT_EQ(titles(tab).size(), 3);
     EXPECT_FALSE(shows(tab, QStringLiteral("Nenhum modelo encontrado")));
 }

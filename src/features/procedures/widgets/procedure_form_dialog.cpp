@@ -11,6 +11,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_swatch_button.h"
@@ -19,6 +20,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -199,9 +201,11 @@ void ProcedureFormDialog::build()
         { QStringLiteral("Precificação") }, { QStringLiteral("Zurodivir") }, { QStringLiteral("Formulários") } });
     m_tabs->setObjectName(QStringLiteral("procedureFormTabs"));
     fields()->addFullWidthField(m_tabs);
-    m_loadingLabel = new QLabel(QStringLiteral("Carregando…"));
-    m_loadingLabel->setAlignment(Qt::AlignCenter);
-    fields()->addFullWidthField(m_loadingLabel);
+    m_loadingMark = new QWidget;
+    m_loadingMark->setObjectName(QStringLiteral("procedureFormLoading"));
+    (new QVBoxLayout(m_loadingMark))
+        ->addWidget(new BusySpinner(28, appColors().sage600, m_loadingMark), 0, Qt::AlignCenter);
+    fields()->addFullWidthField(m_loadingMark);
     m_pages = new QStackedWidget;
     m_pages->addWidget(buildGeneral());
     m_composition = new ProcedureCompositionPage(m_values, m_inputs.viewOnly);
@@ -228,9 +232,9 @@ void ProcedureFormDialog::build()
 }
 
 void ProcedureFormDialog::addSwitch(
-    QVBoxLayout* column, AppSwitch*& toggle, const QString& title, const QString& subtitle)
+    QVBoxLayout* column, AppSwitch*& toggle, const QString& title, const QString& subtitle, const QString& iconName)
 {
-    column->addWidget(procedureSwitchRow(toggle, title, subtitle, !m_inputs.viewOnly));
+    column->addWidget(procedureSwitchRow(toggle, title, subtitle, !m_inputs.viewOnly, iconName));
 }
 
 QWidget* ProcedureFormDialog::buildGeneral()
@@ -246,7 +250,8 @@ QWidget* ProcedureFormDialog::buildGeneral()
     connect(m_active, &AppSwitch::clicked, this, [this](bool on) { m_values.active = on; });
     addSwitch(column, m_online, QStringLiteral("Atendimento online (teleconsulta por vídeo)"),
         QStringLiteral("O agendamento desta atividade já nasce por vídeo, com o link da reunião. Nas mensagens da "
-                       "Zurodivir dela aparece a variável \"Link da reunião\"."));
+                       "Zurodivir dela aparece a variável \"Link da reunião\"."),
+        QStringLiteral("videocam"));
     m_online->setObjectName(QStringLiteral("procedureOnline"));
     m_online->setChecked(m_values.online);
     connect(m_online, &AppSwitch::clicked, this, [this](bool on) {
@@ -403,12 +408,9 @@ void ProcedureFormDialog::showColor()
 
 void ProcedureFormDialog::buildFooter()
 {
-    if (m_inputs.viewOnly) {
-        auto* close = makeTextButton(QStringLiteral("Fechar"));
-        connect(close, &QPushButton::clicked, this, [this] { closeWith(false); });
-        setActions({ close });
+    // Looking only: the title's close button is the way out.
+    if (m_inputs.viewOnly)
         return;
-    }
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     cancel->setObjectName(QStringLiteral("procedureCancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -452,7 +454,7 @@ void ProcedureFormDialog::load()
 void ProcedureFormDialog::loaded()
 {
     m_loading = false;
-    m_loadingLabel->hide();
+    m_loadingMark->hide();
     m_pages->show();
     m_composition->redraw();
     m_pricing->redraw();

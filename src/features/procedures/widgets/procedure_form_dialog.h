@@ -48,7 +48,8 @@ private:
     QWidget* buildGeneral();
     void buildFooter();
     QWidget* preConsultationBlock();
-    void addSwitch(QVBoxLayout* column, AppSwitch*& toggle, const QString& title, const QString& subtitle);
+    void addSwitch(QVBoxLayout* column, AppSwitch*& toggle, const QString& title, const QString& subtitle,
+        const QString& iconName = {});
     void load();
     void loaded();
     void showSubcategories();
@@ -61,7 +62,7 @@ private:
     bool m_loading = true;
     std::shared_ptr<std::optional<QString>> m_savedId = std::make_shared<std::optional<QString>>();
     QStackedWidget* m_pages = nullptr;
-    QLabel* m_loadingLabel = nullptr;
+    QWidget* m_loadingMark = nullptr;
     AppTabBar* m_tabs = nullptr;
     AppSwitch* m_active = nullptr;
     AppSwitch* m_online = nullptr;

@@ -8,7 +8,9 @@ namespace oravela {
 
 class AppSwitch;
 
-// A switch at the right of its title and, under the title, a subtitle; `toggle` receives the switch.
-QWidget* procedureSwitchRow(AppSwitch*& toggle, const QString& title, const QString& subtitle, bool enabled);
+// The kit's switch row (its title, the muted subtitle under it, an optional icon before them); `toggle` receives
+// the switch.
+QWidget* procedureSwitchRow(
+    AppSwitch*& toggle, const QString& title, const QString& subtitle, bool enabled, const QString& iconName = {});
 
 } // namespace oravela

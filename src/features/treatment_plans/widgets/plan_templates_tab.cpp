@@ -14,8 +14,9 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
-#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -25,7 +26,6 @@
 #include "features/treatment_plans/widgets/plan_list_cards.h"
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -68,20 +68,28 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    m_search = new QLineEdit(body);
-    m_search->setObjectName(QStringLiteral("planTemplatesSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Título ou descrição"));
-    m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textChanged, this, &PlanTemplatesTab::redraw);
-    column->addWidget(new AppFieldFrame(QStringLiteral("Buscar modelo"), m_search, body));
-    // Once in its frame: the icon's button, shown as it is added, would be styled again as the field moved.
-    m_search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
-    m_cards = new DataCardList(
-        planTemplateCardContent({ RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"),
-                                      QStringLiteral("Duplicar") },
+    m_filters = new FilterBar(QStringLiteral("Buscar modelo"), QStringLiteral("Título ou descrição"), body);
+    m_filters->setObjectName(QStringLiteral("planTemplatesFilters"));
+    m_filters->searchField()->setObjectName(QStringLiteral("planTemplatesSearch"));
+    m_filters->setClearFiltersEnabled(true);
+    // Only the search: its chip shows under it at once, with no card to open.
+    m_filters->setAlwaysExpanded(true);
+    m_filters->setHandlers(this,
+        { .searchChanged = [this](const QString&) { redraw(); },
+            .clearFilters =
+                [this] {
+                    m_filters->searchField()->clear();
+                    redraw();
+                } });
+    column->addWidget(m_filters);
+    RecordCardContent tiles = planTemplateCardContent(
+        { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar") },
             RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
-                {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } }),
-        body);
+                {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } });
+    // A template opens in the editor: the chevron says so, and the tiles read as one list.
+    tiles.trailingIcon = [](const QJsonObject&) { return QStringLiteral("chevron_right"); };
+    tiles.joinedRows = true;
+    m_cards = new DataCardList(std::move(tiles), body);
     m_cards->setObjectName(QStringLiteral("planTemplatesCards"));
     m_cards->setShowActions(true);
     // The tab may sit in a manage dialog: leaving for the editor closes it first.
@@ -97,13 +105,11 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
             remove(planTemplate);
     });
     column->addWidget(m_cards, 1);
-    // Under the search field, so what was typed stays in sight and can be cleared.
-    m_noMatch = new EmptyState(QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."),
-        PageStateIconKind::search);
+    // Under the search bar, so what was typed stays in sight and can be cleared.
+    m_noMatch = new EmptyState(QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."));
     m_noMatch->setObjectName(QStringLiteral("planTemplatesNoMatch"));
-    QPushButton* clear = makeTextButton(QStringLiteral("Limpar filtros"));
-    connect(clear, &QPushButton::clicked, m_search, &QLineEdit::clear);
-    m_noMatch->setAction(clear);
+    m_noMatch->setIconName(QStringLiteral("content_copy"));
+    m_noMatch->setAction(createButton());
     column->addWidget(m_noMatch, 1);
     m_scaffold->setContent(body);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
@@ -116,7 +122,7 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
 
 JsonList PlanTemplatesTab::shownTemplates() const
 {
-    return m_state.hasValue() ? shownPlanTemplates(*m_state.value(), m_search->text()) : JsonList();
+    return m_state.hasValue() ? shownPlanTemplates(*m_state.value(), m_filters->searchField()->text()) : JsonList();
 }
 
 void PlanTemplatesTab::load()
@@ -150,9 +156,11 @@ void PlanTemplatesTab::redraw()
         actions.append(
             new CountBadge(int(shown.size()), QStringLiteral("modelo"), QStringLiteral("modelos"), BadgeTone::sage));
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
-    const bool searching = !m_search->text().trimmed().isEmpty();
+    const bool searching = !m_filters->searchField()->text().trimmed().isEmpty();
+    m_filters->setHasActiveFilters(searching);
     auto* empty = new EmptyState(QStringLiteral("Nenhum modelo ainda"),
         QStringLiteral("Crie um modelo para agilizar a criação de planos na aba Planos do paciente."));
+    empty->setIconName(QStringLiteral("content_copy"));
     empty->setAction(createButton());
     m_scaffold->setEmptyState(empty);
     // The service's reason stays out of the page: the message is always the same.

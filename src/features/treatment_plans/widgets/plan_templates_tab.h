@@ -7,7 +7,6 @@
 
 #include <optional>
 
-class QLineEdit;
 class QPushButton;
 
 namespace oravela {
@@ -15,6 +14,7 @@ namespace oravela {
 class CountBadge;
 class DataCardList;
 class EmptyState;
+class FilterBar;
 class PageScaffold;
 
 // The clinic's treatment-plan templates ("Planos de Acompanhamento", the settings tab "planos-modelos"):
@@ -39,7 +39,7 @@ private:
 
     LoadState<JsonList> m_state;
     PageScaffold* m_scaffold = nullptr;
-    QLineEdit* m_search = nullptr;
+    FilterBar* m_filters = nullptr;
     DataCardList* m_cards = nullptr;
     EmptyState* m_noMatch = nullptr;
     // The template whose deletion is running: its delete button rests meanwhile.
