@@ -98,12 +98,30 @@ TEST_F(FloatingRecordingIndicatorTest, FollowsTheRecordingFromStartToStop)
     resizeWindow(1024, 700);
     indicator->placeIn(QRect(0, 0, 1024, 700));
     grabToPng(&window(), "recording_indicator_paused_1024");
+    EXPECT_EQ(findNamed<QPushButton>(indicator, "recordingIndicatorAction")->property("variant").toString(), u"tonal");
     ASSERT_TRUE(click(indicator, "Retomar gravação"));
     ASSERT_TRUE(waitUntil([&] { return controller().isRecording(); }));
 
+    // While it is saved the panel is the spinner and its label only: nothing there to press or read.
+    QStringList savingLooks;
+    QObject::connect(&controller(), &Notifier::changed, indicator, [&] {
+        if (!controller().isBusy() || controller().isRecording())
+            return;
+        QStringList shown;
+        for (const char* part : { "recordingIndicatorClock", "recordingIndicatorMessage", "recordingIndicatorAction" })
+            if (findNamed<QWidget>(indicator, part)->isVisibleTo(indicator))
+                shown << QString::fromLatin1(part);
+        for (auto* button : indicator->findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(indicator))
+                shown << button->toolTip();
+        savingLooks << label() + u" | " + shown.join(u", ");
+    });
     clock.advance(std::chrono::seconds(10));
     ASSERT_TRUE(press("Parar gravação"));
     ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+    ASSERT_FALSE(savingLooks.isEmpty());
+    for (const QString& look : savingLooks)
+        EXPECT_EQ(look, u"Salvando gravação… | ");
     EXPECT_TRUE(
         waitUntil([&] { return notices().contains("Gravação finalizada. Use a IA no prontuário, aba Gravações."); }));
     EXPECT_FALSE(indicator->isVisible());
