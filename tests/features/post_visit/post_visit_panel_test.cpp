@@ -302,12 +302,6 @@ TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
     auto* row = new PostVisitPrescriptionActions(
         false, false, { .edit = [] {}, .signAndSend = [] {}, .remove = [] {} }, host);
     row->show();
-    row->resize(560, 40);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(row->isNarrow());
-    row->resize(559, 40);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(row->isNarrow());
     const auto shown = [row](const QString& text) -> QAbstractButton* {
         for (QAbstractButton* candidate : row->findChildren<QAbstractButton*>()) {
             if (candidate->isVisible() && (candidate->text() == text || candidate->toolTip() == text))
@@ -315,8 +309,19 @@ TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
         }
         return nullptr;
     };
+    row->resize(560, 40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(row->isNarrow());
+    ASSERT_TRUE(shown(QStringLiteral("Assinar e enviar")));
+    EXPECT_EQ(shown(QStringLiteral("Assinar e enviar"))->property("variant").toString(), u"tonal");
+    EXPECT_EQ(shown(QStringLiteral("Abrir e editar"))->property("variant").toString(), QString()) << "outlined";
+    EXPECT_EQ(shown(QStringLiteral("Excluir"))->property("variant").toString(), u"text");
+    row->resize(559, 40);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row->isNarrow());
     QAbstractButton* sign = shown(QStringLiteral("Assinar e enviar"));
     ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->property("variant").toString(), u"tonal");
     EXPECT_EQ(sign->text(), QStringLiteral("Assinar e enviar")) << "room enough: the whole label";
     // Very narrow: the sign button cuts its label and the other two stay inside the row.
     row->resize(240, 40);
