@@ -16,6 +16,7 @@
 #include "widget_driver.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -84,7 +85,12 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     ASSERT_TRUE(done);
     EXPECT_EQ(done->label(), QStringLiteral("4 realizadas — quantidade mínima 4"));
     EXPECT_EQ(done->tone(), BadgeTone::success);
+    auto* rowTotal = sessions->findChild<QLabel*>(QStringLiteral("budgetItemRowTotal"));
+    ASSERT_TRUE(rowTotal);
+    EXPECT_TRUE(rowTotal->isVisible()) << "a wide card shows the item's total beside its fields";
+    EXPECT_EQ(rowTotal->text(), QStringLiteral("R$\u00a01.200,00"));
     retype(sessions->quantityField(), QStringLiteral("3"));
+    EXPECT_EQ(rowTotal->text(), QStringLiteral("R$\u00a0360,00")) << "it follows the typing";
     EXPECT_TRUE(shows(screen, QStringLiteral("Mínimo 4")));
     EXPECT_EQ(done->tone(), BadgeTone::danger) << "below what was done";
     EXPECT_TRUE(saveShows(screen,
@@ -94,6 +100,14 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     screen->showStep(2);
     auto* discount = screen->findChild<AppSelectField*>(QStringLiteral("budgetDiscount"));
     ASSERT_TRUE(chooseOption(discount, QStringLiteral("Valor fixo (R$)")));
+    // One beside the other: the kind and its amount; the number of instalments and the first due day.
+    const auto sideBySide = [screen](QWidget* first, QWidget* second) {
+        const QRect a(first->mapTo(screen, QPoint()), first->size());
+        const QRect b(second->mapTo(screen, QPoint()), second->size());
+        return first->isVisible() && second->isVisible() && a.top() < b.bottom() && b.top() < a.bottom()
+            && b.left() > a.right();
+    };
+    EXPECT_TRUE(sideBySide(discount, screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue"))));
     type(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("120000"));
     EXPECT_TRUE(shows(screen, QStringLiteral("O valor final não pode ficar abaixo do já pago (R$\u00a0300,00).")));
     EXPECT_TRUE(
@@ -108,6 +122,16 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     resizeWindow(1366, 768);
 
     screen->showStep(3);
+    settleLayouts();
+    EXPECT_TRUE(sideBySide(screen->findChild<QLineEdit*>(QStringLiteral("budgetInstallments")),
+        screen->findChild<QWidget*>(QStringLiteral("budgetFirstDue"))));
+    // The stored schedule reads each instalment's own state: the one past its day is still open here.
+    QStringList states;
+    for (const AppBadge* badge : screen->findChildren<AppBadge*>())
+        if (badge->isVisible() && !badge->label().contains(u"realizada"))
+            states << badge->label();
+    EXPECT_EQ(states, QStringList({ "Paga", "Pendente", "Pendente", "Pendente" }));
+    grabToPng(screen, "budget_edit_payment_1366");
     ASSERT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
     QPlainTextEdit* reason = nullptr;
     ASSERT_TRUE(waitUntil([&] {

@@ -41,6 +41,7 @@
 #include "features/budgets/widgets/budget_terms_fields.h"
 #include "features/budgets/widgets/budget_totals_box.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +81,20 @@ QCoro::Task<> sendBudgetEdit(QObject* owner, QString patientId, QString budgetId
         task.emplace(readProvider(patientBudgetApiProvider).updatePatientBudget(patientId, budgetId, body));
     }
     co_await std::move(*task);
+}
+
+// Fields side by side, the last given the width the fixed ones leave; a hidden one gives its room up.
+QWidget* fieldRow(const QList<QWidget*>& fields, const QString& objectName)
+{
+    auto* row = new QWidget;
+    row->setObjectName(objectName);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    for (QWidget* field : fields)
+        line->addWidget(field, field->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1, Qt::AlignTop);
+    line->addStretch(0);
+    return row;
 }
 
 QLineEdit* editLine(const QString& objectName, const QString& text = {})
@@ -269,19 +284,26 @@ QWidget* BudgetEditScreen::pricingStep()
 {
     m_summary = new BudgetTotalsBox(QStringLiteral("Valor final"));
     m_paid = new BudgetPaidNote;
-    return stepPage({ m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame(),
-        m_summary, m_paid });
+    // The kind and its amount share one row: the amount takes what the kind's 180 px leave.
+    m_terms->discountKindField()->setFixedWidth(180);
+    QWidget* discount
+        = fieldRow({ m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame() },
+            QStringLiteral("budgetEditDiscountRow"));
+    return stepPage({ discount, m_summary, m_paid });
 }
 
 QWidget* BudgetEditScreen::paymentStep(const QJsonObject& budget)
 {
-    QList<QWidget*> parts { m_terms->paymentField(), m_terms->installmentsFrame(), m_terms->firstDueField() };
+    m_terms->installmentsFrame()->setFixedWidth(160);
+    QList<QWidget*> parts { m_terms->paymentField(),
+        fieldRow({ m_terms->installmentsFrame(), m_terms->firstDueField() }, QStringLiteral("budgetEditTermsRow")) };
     if (!readArray(budget, u"receivables").isEmpty()) {
         parts.append(budgetLabel(QStringLiteral("Cronograma atual"), QStringLiteral("subtitle")));
         parts.append(budgetLabel(QStringLiteral("Parcelas pagas são preservadas. Ao salvar, as parcelas futuras são "
                                                 "recalculadas para fechar no novo valor final."),
             QStringLiteral("muted")));
-        parts.append(budgetRowsWidget(budgetScheduleRows(budget, readProvider(clinicClockProvider).today()), 84, true));
+        // The stored schedule as it stands: paid, in review, partly paid or open (the budgets tab tells overdue).
+        parts.append(budgetRowsWidget(budgetScheduleRows(budget, std::nullopt), 84, 110));
     }
     return stepPage(parts);
 }
