@@ -125,6 +125,16 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     settleLayouts();
     EXPECT_TRUE(sideBySide(screen->findChild<QLineEdit*>(QStringLiteral("budgetInstallments")),
         screen->findChild<QWidget*>(QStringLiteral("budgetFirstDue"))));
+    // A chosen first due day keeps its calendar beside the button that clears it.
+    auto* firstDue = screen->findChild<QWidget*>(QStringLiteral("budgetFirstDue"));
+    bool calendarShown = false;
+    for (const QLabel* mark : firstDue->findChildren<QLabel*>(QStringLiteral("appDateFieldCalendar")))
+        calendarShown = calendarShown || mark->isVisible();
+    EXPECT_TRUE(calendarShown);
+    bool clearShown = false;
+    for (const QAbstractButton* candidate : firstDue->findChildren<QAbstractButton*>())
+        clearShown = clearShown || (candidate->isVisible() && candidate->toolTip() == u"Limpar");
+    EXPECT_TRUE(clearShown);
     // The stored schedule reads each instalment's own state: the one past its day is still open here.
     QStringList states;
     for (const AppBadge* badge : screen->findChildren<AppBadge*>())

@@ -228,6 +228,7 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     m_terms = new BudgetTermsFields(today, today.addDays(-365), today.addDays(1095), this);
     m_terms->setValues(m_loaded.discountKind, m_loaded.discountText, m_loaded.paymentType, m_loaded.installmentsText,
         m_loaded.firstDueDate);
+    m_terms->firstDueField()->setClearTip(QStringLiteral("Limpar"));
     connect(m_terms, &BudgetTermsFields::changed, this, &BudgetEditScreen::refresh);
     m_steps = new QStackedWidget(editor);
     m_steps->addWidget(informationStep());
@@ -258,6 +259,8 @@ QWidget* BudgetEditScreen::informationStep()
     m_validUntil->setLimits(std::min(QDate(2020, 1, 1), m_loaded.validUntil.isValid() ? m_loaded.validUntil : today),
         std::max(today.addDays(730), m_loaded.validUntil));
     m_validUntil->setInitialDate(today);
+    m_validUntil->setCalendarKeptBesideClear(true);
+    m_validUntil->setClearTip(QStringLiteral("Limpar"));
     m_validUntil->setValue(m_loaded.validUntil);
     m_notes = new QPlainTextEdit(m_loaded.notes);
     m_notes->setObjectName(QStringLiteral("budgetEditNotes"));

@@ -87,6 +87,7 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     m_rowTotal->setStyleSheet(QStringLiteral("font-weight: 600;"));
     line->addWidget(m_rowTotal, 0, Qt::AlignBottom);
     m_remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover item"), this);
+    m_remove->setIconName(QStringLiteral("remove_circle_outline"));
     connect(m_remove, &AppIconButton::clicked, this, &BudgetItemEditor::removeRequested);
     line->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(line);
