@@ -114,6 +114,9 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
         saveShows(screen, QStringLiteral("O valor final (R$\u00a0220,00) não pode ficar menor que o já pago"), 2));
     retype(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("5000"));
     settleLayouts();
+    // Each step's number and name stand whole in its chip, whichever step is shown.
+    for (const QLabel* chip : screen->findChildren<QLabel*>(QStringLiteral("budgetStepChipText")))
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
     grabToPng(screen, "budget_edit_pricing_1366");
     screen->showStep(1);
     resizeWindow(1024, 700);

@@ -10,6 +10,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -118,6 +119,7 @@ BudgetEditScreen::BudgetEditScreen(
     m_body = new QVBoxLayout(this);
     m_header = new PageHeader(QStringLiteral("Editar orçamento"), this);
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"));
+    back->setIconName(QStringLiteral("arrow_back"));
     connect(back, &AppIconButton::clicked, this, [this] { leave(); });
     m_header->setActions({ back });
     m_body->addWidget(m_header);
@@ -215,8 +217,19 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
             chevron->setPixmap(themedIcon(u"chevron_right", appColors().inkMuted).pixmap(16, 16));
             chips->addWidget(chevron);
         }
-        QPushButton* chip = makeTextButton(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)), row);
+        // The number in bold before the label, which is bold on the step shown only: one label of the
+        // program's markup inside the chip, as a button's own text takes one weight.
+        QPushButton* chip = makeTextButton(QString(), row);
+        chip->setObjectName(QStringLiteral("budgetStepChip"));
+        chip->setAccessibleName(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)));
         chip->setCheckable(true);
+        auto* text = new QLabel(chip);
+        text->setObjectName(QStringLiteral("budgetStepChipText"));
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* inside = new QHBoxLayout(chip);
+        inside->setContentsMargins(14, 0, 14, 0);
+        inside->addWidget(text, 0, Qt::AlignCenter);
+
         connect(chip, &QPushButton::clicked, this, [this, index] { showStep(index); });
         m_chips.append(chip);
         chips->addWidget(chip);
@@ -375,6 +388,20 @@ void BudgetEditScreen::showStep(int index)
         button->setProperty("variant", chip == step() ? QStringLiteral("filled") : QStringLiteral("text"));
         button->setStyleSheet(chip == step() ? QString() : budgetStepChipStyle(chip < step()));
         button->style()->polish(button);
+        const QString number = QStringLiteral("%1. ").arg(chip + 1);
+        const QString label = stepLabels.at(chip).toHtmlEscaped();
+        const QColor ink = chip == step() ? currentAccent().onPrimary
+            : chip < step()               ? currentAccent().primary
+                                          : appColors().inkMuted;
+        auto* text = button->findChild<QLabel*>(QStringLiteral("budgetStepChipText"));
+        text->setStyleSheet(QStringLiteral("color: %1; font-weight: 400; background: transparent;").arg(ink.name()));
+        showOwnMarkup(text,
+            chip == step() ? QStringLiteral("<b>%1%2</b>").arg(number, label)
+                           : QStringLiteral("<b>%1</b>%2").arg(number, label));
+        // As wide as its text all in bold, so that a chip keeps its width whichever step is shown.
+        QFont bold = text->font();
+        bold.setBold(true);
+        button->setFixedWidth(QFontMetrics(bold).horizontalAdvance(button->accessibleName()) + 30);
     }
     m_navigation->setStep(step());
 }
