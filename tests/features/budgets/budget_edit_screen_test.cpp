@@ -1,8 +1,13 @@
 // The budget edit page against the development service: what it refuses and where it sends the user, and a
 // save with its reason.
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/screens/budget_edit_screen.h"
 #include "features/budgets/widgets/budget_item_editor.h"
@@ -21,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +79,17 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     screen->showStep(3);
     EXPECT_NE(icon("budgetEditForward"), forwardIcon) << "saving shows its check instead of the chevron";
     screen->showStep(0);
+    auto* card = screen->findChild<AppSurfaceCard*>(QStringLiteral("budgetEditCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isAncestorOf(screen->findChild<QPushButton*>(QStringLiteral("budgetEditForward"))))
+        << "the steps and their buttons stand on one card";
+    // The steps' strip shows the card's surface behind its chips, not a band of the page's colour.
+    settleLayouts();
+    auto* strip = card->findChild<HorizontalDragScrollView*>();
+    ASSERT_TRUE(strip);
+    const QPoint besideChips = strip->mapTo(card, QPoint(strip->width() - 4, strip->height() / 2));
+    EXPECT_EQ(
+        card->grab().toImage().pixelColor(besideChips * card->devicePixelRatioF()).name(), appColors().surface.name());
     auto* name = screen->findChild<QLineEdit*>(QStringLiteral("budgetEditName"));
     name->clear();
     EXPECT_TRUE(saveShows(screen, QStringLiteral("Informe o nome do orçamento"), 0));
@@ -220,6 +237,23 @@ TEST_F(BudgetEditScreenTest, ARefusedSaveKeepsTheReasonDialogOpenWithItsTextUnti
     EXPECT_EQ(puts.back().json().toObject().value(u"justification").toString(),
         QStringLiteral("Paciente pediu outra forma de pagamento"));
     EXPECT_EQ(puts.back().json().toObject().value(u"payment_type"), QJsonValue("card_installments"));
+}
+
+// A date cleared shows the day's pattern it takes; one chosen keeps its calendar beside "Limpar".
+TEST_F(BudgetEditScreenTest, AClearedValidityShowsItsPattern)
+{
+    BudgetEditScreen* screen = open(QStringLiteral("1"));
+    auto* validity = screen->findChild<AppDateField*>(QStringLiteral("budgetValidUntil"));
+    ASSERT_TRUE(validity);
+    ASSERT_TRUE(validity->value().isValid());
+    QAbstractButton* clear = nullptr;
+    for (QAbstractButton* candidate : validity->findChildren<QAbstractButton*>())
+        if (candidate->isVisible() && candidate->toolTip() == u"Limpar")
+            clear = candidate;
+    ASSERT_TRUE(clear);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_FALSE(validity->value().isValid());
+    EXPECT_EQ(validity->box()->shownText(), QStringLiteral("dd/mm/aaaa"));
 }
 
 TEST_F(BudgetEditScreenTest, AnUnknownBudgetIsNotFound)

@@ -16,6 +16,7 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -71,6 +73,9 @@ QWidget* stepPage(const QList<QWidget*>& parts)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(page);
+    // The step sits on the card's surface: setWidget() fills the content with the window colour.
+    page->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -242,6 +247,7 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     m_terms->setValues(m_loaded.discountKind, m_loaded.discountText, m_loaded.paymentType, m_loaded.installmentsText,
         m_loaded.firstDueDate);
     m_terms->firstDueField()->setClearTip(QStringLiteral("Limpar"));
+    m_terms->firstDueField()->setHint(QStringLiteral("dd/mm/aaaa"));
     connect(m_terms, &BudgetTermsFields::changed, this, &BudgetEditScreen::refresh);
     m_steps = new QStackedWidget(editor);
     m_steps->addWidget(informationStep());
@@ -249,9 +255,14 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     m_steps->addWidget(pricingStep());
     m_steps->addWidget(paymentStep(budget));
     layout->addWidget(m_steps, 1);
+    layout->addWidget(new DividerLine(editor));
     layout->addWidget(navigation());
-    m_body->addWidget(editor, 1);
-    editor->show();
+    // The steps, their content and the buttons stand on one card of the page.
+    auto* card = new AppSurfaceCard(this);
+    card->setObjectName(QStringLiteral("budgetEditCard"));
+    card->setContent(editor);
+    m_body->addWidget(card, 1);
+    card->show();
     showStep(m_initialStep);
     refresh();
 }
@@ -273,6 +284,7 @@ QWidget* BudgetEditScreen::informationStep()
         std::max(today.addDays(730), m_loaded.validUntil));
     m_validUntil->setInitialDate(today);
     m_validUntil->setCalendarKeptBesideClear(true);
+    m_validUntil->setHint(QStringLiteral("dd/mm/aaaa"));
     m_validUntil->setClearTip(QStringLiteral("Limpar"));
     m_validUntil->setValue(m_loaded.validUntil);
     m_notes = new QPlainTextEdit(m_loaded.notes);
