@@ -2,6 +2,7 @@
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/mic_test_dialog.h"
 #include "features/recording/models/recording_time.h"
@@ -200,6 +201,31 @@ TEST_F(FloatingRecordingIndicatorTest, SilenceAsksAndTheQuestionGoesWhenAVoiceCo
     microphone.current->feed(-20);
     EXPECT_TRUE(waitUntil([&] { return !visibleDialog<SilenceQuestion>(); }));
     EXPECT_EQ(label(), QStringLiteral("Gravando"));
+
+    // The next silence asks again, now about a room where someone spoke.
+    for (int minute = 1; minute <= 10; ++minute) {
+        clock.advance(std::chrono::seconds(60));
+        microphone.current->feed(-60);
+    }
+    EXPECT_EQ(label(), QStringLiteral("Sem som na sala"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<SilenceQuestion>() != nullptr; }));
+    EXPECT_TRUE(shows(visibleDialog<SilenceQuestion>(), "Ainda está gravando?"));
+}
+
+// Minimised editors keep their pills along the bottom: the panel stands above them while any is there.
+TEST_F(FloatingRecordingIndicatorTest, MinimisedEditorsLiftThePanelAboveTheirPills)
+{
+    FloatingEditorDockController& dock = readProvider(floatingEditorDockProvider);
+    const auto editor = [](const QString&) { return new QWidget; };
+    dock.open(editor, QStringLiteral("Evolução"), { .minimized = true });
+    dock.open(editor, QStringLiteral("Receita"), { .minimized = true });
+    startRecording();
+    ASSERT_TRUE(indicator->isVisible());
+    EXPECT_EQ(indicator->geometry().bottom(), 768 - 56 - 1);
+    dock.clear();
+    EXPECT_EQ(indicator->geometry().bottom(), 768 - 16 - 1);
+    ASSERT_TRUE(press("Parar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
 }
 
 TEST_F(FloatingRecordingIndicatorTest, LeavingTheSessionFinishesTheRecordingOnlyAfterAsking)
