@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -231,10 +232,19 @@ TEST_F(RecordPageRecordingsTest, TheRecordAssistantAnswersWithChipsThatOpenTheRe
         return answer != nullptr;
     }));
     EXPECT_EQ(answer->text().count("href=\"cite:"), 3);
-    EXPECT_TRUE(answer->text().contains("↗ Evolução "));
-    EXPECT_TRUE(answer->text().contains("↗ Ver receita"));
+    // One chip each, named by the record or else by the kind, standing in the answer's line.
+    const QStringList chips = answer->property("citationChips").toStringList();
+    ASSERT_EQ(chips.size(), 3);
+    EXPECT_TRUE(chips.at(0).startsWith(u"Evolução "));
+    EXPECT_TRUE(chips.at(1).startsWith(u"Evolução "));
+    EXPECT_EQ(chips.at(2), u"Ver receita");
+    EXPECT_EQ(answer->text().count("<img "), 3);
     EXPECT_FALSE(answer->text().contains("[EVOLUCAO"));
-    Q_EMIT answer->linkActivated(QStringLiteral("cite:0"));
+    // A click on a chip, wherever the line put it, closes the sheet and opens the item.
+    const QPointer<QLabel> shown(answer);
+    for (int y = 4; shown && visibleDialog<ConsultationAiChatSheet>() && y < answer->height(); y += 6)
+        for (int x = 2; shown && visibleDialog<ConsultationAiChatSheet>() && x < answer->width(); x += 8)
+            QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(x, y));
     EXPECT_TRUE(waitUntil([&] { return visibleDialog<ConsultationAiChatSheet>() == nullptr; }));
 }
 

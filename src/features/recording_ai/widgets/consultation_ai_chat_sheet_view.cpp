@@ -3,6 +3,7 @@
 #include "core/api/transcription/transcription_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/utils/after_next_frame.h"
@@ -13,16 +14,19 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/record_citations.h"
 #include "features/recording_ai/consultation_ai_chat_sheet.h"
 
+#include <QBuffer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -35,6 +39,31 @@ namespace oravela {
 namespace {
 
 const QString chatErrorTurn = QStringLiteral("Erro ao contatar o assistente. Tente novamente.");
+
+// A cited item as the kit's chip (a north-east arrow and its label in the primary colour), drawn into an image
+// that stands in the answer's line: a wrapped label cannot hold a widget between its words.
+QString citationChipImage(const QString& label, qreal ratio)
+{
+    AppActionChip chip(label, AppIconKind::send, currentAccent().primary);
+    chip.setIconName(QStringLiteral("north_east"));
+    chip.setTinted(true);
+    const QSize size = chip.sizeHint();
+    chip.resize(size);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    chip.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\" align=\"middle\" "
+                          "title=\"%4\">")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(label.toHtmlEscaped());
+}
 
 } // namespace
 
@@ -246,9 +275,10 @@ QWidget* ConsultationAiChatSheet::bubble(const QJsonObject& message, QWidget* pa
 QWidget* ConsultationAiChatSheet::answerContent(const QString& answer, QWidget* parent)
 {
     // One flowing text: every stretch of the answer is escaped, and only the cited items become links of
-    // ours ("cite:N"), so nothing the service wrote is read as markup.
+    // ours ("cite:N"), each drawn as a chip standing in the line, so nothing the service wrote is read as markup.
     QString html;
     QList<RecordCitation> cited;
+    QStringList chips;
     for (const RecordAnswerPart& part : splitRecordCitations(answer)) {
         if (!part.citation) {
             html += part.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
@@ -256,13 +286,15 @@ QWidget* ConsultationAiChatSheet::answerContent(const QString& answer, QWidget* 
         }
         const QString label = m_record.page->citationLabel(part.citation->kind, part.citation->id)
                                   .value_or(citationDefaultLabel(part.citation->kind));
-        html += QStringLiteral("<a href=\"cite:%1\" style=\"color:%2; font-weight:600; text-decoration:none\">↗ %3</a>")
+        html += QStringLiteral("<a href=\"cite:%1\" style=\"text-decoration:none\">%2</a>")
                     .arg(cited.size())
-                    .arg(appColors().sage700.name(), label.toHtmlEscaped());
+                    .arg(citationChipImage(label, parent ? parent->devicePixelRatioF() : 1.0));
         cited.append(*part.citation);
+        chips.append(label);
     }
     auto* text = new QLabel(parent);
     text->setObjectName(QStringLiteral("assistantAnswer"));
+    text->setProperty("citationChips", chips);
     text->setWordWrap(true);
     text->setOpenExternalLinks(false);
     text->setTextInteractionFlags(Qt::TextBrowserInteraction);
