@@ -1,4 +1,5 @@
 #include "core/routing/app_router.h"
+#include "core/state/recording_session_snapshot.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -210,6 +211,30 @@ TEST_F(FloatingRecordingIndicatorTest, SilenceAsksAndTheQuestionGoesWhenAVoiceCo
     EXPECT_EQ(label(), QStringLiteral("Sem som na sala"));
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<SilenceQuestion>() != nullptr; }));
     EXPECT_TRUE(shows(visibleDialog<SilenceQuestion>(), "Ainda está gravando?"));
+}
+
+// A recording restored after the interface was rebuilt, whose microphone would not start again, says so and
+// goes on in the same recording when asked.
+TEST_F(FloatingRecordingIndicatorTest, ARestoredRecordingWithoutItsMicrophoneIsInterruptedUntilResumed)
+{
+    readProvider(recordingSessionStoreProvider)
+        .save({ QStringLiteral("5901"), QStringLiteral("1"), QStringLiteral("Ana"), 200, QStringLiteral("f1"), false });
+    microphone.failStartWith = QStringLiteral("Sem microfone");
+    waitForTask(controller().restoreAfterReload());
+    ASSERT_TRUE(controller().isInterrupted());
+    ASSERT_TRUE(indicator->isVisible());
+    EXPECT_EQ(label(), QStringLiteral("Gravação interrompida"));
+    EXPECT_EQ(clockText(), QStringLiteral("03:20"));
+    EXPECT_TRUE(shows(
+        indicator, "A página atualizou. O áudio já enviado está salvo; retome para continuar na mesma gravação."));
+    EXPECT_FALSE(press("Pausar gravação")) << "nothing runs to pause";
+    microphone.failStartWith.clear();
+    ASSERT_TRUE(click(indicator, "Continuar gravando"));
+    ASSERT_TRUE(waitUntil([&] { return controller().isRecording(); }));
+    EXPECT_EQ(controller().sessionId(), QStringLiteral("5901")) << "the same recording goes on";
+    EXPECT_EQ(label(), QStringLiteral("Gravando"));
+    ASSERT_TRUE(press("Parar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
 }
 
 // Minimised editors keep their pills along the bottom: the panel stands above them while any is there.
