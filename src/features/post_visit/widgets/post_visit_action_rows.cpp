@@ -34,6 +34,35 @@ QPushButton* postVisitButton(
     return button;
 }
 
+// Lets a button of a narrow row give way to its neighbours: it may grow narrower than its label, which it then
+// cuts with an ellipsis (the whole label stays in its tooltip).
+class ShrinkingLabel final : public QObject
+{
+public:
+    ShrinkingLabel(QPushButton* button)
+        : QObject(button)
+        , m_button(button)
+        , m_label(button->text())
+    {
+        button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+        button->setToolTip(m_label);
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_button && event->type() == QEvent::Resize) {
+            const int room = m_button->width() - (m_button->icon().isNull() ? 0 : m_button->iconSize().width()) - 40;
+            m_button->setText(m_button->fontMetrics().elidedText(m_label, Qt::ElideRight, std::max(room, 0)));
+        }
+        return false;
+    }
+
+private:
+    QPushButton* m_button;
+    QString m_label;
+};
+
 } // namespace
 
 PostVisitCardActions::PostVisitCardActions(
@@ -53,9 +82,10 @@ PostVisitCardActions::PostVisitCardActions(
     if (primary) {
         flow->addWidget(postVisitButton(
             makeFilledButton(primary->label, wide), primary->icon, primary->enabled, primary->run, this));
-        line->addWidget(postVisitButton(makeFilledButton(primary->label, narrow), primary->icon, primary->enabled,
-                            primary->run, this),
-            1);
+        QPushButton* narrowPrimary = postVisitButton(
+            makeFilledButton(primary->label, narrow), primary->icon, primary->enabled, primary->run, this);
+        new ShrinkingLabel(narrowPrimary);
+        line->addWidget(narrowPrimary, 1);
     }
     if (!openLabel.isEmpty()) {
         flow->addWidget(postVisitButton(makeOutlinedButton(openLabel, wide), {}, true, onOpen, this));
