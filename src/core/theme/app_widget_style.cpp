@@ -12,6 +12,8 @@
 #include <QStyleOption>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -109,10 +111,13 @@ InputOutline inputOutline(bool enabled, bool focused, bool error)
 
 namespace {
 
-// A field marked "pill" has fully round ends; the others the program's 8 px corners.
+// A field marked "pill" has fully round ends; the others the program's 8 px corners. A text area marked so
+// is a pill while it is one field high and keeps those ends' radius as it grows.
 qreal inputRadius(const QWidget* widget, const QRectF& rect)
 {
-    return widget && widget->property("pill").toBool() ? rect.height() / 2 : 8;
+    if (!widget || !widget->property("pill").toBool())
+        return 8;
+    return isTextArea(widget) ? std::min(rect.height() / 2, 24.0) : rect.height() / 2;
 }
 
 } // namespace
@@ -161,7 +166,7 @@ void AppWidgetStyle::drawPrimitive(
     case PE_Frame:
         if (isTextArea(widget)) {
             paintInputBox(painter, option->rect, inputOutline(enabled, focused, hasError(widget)),
-                option->palette.color(QPalette::Base));
+                option->palette.color(QPalette::Base), inputRadius(widget, option->rect));
             return;
         }
         break;

@@ -102,8 +102,9 @@ void FloatingRecordingIndicator::build()
     m_message->setWordWrap(true);
     m_message->setMinimumWidth(260);
     m_message->setMaximumWidth(320);
-    m_action = makeOutlinedButton(QString());
-    m_action->setIcon(themedIcon(u"play_arrow", alertAmberDeep));
+    m_action = makeTonalButton(QString());
+    m_action->setObjectName(QStringLiteral("recordingIndicatorAction"));
+    m_action->setIcon(themedIcon(u"play_arrow", currentAccent().onSecondaryContainer));
     messageRow->addWidget(m_message, 1);
     messageRow->addWidget(m_action, 0, Qt::AlignVCenter);
     column->addLayout(messageRow);

@@ -1,8 +1,13 @@
 // The budget edit page against the development service: what it refuses and where it sends the user, and a
 // save with its reason.
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/budgets/screens/budget_edit_screen.h"
 #include "features/budgets/widgets/budget_item_editor.h"
@@ -16,10 +21,12 @@
 #include "widget_driver.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +79,17 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     screen->showStep(3);
     EXPECT_NE(icon("budgetEditForward"), forwardIcon) << "saving shows its check instead of the chevron";
     screen->showStep(0);
+    auto* card = screen->findChild<AppSurfaceCard*>(QStringLiteral("budgetEditCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isAncestorOf(screen->findChild<QPushButton*>(QStringLiteral("budgetEditForward"))))
+        << "the steps and their buttons stand on one card";
+    // The steps' strip shows the card's surface behind its chips, not a band of the page's colour.
+    settleLayouts();
+    auto* strip = card->findChild<HorizontalDragScrollView*>();
+    ASSERT_TRUE(strip);
+    const QPoint besideChips = strip->mapTo(card, QPoint(strip->width() - 4, strip->height() / 2));
+    EXPECT_EQ(
+        card->grab().toImage().pixelColor(besideChips * card->devicePixelRatioF()).name(), appColors().surface.name());
     auto* name = screen->findChild<QLineEdit*>(QStringLiteral("budgetEditName"));
     name->clear();
     EXPECT_TRUE(saveShows(screen, QStringLiteral("Informe o nome do orçamento"), 0));
@@ -84,7 +102,12 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     ASSERT_TRUE(done);
     EXPECT_EQ(done->label(), QStringLiteral("4 realizadas — quantidade mínima 4"));
     EXPECT_EQ(done->tone(), BadgeTone::success);
+    auto* rowTotal = sessions->findChild<QLabel*>(QStringLiteral("budgetItemRowTotal"));
+    ASSERT_TRUE(rowTotal);
+    EXPECT_TRUE(rowTotal->isVisible()) << "a wide card shows the item's total beside its fields";
+    EXPECT_EQ(rowTotal->text(), QStringLiteral("R$\u00a01.200,00"));
     retype(sessions->quantityField(), QStringLiteral("3"));
+    EXPECT_EQ(rowTotal->text(), QStringLiteral("R$\u00a0360,00")) << "it follows the typing";
     EXPECT_TRUE(shows(screen, QStringLiteral("Mínimo 4")));
     EXPECT_EQ(done->tone(), BadgeTone::danger) << "below what was done";
     EXPECT_TRUE(saveShows(screen,
@@ -94,12 +117,23 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     screen->showStep(2);
     auto* discount = screen->findChild<AppSelectField*>(QStringLiteral("budgetDiscount"));
     ASSERT_TRUE(chooseOption(discount, QStringLiteral("Valor fixo (R$)")));
+    // One beside the other: the kind and its amount; the number of instalments and the first due day.
+    const auto sideBySide = [screen](QWidget* first, QWidget* second) {
+        const QRect a(first->mapTo(screen, QPoint()), first->size());
+        const QRect b(second->mapTo(screen, QPoint()), second->size());
+        return first->isVisible() && second->isVisible() && a.top() < b.bottom() && b.top() < a.bottom()
+            && b.left() > a.right();
+    };
+    EXPECT_TRUE(sideBySide(discount, screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue"))));
     type(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("120000"));
     EXPECT_TRUE(shows(screen, QStringLiteral("O valor final não pode ficar abaixo do já pago (R$\u00a0300,00).")));
     EXPECT_TRUE(
         saveShows(screen, QStringLiteral("O valor final (R$\u00a0220,00) não pode ficar menor que o já pago"), 2));
     retype(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("5000"));
     settleLayouts();
+    // Each step's number and name stand whole in its chip, whichever step is shown.
+    for (const QLabel* chip : screen->findChildren<QLabel*>(QStringLiteral("budgetStepChipText")))
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
     grabToPng(screen, "budget_edit_pricing_1366");
     screen->showStep(1);
     resizeWindow(1024, 700);
@@ -108,6 +142,26 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     resizeWindow(1366, 768);
 
     screen->showStep(3);
+    settleLayouts();
+    EXPECT_TRUE(sideBySide(screen->findChild<QLineEdit*>(QStringLiteral("budgetInstallments")),
+        screen->findChild<QWidget*>(QStringLiteral("budgetFirstDue"))));
+    // A chosen first due day keeps its calendar beside the button that clears it.
+    auto* firstDue = screen->findChild<QWidget*>(QStringLiteral("budgetFirstDue"));
+    bool calendarShown = false;
+    for (const QLabel* mark : firstDue->findChildren<QLabel*>(QStringLiteral("appDateFieldCalendar")))
+        calendarShown = calendarShown || mark->isVisible();
+    EXPECT_TRUE(calendarShown);
+    bool clearShown = false;
+    for (const QAbstractButton* candidate : firstDue->findChildren<QAbstractButton*>())
+        clearShown = clearShown || (candidate->isVisible() && candidate->toolTip() == u"Limpar");
+    EXPECT_TRUE(clearShown);
+    // The stored schedule reads each instalment's own state: the one past its day is still open here.
+    QStringList states;
+    for (const AppBadge* badge : screen->findChildren<AppBadge*>())
+        if (badge->isVisible() && !badge->label().contains(u"realizada"))
+            states << badge->label();
+    EXPECT_EQ(states, QStringList({ "Paga", "Pendente", "Pendente", "Pendente" }));
+    grabToPng(screen, "budget_edit_payment_1366");
     ASSERT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
     QPlainTextEdit* reason = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -183,6 +237,23 @@ TEST_F(BudgetEditScreenTest, ARefusedSaveKeepsTheReasonDialogOpenWithItsTextUnti
     EXPECT_EQ(puts.back().json().toObject().value(u"justification").toString(),
         QStringLiteral("Paciente pediu outra forma de pagamento"));
     EXPECT_EQ(puts.back().json().toObject().value(u"payment_type"), QJsonValue("card_installments"));
+}
+
+// A date cleared shows the day's pattern it takes; one chosen keeps its calendar beside "Limpar".
+TEST_F(BudgetEditScreenTest, AClearedValidityShowsItsPattern)
+{
+    BudgetEditScreen* screen = open(QStringLiteral("1"));
+    auto* validity = screen->findChild<AppDateField*>(QStringLiteral("budgetValidUntil"));
+    ASSERT_TRUE(validity);
+    ASSERT_TRUE(validity->value().isValid());
+    QAbstractButton* clear = nullptr;
+    for (QAbstractButton* candidate : validity->findChildren<QAbstractButton*>())
+        if (candidate->isVisible() && candidate->toolTip() == u"Limpar")
+            clear = candidate;
+    ASSERT_TRUE(clear);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_FALSE(validity->value().isValid());
+    EXPECT_EQ(validity->box()->shownText(), QStringLiteral("dd/mm/aaaa"));
 }
 
 TEST_F(BudgetEditScreenTest, AnUnknownBudgetIsNotFound)

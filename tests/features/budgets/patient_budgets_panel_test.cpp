@@ -286,6 +286,13 @@ TEST_F(PatientBudgetsPanelTest, TheCardShowsValuesProgressScheduleAndSessions)
     EXPECT_TRUE(button(budget, QStringLiteral("Cancelar")));
     resizeWindow(1024, 700);
     settleLayouts();
+    {
+        // The author's line stays under the name though the actions beside them take two rows.
+        auto* name = findNamed<QLabel>(card(panel, QStringLiteral("1")), "budgetName");
+        auto* byline = findNamed<QLabel>(card(panel, QStringLiteral("1")), "budgetByline");
+        ASSERT_TRUE(name && byline);
+        EXPECT_LE(byline->geometry().top() - name->geometry().bottom(), 12);
+    }
     grabToPng(panel, "budgets_panel_1024");
     panel->setFixedWidth(560);
     EXPECT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("budgetItemsCompact")) != nullptr; }))

@@ -302,12 +302,6 @@ TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
     auto* row = new PostVisitPrescriptionActions(
         false, false, { .edit = [] {}, .signAndSend = [] {}, .remove = [] {} }, host);
     row->show();
-    row->resize(560, 40);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(row->isNarrow());
-    row->resize(559, 40);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(row->isNarrow());
     const auto shown = [row](const QString& text) -> QAbstractButton* {
         for (QAbstractButton* candidate : row->findChildren<QAbstractButton*>()) {
             if (candidate->isVisible() && (candidate->text() == text || candidate->toolTip() == text))
@@ -315,8 +309,19 @@ TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
         }
         return nullptr;
     };
+    row->resize(560, 40);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(row->isNarrow());
+    ASSERT_TRUE(shown(QStringLiteral("Assinar e enviar")));
+    EXPECT_EQ(shown(QStringLiteral("Assinar e enviar"))->property("variant").toString(), u"tonal");
+    EXPECT_EQ(shown(QStringLiteral("Abrir e editar"))->property("variant").toString(), QString()) << "outlined";
+    EXPECT_EQ(shown(QStringLiteral("Excluir"))->property("variant").toString(), u"text");
+    row->resize(559, 40);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row->isNarrow());
     QAbstractButton* sign = shown(QStringLiteral("Assinar e enviar"));
     ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->property("variant").toString(), u"tonal");
     EXPECT_EQ(sign->text(), QStringLiteral("Assinar e enviar")) << "room enough: the whole label";
     // Very narrow: the sign button cuts its label and the other two stay inside the row.
     row->resize(240, 40);
@@ -326,6 +331,40 @@ TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
     EXPECT_TRUE(sign->text().endsWith(u"…")) << sign->text().toStdString();
     EXPECT_LE(edit->mapTo(row, QPoint(edit->width(), 0)).x(), row->width());
     grabToPng(row, "post_visit_prescription_row_240");
+}
+
+// A plan or contract card's row: the primary and an outlined open button from 560 px; narrower, one line where
+// the primary gives way and cuts its label rather than pushing the open button (then text) out of the card.
+TEST_F(PostVisitPanelTest, TheCardRowNarrowsBelow560AndItsPrimaryGivesWay)
+{
+    QWidget* host = show(new QWidget);
+    auto* row = new PostVisitCardActions(
+        PostVisitCardActions::Primary { QStringLiteral("Enviar para assinatura"), QStringLiteral("send"), true, [] {} },
+        QStringLiteral("Abrir e editar"), [] {}, host);
+    row->show();
+    const auto shown = [row](const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* candidate : row->findChildren<QAbstractButton*>()) {
+            if (candidate->isVisible() && (candidate->text() == text || candidate->toolTip() == text))
+                return candidate;
+        }
+        return nullptr;
+    };
+    row->resize(560, 48);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown(QStringLiteral("Abrir e editar")));
+    EXPECT_EQ(shown(QStringLiteral("Abrir e editar"))->property("variant").toString(), QString()) << "outlined";
+    row->resize(559, 48);
+    QCoreApplication::processEvents();
+    QAbstractButton* open = shown(QStringLiteral("Abrir e editar"));
+    QAbstractButton* primary = shown(QStringLiteral("Enviar para assinatura"));
+    ASSERT_TRUE(open && primary);
+    EXPECT_EQ(open->property("variant").toString(), u"text");
+    EXPECT_EQ(primary->text(), QStringLiteral("Enviar para assinatura")) << "room enough: the whole label";
+    row->resize(220, 48);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(primary->text().endsWith(u"…")) << primary->text().toStdString();
+    EXPECT_LE(open->mapTo(row, QPoint(open->width(), 0)).x(), row->width());
+    grabToPng(row, "post_visit_card_row_220");
 }
 
 } // namespace oravela::tests

@@ -1,7 +1,9 @@
 #include "core/routing/app_router.h"
+#include "core/state/recording_session_snapshot.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "features/recording/floating_recording_indicator.h"
 #include "features/recording/mic_test_dialog.h"
 #include "features/recording/models/recording_time.h"
@@ -98,12 +100,30 @@ TEST_F(FloatingRecordingIndicatorTest, FollowsTheRecordingFromStartToStop)
     resizeWindow(1024, 700);
     indicator->placeIn(QRect(0, 0, 1024, 700));
     grabToPng(&window(), "recording_indicator_paused_1024");
+    EXPECT_EQ(findNamed<QPushButton>(indicator, "recordingIndicatorAction")->property("variant").toString(), u"tonal");
     ASSERT_TRUE(click(indicator, "Retomar gravação"));
     ASSERT_TRUE(waitUntil([&] { return controller().isRecording(); }));
 
+    // While it is saved the panel is the spinner and its label only: nothing there to press or read.
+    QStringList savingLooks;
+    QObject::connect(&controller(), &Notifier::changed, indicator, [&] {
+        if (!controller().isBusy() || controller().isRecording())
+            return;
+        QStringList shown;
+        for (const char* part : { "recordingIndicatorClock", "recordingIndicatorMessage", "recordingIndicatorAction" })
+            if (findNamed<QWidget>(indicator, part)->isVisibleTo(indicator))
+                shown << QString::fromLatin1(part);
+        for (auto* button : indicator->findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(indicator))
+                shown << button->toolTip();
+        savingLooks << label() + u" | " + shown.join(u", ");
+    });
     clock.advance(std::chrono::seconds(10));
     ASSERT_TRUE(press("Parar gravação"));
     ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+    ASSERT_FALSE(savingLooks.isEmpty());
+    for (const QString& look : savingLooks)
+        EXPECT_EQ(look, u"Salvando gravação… | ");
     EXPECT_TRUE(
         waitUntil([&] { return notices().contains("Gravação finalizada. Use a IA no prontuário, aba Gravações."); }));
     EXPECT_FALSE(indicator->isVisible());
@@ -182,6 +202,55 @@ TEST_F(FloatingRecordingIndicatorTest, SilenceAsksAndTheQuestionGoesWhenAVoiceCo
     microphone.current->feed(-20);
     EXPECT_TRUE(waitUntil([&] { return !visibleDialog<SilenceQuestion>(); }));
     EXPECT_EQ(label(), QStringLiteral("Gravando"));
+
+    // The next silence asks again, now about a room where someone spoke.
+    for (int minute = 1; minute <= 10; ++minute) {
+        clock.advance(std::chrono::seconds(60));
+        microphone.current->feed(-60);
+    }
+    EXPECT_EQ(label(), QStringLiteral("Sem som na sala"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<SilenceQuestion>() != nullptr; }));
+    EXPECT_TRUE(shows(visibleDialog<SilenceQuestion>(), "Ainda está gravando?"));
+}
+
+// A recording restored after the interface was rebuilt, whose microphone would not start again, says so and
+// goes on in the same recording when asked.
+TEST_F(FloatingRecordingIndicatorTest, ARestoredRecordingWithoutItsMicrophoneIsInterruptedUntilResumed)
+{
+    readProvider(recordingSessionStoreProvider)
+        .save({ QStringLiteral("5901"), QStringLiteral("1"), QStringLiteral("Ana"), 200, QStringLiteral("f1"), false });
+    microphone.failStartWith = QStringLiteral("Sem microfone");
+    waitForTask(controller().restoreAfterReload());
+    ASSERT_TRUE(controller().isInterrupted());
+    ASSERT_TRUE(indicator->isVisible());
+    EXPECT_EQ(label(), QStringLiteral("Gravação interrompida"));
+    EXPECT_EQ(clockText(), QStringLiteral("03:20"));
+    EXPECT_TRUE(shows(
+        indicator, "A página atualizou. O áudio já enviado está salvo; retome para continuar na mesma gravação."));
+    EXPECT_FALSE(press("Pausar gravação")) << "nothing runs to pause";
+    microphone.failStartWith.clear();
+    ASSERT_TRUE(click(indicator, "Continuar gravando"));
+    ASSERT_TRUE(waitUntil([&] { return controller().isRecording(); }));
+    EXPECT_EQ(controller().sessionId(), QStringLiteral("5901")) << "the same recording goes on";
+    EXPECT_EQ(label(), QStringLiteral("Gravando"));
+    ASSERT_TRUE(press("Parar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+}
+
+// Minimised editors keep their pills along the bottom: the panel stands above them while any is there.
+TEST_F(FloatingRecordingIndicatorTest, MinimisedEditorsLiftThePanelAboveTheirPills)
+{
+    FloatingEditorDockController& dock = readProvider(floatingEditorDockProvider);
+    const auto editor = [](const QString&) { return new QWidget; };
+    dock.open(editor, QStringLiteral("Evolução"), { .minimized = true });
+    dock.open(editor, QStringLiteral("Receita"), { .minimized = true });
+    startRecording();
+    ASSERT_TRUE(indicator->isVisible());
+    EXPECT_EQ(indicator->geometry().bottom(), 768 - 56 - 1);
+    dock.clear();
+    EXPECT_EQ(indicator->geometry().bottom(), 768 - 16 - 1);
+    ASSERT_TRUE(press("Parar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
 }
 
 TEST_F(FloatingRecordingIndicatorTest, LeavingTheSessionFinishesTheRecordingOnlyAfterAsking)

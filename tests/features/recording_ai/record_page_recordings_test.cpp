@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -128,12 +129,64 @@ TEST_F(RecordPageRecordingsTest, TheRecordAssistantAsksAgainUnderTheKeyOfAQuesti
     QTest::keyClick(sheet->input(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return sheet->messages().size() == 2; }));
     EXPECT_EQ(sheet->messages().last().value("content").toString(), ErrorTexts::unconfirmedSave);
-    EXPECT_EQ(sheet->input()->text(), "E as alergias?");
+    EXPECT_EQ(sheet->input()->toPlainText(), "E as alergias?");
     QTest::keyClick(sheet->input(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return sheet->messages().size() == 4; }));
     const auto asked = service().requestsTo("POST", "/v1/patients/1/consultation-ai/chat");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked.at(0).header("Idempotency-Key"), asked.at(1).header("Idempotency-Key"));
+}
+
+// Blanks send nothing; a question is sent trimmed; the field grows with a longer one up to four lines.
+TEST_F(RecordPageRecordingsTest, TheRecordAssistantSendsTrimmedQuestionsFromAFieldOfUpToFourLines)
+{
+    MedicalRecordScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Assistente de IA"));
+    ConsultationAiChatSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<ConsultationAiChatSheet>()) != nullptr; }));
+    // The suggestions wrap whole, none cut by the list.
+    for (const char* suggestion : { "Resuma as últimas consultas", "Quais foram as queixas principais?",
+             "Quais medicamentos foram prescritos?", "Há alergias registradas?" }) {
+        QAbstractButton* chip = button(sheet, QString::fromUtf8(suggestion));
+        ASSERT_TRUE(chip);
+        EXPECT_TRUE(chip->visibleRegion().boundingRect() == chip->rect()) << suggestion;
+    }
+    QPlainTextEdit* field = sheet->input();
+    const int oneLine = field->fontMetrics().lineSpacing();
+    type(field, "   ");
+    QTest::keyClick(field, Qt::Key_Return);
+    auto* send = sheet->findChild<QPushButton*>(QStringLiteral("chatSheetSend"));
+    ASSERT_NE(send, nullptr);
+    QTest::mouseClick(send, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->messages().isEmpty());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/consultation-ai/chat").empty());
+
+    field->clear();
+    type(field, "  Quais exames");
+    for (const char* more : { "foram", "pedidos", "no" }) {
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        type(field, QString::fromLatin1(more));
+    }
+    EXPECT_GE(field->contentsRect().height(), oneLine * 4) << "a question of four lines is seen whole";
+    const int tall = field->height();
+    for (const char* more : { "ano", "passado?  " }) {
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        type(field, QString::fromLatin1(more));
+    }
+    EXPECT_EQ(field->height(), tall) << "past four lines the field scrolls";
+    EXPECT_TRUE(waitUntil([&] { return field->mapTo(sheet, QPoint(0, field->height())).y() <= sheet->height(); }))
+        << "the field stays inside the sheet";
+    grabToPng(sheet, "record_assistant_sheet_long_question");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sheet->messages().size() == 2; }));
+    const auto asked = service().requestsTo("POST", "/v1/patients/1/consultation-ai/chat");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().json().toObject().value("message").toString(),
+        QStringLiteral("Quais exames\nforam\npedidos\nno\nano\npassado?"));
+    EXPECT_EQ(sheet->messages().first().value("content").toString(),
+        asked.front().json().toObject().value("message").toString());
+    EXPECT_TRUE(field->toPlainText().isEmpty());
 }
 
 TEST_F(RecordPageRecordingsTest, TheRecordAssistantAnswersWithChipsThatOpenTheRecord)
@@ -154,7 +207,7 @@ TEST_F(RecordPageRecordingsTest, TheRecordAssistantAnswersWithChipsThatOpenTheRe
     QTest::keyClick(sheet->input(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return sheet->messages().size() == 4; }));
     EXPECT_EQ(sheet->messages().last().value("content").toString(), "Erro ao contatar o assistente. Tente novamente.");
-    EXPECT_EQ(sheet->input()->text(), "E as alergias?");
+    EXPECT_EQ(sheet->input()->toPlainText(), "E as alergias?");
     EXPECT_EQ(service()
                   .requestsTo("POST", "/v1/patients/1/consultation-ai/chat")
                   .back()
@@ -179,10 +232,19 @@ TEST_F(RecordPageRecordingsTest, TheRecordAssistantAnswersWithChipsThatOpenTheRe
         return answer != nullptr;
     }));
     EXPECT_EQ(answer->text().count("href=\"cite:"), 3);
-    EXPECT_TRUE(answer->text().contains("↗ Evolução "));
-    EXPECT_TRUE(answer->text().contains("↗ Ver receita"));
+    // One chip each, named by the record or else by the kind, standing in the answer's line.
+    const QStringList chips = answer->property("citationChips").toStringList();
+    ASSERT_EQ(chips.size(), 3);
+    EXPECT_TRUE(chips.at(0).startsWith(u"Evolução "));
+    EXPECT_TRUE(chips.at(1).startsWith(u"Evolução "));
+    EXPECT_EQ(chips.at(2), u"Ver receita");
+    EXPECT_EQ(answer->text().count("<img "), 3);
     EXPECT_FALSE(answer->text().contains("[EVOLUCAO"));
-    Q_EMIT answer->linkActivated(QStringLiteral("cite:0"));
+    // A click on a chip, wherever the line put it, closes the sheet and opens the item.
+    const QPointer<QLabel> shown(answer);
+    for (int y = 4; shown && visibleDialog<ConsultationAiChatSheet>() && y < answer->height(); y += 6)
+        for (int x = 2; shown && visibleDialog<ConsultationAiChatSheet>() && x < answer->width(); x += 8)
+            QTest::mouseClick(answer, Qt::LeftButton, {}, QPoint(x, y));
     EXPECT_TRUE(waitUntil([&] { return visibleDialog<ConsultationAiChatSheet>() == nullptr; }));
 }
 

@@ -295,6 +295,7 @@ TEST_F(TranscriptionSessionsPanelTest, FailuresRetryAndBusyAudioWorkShowWhatThey
     QAbstractButton* retry = on("5903", "Tentar novamente");
     ASSERT_TRUE(retry);
     EXPECT_FALSE(busy(retry));
+    EXPECT_EQ(retry->property("variant").toString(), u"tonal");
     EXPECT_TRUE(on("5903", "Cortar início e fim do áudio"));
     QTest::mouseClick(retry, Qt::LeftButton);
     QAbstractButton* running = nullptr;

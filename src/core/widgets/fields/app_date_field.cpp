@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -61,6 +62,12 @@ void AppDateField::setClearable(bool clearable)
     refresh();
 }
 
+void AppDateField::setCalendarKeptBesideClear(bool kept)
+{
+    m_calendarBesideClear = kept;
+    refresh();
+}
+
 void AppDateField::refresh()
 {
     m_box->setValueText(m_value.isValid() ? m_value.toString(QStringLiteral("dd/MM/yyyy")) : m_unread);
@@ -69,13 +76,29 @@ void AppDateField::refresh()
         const QString tip = m_clearTip.isEmpty() ? (QStringLiteral("Remover ") + m_label).toLower() : m_clearTip;
         auto* clear = new AppIconButton(AppIconKind::close, tip, nullptr, 18, 32);
         connect(clear, &AppIconButton::clicked, this, [this] { choose(QDate()); });
-        m_box->setTrailing(clear);
+        if (!m_calendarBesideClear) {
+            m_box->setTrailing(clear);
+            return;
+        }
+        auto* both = new QWidget;
+        auto* row = new QHBoxLayout(both);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addWidget(clear);
+        row->addWidget(calendarMark());
+        m_box->setTrailing(both);
         return;
     }
+    m_box->setTrailing(calendarMark());
+}
+
+QLabel* AppDateField::calendarMark()
+{
     auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("appDateFieldCalendar"));
     icon->setPixmap(appIconPixmap(AppIconKind::calendar, appColors().inkMuted, 18));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_box->setTrailing(icon);
+    return icon;
 }
 
 void AppDateField::open()

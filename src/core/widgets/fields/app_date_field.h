@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QWidget>
 
+class QLabel;
+
 namespace oravela {
 
 class AppFieldBox;
@@ -33,6 +35,8 @@ public:
     void setClearTip(const QString& tip);
     // A required date (on by default): without clearing the end always shows the calendar, as a plain picker.
     void setClearable(bool clearable);
+    // The calendar mark stays beside the clear button while a day is chosen (else the button takes its place).
+    void setCalendarKeptBesideClear(bool kept);
     QDate firstDate() const { return m_first; }
     QDate lastDate() const { return m_last; }
 
@@ -50,6 +54,7 @@ protected:
 
 private:
     void refresh();
+    QLabel* calendarMark();
     void choose(QDate value);
 
     QString m_label;
@@ -57,6 +62,7 @@ private:
     QString m_unread;
     QString m_clearTip;
     bool m_clearable = true;
+    bool m_calendarBesideClear = false;
     QDate m_first;
     QDate m_last;
     QDate m_initial;

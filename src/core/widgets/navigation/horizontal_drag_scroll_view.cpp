@@ -46,11 +46,13 @@ HorizontalDragScrollView::HorizontalDragScrollView(QWidget* parent)
     // Tab goes to the controls of the row, each scrolled into view; the row itself is no stop.
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
-    m_frame->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(m_frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     setWidget(m_frame);
+    // After setWidget(), which fills the row with the window colour: the row shows what lies behind the strip
+    // (a card's surface as well as a page's background).
+    m_frame->setAutoFillBackground(false);
     m_frame->installEventFilter(this);
     watchForDrags(viewport());
 

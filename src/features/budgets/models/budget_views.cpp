@@ -36,7 +36,7 @@ QString budgetDayText(const std::optional<QDate>& day)
     return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
 }
 
-BudgetRow receivableRow(const QJsonObject& receivable, bool hidden, QDate today)
+BudgetRow receivableRow(const QJsonObject& receivable, bool hidden, std::optional<QDate> today)
 {
     BudgetRow row;
     const QJsonValue number = receivable.value(u"installment_number");
@@ -54,9 +54,10 @@ BudgetRow receivableRow(const QJsonObject& receivable, bool hidden, QDate today)
     } else if (status == u"partial") {
         row.badge = QStringLiteral("Parcial · pago ") + moneyFromCents(readInt(receivable, u"paid_cents"), {}, hidden);
         row.tone = BadgeTone::info;
-    } else if (isEntryOverdue(QJsonObject { { "status", QStringLiteral("pending") },
-                                  { "due_date", receivable.value(u"due_date") } },
-                   today)) {
+    } else if (today
+        && isEntryOverdue(
+            QJsonObject { { "status", QStringLiteral("pending") }, { "due_date", receivable.value(u"due_date") } },
+            *today)) {
         row.badge = QStringLiteral("Vencida");
         row.tone = BadgeTone::danger;
     } else {
@@ -125,7 +126,7 @@ qint64 budgetOpenCents(const QJsonObject& budget)
         0, subtractCentsHeld(readInt(budget, u"receivable_total_cents"), readInt(budget, u"receivable_paid_cents")));
 }
 
-QList<BudgetRow> budgetScheduleRows(const QJsonObject& budget, QDate today)
+QList<BudgetRow> budgetScheduleRows(const QJsonObject& budget, std::optional<QDate> today)
 {
     const bool hidden = pricesHidden(budget);
     const QJsonArray receivables = readArray(budget, u"receivables");

@@ -38,9 +38,9 @@ struct BudgetRow
     QString badge;
     BadgeTone tone = BadgeTone::neutral;
 };
-// The receivables when the budget has them (overdue from the day after the due day, on `today`); else the
-// forecast of the instalments approval will create.
-QList<BudgetRow> budgetScheduleRows(const QJsonObject& budget, QDate today);
+// The receivables when the budget has them (overdue from the day after the due day, on `today`; none marked
+// overdue without it); else the forecast of the instalments approval will create.
+QList<BudgetRow> budgetScheduleRows(const QJsonObject& budget, std::optional<QDate> today);
 // Sessions counted as done without a completed appointment first, then the appointments, then the sessions
 // not yet booked.
 QList<BudgetRow> itemSessionRows(const QJsonObject& item);

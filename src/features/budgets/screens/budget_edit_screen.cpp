@@ -10,11 +10,13 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
@@ -22,6 +24,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -41,6 +44,7 @@
 #include "features/budgets/widgets/budget_terms_fields.h"
 #include "features/budgets/widgets/budget_totals_box.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,6 +73,9 @@ QWidget* stepPage(const QList<QWidget*>& parts)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(page);
+    // The step sits on the card's surface: setWidget() fills the content with the window colour.
+    page->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -80,6 +87,20 @@ QCoro::Task<> sendBudgetEdit(QObject* owner, QString patientId, QString budgetId
         task.emplace(readProvider(patientBudgetApiProvider).updatePatientBudget(patientId, budgetId, body));
     }
     co_await std::move(*task);
+}
+
+// Fields side by side, the last given the width the fixed ones leave; a hidden one gives its room up.
+QWidget* fieldRow(const QList<QWidget*>& fields, const QString& objectName)
+{
+    auto* row = new QWidget;
+    row->setObjectName(objectName);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    for (QWidget* field : fields)
+        line->addWidget(field, field->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1, Qt::AlignTop);
+    line->addStretch(0);
+    return row;
 }
 
 QLineEdit* editLine(const QString& objectName, const QString& text = {})
@@ -103,6 +124,7 @@ BudgetEditScreen::BudgetEditScreen(
     m_body = new QVBoxLayout(this);
     m_header = new PageHeader(QStringLiteral("Editar orçamento"), this);
     auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"));
+    back->setIconName(QStringLiteral("arrow_back"));
     connect(back, &AppIconButton::clicked, this, [this] { leave(); });
     m_header->setActions({ back });
     m_body->addWidget(m_header);
@@ -200,8 +222,19 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
             chevron->setPixmap(themedIcon(u"chevron_right", appColors().inkMuted).pixmap(16, 16));
             chips->addWidget(chevron);
         }
-        QPushButton* chip = makeTextButton(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)), row);
+        // The number in bold before the label, which is bold on the step shown only: one label of the
+        // program's markup inside the chip, as a button's own text takes one weight.
+        QPushButton* chip = makeTextButton(QString(), row);
+        chip->setObjectName(QStringLiteral("budgetStepChip"));
+        chip->setAccessibleName(QStringLiteral("%1. %2").arg(index + 1).arg(stepLabels.at(index)));
         chip->setCheckable(true);
+        auto* text = new QLabel(chip);
+        text->setObjectName(QStringLiteral("budgetStepChipText"));
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* inside = new QHBoxLayout(chip);
+        inside->setContentsMargins(14, 0, 14, 0);
+        inside->addWidget(text, 0, Qt::AlignCenter);
+
         connect(chip, &QPushButton::clicked, this, [this, index] { showStep(index); });
         m_chips.append(chip);
         chips->addWidget(chip);
@@ -213,6 +246,8 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     m_terms = new BudgetTermsFields(today, today.addDays(-365), today.addDays(1095), this);
     m_terms->setValues(m_loaded.discountKind, m_loaded.discountText, m_loaded.paymentType, m_loaded.installmentsText,
         m_loaded.firstDueDate);
+    m_terms->firstDueField()->setClearTip(QStringLiteral("Limpar"));
+    m_terms->firstDueField()->setHint(QStringLiteral("dd/mm/aaaa"));
     connect(m_terms, &BudgetTermsFields::changed, this, &BudgetEditScreen::refresh);
     m_steps = new QStackedWidget(editor);
     m_steps->addWidget(informationStep());
@@ -220,9 +255,14 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     m_steps->addWidget(pricingStep());
     m_steps->addWidget(paymentStep(budget));
     layout->addWidget(m_steps, 1);
+    layout->addWidget(new DividerLine(editor));
     layout->addWidget(navigation());
-    m_body->addWidget(editor, 1);
-    editor->show();
+    // The steps, their content and the buttons stand on one card of the page.
+    auto* card = new AppSurfaceCard(this);
+    card->setObjectName(QStringLiteral("budgetEditCard"));
+    card->setContent(editor);
+    m_body->addWidget(card, 1);
+    card->show();
     showStep(m_initialStep);
     refresh();
 }
@@ -243,6 +283,9 @@ QWidget* BudgetEditScreen::informationStep()
     m_validUntil->setLimits(std::min(QDate(2020, 1, 1), m_loaded.validUntil.isValid() ? m_loaded.validUntil : today),
         std::max(today.addDays(730), m_loaded.validUntil));
     m_validUntil->setInitialDate(today);
+    m_validUntil->setCalendarKeptBesideClear(true);
+    m_validUntil->setHint(QStringLiteral("dd/mm/aaaa"));
+    m_validUntil->setClearTip(QStringLiteral("Limpar"));
     m_validUntil->setValue(m_loaded.validUntil);
     m_notes = new QPlainTextEdit(m_loaded.notes);
     m_notes->setObjectName(QStringLiteral("budgetEditNotes"));
@@ -269,19 +312,26 @@ QWidget* BudgetEditScreen::pricingStep()
 {
     m_summary = new BudgetTotalsBox(QStringLiteral("Valor final"));
     m_paid = new BudgetPaidNote;
-    return stepPage({ m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame(),
-        m_summary, m_paid });
+    // The kind and its amount share one row: the amount takes what the kind's 180 px leave.
+    m_terms->discountKindField()->setFixedWidth(180);
+    QWidget* discount
+        = fieldRow({ m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame() },
+            QStringLiteral("budgetEditDiscountRow"));
+    return stepPage({ discount, m_summary, m_paid });
 }
 
 QWidget* BudgetEditScreen::paymentStep(const QJsonObject& budget)
 {
-    QList<QWidget*> parts { m_terms->paymentField(), m_terms->installmentsFrame(), m_terms->firstDueField() };
+    m_terms->installmentsFrame()->setFixedWidth(160);
+    QList<QWidget*> parts { m_terms->paymentField(),
+        fieldRow({ m_terms->installmentsFrame(), m_terms->firstDueField() }, QStringLiteral("budgetEditTermsRow")) };
     if (!readArray(budget, u"receivables").isEmpty()) {
         parts.append(budgetLabel(QStringLiteral("Cronograma atual"), QStringLiteral("subtitle")));
         parts.append(budgetLabel(QStringLiteral("Parcelas pagas são preservadas. Ao salvar, as parcelas futuras são "
                                                 "recalculadas para fechar no novo valor final."),
             QStringLiteral("muted")));
-        parts.append(budgetRowsWidget(budgetScheduleRows(budget, readProvider(clinicClockProvider).today()), 84, true));
+        // The stored schedule as it stands: paid, in review, partly paid or open (the budgets tab tells overdue).
+        parts.append(budgetRowsWidget(budgetScheduleRows(budget, std::nullopt), 84, 110));
     }
     return stepPage(parts);
 }
@@ -350,6 +400,20 @@ void BudgetEditScreen::showStep(int index)
         button->setProperty("variant", chip == step() ? QStringLiteral("filled") : QStringLiteral("text"));
         button->setStyleSheet(chip == step() ? QString() : budgetStepChipStyle(chip < step()));
         button->style()->polish(button);
+        const QString number = QStringLiteral("%1. ").arg(chip + 1);
+        const QString label = stepLabels.at(chip).toHtmlEscaped();
+        const QColor ink = chip == step() ? currentAccent().onPrimary
+            : chip < step()               ? currentAccent().primary
+                                          : appColors().inkMuted;
+        auto* text = button->findChild<QLabel*>(QStringLiteral("budgetStepChipText"));
+        text->setStyleSheet(QStringLiteral("color: %1; font-weight: 400; background: transparent;").arg(ink.name()));
+        showOwnMarkup(text,
+            chip == step() ? QStringLiteral("<b>%1%2</b>").arg(number, label)
+                           : QStringLiteral("<b>%1</b>%2").arg(number, label));
+        // As wide as its text all in bold, so that a chip keeps its width whichever step is shown.
+        QFont bold = text->font();
+        bold.setBold(true);
+        button->setFixedWidth(QFontMetrics(bold).horizontalAdvance(button->accessibleName()) + 30);
     }
     m_navigation->setStep(step());
 }

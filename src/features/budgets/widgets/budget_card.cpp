@@ -28,6 +28,7 @@ QWidget* nameBlock(const QJsonObject& budget)
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     auto* name = new QLabel(readText(budget, u"budget_name"));
+    name->setObjectName(QStringLiteral("budgetName"));
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setProperty("textRole", QStringLiteral("subtitle"));
@@ -39,9 +40,12 @@ QWidget* nameBlock(const QJsonObject& budget)
             line += QStringLiteral(" · ") + author;
         auto* byline = new QLabel(line);
         byline->setTextFormat(Qt::PlainText);
+        byline->setObjectName(QStringLiteral("budgetByline"));
         byline->setProperty("textRole", QStringLiteral("muted"));
         column->addWidget(byline);
     }
+    // The lines stay together at the top when the actions beside them wrap onto a second row.
+    column->addStretch(1);
     return block;
 }
 

@@ -98,6 +98,7 @@ void BudgetCreateDialog::addTermsFields(QDate today)
     m_validUntil->setObjectName(QStringLiteral("budgetValidUntil"));
     m_validUntil->setLimits(today, today.addDays(730));
     m_validUntil->setInitialDate(today.addDays(30));
+    m_validUntil->setCalendarKeptBesideClear(true);
     fields()->addField(m_validUntil);
     m_totals = new BudgetTotalsBox(QStringLiteral("Total"));
     fields()->addFullWidthField(m_totals);

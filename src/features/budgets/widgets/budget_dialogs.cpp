@@ -84,20 +84,24 @@ QWidget* historyEntry(const QJsonObject& entry)
 
 } // namespace
 
-QWidget* budgetRowsWidget(const QList<BudgetRow>& rows, int labelWidth, bool withAmount)
+QWidget* budgetRowsWidget(const QList<BudgetRow>& rows, int labelWidth, int amountWidth)
 {
+    const bool withAmount = amountWidth > 0;
     auto* list = new QWidget;
     auto* grid = new QGridLayout(list);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnMinimumWidth(0, labelWidth);
     if (withAmount)
-        grid->setColumnMinimumWidth(1, 100);
+        grid->setColumnMinimumWidth(1, amountWidth);
     grid->setColumnStretch(2, 1);
     for (int index = 0; index < rows.size(); ++index) {
         const BudgetRow& row = rows.at(index);
         grid->addWidget(budgetLabel(row.label, withAmount ? QString() : QStringLiteral("muted")), index, 0);
-        if (withAmount)
-            grid->addWidget(budgetLabel(row.amount), index, 1);
+        if (withAmount) {
+            QLabel* amount = budgetLabel(row.amount);
+            amount->setStyleSheet(QStringLiteral("font-weight: 600;"));
+            grid->addWidget(amount, index, 1);
+        }
         grid->addWidget(budgetLabel(row.date), index, 2);
         if (!row.badge.isEmpty())
             grid->addWidget(new StatusBadge(row.badge, row.tone), index, 3, Qt::AlignRight);
@@ -117,7 +121,7 @@ void showBudgetScheduleDialog(QWidget* context, const QJsonObject& budget, QDate
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(budgetRowsWidget(budgetScheduleRows(budget, today), 84, true));
+    column->addWidget(budgetRowsWidget(budgetScheduleRows(budget, today), 84, 100));
     if (readArray(budget, u"receivables").isEmpty())
         column->addWidget(
             budgetLabel(QStringLiteral("As parcelas são geradas na aprovação do orçamento."), QStringLiteral("muted")));
@@ -128,7 +132,7 @@ void showBudgetScheduleDialog(QWidget* context, const QJsonObject& budget, QDate
 void showItemSessionsDialog(QWidget* context, const QJsonObject& item)
 {
     showBudgetInfoDialog(context, readText(item, u"item_name", QStringLiteral("Item")),
-        budgetRowsWidget(itemSessionRows(item), 28, false), 360);
+        budgetRowsWidget(itemSessionRows(item), 28, 0), 360);
 }
 
 void showBudgetHistoryDialog(QWidget* context, const QJsonObject& budget, const JsonList& history)

@@ -11,8 +11,9 @@ namespace oravela {
 
 struct BudgetRow;
 
-// Rows of a schedule (label, amount, date, badge) or of sessions (number, date, badge).
-QWidget* budgetRowsWidget(const QList<BudgetRow>& rows, int labelWidth, bool withAmount);
+// Rows of a schedule (label, amount in semi-bold in a column `amountWidth` wide, date, badge) or of sessions
+// (number, date, badge: `amountWidth` 0).
+QWidget* budgetRowsWidget(const QList<BudgetRow>& rows, int labelWidth, int amountWidth);
 
 // Read-only dialogs of a budget; each opens without waiting and closes with "Fechar" or its title's close
 // button. `content` is owned by the dialog.

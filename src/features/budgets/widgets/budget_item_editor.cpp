@@ -78,7 +78,16 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     installInputFormatter(m_value, AppMasks::currency());
     setMaskedText(m_value, initial.unitValue);
     line->addWidget(new AppFieldFrame(QStringLiteral("Valor unit. (R$)"), m_value), 2);
+    // Beside the fields where there is room; on a narrow card on a line of its own (below).
+    m_rowTotal = new QLabel(this);
+    m_rowTotal->setObjectName(QStringLiteral("budgetItemRowTotal"));
+    m_rowTotal->setTextFormat(Qt::PlainText);
+    m_rowTotal->setFixedSize(110, 48);
+    m_rowTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_rowTotal->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    line->addWidget(m_rowTotal, 0, Qt::AlignBottom);
     m_remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover item"), this);
+    m_remove->setIconName(QStringLiteral("remove_circle_outline"));
     connect(m_remove, &AppIconButton::clicked, this, &BudgetItemEditor::removeRequested);
     line->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(line);
@@ -95,6 +104,7 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     }
     connect(m_quantity, &QLineEdit::textChanged, this, &BudgetItemEditor::showSessionsRule);
     showSessionsRule();
+    showTotal();
 }
 
 void BudgetItemEditor::showSessionsRule()
@@ -149,7 +159,9 @@ void BudgetItemEditor::setProceduresManage(const std::optional<AppSelectManage>&
 
 void BudgetItemEditor::showTotal()
 {
-    m_total->setText(QStringLiteral("Total do item: ") + formatCents(draft().totalCents()));
+    const QString total = formatCents(draft().totalCents());
+    m_total->setText(QStringLiteral("Total do item: ") + total);
+    m_rowTotal->setText(total);
 }
 
 void BudgetItemEditor::resizeEvent(QResizeEvent* event)
@@ -159,6 +171,7 @@ void BudgetItemEditor::resizeEvent(QResizeEvent* event)
     if (narrow == m_total->isHidden()) {
         showTotal();
         m_total->setVisible(narrow);
+        m_rowTotal->setVisible(!narrow);
     }
 }
 

@@ -57,6 +57,7 @@ private:
     BudgetItemDraft m_stored;
     AppBadge* m_sessions = nullptr;
     QLabel* m_total = nullptr;
+    QLabel* m_rowTotal = nullptr;
     AppFieldFrame* m_quantityFrame = nullptr;
     AppSelectField* m_procedure;
     QLineEdit* m_name;

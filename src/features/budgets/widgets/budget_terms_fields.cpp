@@ -48,6 +48,7 @@ BudgetTermsFields::BudgetTermsFields(QDate today, QDate firstDueFrom, QDate firs
     m_firstDue->setObjectName(QStringLiteral("budgetFirstDue"));
     m_firstDue->setLimits(firstDueFrom, firstDueTo);
     m_firstDue->setInitialDate(today);
+    m_firstDue->setCalendarKeptBesideClear(true);
 
     connect(m_discountKind, &AppSelectField::valueChanged, this, [this] {
         m_discountValue->clear();

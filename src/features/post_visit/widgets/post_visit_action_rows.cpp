@@ -1,10 +1,12 @@
 #include "features/post_visit/widgets/post_visit_action_rows.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,14 +22,46 @@ namespace {
 QPushButton* postVisitButton(
     QPushButton* button, const QString& icon, bool enabled, std::function<void()> run, QWidget* owner)
 {
+    const QString variant = button->property("variant").toString();
     if (!icon.isEmpty())
-        button->setIcon(
-            themedIcon(icon, button->property("variant").toString() == u"filled" ? Qt::white : appColors().sage700));
+        button->setIcon(themedIcon(icon,
+            variant == u"filled"      ? QColor(Qt::white)
+                : variant == u"tonal" ? currentAccent().onSecondaryContainer
+                                      : appColors().sage700));
     button->setEnabled(enabled);
     if (run)
         QObject::connect(button, &QPushButton::clicked, owner, std::move(run));
     return button;
 }
+
+// Lets a button of a narrow row give way to its neighbours: it may grow narrower than its label, which it then
+// cuts with an ellipsis (the whole label stays in its tooltip).
+class ShrinkingLabel final : public QObject
+{
+public:
+    ShrinkingLabel(QPushButton* button)
+        : QObject(button)
+        , m_button(button)
+        , m_label(button->text())
+    {
+        button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+        button->setToolTip(m_label);
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_button && event->type() == QEvent::Resize) {
+            const int room = m_button->width() - (m_button->icon().isNull() ? 0 : m_button->iconSize().width()) - 40;
+            m_button->setText(m_button->fontMetrics().elidedText(m_label, Qt::ElideRight, std::max(room, 0)));
+        }
+        return false;
+    }
+
+private:
+    QPushButton* m_button;
+    QString m_label;
+};
 
 } // namespace
 
@@ -48,9 +82,10 @@ PostVisitCardActions::PostVisitCardActions(
     if (primary) {
         flow->addWidget(postVisitButton(
             makeFilledButton(primary->label, wide), primary->icon, primary->enabled, primary->run, this));
-        line->addWidget(postVisitButton(makeFilledButton(primary->label, narrow), primary->icon, primary->enabled,
-                            primary->run, this),
-            1);
+        QPushButton* narrowPrimary = postVisitButton(
+            makeFilledButton(primary->label, narrow), primary->icon, primary->enabled, primary->run, this);
+        new ShrinkingLabel(narrowPrimary);
+        line->addWidget(narrowPrimary, 1);
     }
     if (!openLabel.isEmpty()) {
         flow->addWidget(postVisitButton(makeOutlinedButton(openLabel, wide), {}, true, onOpen, this));
@@ -94,7 +129,7 @@ QWidget* PostVisitPrescriptionActions::wideRow(bool busy)
     auto* flow = new FlowLayout(row, 8, 4);
     flow->addWidget(postVisitButton(makeOutlinedButton(QStringLiteral("Abrir e editar"), row), QStringLiteral("edit"),
         !busy, m_actions.edit, this));
-    flow->addWidget(postVisitButton(makeFilledButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
+    flow->addWidget(postVisitButton(makeTonalButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
         !busy, m_actions.signAndSend, this));
     flow->addWidget(postVisitButton(
         makeTextButton(QStringLiteral("Excluir"), row), QStringLiteral("delete"), !busy, m_actions.remove, this));
@@ -110,7 +145,7 @@ QWidget* PostVisitPrescriptionActions::narrowRow(bool busy)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
-    m_narrowSign = postVisitButton(makeFilledButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
+    m_narrowSign = postVisitButton(makeTonalButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
         !busy, m_actions.signAndSend, this);
     // It gives way to the other two and cuts its label instead of pushing them out of the card.
     m_narrowSign->setSizePolicy(QSizePolicy::Ignored, m_narrowSign->sizePolicy().verticalPolicy());

@@ -3,25 +3,31 @@
 #include "core/api/transcription/transcription_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/glide_to_end.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/record_citations.h"
 #include "features/recording_ai/consultation_ai_chat_sheet.h"
 
+#include <QBuffer>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -33,6 +39,31 @@ namespace oravela {
 namespace {
 
 const QString chatErrorTurn = QStringLiteral("Erro ao contatar o assistente. Tente novamente.");
+
+// A cited item as the kit's chip (a north-east arrow and its label in the primary colour), drawn into an image
+// that stands in the answer's line: a wrapped label cannot hold a widget between its words.
+QString citationChipImage(const QString& label, qreal ratio)
+{
+    AppActionChip chip(label, AppIconKind::send, currentAccent().primary);
+    chip.setIconName(QStringLiteral("north_east"));
+    chip.setTinted(true);
+    const QSize size = chip.sizeHint();
+    chip.resize(size);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    chip.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\" align=\"middle\" "
+                          "title=\"%4\">")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(label.toHtmlEscaped());
+}
 
 } // namespace
 
@@ -54,7 +85,6 @@ ConsultationAiChatSheet::ConsultationAiChatSheet(QWidget* context, MedicalRecord
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(16, 16, 16, 16);
     m_list->setSpacing(12);
-    m_list->setAlignment(Qt::AlignTop);
     m_scroll->setWidget(list);
     column->addWidget(m_scroll, 1);
     m_sendingRow = new QWidget(this);
@@ -110,18 +140,41 @@ QWidget* ConsultationAiChatSheet::buildInput()
         QStringLiteral("#chatSheetInputBar { border-top: 1px solid %1; }").arg(appColors().borderSoft.name()));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 8, 0, 0);
-    m_input = new QLineEdit(bar);
+    m_input = new QPlainTextEdit(bar);
     m_input->setObjectName(QStringLiteral("chatSheetInput"));
     m_input->setPlaceholderText(QStringLiteral("Pergunte sobre o prontuário…"));
+    m_input->setTabChangesFocus(true);
     // A pill: its ends fully round.
     m_input->setProperty("pill", true);
-    connect(m_input, &QLineEdit::returnPressed, this, [this] { send(m_input->text()); });
-    row->addWidget(m_input, 1);
+    const auto fit = [this] {
+        // A plain text area's document counts its height in lines, wrapped ones included.
+        const int lines = std::clamp(int(m_input->document()->size().height()), 1, 4);
+        // One line is as high as every field of the program; each further line adds its own height.
+        m_input->setFixedHeight(48 + (lines - 1) * m_input->fontMetrics().lineSpacing());
+        m_input->setVerticalScrollBarPolicy(
+            m_input->document()->size().height() > 4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    };
+    connect(m_input, &QPlainTextEdit::textChanged, this, fit);
+    fit();
+    m_input->installEventFilter(this);
+    row->addWidget(m_input, 1, Qt::AlignBottom);
     m_send = makeFilledIconButton(AppIconKind::send, QStringLiteral("Enviar"), bar);
     m_send->setObjectName(QStringLiteral("chatSheetSend"));
-    connect(m_send, &QAbstractButton::clicked, this, [this] { send(m_input->text()); });
-    row->addWidget(m_send);
+    connect(m_send, &QAbstractButton::clicked, this, [this] { send(m_input->toPlainText()); });
+    row->addWidget(m_send, 0, Qt::AlignBottom);
     return bar;
+}
+
+bool ConsultationAiChatSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_input && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
+            send(m_input->toPlainText());
+            return true;
+        }
+    }
+    return AppDialog::eventFilter(watched, event);
 }
 
 void ConsultationAiChatSheet::placeAtBottom(double fraction)
@@ -166,8 +219,9 @@ void ConsultationAiChatSheet::render()
         for (const QString& suggestion :
             { QStringLiteral("Resuma as últimas consultas"), QStringLiteral("Quais foram as queixas principais?"),
                 QStringLiteral("Quais medicamentos foram prescritos?"), QStringLiteral("Há alergias registradas?") }) {
-            auto* chip = new QPushButton(suggestion, chips);
-            chip->setProperty("variant", QStringLiteral("text"));
+            auto* chip = new AppActionChip(suggestion, AppIconKind::search, {}, chips);
+            chip->setIconShown(false);
+            chip->setObjectName(QStringLiteral("chatSheetSuggestion"));
             connect(chip, &QPushButton::clicked, this, [this, suggestion] { send(suggestion); });
             flow->addWidget(chip);
         }
@@ -175,6 +229,9 @@ void ConsultationAiChatSheet::render()
     }
     for (const QJsonObject& message : std::as_const(m_messages))
         m_list->addWidget(bubble(message, list));
+    // Kept at the top by a stretch, not by the layout's alignment: an aligned layout gives the wrapped
+    // suggestions their one-row height and cuts the second row.
+    m_list->addStretch(1);
     m_sendingRow->setVisible(m_sending);
     m_send->setEnabled(!m_sending);
 }
@@ -218,9 +275,10 @@ QWidget* ConsultationAiChatSheet::bubble(const QJsonObject& message, QWidget* pa
 QWidget* ConsultationAiChatSheet::answerContent(const QString& answer, QWidget* parent)
 {
     // One flowing text: every stretch of the answer is escaped, and only the cited items become links of
-    // ours ("cite:N"), so nothing the service wrote is read as markup.
+    // ours ("cite:N"), each drawn as a chip standing in the line, so nothing the service wrote is read as markup.
     QString html;
     QList<RecordCitation> cited;
+    QStringList chips;
     for (const RecordAnswerPart& part : splitRecordCitations(answer)) {
         if (!part.citation) {
             html += part.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
@@ -228,13 +286,15 @@ QWidget* ConsultationAiChatSheet::answerContent(const QString& answer, QWidget* 
         }
         const QString label = m_record.page->citationLabel(part.citation->kind, part.citation->id)
                                   .value_or(citationDefaultLabel(part.citation->kind));
-        html += QStringLiteral("<a href=\"cite:%1\" style=\"color:%2; font-weight:600; text-decoration:none\">↗ %3</a>")
+        html += QStringLiteral("<a href=\"cite:%1\" style=\"text-decoration:none\">%2</a>")
                     .arg(cited.size())
-                    .arg(appColors().sage700.name(), label.toHtmlEscaped());
+                    .arg(citationChipImage(label, parent ? parent->devicePixelRatioF() : 1.0));
         cited.append(*part.citation);
+        chips.append(label);
     }
     auto* text = new QLabel(parent);
     text->setObjectName(QStringLiteral("assistantAnswer"));
+    text->setProperty("citationChips", chips);
     text->setWordWrap(true);
     text->setOpenExternalLinks(false);
     text->setTextInteractionFlags(Qt::TextBrowserInteraction);
@@ -281,8 +341,8 @@ QCoro::Task<> ConsultationAiChatSheet::send(QString text)
     m_messages.append(QJsonObject {
         { "role", "assistant" }, { "content", failed ? refusedOrUnconfirmed(failure, chatErrorTurn) : reply } });
     // The question goes back into the field, so it can be sent again as typed.
-    if (failed && m_input->text().trimmed().isEmpty())
-        m_input->setText(text);
+    if (failed && m_input->toPlainText().trimmed().isEmpty())
+        m_input->setPlainText(text);
     m_sending = false;
     render();
     scrollToBottom();

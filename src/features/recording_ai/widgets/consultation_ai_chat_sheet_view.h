@@ -5,7 +5,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/medical_records/medical_record_slots.h"
 
-class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -24,10 +24,11 @@ public:
     ConsultationAiChatSheet(QWidget* context, MedicalRecordPanelContext record);
 
     const JsonList& messages() const { return m_messages; }
-    QLineEdit* input() const { return m_input; }
+    QPlainTextEdit* input() const { return m_input; }
     QCoro::Task<> send(QString text);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -50,7 +51,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_list = nullptr;
     QWidget* m_sendingRow = nullptr;
-    QLineEdit* m_input = nullptr;
+    QPlainTextEdit* m_input = nullptr;
     QPushButton* m_send = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "features/recording_ai/widgets/transcription_session_card.h"
 
 #include "core/audio/audio_player_view.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -8,6 +9,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/recording_ai/models/recording_ai_rules.h"
 #include "features/recording_ai/models/transcription_sessions.h"
@@ -62,9 +64,9 @@ QWidget* failureBanner(const QString& message, bool retry, bool busy, std::funct
     row->addWidget(makeWrappedLabel(message, box), 1);
     if (retry) {
         QPushButton* button
-            = makeOutlinedButton(busy ? QStringLiteral("Transcrevendo…") : QStringLiteral("Tentar novamente"), box);
+            = makeTonalButton(busy ? QStringLiteral("Transcrevendo…") : QStringLiteral("Tentar novamente"), box);
         button->setEnabled(!busy);
-        button->setIcon(themedIcon(u"refresh", appColors().sage700));
+        button->setIcon(themedIcon(u"refresh", currentAccent().onSecondaryContainer));
         // While the transcription runs, the refresh icon turns into the busy arc.
         (new BusyButtonIcon(button, appColors().inkMuted))->setBusy(busy);
         QObject::connect(button, &QPushButton::clicked, box, std::move(onRetry));
