@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
