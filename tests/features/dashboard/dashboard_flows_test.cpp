@@ -17,6 +17,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
@@ -384,6 +385,51 @@ TEST_F(DashboardScreenTest, AlertSwitchesSaveTheDisabledTypesAndAFailedSaveMoves
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     ASSERT_TRUE(waitUntil(
         [this, alertsBefore] { return service().requestsTo("GET", "/v1/dashboard/alerts").size() > alertsBefore; }));
+}
+
+// The alerts card asks for its alerts again after a settings change; a load begun meanwhile brings newer ones
+// and its figures, which that refresh's answer never drops or overwrites.
+TEST_F(DashboardScreenTest, AnAlertsRefreshNeverUndoesALoadBegunAfterIt)
+{
+    const auto alertsOf = [](const char* title) {
+        return QJsonObject { { "alerts", QJsonArray { QJsonObject { { "type", "low_stock" }, { "title", title } } } } };
+    };
+    int alertCalls = 0;
+    DashboardScreen* screen = open();
+    service().replace("GET", "/v1/dashboard/alerts", [&alertCalls, alertsOf](const RecordedRequest&) {
+        ++alertCalls;
+        // The settings' refresh answers after the load's own request, while the load still waits on its figures.
+        return alertCalls == 1 ? FakeAnswer::json(alertsOf("Alerta antigo")).after(std::chrono::milliseconds(300))
+                               : FakeAnswer::json(alertsOf("Alerta novo"));
+    });
+    service().replace("GET", "/v1/dashboard/overview",
+        FakeAnswer::json(QJsonObject { { "active_patients_count", 333 } }).after(std::chrono::milliseconds(600)));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("alertsSettings")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardAlertSettingsDialog"))); }));
+    AppSwitch* expiring = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &expiring] {
+        return (expiring = dialog->findChild<AppSwitch*>(QStringLiteral("alertSwitch_expiring_stock")));
+    }));
+    dashboardClick(expiring);
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/alert-preferences").size() == 1; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([&alertCalls] { return alertCalls == 1; }));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardRefresh")));
+    ASSERT_TRUE(waitUntil([screen] {
+        const auto* figure = screen->findChild<KpiCard*>(QStringLiteral("kpi_active_patients"));
+        return figure && figure->value() == u"333";
+    })) << "the load's figures land";
+    QTest::qWait(100);
+    settle();
+    QStringList rows;
+    for (const DashboardAlertRow* row : screen->findChildren<DashboardAlertRow*>()) {
+        if (row->isVisible())
+            rows << row->title();
+    }
+    EXPECT_EQ(rows, QStringList { QStringLiteral("Alerta novo") });
 }
 
 TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)

@@ -152,6 +152,8 @@ void DashboardScreen::showSubtitle()
 
 void DashboardScreen::load()
 {
+    // A load brings the alerts too: an alerts refresh begun before it would land older ones over them.
+    ++m_alertsTicket;
     redrawHeaderActions();
     std::optional<QCoro::Task<DashboardData>> begun = readProvider(dashboardPrefetchProvider).take();
     QCoro::Task<DashboardData> visit = begun ? std::move(*begun) : startDashboardVisit();
@@ -180,11 +182,11 @@ void DashboardScreen::reloadAlerts()
     whileAlive(
         this, readProvider(dashboardApiProvider).getDashboardAlerts(),
         [this, ticket](const JsonList& alerts) {
-            if (ticket != m_alertsTicket || !m_state.hasValue())
+            // In place: a load running meanwhile still lands its own answers.
+            DashboardData* data = m_state.edit();
+            if (ticket != m_alertsTicket || !data)
                 return;
-            DashboardData data = *m_state.value();
-            data.alerts = alerts;
-            m_state.succeed(m_state.begin(), std::move(data));
+            data->alerts = alerts;
             redraw();
         },
         // A failed refresh keeps the alerts on screen; the next load brings them again.
