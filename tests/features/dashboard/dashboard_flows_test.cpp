@@ -161,6 +161,39 @@ TEST_F(DashboardScreenTest, LayoutSavesGoOneAtATimeAndTheNewestStateWins)
     Q_UNUSED(screen);
 }
 
+// A copy kept after a failed save stands for the layout of that moment: once the user goes back to the default, it
+// is no longer handed to the service at the next load.
+TEST_F(DashboardScreenTest, GoingBackToTheDefaultDropsTheCopyOfAnEarlierFailedSave)
+{
+    int puts = 0;
+    service().replace("PUT", "/v1/dashboard/layout", [&puts](const RecordedRequest& request) {
+        if (++puts == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500);
+        QJsonObject layout = request.json().toObject();
+        layout.insert("source", "user");
+        return FakeAnswer::json(layout);
+    });
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_alerts")));
+    ASSERT_TRUE(waitUntil([this] { return readProvider(preferencesProvider).contains(*layout().localKey()); }));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_quick_access")));
+    ASSERT_TRUE(waitUntil([this] { return layout().state().source == u"user"; }));
+    settle();
+    ASSERT_TRUE(click(screen, QString::fromUtf8("Voltar ao padrão")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/dashboard/layout").empty(); }));
+    ASSERT_TRUE(waitUntil([this] { return layout().state().hidden.isEmpty(); }));
+    EXPECT_FALSE(readProvider(preferencesProvider).contains(*layout().localKey()));
+    const size_t reads = service().requestsTo("GET", "/v1/dashboard/layout").size();
+    layout().load();
+    ASSERT_TRUE(
+        waitUntil([this, reads] { return service().requestsTo("GET", "/v1/dashboard/layout").size() > reads; }));
+    settle();
+    EXPECT_EQ(puts, 2) << "nothing handed over";
+    EXPECT_TRUE(layout().state().hidden.isEmpty());
+}
+
 TEST_F(DashboardScreenTest, ALayoutLoadBegunBeforeAChangeIsDropped)
 {
     session();
