@@ -92,6 +92,13 @@ TEST_F(DashboardScreenTest, HidingACardSavesTheLayoutAndTheHiddenListBringsItBac
     dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
     settle();
     EXPECT_TRUE(shows(screen, QString::fromUtf8("Arraste os cards para reordenar ou oculte os que não quiser ver.")));
+    grabToPng(&window(), QStringLiteral("dashboard_edit_mode"));
+    // A card's hide button sits inside its corner, clear of the card's edges.
+    auto* figure = dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_active_patients"));
+    auto* hideFigure = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_kpi_active_patients"));
+    const QPoint corner = figure->mapFromGlobal(hideFigure->mapToGlobal(hideFigure->rect().topRight()));
+    EXPECT_GE(corner.y(), 8);
+    EXPECT_GE(figure->width() - 1 - corner.x(), 8);
     dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_alerts")));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/layout").size() == 1; }));
     const QJsonObject body = service().requestsTo("PUT", "/v1/dashboard/layout").front().json().toObject();
