@@ -188,9 +188,13 @@ TEST_F(DashboardScreenTest, GoingBackToTheDefaultDropsTheCopyOfAnEarlierFailedSa
     dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_quick_access")));
     ASSERT_TRUE(waitUntil([this] { return layout().state().source == u"user"; }));
     settle();
-    ASSERT_TRUE(click(screen, QString::fromUtf8("Voltar ao padrão")));
-    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/dashboard/layout").empty(); }));
+    QAbstractButton* reset = button(screen, QString::fromUtf8("Voltar ao padrão"));
+    ASSERT_TRUE(reset);
+    dashboardClick(reset);
+    QTest::mouseClick(reset, Qt::LeftButton, {}, reset->rect().center());
     ASSERT_TRUE(waitUntil([this] { return layout().state().hidden.isEmpty(); }));
+    settle();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/dashboard/layout").size(), 1u) << "a double click resets once";
     EXPECT_FALSE(readProvider(preferencesProvider).contains(*layout().localKey()));
     const size_t reads = service().requestsTo("GET", "/v1/dashboard/layout").size();
     layout().load();
