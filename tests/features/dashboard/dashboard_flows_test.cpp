@@ -124,6 +124,50 @@ TEST_F(DashboardScreenTest, HidingACardSavesTheLayoutAndTheHiddenListBringsItBac
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("dashboardAlertsCard")));
 }
 
+// With every card hidden the page says so and offers them back, in and outside edit mode.
+TEST_F(DashboardScreenTest, HidingTheLastCardLeavesTheWayToRestoreThem)
+{
+    DashboardScreen* screen = open();
+    const QStringList offered = screen->offeredCards();
+    for (const QString& id : offered.mid(1))
+        layout().hide(id);
+    settle();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_") + offered.first()));
+    settle();
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("dashboardCardGrid")));
+    auto* empty = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEmptyGrid"));
+    EXPECT_TRUE(shows(empty, QString::fromUtf8("Nenhum card visível")));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    empty = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEmptyGrid"));
+    grabToPng(&window(), QStringLiteral("dashboard_empty_grid"));
+    QLabel* text = nullptr;
+    for (QLabel* label : empty->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Personalize o dashboard para restaurar cards ocultos."))
+            text = label;
+    }
+    ASSERT_TRUE(text);
+    QAbstractButton* restore = button(empty, QStringLiteral("Restaurar cards"));
+    ASSERT_TRUE(restore);
+    EXPECT_GE(restore->mapTo(empty, QPoint()).y() - text->mapTo(empty, QPoint(0, text->height())).y(), 16);
+    dashboardClick(restore);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardHiddenCards"))); }));
+    EXPECT_EQ(dialog->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^hiddenCard_"))).size(),
+        offered.size());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Restaurar todos")));
+    // The saves go one at a time: the last one sends every card shown again.
+    ASSERT_TRUE(waitUntil([this] {
+        const auto saves = service().requestsTo("PUT", "/v1/dashboard/layout");
+        return !saves.empty() && dashboardTexts(saves.back().json().toObject().value(u"hidden")).isEmpty();
+    }));
+    settle();
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("dashboardCardGrid")));
+}
+
 TEST_F(DashboardScreenTest, DroppingABlockStoresTheNewOrder)
 {
     DashboardScreen* screen = open();

@@ -153,6 +153,7 @@ DashboardEmptyGridCard::DashboardEmptyGridCard(DashboardLayoutNotifier& layout, 
         QPushButton* restore = makeFilledButton(QStringLiteral("Restaurar cards"), content);
         connect(restore, &QPushButton::clicked, this,
             [this, &layout, hidden] { showHiddenCardsDialog(this, layout, hidden); });
+        column->addSpacing(8);
         column->addWidget(restore, 0, Qt::AlignHCenter);
     }
     card->setContent(content);
