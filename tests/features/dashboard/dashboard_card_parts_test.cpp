@@ -9,6 +9,7 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <functional>
 
@@ -111,6 +112,15 @@ TEST_F(ScreenTest, StatusSlicesArePartedByAGap)
         for (const int y : { middle - 50, middle + 50 })
             EXPECT_EQ(image.pixelColor(x, y) == background, c.parted) << y;
         EXPECT_EQ(image.pixelColor(x + 8, middle - 50), QColor(0x2D, 0x44, 0x38));
+        // The pointer is a hand over the ring, not over its hole or beside it.
+        const std::pair<QPoint, Qt::CursorShape> pointers[] = { { QPoint(x + 8, middle - 50), Qt::PointingHandCursor },
+            { QPoint(x, middle), Qt::ArrowCursor }, { QPoint(2, 2), Qt::ArrowCursor } };
+        for (const auto& [at, shape] : pointers) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &move);
+            EXPECT_EQ(view->cursor().shape(), shape) << at.x() << "," << at.y();
+        }
         if (c.parted) {
             EXPECT_EQ(image.pixelColor(x - 8, middle - 50), QColor(0xB8, 0x88, 0x4D));
             grabToPng(view, QStringLiteral("dashboard_status_ring"));

@@ -348,6 +348,15 @@ void DashboardChartView::paintFinancial(QPainter& painter)
     }
 }
 
+bool DashboardChartView::isOnRing(const QPointF& point) const
+{
+    if (m_kind != Kind::status || m_circle.isEmpty())
+        return false;
+    const QPointF offset = point - m_circle.center();
+    const double distance = std::hypot(offset.x(), offset.y());
+    return distance <= m_circle.width() / 2 && distance >= 28;
+}
+
 const DashboardChartView::HotZone* DashboardChartView::zoneAt(const QPointF& point) const
 {
     for (const HotZone& zone : m_zones) {
@@ -359,11 +368,10 @@ const DashboardChartView::HotZone* DashboardChartView::zoneAt(const QPointF& poi
 
 QString DashboardChartView::routeAt(const QPointF& point) const
 {
-    if (m_kind == Kind::status) {
+    if (isOnRing(point)) {
         // Slices are told apart by their angle from the top, clockwise.
         const QPointF offset = point - m_circle.center();
-        const double distance = std::hypot(offset.x(), offset.y());
-        if (distance <= m_circle.width() / 2 && distance >= 28) {
+        {
             double degrees = std::atan2(offset.x(), -offset.y()) * 180 / M_PI;
             if (degrees < 0)
                 degrees += 360;
@@ -380,7 +388,8 @@ QString DashboardChartView::routeAt(const QPointF& point) const
 void DashboardChartView::mouseMoveEvent(QMouseEvent* event)
 {
     const HotZone* zone = zoneAt(event->position());
-    setCursor(zone && (!zone->route.isEmpty() || m_kind == Kind::status) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const bool pointed = isOnRing(event->position()) || (zone && (!zone->route.isEmpty() || m_kind == Kind::status));
+    setCursor(pointed ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (zone && !zone->tooltip.isEmpty())
         QToolTip::showText(event->globalPosition().toPoint(), zone->tooltip, this);
     else
