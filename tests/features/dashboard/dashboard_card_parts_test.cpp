@@ -1,6 +1,7 @@
 // A card's wrapped text measures as a plain wrapped label does, at every width and after its text or font
 // changes, whatever it was asked before, and in every shape the page gives it.
 
+#include "core/theme/app_colors.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 #include "features/dashboard/widgets/dashboard_chart_view.h"
 
@@ -127,4 +128,19 @@ TEST_F(ScreenTest, StatusSlicesArePartedByAGap)
         }
         delete view;
     }
+}
+
+// The receivables chart's legend opens its row: a filled dot of each bar's colour before its label.
+TEST_F(ScreenTest, TheReceivablesLegendShowsFilledDotsBeforeTheirLabels)
+{
+    const JsonList series { QJsonObject {
+        { "label", "jan" }, { "paid_cents", 125000 }, { "pending_cents", 50000 }, { "month", "2026-01" } } };
+    auto* view = new DashboardChartView(
+        DashboardChartView::Kind::financial, series, [](const QString&) {}, nullptr);
+    view->resize(420, 240);
+    show(view);
+    const QImage image = view->grab().toImage();
+    grabToPng(view, QStringLiteral("dashboard_receivables_chart"));
+    EXPECT_EQ(image.pixelColor(5, 8), appColors().sage800);
+    delete view;
 }

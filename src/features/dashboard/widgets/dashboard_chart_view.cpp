@@ -318,14 +318,19 @@ void DashboardChartView::paintFinancial(QPainter& painter)
     const double maximum = 1.2
         * double(std::max(dashboardSeriesMax(m_series, u"paid_cents"), dashboardSeriesMax(m_series, u"pending_cents")))
         / 100.0;
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.setBrush(dashboardBarGreen());
-    painter.drawEllipse(QPointF(70, 8), 5, 5);
-    painter.drawText(QRectF(80, 0, 80, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quitado"));
-    painter.setBrush(dashboardBarGold());
-    painter.drawEllipse(QPointF(160, 8), 5, 5);
-    painter.drawText(QRectF(170, 0, 90, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Em aberto"));
-    const QRectF area(QRectF(rect()).adjusted(76, 34, -8, -24));
+    // The legend: a filled 10 px dot, 6 px, its label; 16 px to the next.
+    double legendX = 0;
+    for (const bool paid : { true, false }) {
+        const QString label = paid ? QStringLiteral("Quitado") : QStringLiteral("Em aberto");
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(paid ? dashboardBarGreen() : dashboardBarGold());
+        painter.drawEllipse(QRectF(legendX, 3, 10, 10));
+        const double textWidth = painter.fontMetrics().horizontalAdvance(label);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QRectF(legendX + 16, 0, textWidth + 2, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
+        legendX += 16 + textWidth + 16;
+    }
+    const QRectF area(QRectF(rect()).adjusted(76, 28, -8, -24));
     paintGrid(
         painter, area, maximum, [](double v) { return formatFinancialAxis(v); }, 76);
     const int count = int(m_series.size());
