@@ -646,6 +646,41 @@ TEST_F(DashboardScreenTest, AFailedChartFetchPutsThePeriodBackAndSaysSo)
     EXPECT_TRUE(period->isEnabled());
 }
 
+// A period picked on a chart stays, with its series, while the page redraws around it (another card hidden, a
+// reload), also when its answer comes after the card was replaced; a new visit starts again from the overview.
+TEST_F(DashboardScreenTest, APickedChartPeriodOutlivesThePagesRedraws)
+{
+    const QJsonObject thirtyDays { { "series",
+        QJsonArray { QJsonObject { { "label", "01/12" }, { "count", 7 }, { "date", "2026-12-01" } } } } };
+    service().replace(
+        "GET", "/v1/dashboard/charts", FakeAnswer::json(thirtyDays).after(std::chrono::milliseconds(200)));
+    DashboardScreen* screen = open();
+    const auto chart = [screen] {
+        return screen->findChild<DashboardChartCard*>(QStringLiteral("dashboardChart_chart_appointments_14d"));
+    };
+    const auto shownPeriod = [&chart] {
+        DashboardChartCard* card = chart();
+        auto* period = card ? card->findChild<AppChipSelect*>(QStringLiteral("chartPeriod")) : nullptr;
+        return period ? period->value().toInt() : 0;
+    };
+    ASSERT_TRUE(
+        chooseOption(chart()->findChild<AppChipSelect*>(QStringLiteral("chartPeriod")), QStringLiteral("30 dias")));
+    // The page redraws while the answer is on its way: hiding a card rebuilds the grid.
+    layout().hide(QStringLiteral("quick_access"));
+    settle();
+    ASSERT_TRUE(waitUntil([&chart, &shownPeriod] { return chart() && shownPeriod() == 30; }));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardRefresh")));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+    settle();
+    EXPECT_EQ(shownPeriod(), 30) << "a reload keeps the picked period";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/dashboard/charts").size(), 1u);
+
+    DashboardScreen* again = open();
+    auto* fresh = again->findChild<DashboardChartCard*>(QStringLiteral("dashboardChart_chart_appointments_14d"));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->period(), 14) << "a new visit starts from the overview";
+}
+
 // A chart card whose overview brought no series, or of an id with no chart, takes no room; a fetched empty series
 // keeps the card with its renderer's empty text.
 TEST_F(DashboardScreenTest, AChartCardWithoutASeriesTakesNoRoom)

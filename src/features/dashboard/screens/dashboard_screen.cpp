@@ -93,7 +93,11 @@ DashboardScreen::DashboardScreen(QWidget* parent)
     const QJsonValue skipped
         = readProvider(preferencesProvider).value(GettingStarted::skippedKey(readProvider(authProvider).user()));
     m_skipped = GettingStarted::skippedOn(skipped, readProvider(clinicClockProvider).today());
-    new UnitScopeListener(this, [this] { load(); });
+    new UnitScopeListener(this, [this] {
+        // Series fetched for the other unit no longer hold.
+        m_chartChoices.clear();
+        load();
+    });
     connect(&readProvider(dashboardLayoutProvider), &Notifier::changed, this, &DashboardScreen::redraw);
     connect(&readProvider(authProvider), &Notifier::changed, this, &DashboardScreen::followSession);
     // Cards take their colours when built: a new theme builds them again.
@@ -463,7 +467,18 @@ QWidget* DashboardScreen::buildCard(const QString& id, bool fillHeight, QWidget*
             if (self && (module.isEmpty() || self->moduleOn(module)))
                 self->navigate(route);
         };
-        return new DashboardChartCard(id, readMap(data.overview, u"charts"), chartGo, parent);
+        auto* card = new DashboardChartCard(id, readMap(data.overview, u"charts"), chartGo, parent);
+        // The period picked stays through the page's redraws (a reload, another card hidden, an alert sector).
+        if (const auto kept = m_chartChoices.constFind(id); kept != m_chartChoices.cend())
+            card->restore(*kept);
+        card->setOnChoice([self = QPointer(this), id](const DashboardChartChoice& choice, bool cardGone) {
+            if (!self)
+                return;
+            self->m_chartChoices.insert(id, choice);
+            if (cardGone)
+                self->redraw();
+        });
+        return card;
     }
     return nullptr;
 }

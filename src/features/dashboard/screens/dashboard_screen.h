@@ -3,7 +3,9 @@
 #include "core/state/load_state.h"
 #include "core/widgets/page/page_status.h"
 #include "features/dashboard/services/dashboard_loader.h"
+#include "features/dashboard/widgets/dashboard_chart_card.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSet>
@@ -91,6 +93,7 @@ private:
     QSet<QString> m_skipped;
     QString m_appointmentsFilter;
     std::optional<QString> m_alertSector;
+    QHash<QString, DashboardChartChoice> m_chartChoices;
     quint64 m_alertsTicket = 0;
     bool m_whatsNewShown = false;
     bool m_rebuildQueued = false;
