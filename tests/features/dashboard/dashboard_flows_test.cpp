@@ -41,6 +41,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -739,6 +740,9 @@ TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompac
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->tabText(0), u"Vencidas (1)");
     EXPECT_EQ(tabs->tabText(1), u"Vencem hoje (2)");
+    // Two tabs share the bar's width.
+    const QTabBar* bar = tabs->tabBar();
+    EXPECT_GE(bar->tabRect(0).width() + bar->tabRect(1).width(), tabs->width() - 4);
     EXPECT_LE(dialog->frameGeometry().height(), 700);
     EXPECT_LE(dialog->frameGeometry().width(), 1024);
     grabToPng(dialog, QStringLiteral("dashboard_alert_drilldown_compact"));

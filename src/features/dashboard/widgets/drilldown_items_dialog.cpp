@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -193,7 +194,11 @@ void DrilldownItemsDialog::rebuild()
     }
     auto* tabs = new QTabWidget(m_listHost);
     tabs->setObjectName(QStringLiteral("drilldownTabs"));
-    tabs->setUsesScrollButtons(m_inputs.tabs.size() >= 4);
+    // Up to three tabs share the bar's width; from four the bar scrolls, its tabs from the left.
+    const bool shared = m_inputs.tabs.size() <= 3;
+    tabs->setUsesScrollButtons(!shared);
+    tabs->setDocumentMode(true);
+    tabs->tabBar()->setExpanding(shared);
     for (const QJsonObject& tab : m_inputs.tabs) {
         const JsonList items = drilldownMaps(tab.value(u"items"));
         const qint64 count = jsonWholePart(tab.value(u"count")).value_or(items.size());
