@@ -7,6 +7,7 @@
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
@@ -273,8 +274,9 @@ TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTh
     EXPECT_EQ(dashboardTexts(
                   service().requestsTo("PUT", "/v1/dashboard/quick-access").back().json().toObject().value(u"items")),
         QStringList({ "fiscal", "agenda" }));
-    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QToolButton*>(QStringLiteral("quickAccess_fiscal")); }));
-    EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_documentos")));
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_fiscal")); }));
+    EXPECT_FALSE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_documentos")));
 
     service().replace("PUT", "/v1/dashboard/quick-access", FakeAnswer::json(QJsonObject {}, 500));
     answers().answerNext(QStringLiteral("quickAccessEditor"), QStringList {});
@@ -282,7 +284,7 @@ TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTh
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente."));
     }));
-    EXPECT_TRUE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_fiscal")));
+    EXPECT_TRUE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_fiscal")));
 }
 
 TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
@@ -874,17 +876,21 @@ TEST_F(DashboardScreenTest, NarrowQuickAccessScrollsSidewaysInOneLine)
         resizeWindow(c.window, 700);
         auto* section = show(new QuickAccessSection(readProvider(authProvider).user(), {}, nullptr));
         settle();
-        QList<QToolButton*> chips;
+        QList<QAbstractButton*> chips;
         ASSERT_TRUE(waitUntil([section, &chips] {
-            chips = section->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^quickAccess_")));
+            chips = section->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^quickAccess_")));
             return chips.size() >= 5 && chips.first()->isVisible();
         }));
         settle();
         auto* strip = section->findChild<QScrollArea*>(QStringLiteral("quickAccessStrip"));
         ASSERT_TRUE(strip);
         EXPECT_EQ(strip->isVisible(), c.oneLine);
+        // Each shortcut is the kit's action chip with its item's mark.
+        const auto* agenda = qobject_cast<AppActionChip*>(chips.first());
+        ASSERT_TRUE(agenda);
+        EXPECT_EQ(agenda->iconName(), u"calendar_month");
         QSet<int> lines;
-        for (QToolButton* chip : chips)
+        for (QAbstractButton* chip : chips)
             lines.insert(chip->mapTo(section, QPoint()).y());
         EXPECT_EQ(lines.size() == 1, c.oneLine) << lines.size();
         grabToPng(section, QStringLiteral("dashboard_quick_access_%1").arg(c.window));
@@ -1019,7 +1025,7 @@ TEST_F(DashboardScreenTest, NoChosenShortcutLeavesTheWayToAddSome)
     QAbstractButton* add = nullptr;
     ASSERT_TRUE(waitUntil([&add, screen] { return (add = button(screen, QStringLiteral("Adicionar atalhos"))); }));
     EXPECT_EQ(add->icon().pixmap(18).toImage(), themedIcon(u"add", appColors().sage700).pixmap(18).toImage());
-    EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_agenda")));
+    EXPECT_FALSE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_agenda")));
 }
 
 // The shortcut editor drags a row only by the handle painted at its end; a press on the label does not drag.
