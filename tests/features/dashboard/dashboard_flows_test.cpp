@@ -542,6 +542,12 @@ TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)
     ASSERT_TRUE(waitUntil([this] {
         return !service().requestsTo("POST", "/v1/experience/campaigns/banner-teleconsulta/dismiss").empty();
     }));
+    // The page redrawing around it (a card hidden) does not bring it back.
+    layout().hide(QStringLiteral("alerts"));
+    settle();
+    ASSERT_FALSE(screen->findChild<QWidget*>(QStringLiteral("dashboardAlertsCard")));
+    for (const QWidget* banner : screen->findChildren<QWidget*>(QStringLiteral("campaignBanner")))
+        EXPECT_FALSE(banner->isVisible());
 }
 
 TEST_F(DashboardScreenTest, TheWhatsNewDialogOpensOnceAfterTheFirstLoad)

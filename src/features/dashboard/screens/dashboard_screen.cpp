@@ -363,7 +363,8 @@ void DashboardScreen::fillBody()
         return;
     const DashboardData& data = *m_state.value();
     if (hasBannerCampaign(data.campaigns))
-        m_bodyLayout->addWidget(new CampaignBannerHost(data.campaigns, m_body));
+        m_bodyLayout->addWidget(new CampaignBannerHost(
+            data.campaigns, m_dismissedBanners, [this](const QString& id) { m_dismissedBanners.insert(id); }, m_body));
     QWidget* slot = buildSlotCard(m_body);
     // Right over the grid, as it has always been drawn: a gap once asked for here never applied, since a card just
     // added to a shown body counts as hidden until its queued show.

@@ -91,6 +91,8 @@ private:
     // The signed-in user the body was built for: the cards, shortcuts and tips it offers are read from it.
     std::optional<QJsonObject> m_drawnUser;
     QSet<QString> m_skipped;
+    // Banners dismissed on this visit stay away while the page redraws.
+    QSet<QString> m_dismissedBanners;
     QString m_appointmentsFilter;
     std::optional<QString> m_alertSector;
     QHash<QString, DashboardChartChoice> m_chartChoices;

@@ -78,9 +78,12 @@ void openCampaignLink(const QString& url)
     static_cast<void>(openServiceLink(url));
 }
 
-CampaignBannerHost::CampaignBannerHost(const JsonList& campaigns, QWidget* parent)
+CampaignBannerHost::CampaignBannerHost(const JsonList& campaigns, QSet<QString> dismissed,
+    std::function<void(const QString& id)> onDismissed, QWidget* parent)
     : QWidget(parent)
     , m_campaigns(campaigns)
+    , m_dismissed(std::move(dismissed))
+    , m_onDismissed(std::move(onDismissed))
 {
     setObjectName(QStringLiteral("campaignBanners"));
     auto* layout = new QVBoxLayout(this);
@@ -114,6 +117,8 @@ void CampaignBannerHost::rebuild()
 void CampaignBannerHost::dismiss(const QString& id)
 {
     m_dismissed.insert(id);
+    if (m_onDismissed)
+        m_onDismissed(id);
     rebuild();
     dismissDashboardCampaign(this, id);
 }
