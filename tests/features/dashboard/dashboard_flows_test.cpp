@@ -557,6 +557,16 @@ TEST_F(DashboardScreenTest, TheWhatsNewDialogOpensOnceAfterTheFirstLoad)
     ASSERT_TRUE(
         waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"))); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Relatórios da agenda")));
+    // A tile keeps 16 inside its box.
+    auto* tile = dialog->findChild<QWidget*>(QStringLiteral("campaignBox"));
+    ASSERT_TRUE(tile);
+    QLabel* heading = nullptr;
+    for (QLabel* label : tile->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Relatórios da agenda"))
+            heading = label;
+    }
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->mapTo(tile, QPoint()).x(), 16);
     grabToPng(dialog, QStringLiteral("dashboard_whats_new"));
     EXPECT_FALSE(shows(dialog, QStringLiteral("Teleconsulta com sala própria"))) << "banners stay on the page";
     ASSERT_TRUE(click(dialog, QStringLiteral("Entendi")));
