@@ -12,10 +12,12 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/agenda/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_alert_row.h"
@@ -800,6 +802,62 @@ TEST_F(DashboardScreenTest, ADrilldownConfirmationIsSentOnceHoweverFastItsButton
     EXPECT_TRUE(button->isEnabled());
     dialog->reject();
     settle();
+}
+
+// A status action is the agenda's pill with its menu, reached by keyboard too: the same status sends nothing,
+// "Cancelado" asks first and "Não" sends nothing, another status is sent and closes the list with a change.
+TEST_F(DashboardScreenTest, ADrilldownStatusPillChangesTheAppointmentsStatus)
+{
+    DashboardScreen* screen = open();
+    DrilldownInputs inputs;
+    inputs.iconName = QStringLiteral("event_available");
+    inputs.title = QStringLiteral("Pacientes sem confirmação");
+    const QJsonObject status { { "kind", "status" }, { "status", "confirmed" }, { "appointment_id", 7 } };
+    inputs.items = { QJsonObject { { "label", "Ana Souza" }, { "actions", QJsonArray { status } } } };
+    auto shown = DrilldownItemsDialog::show(screen, inputs);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+    auto* chip = dialog->findChild<AgendaStatusChip*>(QStringLiteral("drilldownStatusChip"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->text(), u"Confirmado");
+    EXPECT_TRUE(chip->showsArrow());
+    EXPECT_EQ(chip->focusPolicy(), Qt::StrongFocus);
+    // Opens the pill's menu by keyboard and picks `label` in it.
+    const auto choose = [chip](const QString& label) {
+        chip->setFocus();
+        QTest::keyClick(chip, Qt::Key_Space);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* open = qobject_cast<QMenu*>(widget); open && open->isVisible())
+                        menu = open;
+                }
+                return menu != nullptr;
+            }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == label) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto patches = [this] { return service().requestsTo("PUT", "/v1/appointments/7").size(); };
+    ASSERT_TRUE(choose(QStringLiteral("Confirmado")));
+    settle();
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(choose(QStringLiteral("Cancelado")));
+    settle();
+    EXPECT_EQ(patches(), 0u);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(choose(QStringLiteral("Em atendimento")));
+    ASSERT_TRUE(waitUntil([&patches] { return patches() == 1; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/7").front().json().toObject().value(u"status"),
+        QJsonValue(QStringLiteral("in_progress")));
+    ASSERT_TRUE(waitUntil([&dialog] { return !dialog->isVisible(); }));
 }
 
 // A row is clicked as a whole: it opens its route, or, with details, opens and closes their table (cut or padded
