@@ -853,11 +853,13 @@ TEST_F(DashboardScreenTest, ADrilldownStatusPillChangesTheAppointmentsStatus)
     settle();
     EXPECT_EQ(patches(), 0u);
     EXPECT_TRUE(dialog->isVisible());
+    // The list goes once the change is stored (and is then deleted).
+    const QPointer<QDialog> list(dialog);
     ASSERT_TRUE(choose(QStringLiteral("Em atendimento")));
     ASSERT_TRUE(waitUntil([&patches] { return patches() == 1; }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/7").front().json().toObject().value(u"status"),
         QJsonValue(QStringLiteral("in_progress")));
-    ASSERT_TRUE(waitUntil([&dialog] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&list] { return !list || !list->isVisible(); }));
 }
 
 // A row is clicked as a whole: it opens its route, or, with details, opens and closes their table (cut or padded
