@@ -1,6 +1,7 @@
 // A card's wrapped text measures as a plain wrapped label does, at every width and after its text or font
 // changes, whatever it was asked before, and in every shape the page gives it.
 
+#include "core/theme/app_colors.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 #include "features/dashboard/widgets/dashboard_chart_view.h"
 
@@ -9,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <functional>
 
@@ -111,10 +113,34 @@ TEST_F(ScreenTest, StatusSlicesArePartedByAGap)
         for (const int y : { middle - 50, middle + 50 })
             EXPECT_EQ(image.pixelColor(x, y) == background, c.parted) << y;
         EXPECT_EQ(image.pixelColor(x + 8, middle - 50), QColor(0x2D, 0x44, 0x38));
+        // The pointer is a hand over the ring, not over its hole or beside it.
+        const std::pair<QPoint, Qt::CursorShape> pointers[] = { { QPoint(x + 8, middle - 50), Qt::PointingHandCursor },
+            { QPoint(x, middle), Qt::ArrowCursor }, { QPoint(2, 2), Qt::ArrowCursor } };
+        for (const auto& [at, shape] : pointers) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &move);
+            EXPECT_EQ(view->cursor().shape(), shape) << at.x() << "," << at.y();
+        }
         if (c.parted) {
             EXPECT_EQ(image.pixelColor(x - 8, middle - 50), QColor(0xB8, 0x88, 0x4D));
             grabToPng(view, QStringLiteral("dashboard_status_ring"));
         }
         delete view;
     }
+}
+
+// The receivables chart's legend opens its row: a filled dot of each bar's colour before its label.
+TEST_F(ScreenTest, TheReceivablesLegendShowsFilledDotsBeforeTheirLabels)
+{
+    const JsonList series { QJsonObject {
+        { "label", "jan" }, { "paid_cents", 125000 }, { "pending_cents", 50000 }, { "month", "2026-01" } } };
+    auto* view = new DashboardChartView(
+        DashboardChartView::Kind::financial, series, [](const QString&) {}, nullptr);
+    view->resize(420, 240);
+    show(view);
+    const QImage image = view->grab().toImage();
+    grabToPng(view, QStringLiteral("dashboard_receivables_chart"));
+    EXPECT_EQ(image.pixelColor(5, 8), appColors().sage800);
+    delete view;
 }

@@ -7,16 +7,20 @@
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/agenda/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_alert_row.h"
 #include "features/dashboard/widgets/dashboard_alerts_card.h"
 #include "features/dashboard/widgets/dashboard_card_grid.h"
 #include "features/dashboard/widgets/dashboard_chart_card.h"
@@ -40,6 +44,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,6 +96,13 @@ TEST_F(DashboardScreenTest, HidingACardSavesTheLayoutAndTheHiddenListBringsItBac
     dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
     settle();
     EXPECT_TRUE(shows(screen, QString::fromUtf8("Arraste os cards para reordenar ou oculte os que não quiser ver.")));
+    grabToPng(&window(), QStringLiteral("dashboard_edit_mode"));
+    // A card's hide button sits inside its corner, clear of the card's edges.
+    auto* figure = dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_active_patients"));
+    auto* hideFigure = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_kpi_active_patients"));
+    const QPoint corner = figure->mapFromGlobal(hideFigure->mapToGlobal(hideFigure->rect().topRight()));
+    EXPECT_GE(corner.y(), 8);
+    EXPECT_GE(figure->width() - 1 - corner.x(), 8);
     dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_alerts")));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/layout").size() == 1; }));
     const QJsonObject body = service().requestsTo("PUT", "/v1/dashboard/layout").front().json().toObject();
@@ -114,6 +126,50 @@ TEST_F(DashboardScreenTest, HidingACardSavesTheLayoutAndTheHiddenListBringsItBac
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/layout").size() == 2; }));
     settle();
     EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("dashboardAlertsCard")));
+}
+
+// With every card hidden the page says so and offers them back, in and outside edit mode.
+TEST_F(DashboardScreenTest, HidingTheLastCardLeavesTheWayToRestoreThem)
+{
+    DashboardScreen* screen = open();
+    const QStringList offered = screen->offeredCards();
+    for (const QString& id : offered.mid(1))
+        layout().hide(id);
+    settle();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_") + offered.first()));
+    settle();
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("dashboardCardGrid")));
+    auto* empty = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEmptyGrid"));
+    EXPECT_TRUE(shows(empty, QString::fromUtf8("Nenhum card visível")));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    empty = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEmptyGrid"));
+    grabToPng(&window(), QStringLiteral("dashboard_empty_grid"));
+    QLabel* text = nullptr;
+    for (QLabel* label : empty->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Personalize o dashboard para restaurar cards ocultos."))
+            text = label;
+    }
+    ASSERT_TRUE(text);
+    QAbstractButton* restore = button(empty, QStringLiteral("Restaurar cards"));
+    ASSERT_TRUE(restore);
+    EXPECT_GE(restore->mapTo(empty, QPoint()).y() - text->mapTo(empty, QPoint(0, text->height())).y(), 16);
+    dashboardClick(restore);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardHiddenCards"))); }));
+    EXPECT_EQ(dialog->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^hiddenCard_"))).size(),
+        offered.size());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Restaurar todos")));
+    // The saves go one at a time: the last one sends every card shown again.
+    ASSERT_TRUE(waitUntil([this] {
+        const auto saves = service().requestsTo("PUT", "/v1/dashboard/layout");
+        return !saves.empty() && dashboardTexts(saves.back().json().toObject().value(u"hidden")).isEmpty();
+    }));
+    settle();
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("dashboardCardGrid")));
 }
 
 TEST_F(DashboardScreenTest, DroppingABlockStoresTheNewOrder)
@@ -160,6 +216,43 @@ TEST_F(DashboardScreenTest, LayoutSavesGoOneAtATimeAndTheNewestStateWins)
     Q_UNUSED(screen);
 }
 
+// A copy kept after a failed save stands for the layout of that moment: once the user goes back to the default, it
+// is no longer handed to the service at the next load.
+TEST_F(DashboardScreenTest, GoingBackToTheDefaultDropsTheCopyOfAnEarlierFailedSave)
+{
+    int puts = 0;
+    service().replace("PUT", "/v1/dashboard/layout", [&puts](const RecordedRequest& request) {
+        if (++puts == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500);
+        QJsonObject layout = request.json().toObject();
+        layout.insert("source", "user");
+        return FakeAnswer::json(layout);
+    });
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_alerts")));
+    ASSERT_TRUE(waitUntil([this] { return readProvider(preferencesProvider).contains(*layout().localKey()); }));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_quick_access")));
+    ASSERT_TRUE(waitUntil([this] { return layout().state().source == u"user"; }));
+    settle();
+    QAbstractButton* reset = button(screen, QString::fromUtf8("Voltar ao padrão"));
+    ASSERT_TRUE(reset);
+    dashboardClick(reset);
+    QTest::mouseClick(reset, Qt::LeftButton, {}, reset->rect().center());
+    ASSERT_TRUE(waitUntil([this] { return layout().state().hidden.isEmpty(); }));
+    settle();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/dashboard/layout").size(), 1u) << "a double click resets once";
+    EXPECT_FALSE(readProvider(preferencesProvider).contains(*layout().localKey()));
+    const size_t reads = service().requestsTo("GET", "/v1/dashboard/layout").size();
+    layout().load();
+    ASSERT_TRUE(
+        waitUntil([this, reads] { return service().requestsTo("GET", "/v1/dashboard/layout").size() > reads; }));
+    settle();
+    EXPECT_EQ(puts, 2) << "nothing handed over";
+    EXPECT_TRUE(layout().state().hidden.isEmpty());
+}
+
 TEST_F(DashboardScreenTest, ALayoutLoadBegunBeforeAChangeIsDropped)
 {
     session();
@@ -183,8 +276,9 @@ TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTh
     EXPECT_EQ(dashboardTexts(
                   service().requestsTo("PUT", "/v1/dashboard/quick-access").back().json().toObject().value(u"items")),
         QStringList({ "fiscal", "agenda" }));
-    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QToolButton*>(QStringLiteral("quickAccess_fiscal")); }));
-    EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_documentos")));
+    ASSERT_TRUE(
+        waitUntil([screen] { return screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_fiscal")); }));
+    EXPECT_FALSE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_documentos")));
 
     service().replace("PUT", "/v1/dashboard/quick-access", FakeAnswer::json(QJsonObject {}, 500));
     answers().answerNext(QStringLiteral("quickAccessEditor"), QStringList {});
@@ -192,7 +286,7 @@ TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTh
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente."));
     }));
-    EXPECT_TRUE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_fiscal")));
+    EXPECT_TRUE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_fiscal")));
 }
 
 TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
@@ -386,6 +480,51 @@ TEST_F(DashboardScreenTest, AlertSwitchesSaveTheDisabledTypesAndAFailedSaveMoves
         [this, alertsBefore] { return service().requestsTo("GET", "/v1/dashboard/alerts").size() > alertsBefore; }));
 }
 
+// The alerts card asks for its alerts again after a settings change; a load begun meanwhile brings newer ones
+// and its figures, which that refresh's answer never drops or overwrites.
+TEST_F(DashboardScreenTest, AnAlertsRefreshNeverUndoesALoadBegunAfterIt)
+{
+    const auto alertsOf = [](const char* title) {
+        return QJsonObject { { "alerts", QJsonArray { QJsonObject { { "type", "low_stock" }, { "title", title } } } } };
+    };
+    int alertCalls = 0;
+    DashboardScreen* screen = open();
+    service().replace("GET", "/v1/dashboard/alerts", [&alertCalls, alertsOf](const RecordedRequest&) {
+        ++alertCalls;
+        // The settings' refresh answers after the load's own request, while the load still waits on its figures.
+        return alertCalls == 1 ? FakeAnswer::json(alertsOf("Alerta antigo")).after(std::chrono::milliseconds(300))
+                               : FakeAnswer::json(alertsOf("Alerta novo"));
+    });
+    service().replace("GET", "/v1/dashboard/overview",
+        FakeAnswer::json(QJsonObject { { "active_patients_count", 333 } }).after(std::chrono::milliseconds(600)));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("alertsSettings")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardAlertSettingsDialog"))); }));
+    AppSwitch* expiring = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &expiring] {
+        return (expiring = dialog->findChild<AppSwitch*>(QStringLiteral("alertSwitch_expiring_stock")));
+    }));
+    dashboardClick(expiring);
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/alert-preferences").size() == 1; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([&alertCalls] { return alertCalls == 1; }));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardRefresh")));
+    ASSERT_TRUE(waitUntil([screen] {
+        const auto* figure = screen->findChild<KpiCard*>(QStringLiteral("kpi_active_patients"));
+        return figure && figure->value() == u"333";
+    })) << "the load's figures land";
+    QTest::qWait(100);
+    settle();
+    QStringList rows;
+    for (const DashboardAlertRow* row : screen->findChildren<DashboardAlertRow*>()) {
+        if (row->isVisible())
+            rows << row->title();
+    }
+    EXPECT_EQ(rows, QStringList { QStringLiteral("Alerta novo") });
+}
+
 TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)
 {
     DashboardScreen* screen = open();
@@ -405,6 +544,12 @@ TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)
     ASSERT_TRUE(waitUntil([this] {
         return !service().requestsTo("POST", "/v1/experience/campaigns/banner-teleconsulta/dismiss").empty();
     }));
+    // The page redrawing around it (a card hidden) does not bring it back.
+    layout().hide(QStringLiteral("alerts"));
+    settle();
+    ASSERT_FALSE(screen->findChild<QWidget*>(QStringLiteral("dashboardAlertsCard")));
+    for (const QWidget* banner : screen->findChildren<QWidget*>(QStringLiteral("campaignBanner")))
+        EXPECT_FALSE(banner->isVisible());
 }
 
 TEST_F(DashboardScreenTest, TheWhatsNewDialogOpensOnceAfterTheFirstLoad)
@@ -414,6 +559,16 @@ TEST_F(DashboardScreenTest, TheWhatsNewDialogOpensOnceAfterTheFirstLoad)
     ASSERT_TRUE(
         waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"))); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Relatórios da agenda")));
+    // A tile keeps 16 inside its box.
+    auto* tile = dialog->findChild<QWidget*>(QStringLiteral("campaignBox"));
+    ASSERT_TRUE(tile);
+    QLabel* heading = nullptr;
+    for (QLabel* label : tile->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Relatórios da agenda"))
+            heading = label;
+    }
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->mapTo(tile, QPoint()).x(), 16);
     grabToPng(dialog, QStringLiteral("dashboard_whats_new"));
     EXPECT_FALSE(shows(dialog, QStringLiteral("Teleconsulta com sala própria"))) << "banners stay on the page";
     ASSERT_TRUE(click(dialog, QStringLiteral("Entendi")));
@@ -512,6 +667,41 @@ TEST_F(DashboardScreenTest, AFailedChartFetchPutsThePeriodBackAndSaysSo)
     EXPECT_TRUE(period->isEnabled());
 }
 
+// A period picked on a chart stays, with its series, while the page redraws around it (another card hidden, a
+// reload), also when its answer comes after the card was replaced; a new visit starts again from the overview.
+TEST_F(DashboardScreenTest, APickedChartPeriodOutlivesThePagesRedraws)
+{
+    const QJsonObject thirtyDays { { "series",
+        QJsonArray { QJsonObject { { "label", "01/12" }, { "count", 7 }, { "date", "2026-12-01" } } } } };
+    service().replace(
+        "GET", "/v1/dashboard/charts", FakeAnswer::json(thirtyDays).after(std::chrono::milliseconds(200)));
+    DashboardScreen* screen = open();
+    const auto chart = [screen] {
+        return screen->findChild<DashboardChartCard*>(QStringLiteral("dashboardChart_chart_appointments_14d"));
+    };
+    const auto shownPeriod = [&chart] {
+        DashboardChartCard* card = chart();
+        auto* period = card ? card->findChild<AppChipSelect*>(QStringLiteral("chartPeriod")) : nullptr;
+        return period ? period->value().toInt() : 0;
+    };
+    ASSERT_TRUE(
+        chooseOption(chart()->findChild<AppChipSelect*>(QStringLiteral("chartPeriod")), QStringLiteral("30 dias")));
+    // The page redraws while the answer is on its way: hiding a card rebuilds the grid.
+    layout().hide(QStringLiteral("quick_access"));
+    settle();
+    ASSERT_TRUE(waitUntil([&chart, &shownPeriod] { return chart() && shownPeriod() == 30; }));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardRefresh")));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+    settle();
+    EXPECT_EQ(shownPeriod(), 30) << "a reload keeps the picked period";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/dashboard/charts").size(), 1u);
+
+    DashboardScreen* again = open();
+    auto* fresh = again->findChild<DashboardChartCard*>(QStringLiteral("dashboardChart_chart_appointments_14d"));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->period(), 14) << "a new visit starts from the overview";
+}
+
 // A chart card whose overview brought no series, or of an id with no chart, takes no room; a fetched empty series
 // keeps the card with its renderer's empty text.
 TEST_F(DashboardScreenTest, AChartCardWithoutASeriesTakesNoRoom)
@@ -570,6 +760,9 @@ TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompac
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->tabText(0), u"Vencidas (1)");
     EXPECT_EQ(tabs->tabText(1), u"Vencem hoje (2)");
+    // Two tabs share the bar's width.
+    const QTabBar* bar = tabs->tabBar();
+    EXPECT_GE(bar->tabRect(0).width() + bar->tabRect(1).width(), tabs->width() - 4);
     EXPECT_LE(dialog->frameGeometry().height(), 700);
     EXPECT_LE(dialog->frameGeometry().width(), 1024);
     grabToPng(dialog, QStringLiteral("dashboard_alert_drilldown_compact"));
@@ -609,6 +802,64 @@ TEST_F(DashboardScreenTest, ADrilldownConfirmationIsSentOnceHoweverFastItsButton
     EXPECT_TRUE(button->isEnabled());
     dialog->reject();
     settle();
+}
+
+// A status action is the agenda's pill with its menu, reached by keyboard too: the same status sends nothing,
+// "Cancelado" asks first and "Não" sends nothing, another status is sent and closes the list with a change.
+TEST_F(DashboardScreenTest, ADrilldownStatusPillChangesTheAppointmentsStatus)
+{
+    DashboardScreen* screen = open();
+    DrilldownInputs inputs;
+    inputs.iconName = QStringLiteral("event_available");
+    inputs.title = QStringLiteral("Pacientes sem confirmação");
+    const QJsonObject status { { "kind", "status" }, { "status", "confirmed" }, { "appointment_id", 7 } };
+    inputs.items = { QJsonObject { { "label", "Ana Souza" }, { "actions", QJsonArray { status } } } };
+    auto shown = DrilldownItemsDialog::show(screen, inputs);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+    auto* chip = dialog->findChild<AgendaStatusChip*>(QStringLiteral("drilldownStatusChip"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->text(), u"Confirmado");
+    EXPECT_TRUE(chip->showsArrow());
+    EXPECT_EQ(chip->focusPolicy(), Qt::StrongFocus);
+    // Opens the pill's menu by keyboard and picks `label` in it.
+    const auto choose = [chip](const QString& label) {
+        chip->setFocus();
+        QTest::keyClick(chip, Qt::Key_Space);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* open = qobject_cast<QMenu*>(widget); open && open->isVisible())
+                        menu = open;
+                }
+                return menu != nullptr;
+            }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == label) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto patches = [this] { return service().requestsTo("PUT", "/v1/appointments/7").size(); };
+    ASSERT_TRUE(choose(QStringLiteral("Confirmado")));
+    settle();
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(choose(QStringLiteral("Cancelado")));
+    settle();
+    EXPECT_EQ(patches(), 0u);
+    EXPECT_TRUE(dialog->isVisible());
+    // The list goes once the change is stored (and is then deleted).
+    const QPointer<QDialog> list(dialog);
+    ASSERT_TRUE(choose(QStringLiteral("Em atendimento")));
+    ASSERT_TRUE(waitUntil([&patches] { return patches() == 1; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/7").front().json().toObject().value(u"status"),
+        QJsonValue(QStringLiteral("in_progress")));
+    ASSERT_TRUE(waitUntil([&list] { return !list || !list->isVisible(); }));
 }
 
 // A row is clicked as a whole: it opens its route, or, with details, opens and closes their table (cut or padded
@@ -701,17 +952,21 @@ TEST_F(DashboardScreenTest, NarrowQuickAccessScrollsSidewaysInOneLine)
         resizeWindow(c.window, 700);
         auto* section = show(new QuickAccessSection(readProvider(authProvider).user(), {}, nullptr));
         settle();
-        QList<QToolButton*> chips;
+        QList<QAbstractButton*> chips;
         ASSERT_TRUE(waitUntil([section, &chips] {
-            chips = section->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^quickAccess_")));
+            chips = section->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^quickAccess_")));
             return chips.size() >= 5 && chips.first()->isVisible();
         }));
         settle();
         auto* strip = section->findChild<QScrollArea*>(QStringLiteral("quickAccessStrip"));
         ASSERT_TRUE(strip);
         EXPECT_EQ(strip->isVisible(), c.oneLine);
+        // Each shortcut is the kit's action chip with its item's mark.
+        const auto* agenda = qobject_cast<AppActionChip*>(chips.first());
+        ASSERT_TRUE(agenda);
+        EXPECT_EQ(agenda->iconName(), u"calendar_month");
         QSet<int> lines;
-        for (QToolButton* chip : chips)
+        for (QAbstractButton* chip : chips)
             lines.insert(chip->mapTo(section, QPoint()).y());
         EXPECT_EQ(lines.size() == 1, c.oneLine) << lines.size();
         grabToPng(section, QStringLiteral("dashboard_quick_access_%1").arg(c.window));
@@ -846,7 +1101,7 @@ TEST_F(DashboardScreenTest, NoChosenShortcutLeavesTheWayToAddSome)
     QAbstractButton* add = nullptr;
     ASSERT_TRUE(waitUntil([&add, screen] { return (add = button(screen, QStringLiteral("Adicionar atalhos"))); }));
     EXPECT_EQ(add->icon().pixmap(18).toImage(), themedIcon(u"add", appColors().sage700).pixmap(18).toImage());
-    EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_agenda")));
+    EXPECT_FALSE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_agenda")));
 }
 
 // The shortcut editor drags a row only by the handle painted at its end; a press on the label does not drag.

@@ -41,6 +41,13 @@ void AppActionChip::setIconShown(bool shown)
     update();
 }
 
+void AppActionChip::setIconPixels(int pixels)
+{
+    m_iconPixels = pixels;
+    updateGeometry();
+    update();
+}
+
 QColor AppActionChip::contentColor() const { return m_color.isValid() ? m_color : appColors().inkSoft; }
 
 QColor AppActionChip::outlineColor() const
@@ -50,8 +57,9 @@ QColor AppActionChip::outlineColor() const
 
 QSize AppActionChip::sizeHint() const
 {
-    const int icon = m_iconShown ? 14 + 6 : 0;
-    return { 12 + icon + fontMetrics().horizontalAdvance(text()) + 12, 6 + std::max(14, fontMetrics().height()) + 6 };
+    const int icon = m_iconShown ? m_iconPixels + 6 : 0;
+    return { 12 + icon + fontMetrics().horizontalAdvance(text()) + 12,
+        6 + std::max(m_iconPixels, fontMetrics().height()) + 6 };
 }
 
 void AppActionChip::paintEvent(QPaintEvent*)
@@ -66,10 +74,11 @@ void AppActionChip::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     const QColor color = isEnabled() ? contentColor() : appColors().inkMuted;
     if (m_iconShown)
-        painter.drawPixmap(QRect(12, (height() - 14) / 2, 14, 14),
-            m_iconName.isEmpty() ? appIconPixmap(m_icon, color, 14) : iconPixmap(m_iconName, color, 14));
+        painter.drawPixmap(QRect(12, (height() - m_iconPixels) / 2, m_iconPixels, m_iconPixels),
+            m_iconName.isEmpty() ? appIconPixmap(m_icon, color, m_iconPixels)
+                                 : iconPixmap(m_iconName, color, m_iconPixels));
     painter.setPen(color);
-    const int left = m_iconShown ? 32 : 12;
+    const int left = m_iconShown ? 12 + m_iconPixels + 6 : 12;
     painter.drawText(QRect(left, 0, width() - left - 12, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 

@@ -26,6 +26,8 @@ public:
     // A chip of its label alone (suggested questions): no room is kept for an icon.
     void setIconShown(bool shown);
     bool isIconShown() const { return m_iconShown; }
+    // The icon's size in pixels (14 unless set).
+    void setIconPixels(int pixels);
     QColor contentColor() const;
     QColor outlineColor() const;
 
@@ -43,6 +45,7 @@ private:
     bool m_hovered = false;
     bool m_tinted = false;
     bool m_iconShown = true;
+    int m_iconPixels = 14;
 };
 
 } // namespace oravela

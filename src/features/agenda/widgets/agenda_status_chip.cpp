@@ -2,11 +2,13 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/hex_color.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/widgets/agenda_paint.h"
 #include "features/agenda/widgets/agenda_status_menu.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -97,6 +99,7 @@ void AgendaStatusChip::setChangeable(bool changeable)
 {
     m_changeable = changeable;
     setCursor(changeable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(changeable ? Qt::StrongFocus : Qt::NoFocus);
     setToolTip(changeable ? QStringLiteral("Trocar status") : QString());
     updateGeometry();
     update();
@@ -118,13 +121,31 @@ QSize AgendaStatusChip::sizeHint() const
 void AgendaStatusChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintAgendaStatusPill(painter, rect(), text(), QColor::fromRgba(agendaStatusColor(m_status)), showsArrow());
+    const QColor color = QColor::fromRgba(agendaStatusColor(m_status));
+    paintAgendaStatusPill(painter, rect(), text(), color, showsArrow());
+    if (hasFocus())
+        paintFocusRing(painter, *this, QRectF(rect()), height() / 2.0, color);
 }
 
 void AgendaStatusChip::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_changeable || event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
+    openMenu();
+}
+
+void AgendaStatusChip::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_changeable && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        openMenu();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AgendaStatusChip::openMenu()
+{
     auto* menu = AgendaStatusMenu::openBelow(this, rect(), m_status);
     connect(menu, &AgendaStatusMenu::statusSelected, this, &AgendaStatusChip::statusChanged);
 }

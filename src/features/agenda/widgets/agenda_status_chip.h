@@ -30,8 +30,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A changeable chip takes the focus: Space or Enter opens its menu.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void openMenu();
+
     std::optional<QString> m_status;
     bool m_compact = false;
     bool m_showArrow = false;

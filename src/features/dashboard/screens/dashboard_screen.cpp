@@ -93,7 +93,11 @@ DashboardScreen::DashboardScreen(QWidget* parent)
     const QJsonValue skipped
         = readProvider(preferencesProvider).value(GettingStarted::skippedKey(readProvider(authProvider).user()));
     m_skipped = GettingStarted::skippedOn(skipped, readProvider(clinicClockProvider).today());
-    new UnitScopeListener(this, [this] { load(); });
+    new UnitScopeListener(this, [this] {
+        // Series fetched for the other unit no longer hold.
+        m_chartChoices.clear();
+        load();
+    });
     connect(&readProvider(dashboardLayoutProvider), &Notifier::changed, this, &DashboardScreen::redraw);
     connect(&readProvider(authProvider), &Notifier::changed, this, &DashboardScreen::followSession);
     // Cards take their colours when built: a new theme builds them again.
@@ -152,6 +156,8 @@ void DashboardScreen::showSubtitle()
 
 void DashboardScreen::load()
 {
+    // A load brings the alerts too: an alerts refresh begun before it would land older ones over them.
+    ++m_alertsTicket;
     redrawHeaderActions();
     std::optional<QCoro::Task<DashboardData>> begun = readProvider(dashboardPrefetchProvider).take();
     QCoro::Task<DashboardData> visit = begun ? std::move(*begun) : startDashboardVisit();
@@ -180,11 +186,11 @@ void DashboardScreen::reloadAlerts()
     whileAlive(
         this, readProvider(dashboardApiProvider).getDashboardAlerts(),
         [this, ticket](const JsonList& alerts) {
-            if (ticket != m_alertsTicket || !m_state.hasValue())
+            // In place: a load running meanwhile still lands its own answers.
+            DashboardData* data = m_state.edit();
+            if (ticket != m_alertsTicket || !data)
                 return;
-            DashboardData data = *m_state.value();
-            data.alerts = alerts;
-            m_state.succeed(m_state.begin(), std::move(data));
+            data->alerts = alerts;
             redraw();
         },
         // A failed refresh keeps the alerts on screen; the next load brings them again.
@@ -357,7 +363,8 @@ void DashboardScreen::fillBody()
         return;
     const DashboardData& data = *m_state.value();
     if (hasBannerCampaign(data.campaigns))
-        m_bodyLayout->addWidget(new CampaignBannerHost(data.campaigns, m_body));
+        m_bodyLayout->addWidget(new CampaignBannerHost(
+            data.campaigns, m_dismissedBanners, [this](const QString& id) { m_dismissedBanners.insert(id); }, m_body));
     QWidget* slot = buildSlotCard(m_body);
     // Right over the grid, as it has always been drawn: a gap once asked for here never applied, since a card just
     // added to a shown body counts as hidden until its queued show.
@@ -461,7 +468,18 @@ QWidget* DashboardScreen::buildCard(const QString& id, bool fillHeight, QWidget*
             if (self && (module.isEmpty() || self->moduleOn(module)))
                 self->navigate(route);
         };
-        return new DashboardChartCard(id, readMap(data.overview, u"charts"), chartGo, parent);
+        auto* card = new DashboardChartCard(id, readMap(data.overview, u"charts"), chartGo, parent);
+        // The period picked stays through the page's redraws (a reload, another card hidden, an alert sector).
+        if (const auto kept = m_chartChoices.constFind(id); kept != m_chartChoices.cend())
+            card->restore(*kept);
+        card->setOnChoice([self = QPointer(this), id](const DashboardChartChoice& choice, bool cardGone) {
+            if (!self)
+                return;
+            self->m_chartChoices.insert(id, choice);
+            if (cardGone)
+                self->redraw();
+        });
+        return card;
     }
     return nullptr;
 }

@@ -3,7 +3,9 @@
 #include "core/state/load_state.h"
 #include "core/widgets/page/page_status.h"
 #include "features/dashboard/services/dashboard_loader.h"
+#include "features/dashboard/widgets/dashboard_chart_card.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSet>
@@ -89,8 +91,11 @@ private:
     // The signed-in user the body was built for: the cards, shortcuts and tips it offers are read from it.
     std::optional<QJsonObject> m_drawnUser;
     QSet<QString> m_skipped;
+    // Banners dismissed on this visit stay away while the page redraws.
+    QSet<QString> m_dismissedBanners;
     QString m_appointmentsFilter;
     std::optional<QString> m_alertSector;
+    QHash<QString, DashboardChartChoice> m_chartChoices;
     quint64 m_alertsTicket = 0;
     bool m_whatsNewShown = false;
     bool m_rebuildQueued = false;

@@ -130,7 +130,17 @@ QCoro::Task<> DashboardLayoutNotifier::resetToDefault()
     if (!self)
         co_return;
     ++m_ticket;
+    forgetUnsentSaves();
     replace(DashboardLayout::apply(m_state, reply, std::nullopt));
+}
+
+void DashboardLayoutNotifier::forgetUnsentSaves()
+{
+    // What was kept or still waits from before the reset would hand the old layout back at the next load.
+    ++m_saveEpoch;
+    m_saveQueued = false;
+    if (const std::optional<QString> key = localKey())
+        static_cast<void>(m_preferences.remove(*key));
 }
 
 void DashboardLayoutNotifier::persist()
@@ -149,24 +159,29 @@ void DashboardLayoutNotifier::sendLatest()
     const QStringList order = m_state.order;
     const QStringList hidden = DashboardLayout::hiddenList(m_state);
     const std::optional<QString> key = localKey();
+    const quint64 epoch = m_saveEpoch;
     whileAlive(
         this, m_api.saveDashboardLayout(hidden, order),
-        [this](const QJsonObject&) {
+        [this, epoch](const QJsonObject&) {
             m_saving = false;
             if (m_saveQueued) {
                 sendLatest();
                 return;
             }
+            if (epoch != m_saveEpoch)
+                return;
             DashboardLayoutState next = m_state;
             next.source = QStringLiteral("user");
             replace(std::move(next));
         },
-        [this, key, order, hidden](std::exception_ptr) {
+        [this, key, order, hidden, epoch](std::exception_ptr) {
             m_saving = false;
             if (m_saveQueued) {
                 sendLatest();
                 return;
             }
+            if (epoch != m_saveEpoch)
+                return;
             if (key && key == localKey())
                 keepLocally(DashboardLayout::record(order, hidden));
         });

@@ -46,6 +46,7 @@ private:
     QCoro::Task<> fetchAndApply(quint64 ticket, QString key, std::optional<QJsonObject> local);
     void replace(DashboardLayoutState state);
     void changeLocally(DashboardLayoutState state);
+    void forgetUnsentSaves();
     void persist();
     void sendLatest();
     void keepLocally(const QJsonObject& layout);
@@ -62,6 +63,8 @@ private:
     bool m_loadQueued = false;
     bool m_saving = false;
     bool m_saveQueued = false;
+    // Bumped by a reset: the outcome of a save sent before it changes nothing.
+    quint64 m_saveEpoch = 0;
     std::optional<QString> m_userKey;
 };
 

@@ -30,7 +30,11 @@ QFrame* campaignBox(const QJsonObject& campaign, bool withIcon, std::function<vo
 {
     auto* box = new QFrame(parent);
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 12, 8, 12);
+    // A banner (with its icon) is a slim strip; a tile of the dialog keeps 16 inside.
+    if (withIcon)
+        row->setContentsMargins(12, 12, 8, 12);
+    else
+        row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
     if (withIcon)
         row->addWidget(dashboardIcon(QStringLiteral("campaign"), appColors().gold700, 18, box), 0, Qt::AlignTop);
@@ -53,6 +57,9 @@ QFrame* campaignBox(const QJsonObject& campaign, bool withIcon, std::function<vo
         QPushButton* cta = makeTextButton(*ctaLabel, box);
         cta->setObjectName(QStringLiteral("campaignCta"));
         QObject::connect(cta, &QPushButton::clicked, box, [url = *ctaUrl] { openCampaignLink(url); });
+        // A tile's call to action stands 8 under its text.
+        if (!withIcon)
+            column->addSpacing(4);
         column->addWidget(cta, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
@@ -78,9 +85,12 @@ void openCampaignLink(const QString& url)
     static_cast<void>(openServiceLink(url));
 }
 
-CampaignBannerHost::CampaignBannerHost(const JsonList& campaigns, QWidget* parent)
+CampaignBannerHost::CampaignBannerHost(const JsonList& campaigns, QSet<QString> dismissed,
+    std::function<void(const QString& id)> onDismissed, QWidget* parent)
     : QWidget(parent)
     , m_campaigns(campaigns)
+    , m_dismissed(std::move(dismissed))
+    , m_onDismissed(std::move(onDismissed))
 {
     setObjectName(QStringLiteral("campaignBanners"));
     auto* layout = new QVBoxLayout(this);
@@ -114,6 +124,8 @@ void CampaignBannerHost::rebuild()
 void CampaignBannerHost::dismiss(const QString& id)
 {
     m_dismissed.insert(id);
+    if (m_onDismissed)
+        m_onDismissed(id);
     rebuild();
     dismissDashboardCampaign(this, id);
 }

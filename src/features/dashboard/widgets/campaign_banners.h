@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 namespace oravela {
 
 // The campaigns of the "banner" format at the top of the dashboard; a dismissed one goes at once and the
@@ -16,7 +18,10 @@ class CampaignBannerHost final : public QWidget
     Q_OBJECT
 
 public:
-    CampaignBannerHost(const JsonList& campaigns, QWidget* parent);
+    // `dismissed`: the ids the page's earlier hosts dismissed; `onDismissed` tells the page of each new one, so a
+    // redrawn page does not bring a dismissed banner back.
+    CampaignBannerHost(const JsonList& campaigns, QSet<QString> dismissed,
+        std::function<void(const QString& id)> onDismissed, QWidget* parent);
 
 private:
     void rebuild();
@@ -24,6 +29,7 @@ private:
 
     JsonList m_campaigns;
     QSet<QString> m_dismissed;
+    std::function<void(const QString&)> m_onDismissed;
 };
 
 // The dashboard's news campaigns in one dialog (not the update module's changelog): each can be dismissed

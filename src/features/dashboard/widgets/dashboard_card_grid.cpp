@@ -94,6 +94,45 @@ private:
     bool m_editMode;
 };
 
+// The small raised white bar of the edit controls: a handle, a hide button. `inset` keeps it that far from the top
+// and right edges of what it sits over.
+class DashboardRaisedBar final : public QWidget
+{
+public:
+    explicit DashboardRaisedBar(QWidget* parent, int inset = 0)
+        : QWidget(parent)
+        , m_inset(inset)
+    {
+        setObjectName(QStringLiteral("dashboardRaisedBar"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(2, 2 + inset, 2 + inset, 2);
+        row->setSpacing(0);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void add(QWidget* control) { static_cast<QHBoxLayout*>(layout())->addWidget(control); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const AppColorsExt& colors = appColors();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bar = QRectF(rect()).adjusted(0.5, m_inset + 0.5, -m_inset - 0.5, -1.5);
+        QColor shadow = colors.ink;
+        shadow.setAlpha(28);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shadow);
+        painter.drawRoundedRect(bar.translated(0, 1), 6, 6);
+        painter.setPen(QPen(colors.borderSoft, 1));
+        painter.setBrush(colors.surface);
+        painter.drawRoundedRect(bar, 6, 6);
+    }
+
+private:
+    int m_inset;
+};
+
 AppIconButton* dashboardHideButton(const QString& id, const std::function<void(const QString&)>& hide, QWidget* parent)
 {
     auto* button = new AppIconButton(AppIconKind::close, QStringLiteral("Ocultar"), parent, 18, 28);
@@ -114,9 +153,10 @@ QWidget* dashboardWithHide(
     grid->setContentsMargins(0, 0, 0, 0);
     card->setParent(box);
     grid->addWidget(card, 0, 0);
-    AppIconButton* button = dashboardHideButton(id, hide, box);
-    grid->addWidget(button, 0, 0, Qt::AlignTop | Qt::AlignRight);
-    button->raise();
+    auto* bar = new DashboardRaisedBar(box, 8);
+    bar->add(dashboardHideButton(id, hide, bar));
+    grid->addWidget(bar, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    bar->raise();
     return box;
 }
 
@@ -398,12 +438,14 @@ QWidget* DashboardCardGrid::buildBlock(int index, QWidget* parent)
     layout->setContentsMargins(12, 8, 12, dashboardGridGap + 12);
     layout->setSpacing(8);
     const bool single = block.size() == 1 && !DashboardCardId::isKpi(block.first());
-    auto* bar = new QHBoxLayout;
-    bar->addStretch(1);
-    bar->addWidget(new DashboardDragHandle(index, shell));
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    auto* bar = new DashboardRaisedBar(shell);
+    bar->add(new DashboardDragHandle(index, bar));
     if (single)
-        bar->addWidget(dashboardHideButton(block.first(), m_hooks.hide, shell));
-    layout->addLayout(bar);
+        bar->add(dashboardHideButton(block.first(), m_hooks.hide, bar));
+    top->addWidget(bar);
+    layout->addLayout(top);
     QWidget* content = buildContent(index, shell);
     if (!content) {
         shell->hide();

@@ -78,6 +78,20 @@ DashboardChartCard::DashboardChartCard(
     redrawChart();
 }
 
+void DashboardChartCard::restore(const DashboardChartChoice& choice)
+{
+    m_period = choice.period;
+    m_custom = choice.custom;
+    m_fetched = choice.series;
+    refreshOptions();
+    redrawChart();
+}
+
+void DashboardChartCard::setOnChoice(std::function<void(const DashboardChartChoice&, bool)> onChoice)
+{
+    m_onChoice = std::move(onChoice);
+}
+
 JsonList DashboardChartCard::parseSeries(const QJsonValue& value)
 {
     JsonList series;
@@ -209,12 +223,17 @@ QCoro::Task<> DashboardChartCard::fetch(
     DashboardChartQuery query, int shownPeriod, std::optional<std::pair<QDate, QDate>> shownCustom)
 {
     QPointer<DashboardChartCard> self(this);
+    // The page is told of the answer even when it has replaced this card meanwhile.
+    const auto onChoice = m_onChoice;
+    const DashboardChartChoice asked { m_period, m_custom, {} };
     m_loading = true;
     refreshOptions();
     redrawChart();
     try {
         auto request = readProvider(dashboardApiProvider).getDashboardChart(query);
         JsonList series = co_await std::move(request);
+        if (onChoice)
+            onChoice(DashboardChartChoice { asked.period, asked.custom, series }, !self);
         if (!self)
             co_return;
         m_fetched = std::move(series);

@@ -17,6 +17,14 @@ namespace oravela {
 
 class AppChipSelect;
 
+// A period the user picked on a chart card with the series fetched for it: the page keeps it across its redraws.
+struct DashboardChartChoice
+{
+    int period = 0;
+    std::optional<std::pair<QDate, QDate>> custom;
+    JsonList series;
+};
+
 // A chart of the overview with its period selector: the overview's series first, the service's series for
 // another period once picked. A failed fetch puts the selector back on the period the chart shows and says
 // so; while a fetch runs the selector is locked.
@@ -30,6 +38,10 @@ public:
 
     static JsonList parseSeries(const QJsonValue& value);
     int period() const { return m_period; }
+    // Shows a choice the page kept from a card it replaced.
+    void restore(const DashboardChartChoice& choice);
+    // Told each time a picked period's series arrives; `cardGone` when the card left the page meanwhile.
+    void setOnChoice(std::function<void(const DashboardChartChoice& choice, bool cardGone)> onChoice);
 
 private:
     void redrawChart();
@@ -43,6 +55,7 @@ private:
     DashboardChartDefinition m_definition;
     QJsonObject m_charts;
     std::function<void(const QString&)> m_navigate;
+    std::function<void(const DashboardChartChoice&, bool)> m_onChoice;
     int m_period = 0;
     std::optional<std::pair<QDate, QDate>> m_custom;
     std::optional<JsonList> m_fetched;

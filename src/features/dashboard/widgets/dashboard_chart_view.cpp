@@ -318,14 +318,19 @@ void DashboardChartView::paintFinancial(QPainter& painter)
     const double maximum = 1.2
         * double(std::max(dashboardSeriesMax(m_series, u"paid_cents"), dashboardSeriesMax(m_series, u"pending_cents")))
         / 100.0;
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.setBrush(dashboardBarGreen());
-    painter.drawEllipse(QPointF(70, 8), 5, 5);
-    painter.drawText(QRectF(80, 0, 80, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quitado"));
-    painter.setBrush(dashboardBarGold());
-    painter.drawEllipse(QPointF(160, 8), 5, 5);
-    painter.drawText(QRectF(170, 0, 90, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Em aberto"));
-    const QRectF area(QRectF(rect()).adjusted(76, 34, -8, -24));
+    // The legend: a filled 10 px dot, 6 px, its label; 16 px to the next.
+    double legendX = 0;
+    for (const bool paid : { true, false }) {
+        const QString label = paid ? QStringLiteral("Quitado") : QStringLiteral("Em aberto");
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(paid ? dashboardBarGreen() : dashboardBarGold());
+        painter.drawEllipse(QRectF(legendX, 3, 10, 10));
+        const double textWidth = painter.fontMetrics().horizontalAdvance(label);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QRectF(legendX + 16, 0, textWidth + 2, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
+        legendX += 16 + textWidth + 16;
+    }
+    const QRectF area(QRectF(rect()).adjusted(76, 28, -8, -24));
     paintGrid(
         painter, area, maximum, [](double v) { return formatFinancialAxis(v); }, 76);
     const int count = int(m_series.size());
@@ -348,6 +353,15 @@ void DashboardChartView::paintFinancial(QPainter& painter)
     }
 }
 
+bool DashboardChartView::isOnRing(const QPointF& point) const
+{
+    if (m_kind != Kind::status || m_circle.isEmpty())
+        return false;
+    const QPointF offset = point - m_circle.center();
+    const double distance = std::hypot(offset.x(), offset.y());
+    return distance <= m_circle.width() / 2 && distance >= 28;
+}
+
 const DashboardChartView::HotZone* DashboardChartView::zoneAt(const QPointF& point) const
 {
     for (const HotZone& zone : m_zones) {
@@ -359,11 +373,10 @@ const DashboardChartView::HotZone* DashboardChartView::zoneAt(const QPointF& poi
 
 QString DashboardChartView::routeAt(const QPointF& point) const
 {
-    if (m_kind == Kind::status) {
+    if (isOnRing(point)) {
         // Slices are told apart by their angle from the top, clockwise.
         const QPointF offset = point - m_circle.center();
-        const double distance = std::hypot(offset.x(), offset.y());
-        if (distance <= m_circle.width() / 2 && distance >= 28) {
+        {
             double degrees = std::atan2(offset.x(), -offset.y()) * 180 / M_PI;
             if (degrees < 0)
                 degrees += 360;
@@ -380,7 +393,8 @@ QString DashboardChartView::routeAt(const QPointF& point) const
 void DashboardChartView::mouseMoveEvent(QMouseEvent* event)
 {
     const HotZone* zone = zoneAt(event->position());
-    setCursor(zone && (!zone->route.isEmpty() || m_kind == Kind::status) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const bool pointed = isOnRing(event->position()) || (zone && (!zone->route.isEmpty() || m_kind == Kind::status));
+    setCursor(pointed ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (zone && !zone->tooltip.isEmpty())
         QToolTip::showText(event->globalPosition().toPoint(), zone->tooltip, this);
     else

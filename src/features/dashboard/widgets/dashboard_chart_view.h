@@ -54,6 +54,8 @@ private:
     // Whether `text` lies across no side of the part of the chart in view (scrolled sideways, it shows a part).
     bool isWhollyShown(const QRectF& text) const;
     const HotZone* zoneAt(const QPointF& point) const;
+    // Over the status ring (not its hole): the whole ring leads somewhere.
+    bool isOnRing(const QPointF& point) const;
 
     Kind m_kind;
     JsonList m_series;

@@ -106,16 +106,18 @@ DashboardEditPanel::DashboardEditPanel(DashboardLayoutNotifier& layout, QStringL
                 this);
         reset->setObjectName(QStringLiteral("dashboardReset"));
         reset->setIcon(themedIcon(u"restart_alt", appColors().sage700));
-        connect(reset, &QPushButton::clicked, this, [this] { this->reset(); });
+        connect(reset, &QPushButton::clicked, this, [this, reset] { this->reset(reset); });
         buttons->addWidget(reset);
     }
     buttons->addStretch(1);
     column->addLayout(buttons);
 }
 
-QCoro::Task<> DashboardEditPanel::reset()
+QCoro::Task<> DashboardEditPanel::reset(QPushButton* button)
 {
-    QPointer<DashboardEditPanel> self(this);
+    // One reset at a time: a second click while it runs sends nothing more.
+    button->setEnabled(false);
+    QPointer<QPushButton> pressed(button);
     QPointer<QWidget> window = this->window();
     try {
         auto task = m_layout.resetToDefault();
@@ -124,6 +126,8 @@ QCoro::Task<> DashboardEditPanel::reset()
         if (window)
             AppNotice::show(window, QString::fromUtf8("Não deu para voltar ao padrão agora. Tente de novo."));
     }
+    if (pressed)
+        pressed->setEnabled(true);
 }
 
 DashboardEmptyGridCard::DashboardEmptyGridCard(DashboardLayoutNotifier& layout, QStringList offered, QWidget* parent)
@@ -149,6 +153,7 @@ DashboardEmptyGridCard::DashboardEmptyGridCard(DashboardLayoutNotifier& layout, 
         QPushButton* restore = makeFilledButton(QStringLiteral("Restaurar cards"), content);
         connect(restore, &QPushButton::clicked, this,
             [this, &layout, hidden] { showHiddenCardsDialog(this, layout, hidden); });
+        column->addSpacing(8);
         column->addWidget(restore, 0, Qt::AlignHCenter);
     }
     card->setContent(content);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QPushButton;
+
 namespace oravela {
 
 class DashboardLayoutNotifier;
@@ -23,7 +25,7 @@ public:
     static QString hiddenLabel(int count);
 
 private:
-    QCoro::Task<> reset();
+    QCoro::Task<> reset(QPushButton* button);
 
     DashboardLayoutNotifier& m_layout;
 };

@@ -18,7 +18,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
-#include "domain/appointments/appointment_status.h"
+#include "features/agenda/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 
@@ -26,13 +26,12 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -193,7 +192,11 @@ void DrilldownItemsDialog::rebuild()
     }
     auto* tabs = new QTabWidget(m_listHost);
     tabs->setObjectName(QStringLiteral("drilldownTabs"));
-    tabs->setUsesScrollButtons(m_inputs.tabs.size() >= 4);
+    // Up to three tabs share the bar's width; from four the bar scrolls, its tabs from the left.
+    const bool shared = m_inputs.tabs.size() <= 3;
+    tabs->setUsesScrollButtons(!shared);
+    tabs->setDocumentMode(true);
+    tabs->tabBar()->setExpanding(shared);
     for (const QJsonObject& tab : m_inputs.tabs) {
         const JsonList items = drilldownMaps(tab.value(u"items"));
         const qint64 count = jsonWholePart(tab.value(u"count")).value_or(items.size());
@@ -351,18 +354,13 @@ QWidget* DrilldownItemsDialog::actionButton(const QJsonObject& action, QWidget* 
 {
     const QString label = readText(action, u"label");
     if (readText(action, u"kind") == u"status") {
-        auto* chip = new QToolButton(parent);
+        // The agenda's own pill: its long label, an arrow, and its status menu.
+        auto* chip = new AgendaStatusChip(readOptionalText(action, u"status"), parent);
         chip->setObjectName(QStringLiteral("drilldownStatusChip"));
-        chip->setText(agendaStatusLabel(readOptionalText(action, u"status")));
-        chip->setToolTip(QStringLiteral("Trocar status"));
-        chip->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(chip);
-        for (const AgendaStatusOption& option : agendaStatusOptions()) {
-            if (!option.code)
-                continue;
-            menu->addAction(option.label, this, [this, action, code = *option.code] { changeStatus(action, code); });
-        }
-        chip->setMenu(menu);
+        chip->setChangeable(true);
+        chip->setShowArrow(true);
+        connect(chip, &AgendaStatusChip::statusChanged, this,
+            [this, action](const QString& code) { changeStatus(action, code); });
         return chip;
     }
     QAbstractButton* button = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -23,7 +24,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -189,19 +189,17 @@ void QuickAccessSection::rebuild()
             delete item;
         }
     }
-    QList<QToolButton*> chips;
+    QList<AppActionChip*> chips;
     for (const QString& key : readProvider(quickAccessProvider).items()) {
         const std::optional<QuickAccessItem> item = quickAccessItem(key);
         if (!item || !quickAccessAvailable(*item, m_user))
             continue;
-        auto* chip = new QToolButton(m_narrow ? m_strip->widget() : content);
+        auto* chip = new AppActionChip(
+            item->label, AppIconKind::openInNew, appColors().sage700, m_narrow ? m_strip->widget() : content);
         chip->setObjectName(QStringLiteral("quickAccess_") + item->key);
-        chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        chip->setIcon(themedIcon(item->iconName, appColors().sage700));
-        chip->setIconSize({ 18, 18 });
-        chip->setText(item->label);
-        chip->setCursor(Qt::PointingHandCursor);
-        connect(chip, &QToolButton::clicked, this, [this, route = item->route] {
+        chip->setIconName(item->iconName);
+        chip->setIconPixels(18);
+        connect(chip, &QAbstractButton::clicked, this, [this, route = item->route] {
             if (m_navigate)
                 m_navigate(route);
         });
@@ -209,13 +207,13 @@ void QuickAccessSection::rebuild()
     }
     m_strip->setVisible(m_narrow && !chips.isEmpty());
     if (m_narrow && !chips.isEmpty()) {
-        for (QToolButton* chip : chips)
+        for (AppActionChip* chip : chips)
             m_stripRow->addWidget(chip);
         m_stripRow->addStretch(1);
         m_strip->setFixedHeight(std::max(40, m_strip->widget()->sizeHint().height()));
         return;
     }
-    for (QToolButton* chip : chips)
+    for (AppActionChip* chip : chips)
         flow->addWidget(chip);
     if (chips.isEmpty()) {
         QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar atalhos"), content);
