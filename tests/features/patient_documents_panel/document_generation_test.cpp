@@ -582,6 +582,7 @@ TEST_F(DocumentGenerationTest, TheHistorysSendFormClosesOnlyOnceTheServiceTookTh
     ASSERT_TRUE(dialog && dialog->isVisible());
     EXPECT_EQ(dialog->messageField()->toPlainText(), "Ana, segue o atestado.");
     EXPECT_EQ(dialog->sendButton()->text(), "Enviar pelo WhatsApp");
+    grabToPng(dialog, "send_form_refused");
 
     const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) {
         return QJsonObject { { "message", "Documento enviado por WhatsApp." } };
