@@ -424,6 +424,26 @@ TEST_F(PrescriptionsPanelTest, TheSendFormClosesOnlyOnceTheServiceTookTheSend)
     EXPECT_EQ(body.value("message"), "Olá, Maria! Sua receita.");
 }
 
+// The clinic's WhatsApp cannot send it: that answer is no failure of the form, which closes; the computer's
+// WhatsApp opens after it and the PDF is saved to attach.
+TEST_F(PrescriptionsPanelTest, AWhatsappTheClinicCannotSendClosesTheFormAndOpensTheComputersWhatsapp)
+{
+    open();
+    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Enviar"));
+    ChannelSendDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+    const QPointer<ChannelSendDialog> dialog(found);
+    QTest::mouseClick(dialog->whatsAppCard(), Qt::LeftButton);
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticed(
+        "Sem WhatsApp conectado no sistema. Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar."));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toString(), "https://wa.me/11981371211");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send").size(), 1u);
+}
+
 // The reason typed stays in the dialog until the service took the request.
 TEST_F(PrescriptionsPanelTest, ADeletionRequestKeepsItsReasonUntilTheServiceTookIt)
 {
