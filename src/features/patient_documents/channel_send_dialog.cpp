@@ -8,6 +8,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/text_area_length.h"
@@ -60,8 +61,22 @@ ChannelSendDialog::ChannelSendDialog(QWidget* context, ConfigureSendInputs input
     connect(cancel, &QPushButton::clicked, this, &ChannelSendDialog::reject);
     m_send = makeFilledButton(QStringLiteral("Enviar"), this);
     m_send->setIcon(themedIcon(u"send", Qt::white));
-    connect(m_send, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(result())); });
     setActions({ m_back, cancel, m_send });
+    m_sending = sendingAction(this, m_send, m_inputs, { m_back, cancel, m_pages });
+    connect(m_send, &QPushButton::clicked, this, [this] {
+        const ConfigureSendResult chosen = result();
+        if (!m_sending)
+            closeWith(QVariant::fromValue(chosen));
+        else
+            m_sending->run([send = m_inputs.send, chosen] { return send(chosen); }, QVariant::fromValue(chosen));
+    });
+    if (m_sending) {
+        // The action puts back the label it first saw; this button's label follows the channel.
+        connect(m_sending, &SaveAction::savingChanged, this, [this](bool saving) {
+            if (!saving)
+                choose(m_channel);
+        });
+    }
     choose(QString());
     loadDefaultMessage();
 }
@@ -191,7 +206,8 @@ void ChannelSendDialog::refresh()
     const bool valid = ConfigureSendDialog::looksLikeEmail(typed);
     m_emailFrame->setErrorText(!typed.isEmpty() && !valid ? QStringLiteral("Digite um e-mail válido") : QString());
     m_saveEmail->setVisible(emailChanged());
-    m_send->setEnabled(m_channel == u"email" ? valid : !m_inputs.patientPhone.isEmpty());
+    const bool sending = m_sending && m_sending->isSaving();
+    m_send->setEnabled(!sending && (m_channel == u"email" ? valid : !m_inputs.patientPhone.isEmpty()));
 }
 
 std::optional<QString> ChannelSendDialog::resolvedMessage() const

@@ -15,10 +15,11 @@ namespace oravela {
 class AppChoiceCard;
 class AppFieldFrame;
 class AppSelectField;
+class SaveAction;
 class SendInstancePicker;
 
 // The send confirmation that first asks for the channel (WhatsApp or e-mail), then shows that channel's
-// form with the accompanying message. It sends nothing.
+// form with the accompanying message. It sends only through `ConfigureSendInputs::send`.
 class ChannelSendDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -66,6 +67,7 @@ private:
     QPlainTextEdit* m_message = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_send = nullptr;
+    SaveAction* m_sending = nullptr;
 };
 
 } // namespace oravela

@@ -1,11 +1,14 @@
 #include "features/patient_documents/configure_send_dialog.h"
 
+#include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -44,7 +47,25 @@ AppSelectOption instanceOption(const QJsonObject& instance)
     return { jsonIdAsString(instance.value(u"id")).value_or(QString()), label };
 }
 
+// The service's own words; a refusal without any reads as the flow's sentence.
+QString sendFailureNotice(const QString& fallback, std::exception_ptr error)
+{
+    return isRequestFailure(error) ? messageFromError(error, fallback) : requestFailureNotice(fallback, error);
+}
+
 } // namespace
+
+SaveAction* sendingAction(
+    AppDialog* form, QPushButton* sendButton, const ConfigureSendInputs& inputs, const QList<QWidget*>& locked)
+{
+    if (!inputs.send)
+        return nullptr;
+    auto* action = new SaveAction(form, sendButton, inputs.sendFailureText);
+    action->lockWhileSaving(locked);
+    action->setFailureWording(
+        [fallback = inputs.sendFailureText](std::exception_ptr error) { return sendFailureNotice(fallback, error); });
+    return action;
+}
 
 QList<AppSelectOption> ConfigureSendDialog::instanceOptions(const JsonList& instances)
 {
@@ -91,9 +112,22 @@ ConfigureSendDialog::ConfigureSendDialog(QWidget* context, ConfigureSendInputs i
     m_send = makeFilledButton(m_inputs.sendLabel, this);
     m_send->setIcon(themedIcon(u"send", Qt::white));
     m_send->setObjectName(QStringLiteral("configureSendButton"));
-    connect(m_send, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(result())); });
     actions.append(m_send);
     setActions(actions);
+    m_sending = sendingAction(this, m_send, m_inputs, { cancel, m_print, fields() });
+    connect(m_send, &QPushButton::clicked, this, [this] {
+        const ConfigureSendResult chosen = result();
+        if (!m_sending)
+            closeWith(QVariant::fromValue(chosen));
+        else
+            m_sending->run([send = m_inputs.send, chosen] { return send(chosen); }, QVariant::fromValue(chosen));
+    });
+    if (m_sending) {
+        connect(m_sending, &SaveAction::savingChanged, this, [this](bool saving) {
+            if (!saving)
+                refresh();
+        });
+    }
     refresh();
 }
 
@@ -170,9 +204,10 @@ void ConfigureSendDialog::refresh()
             !typed.isEmpty() && !looksLikeEmail(typed) ? QStringLiteral("Digite um e-mail válido") : QString());
         m_saveEmail->setVisible(!typed.isEmpty());
     }
-    m_send->setEnabled(ready || hasPhone);
+    const bool sending = m_sending && m_sending->isSaving();
+    m_send->setEnabled((ready || hasPhone) && !sending);
     if (m_print)
-        m_print->setEnabled(!m_printing);
+        m_print->setEnabled(!m_printing && !sending);
     if (m_print)
         m_print->setText(m_printing ? QStringLiteral("Imprimindo…") : QStringLiteral("Imprimir"));
 }
@@ -224,21 +259,60 @@ QCoro::Task<> ConfigureSendDialog::print()
     refresh();
 }
 
+namespace {
+
+// A choice given in advance: the sends run at once, without the form, and a failure is told where the form
+// would have opened.
+QCoro::Task<std::optional<ConfigureSendResult>> sendPrepared(
+    QWidget* context, ConfigureSendInputs inputs, ConfigureSendResult chosen)
+{
+    const QPointer<QWidget> guard(context);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> sending = inputs.send(chosen);
+        co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return chosen;
+    if (guard && isOutcomeUnknown(failure))
+        AppNotice::warning(guard, unconfirmedSaveText(failure));
+    else if (guard)
+        AppNotice::error(guard, sendFailureNotice(inputs.sendFailureText, failure));
+    co_return std::nullopt;
+}
+
+std::optional<ConfigureSendResult> chosenOf(const std::optional<QVariant>& answer)
+{
+    if (!answer || !answer->canConvert<ConfigureSendResult>())
+        return std::nullopt;
+    return answer->value<ConfigureSendResult>();
+}
+
+} // namespace
+
 QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs)
 {
-    AppDialog* form = nullptr;
-    QString key = ConfigureSendDialog::dialogKey;
-    if (inputs.chooseChannel) {
-        form = new ChannelSendDialog(context, std::move(inputs));
-        key = ChannelSendDialog::dialogKey;
-    } else {
-        form = new ConfigureSendDialog(context, std::move(inputs));
+    const QString key = inputs.chooseChannel ? ChannelSendDialog::dialogKey : ConfigureSendDialog::dialogKey;
+    if (inputs.send) {
+        if (const std::optional<std::optional<QVariant>> prepared = takeModalAnswer(key)) {
+            const std::optional<ConfigureSendResult> chosen = chosenOf(*prepared);
+            if (!chosen)
+                co_return std::nullopt;
+            QCoro::Task<std::optional<ConfigureSendResult>> sending = sendPrepared(context, std::move(inputs), *chosen);
+            auto sent = co_await std::move(sending);
+            co_return sent;
+        }
     }
+    AppDialog* form = nullptr;
+    if (inputs.chooseChannel)
+        form = new ChannelSendDialog(context, std::move(inputs));
+    else
+        form = new ConfigureSendDialog(context, std::move(inputs));
     QCoro::Task<std::optional<QVariant>> dialog = runAppDialog(form, key);
     const std::optional<QVariant> answer = co_await std::move(dialog);
-    if (!answer || !answer->canConvert<ConfigureSendResult>())
-        co_return std::nullopt;
-    co_return answer->value<ConfigureSendResult>();
+    co_return chosenOf(answer);
 }
 
 QString builtInDocumentMessage()

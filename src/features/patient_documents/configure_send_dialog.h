@@ -18,8 +18,10 @@ class QPushButton;
 
 namespace oravela {
 
+class AppDialog;
 class AppFieldFrame;
 class AppSelectField;
+class SaveAction;
 class SendInstancePicker;
 struct AppSelectOption;
 
@@ -49,10 +51,22 @@ struct ConfigureSendInputs
     bool chooseChannel = true;
     // Given: the message offers "Inserir Variável" and fills these values.
     std::optional<QHash<QString, QString>> variableTokens;
+    // Given: the send button runs it inside the form, which closes only once it succeeded; a failure is shown
+    // in the form with everything typed kept, and a retry after a lost answer sends under the same keys.
+    // Without it the form only returns the choices.
+    std::function<QCoro::Task<>(ConfigureSendResult)> send;
+    // A refused `send` reads as the service's words, else this.
+    QString sendFailureText = QStringLiteral("Falha ao enviar");
 };
 
+// The save of a form that sends inside itself (`inputs.send` given), else null. `locked`: the controls besides
+// the send button that wait while it runs.
+SaveAction* sendingAction(
+    AppDialog* form, QPushButton* sendButton, const ConfigureSendInputs& inputs, const QList<QWidget*>& locked);
+
 // The one form that confirms where a document goes: the patient's e-mail (typed here when the record has
-// none, optionally stored), the WhatsApp number and the clinic's sending number. It sends nothing.
+// none, optionally stored), the WhatsApp number and the clinic's sending number. It sends only through
+// `ConfigureSendInputs::send`.
 class ConfigureSendDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -92,6 +106,7 @@ private:
     SendInstancePicker* m_instances = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_send = nullptr;
+    SaveAction* m_sending = nullptr;
 };
 
 // The message sent with a document: what the clinic wrote for its documents flow, else the program's own
@@ -100,7 +115,8 @@ QString documentSendMessage(const QJsonObject& outreachSettings);
 QString builtInDocumentMessage();
 
 // Opens the picker or the single form (`chooseChannel`); nullopt when cancelled. Tests answer it in
-// advance with a ConfigureSendResult.
+// advance with a ConfigureSendResult: `send` then runs with it at once, and its failure is told on `context`
+// (nullopt).
 QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs);
 
 } // namespace oravela

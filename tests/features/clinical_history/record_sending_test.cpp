@@ -9,6 +9,11 @@
 #include "features/patient_documents/configure_send_dialog.h"
 
 #include "history_panel_fixture.h"
+#include "widget_driver.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,41 @@ TEST_F(ClinicalHistoryPanelTest, DocumentsAndPrescriptionsGoWithTheChosenChannel
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Documento enviado por WhatsApp."); }));
     EXPECT_EQ(sentBody(service(), "/v1/documents/1/send"),
         (QJsonObject { { "channel", "whatsapp" }, { "instance_id", "wa-2" }, { "message", "Segue o atestado." } }));
+    closeTopLevelsBut(&window());
+}
+
+// The service refused the send: the form stays open with the address typed, and the next press sends it; the
+// page then tells it and the kept address is the record's.
+TEST_F(ClinicalHistoryPanelTest, ARefusedDocumentSendKeepsTheFormWithTheAddressTyped)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Atestado de repouso");
+    ASSERT_NE(viewer, nullptr);
+    int sends = 0;
+    service().replace("POST", "/v1/documents/{id}/send", [&sends](const RecordedRequest&) {
+        if (++sends == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Caixa de e-mail do paciente cheia." } }, 422);
+        return FakeAnswer::json(QJsonObject { { "message", "Documento enviado por e-mail." } });
+    });
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ChannelSendDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+    const QPointer<ChannelSendDialog> form(found);
+    QTest::mouseClick(form->emailCard(), Qt::LeftButton);
+    retype(form->emailField(), QStringLiteral("maria.nova@exemplo.com.br"));
+
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Caixa de e-mail do paciente cheia."); }));
+    ASSERT_TRUE(waitUntil([&] { return form && form->sendButton()->isEnabled(); }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->emailField()->text(), "maria.nova@exemplo.com.br");
+    EXPECT_EQ(screen->state()->patient().value("email").toString(), "maria.silva1@exemplo.com.br");
+
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !form || !form->isVisible(); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Documento enviado por e-mail."); }));
+    EXPECT_EQ(sends, 2);
+    EXPECT_EQ(screen->state()->patient().value("email").toString(), "maria.nova@exemplo.com.br");
     closeTopLevelsBut(&window());
 }
 

@@ -516,6 +516,49 @@ TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndSho
     EXPECT_EQ(panel->selectedTemplateIds(), (QStringList { "603", "601", "602" })) << "the ticks stay for a retry";
 }
 
+// Through the form itself: a refusal midway keeps it open with the service's words, and pressing again sends only
+// the documents the service did not take yet; the form then closes with the page's notice.
+TEST_F(PatientContractsPanelTest, TheSendFormStaysOpenThroughARefusalAndTheRetrySendsOnlyTheRest)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("4"));
+    int sends = 0;
+    QStringList taken;
+    service().replace(
+        "POST", "/v1/patients/{id}/contracts/{contractId}/send", [&sends, &taken](const RecordedRequest& request) {
+            ++sends;
+            if (sends == 2)
+                return FakeAnswer::json(QJsonObject { { "message", "WhatsApp da clínica fora do ar." } }, 422);
+            taken.append(request.path);
+            return FakeAnswer::json(QJsonObject { { "message", "ok" } });
+        });
+    answers().answerNext(ContractSendPickerDialog::dialogKey,
+        QVariantMap { { QStringLiteral("action"), QStringLiteral("send") },
+            { QStringLiteral("ids"), QStringList { "603", "601", "602" } } });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+    const QPointer<ConfigureSendDialog> send(waitDialog<ConfigureSendDialog>());
+    ASSERT_TRUE(send);
+
+    ASSERT_TRUE(click(send, QStringLiteral("Enviar para assinatura")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("WhatsApp da clínica fora do ar.")); }));
+    ASSERT_TRUE(waitUntil([&] { return send && send->sendButton()->isEnabled(); }));
+    EXPECT_TRUE(send->isVisible());
+    EXPECT_EQ(sends, 2);
+
+    ASSERT_TRUE(click(send, QStringLiteral("Enviar para assinatura")));
+    ASSERT_TRUE(waitUntil([&] { return !send || !send->isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return notices().contains(QStringLiteral("3 documentos enviados para assinatura.")); }));
+    EXPECT_EQ(sends, 4) << "the one taken before the refusal is not sent again";
+    EXPECT_EQ(taken.size(), 3);
+    EXPECT_EQ(taken.removeDuplicates(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    EXPECT_TRUE(panel->selectedTemplateIds().isEmpty());
+}
+
 TEST_F(PatientContractsPanelTest, SigningWithTheA1CertificateNamesTheSignerAndMarksTheContract)
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"));

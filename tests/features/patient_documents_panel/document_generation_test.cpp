@@ -4,6 +4,7 @@
 
 #include "core/auth/auth_notifier.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
@@ -19,6 +20,7 @@
 #include "features/document_folders/document_library_tile.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/channel_send_dialog.h"
 #include "features/patient_documents/ready_document_side_panel.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 #include "features/patient_documents/widgets/move_document_dialog.h"
@@ -33,6 +35,7 @@
 #include "features/patient_documents_panel/widgets/patient_documents_panel_widget.h"
 
 #include "documents_panel_fixture.h"
+#include "lost_answers.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -550,6 +553,57 @@ TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATa
     ASSERT_TRUE(chooseMenuEntry(history->menuOf(freshId), "Excluir"));
     ASSERT_TRUE(
         waitUntil([this, &freshId] { return service().requestsTo("DELETE", "/v1/documents/" + freshId).size() == 1; }));
+}
+
+// Sending from the history: the form keeps the message typed through a refusal (shown in the service's words)
+// and a lost answer, the press after the lost answer sends under its key and is stored once, and the form closes
+// with the service's own notice on the page.
+TEST_F(DocumentGenerationTest, TheHistorysSendFormClosesOnlyOnceTheServiceTookTheSend)
+{
+    open("outros");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    const QString route = QStringLiteral("/v1/documents/{id}/send");
+    service().replace(
+        "POST", route, FakeAnswer::json(QJsonObject { { "message", "WhatsApp da clínica em manutenção." } }, 422));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Enviar"));
+    ChannelSendDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+    const QPointer<ChannelSendDialog> dialog(found);
+    QTest::mouseClick(dialog->whatsAppCard(), Qt::LeftButton);
+    ASSERT_EQ(dialog->channel(), "whatsapp");
+    dialog->messageField()->selectAll();
+    type(dialog->messageField(), QStringLiteral("Ana, segue o atestado."));
+    const auto sends = [this] { return service().requestsTo("POST", "/v1/documents/8/send"); };
+
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("WhatsApp da clínica em manutenção."));
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->messageField()->toPlainText(), "Ana, segue o atestado.");
+    EXPECT_EQ(dialog->sendButton()->text(), "Enviar pelo WhatsApp");
+    grabToPng(dialog, "send_form_refused");
+
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) {
+        return QJsonObject { { "message", "Documento enviado por WhatsApp." } };
+    });
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([&] { return dialog && dialog->sendButton()->isEnabled(); }));
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(notices().contains("Documento enviado por WhatsApp."));
+
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticeShown("Documento enviado por WhatsApp."));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> keys = idempotencyKeys(sends());
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys.at(0), keys.at(1));
+    EXPECT_EQ(keys.at(1), keys.at(2));
+    const QJsonObject body = sends().back().json().toObject();
+    EXPECT_EQ(body.value("channel"), "whatsapp");
+    EXPECT_EQ(body.value("message"), "Ana, segue o atestado.");
 }
 
 // The pending request of the demo is decided by its numeric id.

@@ -1,5 +1,6 @@
 #include "core/routing/app_router.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/documents/local_a1_sign_dialog.h"
@@ -20,6 +21,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,39 @@ TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
     // A signed one is not offered for signing again (the history it would open is not in the program).
     ASSERT_TRUE(waitUntil([&] { return prescriptionCard(panel, "5961") != nullptr; }));
     EXPECT_EQ(button(prescriptionCard(panel, "5961"), "Assinar e enviar"), nullptr);
+}
+
+// A send refused part of the way keeps the form open with the service's words; pressing again sends only what
+// the service did not take, and the form closes with the panel's notice.
+TEST_F(PostVisitPanelTest, ARefusedSendKeepsTheFormAndTheRetrySendsOnlyWhatWasLeft)
+{
+    PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, "Receitas"); }));
+    service().replace("POST", prescriptions + "5962/send",
+        FakeAnswer::json(QJsonObject { { "message", "Servidor de e-mail indisponível." } }, 422));
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(panel, "Assinar todas as receitas e enviar"));
+    ChannelSendDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+    const QPointer<ChannelSendDialog> dialog(found);
+    QTest::mouseClick(dialog->emailCard(), Qt::LeftButton);
+    retype(dialog->emailField(), QStringLiteral("jose@exemplo.com"));
+
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Servidor de e-mail indisponível."); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->emailField()->text(), "jose@exemplo.com");
+    EXPECT_FALSE(notices().contains("Receitas assinadas e enviadas."));
+
+    service().replace("POST", prescriptions + "5962/send", FakeAnswer::empty(204));
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Receitas assinadas e enviadas."); }));
+    EXPECT_EQ(service().requestsTo("POST", prescriptions + "5961/send").size(), 1u) << "not sent twice";
+    const auto sent = service().requestsTo("POST", prescriptions + "5962/send");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject().value("email"), "jose@exemplo.com");
 }
 
 // Signing stops at the first refusal; what was signed before is still sent.

@@ -3,6 +3,7 @@
 
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -26,6 +27,7 @@
 #include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
 
 #include "cut_texts.h"
+#include "lost_answers.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -373,6 +375,73 @@ TEST_F(PrescriptionsPanelTest, AWhatsappRefusalOpensTheComputersWhatsappAndSaves
     answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(chosen));
     panel->runAction(QStringLiteral("send"), prescription(9));
     ASSERT_TRUE(noticed("Prescrição enviada por e-mail"));
+}
+
+// The send form stays open with the message typed until the service took the send: a refusal shows the
+// service's words in it, a lost answer says the result is unknown, and pressing again sends under the same key,
+// stored once; then the form closes and the page tells the channel.
+TEST_F(PrescriptionsPanelTest, TheSendFormClosesOnlyOnceTheServiceTookTheSend)
+{
+    open();
+    const QString route = QStringLiteral("/v1/patients/{id}/prescriptions/{prescription}/send");
+    service().replace(
+        "POST", route, FakeAnswer::json(QJsonObject { { "message", "Limite diário de e-mails atingido." } }, 422));
+    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Enviar"));
+    ChannelSendDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+    const QPointer<ChannelSendDialog> dialog(found);
+    QTest::mouseClick(dialog->emailCard(), Qt::LeftButton);
+    dialog->messageField()->selectAll();
+    type(dialog->messageField(), QStringLiteral("Olá, Maria! Sua receita."));
+    const auto sends = [this] { return service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send"); };
+
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticed("Limite diário de e-mails atingido.")) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->messageField()->toPlainText(), "Olá, Maria! Sua receita.");
+    EXPECT_EQ(dialog->emailField()->text(), "maria.silva1@exemplo.com.br");
+    EXPECT_TRUE(dialog->sendButton()->isEnabled());
+    EXPECT_FALSE(notices().contains("Prescrição enviada por e-mail"));
+
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; });
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticed(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([&] { return dialog && dialog->sendButton()->isEnabled(); }));
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->messageField()->toPlainText(), "Olá, Maria! Sua receita.");
+
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticed("Prescrição enviada por e-mail"));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> keys = idempotencyKeys(sends());
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys.at(0), keys.at(1)) << "a refused send is over: the next press is a send of its own";
+    EXPECT_EQ(keys.at(1), keys.at(2));
+    const QJsonObject body = sends().back().json().toObject();
+    EXPECT_EQ(body.value("channel"), "email");
+    EXPECT_EQ(body.value("message"), "Olá, Maria! Sua receita.");
+}
+
+// The clinic's WhatsApp cannot send it: that answer is no failure of the form, which closes; the computer's
+// WhatsApp opens after it and the PDF is saved to attach.
+TEST_F(PrescriptionsPanelTest, AWhatsappTheClinicCannotSendClosesTheFormAndOpensTheComputersWhatsapp)
+{
+    open();
+    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Enviar"));
+    ChannelSendDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+    const QPointer<ChannelSendDialog> dialog(found);
+    QTest::mouseClick(dialog->whatsAppCard(), Qt::LeftButton);
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticed(
+        "Sem WhatsApp conectado no sistema. Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar."));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toString(), "https://wa.me/11981371211");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send").size(), 1u);
 }
 
 // The reason typed stays in the dialog until the service took the request.

@@ -32,8 +32,34 @@ VariableValues deliveryTokens(const QJsonObject& patient)
     return document_variables::buildTokens(clinic, user, patient, readProvider(clinicClockProvider).now());
 }
 
+std::optional<RecordDelivery> deliveryOf(const ConfigureSendResult& chosen)
+{
+    if (!chosen.whatsapp && !chosen.email)
+        return std::nullopt;
+    RecordDelivery delivery;
+    delivery.options.message = chosen.message;
+    if (chosen.whatsapp) {
+        delivery.channel = QStringLiteral("whatsapp");
+        delivery.options.whatsappInstanceId = chosen.whatsappInstanceId;
+    } else {
+        delivery.channel = QStringLiteral("email");
+        delivery.email = chosen.email;
+        delivery.options.saveEmail = chosen.saveEmail;
+    }
+    return delivery;
+}
+
+QCoro::Task<> sendChosen(RecordSender send, ConfigureSendResult chosen)
+{
+    const std::optional<RecordDelivery> delivery = deliveryOf(chosen);
+    if (!delivery)
+        co_return;
+    QCoro::Task<> sending = send(*delivery);
+    co_await std::move(sending);
+}
+
 QCoro::Task<std::optional<RecordDelivery>> askDocumentDelivery(
-    QWidget* context, HistoryEntry entry, QJsonObject patient)
+    QWidget* context, HistoryEntry entry, QJsonObject patient, RecordSender send)
 {
     const PatientReach reach = patientReach(patient);
     ConfigureSendInputs inputs;
@@ -46,21 +72,13 @@ QCoro::Task<std::optional<RecordDelivery>> askDocumentDelivery(
     inputs.patientEmail = reach.email;
     inputs.patientPhone = reach.phone;
     inputs.variableTokens = deliveryTokens(patient);
+    inputs.send = [send](ConfigureSendResult chosen) { return sendChosen(send, std::move(chosen)); };
+    inputs.sendFailureText = QStringLiteral("Erro ao enviar");
     QCoro::Task<std::optional<ConfigureSendResult>> ask = showConfigureSendDialog(context, std::move(inputs));
     const std::optional<ConfigureSendResult> chosen = co_await std::move(ask);
-    if (!chosen || (!chosen->whatsapp && !chosen->email))
+    if (!chosen)
         co_return std::nullopt;
-    RecordDelivery delivery;
-    delivery.options.message = chosen->message;
-    if (chosen->whatsapp) {
-        delivery.channel = QStringLiteral("whatsapp");
-        delivery.options.whatsappInstanceId = chosen->whatsappInstanceId;
-    } else {
-        delivery.channel = QStringLiteral("email");
-        delivery.email = chosen->email;
-        delivery.options.saveEmail = chosen->saveEmail;
-    }
-    co_return delivery;
+    co_return deliveryOf(*chosen);
 }
 
 // Built outside the coroutine: GCC cannot keep a braced list alive across a suspension.
@@ -97,11 +115,12 @@ QCoro::Task<std::optional<RecordDelivery>> askEntryDelivery(QWidget* context, QJ
 
 } // namespace
 
-QCoro::Task<std::optional<RecordDelivery>> askRecordDelivery(QWidget* context, HistoryEntry entry, QJsonObject patient)
+QCoro::Task<std::optional<RecordDelivery>> askRecordDelivery(
+    QWidget* context, HistoryEntry entry, QJsonObject patient, RecordSender send)
 {
     const QString kind = historyEntryKind(entry);
     if (kind == u"document" || kind == u"prescription")
-        return askDocumentDelivery(context, std::move(entry), std::move(patient));
+        return askDocumentDelivery(context, std::move(entry), std::move(patient), std::move(send));
     return askEntryDelivery(context, std::move(patient));
 }
 

@@ -36,25 +36,43 @@ void copyRecordContent(QWidget* context, const HistoryEntry& entry)
         AppNotice::info(context, QStringLiteral("Conteúdo copiado"));
 }
 
+namespace {
+
+// The service's words of a send, kept for the page.
+QCoro::Task<> sendKeepingTold(
+    HistoryEntry entry, QString patientId, RecordDelivery delivery, std::shared_ptr<std::optional<QString>> told)
+{
+    QCoro::Task<QString> send = sendHistoryRecord(entry, patientId, delivery);
+    auto awaitedTold = co_await std::move(send);
+    *told = std::move(awaitedTold);
+}
+
+} // namespace
+
 QCoro::Task<> sendRecordToPatient(QPointer<QWidget> context, HistoryEntry entry, MedicalRecordState* state)
 {
-    QCoro::Task<std::optional<RecordDelivery>> ask = askRecordDelivery(context, entry, state->patient());
+    auto told = std::make_shared<std::optional<QString>>();
+    RecordSender sender = [entry, patientId = state->patientId(), told](RecordDelivery delivery) {
+        return sendKeepingTold(entry, patientId, std::move(delivery), told);
+    };
+    QCoro::Task<std::optional<RecordDelivery>> ask = askRecordDelivery(context, entry, state->patient(), sender);
     const std::optional<RecordDelivery> delivery = co_await std::move(ask);
     if (!delivery || !context)
         co_return;
-    QString told;
-    try {
-        QCoro::Task<QString> send = sendHistoryRecord(entry, state->patientId(), *delivery);
-        auto awaitedTold = co_await std::move(send);
-        told = std::move(awaitedTold);
-    } catch (...) {
-        if (context)
-            AppNotice::error(context, errorNotice(QStringLiteral("Erro ao enviar"), std::current_exception()));
-        co_return;
+    // A record entry's channel question sends nothing itself.
+    if (!*told) {
+        try {
+            QCoro::Task<> send = sender(*delivery);
+            co_await std::move(send);
+        } catch (...) {
+            if (context)
+                AppNotice::error(context, errorNotice(QStringLiteral("Erro ao enviar"), std::current_exception()));
+            co_return;
+        }
     }
-    if (!context)
+    if (!context || !*told)
         co_return;
-    AppNotice::info(context, told);
+    AppNotice::info(context, **told);
     // The address the service now keeps shows on the record without reading it again.
     if (delivery->email && delivery->options.saveEmail) {
         QJsonObject patient = state->patient();

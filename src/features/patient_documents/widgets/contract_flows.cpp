@@ -115,49 +115,40 @@ QCoro::Task<bool> signNow(Panel panel, QStringList ids, QString title)
     co_return true;
 }
 
-QCoro::Task<bool> sendContracts(Panel panel, QStringList ids, ConfigureSendResult chosen)
+// What the sends of one form did across its presses: a retry after a refusal sends only the rest.
+struct ContractSending
 {
-    if (ids.isEmpty() || !panel)
-        co_return false;
-    panel->setBusy(true);
-    const QString patientId = panel->inputs().patientId;
-    const ContractRecipient recipient { chosen.email, chosen.whatsapp, chosen.saveEmail };
+    QStringList sentIds;
+    QString lastMessage;
     QString notice;
-    qsizetype sent = 0;
-    try {
-        if (panel->sendsInOneLink() && ids.size() > 1) {
-            const QJsonObject reply = co_await contractApi().batchSendPatientContracts(
-                patientId, ids, chosen.whatsappInstanceId, recipient);
-            notice = reply.value(u"message").toString();
-            if (notice.isEmpty())
-                notice = QStringLiteral("Documentos enviados em um único link.");
-        } else {
-            QString message;
-            // Copies, not references, across the waits: GCC 12 destroys a reference kept in a coroutine frame.
-            for (qsizetype index = 0; index < ids.size(); ++index) {
-                const QString id = ids.at(index);
-                const QJsonObject reply
-                    = co_await contractApi().sendPatientContract(patientId, id, chosen.whatsappInstanceId, recipient);
-                message = reply.value(u"message").toString();
-                ++sent;
-            }
-            notice = contractsSentNotice(int(ids.size()), message);
-        }
-    } catch (...) {
-        if (panel) {
-            reportFailure(panel, QStringLiteral("Erro ao enviar contrato"), std::current_exception());
-            reportPartial(panel, sent, ids.size(), QStringLiteral("enviados"));
-            panel->setBusy(false);
-        }
-        co_return false;
+};
+
+QCoro::Task<> sendContracts(QString patientId, QStringList ids, bool oneLink, ConfigureSendResult chosen,
+    std::shared_ptr<ContractSending> progress)
+{
+    const ContractRecipient recipient { chosen.email, chosen.whatsapp, chosen.saveEmail };
+    const std::optional<QString> instanceId = chosen.whatsappInstanceId;
+    if (oneLink && ids.size() > 1) {
+        QCoro::Task<QJsonObject> sending
+            = contractApi().batchSendPatientContracts(patientId, ids, instanceId, recipient);
+        const QJsonObject reply = co_await std::move(sending);
+        progress->sentIds = ids;
+        progress->notice = reply.value(u"message").toString();
+        if (progress->notice.isEmpty())
+            progress->notice = QStringLiteral("Documentos enviados em um único link.");
+        co_return;
     }
-    if (!panel)
-        co_return true;
-    panel->selectedTemplateIds().clear();
-    AppNotice::success(panel, notice);
-    panel->setBusy(false);
-    co_await panel->load();
-    co_return true;
+    // Copies, not references, across the waits: GCC 12 destroys a reference kept in a coroutine frame.
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        const QString id = ids.at(index);
+        if (progress->sentIds.contains(id))
+            continue;
+        QCoro::Task<QJsonObject> sending = contractApi().sendPatientContract(patientId, id, instanceId, recipient);
+        const QJsonObject reply = co_await std::move(sending);
+        progress->lastMessage = reply.value(u"message").toString();
+        progress->sentIds.append(id);
+    }
+    progress->notice = contractsSentNotice(int(ids.size()), progress->lastMessage);
 }
 
 QCoro::Task<QByteArray> contractPdf(const QString& patientId, const QString& id)
@@ -188,16 +179,27 @@ QCoro::Task<bool> confirmAndSend(Panel panel, QStringList ids, QString givenTitl
         const bool done = co_await std::move(signing);
         co_return done;
     }
-    QCoro::Task<std::optional<ConfigureSendResult>> form
-        = showConfigureSendDialog(panel, sendInputs(panel->inputs(), ids, title));
+    auto progress = std::make_shared<ContractSending>();
+    ConfigureSendInputs inputs = sendInputs(panel->inputs(), ids, title);
+    inputs.sendFailureText = QStringLiteral("Erro ao enviar contrato");
+    inputs.send = [patientId = panel->inputs().patientId, ids, oneLink = panel->sendsInOneLink(), progress](
+                      ConfigureSendResult chosen) {
+        return sendContracts(patientId, ids, oneLink, std::move(chosen), progress);
+    };
+    QCoro::Task<std::optional<ConfigureSendResult>> form = showConfigureSendDialog(panel, std::move(inputs));
     const std::optional<ConfigureSendResult> chosen = co_await std::move(form);
-    if (!chosen || !panel)
+    if (!panel)
+        co_return bool(chosen);
+    if (!chosen) {
+        // Left part of the way: the list shows what went out, and the ticks stay for another try.
+        reportPartial(panel, progress->sentIds.size(), ids.size(), QStringLiteral("enviados"));
         co_return false;
-    {
-        QCoro::Task<bool> sending = sendContracts(panel, ids, *chosen);
-        const bool done = co_await std::move(sending);
-        co_return done;
     }
+    panel->selectedTemplateIds().clear();
+    AppNotice::success(panel, progress->notice);
+    QCoro::Task<> reloading = panel->load();
+    co_await std::move(reloading);
+    co_return true;
 }
 
 PrintPreviewOptions reviewOptions(const std::shared_ptr<bool>& proceed)

@@ -3,7 +3,6 @@
 #include "core/api/document/document_api.h"
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/whatsapp/whatsapp_fallback.h"
-#include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_name.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/configure_send_dialog.h"
+#include "features/patient_documents/send_progress.h"
 #include "features/patient_documents_panel/models/document_kind.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 
@@ -42,50 +42,56 @@ struct SendTarget
     bool prescription = false;
 };
 
-// One send; false when it failed (told here).
-QCoro::Task<bool> sendOnce(QPointer<QWidget> context, QPointer<DocumentsPanelState> state, QJsonObject document,
-    SendTarget target, QString channel, std::optional<QString> email, DeliveryOptions options)
+// One channel; the notice of a success waits for the form to close. A WhatsApp message the clinic cannot send
+// counts as handled: the computer's WhatsApp completes it after the close.
+QCoro::Task<> sendChannel(
+    SendTarget target, QString channel, std::optional<QString> email, DeliveryOptions options, SendProgress& progress)
 {
-    std::exception_ptr error;
+    if (progress.sentChannels.contains(channel))
+        co_return;
+    std::exception_ptr failure;
+    QString notice;
     try {
         if (target.prescription) {
             QCoro::Task<> sending = readProvider(prescriptionApiProvider)
                                         .sendPrescription(target.patientId, target.id, channel, email, options);
             co_await std::move(sending);
-            if (context) {
-                AppNotice::info(context,
-                    channel == u"email" ? QStringLiteral("Receita enviada por e-mail.")
-                                        : QStringLiteral("Receita enviada por WhatsApp."));
-            }
+            notice = channel == u"email" ? QStringLiteral("Receita enviada por e-mail.")
+                                         : QStringLiteral("Receita enviada por WhatsApp.");
         } else {
             QCoro::Task<QString> sending
                 = readProvider(documentApiProvider).sendDocument(target.id, channel, email, options);
-            const QString message = co_await std::move(sending);
-            if (context)
-                AppNotice::info(context, message);
+            auto message = co_await std::move(sending);
+            notice = std::move(message);
         }
-        co_return true;
     } catch (...) {
-        error = std::current_exception();
+        failure = std::current_exception();
     }
-    if (!context)
-        co_return false;
-    const std::optional<WhatsappFallback> fallback = whatsappFallback(error);
-    if (!fallback) {
-        AppNotice::info(context, messageFromError(error, QStringLiteral("Falha ao enviar")));
-        co_return false;
+    if (failure) {
+        std::optional<WhatsappFallback> fallback = whatsappFallback(failure);
+        if (!fallback)
+            std::rethrow_exception(failure);
+        progress.fallback = std::move(fallback);
+    } else {
+        progress.notices.append(notice);
     }
-    // The clinic's WhatsApp cannot send: the computer's own opens on the number, with the PDF downloaded.
-    const bool opened = openOsWhatsapp(fallback->number);
-    QCoro::Task<> exporting = exportPdf(context, state, document);
-    co_await std::move(exporting);
-    if (context) {
-        AppNotice::info(context,
-            fallback->message
-                + (opened ? QStringLiteral(" Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar.")
-                          : QStringLiteral(" Baixamos o PDF para você enviar pelo seu WhatsApp.")));
+    progress.sentChannels.append(channel);
+}
+
+// WhatsApp first, then e-mail.
+QCoro::Task<> sendChosen(SendTarget target, std::optional<QString> printTemplateId, ConfigureSendResult chosen,
+    std::shared_ptr<SendProgress> progress)
+{
+    if (chosen.whatsapp) {
+        DeliveryOptions options { chosen.message, printTemplateId, false, chosen.whatsappInstanceId };
+        QCoro::Task<> sending = sendChannel(target, QStringLiteral("whatsapp"), std::nullopt, options, *progress);
+        co_await std::move(sending);
     }
-    co_return false;
+    if (chosen.email) {
+        DeliveryOptions options { chosen.message, printTemplateId, chosen.saveEmail, std::nullopt };
+        QCoro::Task<> sending = sendChannel(target, QStringLiteral("email"), chosen.email, options, *progress);
+        co_await std::move(sending);
+    }
 }
 
 } // namespace
@@ -156,24 +162,30 @@ QCoro::Task<> configureAndSend(
     inputs.patientEmail = readText(patient, u"email");
     inputs.patientPhone = phone;
     inputs.variableTokens = state->tokens();
-    QCoro::Task<std::optional<ConfigureSendResult>> asking = showConfigureSendDialog(context, inputs);
-    const std::optional<ConfigureSendResult> result = co_await std::move(asking);
-    if (!result || !guard || !state)
-        co_return;
     const SendTarget target { state->inputs().patientId, idOf(document), prescription };
-    if (result->whatsapp) {
-        DeliveryOptions options { result->message, printTemplateId, false, result->whatsappInstanceId };
-        QCoro::Task<bool> sending
-            = sendOnce(guard, state, document, target, QStringLiteral("whatsapp"), std::nullopt, options);
-        co_await std::move(sending);
-        if (!guard)
-            co_return;
-    }
-    if (result->email) {
-        DeliveryOptions options { result->message, printTemplateId, result->saveEmail, std::nullopt };
-        QCoro::Task<bool> sending
-            = sendOnce(guard, state, document, target, QStringLiteral("email"), result->email, options);
-        co_await std::move(sending);
+    auto progress = std::make_shared<SendProgress>();
+    inputs.send = [target, printTemplateId, progress](ConfigureSendResult chosen) {
+        return sendChosen(target, printTemplateId, std::move(chosen), progress);
+    };
+    QCoro::Task<std::optional<ConfigureSendResult>> asking = showConfigureSendDialog(context, inputs);
+    [[maybe_unused]] const std::optional<ConfigureSendResult> chosen = co_await std::move(asking);
+    // Also after a cancel: what the service took before it is told.
+    if (!guard)
+        co_return;
+    for (const QString& notice : std::as_const(progress->notices))
+        AppNotice::info(guard, notice);
+    if (!progress->fallback || !state)
+        co_return;
+    // The clinic's WhatsApp cannot send: the computer's own opens on the number, with the PDF downloaded.
+    const WhatsappFallback fallback = *progress->fallback;
+    const bool opened = openOsWhatsapp(fallback.number);
+    QCoro::Task<> exporting = exportPdf(guard, state, document);
+    co_await std::move(exporting);
+    if (guard) {
+        AppNotice::info(guard,
+            fallback.message
+                + (opened ? QStringLiteral(" Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar.")
+                          : QStringLiteral(" Baixamos o PDF para você enviar pelo seu WhatsApp.")));
     }
 }
 

@@ -86,6 +86,29 @@ QCoro::Task<bool> finishedWrite(QCoro::Task<> write)
     co_return true;
 }
 
+// Each prescription by each chosen channel; `done` ("id/channel") holds what the service took, which a retry
+// after a refusal does not send again.
+QCoro::Task<> sendPrescriptions(
+    QString patientId, QStringList ids, ConfigureSendResult chosen, std::shared_ptr<QStringList> done)
+{
+    PrescriptionApi& api = readProvider(prescriptionApiProvider);
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        const QString id = ids.at(index);
+        if (chosen.whatsapp && !done->contains(id + QStringLiteral("/whatsapp"))) {
+            auto sent = api.sendPrescription(patientId, id, QStringLiteral("whatsapp"), std::nullopt,
+                { .message = chosen.message, .whatsappInstanceId = chosen.whatsappInstanceId });
+            co_await std::move(sent);
+            done->append(id + QStringLiteral("/whatsapp"));
+        }
+        if (chosen.email && !done->contains(id + QStringLiteral("/email"))) {
+            auto sent = api.sendPrescription(patientId, id, QStringLiteral("email"), chosen.email,
+                { .message = chosen.message, .saveEmail = chosen.saveEmail });
+            co_await std::move(sent);
+            done->append(id + QStringLiteral("/email"));
+        }
+    }
+}
+
 struct CloudSignOption
 {
     bool birdId = false;
@@ -580,27 +603,30 @@ QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)
     const QString patientId = m_patientId;
     const QString name = patient.value(u"full_name").toString();
     const QString title = contract.value(u"template_name").toString();
-    auto dialog = showConfigureSendDialog(this,
-        { .documentTitle = title.isEmpty() ? QStringLiteral("Contrato") : title,
-            .patientName = name.isEmpty() ? QStringLiteral("Paciente") : name,
-            .patientEmail = patient.value(u"email").toString(),
-            .patientPhone = sendingPhone(patient),
-            .sendLabel = QStringLiteral("Enviar para assinatura"),
-            .channelsNote = QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico › Ajustes."),
-            .requestPdf =
-                [patientId, contractId] {
-                    return readProvider(patientContractApiProvider).getPatientContractPdf(patientId, contractId);
-                },
-            .chooseChannel = false });
+    ConfigureSendInputs inputs { .documentTitle = title.isEmpty() ? QStringLiteral("Contrato") : title,
+        .patientName = name.isEmpty() ? QStringLiteral("Paciente") : name,
+        .patientEmail = patient.value(u"email").toString(),
+        .patientPhone = sendingPhone(patient),
+        .sendLabel = QStringLiteral("Enviar para assinatura"),
+        .channelsNote = QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico › Ajustes."),
+        .requestPdf =
+            [patientId, contractId] {
+                return readProvider(patientContractApiProvider).getPatientContractPdf(patientId, contractId);
+            },
+        .chooseChannel = false,
+        .send =
+            [patientId, contractId](ConfigureSendResult chosen) {
+                return discardValue(readProvider(patientContractApiProvider)
+                                        .sendPatientContract(patientId, contractId, chosen.whatsappInstanceId));
+            },
+        .sendFailureText = QStringLiteral("Não consegui enviar o contrato.") };
+    auto dialog = showConfigureSendDialog(this, std::move(inputs));
     const std::optional<ConfigureSendResult> chosen = co_await std::move(dialog);
     if (!self || !chosen)
         co_return;
-    auto send = discardValue(readProvider(patientContractApiProvider)
-                                 .sendPatientContract(m_patientId, contractId, chosen->whatsappInstanceId));
-    auto sent = finishedWrite(std::move(send));
-    auto sending = runBusy(std::move(sent), QStringLiteral("Contrato enviado para assinatura."),
-        QStringLiteral("Não consegui enviar o contrato."));
-    co_await std::move(sending);
+    AppNotice::success(this, QStringLiteral("Contrato enviado para assinatura."));
+    auto reload = load();
+    co_await std::move(reload);
 }
 
 QCoro::Task<> PostVisitPanel::editPrescription(QJsonObject prescription)
@@ -740,45 +766,24 @@ QCoro::Task<> PostVisitPanel::sendSigned(JsonList signedOnes)
         co_return;
     }
     const QString name = patient.value(u"full_name").toString();
-    auto dialog = showConfigureSendDialog(this,
-        { .documentTitle = prescriptionsTitle(int(signedOnes.size())),
-            .patientName = name.isEmpty() ? QStringLiteral("Paciente") : name,
-            .patientEmail = patient.value(u"email").toString(),
-            .patientPhone = sendingPhone(patient) });
+    QStringList ids;
+    for (const QJsonObject& prescription : signedOnes)
+        ids.append(jsonIdAsString(prescription.value(u"id")).value_or(QString()));
+    auto done = std::make_shared<QStringList>();
+    ConfigureSendInputs inputs { .documentTitle = prescriptionsTitle(int(signedOnes.size())),
+        .patientName = name.isEmpty() ? QStringLiteral("Paciente") : name,
+        .patientEmail = patient.value(u"email").toString(),
+        .patientPhone = sendingPhone(patient),
+        .send = [patientId = m_patientId, ids, done](
+                    ConfigureSendResult chosen) { return sendPrescriptions(patientId, ids, std::move(chosen), done); },
+        .sendFailureText = QStringLiteral("Assinadas, mas o envio falhou. Envie pelo Histórico.") };
+    auto dialog = showConfigureSendDialog(this, std::move(inputs));
     const std::optional<ConfigureSendResult> chosen = co_await std::move(dialog);
     if (!self || !chosen)
         co_return;
-    setBusy(true);
-    PrescriptionApi& api = readProvider(prescriptionApiProvider);
-    // Held here: the panel may be gone between the two sends of one prescription.
-    const QString patientId = m_patientId;
-    try {
-        for (const QJsonObject& prescription : signedOnes) {
-            const QString id = jsonIdAsString(prescription.value(u"id")).value_or(QString());
-            if (chosen->whatsapp) {
-                auto sent = api.sendPrescription(patientId, id, QStringLiteral("whatsapp"), std::nullopt,
-                    { .message = chosen->message, .whatsappInstanceId = chosen->whatsappInstanceId });
-                co_await std::move(sent);
-            }
-            if (chosen->email) {
-                auto sent = api.sendPrescription(patientId, id, QStringLiteral("email"), chosen->email,
-                    { .message = chosen->message, .saveEmail = chosen->saveEmail });
-                co_await std::move(sent);
-            }
-            if (!self)
-                co_return;
-        }
-        AppNotice::success(this,
-            signedOnes.size() == 1 ? QStringLiteral("Receita assinada e enviada.")
-                                   : QStringLiteral("Receitas assinadas e enviadas."));
-    } catch (...) {
-        if (self)
-            AppNotice::error(this,
-                postVisitFailure(
-                    std::current_exception(), QStringLiteral("Assinadas, mas o envio falhou. Envie pelo Histórico.")));
-    }
-    if (self)
-        setBusy(false);
+    AppNotice::success(this,
+        signedOnes.size() == 1 ? QStringLiteral("Receita assinada e enviada.")
+                               : QStringLiteral("Receitas assinadas e enviadas."));
 }
 
 } // namespace oravela

@@ -20,6 +20,7 @@
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/ready_document_side_panel.h"
+#include "features/patient_documents/send_progress.h"
 #include "features/prescriptions/models/prescription_record.h"
 #include "features/prescriptions/models/prescription_texts.h"
 #include "features/prescriptions/widgets/prescription_signature_request_dialog.h"
@@ -41,6 +42,54 @@ QString requestFailureText(std::exception_ptr error, const QString& fallback)
 std::optional<QJsonObject> objectOrNone(const QJsonValue& value)
 {
     return value.isObject() ? std::optional(value.toObject()) : std::nullopt;
+}
+
+// One channel. A WhatsApp message the clinic cannot send counts as handled: the computer's WhatsApp completes
+// it once the form closed.
+QCoro::Task<> sendChannel(QString patientId, QString prescriptionId, QString channel, ConfigureSendResult chosen,
+    std::shared_ptr<SendProgress> progress)
+{
+    if (progress->sentChannels.contains(channel))
+        co_return;
+    const bool byEmail = channel == u"email";
+    DeliveryOptions options;
+    options.message = chosen.message;
+    options.saveEmail = byEmail && chosen.saveEmail;
+    if (!byEmail)
+        options.whatsappInstanceId = chosen.whatsappInstanceId;
+    const std::optional<QString> email = byEmail ? chosen.email : std::nullopt;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> sending = readProvider(prescriptionApiProvider)
+                                        .sendPrescription(patientId, prescriptionId, channel, email, options);
+        co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        std::optional<WhatsappFallback> fallback = whatsappFallback(failure);
+        if (!fallback)
+            std::rethrow_exception(failure);
+        progress->fallback = std::move(fallback);
+    } else {
+        progress->notices.append(byEmail ? QStringLiteral("Prescrição enviada por e-mail")
+                                         : QStringLiteral("Prescrição enviada por WhatsApp"));
+    }
+    progress->sentChannels.append(channel);
+}
+
+// WhatsApp first, then e-mail.
+QCoro::Task<> sendChosen(
+    QString patientId, QString prescriptionId, ConfigureSendResult chosen, std::shared_ptr<SendProgress> progress)
+{
+    if (chosen.whatsapp) {
+        QCoro::Task<> sending = sendChannel(patientId, prescriptionId, QStringLiteral("whatsapp"), chosen, progress);
+        co_await std::move(sending);
+    }
+    if (chosen.email) {
+        QCoro::Task<> sending = sendChannel(patientId, prescriptionId, QStringLiteral("email"), chosen, progress);
+        co_await std::move(sending);
+    }
 }
 
 } // namespace
@@ -142,66 +191,36 @@ QCoro::Task<> PrescriptionDocumentActions::configureAndSend(QJsonObject prescrip
     inputs.patientPhone = phone;
     inputs.variableTokens
         = document_variables::buildTokens(clinic, user, patient, readProvider(clinicClockProvider).now());
+    auto progress = std::make_shared<SendProgress>();
+    inputs.send = [patientId = m_context.patientId, id = *prescriptionId(prescription), progress](
+                      ConfigureSendResult chosen) { return sendChosen(patientId, id, std::move(chosen), progress); };
     QCoro::Task<std::optional<ConfigureSendResult>> asking = showConfigureSendDialog(panel(), std::move(inputs));
-    const std::optional<ConfigureSendResult> chosen = co_await std::move(asking);
-    if (!chosen || !self)
+    [[maybe_unused]] const std::optional<ConfigureSendResult> chosen = co_await std::move(asking);
+    // Also after a cancel: what the service took before it is told.
+    if (!self || !panel())
         co_return;
-    if (chosen->whatsapp) {
-        QCoro::Task<bool> sending = sendOnce(prescription, QStringLiteral("whatsapp"), *chosen);
-        co_await std::move(sending);
-        if (!self)
-            co_return;
-    }
-    if (chosen->email) {
-        QCoro::Task<bool> sending = sendOnce(prescription, QStringLiteral("email"), *chosen);
-        co_await std::move(sending);
+    for (const QString& notice : std::as_const(progress->notices))
+        AppNotice::info(panel(), notice);
+    if (progress->fallback) {
+        QCoro::Task<> completing = sendFromComputer(prescription, *progress->fallback);
+        co_await std::move(completing);
     }
 }
 
-QCoro::Task<bool> PrescriptionDocumentActions::sendOnce(
-    QJsonObject prescription, QString channel, ConfigureSendResult chosen)
+// The clinic's WhatsApp cannot send it: the computer's WhatsApp opens and the PDF is saved to attach.
+QCoro::Task<> PrescriptionDocumentActions::sendFromComputer(QJsonObject prescription, WhatsappFallback fallback)
 {
     QPointer<PrescriptionDocumentActions> self(this);
-    const bool byEmail = channel == u"email";
-    DeliveryOptions options;
-    options.message = chosen.message;
-    options.saveEmail = byEmail && chosen.saveEmail;
-    if (!byEmail)
-        options.whatsappInstanceId = chosen.whatsappInstanceId;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> sending = readProvider(prescriptionApiProvider)
-                                        .sendPrescription(m_context.patientId, *prescriptionId(prescription), channel,
-                                            byEmail ? chosen.email : std::nullopt, options);
-        co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return false;
-    if (!failure) {
-        AppNotice::info(panel(),
-            byEmail ? QStringLiteral("Prescrição enviada por e-mail")
-                    : QStringLiteral("Prescrição enviada por WhatsApp"));
-        co_return true;
-    }
-    const std::optional<WhatsappFallback> fallback = whatsappFallback(failure);
-    if (!fallback) {
-        AppNotice::info(panel(), requestFailureText(failure, QStringLiteral("Falha ao enviar")));
-        co_return false;
-    }
-    // The clinic's WhatsApp cannot send it: the computer's WhatsApp opens and the PDF is saved to attach.
-    const QString chat = whatsappChatUrl(fallback->number);
+    const QString chat = whatsappChatUrl(fallback.number);
     const bool opened = openServiceLink(chat);
     QCoro::Task<> exporting = exportPdf(prescription);
     co_await std::move(exporting);
     if (self) {
         AppNotice::info(panel(),
-            fallback->message
+            fallback.message
                 + (opened ? QStringLiteral(" Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar.")
                           : QStringLiteral(" Baixamos o PDF para você enviar pelo seu WhatsApp.")));
     }
-    co_return false;
 }
 
 QCoro::Task<> PrescriptionDocumentActions::signWithLocalA1(QJsonObject prescription)

@@ -11,7 +11,7 @@
 
 namespace oravela {
 
-struct ConfigureSendResult;
+struct WhatsappFallback;
 
 // What the prescriptions panel does to make or deliver a prescription's document: preview, PDF download,
 // the patient's verification link, sending, signing with the A1 or a cloud certificate, and asking
@@ -34,7 +34,7 @@ public:
     QCoro::Task<> showSignedPdf(QByteArray bytes, QJsonObject prescription);
 
 private:
-    QCoro::Task<bool> sendOnce(QJsonObject prescription, QString channel, ConfigureSendResult chosen);
+    QCoro::Task<> sendFromComputer(QJsonObject prescription, WhatsappFallback fallback);
     QCoro::Task<> finishSigning(QJsonObject prescription, QJsonObject reply, QString notice);
     QWidget* panel() const { return m_context.panel; }
 
