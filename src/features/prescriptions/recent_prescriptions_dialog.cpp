@@ -21,7 +21,6 @@
 #include "features/prescriptions/widgets/prescription_icon_row.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -47,26 +46,6 @@ public:
 
 protected:
     bool takesPresses() const override { return m_choosable; }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const int key = event->key();
-        if (m_choosable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            if (!event->isAutoRepeat())
-                Q_EMIT clicked();
-            return;
-        }
-        PressableWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        PressableWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        PressableWidget::focusOutEvent(event);
-        update();
-    }
     void paintEvent(QPaintEvent*) override
     {
         if (!hasFocus())

@@ -1,5 +1,6 @@
 #include "core/widgets/foundation/pressable_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace oravela {
@@ -45,6 +46,32 @@ void PressableWidget::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
+}
+
+void PressableWidget::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (takesPresses() && plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        // One click per press: a held key does not repeat it.
+        if (!event->isAutoRepeat())
+            Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Subclasses draw their focus ring from hasFocus().
+void PressableWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PressableWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 } // namespace oravela

@@ -4,9 +4,10 @@
 
 namespace oravela {
 
-// A widget clicked as a whole: a left press followed by a release inside it gives clicked(). Subclasses say
-// whether they take presses at the moment and paint from isPressed()/isHovered(); hovering is tracked only
-// while presses are taken.
+// A widget clicked as a whole: a left press followed by a release inside it gives clicked(), and so do Enter
+// and Space while it has the keyboard focus (a subclass that takes the focus is reached from the keyboard).
+// Subclasses say whether they take presses at the moment and paint from isPressed()/isHovered()/hasFocus();
+// hovering is tracked only while presses are taken.
 class PressableWidget : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool m_pressed = false;

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,26 +53,6 @@ protected:
         }
         if (hasFocus())
             paintFocusRing(painter, *this, QRectF(rect()), 6, currentAccent().focus);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const int key = event->key();
-        if (m_interactive && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            if (!event->isAutoRepeat())
-                Q_EMIT clicked();
-            return;
-        }
-        PressableWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override
-    {
-        PressableWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        PressableWidget::focusOutEvent(event);
-        update();
     }
 
 private:

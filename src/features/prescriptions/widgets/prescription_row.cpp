@@ -164,18 +164,6 @@ void PrescriptionRow::keyPressEvent(QKeyEvent* event)
     PressableWidget::keyPressEvent(event);
 }
 
-void PrescriptionRow::focusInEvent(QFocusEvent* event)
-{
-    PressableWidget::focusInEvent(event);
-    update();
-}
-
-void PrescriptionRow::focusOutEvent(QFocusEvent* event)
-{
-    PressableWidget::focusOutEvent(event);
-    update();
-}
-
 } // namespace oravela
 
 #include "moc_prescription_row.cpp"
