@@ -24,8 +24,10 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -663,6 +665,38 @@ TEST_F(AtendimentoConversasScreenTest, TheHeaderToolsReadInstagramSignatureAndRe
     auto* count = findNamed<AppBadge>(screen->boardPage(), QStringLiteral("boardColumnCount"));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->tone(), BadgeTone::neutral);
+}
+
+// "Lista" and "Quadro" carry their list and board marks, and a click on either turns the page; a hidden
+// contact panel is offered again by a side-panel mark.
+TEST_F(AtendimentoConversasScreenTest, TheViewSwitchAndThePanelToggleShowTheirMarks)
+{
+    AtendimentoConversasScreen* screen = open();
+    auto* bar = findNamed<AppSegmentedBar>(screen->listColumn(), QStringLiteral("inboxViewSwitch"));
+    ASSERT_NE(bar, nullptr);
+    const QList<QWidget*> segments = bar->segments();
+    ASSERT_EQ(segments.size(), 2);
+    const auto* list = qobject_cast<SegmentButton*>(segments.at(0));
+    const auto* board = qobject_cast<SegmentButton*>(segments.at(1));
+    ASSERT_TRUE(list && board);
+    EXPECT_EQ(list->icon(), AppIconKind::viewList);
+    EXPECT_EQ(board->icon(), AppIconKind::viewKanban);
+    QTest::mouseClick(segments.at(1), Qt::LeftButton);
+    EXPECT_TRUE(screen->state().isBoardView());
+    auto* boardBar = findNamed<AppSegmentedBar>(screen->boardPage(), QStringLiteral("inboxViewSwitch"));
+    ASSERT_NE(boardBar, nullptr);
+    ASSERT_TRUE(waitUntil([boardBar] { return boardBar->isVisible(); }));
+    QTest::mouseClick(boardBar->segments().at(0), Qt::LeftButton);
+    EXPECT_FALSE(screen->state().isBoardView());
+
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    ASSERT_NE(screen->contactPanel(), nullptr);
+    screen->contactPanel()->args().onClose();
+    ASSERT_TRUE(waitUntil([screen] { return screen->chatPane()->showPanelButton()->isVisible(); }));
+    EXPECT_EQ(screen->chatPane()->showPanelButton()->iconName(), u"view_sidebar");
+    settleLayouts();
+    EXPECT_EQ(screen->chatPane()->geometry().right(), screen->width() - 1) << "the chat takes the panel's room";
+    grabToPng(&window(), "inbox_panel_hidden_1366");
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwnerOfTheConversationItWasFor)

@@ -64,6 +64,7 @@ InboxChatPane::InboxChatPane(InboxState& state, QWidget* parent)
     column->addWidget(buildHeader());
     column->addWidget(inboxDivider(chat));
     column->addWidget(buildThread(), 1);
+    column->addWidget(inboxDivider(chat));
     column->addWidget(buildComposer());
     m_pages->addWidget(chat);
     layout->addWidget(m_pages);
@@ -108,10 +109,11 @@ QWidget* InboxChatPane::buildHeader()
     actions->addWidget(m_closedBadge);
     m_reminders = makeTextButton(QStringLiteral("Lembretes"), m_headerActions);
     m_reminders->setObjectName(QStringLiteral("atendimento-reminders"));
-    m_reminders->setIcon(QIcon(iconPixmap(u"notifications_active", appColors().sage600, 18)));
+    m_reminders->setIcon(QIcon(iconPixmap(u"alarm", appColors().sage600, 18)));
     connect(m_reminders, &QPushButton::clicked, this, &InboxChatPane::remindersRequested);
     actions->addWidget(m_reminders);
     m_showPanel = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Painel do contato"), m_headerActions);
+    m_showPanel->setIconName(QStringLiteral("view_sidebar"));
     m_showPanel->setObjectName(QStringLiteral("atendimento-show-panel"));
     m_showPanel->setVisible(false);
     connect(m_showPanel, &AppIconButton::clicked, this, &InboxChatPane::showPanelRequested);
