@@ -47,6 +47,7 @@
 #include "features/whatsapp/whatsapp_patient_panel.h"
 #include "features/whatsapp/widgets/whatsapp_owner_field.h"
 
+#include "cut_texts.h"
 #include "dev_context.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
@@ -615,14 +616,18 @@ TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
     grabToPng(&window(), "inbox_1366");
 }
 
-// The list column's count and "Nova conversa" show whole at every width: the short button beside the icons
-// while the row has room for all of them, else the long one on a row of its own.
+// The list column's count and "Nova conversa" show whole at every width: from 320 px inside the header the
+// short button goes with the icons, wrapped to the end; below, the long one takes a row of its own, whole width.
 TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
 {
     AtendimentoConversasScreen* screen = open();
     InboxListColumn* column = screen->listColumn();
     const auto whole = [](const QWidget* widget) { return widget->width() >= widget->sizeHint().width(); };
-    for (const int width : { 1366, 1142, 1000, 800, 600 }) {
+    const auto rightEdge
+        = [column](const QWidget* widget) { return widget->mapTo(column, QPoint(widget->width(), 0)).x(); };
+    // Window width and whether the header's inside (the column less 2 × 16 px) is under 320 px.
+    for (const auto& [width, narrow] : std::vector<std::pair<int, bool>> {
+             { 1366, false }, { 1142, false }, { 1000, true }, { 800, false }, { 600, false } }) {
         resizeWindow(width, 700);
         settleLayouts();
         SCOPED_TRACE(width);
@@ -632,6 +637,16 @@ TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
         auto* longCreate = column->findChild<QWidget*>(QStringLiteral("inboxCreateFull"));
         ASSERT_NE(shortCreate->isVisible(), longCreate->isVisible());
         EXPECT_TRUE(whole(shortCreate->isVisible() ? shortCreate : longCreate));
+        EXPECT_EQ(longCreate->isVisible(), narrow);
+        EXPECT_FALSE(cutsItsText(column->findChild<QWidget*>(QStringLiteral("inboxTitle"))))
+            << "the switch leaves \"Conversas\" its room";
+        if (narrow) {
+            EXPECT_EQ(longCreate->width(), column->width() - 32);
+        } else {
+            EXPECT_GE(rightEdge(shortCreate), column->width() - 16 - 2) << "at the end of its line";
+            EXPECT_GE(shortCreate->mapTo(column, QPoint()).y(), column->refreshButton()->mapTo(column, QPoint()).y());
+        }
+        grabToPng(&window(), QStringLiteral("inbox_list_header_%1").arg(width));
     }
 }
 

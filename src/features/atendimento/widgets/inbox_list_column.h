@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
 class QStackedWidget;
 
 namespace oravela {
@@ -50,10 +49,9 @@ private:
     QWidget* buildFilterBar();
     void redraw();
     void redrawList();
-    int toolRowWidth() const;
 
     InboxState& m_state;
-    QHBoxLayout* m_tools = nullptr;
+    QWidget* m_header = nullptr;
     AppBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
     AppCreateButton* m_compactCreate = nullptr;
