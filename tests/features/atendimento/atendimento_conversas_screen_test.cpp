@@ -1,7 +1,7 @@
 // The inbox page against the development service, time moved by hand: the address's status, the filters as
 // the service gets them, a late list answer after a filter change, the selection raced by another, failed
-// polls told once, the ready messages ("/", a text one, one with a file), the sending number for one send,
-// closing under "Abertas", creating a conversation, groups, and the layouts by width.
+// polls told each time in one card, the ready messages ("/", a text one, one with a file), the sending number for one
+// send, closing under "Abertas", creating a conversation, groups, and the layouts by width.
 
 #include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
@@ -28,6 +28,8 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/segment_button.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -264,23 +266,29 @@ TEST_F(AtendimentoConversasScreenTest, SelectingBWhileALoadsShowsB)
     EXPECT_FALSE(screen->state().isLoadingMessages());
 }
 
-TEST_F(AtendimentoConversasScreenTest, FailedPollsAreToldOncePerRunOfFailures)
+// Each failing poll says so again, in one card that takes the place of the one before.
+TEST_F(AtendimentoConversasScreenTest, EveryFailedPollIsToldAgainInOneCard)
 {
     AtendimentoConversasScreen* screen = open();
     service().replace("GET", "/v1/atendimento/conversations", FakeAnswer::json(QJsonObject(), 500));
-    const auto told = [this] {
-        int count = 0;
-        for (const QString& notice : notices())
-            count += notice.startsWith(u"Erro ao carregar conversas") ? 1 : 0;
-        return count;
+    const auto told = [screen] {
+        std::vector<int> ids;
+        for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*AppOverlay::rootOf(screen)).notices()) {
+            if (notice.message.startsWith(u"Erro ao carregar conversas"))
+                ids.push_back(notice.id);
+        }
+        return ids;
     };
+    int previous = -1;
     for (int poll = 0; poll < 3; ++poll) {
+        SCOPED_TRACE(poll);
         const std::size_t before = lists().size();
         clock.advance(5s);
         ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isLoading(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntil([&] { return !told().empty() && told().back() != previous; })) << "told again";
+        EXPECT_EQ(told().size(), 1u) << "one card, not a pile";
+        previous = told().back();
     }
-    EXPECT_EQ(told(), 1);
     EXPECT_FALSE(screen->state().conversations().isEmpty()) << "the old list stays";
 
     // Hidden: no poll; shown again: one at once.

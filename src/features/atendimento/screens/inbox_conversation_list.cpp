@@ -44,11 +44,10 @@ QCoro::Task<> InboxConversationList::load(bool silent)
     if (!self || request != m_request)
         co_return;
     if (list.value) {
-        m_failing = false;
         setConversations(std::move(*list.value));
         Q_EMIT listed();
-    } else if (!silent || !m_failing) {
-        m_failing = true;
+    } else {
+        // Every failed load says so, a poll's too: the page shows the service is still out of reach.
         Q_EMIT noticeRequested(
             errorNotice(QStringLiteral("Erro ao carregar conversas"), list.failure), AppNoticeType::error);
     }

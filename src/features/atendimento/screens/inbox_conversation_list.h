@@ -60,7 +60,6 @@ private:
     JsonList m_conversations;
     InboxFilters m_filters;
     bool m_loading = true;
-    bool m_failing = false;
     quint64 m_request = 0;
 };
 
