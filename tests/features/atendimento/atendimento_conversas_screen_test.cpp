@@ -10,6 +10,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/board/board_column_panel.h"
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -688,6 +689,12 @@ TEST_F(AtendimentoConversasScreenTest, TheHeaderToolsReadInstagramSignatureAndRe
     auto* count = findNamed<AppBadge>(screen->boardPage(), QStringLiteral("boardColumnCount"));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->tone(), BadgeTone::neutral);
+    // Each column 320 px wide.
+    auto* board = screen->boardPage()->findChild<BoardView*>(QStringLiteral("inboxBoard"));
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->panels().isEmpty());
+    for (const QWidget* column : board->panels())
+        EXPECT_EQ(column->width(), 320);
 }
 
 // "Lista" and "Quadro" carry their list and board marks, and a click on either turns the page; a hidden

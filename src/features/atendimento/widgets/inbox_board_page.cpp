@@ -36,6 +36,8 @@ namespace {
 
 enum InboxBoardFace { boardLoading, boardError, boardEmpty, boardCards };
 
+constexpr int inboxBoardColumnWidth = 320;
+
 QColor inboxStageColor(const QJsonObject& stage)
 {
     const QColor color = parseHexColor(readOptionalText(stage, u"color"));
@@ -77,6 +79,7 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     m_body->insertWidget(boardEmpty, empty);
     m_board = new BoardView(std::make_shared<InboxCardPainter>(), m_body);
     m_board->setObjectName(QStringLiteral("inboxBoard"));
+    m_board->setColumnWidth(inboxBoardColumnWidth);
     m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
     m_board->setDropColumnText(QStringLiteral("Soltar aqui"));
     m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
