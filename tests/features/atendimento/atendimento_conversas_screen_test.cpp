@@ -42,6 +42,7 @@
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
 #include "features/atendimento/widgets/email_signature_dialog.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
+#include "features/atendimento/widgets/inbox_card_painter.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/inbox_stages_dialog.h"
@@ -868,6 +869,22 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardSaysWhyItIsEmptyOrFailedAndRetrie
 
 // The card's menu: every entry with its icon; the held priority carries the filled radio mark (none for a key
 // outside the four); the card's own stage cannot be chosen, each stage showing its dot.
+// A card's priority, message count and owner wrap onto another line rather than cut the owner's name.
+TEST_F(AtendimentoConversasScreenTest, ACardsBadgesWrapRatherThanCutTheOwner)
+{
+    const InboxCardPainter painter;
+    const QFont font = QApplication::font();
+    const auto card = [](const QString& owner) {
+        return QJsonObject { { "id", "c1" }, { "subject", "Retorno" }, { "priority", "urgent" },
+            { "messages_count", 250 }, { "assignee", QJsonObject { { "name", owner } } } };
+    };
+    const QString longName = QStringLiteral("Carla Mendes de Albuquerque Figueiredo");
+    const int shortOwner = painter.cardHeight(card(QStringLiteral("Ana")), 320, font);
+    EXPECT_GT(painter.cardHeight(card(longName), 320, font), shortOwner) << "the owner takes a line of its own";
+    EXPECT_EQ(painter.cardHeight(card(longName), 900, font), shortOwner) << "one line where all fit";
+    EXPECT_EQ(painter.cardHeight(card(QString()), 320, font), shortOwner) << "no owner, no line for one";
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStageTheCardIsIn)
 {
     devService().store().update("conversations", "c3", QJsonObject { { "priority", "high" } });
