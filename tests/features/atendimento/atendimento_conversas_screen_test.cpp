@@ -717,6 +717,8 @@ TEST_F(AtendimentoConversasScreenTest, TheViewSwitchAndThePanelToggleShowTheirMa
     auto* boardBar = findNamed<AppSegmentedBar>(screen->boardPage(), QStringLiteral("inboxViewSwitch"));
     ASSERT_NE(boardBar, nullptr);
     ASSERT_TRUE(waitUntil([boardBar] { return boardBar->isVisible(); }));
+    EXPECT_TRUE(waitUntil([boardBar] { return boardBar->highlightRect() == boardBar->segments().at(1)->geometry(); }))
+        << "the highlight behind \"Quadro\"";
     QTest::mouseClick(boardBar->segments().at(0), Qt::LeftButton);
     EXPECT_FALSE(screen->state().isBoardView());
 
@@ -954,6 +956,16 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
     settleLayouts();
     grabToPng(&window(), "inbox_board_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    const QWidget* refresh = screen->boardPage()->findChild<QWidget*>(QStringLiteral("inboxBoardRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_LE(refresh->mapTo(screen, QPoint(refresh->width(), 0)).x(), screen->width()) << "the header's tools in view";
+    EXPECT_TRUE(cutTextsUnder(screen->boardPage()).filter(u"Arraste").isEmpty())
+        << cutTextsUnder(screen->boardPage()).join(u'\n').toStdString();
+    grabToPng(&window(), "inbox_board_1024");
+    resizeWindow(1366, 768);
+    settleLayouts();
     screen->state().setBoardView(false);
     screen->state().setBoardView(true);
     EXPECT_EQ(stageReads(), 1u) << "later switches keep the stages";
