@@ -268,6 +268,34 @@ TEST_F(AtendimentoConversasScreenTest, SelectingBWhileALoadsShowsB)
     EXPECT_FALSE(screen->state().isLoadingMessages());
 }
 
+// A thread that would not load says so in the pane with a retry, not as a conversation without messages.
+TEST_F(AtendimentoConversasScreenTest, AThreadThatWouldNotLoadOffersToTryAgain)
+{
+    auto failing = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/atendimento/conversations/{id}/messages",
+        std::function<FakeAnswer(const RecordedRequest&)>([failing](const RecordedRequest& request) {
+            if (*failing)
+                return FakeAnswer::json(QJsonObject(), 500);
+            QJsonObject message { { "id", "m1" }, { "direction", "in" }, { "body", "Bom dia" },
+                { "created_at", "2026-12-16T14:00:00Z" } };
+            return FakeAnswer::json(QJsonObject {
+                { "conversation", QJsonObject { { "id", request.params.value("id") }, { "status", "open" } } },
+                { "messages", QJsonArray { message } } });
+        }));
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    ErrorState* error = screen->chatPane()->threadError();
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_FALSE(screen->chatPane()->thread()->isVisible());
+    const QStringList told = notices();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+        [](const QString& notice) { return notice.startsWith(u"Erro ao carregar mensagens"); }));
+    *failing = false;
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->chatPane()->thread()->isVisible(); }));
+    EXPECT_EQ(shownBodies(screen), QStringList { "Bom dia" });
+}
+
 // Each failing poll says so again, in one card that takes the place of the one before.
 TEST_F(AtendimentoConversasScreenTest, EveryFailedPollIsToldAgainInOneCard)
 {

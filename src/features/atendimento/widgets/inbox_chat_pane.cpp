@@ -11,6 +11,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/page/error_state.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/inbox_adapters.h"
@@ -139,6 +140,11 @@ QWidget* InboxChatPane::buildThread()
     m_thread->setObjectName(QStringLiteral("inboxThread"));
     connect(m_thread, &MessageThreadView::olderRequested, &m_state, [this] { m_state.thread().loadOlder(); });
     m_threadStack->addWidget(m_thread);
+    // A thread that would not load says so with a retry, never as a conversation without messages.
+    m_threadError = new ErrorState(QStringLiteral("Não foi possível carregar as mensagens."), m_threadStack);
+    m_threadError->setObjectName(QStringLiteral("inboxThreadError"));
+    connect(m_threadError, &ErrorState::retryRequested, &m_state, [this] { m_state.thread().reload(); });
+    m_threadStack->addWidget(m_threadError);
     return m_threadStack;
 }
 
@@ -211,7 +217,7 @@ void InboxChatPane::redraw()
     auto* suggestStack = static_cast<QStackedWidget*>(m_suggest->parentWidget());
     suggestStack->setCurrentIndex(m_state.composer().isSuggesting() ? 1 : 0);
     m_suggest->setEnabled(!m_state.composer().isSuggesting());
-    m_threadStack->setCurrentIndex(m_state.isLoadingMessages() ? 0 : 1);
+    m_threadStack->setCurrentIndex(m_state.isLoadingMessages() ? 0 : (m_state.thread().hasFailed() ? 2 : 1));
     m_thread->setOlder(m_state.thread().hasOlder(), m_state.thread().isLoadingOlder());
 }
 
