@@ -63,8 +63,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -913,6 +916,21 @@ TEST_F(AtendimentoConversasScreenTest, ACardsBadgesWrapRatherThanCutTheOwner)
     EXPECT_GT(painter.cardHeight(card(longName), 320, font), shortOwner) << "the owner takes a line of its own";
     EXPECT_EQ(painter.cardHeight(card(longName), 900, font), shortOwner) << "one line where all fit";
     EXPECT_EQ(painter.cardHeight(card(QString()), 320, font), shortOwner) << "no owner, no line for one";
+
+    // A long name and long notes keep two lines each, cut with "…" (looked at in the picture).
+    QJsonObject wordy = card(longName);
+    wordy.insert("subject", "Retorno sobre o orçamento do tratamento ortodôntico completo com manutenção mensal");
+    wordy.insert("notes", "Prefere contato depois das 14h. Perguntou sobre parcelamento em doze vezes e desconto");
+    const int height = painter.cardHeight(wordy, 320, font);
+    QPixmap picture(320, height);
+    picture.fill(Qt::white);
+    QPainter onPicture(&picture);
+    painter.paintCard(onPicture, picture.rect(), wordy, BoardCardPaintState {}, font);
+    onPicture.end();
+    QLabel shown;
+    shown.setPixmap(picture);
+    shown.resize(picture.size());
+    grabToPng(&shown, "inbox_card_long");
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStageTheCardIsIn)

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/theme/pixel_font.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
@@ -138,8 +139,7 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
     painter.setFont(bold);
     painter.setPen(appColors().ink);
     const QRect nameBox(textLeft, avatar.top(), textWidth, metrics.lineSpacing() * 2);
-    const QString elided = QFontMetrics(bold).elidedText(title, Qt::ElideRight, textWidth * 2 - 16);
-    painter.drawText(nameBox, Qt::TextWordWrap, elided);
+    paintBoardCardText(painter, nameBox, title, bold, 2);
     const QRect menu = inboxMenuRect(rect.size()).translated(rect.topLeft());
     painter.drawPixmap(menu.adjusted(6, 6, -6, -6), iconPixmap(u"more_vert", appColors().inkMuted, 18));
     int top = avatar.top() + std::max(inboxCardAvatar, metrics.lineSpacing() * 2) + 8;
@@ -154,8 +154,8 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
         painter.drawPixmap(mark, iconPixmap(u"sticky_note_2", appColors().inkMuted, inboxCardIcon));
         const int textLeft = mark.right() + 5;
         const int width = rect.right() - inboxCardPadding - textLeft;
-        painter.drawText(QRect(textLeft, top, width, smallMetrics.lineSpacing() * 2), Qt::TextWordWrap,
-            smallMetrics.elidedText(notes.simplified(), Qt::ElideRight, width * 2 - 20));
+        paintBoardCardText(
+            painter, QRect(textLeft, top, width, smallMetrics.lineSpacing() * 2), notes.simplified(), smallFont, 2);
         top += smallMetrics.lineSpacing() * 2 + 6;
     }
     const QPoint origin(rect.left() + inboxCardPadding, top);
