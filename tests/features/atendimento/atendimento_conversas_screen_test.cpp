@@ -271,6 +271,36 @@ TEST_F(AtendimentoConversasScreenTest, SelectingBWhileALoadsShowsB)
     EXPECT_FALSE(screen->state().isLoadingMessages());
 }
 
+// A first list that would not load says so with a retry, in the list and on the board, never "Nenhuma conversa".
+TEST_F(AtendimentoConversasScreenTest, AListThatWouldNotLoadOffersToTryAgain)
+{
+    auto failing = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/atendimento/conversations",
+        std::function<FakeAnswer(const RecordedRequest&)>([failing](const RecordedRequest&) {
+            if (*failing)
+                return FakeAnswer::json(QJsonObject(), 500);
+            const QJsonObject one { { "id", "c1" }, { "subject", "Retorno" }, { "status", "open" } };
+            return FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { one } } });
+        }));
+    AtendimentoConversasScreen* screen = open();
+    InboxListColumn* column = screen->listColumn();
+    ASSERT_TRUE(waitUntil([column] { return column->failure()->isVisible(); }));
+    EXPECT_FALSE(shows(column, QStringLiteral("Nenhuma conversa")));
+    EXPECT_FALSE(column->countBadge()->isVisible());
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    auto* boardError = findNamed<ErrorState>(screen->boardPage(), QStringLiteral("inboxBoardError"));
+    ASSERT_NE(boardError, nullptr);
+    ASSERT_TRUE(waitUntil([boardError] { return boardError->isVisible(); }));
+    EXPECT_EQ(boardError->message(), u"Não foi possível carregar as conversas.");
+    screen->state().setBoardView(false);
+    *failing = false;
+    ASSERT_TRUE(waitUntil([column] { return column->failure()->isVisible(); }));
+    QTest::mouseClick(column->failure()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return listed(screen) == QStringList { "Retorno" }; }));
+    EXPECT_FALSE(column->failure()->isVisible());
+}
+
 // A thread that would not load says so in the pane with a retry, not as a conversation without messages.
 TEST_F(AtendimentoConversasScreenTest, AThreadThatWouldNotLoadOffersToTryAgain)
 {

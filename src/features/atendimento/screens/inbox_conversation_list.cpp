@@ -43,6 +43,8 @@ QCoro::Task<> InboxConversationList::load(bool silent)
     // Only the newest load counts: an older answer (a poll asked before a filter changed) changes nothing.
     if (!self || request != m_request)
         co_return;
+    const bool failedBefore = hasFailed();
+    m_failed = !list.value;
     if (list.value) {
         setConversations(std::move(*list.value));
         Q_EMIT listed();
@@ -51,7 +53,7 @@ QCoro::Task<> InboxConversationList::load(bool silent)
         Q_EMIT noticeRequested(
             errorNotice(QStringLiteral("Erro ao carregar conversas"), list.failure), AppNoticeType::error);
     }
-    if (self && m_loading) {
+    if (m_loading || hasFailed() != failedBefore) {
         m_loading = false;
         Q_EMIT changed();
     }

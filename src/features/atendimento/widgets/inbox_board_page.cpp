@@ -162,6 +162,10 @@ void InboxBoardPage::redraw()
     } else if (m_state.board().stagesError()) {
         m_error->setMessage(*m_state.board().stagesError());
         m_body->setCurrentIndex(boardError);
+    } else if (m_state.list().hasFailed()) {
+        // No conversations because none could be read: not an empty board.
+        m_error->setMessage(QStringLiteral("Não foi possível carregar as conversas."));
+        m_body->setCurrentIndex(boardError);
     } else if (noStages || m_state.conversations().isEmpty()) {
         showEmpty(noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"),
             noStages

@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
@@ -73,6 +74,10 @@ InboxListColumn::InboxListColumn(InboxState& state, QWidget* parent)
     connect(m_list, &ConversationListView::conversationChosen, this,
         [this](const QJsonObject& conversation) { m_state.selectConversation(conversation); });
     m_body->addWidget(m_list);
+    m_failure = new ErrorState(QStringLiteral("Não foi possível carregar as conversas."), m_body);
+    m_failure->setObjectName(QStringLiteral("inboxListError"));
+    connect(m_failure, &ErrorState::retryRequested, &m_state.list(), [this] { m_state.list().load(); });
+    m_body->addWidget(m_failure);
     layout->addWidget(m_body, 1);
     connect(&m_state, &InboxState::changed, this, &InboxListColumn::redraw);
     connect(&m_state, &InboxState::conversationsChanged, this, &InboxListColumn::redrawList);
@@ -208,7 +213,12 @@ void InboxListColumn::redraw()
     const bool narrow = m_header->contentsRect().width() - 2 * inboxHeaderSide < inboxHeaderWideFrom;
     m_compactCreate->setVisible(!narrow);
     m_wideCreate->setVisible(narrow);
-    m_body->setCurrentIndex(m_state.isLoading() ? 0 : (m_state.conversations().isEmpty() ? 1 : 2));
+    if (m_state.isLoading())
+        m_body->setCurrentIndex(0);
+    else if (m_state.list().hasFailed())
+        m_body->setCurrentWidget(m_failure);
+    else
+        m_body->setCurrentIndex(m_state.conversations().isEmpty() ? 1 : 2);
 }
 
 void InboxListColumn::redrawList()
