@@ -1023,6 +1023,28 @@ TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStag
     }
 }
 
+// Two priorities chosen quickly for one card: the first one's late answer does not bring it back.
+TEST_F(AtendimentoConversasScreenTest, ALateCardAnswerDoesNotUndoANewerChoice)
+{
+    auto writes = std::make_shared<int>(0);
+    service().replace("PATCH", "/v1/atendimento/conversations/{id}/kanban",
+        std::function<FakeAnswer(const RecordedRequest&)>([writes](const RecordedRequest& request) {
+            QJsonObject conversation = request.json().toObject();
+            conversation.insert("id", request.params.value("id"));
+            conversation.insert("status", "open");
+            const auto delay = ++*writes == 1 ? 400ms : 20ms;
+            return FakeAnswer::json(QJsonObject { { "conversation", conversation } }).after(delay);
+        }));
+    AtendimentoConversasScreen* screen = open();
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    screen->state().board().patchCard(QStringLiteral("in-tel-1"), QJsonObject { { "priority", "high" } });
+    screen->state().board().patchCard(QStringLiteral("in-tel-1"), QJsonObject { { "priority", "low" } });
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isBoardBusy(); }));
+    EXPECT_EQ(*writes, 2);
+    EXPECT_EQ(inboxHeld(screen, QStringLiteral("in-tel-1"))->value(u"priority"), "low");
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhatTheServiceHolds)
 {
     AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
