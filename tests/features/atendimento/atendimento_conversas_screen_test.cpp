@@ -1062,6 +1062,15 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     EXPECT_TRUE(cutTextsUnder(screen->boardPage()).filter(u"Arraste").isEmpty())
         << cutTextsUnder(screen->boardPage()).join(u'\n').toStdString();
     grabToPng(&window(), "inbox_board_1024");
+    // Narrow: the header's tools go under the title, none of them or the count cut.
+    resizeWindow(700, 700);
+    settleLayouts();
+    const QWidget* header = screen->boardPage()->findChild<QWidget*>(QStringLiteral("inboxBoardHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(cutTextsUnder(header), QStringList());
+    EXPECT_TRUE(refresh->isVisible());
+    EXPECT_LE(refresh->mapTo(screen, QPoint(refresh->width(), 0)).x(), screen->width());
+    grabToPng(&window(), "inbox_board_700");
     resizeWindow(1366, 768);
     settleLayouts();
     screen->state().setBoardView(false);
