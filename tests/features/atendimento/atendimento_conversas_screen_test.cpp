@@ -1156,6 +1156,10 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     EXPECT_TRUE(rows().at(0)->property("overdue").toBool()) << "due an hour ago, not ticked";
     EXPECT_FALSE(rows().at(1)->property("overdue").toBool()) << "ticked off";
     grabToPng(sheet, "inbox_reminders");
+    // "Data e hora" only says what to choose: in the muted colour until a date is chosen.
+    auto* due = sheet->findChild<QPushButton*>(QStringLiteral("reminderDue"));
+    ASSERT_NE(due, nullptr);
+    EXPECT_EQ(due->palette().color(QPalette::ButtonText), appColors().inkMuted);
 
     // A blank text asks for one and opens no picker.
     sheet->addButton()->click();
