@@ -603,6 +603,7 @@ TEST_F(AtendimentoConversasScreenTest, ANewConversationWithABlankSubjectIsSelect
     type(findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject")), QStringLiteral("   "));
     ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("inboxNewConversationChannel")),
         QStringLiteral("Presencial")));
+    grabToPng(dialog, "inbox_new_conversation");
     ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversations").empty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").back().json().toObject(),
