@@ -15,6 +15,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/app_badge.h"
@@ -269,6 +270,29 @@ TEST_F(AtendimentoConversasScreenTest, SelectingBWhileALoadsShowsB)
     EXPECT_EQ(screen->state().selectedId(), u"in-pres-1");
     EXPECT_EQ(shownBodies(screen), QStringList { "mensagem da Helena" });
     EXPECT_FALSE(screen->state().isLoadingMessages());
+}
+
+// A long message's bubble grows to 480 px, not the 300 px of the kit's other chats.
+TEST_F(AtendimentoConversasScreenTest, ALongMessageTakesABubbleUpTo480Px)
+{
+    service().replace("GET", "/v1/atendimento/conversations/{id}/messages",
+        std::function<FakeAnswer(const RecordedRequest&)>([](const RecordedRequest& request) {
+            QJsonObject message { { "id", "m1" }, { "direction", "in" }, { "created_at", "2026-12-16T14:00:00Z" },
+                { "body", QString(QStringLiteral("Uma mensagem bem comprida para ocupar a largura. ")).repeated(6) } };
+            return FakeAnswer::json(QJsonObject {
+                { "conversation", QJsonObject { { "id", request.params.value("id") }, { "status", "open" } } },
+                { "messages", QJsonArray { message } } });
+        }));
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    MessageThreadView* view = screen->chatPane()->thread();
+    ASSERT_TRUE(waitUntil([view] { return view->thread().rowCount() == 1; }));
+    settleLayouts();
+    const MessageBubbleGeometry bubble
+        = view->bubbles().geometryOf(view->thread().contentAt(0), view->viewport()->width());
+    EXPECT_GT(bubble.bubble.width(), MessageBubbleDelegate::maxBubbleWidth);
+    EXPECT_LE(bubble.bubble.width(), 480);
+    grabToPng(&window(), "inbox_long_message_1366");
 }
 
 // A first list that would not load says so with a retry, in the list and on the board, never "Nenhuma conversa".

@@ -28,6 +28,8 @@ namespace oravela {
 
 namespace {
 
+constexpr int inboxBubbleWidth = 480;
+
 QCoro::Task<QString> inboxFetchAddress(QString storedFileId)
 {
     QCoro::Task<QJsonObject> asking = readProvider(fileApiProvider).getStoredFileDownloadUrl(storedFileId);
@@ -136,7 +138,7 @@ QWidget* InboxChatPane::buildThread()
     m_threadStack->addWidget(loading);
     m_thread = new MessageThreadView(
         inboxMessageBubbleAdapter([this] { return m_state.selected().value_or(QJsonObject()); }), inboxFetchAddress,
-        MessageThreadLook { appColors().sage600 }, m_threadStack);
+        MessageThreadLook { .accent = appColors().sage600, .maxBubbleWidth = inboxBubbleWidth }, m_threadStack);
     m_thread->setObjectName(QStringLiteral("inboxThread"));
     connect(m_thread, &MessageThreadView::olderRequested, &m_state, [this] { m_state.thread().loadOlder(); });
     m_threadStack->addWidget(m_thread);
