@@ -311,6 +311,9 @@ TEST_F(AtendimentoConversasScreenTest, AListThatWouldNotLoadOffersToTryAgain)
     ASSERT_TRUE(waitUntil([column] { return column->failure()->isVisible(); }));
     EXPECT_FALSE(shows(column, QStringLiteral("Nenhuma conversa")));
     EXPECT_FALSE(column->countBadge()->isVisible());
+    settleLayouts();
+    EXPECT_EQ(cutTextsUnder(column->failure()), QStringList());
+    grabToPng(&window(), "inbox_list_failed_1366");
     screen->state().setBoardView(true);
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
     auto* boardError = findNamed<ErrorState>(screen->boardPage(), QStringLiteral("inboxBoardError"));
