@@ -148,7 +148,6 @@ QWidget* InboxListColumn::buildHeader()
     m_wideCreate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_wideCreate, &AppCreateButton::clicked, this, &InboxListColumn::createRequested);
     column->addWidget(m_wideCreate);
-    m_header = header;
     return header;
 }
 
@@ -210,7 +209,8 @@ void InboxListColumn::redraw()
     m_unread->setValue(filters.unreadOnly);
     m_filterBar->setHasActiveFilters(filters.active());
     m_refresh->setEnabled(!m_state.isLoading());
-    const bool narrow = m_header->contentsRect().width() - 2 * inboxHeaderSide < inboxHeaderWideFrom;
+    // The header spans the column: its inside is the column less its two sides.
+    const bool narrow = width() - 2 * inboxHeaderSide < inboxHeaderWideFrom;
     m_compactCreate->setVisible(!narrow);
     m_wideCreate->setVisible(narrow);
     if (m_state.isLoading())

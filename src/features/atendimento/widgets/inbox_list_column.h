@@ -53,7 +53,6 @@ private:
     void redrawList();
 
     InboxState& m_state;
-    QWidget* m_header = nullptr;
     AppBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
     AppCreateButton* m_compactCreate = nullptr;
