@@ -1,7 +1,7 @@
 // The inbox page against the development service, time moved by hand: the address's status, the filters as
 // the service gets them, a late list answer after a filter change, the selection raced by another, failed
-// polls told once, the ready messages ("/", a text one, one with a file), the sending number for one send,
-// closing under "Abertas", creating a conversation, groups, and the layouts by width.
+// polls told each time in one card, the ready messages ("/", a text one, one with a file), the sending number for one
+// send, closing under "Abertas", creating a conversation, groups, and the layouts by width.
 
 #include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
@@ -10,10 +10,12 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/board/board_column_panel.h"
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/conversation_list_view.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/app_badge.h"
@@ -24,8 +26,12 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/segment_button.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -37,6 +43,7 @@
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
 #include "features/atendimento/widgets/email_signature_dialog.h"
 #include "features/atendimento/widgets/inbox_board_page.h"
+#include "features/atendimento/widgets/inbox_card_painter.h"
 #include "features/atendimento/widgets/inbox_chat_pane.h"
 #include "features/atendimento/widgets/inbox_list_column.h"
 #include "features/atendimento/widgets/inbox_stages_dialog.h"
@@ -45,6 +52,7 @@
 #include "features/whatsapp/whatsapp_patient_panel.h"
 #include "features/whatsapp/widgets/whatsapp_owner_field.h"
 
+#include "cut_texts.h"
 #include "dev_context.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
@@ -56,8 +64,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -261,23 +272,113 @@ TEST_F(AtendimentoConversasScreenTest, SelectingBWhileALoadsShowsB)
     EXPECT_FALSE(screen->state().isLoadingMessages());
 }
 
-TEST_F(AtendimentoConversasScreenTest, FailedPollsAreToldOncePerRunOfFailures)
+// A long message's bubble grows to 480 px, not the 300 px of the kit's other chats.
+TEST_F(AtendimentoConversasScreenTest, ALongMessageTakesABubbleUpTo480Px)
+{
+    service().replace("GET", "/v1/atendimento/conversations/{id}/messages",
+        std::function<FakeAnswer(const RecordedRequest&)>([](const RecordedRequest& request) {
+            QJsonObject message { { "id", "m1" }, { "direction", "in" }, { "created_at", "2026-12-16T14:00:00Z" },
+                { "body", QString(QStringLiteral("Uma mensagem bem comprida para ocupar a largura. ")).repeated(6) } };
+            return FakeAnswer::json(QJsonObject {
+                { "conversation", QJsonObject { { "id", request.params.value("id") }, { "status", "open" } } },
+                { "messages", QJsonArray { message } } });
+        }));
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    MessageThreadView* view = screen->chatPane()->thread();
+    ASSERT_TRUE(waitUntil([view] { return view->thread().rowCount() == 1; }));
+    settleLayouts();
+    const MessageBubbleGeometry bubble
+        = view->bubbles().geometryOf(view->thread().contentAt(0), view->viewport()->width());
+    EXPECT_GT(bubble.bubble.width(), MessageBubbleDelegate::maxBubbleWidth);
+    EXPECT_LE(bubble.bubble.width(), 480);
+    grabToPng(&window(), "inbox_long_message_1366");
+}
+
+// A first list that would not load says so with a retry, in the list and on the board, never "Nenhuma conversa".
+TEST_F(AtendimentoConversasScreenTest, AListThatWouldNotLoadOffersToTryAgain)
+{
+    auto failing = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/atendimento/conversations",
+        std::function<FakeAnswer(const RecordedRequest&)>([failing](const RecordedRequest&) {
+            if (*failing)
+                return FakeAnswer::json(QJsonObject(), 500);
+            const QJsonObject one { { "id", "c1" }, { "subject", "Retorno" }, { "status", "open" } };
+            return FakeAnswer::json(QJsonObject { { "conversations", QJsonArray { one } } });
+        }));
+    AtendimentoConversasScreen* screen = open();
+    InboxListColumn* column = screen->listColumn();
+    ASSERT_TRUE(waitUntil([column] { return column->failure()->isVisible(); }));
+    EXPECT_FALSE(shows(column, QStringLiteral("Nenhuma conversa")));
+    EXPECT_FALSE(column->countBadge()->isVisible());
+    settleLayouts();
+    EXPECT_EQ(cutTextsUnder(column->failure()), QStringList());
+    grabToPng(&window(), "inbox_list_failed_1366");
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    auto* boardError = findNamed<ErrorState>(screen->boardPage(), QStringLiteral("inboxBoardError"));
+    ASSERT_NE(boardError, nullptr);
+    ASSERT_TRUE(waitUntil([boardError] { return boardError->isVisible(); }));
+    EXPECT_EQ(boardError->message(), u"Não foi possível carregar as conversas.");
+    screen->state().setBoardView(false);
+    *failing = false;
+    ASSERT_TRUE(waitUntil([column] { return column->failure()->isVisible(); }));
+    QTest::mouseClick(column->failure()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return listed(screen) == QStringList { "Retorno" }; }));
+    EXPECT_FALSE(column->failure()->isVisible());
+}
+
+// A thread that would not load says so in the pane with a retry, not as a conversation without messages.
+TEST_F(AtendimentoConversasScreenTest, AThreadThatWouldNotLoadOffersToTryAgain)
+{
+    auto failing = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/atendimento/conversations/{id}/messages",
+        std::function<FakeAnswer(const RecordedRequest&)>([failing](const RecordedRequest& request) {
+            if (*failing)
+                return FakeAnswer::json(QJsonObject(), 500);
+            QJsonObject message { { "id", "m1" }, { "direction", "in" }, { "body", "Bom dia" },
+                { "created_at", "2026-12-16T14:00:00Z" } };
+            return FakeAnswer::json(QJsonObject {
+                { "conversation", QJsonObject { { "id", request.params.value("id") }, { "status", "open" } } },
+                { "messages", QJsonArray { message } } });
+        }));
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    ErrorState* error = screen->chatPane()->threadError();
+    ASSERT_TRUE(waitUntil([error] { return error->isVisible(); }));
+    EXPECT_FALSE(screen->chatPane()->thread()->isVisible());
+    const QStringList told = notices();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+        [](const QString& notice) { return notice.startsWith(u"Erro ao carregar mensagens"); }));
+    *failing = false;
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([screen] { return screen->chatPane()->thread()->isVisible(); }));
+    EXPECT_EQ(shownBodies(screen), QStringList { "Bom dia" });
+}
+
+// Each failing poll says so again, in one card that takes the place of the one before.
+TEST_F(AtendimentoConversasScreenTest, EveryFailedPollIsToldAgainInOneCard)
 {
     AtendimentoConversasScreen* screen = open();
     service().replace("GET", "/v1/atendimento/conversations", FakeAnswer::json(QJsonObject(), 500));
-    const auto told = [this] {
-        int count = 0;
-        for (const QString& notice : notices())
-            count += notice.startsWith(u"Erro ao carregar conversas") ? 1 : 0;
-        return count;
+    const auto told = [screen] {
+        std::vector<int> ids;
+        for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*AppOverlay::rootOf(screen)).notices()) {
+            if (notice.message.startsWith(u"Erro ao carregar conversas"))
+                ids.push_back(notice.id);
+        }
+        return ids;
     };
+    int previous = -1;
     for (int poll = 0; poll < 3; ++poll) {
+        SCOPED_TRACE(poll);
         const std::size_t before = lists().size();
         clock.advance(5s);
         ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isLoading(); }));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntil([&] { return !told().empty() && told().back() != previous; })) << "told again";
+        EXPECT_EQ(told().size(), 1u) << "one card, not a pile";
+        previous = told().back();
     }
-    EXPECT_EQ(told(), 1);
     EXPECT_FALSE(screen->state().conversations().isEmpty()) << "the old list stays";
 
     // Hidden: no poll; shown again: one at once.
@@ -529,6 +630,7 @@ TEST_F(AtendimentoConversasScreenTest, ANewConversationWithABlankSubjectIsSelect
     type(findNamed<QLineEdit>(dialog, QStringLiteral("inboxNewConversationSubject")), QStringLiteral("   "));
     ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("inboxNewConversationChannel")),
         QStringLiteral("Presencial")));
+    grabToPng(dialog, "inbox_new_conversation");
     ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/atendimento/conversations").empty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations").back().json().toObject(),
@@ -613,14 +715,18 @@ TEST_F(AtendimentoConversasScreenTest, TheLayoutsByWidth)
     grabToPng(&window(), "inbox_1366");
 }
 
-// The list column's count and "Nova conversa" show whole at every width: the short button beside the icons
-// while the row has room for all of them, else the long one on a row of its own.
+// The list column's count and "Nova conversa" show whole at every width: from 320 px inside the header the
+// short button goes with the icons, wrapped to the end; below, the long one takes a row of its own, whole width.
 TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
 {
     AtendimentoConversasScreen* screen = open();
     InboxListColumn* column = screen->listColumn();
     const auto whole = [](const QWidget* widget) { return widget->width() >= widget->sizeHint().width(); };
-    for (const int width : { 1366, 1142, 1000, 800, 600 }) {
+    const auto rightEdge
+        = [column](const QWidget* widget) { return widget->mapTo(column, QPoint(widget->width(), 0)).x(); };
+    // Window width and whether the header's inside (the column less 2 × 16 px) is under 320 px.
+    for (const auto& [width, narrow] : std::vector<std::pair<int, bool>> {
+             { 1366, false }, { 1142, false }, { 1000, true }, { 800, false }, { 600, false } }) {
         resizeWindow(width, 700);
         settleLayouts();
         SCOPED_TRACE(width);
@@ -630,6 +736,16 @@ TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
         auto* longCreate = column->findChild<QWidget*>(QStringLiteral("inboxCreateFull"));
         ASSERT_NE(shortCreate->isVisible(), longCreate->isVisible());
         EXPECT_TRUE(whole(shortCreate->isVisible() ? shortCreate : longCreate));
+        EXPECT_EQ(longCreate->isVisible(), narrow);
+        EXPECT_FALSE(cutsItsText(column->findChild<QWidget*>(QStringLiteral("inboxTitle"))))
+            << "the switch leaves \"Conversas\" its room";
+        if (narrow) {
+            EXPECT_EQ(longCreate->width(), column->width() - 32);
+        } else {
+            EXPECT_GE(rightEdge(shortCreate), column->width() - 16 - 2) << "at the end of its line";
+            EXPECT_GE(shortCreate->mapTo(column, QPoint()).y(), column->refreshButton()->mapTo(column, QPoint()).y());
+        }
+        grabToPng(&window(), QStringLiteral("inbox_list_header_%1").arg(width));
     }
 }
 
@@ -663,6 +779,46 @@ TEST_F(AtendimentoConversasScreenTest, TheHeaderToolsReadInstagramSignatureAndRe
     auto* count = findNamed<AppBadge>(screen->boardPage(), QStringLiteral("boardColumnCount"));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->tone(), BadgeTone::neutral);
+    // Each column 320 px wide.
+    auto* board = screen->boardPage()->findChild<BoardView*>(QStringLiteral("inboxBoard"));
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->panels().isEmpty());
+    for (const QWidget* column : board->panels())
+        EXPECT_EQ(column->width(), 320);
+}
+
+// "Lista" and "Quadro" carry their list and board marks, and a click on either turns the page; a hidden
+// contact panel is offered again by a side-panel mark.
+TEST_F(AtendimentoConversasScreenTest, TheViewSwitchAndThePanelToggleShowTheirMarks)
+{
+    AtendimentoConversasScreen* screen = open();
+    auto* bar = findNamed<AppSegmentedBar>(screen->listColumn(), QStringLiteral("inboxViewSwitch"));
+    ASSERT_NE(bar, nullptr);
+    const QList<QWidget*> segments = bar->segments();
+    ASSERT_EQ(segments.size(), 2);
+    const auto* list = qobject_cast<SegmentButton*>(segments.at(0));
+    const auto* board = qobject_cast<SegmentButton*>(segments.at(1));
+    ASSERT_TRUE(list && board);
+    EXPECT_EQ(list->icon(), AppIconKind::viewList);
+    EXPECT_EQ(board->icon(), AppIconKind::viewKanban);
+    QTest::mouseClick(segments.at(1), Qt::LeftButton);
+    EXPECT_TRUE(screen->state().isBoardView());
+    auto* boardBar = findNamed<AppSegmentedBar>(screen->boardPage(), QStringLiteral("inboxViewSwitch"));
+    ASSERT_NE(boardBar, nullptr);
+    ASSERT_TRUE(waitUntil([boardBar] { return boardBar->isVisible(); }));
+    EXPECT_TRUE(waitUntil([boardBar] { return boardBar->highlightRect() == boardBar->segments().at(1)->geometry(); }))
+        << "the highlight behind \"Quadro\"";
+    QTest::mouseClick(boardBar->segments().at(0), Qt::LeftButton);
+    EXPECT_FALSE(screen->state().isBoardView());
+
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    ASSERT_NE(screen->contactPanel(), nullptr);
+    screen->contactPanel()->args().onClose();
+    ASSERT_TRUE(waitUntil([screen] { return screen->chatPane()->showPanelButton()->isVisible(); }));
+    EXPECT_EQ(screen->chatPane()->showPanelButton()->iconName(), u"view_sidebar");
+    settleLayouts();
+    EXPECT_EQ(screen->chatPane()->geometry().right(), screen->width() - 1) << "the chat takes the panel's room";
+    grabToPng(&window(), "inbox_panel_hidden_1366");
 }
 
 TEST_F(AtendimentoConversasScreenTest, TheContactPanelLinksAPatientAndSetsTheOwnerOfTheConversationItWasFor)
@@ -804,6 +960,37 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardSaysWhyItIsEmptyOrFailedAndRetrie
 
 // The card's menu: every entry with its icon; the held priority carries the filled radio mark (none for a key
 // outside the four); the card's own stage cannot be chosen, each stage showing its dot.
+// A card's priority, message count and owner wrap onto another line rather than cut the owner's name.
+TEST_F(AtendimentoConversasScreenTest, ACardsBadgesWrapRatherThanCutTheOwner)
+{
+    const InboxCardPainter painter;
+    const QFont font = QApplication::font();
+    const auto card = [](const QString& owner) {
+        return QJsonObject { { "id", "c1" }, { "subject", "Retorno" }, { "priority", "urgent" },
+            { "messages_count", 250 }, { "assignee", QJsonObject { { "name", owner } } } };
+    };
+    const QString longName = QStringLiteral("Carla Mendes de Albuquerque Figueiredo");
+    const int shortOwner = painter.cardHeight(card(QStringLiteral("Ana")), 320, font);
+    EXPECT_GT(painter.cardHeight(card(longName), 320, font), shortOwner) << "the owner takes a line of its own";
+    EXPECT_EQ(painter.cardHeight(card(longName), 900, font), shortOwner) << "one line where all fit";
+    EXPECT_EQ(painter.cardHeight(card(QString()), 320, font), shortOwner) << "no owner, no line for one";
+
+    // A long name and long notes keep two lines each, cut with "…" (looked at in the picture).
+    QJsonObject wordy = card(longName);
+    wordy.insert("subject", "Retorno sobre o orçamento do tratamento ortodôntico completo com manutenção mensal");
+    wordy.insert("notes", "Prefere contato depois das 14h. Perguntou sobre parcelamento em doze vezes e desconto");
+    const int height = painter.cardHeight(wordy, 320, font);
+    QPixmap picture(320, height);
+    picture.fill(Qt::white);
+    QPainter onPicture(&picture);
+    painter.paintCard(onPicture, picture.rect(), wordy, BoardCardPaintState {}, font);
+    onPicture.end();
+    QLabel shown;
+    shown.setPixmap(picture);
+    shown.resize(picture.size());
+    grabToPng(&shown, "inbox_card_long");
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStageTheCardIsIn)
 {
     devService().store().update("conversations", "c3", QJsonObject { { "priority", "high" } });
@@ -864,6 +1051,28 @@ TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStag
     }
 }
 
+// Two priorities chosen quickly for one card: the first one's late answer does not bring it back.
+TEST_F(AtendimentoConversasScreenTest, ALateCardAnswerDoesNotUndoANewerChoice)
+{
+    auto writes = std::make_shared<int>(0);
+    service().replace("PATCH", "/v1/atendimento/conversations/{id}/kanban",
+        std::function<FakeAnswer(const RecordedRequest&)>([writes](const RecordedRequest& request) {
+            QJsonObject conversation = request.json().toObject();
+            conversation.insert("id", request.params.value("id"));
+            conversation.insert("status", "open");
+            const auto delay = ++*writes == 1 ? 400ms : 20ms;
+            return FakeAnswer::json(QJsonObject { { "conversation", conversation } }).after(delay);
+        }));
+    AtendimentoConversasScreen* screen = open();
+    screen->state().setBoardView(true);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
+    screen->state().board().patchCard(QStringLiteral("in-tel-1"), QJsonObject { { "priority", "high" } });
+    screen->state().board().patchCard(QStringLiteral("in-tel-1"), QJsonObject { { "priority", "low" } });
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isBoardBusy(); }));
+    EXPECT_EQ(*writes, 2);
+    EXPECT_EQ(inboxHeld(screen, QStringLiteral("in-tel-1"))->value(u"priority"), "low");
+}
+
 TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhatTheServiceHolds)
 {
     AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
@@ -873,6 +1082,25 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().stages().isEmpty(); }));
     settleLayouts();
     grabToPng(&window(), "inbox_board_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    const QWidget* refresh = screen->boardPage()->findChild<QWidget*>(QStringLiteral("inboxBoardRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_LE(refresh->mapTo(screen, QPoint(refresh->width(), 0)).x(), screen->width()) << "the header's tools in view";
+    EXPECT_TRUE(cutTextsUnder(screen->boardPage()).filter(u"Arraste").isEmpty())
+        << cutTextsUnder(screen->boardPage()).join(u'\n').toStdString();
+    grabToPng(&window(), "inbox_board_1024");
+    // Narrow: the header's tools go under the title, none of them or the count cut.
+    resizeWindow(700, 700);
+    settleLayouts();
+    const QWidget* header = screen->boardPage()->findChild<QWidget*>(QStringLiteral("inboxBoardHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(cutTextsUnder(header), QStringList());
+    EXPECT_TRUE(refresh->isVisible());
+    EXPECT_LE(refresh->mapTo(screen, QPoint(refresh->width(), 0)).x(), screen->width());
+    grabToPng(&window(), "inbox_board_700");
+    resizeWindow(1366, 768);
+    settleLayouts();
     screen->state().setBoardView(false);
     screen->state().setBoardView(true);
     EXPECT_EQ(stageReads(), 1u) << "later switches keep the stages";
@@ -956,6 +1184,10 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     EXPECT_TRUE(rows().at(0)->property("overdue").toBool()) << "due an hour ago, not ticked";
     EXPECT_FALSE(rows().at(1)->property("overdue").toBool()) << "ticked off";
     grabToPng(sheet, "inbox_reminders");
+    // "Data e hora" only says what to choose: in the muted colour until a date is chosen.
+    auto* due = sheet->findChild<QPushButton*>(QStringLiteral("reminderDue"));
+    ASSERT_NE(due, nullptr);
+    EXPECT_EQ(due->palette().color(QPalette::ButtonText), appColors().inkMuted);
 
     // A blank text asks for one and opens no picker.
     sheet->addButton()->click();

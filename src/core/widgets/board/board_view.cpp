@@ -55,6 +55,12 @@ void BoardView::setDropColumnText(const QString& text)
         shown->cardList()->setDropText(text);
 }
 
+void BoardView::setColumnWidth(int width)
+{
+    m_columnWidth = width;
+    applyColumnWidth();
+}
+
 void BoardView::setHeaderFactory(HeaderFactory factory) { m_headerFactory = std::move(factory); }
 
 QList<BoardColumnPanel*> BoardView::panels() const
@@ -78,7 +84,7 @@ BoardCardList* BoardView::cardList(const QString& columnId) const
 int BoardView::currentColumnWidth() const
 {
     if (!AppBreakpoints::isCompact(this))
-        return columnWidth;
+        return m_columnWidth;
     const QWidget* top = window();
     return int((top ? top->width() : width()) * 0.85);
 }

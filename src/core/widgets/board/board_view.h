@@ -46,6 +46,8 @@ public:
     void setEmptyColumnText(const QString& text);
     // What an empty column says while a dragged card hovers it (its empty text unless told).
     void setDropColumnText(const QString& text);
+    // A column's width on a window that is not compact (`columnWidth` unless told).
+    void setColumnWidth(int width);
     // A control after the last column (ownership taken), aligned to the top.
     void setTrailing(QWidget* trailing);
 
@@ -86,6 +88,7 @@ private:
     QPointer<QWidget> m_trailing;
     QString m_draggingId;
     bool m_cardsDraggable = true;
+    int m_columnWidth = columnWidth;
     QString m_emptyColumnText;
     QString m_dropColumnText;
 };

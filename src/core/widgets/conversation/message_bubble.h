@@ -82,6 +82,8 @@ using MessageBubbleAdapter = std::function<MessageBubbleContent(const JsonList& 
 struct MessageThreadLook
 {
     QColor accent = QColor::fromRgba(0xFF00A884);
+    // The widest a bubble grows (MessageBubbleDelegate::maxBubbleWidth unless told).
+    int maxBubbleWidth = 300;
 };
 
 } // namespace oravela

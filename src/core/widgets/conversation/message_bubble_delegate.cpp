@@ -314,7 +314,8 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
         y += pillHeight + 8;
     }
     const int slot = content.outgoing ? 0 : bubbleAvatarSlot;
-    const int bubbleMax = std::max(96, std::min(maxBubbleWidth, width - 2 * bubbleSide - bubbleFreeMargin - slot));
+    const int bubbleMax
+        = std::max(96, std::min(m_look.maxBubbleWidth, width - 2 * bubbleSide - bubbleFreeMargin - slot));
     const int inner = bubbleMax - 2 * bubblePadding;
     int contentWidth = 0;
     int cy = 6;
@@ -400,7 +401,7 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
 int MessageBubbleDelegate::measureWidth() const
 {
     // Past this width every bubble is as wide as it may be, so its height no longer changes.
-    constexpr int widest = maxBubbleWidth + 2 * bubbleSide + bubbleFreeMargin + bubbleAvatarSlot;
+    const int widest = m_look.maxBubbleWidth + 2 * bubbleSide + bubbleFreeMargin + bubbleAvatarSlot;
     return std::min(m_rowWidth, widest);
 }
 

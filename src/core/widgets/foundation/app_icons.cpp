@@ -233,6 +233,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("category");
     case AppIconKind::vaccines:
         return QStringLiteral("vaccines");
+    case AppIconKind::viewList:
+        return QStringLiteral("list");
+    case AppIconKind::viewKanban:
+        return QStringLiteral("view_kanban");
     }
     return {};
 }

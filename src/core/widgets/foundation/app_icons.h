@@ -121,6 +121,8 @@ enum class AppIconKind {
     notificationsActive,
     category,
     vaccines,
+    viewList,
+    viewKanban,
 };
 
 // The registry name of the icon.

@@ -116,6 +116,7 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         button->setObjectName(item.objectName);
         button->setSelected(item.selected);
         button->setInteractive(bool(item.onTap));
+        button->setDense(m_options.dense);
         button->setFilled(item.selected && (m_options.multiSelect || m_track->highlight().isEmpty()));
         button->disconnect(this);
         const auto onTap = item.onTap;

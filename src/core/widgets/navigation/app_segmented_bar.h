@@ -38,6 +38,8 @@ struct AppSegmentedBarOptions
     bool centerSelected = false;
     // Round arrows over the edges while segments lie beyond them, for bars too long to guess the rest.
     bool scrollArrows = false;
+    // Narrower segments (the compact density), for a switch in a crowded header.
+    bool dense = false;
 };
 
 // The kit's pill-shaped segmented switch: the segments in one line on a light track, a highlight that

@@ -54,10 +54,21 @@ void SegmentButton::setInteractive(bool interactive)
     setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+void SegmentButton::setDense(bool dense)
+{
+    if (dense == m_dense)
+        return;
+    m_dense = dense;
+    updateGeometry();
+    update();
+}
+
+int SegmentButton::side() const { return m_dense ? 10 : 16; }
+
 QSize SegmentButton::sizeHint() const
 {
     const int icon = m_icon ? kSegmentIcon + 6 : 0;
-    return { 16 + icon + fontMetrics().horizontalAdvance(text()) + 16,
+    return { side() + icon + fontMetrics().horizontalAdvance(text()) + side(),
         8 + std::max(kSegmentIcon, fontMetrics().height()) + 8 };
 }
 
@@ -79,14 +90,14 @@ void SegmentButton::paintEvent(QPaintEvent*)
     }
     QColor foreground = m_selected ? (m_dark ? QColor(Qt::white) : colors.sage800)
                                    : (m_dark ? withOpacity(Qt::white, 0.7) : colors.inkMuted);
-    int x = 16;
+    int x = side();
     if (m_icon) {
         painter.drawPixmap(QRect(x, (height() - kSegmentIcon) / 2, kSegmentIcon, kSegmentIcon),
             appIconPixmap(*m_icon, foreground, kSegmentIcon));
         x += kSegmentIcon + 6;
     }
     painter.setPen(foreground);
-    painter.drawText(QRect(x, 0, width() - x - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(QRect(x, 0, width() - x - side(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 } // namespace oravela

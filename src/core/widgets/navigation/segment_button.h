@@ -24,6 +24,8 @@ public:
     void setIconKind(std::optional<AppIconKind> icon);
     std::optional<AppIconKind> icon() const { return m_icon; }
     void setInteractive(bool interactive);
+    // Less room either side of the label and icon (the compact density).
+    void setDense(bool dense);
 
     QSize sizeHint() const override;
 
@@ -31,11 +33,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int side() const;
+
     std::optional<AppIconKind> m_icon;
     bool m_dark;
     bool m_selected = false;
     bool m_filled = false;
     bool m_interactive = true;
+    bool m_dense = false;
 };
 
 // The highlight colour of a segmented bar.

@@ -99,8 +99,10 @@ AtendimentoConversasScreen::AtendimentoConversasScreen(std::optional<QString> in
     connect(m_chat, &InboxChatPane::showPanelRequested, m_state, [this] { m_state->setShowPanel(true); });
     connect(
         &readProvider(authProvider), &AuthNotifier::changed, this, &AtendimentoConversasScreen::refreshContactPanel);
-    connect(m_state, &InboxState::noticeRequested, this,
-        [this](const QString& text, AppNoticeType type) { AppNotice::show(this, text, type); });
+    // The same words again take the place of the card still showing them (a failing poll repeats every 5 s).
+    connect(m_state, &InboxState::noticeRequested, this, [this](const QString& text, AppNoticeType type) {
+        AppNotice::show(this, text, type, AppNoticeOptions { .topic = text });
+    });
     connect(m_list, &InboxListColumn::createRequested, this, [this] { createConversation(); });
     connect(m_chat, &InboxChatPane::readyMessagesRequested, this, [this] { showReadyMessages(); });
     connect(m_chat, &InboxChatPane::remindersRequested, this, [this] { showReminders(); });

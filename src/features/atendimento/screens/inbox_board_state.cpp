@@ -91,6 +91,8 @@ QCoro::Task<> InboxBoardState::writeCard(QString conversationId, QJsonObject pat
 {
     QPointer<InboxBoardState> self(this);
     ++m_writes;
+    const quint64 ticket = ++m_lastCardWrite;
+    m_cardWrites.insert(conversationId, ticket);
     QCoro::Task<Captured<QJsonObject>> writing
         = captured(readProvider(inboxApiProvider).updateAtendimentoConversationKanban(conversationId, patch));
     const Captured<QJsonObject> answered = co_await std::move(writing);
@@ -99,7 +101,9 @@ QCoro::Task<> InboxBoardState::writeCard(QString conversationId, QJsonObject pat
     --m_writes;
     if (answered.failure)
         std::rethrow_exception(answered.failure);
-    showCardChanges({ { conversationId, *answered.value } });
+    // A later change of the same card is shown already and its own answer follows.
+    if (m_cardWrites.value(conversationId) == ticket)
+        showCardChanges({ { conversationId, *answered.value } });
 }
 
 QCoro::Task<> InboxBoardState::patchCard(QString conversationId, QJsonObject patch, QString successMessage)

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/widgets/notices/app_notice.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <qcoro/qcorotask.h>
@@ -52,6 +53,9 @@ private:
     InboxConversationList& m_list;
     bool m_boardView = false;
     int m_writes = 0;
+    // The newest write started for each card: an older one's answer is not laid over it.
+    QHash<QString, quint64> m_cardWrites;
+    quint64 m_lastCardWrite = 0;
     JsonList m_stages;
     bool m_loadingStages = false;
     std::optional<QString> m_stagesError;

@@ -43,16 +43,17 @@ QCoro::Task<> InboxConversationList::load(bool silent)
     // Only the newest load counts: an older answer (a poll asked before a filter changed) changes nothing.
     if (!self || request != m_request)
         co_return;
+    const bool failedBefore = hasFailed();
+    m_failed = !list.value;
     if (list.value) {
-        m_failing = false;
         setConversations(std::move(*list.value));
         Q_EMIT listed();
-    } else if (!silent || !m_failing) {
-        m_failing = true;
+    } else {
+        // Every failed load says so, a poll's too: the page shows the service is still out of reach.
         Q_EMIT noticeRequested(
             errorNotice(QStringLiteral("Erro ao carregar conversas"), list.failure), AppNoticeType::error);
     }
-    if (self && m_loading) {
+    if (m_loading || hasFailed() != failedBefore) {
         m_loading = false;
         Q_EMIT changed();
     }

@@ -23,8 +23,8 @@ struct InboxFilters
 };
 
 // The inbox's conversation list under its filters. Loads are numbered and only the newest answer counts, so
-// a poll asked before a filter changed never lands after it; a service that keeps failing the poll is told
-// once until a load succeeds again.
+// a poll asked before a filter changed never lands after it; every failed load is told, and one that leaves
+// nothing to show is the list's failure (shown with a retry, never as an empty list).
 class InboxConversationList : public QObject
 {
     Q_OBJECT
@@ -35,6 +35,8 @@ public:
     const JsonList& conversations() const { return m_conversations; }
     const InboxFilters& filters() const { return m_filters; }
     bool isLoading() const { return m_loading; }
+    // The newest load failed and no list is held.
+    bool hasFailed() const { return m_failed && m_conversations.isEmpty(); }
 
     // `silent`: the poll's, with no loading mark.
     QCoro::Task<> load(bool silent = false);
@@ -60,7 +62,7 @@ private:
     JsonList m_conversations;
     InboxFilters m_filters;
     bool m_loading = true;
-    bool m_failing = false;
+    bool m_failed = false;
     quint64 m_request = 0;
 };
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -324,6 +325,13 @@ void ConversationRemindersSheet::redraw()
     else
         m_body->setCurrentIndex(!m_loading && m_reminders.isEmpty() ? remindersEmpty : remindersList);
     m_dueButton->setText(m_dueAt ? m_dueAt->toString(reminderFormat) : QStringLiteral("Data e hora"));
+    // Muted while it only says what to choose.
+    const QVariant dueRole = m_dueAt ? QVariant() : QVariant(QStringLiteral("muted"));
+    if (m_dueButton->property("textRole") != dueRole) {
+        m_dueButton->setProperty("textRole", dueRole);
+        m_dueButton->style()->unpolish(m_dueButton);
+        m_dueButton->style()->polish(m_dueButton);
+    }
     // Held while the reminder travels: its success empties them, and anything typed meanwhile would go with it.
     m_title->setReadOnly(m_saving);
     m_dueButton->setEnabled(!m_saving);

@@ -14,6 +14,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/page/page_header.h"
 #include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
@@ -35,6 +36,8 @@ namespace oravela {
 namespace {
 
 enum InboxBoardFace { boardLoading, boardError, boardEmpty, boardCards };
+
+constexpr int inboxBoardColumnWidth = 320;
 
 QColor inboxStageColor(const QJsonObject& stage)
 {
@@ -77,6 +80,7 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     m_body->insertWidget(boardEmpty, empty);
     m_board = new BoardView(std::make_shared<InboxCardPainter>(), m_body);
     m_board->setObjectName(QStringLiteral("inboxBoard"));
+    m_board->setColumnWidth(inboxBoardColumnWidth);
     m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
     m_board->setDropColumnText(QStringLiteral("Soltar aqui"));
     m_board->setHeaderFactory([](const BoardColumnData& column, int) -> QWidget* {
@@ -96,44 +100,37 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     redrawBoard();
 }
 
+// The kit's page header: the actions beside the title while it is wide, under it in a strip when narrow.
 QWidget* InboxBoardPage::buildHeader()
 {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 12, 16, 8);
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(new QLabel(QStringLiteral("Conversas — Quadro"), header));
-    titles->itemAt(0)->widget()->setProperty("textRole", QStringLiteral("title"));
-    auto* subtitle = new QLabel(QStringLiteral("Arraste os cards para mover entre etapas"), header);
-    subtitle->setProperty("textRole", QStringLiteral("muted"));
-    titles->addWidget(subtitle);
-    row->addLayout(titles);
+    auto* box = new QWidget(this);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(16, 12, 16, 8);
+    auto* header = new PageHeader(QStringLiteral("Conversas — Quadro"), box);
+    header->setObjectName(QStringLiteral("inboxBoardHeader"));
+    header->setSubtitle(QStringLiteral("Arraste os cards para mover entre etapas"));
     m_count = new AppBadge(QString(), BadgeTone::sage, {}, header);
     m_count->setObjectName(QStringLiteral("inboxBoardCount"));
-    row->addWidget(m_count, 0, Qt::AlignVCenter);
-    row->addStretch();
-    row->addWidget(makeInboxViewSwitch(m_state, header), 0, Qt::AlignVCenter);
+    header->setTrailing(m_count);
     auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
     instagram->setIconName(QStringLiteral("instagram"));
     instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
     connect(instagram, &AppIconButton::clicked, this, &InboxBoardPage::instagramRequested);
-    row->addWidget(instagram);
     auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), header);
     signature->setObjectName(QStringLiteral("inboxSignatureButton"));
     connect(signature, &AppIconButton::clicked, this, &InboxBoardPage::signatureRequested);
-    row->addWidget(signature);
     m_stagesButton = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Etapas"), header);
     m_stagesButton->setObjectName(QStringLiteral("inboxStagesButton"));
     connect(m_stagesButton, &AppIconButton::clicked, this, &InboxBoardPage::stagesRequested);
-    row->addWidget(m_stagesButton, 0, Qt::AlignVCenter);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
     m_refresh->setObjectName(QStringLiteral("inboxBoardRefresh"));
     connect(m_refresh, &AppIconButton::clicked, &m_state, [this] {
         m_state.board().loadStages();
         m_state.list().load();
     });
-    row->addWidget(m_refresh, 0, Qt::AlignVCenter);
-    return header;
+    header->setActions({ makeInboxViewSwitch(m_state, header), instagram, signature, m_stagesButton, m_refresh });
+    boxLayout->addWidget(header);
+    return box;
 }
 
 void InboxBoardPage::showEmpty(const QString& title, const QString& message)
@@ -158,6 +155,10 @@ void InboxBoardPage::redraw()
         m_body->setCurrentIndex(boardLoading);
     } else if (m_state.board().stagesError()) {
         m_error->setMessage(*m_state.board().stagesError());
+        m_body->setCurrentIndex(boardError);
+    } else if (m_state.list().hasFailed()) {
+        // No conversations because none could be read: not an empty board.
+        m_error->setMessage(QStringLiteral("Não foi possível carregar as conversas."));
         m_body->setCurrentIndex(boardError);
     } else if (noStages || m_state.conversations().isEmpty()) {
         showEmpty(noStages ? QStringLiteral("Nenhuma etapa no quadro") : QStringLiteral("Nenhuma conversa"),

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/theme/pixel_font.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/conversation/contact_avatar.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
@@ -53,6 +54,44 @@ int inboxPaintPill(
 
 QRect inboxMenuRect(const QSize& size) { return QRect(size.width() - 36, 6, 30, 30); }
 
+int inboxPillWidth(const QString& text, const QFont& font, bool icon)
+{
+    return QFontMetrics(font).horizontalAdvance(text) + 16 + (icon ? inboxCardIcon + 4 : 0);
+}
+
+QString inboxCardOwner(const QJsonObject& card) { return readText(readMap(card, u"assignee"), u"name").trimmed(); }
+
+// Where the priority, the message count and the owner go: side by side 4 px apart, a piece that does not fit
+// on the line starting the next one (an owner alone on a line too long for it has its name cut).
+struct InboxBadgeRow
+{
+    QRect priority;
+    QRect count;
+    QRect owner;
+    int height = 0;
+};
+
+InboxBadgeRow inboxBadgeRow(const QJsonObject& card, int width, const QFont& smallFont)
+{
+    InboxBadgeRow row;
+    QPoint at(0, 0);
+    const auto place = [&at, width](int pieceWidth) {
+        if (at.x() > 0 && at.x() + pieceWidth > width)
+            at = QPoint(0, at.y() + inboxCardBadgeHeight + 4);
+        const QRect box(at, QSize(std::min(pieceWidth, width), inboxCardBadgeHeight));
+        at.rx() += box.width() + 4;
+        return box;
+    };
+    if (atendimentoPriorityShown(card))
+        row.priority = place(inboxPillWidth(atendimentoPriorityLabel(readText(card, u"priority")), smallFont, false));
+    row.count = place(inboxPillWidth(QString::number(readInt(card, u"messages_count")), smallFont, true));
+    const QString owner = inboxCardOwner(card);
+    if (!owner.isEmpty())
+        row.owner = place(inboxCardMemberAvatar + 5 + QFontMetrics(smallFont).horizontalAdvance(owner) + 1);
+    row.height = at.y() + inboxCardBadgeHeight;
+    return row;
+}
+
 } // namespace
 
 InboxCardPainter::InboxCardPainter()
@@ -71,7 +110,7 @@ int InboxCardPainter::cardHeight(const QJsonObject& card, int width, const QFont
     int height = inboxCardPadding + std::max(inboxCardAvatar, std::min(name.height(), metrics.lineSpacing() * 2)) + 8;
     if (!inboxCardNotes(card).isEmpty())
         height += QFontMetrics(inboxSmallFont(font)).lineSpacing() * 2 + 6;
-    return height + inboxCardBadgeHeight + inboxCardPadding;
+    return height + inboxBadgeRow(card, width - inboxCardPadding * 2, inboxSmallFont(font)).height + inboxCardPadding;
 }
 
 void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJsonObject& card,
@@ -100,8 +139,7 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
     painter.setFont(bold);
     painter.setPen(appColors().ink);
     const QRect nameBox(textLeft, avatar.top(), textWidth, metrics.lineSpacing() * 2);
-    const QString elided = QFontMetrics(bold).elidedText(title, Qt::ElideRight, textWidth * 2 - 16);
-    painter.drawText(nameBox, Qt::TextWordWrap, elided);
+    paintBoardCardText(painter, nameBox, title, bold, 2);
     const QRect menu = inboxMenuRect(rect.size()).translated(rect.topLeft());
     painter.drawPixmap(menu.adjusted(6, 6, -6, -6), iconPixmap(u"more_vert", appColors().inkMuted, 18));
     int top = avatar.top() + std::max(inboxCardAvatar, metrics.lineSpacing() * 2) + 8;
@@ -116,35 +154,34 @@ void InboxCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJs
         painter.drawPixmap(mark, iconPixmap(u"sticky_note_2", appColors().inkMuted, inboxCardIcon));
         const int textLeft = mark.right() + 5;
         const int width = rect.right() - inboxCardPadding - textLeft;
-        painter.drawText(QRect(textLeft, top, width, smallMetrics.lineSpacing() * 2), Qt::TextWordWrap,
-            smallMetrics.elidedText(notes.simplified(), Qt::ElideRight, width * 2 - 20));
+        paintBoardCardText(
+            painter, QRect(textLeft, top, width, smallMetrics.lineSpacing() * 2), notes.simplified(), smallFont, 2);
         top += smallMetrics.lineSpacing() * 2 + 6;
     }
-    int left = rect.left() + inboxCardPadding;
-    if (atendimentoPriorityShown(card)) {
+    const QPoint origin(rect.left() + inboxCardPadding, top);
+    const InboxBadgeRow badges = inboxBadgeRow(card, rect.width() - inboxCardPadding * 2, smallFont);
+    if (!badges.priority.isNull()) {
         const QString priority = readText(card, u"priority");
-        left += inboxPaintPill(painter, QPoint(left, top), atendimentoPriorityLabel(priority),
-                    atendimentoPriorityTone(priority), smallFont)
-            + 4;
+        inboxPaintPill(painter, badges.priority.topLeft() + origin, atendimentoPriorityLabel(priority),
+            atendimentoPriorityTone(priority), smallFont);
     }
-    left += inboxPaintPill(painter, QPoint(left, top), QString::number(readInt(card, u"messages_count")),
-                BadgeTone::neutral, smallFont, u"forum")
-        + 8;
+    inboxPaintPill(painter, badges.count.topLeft() + origin, QString::number(readInt(card, u"messages_count")),
+        BadgeTone::neutral, smallFont, u"forum");
+    if (badges.owner.isNull())
+        return;
+    const QRect owner = badges.owner.translated(origin);
     const QJsonObject assignee = readMap(card, u"assignee");
-    const QString owner = readText(assignee, u"name").trimmed();
-    if (!owner.isEmpty()) {
-        const QRect face(left, top + (inboxCardBadgeHeight - inboxCardMemberAvatar) / 2, inboxCardMemberAvatar,
-            inboxCardMemberAvatar);
-        m_avatars->paint(painter, face,
-            ContactAvatarFace {
-                .label = owner, .photoUrl = readText(assignee, u"avatar_url"), .radius = inboxCardMemberAvatar / 2.0 });
-        left = face.right() + 5;
-        painter.setFont(smallFont);
-        painter.setPen(appColors().inkSoft);
-        painter.drawText(QRect(left, top, rect.right() - inboxCardPadding - left, inboxCardBadgeHeight),
-            Qt::AlignVCenter | Qt::AlignLeft,
-            QFontMetrics(smallFont).elidedText(owner, Qt::ElideRight, rect.right() - inboxCardPadding - left));
-    }
+    const QString name = inboxCardOwner(card);
+    const QRect face(owner.left(), owner.top() + (inboxCardBadgeHeight - inboxCardMemberAvatar) / 2,
+        inboxCardMemberAvatar, inboxCardMemberAvatar);
+    m_avatars->paint(painter, face,
+        ContactAvatarFace {
+            .label = name, .photoUrl = readText(assignee, u"avatar_url"), .radius = inboxCardMemberAvatar / 2.0 });
+    const QRect text(face.right() + 6, owner.top(), owner.right() - face.right() - 5, inboxCardBadgeHeight);
+    painter.setFont(smallFont);
+    painter.setPen(appColors().inkSoft);
+    painter.drawText(
+        text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(smallFont).elidedText(name, Qt::ElideRight, text.width()));
 }
 
 QString InboxCardPainter::partAt(const QJsonObject&, const QSize& size, QPoint point, const QFont&) const

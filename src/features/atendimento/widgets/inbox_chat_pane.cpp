@@ -11,6 +11,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/page/error_state.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
 #include "features/atendimento/widgets/inbox_adapters.h"
@@ -26,6 +27,8 @@
 namespace oravela {
 
 namespace {
+
+constexpr int inboxBubbleWidth = 480;
 
 QCoro::Task<QString> inboxFetchAddress(QString storedFileId)
 {
@@ -64,6 +67,7 @@ InboxChatPane::InboxChatPane(InboxState& state, QWidget* parent)
     column->addWidget(buildHeader());
     column->addWidget(inboxDivider(chat));
     column->addWidget(buildThread(), 1);
+    column->addWidget(inboxDivider(chat));
     column->addWidget(buildComposer());
     m_pages->addWidget(chat);
     layout->addWidget(m_pages);
@@ -108,10 +112,11 @@ QWidget* InboxChatPane::buildHeader()
     actions->addWidget(m_closedBadge);
     m_reminders = makeTextButton(QStringLiteral("Lembretes"), m_headerActions);
     m_reminders->setObjectName(QStringLiteral("atendimento-reminders"));
-    m_reminders->setIcon(QIcon(iconPixmap(u"notifications_active", appColors().sage600, 18)));
+    m_reminders->setIcon(QIcon(iconPixmap(u"alarm", appColors().sage600, 18)));
     connect(m_reminders, &QPushButton::clicked, this, &InboxChatPane::remindersRequested);
     actions->addWidget(m_reminders);
     m_showPanel = new AppIconButton(AppIconKind::viewColumn, QStringLiteral("Painel do contato"), m_headerActions);
+    m_showPanel->setIconName(QStringLiteral("view_sidebar"));
     m_showPanel->setObjectName(QStringLiteral("atendimento-show-panel"));
     m_showPanel->setVisible(false);
     connect(m_showPanel, &AppIconButton::clicked, this, &InboxChatPane::showPanelRequested);
@@ -133,10 +138,15 @@ QWidget* InboxChatPane::buildThread()
     m_threadStack->addWidget(loading);
     m_thread = new MessageThreadView(
         inboxMessageBubbleAdapter([this] { return m_state.selected().value_or(QJsonObject()); }), inboxFetchAddress,
-        MessageThreadLook { appColors().sage600 }, m_threadStack);
+        MessageThreadLook { .accent = appColors().sage600, .maxBubbleWidth = inboxBubbleWidth }, m_threadStack);
     m_thread->setObjectName(QStringLiteral("inboxThread"));
     connect(m_thread, &MessageThreadView::olderRequested, &m_state, [this] { m_state.thread().loadOlder(); });
     m_threadStack->addWidget(m_thread);
+    // A thread that would not load says so with a retry, never as a conversation without messages.
+    m_threadError = new ErrorState(QStringLiteral("Não foi possível carregar as mensagens."), m_threadStack);
+    m_threadError->setObjectName(QStringLiteral("inboxThreadError"));
+    connect(m_threadError, &ErrorState::retryRequested, &m_state, [this] { m_state.thread().reload(); });
+    m_threadStack->addWidget(m_threadError);
     return m_threadStack;
 }
 
@@ -209,7 +219,7 @@ void InboxChatPane::redraw()
     auto* suggestStack = static_cast<QStackedWidget*>(m_suggest->parentWidget());
     suggestStack->setCurrentIndex(m_state.composer().isSuggesting() ? 1 : 0);
     m_suggest->setEnabled(!m_state.composer().isSuggesting());
-    m_threadStack->setCurrentIndex(m_state.isLoadingMessages() ? 0 : 1);
+    m_threadStack->setCurrentIndex(m_state.isLoadingMessages() ? 0 : (m_state.thread().hasFailed() ? 2 : 1));
     m_thread->setOlder(m_state.thread().hasOlder(), m_state.thread().isLoadingOlder());
 }
 

@@ -14,6 +14,7 @@ class AppBadge;
 class AppIconButton;
 class BusySpinner;
 class ConversationComposer;
+class ErrorState;
 class InboxState;
 class MessageThreadView;
 class SenderInstanceSelector;
@@ -40,6 +41,7 @@ public:
     QLabel* titleLabel() const { return m_title; }
     AppIconButton* backButton() const { return m_back; }
     QPushButton* remindersButton() const { return m_reminders; }
+    ErrorState* threadError() const { return m_threadError; }
 
 Q_SIGNALS:
     void readyMessagesRequested();
@@ -68,6 +70,7 @@ private:
     QPushButton* m_reminders = nullptr;
     AppIconButton* m_showPanel = nullptr;
     QStackedWidget* m_threadStack = nullptr;
+    ErrorState* m_threadError = nullptr;
     MessageThreadView* m_thread = nullptr;
     ConversationComposer* m_composer = nullptr;
     SenderInstanceSelector* m_sender = nullptr;

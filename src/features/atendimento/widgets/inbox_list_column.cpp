@@ -7,8 +7,10 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/atendimento/models/inbox_rules.h"
 #include "features/atendimento/screens/inbox_state.h"
@@ -25,6 +27,8 @@ namespace oravela {
 namespace {
 
 constexpr int inboxHeaderSide = 16;
+// From this inner width the short "Nova conversa" goes with the tools.
+constexpr int inboxHeaderWideFrom = 320;
 
 QVariant inboxOptional(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 
@@ -70,6 +74,10 @@ InboxListColumn::InboxListColumn(InboxState& state, QWidget* parent)
     connect(m_list, &ConversationListView::conversationChosen, this,
         [this](const QJsonObject& conversation) { m_state.selectConversation(conversation); });
     m_body->addWidget(m_list);
+    m_failure = new ErrorState(QStringLiteral("Não foi possível carregar as conversas."), m_body);
+    m_failure->setObjectName(QStringLiteral("inboxListError"));
+    connect(m_failure, &ErrorState::retryRequested, &m_state.list(), [this] { m_state.list().load(); });
+    m_body->addWidget(m_failure);
     layout->addWidget(m_body, 1);
     connect(&m_state, &InboxState::changed, this, &InboxListColumn::redraw);
     connect(&m_state, &InboxState::conversationsChanged, this, &InboxListColumn::redrawList);
@@ -97,35 +105,47 @@ QWidget* InboxListColumn::buildHeader()
     titleRow->addWidget(title, 1);
     titleRow->addWidget(makeInboxViewSwitch(m_state, header));
     column->addLayout(titleRow);
+    // The count at the start; the tools and the short "Nova conversa" after it, wrapped to the end.
     auto* row = new QHBoxLayout;
-    m_tools = row;
-    row->setSpacing(4);
-    m_count = new AppBadge(QString(), BadgeTone::sage, {}, header);
+    row->setSpacing(8);
+    // The count stands level with the first line of tools, however many lines they wrap to.
+    auto* countBox = new QWidget(header);
+    auto* countColumn = new QVBoxLayout(countBox);
+    countColumn->setContentsMargins(0, 0, 0, 0);
+    m_count = new AppBadge(QString(), BadgeTone::sage, {}, countBox);
     m_count->setObjectName(QStringLiteral("inboxCount"));
-    row->addWidget(m_count);
-    row->addStretch();
-    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), header);
+    countColumn->addWidget(m_count, 0, Qt::AlignVCenter);
+    row->addWidget(countBox, 0, Qt::AlignTop);
+    auto* tools = new QWidget(header);
+    tools->setObjectName(QStringLiteral("inboxHeaderTools"));
+    auto* flow = new FlowLayout(tools, 4, 4, Qt::AlignRight);
+    flow->setContentsMargins(0, 0, 0, 0);
+    auto* instagram = new AppIconButton(AppIconKind::image, QStringLiteral("Conectar o Instagram"), tools);
     instagram->setIconName(QStringLiteral("instagram"));
     instagram->setObjectName(QStringLiteral("inboxInstagramButton"));
     connect(instagram, &AppIconButton::clicked, this, &InboxListColumn::instagramRequested);
-    row->addWidget(instagram);
-    auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), header);
+    flow->addWidget(instagram);
+    auto* signature = new AppIconButton(AppIconKind::edit, QStringLiteral("Minha assinatura de e-mail"), tools);
     signature->setObjectName(QStringLiteral("inboxSignatureButton"));
     connect(signature, &AppIconButton::clicked, this, &InboxListColumn::signatureRequested);
-    row->addWidget(signature);
-    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
+    flow->addWidget(signature);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), tools);
     m_refresh->setObjectName(QStringLiteral("inboxRefresh"));
     connect(m_refresh, &AppIconButton::clicked, this, [this] { m_state.list().load(); });
-    row->addWidget(m_refresh);
+    flow->addWidget(m_refresh);
+    countBox->setFixedHeight(m_refresh->sizeHint().height());
     m_compactCreate = new AppCreateButton(
-        QStringLiteral("Nova conversa"), AppIconKind::add, AppCreateButtonStyle::primary, true, header);
+        QStringLiteral("Nova conversa"), AppIconKind::add, AppCreateButtonStyle::primary, true, tools);
     m_compactCreate->setObjectName(QStringLiteral("inboxCreate"));
     connect(m_compactCreate, &AppCreateButton::clicked, this, &InboxListColumn::createRequested);
-    row->addWidget(m_compactCreate);
+    flow->addWidget(m_compactCreate);
+    row->addWidget(tools, 1);
     column->addLayout(row);
+    // On a narrow header the long button takes a row of its own, whole width.
     m_wideCreate = new AppCreateButton(
         QStringLiteral("Nova conversa"), AppIconKind::add, AppCreateButtonStyle::primary, false, header);
     m_wideCreate->setObjectName(QStringLiteral("inboxCreateFull"));
+    m_wideCreate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_wideCreate, &AppCreateButton::clicked, this, &InboxListColumn::createRequested);
     column->addWidget(m_wideCreate);
     return header;
@@ -189,25 +209,16 @@ void InboxListColumn::redraw()
     m_unread->setValue(filters.unreadOnly);
     m_filterBar->setHasActiveFilters(filters.active());
     m_refresh->setEnabled(!m_state.isLoading());
-    const bool narrow = width() < toolRowWidth();
+    // The header spans the column: its inside is the column less its two sides.
+    const bool narrow = width() - 2 * inboxHeaderSide < inboxHeaderWideFrom;
     m_compactCreate->setVisible(!narrow);
     m_wideCreate->setVisible(narrow);
-    m_body->setCurrentIndex(m_state.isLoading() ? 0 : (m_state.conversations().isEmpty() ? 1 : 2));
-}
-
-// The width the count, the icon buttons and the short "Nova conversa" take side by side, none of them cut.
-int InboxListColumn::toolRowWidth() const
-{
-    int needed = 0;
-    int widgets = 0;
-    for (int index = 0; index < m_tools->count(); ++index) {
-        const QWidget* widget = m_tools->itemAt(index)->widget();
-        if (!widget || (widget == m_count && m_count->isHidden()))
-            continue;
-        needed += widget->sizeHint().width();
-        ++widgets;
-    }
-    return needed + std::max(0, widgets - 1) * m_tools->spacing() + 2 * inboxHeaderSide;
+    if (m_state.isLoading())
+        m_body->setCurrentIndex(0);
+    else if (m_state.list().hasFailed())
+        m_body->setCurrentWidget(m_failure);
+    else
+        m_body->setCurrentIndex(m_state.conversations().isEmpty() ? 1 : 2);
 }
 
 void InboxListColumn::redrawList()

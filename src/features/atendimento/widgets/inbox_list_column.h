@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
 class QStackedWidget;
 
 namespace oravela {
@@ -13,6 +12,7 @@ class AppCreateButton;
 class AppIconButton;
 class ConversationListView;
 class CountBadge;
+class ErrorState;
 class FilterBar;
 class InboxState;
 
@@ -33,6 +33,7 @@ public:
     AppChipSelect* unreadChip() const { return m_unread; }
     AppIconButton* refreshButton() const { return m_refresh; }
     AppBadge* countBadge() const { return m_count; }
+    ErrorState* failure() const { return m_failure; }
     // The filter bar's box, lent to the board while it shows and given back here.
     QWidget* filtersBox() const { return m_filtersBox; }
     void restoreFilters();
@@ -50,10 +51,8 @@ private:
     QWidget* buildFilterBar();
     void redraw();
     void redrawList();
-    int toolRowWidth() const;
 
     InboxState& m_state;
-    QHBoxLayout* m_tools = nullptr;
     AppBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
     AppCreateButton* m_compactCreate = nullptr;
@@ -65,6 +64,7 @@ private:
     QStackedWidget* m_body = nullptr;
     QWidget* m_filtersBox = nullptr;
     ConversationListView* m_list = nullptr;
+    ErrorState* m_failure = nullptr;
 };
 
 } // namespace oravela

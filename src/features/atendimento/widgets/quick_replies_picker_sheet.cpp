@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/dialog_changes_watch.h"
@@ -75,9 +76,9 @@ public:
         }
         painter->setFont(option.font);
         painter->setPen(appColors().inkMuted);
+        // Two whole lines, the second cut with "…": a wrapped drawText clipped the second line's underscores.
         const QString preview = index.data(previewRole).toString().simplified();
-        const QString elided = option.fontMetrics.elidedText(preview, Qt::ElideRight, box.width() * 2 - 20);
-        painter->drawText(QRect(box.left(), top, box.width(), line * 2), Qt::TextWordWrap, elided);
+        paintBoardCardText(*painter, QRect(box.left(), top, box.width(), line * 2), preview, option.font, 2);
         painter->restore();
     }
 };
