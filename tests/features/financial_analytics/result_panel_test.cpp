@@ -32,6 +32,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QCategoryAxis>
 #include <QChart>
@@ -745,6 +746,34 @@ TEST_F(ResultPanelTest, TheLineTooltipCentresItsLinesAndWritesNamesAsText)
     auto* barSeries = static_cast<QBarSeries*>(barView->chart()->series().first());
     Q_EMIT barSeries->hovered(true, 0, barSeries->barSets().first());
     ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
-    EXPECT_TRUE(QToolTip::text().contains(u"&lt;i&gt;Dra.&lt;/i&gt; Ana")) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(u"&lt;i&gt;Dra.&lt;/i&gt; Ana<br>Atual: 2"))
+        << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(u"text-align: center"));
+    EXPECT_TRUE(QToolTip::text().contains(u"font-size: 12px"));
     QToolTip::hideText();
+}
+
+// Under each bar group its name takes at most two lines of 70 px, the second cut with "…", written as text.
+TEST_F(ResultPanelTest, BarGroupNamesTakeTwoLinesAtMost)
+{
+    const AnalyticsPairedBarsInputs inputs {
+        { { QStringLiteral("<i>Ana"), 1, 2 },
+            { QStringLiteral("Limpeza de pele profunda com extração e máscara"), 1, 2 } },
+        false, analyticsPaletteColor(1)
+    };
+    std::unique_ptr<QWidget> bars(makeAnalyticsPairedBars(inputs, 300, nullptr));
+    auto* view = qobject_cast<QChartView*>(bars.get());
+    ASSERT_TRUE(view);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    const QStringList names = axis->categories();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names.at(0).toStdString(), "&lt;i&gt;Ana");
+    const QStringList lines = names.at(1).split(QStringLiteral("<br>"));
+    ASSERT_EQ(lines.size(), 2) << names.at(1).toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(u"Limpeza")) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QChar(0x2026))) << lines.at(1).toStdString();
+    const QFontMetrics metrics(axis->labelsFont());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), 70) << line.toStdString();
 }
