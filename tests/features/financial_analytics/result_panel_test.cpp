@@ -125,6 +125,15 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     EXPECT_EQ(sales->subtitle(), QString::fromUtf8("▲ 12,3%"));
     EXPECT_EQ(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_revenue_cents"))->subtitle(),
         QString::fromUtf8("▲ 8% · R$\u00a01.304,02/dia"));
+    const QList<std::pair<const char*, const char*>> icons { { "sales_cents", "sell_outlined" },
+        { "revenue_cents", "savings" }, { "expenses_cents", "payments" }, { "profit_cents", "trending_up" },
+        { "sales_count", "receipt_long" }, { "ticket_cents", "sell_outlined" },
+        { "appointments_done", "event_available" }, { "plans_sold", "workspace_premium" } };
+    for (const auto& [key, icon] : icons) {
+        const auto* figure = panel->findChild<KpiCard*>(QStringLiteral("resultKpi_") + QLatin1String(key));
+        ASSERT_TRUE(figure) << key;
+        EXPECT_EQ(figure->shownIconName(), QLatin1String(icon)) << key;
+    }
     grabToPng(&window(), "financial_dashboard_1366");
     for (const char* block : { "series", "services", "collaborators_bars", "activity_categories", "supplies_bars",
              "supplies_pie", "expenses_lines", "expenses_pie" }) {
