@@ -12,6 +12,9 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/financial/models/analytics_chart_rules.h"
 #include "features/financial/models/analytics_report_rules.h"
@@ -541,6 +544,12 @@ TEST_F(ResultPanelTest, TwoChartsGoToThePdfInPortrait)
     dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_services"))->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_expenses_monthly"))->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Retrato")));
+    const QList<QWidget*> pages = dialog->findChild<AppSegmentedBar*>()->segments();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(static_cast<SegmentButton*>(pages.at(0))->icon(), AppIconKind::cropLandscape);
+    EXPECT_EQ(static_cast<SegmentButton*>(pages.at(1))->icon(), AppIconKind::cropPortrait);
+    EXPECT_EQ(dialog->generateButton()->icon().pixmap(16).toImage(),
+        themedIcon(u"picture_as_pdf", Qt::white).pixmap(16).toImage());
     grabDialogToPng(dialog, "financial_dashboard_export_dialog");
     ASSERT_TRUE(click(dialog, QStringLiteral("Gerar PDF")));
     DocumentPrintPreviewDialog* preview = nullptr;

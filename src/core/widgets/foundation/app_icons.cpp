@@ -233,6 +233,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("category");
     case AppIconKind::vaccines:
         return QStringLiteral("vaccines");
+    case AppIconKind::cropLandscape:
+        return QStringLiteral("crop_landscape");
+    case AppIconKind::cropPortrait:
+        return QStringLiteral("crop_portrait");
     }
     return {};
 }

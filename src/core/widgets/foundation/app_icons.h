@@ -121,6 +121,8 @@ enum class AppIconKind {
     notificationsActive,
     category,
     vaccines,
+    cropLandscape,
+    cropPortrait,
 };
 
 // The registry name of the icon.
