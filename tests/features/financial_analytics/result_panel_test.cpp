@@ -48,6 +48,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
 
@@ -698,6 +699,25 @@ TEST_F(ResultPanelTest, ANarrowToolbarCutsItsTextsWithAnEllipsis)
     }
     EXPECT_EQ(toolbar.exportButton()->toolTip(), u"Exportar");
     grabToPng(&toolbar, "result_panel_toolbar_narrow");
+}
+
+// The period buttons of the toolbar and of a card are pills: a corner radius over half their height would leave
+// their corners square.
+TEST_F(ResultPanelTest, PeriodButtonsAreRoundedPills)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    settleLayouts();
+    const QList<QPushButton*> buttons { periodButtonOf(panel->toolbar()),
+        periodButtonOf(panel->card(QStringLiteral("services"))) };
+    for (const QPushButton* button : buttons) {
+        ASSERT_TRUE(button);
+        const QRegularExpressionMatch radius
+            = QRegularExpression(QStringLiteral("border-radius: (\\d+)px")).match(button->styleSheet());
+        ASSERT_TRUE(radius.hasMatch());
+        EXPECT_LE(radius.captured(1).toInt() * 2, button->height()) << button->text().toStdString();
+        EXPECT_GE(radius.captured(1).toInt() * 2, button->height() - 2) << button->text().toStdString();
+    }
 }
 
 // Dots, each in a ring of the card's colour, mark the points of a current line of up to forty; a longer line and
