@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
@@ -215,6 +216,29 @@ TEST_F(FinancialNoticesTest, ACompactWindowShowsCardsInBothSections)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->target, FinancialNotificationTarget::plan);
     EXPECT_EQ(chosen->item.value(u"id"), QJsonValue(7));
+}
+
+// On a window too narrow for the table's columns, the table scrolls them sideways inside the dialog instead of
+// running past its edge with the actions column cut off.
+TEST_F(FinancialNoticesTest, ANarrowDialogScrollsItsTableSideways)
+{
+    resizeWindow(720, 700);
+    service().replace("GET", "/v1/financial/receivables", noticeReceivables);
+    FinancialNotificationsDialog* dialog = openNotices();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    DataTable* table = dialog->table();
+    ASSERT_TRUE(table->isVisibleTo(dialog));
+    EXPECT_LE(table->mapTo(dialog, QPoint(table->width(), 0)).x(), dialog->width()) << "inside the dialog";
+    QScrollBar* sideways = table->view()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the columns scroll sideways";
+    sideways->setValue(sideways->maximum());
+    settleLayouts();
+    grabToPng(dialog, "financial_notices_narrow");
+    ASSERT_TRUE(clickNoticeAction(dialog, "n1", "charge")) << "the actions column is reachable";
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_EQ(chosen->target, FinancialNotificationTarget::charge);
 }
 
 TEST_F(FinancialNoticesTest, AnOpenerThatCannotChargeIsNotOfferedCharging)

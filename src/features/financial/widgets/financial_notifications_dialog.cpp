@@ -330,7 +330,8 @@ QWidget* FinancialNotificationsDialog::buildBody()
     column->addWidget(m_segments);
     m_table = new DataTable(m_content);
     m_table->setObjectName(QStringLiteral("noticeTable"));
-    m_table->setMinimumWidth(760);
+    // No minimum width of its own: narrower than its columns, the table scrolls them sideways within the
+    // dialog, where a wider table would run past the dialog's edge with its actions cut off.
     column->addWidget(m_table, 1);
     m_cards = new DataCardList(noticeCardContent(true, m_offerCharge), m_content);
     m_cards->setObjectName(QStringLiteral("noticeCards"));
