@@ -137,6 +137,8 @@ TEST(IconRegistryTest, EveryKitAndPageStateIconDrawsInTheAskedColour)
 {
     for (int kind = 0; kind <= int(AppIconKind::checklist); ++kind)
         expectDrawsInColor(appIconName(AppIconKind(kind)));
+    for (const AppIconKind page : { AppIconKind::cropLandscape, AppIconKind::cropPortrait })
+        expectDrawsInColor(appIconName(page));
     for (int kind = 0; kind <= int(PageStateIconKind::error); ++kind)
         expectDrawsInColor(pageStateIconName(PageStateIconKind(kind)));
 }

@@ -601,6 +601,28 @@ TEST_F(ExpenseDialogsTest, PayingSeveralKeepsTheOneThatFailedWithItsReason)
     EXPECT_TRUE(*paymentResult) << "two payments were registered";
 }
 
+// A payment whose answer was lost stays listed, said unconfirmed, and is sent again under the key it had, so the
+// service answers it with the first result instead of paying twice; a refused one is sent anew.
+TEST_F(ExpenseDialogsTest, PayingSeveralAgainAfterALostAnswerPaysOnce)
+{
+    const qint64 paidBefore = demoEntry("fe48").value(u"paid_amount_cents").toInteger();
+    service().injectFault("POST", "/v1/financial/entries/fe48/register-payment", { FakeFault::Kind::dropAfterWork });
+    const JsonList entries { demoEntry("fe47"), demoEntry("fe48"), demoEntry("fe49") };
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
+    ASSERT_TRUE(dialog);
+    const qint64 total = dialog->rows().at(1)->totalCents();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 3 pagamentos")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(shows(dialog, ErrorTexts::unconfirmedSave)) << "the outcome is unknown, not a failure";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 1 pagamento")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(*paymentResult);
+    const auto sent = service().requestsTo("POST", "/v1/financial/entries/fe48/register-payment");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(demoEntry("fe48").value(u"paid_amount_cents").toInteger(), paidBefore + total) << "paid once";
+}
+
 TEST_F(ExpenseDialogsTest, PayingSeveralCannotBeLeftWhileTheBatchIsSent)
 {
     service().replace("POST", "/v1/financial/entries/{id}/register-payment",

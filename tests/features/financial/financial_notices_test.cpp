@@ -7,6 +7,7 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -18,6 +19,7 @@
 #include "features/financial/widgets/financial_ai_dialog.h"
 #include "features/financial/widgets/financial_notifications_dialog.h"
 
+#include "card_list_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "table_driver.h"
@@ -34,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
@@ -167,6 +170,75 @@ TEST_F(FinancialNoticesTest, TheListsAreCountedAndANoticeHandsBackWhereItLeads)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->target, FinancialNotificationTarget::charge);
     EXPECT_EQ(chosen->item.value(u"id"), QJsonValue("n1"));
+}
+
+// On a small window both sections are lists of cards: the holder with the value, the description, the day and
+// the payment; the plans the same way, their action still handing back where it leads.
+TEST_F(FinancialNoticesTest, ACompactWindowShowsCardsInBothSections)
+{
+    resizeWindow(560, 760);
+    service().replace("GET", "/v1/financial/receivables", noticeReceivables);
+    service().replace("GET", "/v1/treatment-plans",
+        FakeAnswer::json(QJsonObject { { "plans", noticesJson(R"([{"id": 7, "patient_id": 3, "title": "Ortodontia",
+            "created_at": "2026-12-01T13:00:00Z", "patient": {"full_name": "Bruna"}}])") } }));
+    FinancialNotificationsDialog* dialog = openNotices();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().status() == LoadStatus::ready; }));
+    DataCardList* cards = dialog->cards();
+    EXPECT_TRUE(cards->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->table()->isVisibleTo(dialog));
+    ASSERT_EQ(cards->model()->rowCount(), 2);
+    const RecordCardContent& entry = cards->delegate()->content();
+    const QJsonObject first = cards->model()->record(0);
+    EXPECT_EQ(entry.title(first), QStringLiteral("João Vitor"));
+    EXPECT_EQ(entry.trailingText(first), QStringLiteral("R$\u00a0400,00"));
+    const QList<RecordCardLine> lines = entry.stackedLines(first);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).text, QStringLiteral("Clareamento"));
+    EXPECT_EQ(lines.at(1).text, QStringLiteral("01/12/2026 · PIX"));
+    settleLayouts();
+    grabToPng(dialog, "financial_notices_compact");
+
+    dialog->tabs()->setCurrentIndex(2);
+    EXPECT_TRUE(cards->isVisibleTo(dialog)) << "the plans are cards too";
+    EXPECT_FALSE(dialog->table()->isVisibleTo(dialog));
+    ASSERT_EQ(cards->model()->rowCount(), 1);
+    const RecordCardContent& plan = cards->delegate()->content();
+    const QJsonObject bruna = cards->model()->record(0);
+    EXPECT_EQ(plan.title(bruna), QStringLiteral("Bruna"));
+    EXPECT_EQ(plan.trailingText(bruna), QStringLiteral("—"));
+    EXPECT_EQ(plan.stackedLines(bruna).value(0).text, QStringLiteral("Ortodontia"));
+    EXPECT_EQ(plan.stackedLines(bruna).value(1).text, QStringLiteral("Criado em 01/12/2026"));
+    settleLayouts();
+    grabToPng(dialog, "financial_notices_compact_plans");
+    ASSERT_TRUE(clickCardPart(*cards, 0, RecordCardDelegate::Part::button));
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->target, FinancialNotificationTarget::plan);
+    EXPECT_EQ(chosen->item.value(u"id"), QJsonValue(7));
+}
+
+// On a window too narrow for the table's columns, the table scrolls them sideways inside the dialog instead of
+// running past its edge with the actions column cut off.
+TEST_F(FinancialNoticesTest, ANarrowDialogScrollsItsTableSideways)
+{
+    resizeWindow(720, 700);
+    service().replace("GET", "/v1/financial/receivables", noticeReceivables);
+    FinancialNotificationsDialog* dialog = openNotices();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    DataTable* table = dialog->table();
+    ASSERT_TRUE(table->isVisibleTo(dialog));
+    EXPECT_LE(table->mapTo(dialog, QPoint(table->width(), 0)).x(), dialog->width()) << "inside the dialog";
+    QScrollBar* sideways = table->view()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the columns scroll sideways";
+    sideways->setValue(sideways->maximum());
+    settleLayouts();
+    grabToPng(dialog, "financial_notices_narrow");
+    ASSERT_TRUE(clickNoticeAction(dialog, "n1", "charge")) << "the actions column is reachable";
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_EQ(chosen->target, FinancialNotificationTarget::charge);
 }
 
 TEST_F(FinancialNoticesTest, AnOpenerThatCannotChargeIsNotOfferedCharging)

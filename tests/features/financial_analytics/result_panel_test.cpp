@@ -12,6 +12,9 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/financial/models/analytics_chart_rules.h"
 #include "features/financial/models/analytics_report_rules.h"
@@ -32,6 +35,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QCategoryAxis>
 #include <QChart>
@@ -44,6 +48,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
 
@@ -124,6 +129,15 @@ TEST_F(ResultPanelTest, OneRequestForEverySectionThenEachCardOnItsOwnPeriod)
     EXPECT_EQ(sales->subtitle(), QString::fromUtf8("▲ 12,3%"));
     EXPECT_EQ(panel->findChild<KpiCard*>(QStringLiteral("resultKpi_revenue_cents"))->subtitle(),
         QString::fromUtf8("▲ 8% · R$\u00a01.304,02/dia"));
+    const QList<std::pair<const char*, const char*>> icons { { "sales_cents", "sell_outlined" },
+        { "revenue_cents", "savings" }, { "expenses_cents", "payments" }, { "profit_cents", "trending_up" },
+        { "sales_count", "receipt_long" }, { "ticket_cents", "sell_outlined" },
+        { "appointments_done", "event_available" }, { "plans_sold", "workspace_premium" } };
+    for (const auto& [key, icon] : icons) {
+        const auto* figure = panel->findChild<KpiCard*>(QStringLiteral("resultKpi_") + QLatin1String(key));
+        ASSERT_TRUE(figure) << key;
+        EXPECT_EQ(figure->shownIconName(), QLatin1String(icon)) << key;
+    }
     grabToPng(&window(), "financial_dashboard_1366");
     for (const char* block : { "series", "services", "collaborators_bars", "activity_categories", "supplies_bars",
              "supplies_pie", "expenses_lines", "expenses_pie" }) {
@@ -531,6 +545,12 @@ TEST_F(ResultPanelTest, TwoChartsGoToThePdfInPortrait)
     dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_services"))->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("analyticsExportBlock_expenses_monthly"))->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Retrato")));
+    const QList<QWidget*> pages = dialog->findChild<AppSegmentedBar*>()->segments();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(static_cast<SegmentButton*>(pages.at(0))->icon(), AppIconKind::cropLandscape);
+    EXPECT_EQ(static_cast<SegmentButton*>(pages.at(1))->icon(), AppIconKind::cropPortrait);
+    EXPECT_EQ(dialog->generateButton()->icon().pixmap(16).toImage(),
+        themedIcon(u"picture_as_pdf", Qt::white).pixmap(16).toImage());
     grabDialogToPng(dialog, "financial_dashboard_export_dialog");
     ASSERT_TRUE(click(dialog, QStringLiteral("Gerar PDF")));
     DocumentPrintPreviewDialog* preview = nullptr;
@@ -681,6 +701,25 @@ TEST_F(ResultPanelTest, ANarrowToolbarCutsItsTextsWithAnEllipsis)
     grabToPng(&toolbar, "result_panel_toolbar_narrow");
 }
 
+// The period buttons of the toolbar and of a card are pills: a corner radius over half their height would leave
+// their corners square.
+TEST_F(ResultPanelTest, PeriodButtonsAreRoundedPills)
+{
+    FinancialResultPanel* panel = openDashboard();
+    ASSERT_TRUE(panel);
+    settleLayouts();
+    const QList<QPushButton*> buttons { periodButtonOf(panel->toolbar()),
+        periodButtonOf(panel->card(QStringLiteral("services"))) };
+    for (const QPushButton* button : buttons) {
+        ASSERT_TRUE(button);
+        const QRegularExpressionMatch radius
+            = QRegularExpression(QStringLiteral("border-radius: (\\d+)px")).match(button->styleSheet());
+        ASSERT_TRUE(radius.hasMatch());
+        EXPECT_LE(radius.captured(1).toInt() * 2, button->height()) << button->text().toStdString();
+        EXPECT_GE(radius.captured(1).toInt() * 2, button->height() - 2) << button->text().toStdString();
+    }
+}
+
 // Dots, each in a ring of the card's colour, mark the points of a current line of up to forty; a longer line and
 // every previous-period line go without.
 TEST_F(ResultPanelTest, DotsMarkOnlyTheCurrentLinesOfAtMostFortyPoints)
@@ -745,6 +784,34 @@ TEST_F(ResultPanelTest, TheLineTooltipCentresItsLinesAndWritesNamesAsText)
     auto* barSeries = static_cast<QBarSeries*>(barView->chart()->series().first());
     Q_EMIT barSeries->hovered(true, 0, barSeries->barSets().first());
     ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
-    EXPECT_TRUE(QToolTip::text().contains(u"&lt;i&gt;Dra.&lt;/i&gt; Ana")) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(u"&lt;i&gt;Dra.&lt;/i&gt; Ana<br>Atual: 2"))
+        << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(u"text-align: center"));
+    EXPECT_TRUE(QToolTip::text().contains(u"font-size: 12px"));
     QToolTip::hideText();
+}
+
+// Under each bar group its name takes at most two lines of 70 px, the second cut with "…", written as text.
+TEST_F(ResultPanelTest, BarGroupNamesTakeTwoLinesAtMost)
+{
+    const AnalyticsPairedBarsInputs inputs {
+        { { QStringLiteral("<i>Ana"), 1, 2 },
+            { QStringLiteral("Limpeza de pele profunda com extração e máscara"), 1, 2 } },
+        false, analyticsPaletteColor(1)
+    };
+    std::unique_ptr<QWidget> bars(makeAnalyticsPairedBars(inputs, 300, nullptr));
+    auto* view = qobject_cast<QChartView*>(bars.get());
+    ASSERT_TRUE(view);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(axis);
+    const QStringList names = axis->categories();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names.at(0).toStdString(), "&lt;i&gt;Ana");
+    const QStringList lines = names.at(1).split(QStringLiteral("<br>"));
+    ASSERT_EQ(lines.size(), 2) << names.at(1).toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(u"Limpeza")) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QChar(0x2026))) << lines.at(1).toStdString();
+    const QFontMetrics metrics(axis->labelsFont());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), 70) << line.toStdString();
 }

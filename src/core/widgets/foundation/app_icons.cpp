@@ -237,6 +237,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("list");
     case AppIconKind::viewKanban:
         return QStringLiteral("view_kanban");
+    case AppIconKind::cropLandscape:
+        return QStringLiteral("crop_landscape");
+    case AppIconKind::cropPortrait:
+        return QStringLiteral("crop_portrait");
     }
     return {};
 }

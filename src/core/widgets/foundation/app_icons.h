@@ -123,6 +123,8 @@ enum class AppIconKind {
     vaccines,
     viewList,
     viewKanban,
+    cropLandscape,
+    cropPortrait,
 };
 
 // The registry name of the icon.

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -42,15 +43,6 @@ QChartView* analyticsChartView(QChart* chart, int height, QWidget* parent)
     // all over again, at every drawing of the dashboard.
     view->setProperty("transparentChart", true);
     return view;
-}
-
-void analyticsShowTip(const QString& text)
-{
-    // Made rich text of the plain one: a name with markup in it is shown as written.
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(QCursor::pos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
 }
 
 // A point's dot: 3 across its radius in the line's colour, in a ring of 1.5 in the card's colour.
@@ -119,6 +111,26 @@ QCategoryAxis* analyticsYAxis(QChart* chart, const AnalyticsAxis& axis, bool mon
     y->setGridLineColor(appColors().border);
     y->setLabelsColor(appColors().inkMuted);
     return y;
+}
+
+// A name under a bar group: at most two lines of `width`, the second cut with "…"; written as text, since the
+// toolkit reads axis labels as markup.
+QString analyticsGroupName(const QFont& font, const QString& name, int width)
+{
+    if (name.isEmpty())
+        return name;
+    QTextLayout layout(name, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    QTextLine second = layout.createLine();
+    layout.endLayout();
+    const QString head = name.mid(first.textStart(), first.textLength()).trimmed();
+    if (!second.isValid())
+        return head.toHtmlEscaped();
+    const QFontMetrics metrics(font);
+    const QString tail = metrics.elidedText(name.mid(second.textStart()).trimmed(), Qt::ElideRight, width);
+    return head.toHtmlEscaped() + QStringLiteral("<br>") + tail.toHtmlEscaped();
 }
 
 // Runs the chart's click action when a press ends anywhere on the plot, on a line or between them.
@@ -260,20 +272,22 @@ QWidget* analyticsBarsView(const AnalyticsBarsData& data, int height, QWidget* p
     first->setBorderColor(data.firstColor);
     second->setColor(data.secondColor);
     second->setBorderColor(data.secondColor);
-    QStringList names;
-    const QFontMetrics metrics(chart->font());
     for (const AnalyticsBarGroup& group : data.groups) {
         first->append(group.first);
         second->append(group.second);
-        names.append(data.elideNames ? metrics.elidedText(group.name, Qt::ElideRight, 140) : group.name);
     }
     series->append(first);
     series->append(second);
     series->setBarWidth(std::min(0.8, 0.2 * std::max<qsizetype>(1, 8 / std::max<qsizetype>(1, data.groups.size()))));
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis(chart);
-    x->append(names);
     analyticsAttachAxes(chart, x, analyticsYAxis(chart, data.axis, data.money), { series });
+    // Named once on the chart, in the font its theme gave the labels.
+    QStringList names;
+    for (const AnalyticsBarGroup& group : data.groups)
+        names.append(
+            data.elideNames ? analyticsGroupName(x->labelsFont(), group.name, 70) : group.name.toHtmlEscaped());
+    x->setCategories(names);
     QObject::connect(series, &QBarSeries::hovered, series, [data, first](bool status, int index, QBarSet* set) {
         if (!status || index < 0 || index >= data.groups.size()) {
             QToolTip::hideText();
@@ -281,8 +295,8 @@ QWidget* analyticsBarsView(const AnalyticsBarsData& data, int height, QWidget* p
         }
         const AnalyticsBarGroup& group = data.groups.at(index);
         const bool isFirst = set == first;
-        analyticsShowTip(group.name + u'\n' + (isFirst ? data.firstName : data.secondName) + QStringLiteral(": ")
-            + analyticsValueText(data.money, isFirst ? group.first : group.second));
+        analyticsShowLineTip({ group.name + u'\n' + (isFirst ? data.firstName : data.secondName) + QStringLiteral(": ")
+            + analyticsValueText(data.money, isFirst ? group.first : group.second) });
     });
     if (data.onTap) {
         QObject::connect(series, &QBarSeries::clicked, series, [tap = data.onTap](int index, QBarSet*) { tap(index); });

@@ -12,6 +12,7 @@
 #include "features/financial/widgets/analytics_legend_toggle.h"
 #include "features/financial/widgets/analytics_period_dialog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -274,12 +275,15 @@ QPushButton* makeAnalyticsPeriodButton(
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(16, 16));
     button->setToolTip(QStringLiteral("Período: ") + period.longLabel());
+    // A pill: a radius over half the height would draw square corners instead.
+    const int vertical = compact ? 4 : 6;
+    const int radius = (std::max(QFontMetrics(button->font()).height(), 16) + 2 * vertical + 2) / 2;
     button->setStyleSheet(QStringLiteral("QPushButton { padding: %1px %2px; border: 1px solid %3; border-radius: %4px; "
                                          "font-weight: 600; background: %5; min-height: 0px; }")
-                              .arg(compact ? 4 : 6)
+                              .arg(vertical)
                               .arg(compact ? 8 : 12)
                               .arg(appColors().border.name())
-                              .arg(compact ? 13 : 16)
+                              .arg(radius)
                               .arg(appColors().surface.name()));
     QObject::connect(button, &QPushButton::clicked, button, [button, period, onChanged] {
         // The button may be drawn anew while the dialog is open; the choice still counts.

@@ -65,7 +65,7 @@ AnalyticsExportDialog::AnalyticsExportDialog(QWidget* context, const QList<Analy
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_generate->setObjectName(QStringLiteral("analyticsExportGenerate"));
-    m_generate->setIcon(themedIcon(u"description", Qt::white));
+    m_generate->setIcon(themedIcon(u"picture_as_pdf", Qt::white));
     connect(m_generate, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(m_choice)); });
     setActions({ cancel, m_generate });
     redraw();
@@ -102,12 +102,14 @@ void AnalyticsExportDialog::redraw()
             [this] {
                 m_choice.orientation = QStringLiteral("landscape");
                 redraw();
-            } },
+            },
+            AppIconKind::cropLandscape },
         { QStringLiteral("Retrato"), !landscape,
             [this] {
                 m_choice.orientation = QStringLiteral("portrait");
                 redraw();
-            } },
+            },
+            AppIconKind::cropPortrait },
     });
     m_kpis->setChecked(m_choice.includeKpis);
     m_all->setChecked(m_choice.blockIds.size() == m_blocks.size());

@@ -4,6 +4,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/api/request_failure.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -39,10 +40,13 @@ struct BulkPaymentJob
 {
     QString entryId;
     QJsonObject body;
+    std::shared_ptr<WriteAction> keys;
 };
 
 QString bulkFailureText(std::exception_ptr error)
 {
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure&) {
@@ -50,6 +54,14 @@ QString bulkFailureText(std::exception_ptr error)
     } catch (...) {
         return friendlyNoticeText(errorNotice(QStringLiteral("Não foi possível registrar"), error));
     }
+}
+
+// The key is drawn while the expense's own action holds: the payment sent again after a lost answer carries the
+// key it had, and the service answers it with the first result instead of paying twice.
+QCoro::Task<QJsonObject> sendBulkPayment(const FinancialApi& financial, const BulkPaymentJob& job)
+{
+    const WriteActionGuard keys(*job.keys);
+    return financial.registerFinancialPayment(job.entryId, job.body);
 }
 
 // One request after another, each awaited, so the service sees the payments in the list's order.
@@ -61,10 +73,13 @@ QCoro::Task<> sendBulkPayments(
     for (const BulkPaymentJob& job : jobs) {
         std::exception_ptr failure;
         try {
-            co_await financial.registerFinancialPayment(job.entryId, job.body);
+            co_await sendBulkPayment(financial, job);
         } catch (...) {
             failure = std::current_exception();
         }
+        // Refused: the corrected payment sent next is a new one.
+        if (failure && !isOutcomeUnknown(failure))
+            job.keys->renew();
         if (failure)
             round.failures.insert(job.entryId, bulkFailureText(failure));
         else
@@ -291,7 +306,10 @@ void BulkPayExpensesDialog::submit()
         split.bankAccountId = row->accountId();
         body.splits = QList<PaymentSplitBody> { split };
         body.notes = bulkChargesNote(row->fineCents(), row->interestCents()).value_or(QString());
-        jobs.append({ row->entryId(), body.toJson() });
+        std::shared_ptr<WriteAction>& keys = m_paymentKeys[row->entryId()];
+        if (!keys)
+            keys = std::make_shared<WriteAction>();
+        jobs.append({ row->entryId(), body.toJson(), keys });
     }
     const QPointer<BulkPayExpensesDialog> self(this);
     m_saveAction->run([jobs, self] {

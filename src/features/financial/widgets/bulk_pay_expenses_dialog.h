@@ -19,6 +19,7 @@ class AppDateField;
 class AppSelectField;
 class BulkPayRow;
 class SaveAction;
+class WriteAction;
 
 // What one round of a batch payment came to: the rows registered and the reason of each that failed.
 struct BulkPayRound
@@ -61,6 +62,8 @@ private:
     QString m_batchMethod;
     std::optional<QString> m_batchAccount;
     bool m_registered = false;
+    // Each expense's payment keys, kept across the dialog's rounds until the service answers it.
+    QHash<QString, std::shared_ptr<WriteAction>> m_paymentKeys;
     bool m_compact = false;
 
     AppDateField* m_date = nullptr;

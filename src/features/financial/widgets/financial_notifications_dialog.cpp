@@ -161,25 +161,37 @@ QList<DataColumn> noticeEntryColumns(bool receivable, bool offerCharge)
     };
 }
 
-QList<DataColumn> noticePlanColumns()
+RecordAction noticePlanAction()
 {
     RecordAction open { QStringLiteral("plan"), QStringLiteral("open_in_new"),
         QStringLiteral("Abrir o plano na ficha do paciente") };
     open.enabledFor = [](const QJsonObject& plan) { return jsonIdAsString(plan.value(u"patient_id")).has_value(); };
     open.disabledTooltip = open.tooltip;
+    return open;
+}
+
+QString noticePlanPatient(const QJsonObject& plan)
+{
+    const QString name = readText(readMap(plan, u"patient"), u"full_name");
+    return name.isEmpty() ? QStringLiteral("—") : name;
+}
+
+QString noticePlanTitle(const QJsonObject& plan)
+{
+    const QString title = readText(plan, u"title");
+    return title.isEmpty() ? QStringLiteral("Plano de acompanhamento") : title;
+}
+
+QList<DataColumn> noticePlanColumns()
+{
+    const RecordAction open = noticePlanAction();
     return {
         DataColumn::text(QStringLiteral("created"), QStringLiteral("Criado"))
             .readBy(
                 [](const QJsonObject& plan) { return noticePlanCreatedText(plan, readProvider(clinicClockProvider)); })
             .withWidth(noticeDayWidth),
-        DataColumn::text(QStringLiteral("patient"), QStringLiteral("Paciente")).readBy([](const QJsonObject& plan) {
-            const QString name = readText(readMap(plan, u"patient"), u"full_name");
-            return name.isEmpty() ? QStringLiteral("—") : name;
-        }),
-        DataColumn::text(QStringLiteral("title"), QStringLiteral("Plano")).readBy([](const QJsonObject& plan) {
-            const QString title = readText(plan, u"title");
-            return title.isEmpty() ? QStringLiteral("Plano de acompanhamento") : title;
-        }),
+        DataColumn::text(QStringLiteral("patient"), QStringLiteral("Paciente")).readBy(noticePlanPatient),
+        DataColumn::text(QStringLiteral("title"), QStringLiteral("Plano")).readBy(noticePlanTitle),
         DataColumn::text(QStringLiteral("value"), QStringLiteral("Valor"))
             .readBy([](const QJsonObject& plan) { return noticePlanValueText(plan); })
             .withWidth(108),
@@ -187,22 +199,46 @@ QList<DataColumn> noticePlanColumns()
     };
 }
 
+// A compact card: the holder with the value at the right, then the description, then the day and the payment.
+// A list with dividers; the dot is red for an overdue one.
 RecordCardContent noticeCardContent(bool receivable, bool offerCharge)
 {
     RecordCardContent content;
     content.circleColor = [](const QJsonObject& entry, int) {
         return noticeIsOverdue(entry) ? appColors().danger : appColors().sage500;
     };
-    content.icon = [](const QJsonObject&) { return QStringLiteral("receipt"); };
-    content.title = [receivable](const QJsonObject& entry) {
-        return noticeHolderName(entry, receivable) + QStringLiteral(" · ") + noticeValueText(entry);
-    };
-    content.subtitle = [](const QJsonObject& entry) {
+    content.dot = true;
+    content.joinedRows = true;
+    content.title = [receivable](const QJsonObject& entry) { return noticeHolderName(entry, receivable); };
+    content.trailingText = [](const QJsonObject& entry) { return noticeValueText(entry); };
+    content.stackedLines = [](const QJsonObject& entry) {
         const QString description = readText(entry, u"description");
-        return (description.isEmpty() ? QStringLiteral("—") : description) + QStringLiteral(" · ")
-            + noticeDueText(entry) + QStringLiteral(" · ") + noticePaymentText(entry);
+        return QList<RecordCardLine> { { description.isEmpty() ? QStringLiteral("—") : description },
+            { noticeDueText(entry) + QStringLiteral(" · ") + noticePaymentText(entry) } };
     };
+    content.stackedLineCount = 2;
+    // The buttons on a line of their own, so the head keeps the value beside the holder.
+    content.footerLine = true;
     content.actions = noticeEntryActions(receivable, offerCharge);
+    return content;
+}
+
+// A compact plan: the patient with the value at the right, then the plan, then the day it was made.
+RecordCardContent noticePlanCardContent()
+{
+    RecordCardContent content;
+    content.circleColor = [](const QJsonObject&, int) { return appColors().sage500; };
+    content.dot = true;
+    content.joinedRows = true;
+    content.title = noticePlanPatient;
+    content.trailingText = [](const QJsonObject& plan) { return noticePlanValueText(plan); };
+    content.stackedLines = [](const QJsonObject& plan) {
+        return QList<RecordCardLine> { { noticePlanTitle(plan) },
+            { QStringLiteral("Criado em ") + noticePlanCreatedText(plan, readProvider(clinicClockProvider)) } };
+    };
+    content.stackedLineCount = 2;
+    content.footerLine = true;
+    content.actions = { noticePlanAction() };
     return content;
 }
 
@@ -294,7 +330,8 @@ QWidget* FinancialNotificationsDialog::buildBody()
     column->addWidget(m_segments);
     m_table = new DataTable(m_content);
     m_table->setObjectName(QStringLiteral("noticeTable"));
-    m_table->setMinimumWidth(760);
+    // No minimum width of its own: narrower than its columns, the table scrolls them sideways within the
+    // dialog, where a wider table would run past the dialog's edge with its actions cut off.
     column->addWidget(m_table, 1);
     m_cards = new DataCardList(noticeCardContent(true, m_offerCharge), m_content);
     m_cards->setObjectName(QStringLiteral("noticeCards"));
@@ -409,14 +446,19 @@ void FinancialNotificationsDialog::showEntries(int tab)
 void FinancialNotificationsDialog::showPlans()
 {
     m_segments->hide();
-    m_cards->hide();
     const JsonList& plans = lists().plans;
     m_empty->hide();
-    m_table->setVisible(!plans.isEmpty());
+    m_table->setVisible(!plans.isEmpty() && !m_compact);
+    m_cards->setVisible(!plans.isEmpty() && m_compact);
     if (plans.isEmpty()) {
         showEmpty(QStringLiteral("Nenhum orçamento parado"),
             QStringLiteral("Todo plano de acompanhamento dos últimos dias já foi fechado ou ainda está dentro do prazo "
                            "de resposta."));
+        return;
+    }
+    if (m_compact) {
+        m_cards->delegate()->setContent(noticePlanCardContent());
+        m_cards->setRecords(plans);
         return;
     }
     m_table->setColumns(noticePlanColumns());

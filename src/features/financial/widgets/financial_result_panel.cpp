@@ -43,9 +43,10 @@ QColor resultKpiAccent(int index)
 
 QString resultKpiIcon(int index)
 {
-    static const QStringList icons { QStringLiteral("sell"), QStringLiteral("account_balance_wallet"),
-        QStringLiteral("payments"), QStringLiteral("trending_up"), QStringLiteral("receipt"), QStringLiteral("redeem"),
-        QStringLiteral("event"), QStringLiteral("emoji_events") };
+    // The kit's outlined tag is also the offer tag of the average ticket.
+    static const QStringList icons { QStringLiteral("sell_outlined"), QStringLiteral("savings"),
+        QStringLiteral("payments"), QStringLiteral("trending_up"), QStringLiteral("receipt_long"),
+        QStringLiteral("sell_outlined"), QStringLiteral("event_available"), QStringLiteral("workspace_premium") };
     return icons.value(index);
 }
 
