@@ -341,6 +341,10 @@ TEST_F(RecordingAiDialogTest, APromptRowSendsItsPromptAndALongNameStopsShortOfIt
     const auto* edit = longRow->findChild<AppIconButton*>();
     EXPECT_LE(label->mapTo(longRow, QPoint(label->width(), 0)).x(), edit->mapTo(longRow, QPoint()).x());
     EXPECT_EQ(label->toolTip(), longName) << "the whole name where the row cuts it";
+    const auto* play = longRow->findChild<QLabel*>(QStringLiteral("recordingPromptPlay"));
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->pixmap().toImage(), iconPixmap(u"play_arrow", appColors().sage700, 18).toImage())
+        << "a row runs its prompt under the play mark";
     grabToPng(shown, QStringLiteral("recording_ai_prompt_rows"));
 
     const QString chat = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
@@ -478,6 +482,7 @@ TEST_F(RecordingAiDialogTest, TheSelfAnalysisShowsItsCardsAndRunsAgainWhatFailed
     ASSERT_TRUE(waitUntil([&] { return run->isVisible(); }));
     EXPECT_EQ(run->text(), u"Rodar de novo");
     EXPECT_EQ(run->property("variant").toString(), u"tonal");
+    EXPECT_EQ(run->icon().pixmap(16).toImage(), themedIcon(u"play_arrow", appColors().sage700).pixmap(16).toImage());
     grabToPng(shown, "recording_self_analysis");
 
     ASSERT_TRUE(click(shown, "Tentar de novo"));

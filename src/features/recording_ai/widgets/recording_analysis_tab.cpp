@@ -89,7 +89,7 @@ QWidget* RecordingAnalysisTab::buildHeader(QWidget* parent)
     row->addWidget(configure);
     QPushButton* run = makeTonalButton(QString(), header);
     run->setObjectName(QStringLiteral("analysesRun"));
-    run->setIcon(themedIcon(u"play_circle", appColors().sage700));
+    run->setIcon(themedIcon(u"play_arrow", appColors().sage700));
     connect(run, &QPushButton::clicked, this, [this] { m_dialog.runAnalyses(std::nullopt); });
     row->addWidget(run);
     m_runButtons.append(run);
