@@ -226,6 +226,9 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     EXPECT_TRUE(shows(panel, "Com base no seu modelo \"Fisioterapia lombar\""));
     EXPECT_TRUE(shows(panel, QStringLiteral("Total: R$\u00a01.400,00")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Orientação de exercícios · 2x")));
+    QAbstractButton* approve = button(visibleNamed(panel, "postVisitPlanCard"), "Aprovar");
+    ASSERT_TRUE(approve);
+    EXPECT_EQ(approve->property("variant").toString(), u"tonal");
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", linkable).empty() && !notices().isEmpty(); }));
@@ -246,6 +249,9 @@ TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysS
     service().replace("GET", "/v1/patients/1", FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503));
     QWidget* contract = visibleNamed(panel, "postVisitContractCard");
     ASSERT_NE(contract, nullptr);
+    QAbstractButton* send = button(contract, "Enviar para assinatura");
+    ASSERT_TRUE(send);
+    EXPECT_EQ(send->property("variant").toString(), u"tonal");
     ASSERT_TRUE(click(contract, "Enviar para assinatura"));
     ASSERT_TRUE(waitUntil([&] { return notices().size() == 1; }));
     EXPECT_TRUE(notices().first().startsWith("Não consegui carregar o paciente"));
@@ -305,6 +311,10 @@ TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
     row->resize(560, 40);
     QCoreApplication::processEvents();
     EXPECT_FALSE(row->isNarrow());
+    for (QAbstractButton* candidate : row->findChildren<QAbstractButton*>()) {
+        if (candidate->text() == u"Assinar e enviar")
+            EXPECT_EQ(candidate->property("variant").toString(), u"tonal");
+    }
     row->resize(559, 40);
     QCoreApplication::processEvents();
     EXPECT_TRUE(row->isNarrow());
@@ -317,6 +327,7 @@ TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
     };
     QAbstractButton* sign = shown(QStringLiteral("Assinar e enviar"));
     ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->property("variant").toString(), u"tonal");
     EXPECT_EQ(sign->text(), QStringLiteral("Assinar e enviar")) << "room enough: the whole label";
     // Very narrow: the sign button cuts its label and the other two stay inside the row.
     row->resize(240, 40);

@@ -47,8 +47,8 @@ PostVisitCardActions::PostVisitCardActions(
     line->setSpacing(4);
     if (primary) {
         flow->addWidget(postVisitButton(
-            makeFilledButton(primary->label, wide), primary->icon, primary->enabled, primary->run, this));
-        line->addWidget(postVisitButton(makeFilledButton(primary->label, narrow), primary->icon, primary->enabled,
+            makeTonalButton(primary->label, wide), primary->icon, primary->enabled, primary->run, this));
+        line->addWidget(postVisitButton(makeTonalButton(primary->label, narrow), primary->icon, primary->enabled,
                             primary->run, this),
             1);
     }
@@ -94,7 +94,7 @@ QWidget* PostVisitPrescriptionActions::wideRow(bool busy)
     auto* flow = new FlowLayout(row, 8, 4);
     flow->addWidget(postVisitButton(makeOutlinedButton(QStringLiteral("Abrir e editar"), row), QStringLiteral("edit"),
         !busy, m_actions.edit, this));
-    flow->addWidget(postVisitButton(makeFilledButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
+    flow->addWidget(postVisitButton(makeTonalButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
         !busy, m_actions.signAndSend, this));
     flow->addWidget(postVisitButton(
         makeTextButton(QStringLiteral("Excluir"), row), QStringLiteral("delete"), !busy, m_actions.remove, this));
@@ -110,7 +110,7 @@ QWidget* PostVisitPrescriptionActions::narrowRow(bool busy)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
-    m_narrowSign = postVisitButton(makeFilledButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
+    m_narrowSign = postVisitButton(makeTonalButton(QStringLiteral("Assinar e enviar"), row), QStringLiteral("draw"),
         !busy, m_actions.signAndSend, this);
     // It gives way to the other two and cuts its label instead of pushing them out of the card.
     m_narrowSign->setSizePolicy(QSizePolicy::Ignored, m_narrowSign->sizePolicy().verticalPolicy());
