@@ -15,8 +15,10 @@
 #include "features/recording_ai/recording_record_hosts.h"
 #include "features/recording_ai/widgets/recording_ai_dialog.h"
 #include "features/recording_ai/widgets/recording_chat_tab.h"
+#include "features/recording_ai/widgets/transcription_progress.h"
 
 #include "../recording/recording_bench.h"
+#include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -24,9 +26,11 @@
 
 #include <QFrame>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -386,6 +390,59 @@ TEST_F(RecordingAiDialogTest, TheOutputsPollKeepsTheKeyboardOnAPromptChip)
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", outputsPath("5902")).size() == reads + 1; }));
     EXPECT_EQ(button(strip, "Retorno"), chip.data());
     EXPECT_EQ(shown->focusWidget(), chip.data());
+}
+
+// A summary asked for a recording not yet transcribed fills its bar against the estimate of both steps
+// (29 minutes of audio: 17 + 139 + 35 s) and says what is left as the seconds go by.
+TEST_F(RecordingAiDialogTest, ASummaryInTheMakingCountsDownItsEstimate)
+{
+    // The service keeps working for as long as the test looks.
+    const QJsonObject session = devService().store().find("transcription_sessions", "5902").value();
+    const QJsonArray working { QJsonObject { { "kind", "summary" }, { "status", "pending" } } };
+    service().replace("GET", outputsPath("5902"),
+        FakeAnswer::json(QJsonObject { { "outputs", working }, { "can_analyze", true }, { "session", session } }));
+    RecordingAiDialog* shown = open(QStringLiteral("5902"));
+    ASSERT_TRUE(shown);
+    QPointer<TranscriptionProgress> progress;
+    ASSERT_TRUE(waitUntil([&] {
+        progress = shown->findChild<TranscriptionProgress*>(QStringLiteral("transcriptionProgress"));
+        return progress && progress->isVisible();
+    }));
+    EXPECT_TRUE(shows(shown, QString::fromUtf8("Transcrevendo o áudio e gerando o resumo…")));
+    settleLayouts();
+    EXPECT_EQ(progress->bar()->height(), 8);
+    EXPECT_EQ(progress->bar()->value(), 0);
+    EXPECT_EQ(
+        progress->remaining()->text(), QString::fromUtf8("Faltam cerca de 4 minutos · pode deixar esta tela aberta"));
+    EXPECT_EQ(cutTextsUnder(shown), QStringList());
+    grabToPng(shown, "recording_ai_summary_in_the_making");
+    advance(std::chrono::seconds(131));
+    ASSERT_TRUE(waitUntil([&] { return progress && progress->elapsedSeconds() >= 131; }));
+    EXPECT_EQ(
+        progress->remaining()->text(), QString::fromUtf8("Falta menos de 1 minuto · pode deixar esta tela aberta"));
+    advance(std::chrono::seconds(60));
+    ASSERT_TRUE(waitUntil([&] { return progress && progress->elapsedSeconds() >= 191; }));
+    EXPECT_EQ(
+        progress->remaining()->text(), QString::fromUtf8("Quase lá, finalizando… · pode deixar esta tela aberta"));
+    EXPECT_EQ(progress->bar()->value(), 920) << "the estimate spent: 92 %, never full";
+
+    // Transcribing alone waits for the transcription's share, under the transcript tab's own words.
+    service().replace("POST", "/v1/patients/1/transcription-sessions/5902/transcribe", FakeAnswer::hanging());
+    shown->setTab(RecordingTab::transcript);
+    ASSERT_TRUE(click(shown, "Transcrever"));
+    QPointer<TranscriptionProgress> transcribing;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* candidate : shown->findChildren<TranscriptionProgress*>())
+            if (candidate->isVisible())
+                transcribing = candidate;
+        return !transcribing.isNull();
+    }));
+    settleLayouts();
+    EXPECT_TRUE(shows(shown, QString::fromUtf8("Transcrevendo o áudio da consulta…")));
+    EXPECT_EQ(transcribing->remaining()->text(),
+        QString::fromUtf8("Faltam cerca de 4 minutos · pode deixar esta tela aberta"));
+    EXPECT_EQ(cutTextsUnder(shown), QStringList());
+    grabToPng(shown, "recording_ai_transcribing");
 }
 
 TEST_F(RecordingAiDialogTest, ATranscriptionIsDoneOnlyWhenTheServiceHoldsANewOne)

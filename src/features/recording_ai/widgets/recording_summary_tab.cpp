@@ -123,7 +123,7 @@ QWidget* RecordingSummaryTab::buildEmpty()
     column->addWidget(intro);
     m_promptsSpinner = new BusySpinner(18, appColors().sage600, page);
     column->addWidget(m_promptsSpinner, 0, Qt::AlignHCenter);
-    m_emptyStyles = new RecordingStylePicker(m_dialog, page);
+    m_emptyStyles = new RecordingStylePicker(m_dialog, page, Qt::AlignHCenter);
     column->addWidget(m_emptyStyles);
     m_progressBox = new QWidget(page);
     m_progressBox->setFixedWidth(320);
@@ -134,7 +134,13 @@ QWidget* RecordingSummaryTab::buildEmpty()
             m_progressBox, "caption");
     m_progressNote->setAlignment(Qt::AlignCenter);
     progressColumn->addWidget(m_progressNote);
-    column->addWidget(m_progressBox, 0, Qt::AlignHCenter);
+    // Centred by a row rather than by the item's alignment: an aligned item is asked its height at the
+    // column's width, not its own, and its wrapped lines would be cut.
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addStretch(1);
+    progressRow->addWidget(m_progressBox);
+    progressRow->addStretch(1);
+    column->addLayout(progressRow);
     m_generate = makeFilledButton(QStringLiteral("Gerar resumo com IA"), page);
     m_generate->setObjectName(QStringLiteral("summaryGenerate"));
     m_generate->setIcon(themedIcon(u"auto_awesome", Qt::white));
