@@ -81,6 +81,7 @@ TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsSaveOnlyWhatTheDialogSho
     ASSERT_TRUE(click(dialog, "Editar o texto"));
     ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Com o seu texto"); }));
     grabToPng(dialog, "recording_analyses_settings");
+    EXPECT_EQ(dialog->width(), 640) << "a settings dialog of its own width, not grown with the window";
     ASSERT_TRUE(click(dialog, "Salvar"));
     EXPECT_TRUE(finish(shown));
     const auto saved = service().requestsTo("PUT", "/v1/profile/recording-analyses");
