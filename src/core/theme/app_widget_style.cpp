@@ -161,7 +161,7 @@ void AppWidgetStyle::drawPrimitive(
     case PE_Frame:
         if (isTextArea(widget)) {
             paintInputBox(painter, option->rect, inputOutline(enabled, focused, hasError(widget)),
-                option->palette.color(QPalette::Base));
+                option->palette.color(QPalette::Base), inputRadius(widget, option->rect));
             return;
         }
         break;

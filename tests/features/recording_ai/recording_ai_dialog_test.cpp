@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -214,6 +215,8 @@ TEST_F(RecordingAiDialogTest, TheQuestionGrowsToFourLinesAndStaysWhole)
         settleLayouts();
         // Its hint takes one line.
         const int oneLine = input->height();
+        EXPECT_LT(input->viewport()->height(), 2 * input->fontMetrics().lineSpacing()) << "one line of text";
+        EXPECT_FALSE(input->verticalScrollBar()->isVisible());
         const int line = input->fontMetrics().lineSpacing();
         std::vector<int> heights;
         QStringList lines;
@@ -261,21 +264,47 @@ TEST_F(RecordingAiDialogTest, ARefineRequestOnItsWayTakesNoTypingIntoItsField)
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
     ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
     shown->setTab(RecordingTab::summary);
-    auto* input = findNamed<QLineEdit>(shown, "summaryRefine");
+    auto* input = findNamed<QPlainTextEdit>(shown, "summaryRefine");
     ASSERT_NE(input, nullptr);
+    auto* refineButton = findNamed<AppIconButton>(shown, "summaryRefineButton");
+    ASSERT_NE(refineButton, nullptr);
+    EXPECT_EQ(input->property("pill"), QVariant(true));
+    // One line, growing to three with Shift+Enter, and scrolling past them.
+    settleLayouts();
+    const int oneLine = input->height();
+    EXPECT_LT(input->viewport()->height(), 2 * input->fontMetrics().lineSpacing()) << "one line of text";
+    EXPECT_FALSE(input->verticalScrollBar()->isVisible());
+    for (int line = 0; line < 3; ++line) {
+        type(input, QStringLiteral("linha"));
+        QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+    }
+    settleLayouts();
+    EXPECT_GT(input->height(), oneLine);
+    const int threeLines = input->height();
+    type(input, QStringLiteral("linha"));
+    settleLayouts();
+    EXPECT_EQ(input->height(), threeLines) << "at most three lines";
+    EXPECT_TRUE(input->verticalScrollBar()->isVisible()) << "the fourth line scrolls";
+    EXPECT_FALSE(shown->state().busy.refining) << "Shift+Enter breaks the line, it does not send";
+    input->clear();
+    settleLayouts();
+    EXPECT_EQ(input->height(), oneLine);
+    EXPECT_EQ(cutTextsUnder(findNamed<QWidget>(shown, "recordingSummaryTab")), QStringList());
     const QString path = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
     const auto refineAndTypeMore = [&](const QString& text) {
         type(input, text);
         QTest::keyClick(input, Qt::Key_Return);
         ASSERT_TRUE(shown->state().busy.refining);
+        EXPECT_TRUE(refineButton->isBusy()) << "the button turns while the AI refines";
+        EXPECT_FALSE(refineButton->isEnabled());
         type(input, QStringLiteral(" e mais curto"));
-        EXPECT_EQ(input->text().toStdString(), text.toStdString());
+        EXPECT_EQ(input->toPlainText().toStdString(), text.toStdString());
     };
 
     service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
     refineAndTypeMore(QStringLiteral("Refaça em tópicos"));
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
-    EXPECT_TRUE(input->text().isEmpty());
+    EXPECT_TRUE(input->toPlainText().isEmpty());
     EXPECT_FALSE(input->isReadOnly());
 
     service().replace(
@@ -283,7 +312,7 @@ TEST_F(RecordingAiDialogTest, ARefineRequestOnItsWayTakesNoTypingIntoItsField)
     refineAndTypeMore(QStringLiteral("Tire a conduta"));
     ASSERT_TRUE(waitUntil([&] { return !shown->state().busy.refining; }));
     EXPECT_EQ(noticesSaying("A IA está fora do ar."), 1);
-    EXPECT_EQ(input->text().toStdString(), "Tire a conduta");
+    EXPECT_EQ(input->toPlainText().toStdString(), "Tire a conduta");
     EXPECT_FALSE(input->isReadOnly());
 }
 
@@ -294,13 +323,13 @@ TEST_F(RecordingAiDialogTest, ARefineStartedDuringTheLastOnesSaveKeepsItsFieldLo
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
     ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
     shown->setTab(RecordingTab::summary);
-    auto* input = findNamed<QLineEdit>(shown, "summaryRefine");
+    auto* input = findNamed<QPlainTextEdit>(shown, "summaryRefine");
     ASSERT_NE(input, nullptr);
     const QString chat = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
     service().injectFault("PUT", "/v1/patients/1/transcription-sessions/5906", { FakeFault::Kind::late, 300ms });
     type(input, QStringLiteral("Refaça em tópicos"));
     QTest::keyClick(input, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return shown->state().busy.savingSummary && input->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return shown->state().busy.savingSummary && input->toPlainText().isEmpty(); }));
     EXPECT_FALSE(input->isReadOnly());
 
     service().injectFault("POST", chat, { FakeFault::Kind::late, 1500ms });
@@ -311,7 +340,7 @@ TEST_F(RecordingAiDialogTest, ARefineStartedDuringTheLastOnesSaveKeepsItsFieldLo
     EXPECT_TRUE(shown->state().busy.refining);
     EXPECT_TRUE(input->isReadOnly());
     type(input, QStringLiteral(" e mais curto"));
-    EXPECT_EQ(input->text().toStdString(), "Tire a conduta");
+    EXPECT_EQ(input->toPlainText().toStdString(), "Tire a conduta");
 
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 2; }));
     EXPECT_FALSE(shown->state().busy.refining);
