@@ -147,6 +147,23 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The confirmation on screen (an earlier test's may still be on its way out), or null after a while.
+AppDialog* shownConfirmation()
+{
+    AppDialog* asked = nullptr;
+    waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->objectName() == u"confirmDialog")
+                asked = qobject_cast<AppDialog*>(widget);
+        return asked != nullptr;
+    });
+    return asked;
+}
+
+} // namespace
+
 TEST_F(TranscriptionSessionsPanelTest, ListsFiltersAndFollowsARecordingElsewhere)
 {
     PatientTranscriptionSessionsPanel* panel = open();
@@ -250,8 +267,7 @@ TEST_F(TranscriptionSessionsPanelTest, TrimSplitAndMerge)
     EXPECT_EQ(lastBody("5906", "trim"),
         (QJsonObject { { "start_stored_file_id", "f5911" }, { "start_seconds", 12.5 },
             { "end_stored_file_id", "f5913" }, { "end_seconds", 30 } }));
-    // The split happens at the second part.
-    answers().answerNext(confirmDialogKey, true);
+    // The split happens at the second part, once asked in a question 480 wide.
     QAbstractButton* split = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         TranscriptionSessionCard* found = card(panel, "5906");
@@ -259,6 +275,11 @@ TEST_F(TranscriptionSessionsPanelTest, TrimSplitAndMerge)
         return split != nullptr;
     }));
     QTest::mouseClick(split, Qt::LeftButton);
+    AppDialog* asked = shownConfirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->width(), 480);
+    EXPECT_TRUE(shows(asked, "Cortar a gravação no trecho 2"));
+    ASSERT_TRUE(click(asked, "Cortar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Gravação cortada em duas."); }));
     EXPECT_EQ(lastBody("5906", "split"), (QJsonObject { { "stored_file_id", "f5912" } }));
     ASSERT_TRUE(waitUntil([&] { return shows(panel, "Gravação separada"); }));
@@ -360,8 +381,12 @@ TEST_F(TranscriptionSessionsPanelTest, TransferTrashAndRestore)
 {
     PatientTranscriptionSessionsPanel* panel = open();
     answers().answerNext(PatientSearchDialog::dialogKey, QJsonObject { { "id", 2 }, { "full_name", "Bruno Lima" } });
-    answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(menu(panel, "5904", "Passar para outro paciente"));
+    AppDialog* asked = shownConfirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->width(), 480);
+    EXPECT_TRUE(findNamed<QLabel>(asked, "confirmMessage")->text().contains(u"vai para a ficha de Bruno Lima."));
+    ASSERT_TRUE(click(asked, "Passar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Gravação passada para o outro paciente."); }));
     EXPECT_EQ(lastBody("5904", "transfer"), (QJsonObject { { "patient_id", "2" } }));
     ASSERT_TRUE(waitUntil([&] { return !cardIds(panel).contains("5904"); }));
