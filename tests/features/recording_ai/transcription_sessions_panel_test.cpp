@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -414,7 +415,16 @@ TEST_F(TranscriptionSessionsPanelTest, TheDeletionDialogKeepsItsReasonUntilTheRe
     ASSERT_TRUE(waitUntil(
         [&] { return (dialog = findNamed<AppDialog>(&window(), "recordingDeletionDialog")) && dialog->isVisible(); }));
     auto* reason = findNamed<QPlainTextEdit>(dialog, "deletionReason");
+    EXPECT_TRUE(waitUntil([&] { return dialog->focusWidget() == reason; })) << "the reason is asked at once";
+    // Two lines to start, growing to four.
+    settleLayouts();
+    const int twoLines = reason->height();
+    reason->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+    settleLayouts();
+    EXPECT_NEAR(double(reason->height() - twoLines), 2 * QFontMetricsF(reason->font()).lineSpacing(), 1.5);
     reason->setPlainText(QStringLiteral("Gravação de outra pessoa"));
+    settleLayouts();
+    EXPECT_EQ(reason->height(), twoLines);
     ASSERT_TRUE(click(dialog, "Excluir"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao excluir: Tente mais tarde."); }));
     EXPECT_TRUE(dialog->isVisible());
