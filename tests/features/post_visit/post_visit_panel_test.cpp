@@ -1,7 +1,10 @@
 #include "core/routing/app_router.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/medical_records/medical_record_signals.h"
 #include "features/patient_documents/channel_send_dialog.h"
@@ -252,6 +255,8 @@ TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysS
     QAbstractButton* send = button(contract, "Enviar para assinatura");
     ASSERT_TRUE(send);
     EXPECT_EQ(send->property("variant").toString(), u"tonal");
+    EXPECT_EQ(send->icon().pixmap(16).toImage(),
+        themedIcon(u"send", currentAccent().onSecondaryContainer).pixmap(16).toImage());
     ASSERT_TRUE(click(contract, "Enviar para assinatura"));
     ASSERT_TRUE(waitUntil([&] { return notices().size() == 1; }));
     EXPECT_TRUE(notices().first().startsWith("Não consegui carregar o paciente"));

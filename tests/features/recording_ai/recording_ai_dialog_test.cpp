@@ -568,7 +568,9 @@ TEST_F(RecordingAiDialogTest, TheSelfAnalysisShowsItsCardsAndRunsAgainWhatFailed
     ASSERT_TRUE(waitUntil([&] { return run->isVisible(); }));
     EXPECT_EQ(run->text(), u"Rodar de novo");
     EXPECT_EQ(run->property("variant").toString(), u"tonal");
-    EXPECT_EQ(run->icon().pixmap(16).toImage(), themedIcon(u"play_arrow", appColors().sage700).pixmap(16).toImage());
+    EXPECT_EQ(run->icon().pixmap(16).toImage(),
+        themedIcon(u"play_arrow", currentAccent().onSecondaryContainer).pixmap(16).toImage())
+        << "the play mark in the tonal button's ink";
     grabToPng(shown, "recording_self_analysis");
 
     ASSERT_TRUE(click(shown, "Tentar de novo"));

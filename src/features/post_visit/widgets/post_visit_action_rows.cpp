@@ -1,10 +1,12 @@
 #include "features/post_visit/widgets/post_visit_action_rows.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -20,9 +22,13 @@ namespace {
 QPushButton* postVisitButton(
     QPushButton* button, const QString& icon, bool enabled, std::function<void()> run, QWidget* owner)
 {
+    // The icon takes the label's colour of the button's kind.
+    const QString variant = button->property("variant").toString();
     if (!icon.isEmpty())
-        button->setIcon(
-            themedIcon(icon, button->property("variant").toString() == u"filled" ? Qt::white : appColors().sage700));
+        button->setIcon(themedIcon(icon,
+            variant == u"filled"      ? QColor(Qt::white)
+                : variant == u"tonal" ? currentAccent().onSecondaryContainer
+                                      : appColors().sage700));
     button->setEnabled(enabled);
     if (run)
         QObject::connect(button, &QPushButton::clicked, owner, std::move(run));
