@@ -474,6 +474,41 @@ TEST_F(RecordingAiDialogTest, ASummaryInTheMakingCountsDownItsEstimate)
     grabToPng(shown, "recording_ai_transcribing");
 }
 
+// A new style is stored before its form closes: refused, the form stays with what was typed; stored, it
+// becomes the summary's style.
+TEST_F(RecordingAiDialogTest, ANewStyleIsStoredBeforeItsFormCloses)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().loadingPrompts && button(shown, "Novo estilo"); }));
+    const QString prompts = QStringLiteral("/v1/settings/medical-record-ai-prompts");
+    int tries = 0;
+    service().replace("POST", prompts, [&tries](const RecordedRequest& request) {
+        if (++tries == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Já existe um prompt com esse nome." } }, 422);
+        QJsonObject made = request.json().toObject();
+        made.insert("id", "p9");
+        return FakeAnswer::json(QJsonObject { { "prompt", made } }, 201);
+    });
+    ASSERT_TRUE(click(shown, "Novo estilo"));
+    AppDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (form = findNamed<AppDialog>(&window(), "recordingPromptForm")) && form->isVisible(); }));
+    type(findNamed<QLineEdit>(form, "promptName"), QStringLiteral("Retorno curto"));
+    findNamed<QPlainTextEdit>(form, "promptText")->setPlainText(QStringLiteral("Resuma em três linhas."));
+    ASSERT_TRUE(click(form, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Já existe um prompt com esse nome."); }));
+    EXPECT_TRUE(form->isVisible()) << "a refused prompt keeps its form";
+    EXPECT_EQ(findNamed<QLineEdit>(form, "promptName")->text(), "Retorno curto");
+    const QPointer<AppDialog> kept(form);
+    ASSERT_TRUE(click(form, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !kept || !kept->isVisible(); }));
+    const auto sent = service().requestsTo("POST", prompts);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject(),
+        (QJsonObject { { "name", "Retorno curto" }, { "prompt", "Resuma em três linhas." } }));
+    EXPECT_EQ(shown->state().selectedStyleId, std::optional<QString>(QStringLiteral("p9")));
+}
+
 TEST_F(RecordingAiDialogTest, ATranscriptionIsDoneOnlyWhenTheServiceHoldsANewOne)
 {
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
