@@ -509,6 +509,55 @@ TEST_F(RecordingAiDialogTest, ANewStyleIsStoredBeforeItsFormCloses)
     EXPECT_EQ(shown->state().selectedStyleId, std::optional<QString>(QStringLiteral("p9")));
 }
 
+// The versions list every finished summary under its caption; one taken back becomes the summary and is
+// saved at once. A reader sees them without the choice.
+TEST_F(RecordingAiDialogTest, AnEarlierSummaryVersionComesBackAndIsSaved)
+{
+    const auto openVersions = [this](RecordingAiDialog* shown) -> AppDialog* {
+        QAbstractButton* versions = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            versions = button(shown, QString::fromUtf8("Versões (2)"));
+            return versions && versions->isVisible();
+        }));
+        if (!versions)
+            return nullptr;
+        QTest::mouseClick(versions, Qt::LeftButton);
+        AppDialog* list = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] { return (list = findNamed<AppDialog>(&window(), "summaryVersionsDialog")) && list->isVisible(); }));
+        return list;
+    };
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
+    AppDialog* versions = openVersions(shown);
+    ASSERT_TRUE(versions);
+    EXPECT_TRUE(shows(versions, QString::fromUtf8("Versões do resumo")));
+    EXPECT_EQ(versions->width(), 720);
+    EXPECT_EQ(versions->height(), int(768 * 0.7)) << "0.7 of the application's window, not of the dialog below";
+    grabToPng(versions, "recording_summary_versions");
+    QList<QAbstractButton*> uses;
+    for (QAbstractButton* candidate : versions->findChildren<QAbstractButton*>())
+        if (candidate->text() == QString::fromUtf8("Usar esta versão"))
+            uses.append(candidate);
+    ASSERT_EQ(uses.size(), 2);
+    QTest::mouseClick(uses.first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
+    const QString earlier = QString::fromUtf8("## Resumo anterior\n\nDor lombar há 2 semanas; fisioterapia indicada.");
+    EXPECT_EQ(shown->summaryEditor()->toPlainText(), earlier);
+    const auto saves = service().requestsTo("PUT", "/v1/patients/1/transcription-sessions/5906");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves.front().json().toObject(), (QJsonObject { { "summary", earlier } }));
+    shown->forceReject();
+    ASSERT_TRUE(waitUntil([] { return dialog() == nullptr; }));
+
+    RecordingAiDialog* reader = open(QStringLiteral("5906"), false);
+    ASSERT_TRUE(waitUntil([&] { return !reader->summaryEditor()->toPlainText().isEmpty(); }));
+    AppDialog* readOnly = openVersions(reader);
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(button(readOnly, QString::fromUtf8("Usar esta versão")), nullptr);
+    ASSERT_TRUE(click(readOnly, "Fechar"));
+}
+
 TEST_F(RecordingAiDialogTest, ATranscriptionIsDoneOnlyWhenTheServiceHoldsANewOne)
 {
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
