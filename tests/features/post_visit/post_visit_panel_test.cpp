@@ -134,6 +134,7 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
     ASSERT_TRUE(waitUntil([&] {
         return (dialog = findNamed<AppDialog>(&window(), "postVisitPrescriptionEdit")) && dialog->isVisible();
     }));
+    EXPECT_EQ(dialog->width(), 720) << "its own width on a wide window, not grown with it";
     auto* dose = dialog->findChildren<QLineEdit*>("prescription_dosage").first();
     retype(dose, "1 g");
     ASSERT_TRUE(click(dialog, "Salvar a receita"));
