@@ -16,6 +16,7 @@
 #include "features/post_visit/widgets/post_visit_panel_view.h"
 
 #include "../recording/recording_bench.h"
+#include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -135,6 +136,9 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
         return (dialog = findNamed<AppDialog>(&window(), "postVisitPrescriptionEdit")) && dialog->isVisible();
     }));
     EXPECT_EQ(dialog->width(), 720) << "its own width on a wide window, not grown with it";
+    settleLayouts();
+    EXPECT_EQ(cutTextsUnder(dialog), QStringList());
+    grabToPng(dialog, "post_visit_prescription_edit");
     auto* dose = dialog->findChildren<QLineEdit*>("prescription_dosage").first();
     retype(dose, "1 g");
     ASSERT_TRUE(click(dialog, "Salvar a receita"));
