@@ -85,7 +85,14 @@ TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
 {
     PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
     ASSERT_TRUE(waitUntil([&] { return shows(panel, "Receitas"); }));
+    settleLayouts();
     grabToPng(panel, "post_visit_ready_1024");
+    // A card ends with its one row of buttons: the narrow row it does not show takes no room.
+    QWidget* card = prescriptionCard(panel, "5961");
+    ASSERT_TRUE(card);
+    QAbstractButton* sign = button(card, "Assinar e enviar");
+    ASSERT_TRUE(sign && sign->isVisible());
+    EXPECT_LE(card->height() - sign->mapTo(card, QPoint(0, sign->height())).y(), 24);
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     answers().answerNext(ChannelSendDialog::dialogKey,
         QVariant::fromValue(ConfigureSendResult {
