@@ -578,6 +578,14 @@ TEST_F(RecordingAiDialogTest, TheRecordsAddressOpensThePostVisitOfItsOwnSession)
     RecordingAiDialog* other = open(QStringLiteral("5910"));
     detail::processEventsOrSleep();
     EXPECT_EQ(other->state().tab, RecordingTab::summary);
+    // Another recording's dialog stays on its summary: without one yet, the styles and the button to ask.
+    ASSERT_TRUE(waitUntil([&] { return !other->state().loadingPrompts && other->state().hasTranscript(); }));
+    QAbstractButton* generate = button(other, "Gerar resumo com IA");
+    ASSERT_TRUE(generate);
+    EXPECT_TRUE(generate->isVisible() && generate->isEnabled());
+    settleLayouts();
+    EXPECT_EQ(cutTextsUnder(other), QStringList());
+    grabToPng(other, "recording_ai_summary_empty");
     other->forceReject();
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
