@@ -472,6 +472,18 @@ TEST_F(RecordingAiDialogTest, ASummaryInTheMakingCountsDownItsEstimate)
         QString::fromUtf8("Faltam cerca de 4 minutos · pode deixar esta tela aberta"));
     EXPECT_EQ(cutTextsUnder(shown), QStringList());
     grabToPng(shown, "recording_ai_transcribing");
+
+    // The transcription is done meanwhile: only the summary is awaited (17 + 20 s), the time spent kept.
+    QJsonObject transcribed = session;
+    transcribed.insert("transcript", "Paciente relata dor lombar.");
+    service().replace("GET", outputsPath("5902"),
+        FakeAnswer::json(QJsonObject { { "outputs", working }, { "can_analyze", true }, { "session", transcribed } }));
+    advance(std::chrono::seconds(5));
+    shown->setTab(RecordingTab::summary);
+    ASSERT_TRUE(waitUntil([&] { return shows(shown, QString::fromUtf8("Gerando o resumo da consulta…")); }));
+    ASSERT_TRUE(progress);
+    EXPECT_GE(progress->elapsedSeconds(), 191);
+    EXPECT_GT(progress->bar()->value(), 970) << "five times past a 37 s estimate the bar creeps towards 99 %";
 }
 
 // A new style is stored before its form closes: refused, the form stays with what was typed; stored, it

@@ -230,15 +230,18 @@ void RecordingSummaryTab::renderEmpty()
     m_emptyStyles->setVisible(!state.loadingPrompts);
     m_emptyStyles->render();
     m_progressBox->setVisible(summarizing);
+    // The label and the wait follow the session: a transcription finished meanwhile leaves only the summary.
+    const QString label = state.hasTranscript() ? QStringLiteral("Gerando o resumo da consulta…")
+                                                : QStringLiteral("Transcrevendo o áudio e gerando o resumo…");
+    const std::chrono::seconds estimate = recording_ai::transcriptionEstimate(
+        recording_ai::sessionDurationSeconds(state.session), !state.hasTranscript());
     if (summarizing && !m_progress) {
-        const QString label = state.hasTranscript() ? QStringLiteral("Gerando o resumo da consulta…")
-                                                    : QStringLiteral("Transcrevendo o áudio e gerando o resumo…");
-        m_progress = new TranscriptionProgress(
-            recording_ai::transcriptionEstimate(
-                recording_ai::sessionDurationSeconds(state.session), !state.hasTranscript()),
-            label, m_progressBox);
+        m_progress = new TranscriptionProgress(estimate, label, m_progressBox);
         static_cast<QVBoxLayout*>(m_progressBox->layout())->insertWidget(0, m_progress);
-    } else if (!summarizing && m_progress) {
+    } else if (summarizing) {
+        m_progress->setLabel(label);
+        m_progress->setEstimate(estimate);
+    } else if (m_progress) {
         m_progress->deleteLater();
         m_progress = nullptr;
     }
