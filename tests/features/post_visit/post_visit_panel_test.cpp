@@ -277,9 +277,19 @@ TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysS
         FakeAnswer::json(QJsonObject { { "patient",
             QJsonObject {
                 { "id", 1 }, { "full_name", "Maria" }, { "whatsapp", " " }, { "phone", "11 3333-4444" } } } }));
+    // A double click while the patient is still on its way sends once.
+    using namespace std::chrono_literals;
     answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
-    ASSERT_TRUE(click(visibleNamed(panel, "postVisitContractCard"), "Enviar para assinatura"));
+    answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
+    service().injectFault("GET", "/v1/patients/1", { FakeFault::Kind::late, 300ms });
+    QAbstractButton* again = button(visibleNamed(panel, "postVisitContractCard"), "Enviar para assinatura");
+    ASSERT_TRUE(again);
+    QTest::mouseClick(again, Qt::LeftButton);
+    QTest::mouseClick(again, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Contrato enviado para assinatura."); }));
+    for (int i = 0; i < 5; ++i)
+        detail::processEventsOrSleep();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1").size(), 2u) << "one failed load, one for this send";
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts/5403/send").size(), 1u);
     ASSERT_TRUE(waitUntil([&] {
         QWidget* card = visibleNamed(panel, "postVisitContractCard");
