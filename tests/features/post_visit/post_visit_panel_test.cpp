@@ -327,6 +327,20 @@ TEST_F(PostVisitPanelTest, TheReadyHintLeadsToThePostVisit)
     readProvider(treatmentPlansChangedProvider).increment();
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/post-visits").size() == reads + 1; }));
+    // Two changes in a row: the first read, answered last with what waited before, does not bring it back.
+    using namespace std::chrono_literals;
+    int calls = 0;
+    service().replace("GET", "/v1/patients/1/post-visits", [&calls](const RecordedRequest&) {
+        const QJsonArray waiting { QJsonObject { { "session_id", "5906" }, { "quote", true } } };
+        if (++calls == 1)
+            return FakeAnswer::json(QJsonObject { { "post_visits", waiting } }).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "post_visits", QJsonArray() } });
+    });
+    readProvider(treatmentPlansChangedProvider).increment();
+    readProvider(treatmentPlansChangedProvider).increment();
+    ASSERT_TRUE(waitUntil([&] { return calls == 2 && hint->isHidden(); }));
+    QTest::qWait(450);
+    EXPECT_TRUE(hint->isHidden()) << "the older answer came last and was left out";
 }
 
 TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)
