@@ -24,6 +24,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
@@ -506,7 +507,17 @@ TEST_F(RecordingAiDialogTest, ANewStyleIsStoredBeforeItsFormCloses)
     ASSERT_TRUE(waitUntil(
         [&] { return (form = findNamed<AppDialog>(&window(), "recordingPromptForm")) && form->isVisible(); }));
     type(findNamed<QLineEdit>(form, "promptName"), QStringLiteral("Retorno curto"));
-    findNamed<QPlainTextEdit>(form, "promptText")->setPlainText(QStringLiteral("Resuma em três linhas."));
+    auto* instruction = findNamed<QPlainTextEdit>(form, "promptText");
+    // Four lines to start, eight at most.
+    settleLayouts();
+    const double line = QFontMetricsF(instruction->font()).lineSpacing();
+    const int fourLines = instruction->height();
+    EXPECT_GE(instruction->viewport()->height(), int(4 * line));
+    EXPECT_LT(instruction->viewport()->height(), int(5 * line));
+    instruction->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
+    settleLayouts();
+    EXPECT_NEAR(double(instruction->height() - fourLines), 4 * line, 1.5);
+    instruction->setPlainText(QStringLiteral("Resuma em três linhas."));
     ASSERT_TRUE(click(form, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Já existe um prompt com esse nome."); }));
     EXPECT_TRUE(form->isVisible()) << "a refused prompt keeps its form";

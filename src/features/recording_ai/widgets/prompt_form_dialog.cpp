@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "features/recording_ai/models/recording_ai_rules.h"
 
 #include <QLineEdit>
@@ -25,9 +26,7 @@ QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(
     text->setObjectName(QStringLiteral("promptText"));
     text->setPlaceholderText(QStringLiteral("Ex.: Faça um resumo no estilo anamnese médica, respondendo: queixa "
                                             "principal, histórico, medicações…"));
-    const int line = text->fontMetrics().lineSpacing();
-    text->setMinimumHeight(line * 4 + 16);
-    text->setMaximumHeight(line * 8 + 16);
+    keepTextAreaLines(text, 4, 8);
     dialog->fields()->addField(new AppFieldFrame(QStringLiteral("Nome (ex.: Consulta de retorno)"), name));
     dialog->fields()->addFullWidthField(
         new AppFieldFrame(QStringLiteral("O que a IA deve fazer com a gravação"), text));
