@@ -45,11 +45,14 @@ private:
     QCoro::Task<> load()
     {
         const QPointer<QWidget> self(this);
+        // A late answer of an earlier load never replaces a newer one.
+        const int ticket = ++m_loads;
         try {
             auto asked = readProvider(patientRecordApiProvider).getPatientPostVisits(m_patientId);
             JsonList summaries = co_await std::move(asked);
-            if (!self)
+            if (!self || ticket < m_shownLoad)
                 co_return;
+            m_shownLoad = ticket;
             m_summaries = std::move(summaries);
             render();
         } catch (...) {
@@ -84,6 +87,8 @@ private:
 
     QString m_patientId;
     JsonList m_summaries;
+    int m_loads = 0;
+    int m_shownLoad = 0;
     QVBoxLayout* m_rows = nullptr;
 };
 

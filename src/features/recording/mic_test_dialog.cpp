@@ -3,6 +3,7 @@
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -79,9 +82,11 @@ MicTestDialog::MicTestDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("micTestDialog"));
     setWindowTitle(QStringLiteral("Testar microfone"));
-    setFixedWidth(int(DialogMetrics::dialogWidth(parent, 420)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 24);
+    // The content is 420 wide; the dialog adds its side margins, within the window.
+    const int content = int(DialogMetrics::dialogWidth(parent, 420));
+    setFixedWidth(std::min(content + 48, AppBreakpoints::screenWidth(parent)));
     column->setSpacing(16);
     column->addWidget(dialogTitleWithIcon(AppIconKind::mic, QStringLiteral("Testar microfone")));
     auto* intro

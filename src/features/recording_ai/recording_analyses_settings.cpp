@@ -36,7 +36,7 @@ class RecordingAnalysesSettingsDialog : public AppFormDialog
 {
 public:
     explicit RecordingAnalysesSettingsDialog(QWidget* context)
-        : AppFormDialog(context, QStringLiteral("Autoanálise da consulta"), { .baseWidth = 640 })
+        : AppFormDialog(context, QStringLiteral("Autoanálise da consulta"), { .baseWidth = 640, .cap = 640 })
     {
         setObjectName(QStringLiteral("recordingAnalysesSettings"));
         fields()->addFullWidthField(makeWrappedLabel(

@@ -1,8 +1,11 @@
 #include "core/routing/app_router.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/medical_records/medical_record_signals.h"
 #include "features/patient_documents/channel_send_dialog.h"
@@ -14,6 +17,7 @@
 #include "features/post_visit/widgets/post_visit_panel_view.h"
 
 #include "../recording/recording_bench.h"
+#include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -83,7 +87,14 @@ TEST_F(PostVisitPanelTest, SignsEveryPrescriptionAndSendsThem)
 {
     PostVisitPanel* panel = open(QStringLiteral("5920"), QStringLiteral("2"));
     ASSERT_TRUE(waitUntil([&] { return shows(panel, "Receitas"); }));
+    settleLayouts();
     grabToPng(panel, "post_visit_ready_1024");
+    // A card ends with its one row of buttons: the narrow row it does not show takes no room.
+    QWidget* card = prescriptionCard(panel, "5961");
+    ASSERT_TRUE(card);
+    QAbstractButton* sign = button(card, "Assinar e enviar");
+    ASSERT_TRUE(sign && sign->isVisible());
+    EXPECT_LE(card->height() - sign->mapTo(card, QPoint(0, sign->height())).y(), 24);
     answers().answerNext(LocalA1SignDialog::dialogKey, true);
     answers().answerNext(ChannelSendDialog::dialogKey,
         QVariant::fromValue(ConfigureSendResult {
@@ -166,6 +177,10 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
     ASSERT_TRUE(waitUntil([&] {
         return (dialog = findNamed<AppDialog>(&window(), "postVisitPrescriptionEdit")) && dialog->isVisible();
     }));
+    EXPECT_EQ(dialog->width(), 720) << "its own width on a wide window, not grown with it";
+    settleLayouts();
+    EXPECT_EQ(cutTextsUnder(dialog), QStringList());
+    grabToPng(dialog, "post_visit_prescription_edit");
     auto* dose = dialog->findChildren<QLineEdit*>("prescription_dosage").first();
     retype(dose, "1 g");
     ASSERT_TRUE(click(dialog, "Salvar a receita"));
@@ -261,6 +276,9 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     EXPECT_TRUE(shows(panel, "Com base no seu modelo \"Fisioterapia lombar\""));
     EXPECT_TRUE(shows(panel, QStringLiteral("Total: R$\u00a01.400,00")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Orientação de exercícios · 2x")));
+    QAbstractButton* approve = button(visibleNamed(panel, "postVisitPlanCard"), "Aprovar");
+    ASSERT_TRUE(approve);
+    EXPECT_EQ(approve->property("variant").toString(), u"tonal");
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", linkable).empty() && !notices().isEmpty(); }));
@@ -281,6 +299,11 @@ TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysS
     service().replace("GET", "/v1/patients/1", FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503));
     QWidget* contract = visibleNamed(panel, "postVisitContractCard");
     ASSERT_NE(contract, nullptr);
+    QAbstractButton* send = button(contract, "Enviar para assinatura");
+    ASSERT_TRUE(send);
+    EXPECT_EQ(send->property("variant").toString(), u"tonal");
+    EXPECT_EQ(send->icon().pixmap(16).toImage(),
+        themedIcon(u"send", currentAccent().onSecondaryContainer).pixmap(16).toImage());
     ASSERT_TRUE(click(contract, "Enviar para assinatura"));
     ASSERT_TRUE(waitUntil([&] { return notices().size() == 1; }));
     EXPECT_TRUE(notices().first().startsWith("Não consegui carregar o paciente"));
@@ -289,9 +312,19 @@ TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysS
         FakeAnswer::json(QJsonObject { { "patient",
             QJsonObject {
                 { "id", 1 }, { "full_name", "Maria" }, { "whatsapp", " " }, { "phone", "11 3333-4444" } } } }));
+    // A double click while the patient is still on its way sends once.
+    using namespace std::chrono_literals;
     answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
-    ASSERT_TRUE(click(visibleNamed(panel, "postVisitContractCard"), "Enviar para assinatura"));
+    answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
+    service().injectFault("GET", "/v1/patients/1", { FakeFault::Kind::late, 300ms });
+    QAbstractButton* again = button(visibleNamed(panel, "postVisitContractCard"), "Enviar para assinatura");
+    ASSERT_TRUE(again);
+    QTest::mouseClick(again, Qt::LeftButton);
+    QTest::mouseClick(again, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Contrato enviado para assinatura."); }));
+    for (int i = 0; i < 5; ++i)
+        detail::processEventsOrSleep();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1").size(), 2u) << "one failed load, one for this send";
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts/5403/send").size(), 1u);
     ASSERT_TRUE(waitUntil([&] {
         QWidget* card = visibleNamed(panel, "postVisitContractCard");
@@ -329,6 +362,20 @@ TEST_F(PostVisitPanelTest, TheReadyHintLeadsToThePostVisit)
     readProvider(treatmentPlansChangedProvider).increment();
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/post-visits").size() == reads + 1; }));
+    // Two changes in a row: the first read, answered last with what waited before, does not bring it back.
+    using namespace std::chrono_literals;
+    int calls = 0;
+    service().replace("GET", "/v1/patients/1/post-visits", [&calls](const RecordedRequest&) {
+        const QJsonArray waiting { QJsonObject { { "session_id", "5906" }, { "quote", true } } };
+        if (++calls == 1)
+            return FakeAnswer::json(QJsonObject { { "post_visits", waiting } }).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "post_visits", QJsonArray() } });
+    });
+    readProvider(treatmentPlansChangedProvider).increment();
+    readProvider(treatmentPlansChangedProvider).increment();
+    ASSERT_TRUE(waitUntil([&] { return calls == 2 && hint->isHidden(); }));
+    QTest::qWait(450);
+    EXPECT_TRUE(hint->isHidden()) << "the older answer came last and was left out";
 }
 
 TEST_F(PostVisitPanelTest, ThePrescriptionRowNarrowsBelow560)

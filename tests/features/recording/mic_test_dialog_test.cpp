@@ -98,6 +98,7 @@ TEST_F(MicTestDialogTest, AVoiceIsHeardAboveTheThresholdAndTheDeviceIsReturned)
     EXPECT_TRUE(dialog->heard());
     EXPECT_EQ(findNamed<MicLevelMeter>(dialog, "micLevelMeter")->level(), 0.0);
     grabToPng(dialog, "mic_test_ready");
+    EXPECT_EQ(dialog->layout()->contentsRect().width(), 420) << "the content is 420 wide, the margins come on top";
 
     // Another device starts over: the old capture goes first and the voice must be heard again.
     ASSERT_TRUE(chooseOption(field, "Microfone"));

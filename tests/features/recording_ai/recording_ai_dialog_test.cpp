@@ -15,20 +15,26 @@
 #include "features/recording_ai/recording_record_hosts.h"
 #include "features/recording_ai/widgets/recording_ai_dialog.h"
 #include "features/recording_ai/widgets/recording_chat_tab.h"
+#include "features/recording_ai/widgets/transcription_progress.h"
 
 #include "../recording/recording_bench.h"
+#include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -210,6 +216,8 @@ TEST_F(RecordingAiDialogTest, TheQuestionGrowsToFourLinesAndStaysWhole)
         settleLayouts();
         // Its hint takes one line.
         const int oneLine = input->height();
+        EXPECT_LT(input->viewport()->height(), 2 * input->fontMetrics().lineSpacing()) << "one line of text";
+        EXPECT_FALSE(input->verticalScrollBar()->isVisible());
         const int line = input->fontMetrics().lineSpacing();
         std::vector<int> heights;
         QStringList lines;
@@ -257,21 +265,47 @@ TEST_F(RecordingAiDialogTest, ARefineRequestOnItsWayTakesNoTypingIntoItsField)
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
     ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
     shown->setTab(RecordingTab::summary);
-    auto* input = findNamed<QLineEdit>(shown, "summaryRefine");
+    auto* input = findNamed<QPlainTextEdit>(shown, "summaryRefine");
     ASSERT_NE(input, nullptr);
+    auto* refineButton = findNamed<AppIconButton>(shown, "summaryRefineButton");
+    ASSERT_NE(refineButton, nullptr);
+    EXPECT_EQ(input->property("pill"), QVariant(true));
+    // One line, growing to three with Shift+Enter, and scrolling past them.
+    settleLayouts();
+    const int oneLine = input->height();
+    EXPECT_LT(input->viewport()->height(), 2 * input->fontMetrics().lineSpacing()) << "one line of text";
+    EXPECT_FALSE(input->verticalScrollBar()->isVisible());
+    for (int line = 0; line < 3; ++line) {
+        type(input, QStringLiteral("linha"));
+        QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+    }
+    settleLayouts();
+    EXPECT_GT(input->height(), oneLine);
+    const int threeLines = input->height();
+    type(input, QStringLiteral("linha"));
+    settleLayouts();
+    EXPECT_EQ(input->height(), threeLines) << "at most three lines";
+    EXPECT_TRUE(input->verticalScrollBar()->isVisible()) << "the fourth line scrolls";
+    EXPECT_FALSE(shown->state().busy.refining) << "Shift+Enter breaks the line, it does not send";
+    input->clear();
+    settleLayouts();
+    EXPECT_EQ(input->height(), oneLine);
+    EXPECT_EQ(cutTextsUnder(findNamed<QWidget>(shown, "recordingSummaryTab")), QStringList());
     const QString path = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
     const auto refineAndTypeMore = [&](const QString& text) {
         type(input, text);
         QTest::keyClick(input, Qt::Key_Return);
         ASSERT_TRUE(shown->state().busy.refining);
+        EXPECT_TRUE(refineButton->isBusy()) << "the button turns while the AI refines";
+        EXPECT_FALSE(refineButton->isEnabled());
         type(input, QStringLiteral(" e mais curto"));
-        EXPECT_EQ(input->text().toStdString(), text.toStdString());
+        EXPECT_EQ(input->toPlainText().toStdString(), text.toStdString());
     };
 
     service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
     refineAndTypeMore(QStringLiteral("Refaça em tópicos"));
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
-    EXPECT_TRUE(input->text().isEmpty());
+    EXPECT_TRUE(input->toPlainText().isEmpty());
     EXPECT_FALSE(input->isReadOnly());
 
     service().replace(
@@ -279,7 +313,7 @@ TEST_F(RecordingAiDialogTest, ARefineRequestOnItsWayTakesNoTypingIntoItsField)
     refineAndTypeMore(QStringLiteral("Tire a conduta"));
     ASSERT_TRUE(waitUntil([&] { return !shown->state().busy.refining; }));
     EXPECT_EQ(noticesSaying("A IA está fora do ar."), 1);
-    EXPECT_EQ(input->text().toStdString(), "Tire a conduta");
+    EXPECT_EQ(input->toPlainText().toStdString(), "Tire a conduta");
     EXPECT_FALSE(input->isReadOnly());
 }
 
@@ -290,13 +324,13 @@ TEST_F(RecordingAiDialogTest, ARefineStartedDuringTheLastOnesSaveKeepsItsFieldLo
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
     ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
     shown->setTab(RecordingTab::summary);
-    auto* input = findNamed<QLineEdit>(shown, "summaryRefine");
+    auto* input = findNamed<QPlainTextEdit>(shown, "summaryRefine");
     ASSERT_NE(input, nullptr);
     const QString chat = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
     service().injectFault("PUT", "/v1/patients/1/transcription-sessions/5906", { FakeFault::Kind::late, 300ms });
     type(input, QStringLiteral("Refaça em tópicos"));
     QTest::keyClick(input, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return shown->state().busy.savingSummary && input->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return shown->state().busy.savingSummary && input->toPlainText().isEmpty(); }));
     EXPECT_FALSE(input->isReadOnly());
 
     service().injectFault("POST", chat, { FakeFault::Kind::late, 1500ms });
@@ -307,7 +341,7 @@ TEST_F(RecordingAiDialogTest, ARefineStartedDuringTheLastOnesSaveKeepsItsFieldLo
     EXPECT_TRUE(shown->state().busy.refining);
     EXPECT_TRUE(input->isReadOnly());
     type(input, QStringLiteral(" e mais curto"));
-    EXPECT_EQ(input->text().toStdString(), "Tire a conduta");
+    EXPECT_EQ(input->toPlainText().toStdString(), "Tire a conduta");
 
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 2; }));
     EXPECT_FALSE(shown->state().busy.refining);
@@ -341,6 +375,10 @@ TEST_F(RecordingAiDialogTest, APromptRowSendsItsPromptAndALongNameStopsShortOfIt
     const auto* edit = longRow->findChild<AppIconButton*>();
     EXPECT_LE(label->mapTo(longRow, QPoint(label->width(), 0)).x(), edit->mapTo(longRow, QPoint()).x());
     EXPECT_EQ(label->toolTip(), longName) << "the whole name where the row cuts it";
+    const auto* play = longRow->findChild<QLabel*>(QStringLiteral("recordingPromptPlay"));
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->pixmap().toImage(), iconPixmap(u"play_arrow", appColors().sage700, 18).toImage())
+        << "a row runs its prompt under the play mark";
     grabToPng(shown, QStringLiteral("recording_ai_prompt_rows"));
 
     const QString chat = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
@@ -384,6 +422,165 @@ TEST_F(RecordingAiDialogTest, TheOutputsPollKeepsTheKeyboardOnAPromptChip)
     EXPECT_EQ(shown->focusWidget(), chip.data());
 }
 
+// A summary asked for a recording not yet transcribed fills its bar against the estimate of both steps
+// (29 minutes of audio: 17 + 139 + 35 s) and says what is left as the seconds go by.
+TEST_F(RecordingAiDialogTest, ASummaryInTheMakingCountsDownItsEstimate)
+{
+    // The service keeps working for as long as the test looks.
+    const QJsonObject session = devService().store().find("transcription_sessions", "5902").value();
+    const QJsonArray working { QJsonObject { { "kind", "summary" }, { "status", "pending" } } };
+    service().replace("GET", outputsPath("5902"),
+        FakeAnswer::json(QJsonObject { { "outputs", working }, { "can_analyze", true }, { "session", session } }));
+    RecordingAiDialog* shown = open(QStringLiteral("5902"));
+    ASSERT_TRUE(shown);
+    QPointer<TranscriptionProgress> progress;
+    ASSERT_TRUE(waitUntil([&] {
+        progress = shown->findChild<TranscriptionProgress*>(QStringLiteral("transcriptionProgress"));
+        return progress && progress->isVisible();
+    }));
+    EXPECT_TRUE(shows(shown, QString::fromUtf8("Transcrevendo o áudio e gerando o resumo…")));
+    settleLayouts();
+    EXPECT_EQ(progress->bar()->height(), 8);
+    EXPECT_EQ(progress->bar()->value(), 0);
+    EXPECT_EQ(
+        progress->remaining()->text(), QString::fromUtf8("Faltam cerca de 4 minutos · pode deixar esta tela aberta"));
+    EXPECT_EQ(cutTextsUnder(shown), QStringList());
+    grabToPng(shown, "recording_ai_summary_in_the_making");
+    advance(std::chrono::seconds(131));
+    ASSERT_TRUE(waitUntil([&] { return progress && progress->elapsedSeconds() >= 131; }));
+    EXPECT_EQ(
+        progress->remaining()->text(), QString::fromUtf8("Falta menos de 1 minuto · pode deixar esta tela aberta"));
+    advance(std::chrono::seconds(60));
+    ASSERT_TRUE(waitUntil([&] { return progress && progress->elapsedSeconds() >= 191; }));
+    EXPECT_EQ(
+        progress->remaining()->text(), QString::fromUtf8("Quase lá, finalizando… · pode deixar esta tela aberta"));
+    EXPECT_EQ(progress->bar()->value(), 920) << "the estimate spent: 92 %, never full";
+
+    // Transcribing alone waits for the transcription's share, under the transcript tab's own words.
+    service().replace("POST", "/v1/patients/1/transcription-sessions/5902/transcribe", FakeAnswer::hanging());
+    shown->setTab(RecordingTab::transcript);
+    ASSERT_TRUE(click(shown, "Transcrever"));
+    QPointer<TranscriptionProgress> transcribing;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* candidate : shown->findChildren<TranscriptionProgress*>())
+            if (candidate->isVisible())
+                transcribing = candidate;
+        return !transcribing.isNull();
+    }));
+    settleLayouts();
+    EXPECT_TRUE(shows(shown, QString::fromUtf8("Transcrevendo o áudio da consulta…")));
+    EXPECT_EQ(transcribing->remaining()->text(),
+        QString::fromUtf8("Faltam cerca de 4 minutos · pode deixar esta tela aberta"));
+    EXPECT_EQ(cutTextsUnder(shown), QStringList());
+    grabToPng(shown, "recording_ai_transcribing");
+
+    // The transcription is done meanwhile: only the summary is awaited (17 + 20 s), the time spent kept.
+    QJsonObject transcribed = session;
+    transcribed.insert("transcript", "Paciente relata dor lombar.");
+    service().replace("GET", outputsPath("5902"),
+        FakeAnswer::json(QJsonObject { { "outputs", working }, { "can_analyze", true }, { "session", transcribed } }));
+    advance(std::chrono::seconds(5));
+    shown->setTab(RecordingTab::summary);
+    ASSERT_TRUE(waitUntil([&] { return shows(shown, QString::fromUtf8("Gerando o resumo da consulta…")); }));
+    ASSERT_TRUE(progress);
+    EXPECT_GE(progress->elapsedSeconds(), 191);
+    EXPECT_GT(progress->bar()->value(), 970) << "five times past a 37 s estimate the bar creeps towards 99 %";
+}
+
+// A new style is stored before its form closes: refused, the form stays with what was typed; stored, it
+// becomes the summary's style.
+TEST_F(RecordingAiDialogTest, ANewStyleIsStoredBeforeItsFormCloses)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().loadingPrompts && button(shown, "Novo estilo"); }));
+    const QString prompts = QStringLiteral("/v1/settings/medical-record-ai-prompts");
+    int tries = 0;
+    service().replace("POST", prompts, [&tries](const RecordedRequest& request) {
+        if (++tries == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Já existe um prompt com esse nome." } }, 422);
+        QJsonObject made = request.json().toObject();
+        made.insert("id", "p9");
+        return FakeAnswer::json(QJsonObject { { "prompt", made } }, 201);
+    });
+    ASSERT_TRUE(click(shown, "Novo estilo"));
+    AppDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (form = findNamed<AppDialog>(&window(), "recordingPromptForm")) && form->isVisible(); }));
+    type(findNamed<QLineEdit>(form, "promptName"), QStringLiteral("Retorno curto"));
+    auto* instruction = findNamed<QPlainTextEdit>(form, "promptText");
+    // Four lines to start, eight at most.
+    settleLayouts();
+    const double line = QFontMetricsF(instruction->font()).lineSpacing();
+    const int fourLines = instruction->height();
+    EXPECT_GE(instruction->viewport()->height(), int(4 * line));
+    EXPECT_LT(instruction->viewport()->height(), int(5 * line));
+    instruction->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\n10"));
+    settleLayouts();
+    EXPECT_NEAR(double(instruction->height() - fourLines), 4 * line, 1.5);
+    instruction->setPlainText(QStringLiteral("Resuma em três linhas."));
+    ASSERT_TRUE(click(form, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Já existe um prompt com esse nome."); }));
+    EXPECT_TRUE(form->isVisible()) << "a refused prompt keeps its form";
+    EXPECT_EQ(findNamed<QLineEdit>(form, "promptName")->text(), "Retorno curto");
+    const QPointer<AppDialog> kept(form);
+    ASSERT_TRUE(click(form, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !kept || !kept->isVisible(); }));
+    const auto sent = service().requestsTo("POST", prompts);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json().toObject(),
+        (QJsonObject { { "name", "Retorno curto" }, { "prompt", "Resuma em três linhas." } }));
+    EXPECT_EQ(shown->state().selectedStyleId, std::optional<QString>(QStringLiteral("p9")));
+}
+
+// The versions list every finished summary under its caption; one taken back becomes the summary and is
+// saved at once. A reader sees them without the choice.
+TEST_F(RecordingAiDialogTest, AnEarlierSummaryVersionComesBackAndIsSaved)
+{
+    const auto openVersions = [this](RecordingAiDialog* shown) -> AppDialog* {
+        QAbstractButton* versions = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            versions = button(shown, QString::fromUtf8("Versões (2)"));
+            return versions && versions->isVisible();
+        }));
+        if (!versions)
+            return nullptr;
+        QTest::mouseClick(versions, Qt::LeftButton);
+        AppDialog* list = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] { return (list = findNamed<AppDialog>(&window(), "summaryVersionsDialog")) && list->isVisible(); }));
+        return list;
+    };
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->summaryEditor()->toPlainText().isEmpty(); }));
+    AppDialog* versions = openVersions(shown);
+    ASSERT_TRUE(versions);
+    EXPECT_TRUE(shows(versions, QString::fromUtf8("Versões do resumo")));
+    EXPECT_EQ(versions->width(), 720);
+    EXPECT_EQ(versions->height(), int(768 * 0.7)) << "0.7 of the application's window, not of the dialog below";
+    grabToPng(versions, "recording_summary_versions");
+    QList<QAbstractButton*> uses;
+    for (QAbstractButton* candidate : versions->findChildren<QAbstractButton*>())
+        if (candidate->text() == QString::fromUtf8("Usar esta versão"))
+            uses.append(candidate);
+    ASSERT_EQ(uses.size(), 2);
+    QTest::mouseClick(uses.first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
+    const QString earlier = QString::fromUtf8("## Resumo anterior\n\nDor lombar há 2 semanas; fisioterapia indicada.");
+    EXPECT_EQ(shown->summaryEditor()->toPlainText(), earlier);
+    const auto saves = service().requestsTo("PUT", "/v1/patients/1/transcription-sessions/5906");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves.front().json().toObject(), (QJsonObject { { "summary", earlier } }));
+    shown->forceReject();
+    ASSERT_TRUE(waitUntil([] { return dialog() == nullptr; }));
+
+    RecordingAiDialog* reader = open(QStringLiteral("5906"), false);
+    ASSERT_TRUE(waitUntil([&] { return !reader->summaryEditor()->toPlainText().isEmpty(); }));
+    AppDialog* readOnly = openVersions(reader);
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(button(readOnly, QString::fromUtf8("Usar esta versão")), nullptr);
+    ASSERT_TRUE(click(readOnly, "Fechar"));
+}
+
 TEST_F(RecordingAiDialogTest, ATranscriptionIsDoneOnlyWhenTheServiceHoldsANewOne)
 {
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
@@ -404,6 +601,14 @@ TEST_F(RecordingAiDialogTest, TheRecordsAddressOpensThePostVisitOfItsOwnSession)
     RecordingAiDialog* other = open(QStringLiteral("5910"));
     detail::processEventsOrSleep();
     EXPECT_EQ(other->state().tab, RecordingTab::summary);
+    // Another recording's dialog stays on its summary: without one yet, the styles and the button to ask.
+    ASSERT_TRUE(waitUntil([&] { return !other->state().loadingPrompts && other->state().hasTranscript(); }));
+    QAbstractButton* generate = button(other, "Gerar resumo com IA");
+    ASSERT_TRUE(generate);
+    EXPECT_TRUE(generate->isVisible() && generate->isEnabled());
+    settleLayouts();
+    EXPECT_EQ(cutTextsUnder(other), QStringList());
+    grabToPng(other, "recording_ai_summary_empty");
     other->forceReject();
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
     RecordingAiDialog* shown = open(QStringLiteral("5906"));
@@ -478,6 +683,9 @@ TEST_F(RecordingAiDialogTest, TheSelfAnalysisShowsItsCardsAndRunsAgainWhatFailed
     ASSERT_TRUE(waitUntil([&] { return run->isVisible(); }));
     EXPECT_EQ(run->text(), u"Rodar de novo");
     EXPECT_EQ(run->property("variant").toString(), u"tonal");
+    EXPECT_EQ(run->icon().pixmap(16).toImage(),
+        themedIcon(u"play_arrow", currentAccent().onSecondaryContainer).pixmap(16).toImage())
+        << "the play mark in the tonal button's ink";
     grabToPng(shown, "recording_self_analysis");
 
     ASSERT_TRUE(click(shown, "Tentar de novo"));

@@ -11,7 +11,9 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,7 @@ TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsSaveOnlyWhatTheDialogSho
     ASSERT_TRUE(click(dialog, "Editar o texto"));
     ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Com o seu texto"); }));
     grabToPng(dialog, "recording_analyses_settings");
+    EXPECT_EQ(dialog->width(), 640) << "a settings dialog of its own width, not grown with the window";
     ASSERT_TRUE(click(dialog, "Salvar"));
     EXPECT_TRUE(finish(shown));
     const auto saved = service().requestsTo("PUT", "/v1/profile/recording-analyses");
@@ -93,6 +96,36 @@ TEST_F(RecordingSettingsAndTrimTest, TheAnalysesSettingsSaveOnlyWhatTheDialogSho
         (QJsonObject { { "kind", "analysis_commercial" }, { "enabled", true }, { "prompt", "Texto meu" } }));
     EXPECT_EQ(analyses[2].toObject().value("enabled"), QJsonValue(true));
     EXPECT_TRUE(notices().contains("Autoanálise salva."));
+}
+
+// The instructions' editor starts at ten lines and grows to eighteen; "Voltar ao texto padrão" only fills the
+// field, and the text chosen comes back trimmed.
+TEST_F(RecordingSettingsAndTrimTest, TheTextEditorGrowsAndGoesBackToTheDefaultText)
+{
+    auto shown = answerOf(askAnalysisText(
+        page, QStringLiteral("Comercial"), QStringLiteral("Meu texto"), QStringLiteral("Texto padrão")));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, "Texto da Comercial"); }));
+    auto* field = findNamed<QPlainTextEdit>(dialog, "analysisText");
+    ASSERT_TRUE(field);
+    settleLayouts();
+    const double line = QFontMetricsF(field->font()).lineSpacing();
+    const int tenLines = field->height();
+    EXPECT_LT(field->viewport()->height(), int(11 * line)) << "ten lines to start";
+    EXPECT_GE(field->viewport()->height(), int(10 * line));
+    QStringList lines;
+    for (int i = 1; i <= 25; ++i)
+        lines << QString::number(i);
+    field->setPlainText(lines.join(u'\n'));
+    settleLayouts();
+    EXPECT_NEAR(double(field->height() - tenLines), 8 * line, 1.5) << "eighteen at most";
+    ASSERT_TRUE(click(dialog, "Voltar ao texto padrão"));
+    EXPECT_EQ(field->toPlainText(), "Texto padrão");
+    EXPECT_TRUE(dialog->isVisible());
+    field->setPlainText(QStringLiteral("  Outro texto \n"));
+    ASSERT_TRUE(click(dialog, "Usar este texto"));
+    EXPECT_EQ(finish(shown), std::optional<QString>(QStringLiteral("Outro texto")));
 }
 
 TEST_F(RecordingSettingsAndTrimTest, TheCardSwitchesThePostVisitAlone)

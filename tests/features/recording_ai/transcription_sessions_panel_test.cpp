@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -147,6 +148,23 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The confirmation on screen (an earlier test's may still be on its way out), or null after a while.
+AppDialog* shownConfirmation()
+{
+    AppDialog* asked = nullptr;
+    waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->objectName() == u"confirmDialog")
+                asked = qobject_cast<AppDialog*>(widget);
+        return asked != nullptr;
+    });
+    return asked;
+}
+
+} // namespace
+
 TEST_F(TranscriptionSessionsPanelTest, ListsFiltersAndFollowsARecordingElsewhere)
 {
     PatientTranscriptionSessionsPanel* panel = open();
@@ -250,8 +268,7 @@ TEST_F(TranscriptionSessionsPanelTest, TrimSplitAndMerge)
     EXPECT_EQ(lastBody("5906", "trim"),
         (QJsonObject { { "start_stored_file_id", "f5911" }, { "start_seconds", 12.5 },
             { "end_stored_file_id", "f5913" }, { "end_seconds", 30 } }));
-    // The split happens at the second part.
-    answers().answerNext(confirmDialogKey, true);
+    // The split happens at the second part, once asked in a question 480 wide.
     QAbstractButton* split = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         TranscriptionSessionCard* found = card(panel, "5906");
@@ -259,6 +276,11 @@ TEST_F(TranscriptionSessionsPanelTest, TrimSplitAndMerge)
         return split != nullptr;
     }));
     QTest::mouseClick(split, Qt::LeftButton);
+    AppDialog* asked = shownConfirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->width(), 480);
+    EXPECT_TRUE(shows(asked, "Cortar a gravação no trecho 2"));
+    ASSERT_TRUE(click(asked, "Cortar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Gravação cortada em duas."); }));
     EXPECT_EQ(lastBody("5906", "split"), (QJsonObject { { "stored_file_id", "f5912" } }));
     ASSERT_TRUE(waitUntil([&] { return shows(panel, "Gravação separada"); }));
@@ -361,8 +383,12 @@ TEST_F(TranscriptionSessionsPanelTest, TransferTrashAndRestore)
 {
     PatientTranscriptionSessionsPanel* panel = open();
     answers().answerNext(PatientSearchDialog::dialogKey, QJsonObject { { "id", 2 }, { "full_name", "Bruno Lima" } });
-    answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(menu(panel, "5904", "Passar para outro paciente"));
+    AppDialog* asked = shownConfirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->width(), 480);
+    EXPECT_TRUE(findNamed<QLabel>(asked, "confirmMessage")->text().contains(u"vai para a ficha de Bruno Lima."));
+    ASSERT_TRUE(click(asked, "Passar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Gravação passada para o outro paciente."); }));
     EXPECT_EQ(lastBody("5904", "transfer"), (QJsonObject { { "patient_id", "2" } }));
     ASSERT_TRUE(waitUntil([&] { return !cardIds(panel).contains("5904"); }));
@@ -390,7 +416,16 @@ TEST_F(TranscriptionSessionsPanelTest, TheDeletionDialogKeepsItsReasonUntilTheRe
     ASSERT_TRUE(waitUntil(
         [&] { return (dialog = findNamed<AppDialog>(&window(), "recordingDeletionDialog")) && dialog->isVisible(); }));
     auto* reason = findNamed<QPlainTextEdit>(dialog, "deletionReason");
+    EXPECT_TRUE(waitUntil([&] { return dialog->focusWidget() == reason; })) << "the reason is asked at once";
+    // Two lines to start, growing to four.
+    settleLayouts();
+    const int twoLines = reason->height();
+    reason->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+    settleLayouts();
+    EXPECT_NEAR(double(reason->height() - twoLines), 2 * QFontMetricsF(reason->font()).lineSpacing(), 1.5);
     reason->setPlainText(QStringLiteral("Gravação de outra pessoa"));
+    settleLayouts();
+    EXPECT_EQ(reason->height(), twoLines);
     ASSERT_TRUE(click(dialog, "Excluir"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao excluir: Tente mais tarde."); }));
     EXPECT_TRUE(dialog->isVisible());

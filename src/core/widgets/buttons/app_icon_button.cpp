@@ -1,6 +1,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QPainter>
@@ -57,6 +58,28 @@ void AppIconButton::setOutlined(bool outlined)
     update();
 }
 
+void AppIconButton::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy && !m_spinner) {
+        m_spinner = new BusySpinner(m_iconSize, m_color.isValid() ? m_color : appColors().inkMuted, this);
+    }
+    if (m_spinner) {
+        m_spinner->setGeometry(iconRect());
+        m_spinner->setVisible(busy);
+    }
+    update();
+}
+
+void AppIconButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    if (m_spinner)
+        m_spinner->setGeometry(iconRect());
+}
+
 void AppIconButton::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
@@ -76,8 +99,10 @@ void AppIconButton::paintEvent(QPaintEvent*)
     }
     const QColor color = !isEnabled() ? colors.inkMuted.lighter(130) : (m_color.isValid() ? m_color : colors.inkMuted);
     const QRect icon = iconRect();
-    painter.drawPixmap(icon,
-        m_iconName.isEmpty() ? appIconPixmap(m_kind, color, m_iconSize) : iconPixmap(m_iconName, color, m_iconSize));
+    if (!m_busy)
+        painter.drawPixmap(icon,
+            m_iconName.isEmpty() ? appIconPixmap(m_kind, color, m_iconSize)
+                                 : iconPixmap(m_iconName, color, m_iconSize));
     if (m_badge.isValid()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_badge);

@@ -7,6 +7,8 @@
 
 namespace oravela {
 
+class BusySpinner;
+
 // A round icon button without a frame (close, clear, calendar, arrows): a soft circle under the mouse,
 // a stronger one while pressed. The icon takes the given colour, or the muted text colour.
 class AppIconButton : public QAbstractButton
@@ -30,6 +32,9 @@ public:
     // A thin ring in the border colour: the outlined look, for an icon button among other buttons.
     void setOutlined(bool outlined);
     bool isOutlined() const { return m_outlined; }
+    // While busy a small turning arc stands in the icon's place (the caller disables the button).
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
 
     QSize sizeHint() const override;
 
@@ -39,6 +44,7 @@ protected:
     QRect iconRect() const;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     AppIconKind m_kind;
@@ -49,6 +55,8 @@ private:
     QColor m_badge;
     bool m_hovered = false;
     bool m_outlined = false;
+    bool m_busy = false;
+    BusySpinner* m_spinner = nullptr;
 };
 
 } // namespace oravela

@@ -2,10 +2,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
 #include <algorithm>
+#include <cmath>
 
 namespace oravela {
 
@@ -22,10 +24,14 @@ int textAreaVisualLines(const QPlainTextEdit* edit)
 void fitTextArea(QPlainTextEdit* edit, int minLines, int maxLines)
 {
     const int lines = std::clamp(textAreaVisualLines(edit), minLines, maxLines);
+    // The contents margins already hold the frame (and the style sheet's padding) around the viewport.
     const QMargins margins = edit->contentsMargins();
-    const int frame = 2 * edit->frameWidth() + margins.top() + margins.bottom();
+    const int frame = margins.top() + margins.bottom();
     const int padding = int(2 * edit->document()->documentMargin());
-    edit->setFixedHeight(lines * edit->fontMetrics().lineSpacing() + padding + frame);
+    // Lines are laid out at the font's fractional spacing, and the field scrolls unless its viewport is a
+    // little taller than them: the whole pixels above them and two more keep them still.
+    const int text = int(std::ceil(lines * QFontMetricsF(edit->font()).lineSpacing()));
+    edit->setFixedHeight(text + padding + frame + 2);
 }
 
 // Lines wrap again when the width changes, so the height follows a resize too.

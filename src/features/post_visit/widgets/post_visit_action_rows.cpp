@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace oravela {
 
@@ -22,6 +22,7 @@ namespace {
 QPushButton* postVisitButton(
     QPushButton* button, const QString& icon, bool enabled, std::function<void()> run, QWidget* owner)
 {
+    // The icon takes the label's colour of the button's kind.
     const QString variant = button->property("variant").toString();
     if (!icon.isEmpty())
         button->setIcon(themedIcon(icon,
@@ -68,22 +69,20 @@ private:
 PostVisitCardActions::PostVisitCardActions(
     std::optional<Primary> primary, QString openLabel, std::function<void()> onOpen, QWidget* parent)
     : QWidget(parent)
-    , m_layouts(new QStackedWidget(this))
 {
-    auto* column = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_layouts);
-    auto* wide = new QWidget(m_layouts);
+    auto* wide = new QWidget(this);
     auto* flow = new FlowLayout(wide, 8, 4);
-    auto* narrow = new QWidget(m_layouts);
+    auto* narrow = new QWidget(this);
     auto* line = new QHBoxLayout(narrow);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
     if (primary) {
         flow->addWidget(postVisitButton(
-            makeFilledButton(primary->label, wide), primary->icon, primary->enabled, primary->run, this));
+            makeTonalButton(primary->label, wide), primary->icon, primary->enabled, primary->run, this));
         QPushButton* narrowPrimary = postVisitButton(
-            makeFilledButton(primary->label, narrow), primary->icon, primary->enabled, primary->run, this);
+            makeTonalButton(primary->label, narrow), primary->icon, primary->enabled, primary->run, this);
         new ShrinkingLabel(narrowPrimary);
         line->addWidget(narrowPrimary, 1);
     }
@@ -91,15 +90,20 @@ PostVisitCardActions::PostVisitCardActions(
         flow->addWidget(postVisitButton(makeOutlinedButton(openLabel, wide), {}, true, onOpen, this));
         line->addWidget(postVisitButton(makeTextButton(openLabel, narrow), {}, true, onOpen, this));
     }
-    m_layouts->addWidget(wide);
-    m_layouts->addWidget(narrow);
+    column->addWidget(wide);
+    column->addWidget(narrow);
+    narrow->hide();
+    m_wide = wide;
+    m_narrow = narrow;
     m_narrowLayout = primary.has_value();
 }
 
 void PostVisitCardActions::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_layouts->setCurrentIndex(m_narrowLayout && event->size().width() < postVisitNarrowBelow ? 1 : 0);
+    const bool narrow = m_narrowLayout && event->size().width() < postVisitNarrowBelow;
+    m_narrow->setVisible(narrow);
+    m_wide->setVisible(!narrow);
 }
 
 PostVisitPrescriptionActions::PostVisitPrescriptionActions(bool isSigned, bool busy, Actions actions, QWidget* parent)
@@ -117,15 +121,19 @@ PostVisitPrescriptionActions::PostVisitPrescriptionActions(bool isSigned, bool b
         column->addStretch();
         return;
     }
-    m_layouts = new QStackedWidget(this);
-    m_layouts->addWidget(wideRow(busy));
-    m_layouts->addWidget(narrowRow(busy));
-    column->addWidget(m_layouts);
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    m_wide = wideRow(busy);
+    m_narrow = narrowRow(busy);
+    m_narrow->hide();
+    rows->addWidget(m_wide);
+    rows->addWidget(m_narrow);
+    column->addLayout(rows, 1);
 }
 
 QWidget* PostVisitPrescriptionActions::wideRow(bool busy)
 {
-    auto* row = new QWidget(m_layouts);
+    auto* row = new QWidget(this);
     auto* flow = new FlowLayout(row, 8, 4);
     flow->addWidget(postVisitButton(makeOutlinedButton(QStringLiteral("Abrir e editar"), row), QStringLiteral("edit"),
         !busy, m_actions.edit, this));
@@ -141,7 +149,7 @@ QWidget* PostVisitPrescriptionActions::wideRow(bool busy)
 
 QWidget* PostVisitPrescriptionActions::narrowRow(bool busy)
 {
-    auto* row = new QWidget(m_layouts);
+    auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
@@ -184,13 +192,16 @@ void PostVisitPrescriptionActions::elideNarrowSign()
     m_narrowSign->setText(m_narrowSign->fontMetrics().elidedText(label, Qt::ElideRight, std::max(room, 0)));
 }
 
-bool PostVisitPrescriptionActions::isNarrow() const { return m_layouts && m_layouts->currentIndex() == 1; }
+bool PostVisitPrescriptionActions::isNarrow() const { return m_narrow && !m_narrow->isHidden(); }
 
 void PostVisitPrescriptionActions::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_layouts)
-        m_layouts->setCurrentIndex(event->size().width() < postVisitNarrowBelow ? 1 : 0);
+    if (!m_narrow)
+        return;
+    const bool narrow = event->size().width() < postVisitNarrowBelow;
+    m_narrow->setVisible(narrow);
+    m_wide->setVisible(!narrow);
 }
 
 } // namespace oravela

@@ -5,7 +5,6 @@
 #include <functional>
 
 class QPushButton;
-class QStackedWidget;
 
 namespace oravela {
 
@@ -31,7 +30,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QStackedWidget* m_layouts;
+    // Of the two rows only the one for the width shows: a hidden one takes no height.
+    QWidget* m_wide = nullptr;
+    QWidget* m_narrow = nullptr;
     bool m_narrowLayout = false;
 };
 
@@ -65,7 +66,9 @@ private:
     void elideNarrowSign();
 
     Actions m_actions;
-    QStackedWidget* m_layouts = nullptr;
+    // Of the two rows only the one for the width shows: a hidden one takes no height.
+    QWidget* m_wide = nullptr;
+    QWidget* m_narrow = nullptr;
     QPushButton* m_narrowSign = nullptr;
 };
 

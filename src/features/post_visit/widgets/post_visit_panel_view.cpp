@@ -584,21 +584,25 @@ QCoro::Task<> PostVisitPanel::approvePlan(QJsonObject plan)
 QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)
 {
     const QPointer<PostVisitPanel> self(this);
-    if (m_busy)
+    if (m_busy || m_opening)
         co_return;
+    m_opening = true;
     QJsonObject patient;
     try {
         auto asked = readProvider(patientApiProvider).getPatient(m_patientId);
         auto awaitedPatient = co_await std::move(asked);
         patient = std::move(awaitedPatient);
     } catch (...) {
-        if (self)
+        if (self) {
+            m_opening = false;
             AppNotice::error(
                 this, errorNotice(QStringLiteral("Não consegui carregar o paciente"), std::current_exception()));
+        }
         co_return;
     }
     if (!self)
         co_return;
+    m_opening = false;
     const QString contractId = jsonIdAsString(contract.value(u"id")).value_or(QString());
     const QString patientId = m_patientId;
     const QString name = patient.value(u"full_name").toString();
@@ -680,12 +684,14 @@ QCoro::Task<> PostVisitPanel::deletePrescription(QJsonObject prescription)
 QCoro::Task<> PostVisitPanel::signAndSend(JsonList prescriptions)
 {
     const QPointer<PostVisitPanel> self(this);
-    if (prescriptions.isEmpty() || m_busy)
+    if (prescriptions.isEmpty() || m_busy || m_opening)
         co_return;
+    m_opening = true;
     auto signedTask = signEach(prescriptions);
     const JsonList signedOnes = co_await std::move(signedTask);
     if (!self)
         co_return;
+    m_opening = false;
     m_busy = false;
     auto reload = load();
     co_await std::move(reload);

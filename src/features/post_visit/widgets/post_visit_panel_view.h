@@ -62,6 +62,9 @@ private:
     std::optional<QString> m_loadError;
     bool m_preparing = false;
     bool m_busy = false;
+    // A send or a signing fetching what it needs before its dialog or its busy phase: a second click
+    // meanwhile starts nothing.
+    bool m_opening = false;
     int m_loadTicket = 0;
     std::unique_ptr<ClockTimer> m_poll;
     QVBoxLayout* m_root = nullptr;

@@ -41,7 +41,7 @@ public:
         : AppFormDialog(context,
             prescription.value(u"title").toString().isEmpty() ? QStringLiteral("Receita")
                                                               : prescription.value(u"title").toString(),
-            { .baseWidth = 720 })
+            { .baseWidth = 720, .cap = 720 })
         , m_patientId(std::move(patientId))
         , m_prescriptionId(jsonIdAsString(prescription.value(u"id")).value_or(QString()))
     {

@@ -4,6 +4,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_lines.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,9 +18,7 @@ QCoro::Task<std::optional<QString>> askAnalysisText(
     dialog->setObjectName(QStringLiteral("recordingAnalysisText"));
     auto* field = new QPlainTextEdit(prompt);
     field->setObjectName(QStringLiteral("analysisText"));
-    const int line = field->fontMetrics().lineSpacing();
-    field->setMinimumHeight(line * 10 + 16);
-    field->setMaximumHeight(line * 18 + 16);
+    keepTextAreaLines(field, 10, 18);
     dialog->fields()->addFullWidthField(
         new AppFieldFrame(QStringLiteral("O que a IA deve analisar na consulta"), field));
     QPushButton* standard = makeTextButton(QStringLiteral("Voltar ao texto padrão"));

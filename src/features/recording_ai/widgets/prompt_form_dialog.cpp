@@ -2,8 +2,11 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_lines.h"
+#include "features/recording_ai/models/recording_ai_rules.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,7 +14,8 @@
 
 namespace oravela {
 
-QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(QWidget* context, std::optional<QJsonObject> prompt)
+QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(
+    QWidget* context, std::optional<QJsonObject> prompt, PromptSave save)
 {
     auto* dialog = new AppFormDialog(
         context, prompt ? QStringLiteral("Editar prompt") : QStringLiteral("Novo prompt"), { .baseWidth = 760 });
@@ -22,20 +26,28 @@ QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(QWidget* context, std
     text->setObjectName(QStringLiteral("promptText"));
     text->setPlaceholderText(QStringLiteral("Ex.: Faça um resumo no estilo anamnese médica, respondendo: queixa "
                                             "principal, histórico, medicações…"));
-    const int line = text->fontMetrics().lineSpacing();
-    text->setMinimumHeight(line * 4 + 16);
-    text->setMaximumHeight(line * 8 + 16);
+    keepTextAreaLines(text, 4, 8);
     dialog->fields()->addField(new AppFieldFrame(QStringLiteral("Nome (ex.: Consulta de retorno)"), name));
     dialog->fields()->addFullWidthField(
         new AppFieldFrame(QStringLiteral("O que a IA deve fazer com a gravação"), text));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
-    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, name, text] {
-        dialog->closeWith(
-            QVariant::fromValue(PromptFormAnswer { name->text().trimmed(), text->toPlainText().trimmed() }));
+    QPushButton* confirm = makeFilledButton(QStringLiteral("Salvar"));
+    auto* saving = new SaveAction(dialog, confirm, QStringLiteral("Erro ao salvar o prompt"));
+    saving->lockWhileSaving({ cancel, name, text });
+    saving->setFailureWording([](std::exception_ptr failure) {
+        return recording_ai::failureText(
+            failure, QStringLiteral("Erro ao salvar o prompt."), QStringLiteral("Erro ao salvar o prompt"));
     });
-    dialog->setActions({ cancel, save });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, name, text, saving, save] {
+        const PromptFormAnswer answer { name->text().trimmed(), text->toPlainText().trimmed() };
+        if (answer.name.isEmpty() || answer.prompt.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        saving->run([save, answer] { return save(answer); }, QVariant::fromValue(answer));
+    });
+    dialog->setActions({ cancel, confirm });
     if (!prompt)
         name->setFocus();
     auto shown = runAppDialog(dialog, promptFormDialogKey);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -19,8 +20,13 @@ struct PromptFormAnswer
 
 inline const QString promptFormDialogKey = QStringLiteral("recordingPromptForm");
 
-// "Novo prompt" or "Editar prompt": the name and the instruction; none when cancelled. Saving is the caller's.
-QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(QWidget* context, std::optional<QJsonObject> prompt);
+// Stores what was typed; the form closes only once it succeeded.
+using PromptSave = std::function<QCoro::Task<>(PromptFormAnswer)>;
+
+// "Novo prompt" or "Editar prompt": the name and the instruction, stored by `save` before the form closes;
+// none when cancelled, or when either text was left blank (nothing is stored then).
+QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(
+    QWidget* context, std::optional<QJsonObject> prompt, PromptSave save);
 
 } // namespace oravela
 

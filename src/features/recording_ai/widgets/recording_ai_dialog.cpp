@@ -44,6 +44,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -51,6 +53,22 @@ namespace {
 using recording_ai::failureText;
 
 TranscriptionApi& transcriptions() { return readProvider(transcriptionApiProvider); }
+
+// Stores a prompt typed in the form: an edit of `id`, or a new one whose id goes to `created`.
+QCoro::Task<> savePrompt(
+    std::optional<QString> id, PromptFormAnswer answer, std::shared_ptr<std::optional<QString>> created)
+{
+    PrintSettingsApi& api = readProvider(printSettingsApiProvider);
+    const QJsonObject body { { "name", answer.name }, { "prompt", answer.prompt } };
+    if (id) {
+        auto saved = api.updateMedicalRecordAiPrompt(*id, body);
+        co_await std::move(saved);
+        co_return;
+    }
+    auto made = api.createMedicalRecordAiPrompt(body);
+    const QJsonObject fresh = co_await std::move(made);
+    *created = jsonIdAsString(fresh.value(u"id"));
+}
 
 bool signedInOwner()
 {
@@ -728,35 +746,20 @@ QCoro::Task<> RecordingAiDialog::send(QString text)
 QCoro::Task<> RecordingAiDialog::openPromptForm(std::optional<QJsonObject> prompt)
 {
     const QPointer<RecordingAiDialog> self(this);
-    auto asked = askPromptForm(this, prompt);
+    std::optional<QString> editedId;
+    if (prompt)
+        editedId = jsonIdAsString(prompt->value(u"id")).value_or(QString());
+    auto created = std::make_shared<std::optional<QString>>();
+    auto asked = askPromptForm(
+        this, prompt, [editedId, created](PromptFormAnswer answer) { return savePrompt(editedId, answer, created); });
     const std::optional<PromptFormAnswer> answer = co_await std::move(asked);
-    if (!self || !answer || answer->name.isEmpty() || answer->prompt.isEmpty())
+    if (!self || !answer)
         co_return;
-    PrintSettingsApi& api = readProvider(printSettingsApiProvider);
-    const QJsonObject body { { "name", answer->name }, { "prompt", answer->prompt } };
-    try {
-        if (prompt) {
-            auto saved
-                = api.updateMedicalRecordAiPrompt(jsonIdAsString(prompt->value(u"id")).value_or(QString()), body);
-            co_await std::move(saved);
-        } else {
-            auto created = api.createMedicalRecordAiPrompt(body);
-            const QJsonObject fresh = co_await std::move(created);
-            if (self)
-                m_state.selectedStyleId = jsonIdAsString(fresh.value(u"id"));
-        }
-        auto reload = api.getMedicalRecordAiPrompts();
-        JsonList prompts = co_await std::move(reload);
-        if (!self)
-            co_return;
-        m_state.prompts = std::move(prompts);
-        render();
-    } catch (...) {
-        if (self)
-            AppNotice::error(this,
-                failureText(std::current_exception(), QStringLiteral("Erro ao salvar o prompt."),
-                    QStringLiteral("Erro ao salvar o prompt")));
-    }
+    // A new prompt becomes the summary's style.
+    if (*created)
+        m_state.selectedStyleId = *created;
+    auto reload = loadPrompts();
+    co_await std::move(reload);
 }
 
 QCoro::Task<> RecordingAiDialog::deletePrompt(QJsonObject prompt)

@@ -1,10 +1,12 @@
 #include "features/recording_ai/widgets/recording_analysis_tab.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/recording_ai/models/recording_ai_rules.h"
 #include "features/recording_ai/recording_analyses_settings.h"
@@ -89,7 +91,7 @@ QWidget* RecordingAnalysisTab::buildHeader(QWidget* parent)
     row->addWidget(configure);
     QPushButton* run = makeTonalButton(QString(), header);
     run->setObjectName(QStringLiteral("analysesRun"));
-    run->setIcon(themedIcon(u"play_circle", appColors().sage700));
+    run->setIcon(themedIcon(u"play_arrow", currentAccent().onSecondaryContainer));
     connect(run, &QPushButton::clicked, this, [this] { m_dialog.runAnalyses(std::nullopt); });
     row->addWidget(run);
     m_runButtons.append(run);

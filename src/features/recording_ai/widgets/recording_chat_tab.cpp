@@ -259,7 +259,8 @@ QWidget* RecordingChatTab::promptRow(const QJsonObject& prompt, QWidget* parent)
     dense.setWeight(QFont::DemiBold);
     name->setFont(dense);
     auto* play = new QLabel;
-    play->setPixmap(iconPixmap(u"play_circle", appColors().sage700, 18));
+    play->setObjectName(QStringLiteral("recordingPromptPlay"));
+    play->setPixmap(iconPixmap(u"play_arrow", appColors().sage700, 18));
     // As high as the icon buttons, so the mark stands level with the name rather than at the row's top.
     play->setFixedHeight(32);
     play->setAlignment(Qt::AlignCenter);

@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_lines.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,9 +36,7 @@ QCoro::Task<std::optional<QJsonObject>> askRecordingDeletion(QWidget* context, Q
     auto* reason = new QPlainTextEdit;
     reason->setObjectName(QStringLiteral("deletionReason"));
     reason->setTabChangesFocus(true);
-    const int line = reason->fontMetrics().lineSpacing();
-    reason->setMinimumHeight(line * 2 + 16);
-    reason->setMaximumHeight(line * 4 + 16);
+    keepTextAreaLines(reason, 2, 4);
     dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Motivo da exclusão"), reason));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* confirm = makeFilledButton(QStringLiteral("Excluir"));

@@ -10,12 +10,12 @@
 
 namespace oravela {
 
-RecordingStylePicker::RecordingStylePicker(RecordingAiDialog& dialog, QWidget* parent)
+RecordingStylePicker::RecordingStylePicker(RecordingAiDialog& dialog, QWidget* parent, Qt::Alignment lines)
     : QWidget(parent)
     , m_dialog(dialog)
 {
     setObjectName(QStringLiteral("recordingStylePicker"));
-    new FlowLayout(this, 4, 4);
+    new FlowLayout(this, 4, 4, lines);
 }
 
 void RecordingStylePicker::render()

@@ -13,7 +13,7 @@ class RecordingStylePicker : public QWidget
     Q_OBJECT
 
 public:
-    RecordingStylePicker(RecordingAiDialog& dialog, QWidget* parent);
+    RecordingStylePicker(RecordingAiDialog& dialog, QWidget* parent, Qt::Alignment lines = Qt::AlignLeft);
 
     void render();
 

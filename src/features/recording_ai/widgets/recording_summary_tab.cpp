@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -14,8 +15,8 @@
 #include "features/recording_ai/widgets/transcription_progress.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -81,26 +82,52 @@ QWidget* RecordingSummaryTab::buildFilled()
     m_content->addWidget(m_formatted);
     m_content->addWidget(m_editor);
     column->addWidget(m_content, 1);
-    m_refineRow = new QWidget(page);
-    auto* refine = new QHBoxLayout(m_refineRow);
-    refine->setContentsMargins(0, 0, 0, 0);
-    m_refine = new QLineEdit(m_refineRow);
+    m_refineRow = buildRefineRow(page);
+    column->addWidget(m_refineRow);
+    return page;
+}
+
+QWidget* RecordingSummaryTab::buildRefineRow(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    m_refine = new QPlainTextEdit(row);
     m_refine->setObjectName(QStringLiteral("summaryRefine"));
     m_refine->setPlaceholderText(
         QStringLiteral("Peça um ajuste: refaça em tópicos, tire a conduta, deixe mais curto…"));
-    connect(m_refine, &QLineEdit::returnPressed, this, [this] { m_dialog.refineSummary(m_refine->text()); });
-    refine->addWidget(m_refine, 1);
-    m_refineButton = new AppIconButton(AppIconKind::send, QStringLiteral("Refinar com a IA"), m_refineRow);
+    m_refine->setProperty("pill", true);
+    // The pill's fill shows through: a filled viewport would put square corners inside the round ends.
+    m_refine->viewport()->setAutoFillBackground(false);
+    m_refine->setTabChangesFocus(true);
+    keepTextAreaLines(m_refine, 1, 3);
+    m_refine->installEventFilter(this);
+    line->addWidget(m_refine, 1, Qt::AlignBottom);
+    m_refineButton = new AppIconButton(AppIconKind::send, QStringLiteral("Refinar com a IA"), row);
+    m_refineButton->setObjectName(QStringLiteral("summaryRefineButton"));
     m_refineButton->setIconName(QStringLiteral("auto_awesome"));
-    connect(m_refineButton, &QAbstractButton::clicked, this, [this] { m_dialog.refineSummary(m_refine->text()); });
-    refine->addWidget(m_refineButton);
-    m_save = makeFilledButton(QStringLiteral("Salvar resumo"), m_refineRow);
+    connect(
+        m_refineButton, &QAbstractButton::clicked, this, [this] { m_dialog.refineSummary(m_refine->toPlainText()); });
+    line->addWidget(m_refineButton, 0, Qt::AlignBottom);
+    m_save = makeFilledButton(QStringLiteral("Salvar resumo"), row);
     m_save->setObjectName(QStringLiteral("summarySave"));
     connect(m_save, &QPushButton::clicked, this,
         [this] { m_dialog.saveField(QStringLiteral("summary"), m_editor->toPlainText()); });
-    refine->addWidget(m_save);
-    column->addWidget(m_refineRow);
-    return page;
+    line->addWidget(m_save, 0, Qt::AlignBottom);
+    return row;
+}
+
+// Enter sends the request; Shift+Enter, and the keypad's Enter, break the line.
+bool RecordingSummaryTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_refine && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return && !key->isAutoRepeat() && !(key->modifiers() & Qt::ShiftModifier)) {
+            m_dialog.refineSummary(m_refine->toPlainText());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* RecordingSummaryTab::buildEmpty()
@@ -123,7 +150,7 @@ QWidget* RecordingSummaryTab::buildEmpty()
     column->addWidget(intro);
     m_promptsSpinner = new BusySpinner(18, appColors().sage600, page);
     column->addWidget(m_promptsSpinner, 0, Qt::AlignHCenter);
-    m_emptyStyles = new RecordingStylePicker(m_dialog, page);
+    m_emptyStyles = new RecordingStylePicker(m_dialog, page, Qt::AlignHCenter);
     column->addWidget(m_emptyStyles);
     m_progressBox = new QWidget(page);
     m_progressBox->setFixedWidth(320);
@@ -134,7 +161,13 @@ QWidget* RecordingSummaryTab::buildEmpty()
             m_progressBox, "caption");
     m_progressNote->setAlignment(Qt::AlignCenter);
     progressColumn->addWidget(m_progressNote);
-    column->addWidget(m_progressBox, 0, Qt::AlignHCenter);
+    // Centred by a row rather than by the item's alignment: an aligned item is asked its height at the
+    // column's width, not its own, and its wrapped lines would be cut.
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addStretch(1);
+    progressRow->addWidget(m_progressBox);
+    progressRow->addStretch(1);
+    column->addLayout(progressRow);
     m_generate = makeFilledButton(QStringLiteral("Gerar resumo com IA"), page);
     m_generate->setObjectName(QStringLiteral("summaryGenerate"));
     m_generate->setIcon(themedIcon(u"auto_awesome", Qt::white));
@@ -184,6 +217,7 @@ void RecordingSummaryTab::renderFilled()
     // The request is emptied once refined: typing meanwhile would go with it.
     m_refine->setReadOnly(state.busy.refining);
     m_refineButton->setEnabled(!state.busy.refining);
+    m_refineButton->setBusy(state.busy.refining);
     m_save->setEnabled(!state.busy.savingSummary);
     m_save->setText(state.busy.savingSummary ? QStringLiteral("Salvando…") : QStringLiteral("Salvar resumo"));
 }
@@ -196,15 +230,18 @@ void RecordingSummaryTab::renderEmpty()
     m_emptyStyles->setVisible(!state.loadingPrompts);
     m_emptyStyles->render();
     m_progressBox->setVisible(summarizing);
+    // The label and the wait follow the session: a transcription finished meanwhile leaves only the summary.
+    const QString label = state.hasTranscript() ? QStringLiteral("Gerando o resumo da consulta…")
+                                                : QStringLiteral("Transcrevendo o áudio e gerando o resumo…");
+    const std::chrono::seconds estimate = recording_ai::transcriptionEstimate(
+        recording_ai::sessionDurationSeconds(state.session), !state.hasTranscript());
     if (summarizing && !m_progress) {
-        const QString label = state.hasTranscript() ? QStringLiteral("Gerando o resumo da consulta…")
-                                                    : QStringLiteral("Transcrevendo o áudio e gerando o resumo…");
-        m_progress = new TranscriptionProgress(
-            recording_ai::transcriptionEstimate(
-                recording_ai::sessionDurationSeconds(state.session), !state.hasTranscript()),
-            label, m_progressBox);
+        m_progress = new TranscriptionProgress(estimate, label, m_progressBox);
         static_cast<QVBoxLayout*>(m_progressBox->layout())->insertWidget(0, m_progress);
-    } else if (!summarizing && m_progress) {
+    } else if (summarizing) {
+        m_progress->setLabel(label);
+        m_progress->setEstimate(estimate);
+    } else if (m_progress) {
         m_progress->deleteLater();
         m_progress = nullptr;
     }

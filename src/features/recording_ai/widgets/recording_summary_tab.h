@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -28,12 +27,16 @@ public:
     RecordingSummaryTab(RecordingAiDialog& dialog, QWidget* parent);
 
     QPlainTextEdit* editor() const { return m_editor; }
-    QLineEdit* refineField() const { return m_refine; }
+    QPlainTextEdit* refineField() const { return m_refine; }
     void clearRefineRequest();
     void render();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildFilled();
+    QWidget* buildRefineRow(QWidget* parent);
     QWidget* buildEmpty();
     void renderFilled();
     void renderEmpty();
@@ -50,7 +53,7 @@ private:
     BusyButtonIcon* m_regenerateBusy = nullptr;
     RecordingStylePicker* m_filledStyles = nullptr;
     QWidget* m_refineRow = nullptr;
-    QLineEdit* m_refine = nullptr;
+    QPlainTextEdit* m_refine = nullptr;
     AppIconButton* m_refineButton = nullptr;
     QPushButton* m_save = nullptr;
     BusySpinner* m_promptsSpinner = nullptr;

@@ -1,5 +1,6 @@
 #include "features/recording_ai/widgets/summary_versions_dialog.h"
 
+#include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -20,7 +21,8 @@ QCoro::Task<std::optional<QString>> showSummaryVersionsDialog(QWidget* context, 
 {
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setObjectName(QStringLiteral("summaryVersionsDialog"));
-    const QWidget* window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    // The application's window, not the recording dialog it opens over.
+    const QWidget* window = AppBreakpoints::applicationWindow(dialog);
     dialog->setFixedWidth(int(DialogMetrics::dialogWidth(dialog, 720)));
     dialog->setFixedHeight(
         int(DialogMetrics::dialogHeight(window ? window->height() : 768, window ? window->width() : 1366, 0.7)));

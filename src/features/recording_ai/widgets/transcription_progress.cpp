@@ -25,9 +25,9 @@ TranscriptionProgress::TranscriptionProgress(std::chrono::seconds estimate, cons
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel* title = makeWrappedLabel(label, this);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
+    m_label = makeWrappedLabel(label, this);
+    m_label->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_label);
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, transcriptionProgressSteps);
     m_bar->setTextVisible(false);
@@ -45,6 +45,12 @@ void TranscriptionProgress::setEstimate(std::chrono::seconds estimate)
 {
     m_estimate = estimate.count();
     render();
+}
+
+void TranscriptionProgress::setLabel(const QString& label)
+{
+    if (m_label->text() != label)
+        m_label->setText(label);
 }
 
 void TranscriptionProgress::showEvent(QShowEvent* event)

@@ -24,6 +24,7 @@ public:
 
     // A new estimate keeps the time already elapsed.
     void setEstimate(std::chrono::seconds estimate);
+    void setLabel(const QString& label);
     qint64 elapsedSeconds() const { return m_elapsed; }
     QProgressBar* bar() const { return m_bar; }
     QLabel* remaining() const { return m_remaining; }
@@ -38,6 +39,7 @@ private:
     qint64 m_estimate;
     qint64 m_elapsed = 0;
     std::unique_ptr<ClockTimer> m_ticker;
+    QLabel* m_label;
     QProgressBar* m_bar;
     QLabel* m_remaining;
 };

@@ -216,7 +216,8 @@ QCoro::Task<> TranscriptionSessionActions::splitAt(QJsonObject session, int part
     auto asked = confirmAction(context(),
         { .title = transcription_sessions::splitTitle(partIndex),
             .message = transcription_sessions::splitText(partIndex, int(parts.size())),
-            .confirmLabel = QStringLiteral("Cortar") });
+            .confirmLabel = QStringLiteral("Cortar"),
+            .width = 480 });
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
@@ -330,7 +331,8 @@ QCoro::Task<> TranscriptionSessionActions::transferToAnotherPatient(QJsonObject 
     auto asked = confirmAction(context(),
         { .title = QStringLiteral("Passar a gravação para outro paciente"),
             .message = message,
-            .confirmLabel = QStringLiteral("Passar") });
+            .confirmLabel = QStringLiteral("Passar"),
+            .width = 480 });
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
