@@ -23,6 +23,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -154,6 +155,10 @@ TEST_F(StockDialogsTest, TheBarcodePromptTakesAScannedCodeWithoutItsBlanks)
     StockBarcodeDialog* dialog = prompt(code, done);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return dialog->codeField()->hasFocus(); }));
+    const auto* hint = dialog->findChild<QLabel*>(QStringLiteral("stockBarcodeHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), u"Aponte o leitor para o código do produto e bipe. Sem leitor, use a câmera.");
+    EXPECT_EQ(QFontInfo(hint->font()).pixelSize(), 12) << "the hint is small muted text";
     type(dialog->codeField(), QStringLiteral("789"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Usar câmera")));
     settleLayouts();
