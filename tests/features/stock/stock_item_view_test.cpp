@@ -9,6 +9,8 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/stock/models/stock_item_view_rules.h"
 #include "features/stock/stock_expiry.h"
@@ -29,8 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTableView>
 
 using namespace oravela;
@@ -220,13 +220,25 @@ TEST_F(StockItemViewTest, TheHistoryTabFetchesTheItemsMovementsWhenOpened)
     StockScreen* screen = open();
     StockItemViewDialog* dialog = openView(screen, "si1");
     ASSERT_NE(dialog, nullptr);
-    auto* tabs = dialog->findChild<QTabWidget*>("stockItemViewTabs");
+    auto* tabs = dialog->findChild<AppSegmentedBar*>("stockItemViewTabs");
     ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->segments().size(), 2);
+    const auto segment = [tabs](int index) { return qobject_cast<SegmentButton*>(tabs->segments().at(index)); };
+    EXPECT_EQ(segment(0)->text(), u"Informações");
+    EXPECT_EQ(segment(0)->icon(), AppIconKind::info);
+    EXPECT_TRUE(segment(0)->isSelected());
+    EXPECT_EQ(segment(1)->text(), u"Histórico");
+    EXPECT_EQ(segment(1)->icon(), AppIconKind::history);
     const size_t before = service().requestsTo("GET", "/v1/stock/movements").size();
     EXPECT_EQ(dialog->findChild<StockMovementsHistoryView*>(), nullptr) << "nothing fetched before the tab opens";
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
-    EXPECT_EQ(tabs->tabText(0), u"Informações");
-    ASSERT_EQ(tabs->tabText(1), u"Histórico");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Histórico")));
+    EXPECT_TRUE(segment(1)->isSelected());
+    // The header stays above the tabs: its actions are at hand on the history too.
+    const QAbstractButton* edit = button(dialog, QStringLiteral("Editar"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(dialog->findChild<StockItemMetricsRow*>("stockViewMetrics")->isVisible())
+        << "the figures are the other tab's";
     StockMovementsHistoryView* history = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         history = dialog->findChild<StockMovementsHistoryView*>();

@@ -11,11 +11,14 @@
 #include <optional>
 
 class QLabel;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace oravela {
 
+class AppSegmentedBar;
 class DataTable;
+class DividerLine;
 class StockLotsSection;
 
 // The item and its lots as the last load brought them.
@@ -50,6 +53,8 @@ public:
 private:
     void loaded(LoadState<StockItemWithLots>::Ticket ticket, StockItemWithLots answer);
     void redraw();
+    // The "Informações" tab, or "Histórico" (its movements fetched when first shown).
+    void showTab(bool history);
     void rightsChanged();
     QWidget* buildHeader();
     QWidget* buildNoLots();
@@ -72,8 +77,14 @@ private:
     // Whether the deletion banner was last drawn with its decision buttons.
     bool m_shownMayDecide = false;
     LoadState<StockItemWithLots> m_load;
+    // The header and the banner, above the tabs.
+    QVBoxLayout* m_top = nullptr;
+    DividerLine* m_divider = nullptr;
+    AppSegmentedBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
+    QWidget* m_history = nullptr;
     StockLotsSection* m_lots = nullptr;
 };
 
