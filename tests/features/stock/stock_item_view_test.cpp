@@ -2,6 +2,7 @@
 // leads to.
 
 #include "core/auth/auth_notifier.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -27,11 +28,14 @@
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
+
+#include <cstdlib>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -139,6 +143,23 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     ASSERT_TRUE(mark && choose);
     EXPECT_EQ(mark->first, u"default_mark");
     EXPECT_EQ(choose->first, u"default");
+    // The default star is drawn gold; the outlined one in the table's ink.
+    const auto hasGold = [&](const QString& lotId) {
+        const QImage shot = view->viewport()->grab().toImage();
+        const QRect at = dialog->lotsTable()->cellRect(lotId, "default") & shot.rect();
+        const QColor gold = appColors().gold500;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (std::abs(pixel.red() - gold.red()) + std::abs(pixel.green() - gold.green())
+                        + std::abs(pixel.blue() - gold.blue())
+                    < 30)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(hasGold("lt1"));
+    EXPECT_FALSE(hasGold("lt2"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, mark->second);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, choose->second);
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").empty(); }));
@@ -385,6 +406,7 @@ TEST_F(StockItemViewTest, NarrowWindowsShowTheLotsAsCards)
     EXPECT_FALSE(frozen->findChildren<StockStatusBadge*>().isEmpty()) << "the badge stays";
     EXPECT_FALSE(iconButton(frozen, "Editar lote")->isEnabled());
     EXPECT_FALSE(iconButton(frozen, "Movimentar este lote")->isEnabled());
+    EXPECT_EQ(iconButton(frozen, "Movimentar este lote")->iconName(), u"move_down");
     EXPECT_NE(iconButton(frozen, "Lote padrão das deduções automáticas."), nullptr) << "a frozen lot keeps its star";
     AppSurfaceCard* batch = cards[1];
     EXPECT_EQ(batch->graphicsEffect(), nullptr);
