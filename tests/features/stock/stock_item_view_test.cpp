@@ -10,6 +10,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/empty_state.h"
@@ -321,6 +322,13 @@ TEST_F(StockItemViewTest, WithoutLotsItOffersTheFirstEntryAndNarrowWindowsStackT
         }
     }
 
+    // Read again without lots, the item gives way to the spinner until the answers arrive.
+    dialog->load();
+    EXPECT_NE(dialog->findChild<BusySpinner*>("stockViewLoading"), nullptr);
+    EXPECT_EQ(dialog->findChild<EmptyState*>("stockViewNoLots"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return (empty = dialog->findChild<EmptyState*>("stockViewNoLots")) != nullptr; }));
+    EXPECT_EQ(dialog->findChild<BusySpinner*>("stockViewLoading"), nullptr);
+
     ASSERT_TRUE(click(empty, "Registrar entrada"));
     StockMovementDialog* movement = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (movement = visibleDialog<StockMovementDialog>({ dialog })) != nullptr; }));
@@ -382,6 +390,8 @@ TEST_F(StockItemViewTest, NarrowWindowsShowTheLotsAsCards)
         { { "pending_deletion",
             QJsonObject { { "id", "dr9" }, { "scope", "lots" }, { "lot_ids", QJsonArray { "lt1" } } } } });
     dialog->load();
+    EXPECT_NE(dialog->lotsSection(), nullptr) << "a reload keeps the lots in sight";
+    EXPECT_EQ(dialog->findChild<BusySpinner*>("stockViewLoading"), nullptr);
     resizeWindow(520, 700);
     StockLotsSection* section = nullptr;
     ASSERT_TRUE(waitUntil([&] {

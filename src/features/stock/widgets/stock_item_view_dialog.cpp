@@ -123,7 +123,11 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
     fields()->addFullWidthField(body);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockItemViewDialog::rightsChanged);
     load();
-    redraw();
+}
+
+bool StockItemViewDialog::showsSpinner() const
+{
+    return m_load.isLoading() && (!m_load.hasValue() || m_load.value()->lots.isEmpty());
 }
 
 void StockItemViewDialog::showTab(bool history)
@@ -141,6 +145,9 @@ DataTable* StockItemViewDialog::lotsTable() const { return m_lots ? m_lots->tabl
 void StockItemViewDialog::load()
 {
     const auto ticket = m_load.begin();
+    // An item without lots gives way to the spinner while it is read again; one with lots keeps them in sight.
+    if (showsSpinner())
+        redraw();
     whileAlive(
         this, fetchStockItemWithLots(stockItemId(m_item)),
         [this, ticket](StockItemWithLots answer) { loaded(ticket, std::move(answer)); },
@@ -179,13 +186,14 @@ void StockItemViewDialog::redraw()
         }
     }
     m_lots = nullptr;
-    // The first load shows the spinner alone; a reload keeps what is shown.
-    const bool firstLoad = !m_load.hasValue() && m_load.isLoading();
+    const bool waiting = showsSpinner();
     for (QWidget* part :
         { static_cast<QWidget*>(m_divider), static_cast<QWidget*>(m_tabs), static_cast<QWidget*>(m_pages) })
-        part->setVisible(!firstLoad);
-    if (firstLoad) {
-        m_top->addWidget(new BusySpinner(32, palette().color(QPalette::Highlight)), 0, Qt::AlignCenter);
+        part->setVisible(!waiting);
+    if (waiting) {
+        auto* spinner = new BusySpinner(32, palette().color(QPalette::Highlight));
+        spinner->setObjectName(QStringLiteral("stockViewLoading"));
+        m_top->addWidget(spinner, 0, Qt::AlignCenter);
         return;
     }
     dialogTitle()->setText(m_item.value(u"name").toString());

@@ -53,6 +53,8 @@ public:
 private:
     void loaded(LoadState<StockItemWithLots>::Ticket ticket, StockItemWithLots answer);
     void redraw();
+    // While a load runs on a view without lots: only the spinner is shown.
+    bool showsSpinner() const;
     // The "Informações" tab, or "Histórico" (its movements fetched when first shown).
     void showTab(bool history);
     void rightsChanged();
