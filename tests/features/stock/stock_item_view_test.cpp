@@ -9,6 +9,7 @@
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_header.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -108,6 +109,14 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     EXPECT_EQ(stockShownLots(dialog), (QStringList { "lt1", "lt2" }));
     const QAbstractItemModel* lots = dialog->lotsTable()->model();
     EXPECT_EQ(lots->headerData(8, Qt::Horizontal, Qt::DisplayRole).toString(), u"Padrão");
+    // A title of one word is never broken across two lines.
+    const auto* header = qobject_cast<DataTableHeader*>(dialog->lotsTable()->view()->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    for (int column = 0; column < lots->columnCount(); ++column) {
+        const QString title = lots->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!title.isEmpty() && !title.contains(u' '))
+            EXPECT_GE(header->sectionSize(column), header->titleRoom(title)) << title.toStdString();
+    }
     EXPECT_EQ(lots->headerData(8, Qt::Horizontal, Qt::ToolTipRole).toString(),
         u"O lote padrão é o que o sistema usa para deduzir automaticamente a cada procedimento.");
     // lt1 is kept on "Prateleira B" of its stock; lt2 has no place there.

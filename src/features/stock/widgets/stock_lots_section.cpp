@@ -112,18 +112,18 @@ QList<DataColumn> lotColumns(const StockLotsSectionInputs& inputs)
         RecordAction { QStringLiteral("move_lot"), QStringLiteral("move_down"), QStringLiteral("Movimentar este lote"),
             false, {}, notFrozen } });
     actions.key = QStringLiteral("actions");
-    return { status.withWidth(140), text("quantity", "Quantidade", lotQuantityText).withWidth(100),
+    return { status.withWidth(140), text("quantity", "Quantidade", lotQuantityText).withWidth(126),
         lotLocationColumn(
             text("location", "Estoque", [](const QJsonObject& lot) { return lotMapName(lot, u"location"); })),
         text("batch_number", "Lote", [](const QJsonObject& lot) { return lotTextOr(lot, u"batch_number"); })
             .namingRows(),
-        text("expiry_date", "Validade", lotExpiryText).withWidth(100),
+        text("expiry_date", "Validade", lotExpiryText).withWidth(104),
         text("brand", "Marca", [](const QJsonObject& lot) { return lotTextOr(lot, u"brand"); }),
         text("supplier", "Fornecedor", [](const QJsonObject& lot) { return lotTextOr(lot, u"supplier"); }),
         text("unit_cost", "Custo por unidade",
             [costsHidden](const QJsonObject& lot) { return lotCostText(lot, costsHidden); })
-            .withWidth(140),
-        lotDefaultColumn(defaultId, frozen).withWidth(100), actions.withWidth(88) };
+            .withWidth(118),
+        lotDefaultColumn(defaultId, frozen).withWidth(90), actions.withWidth(88) };
 }
 
 // The component lots of one batch, indented under it in small muted text.
