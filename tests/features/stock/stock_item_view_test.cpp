@@ -2,6 +2,7 @@
 // leads to.
 
 #include "core/auth/auth_notifier.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/data/data_table_header.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/empty_state.h"
@@ -122,6 +124,10 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     // lt1 is kept on "Prateleira B" of its stock; lt2 has no place there.
     EXPECT_EQ(lots->index(0, 2).data(Qt::ToolTipRole).toString(), u"Localização: Prateleira B");
     EXPECT_EQ(lots->index(1, 2).data(Qt::ToolTipRole).toString(), u"Sem localização definida dentro de Consultório 1");
+    // The stock reads as a link: the accent colour, underlined.
+    EXPECT_TRUE(lots->index(0, 2).data(Qt::FontRole).value<QFont>().underline());
+    EXPECT_EQ(lots->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), currentAccent().primary);
+    EXPECT_FALSE(lots->index(0, 3).data(Qt::FontRole).isValid()) << "other cells read as plain text";
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Custo total em itens"); }));
     QTest::qWait(20);
     settleLayouts();

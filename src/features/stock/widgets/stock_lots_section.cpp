@@ -69,6 +69,8 @@ DataColumn lotLocationColumn(DataColumn column)
             return QStringLiteral("Localização: ") + place.toObject().value(u"name").toString();
         return QStringLiteral("Sem localização definida dentro de ") + lotMapName(lot, u"location");
     };
+    // A stock reads as a link, its place told on hover.
+    column.link = [](const QJsonObject& lot) { return lot.value(u"location").isObject(); };
     return column;
 }
 
