@@ -23,6 +23,7 @@
 #include "features/stock/stock_status_badge.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_item_metrics_row.h"
+#include "features/stock/widgets/stock_item_suppliers_dialog.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_lots_section.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
@@ -206,6 +207,13 @@ TEST_F(StockItemViewTest, EditOpensTheFormOnTheNewestRecordAndClosingReloadsTheP
     const auto* link = dialog->findChild<QPushButton*>("stockViewSuppliers");
     EXPECT_FALSE(link->icon().isNull()) << "the link's open-in-new mark";
     EXPECT_TRUE(link->styleSheet().contains("underline"));
+    // The label above the link opens the suppliers too, and the view reads the item again after them.
+    const size_t reads = service().requestsTo("GET", "/v1/stock/items/si1").size();
+    QTest::mouseClick(dialog->findChild<QLabel*>("stockViewSuppliersLabel"), Qt::LeftButton);
+    StockItemSuppliersDialog* suppliers = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (suppliers = visibleDialog<StockItemSuppliersDialog>()) != nullptr; }));
+    suppliers->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si1").size() > reads; }));
     dialog->dialogTitle()->closeButton()->click();
     ASSERT_TRUE(settled(screen, loads + 1)) << "the page reloads when the view closes";
 }

@@ -40,6 +40,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -166,6 +167,16 @@ void StockItemViewDialog::loaded(LoadState<StockItemWithLots>::Ticket ticket, St
     m_item = answer.item;
     m_load.succeed(ticket, std::move(answer));
     redraw();
+}
+
+bool StockItemViewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_suppliersLabel && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_suppliersLink) {
+        m_suppliersLink->click();
+        return true;
+    }
+    return AppFormDialog::eventFilter(watched, event);
 }
 
 void StockItemViewDialog::rightsChanged()
@@ -316,7 +327,13 @@ QWidget* StockItemViewDialog::buildHeader()
     auto* supplierColumn = new QVBoxLayout(supplierFact);
     supplierColumn->setContentsMargins(0, 0, 16, 0);
     supplierColumn->setSpacing(2);
-    supplierColumn->addWidget(stockViewText(QStringLiteral("Fornecedores"), QStringLiteral("caption")));
+    // The whole fact opens the suppliers: its label too.
+    m_suppliersLabel = stockViewText(QStringLiteral("Fornecedores"), QStringLiteral("caption"));
+    m_suppliersLabel->setObjectName(QStringLiteral("stockViewSuppliersLabel"));
+    m_suppliersLabel->setCursor(Qt::PointingHandCursor);
+    m_suppliersLabel->installEventFilter(this);
+    m_suppliersLink = suppliers;
+    supplierColumn->addWidget(m_suppliersLabel);
     supplierColumn->addWidget(suppliers, 0, Qt::AlignLeft);
     flow->addWidget(supplierFact);
     column->addWidget(facts);

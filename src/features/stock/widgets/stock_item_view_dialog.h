@@ -5,12 +5,14 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -50,6 +52,9 @@ public:
     StockLotsSection* lotsSection() const { return m_lots; }
     void load();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void loaded(LoadState<StockItemWithLots>::Ticket ticket, StockItemWithLots answer);
     void redraw();
@@ -87,6 +92,9 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_history = nullptr;
+    // The suppliers fact: its label opens the suppliers as its link does.
+    QPointer<QLabel> m_suppliersLabel;
+    QPointer<QPushButton> m_suppliersLink;
     StockLotsSection* m_lots = nullptr;
 };
 
