@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/data_table_header.h"
+#include "core/widgets/data/kit_cell_delegate.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -133,6 +134,12 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     QTest::qWait(20);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_item_view"));
+    // The balance stands out in semi-bold.
+    const QRect quantityCell = dialog->lotsTable()->cellRect("lt1", "quantity");
+    const auto* quantityDelegate = qobject_cast<KitCellDelegate*>(
+        dialog->lotsTable()->view()->itemDelegateForIndex(dialog->lotsTable()->view()->indexAt(quantityCell.center())));
+    ASSERT_NE(quantityDelegate, nullptr);
+    EXPECT_EQ(quantityDelegate->textWeight(), QFont::DemiBold);
 
     // The dialog may still be settling its size: click the buttons once they stay where they are.
     QTableView* view = dialog->lotsTable()->view();

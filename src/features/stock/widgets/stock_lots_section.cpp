@@ -114,7 +114,7 @@ QList<DataColumn> lotColumns(const StockLotsSectionInputs& inputs)
         RecordAction { QStringLiteral("move_lot"), QStringLiteral("move_down"), QStringLiteral("Movimentar este lote"),
             false, {}, notFrozen } });
     actions.key = QStringLiteral("actions");
-    return { status.withWidth(140), text("quantity", "Quantidade", lotQuantityText).withWidth(126),
+    return { status.withWidth(140), text("quantity", "Quantidade", lotQuantityText).withWidth(126).withStrongText(),
         lotLocationColumn(
             text("location", "Estoque", [](const QJsonObject& lot) { return lotMapName(lot, u"location"); })),
         text("batch_number", "Lote", [](const QJsonObject& lot) { return lotTextOr(lot, u"batch_number"); })
