@@ -5,6 +5,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "features/stock/models/stock_picker_row_model.h"
 #include "features/stock/stock_barcode_prompt.h"
@@ -23,6 +24,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -154,6 +156,10 @@ TEST_F(StockDialogsTest, TheBarcodePromptTakesAScannedCodeWithoutItsBlanks)
     StockBarcodeDialog* dialog = prompt(code, done);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return dialog->codeField()->hasFocus(); }));
+    const auto* hint = dialog->findChild<QLabel*>(QStringLiteral("stockBarcodeHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), u"Aponte o leitor para o código do produto e bipe. Sem leitor, use a câmera.");
+    EXPECT_EQ(QFontInfo(hint->font()).pixelSize(), 12) << "the hint is small muted text";
     type(dialog->codeField(), QStringLiteral("789"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Usar câmera")));
     settleLayouts();
@@ -251,6 +257,20 @@ TEST_F(StockDialogsTest, AnItemNeverBoughtStillOffersTheClinicsSuppliers)
     choice->reject();
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockSupplierChoiceDialog>() == nullptr; }));
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/items/si11").empty());
+
+    // Once a supplier is attached the empty list is read again behind the spinner.
+    service().replace("GET", "/v1/suppliers",
+        FakeAnswer::json(QJsonObject { { "suppliers", QJsonArray { QJsonObject { { "name", "Dental Sul" } } } } }));
+    service().replace("GET", "/v1/stock/items/si11/suppliers", FakeAnswer::hanging());
+    answers().answerNext(StockSupplierChoiceDialog::dialogKey, QStringLiteral("Dental Sul"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar da minha lista")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* spinner = dialog->findChild<BusySpinner*>(QStringLiteral("stockSuppliersLoading"));
+        return spinner && spinner->isVisible();
+    }));
+    EXPECT_FALSE(shows(dialog, "Nenhuma compra registrada para este item."));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si11").back().json().toObject(),
+        (QJsonObject { { "supplier", "Dental Sul" } }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     EXPECT_TRUE(waitUntil([&] { return closedDialog; }));
 }

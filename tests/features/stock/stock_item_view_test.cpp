@@ -2,13 +2,21 @@
 // leads to.
 
 #include "core/auth/auth_notifier.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_header.h"
+#include "core/widgets/data/kit_cell_delegate.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/stock/models/stock_item_view_rules.h"
 #include "features/stock/stock_expiry.h"
@@ -16,6 +24,7 @@
 #include "features/stock/stock_status_badge.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_item_metrics_row.h"
+#include "features/stock/widgets/stock_item_suppliers_dialog.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_lots_section.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
@@ -25,13 +34,14 @@
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTableView>
+
+#include <cstdlib>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -103,15 +113,33 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     EXPECT_EQ(stockShownLots(dialog), (QStringList { "lt1", "lt2" }));
     const QAbstractItemModel* lots = dialog->lotsTable()->model();
     EXPECT_EQ(lots->headerData(8, Qt::Horizontal, Qt::DisplayRole).toString(), u"Padrão");
+    // A title of one word is never broken across two lines.
+    const auto* header = qobject_cast<DataTableHeader*>(dialog->lotsTable()->view()->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    for (int column = 0; column < lots->columnCount(); ++column) {
+        const QString title = lots->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!title.isEmpty() && !title.contains(u' '))
+            EXPECT_GE(header->sectionSize(column), header->titleRoom(title)) << title.toStdString();
+    }
     EXPECT_EQ(lots->headerData(8, Qt::Horizontal, Qt::ToolTipRole).toString(),
         u"O lote padrão é o que o sistema usa para deduzir automaticamente a cada procedimento.");
     // lt1 is kept on "Prateleira B" of its stock; lt2 has no place there.
     EXPECT_EQ(lots->index(0, 2).data(Qt::ToolTipRole).toString(), u"Localização: Prateleira B");
     EXPECT_EQ(lots->index(1, 2).data(Qt::ToolTipRole).toString(), u"Sem localização definida dentro de Consultório 1");
+    // The stock reads as a link: the accent colour, underlined.
+    EXPECT_TRUE(lots->index(0, 2).data(Qt::FontRole).value<QFont>().underline());
+    EXPECT_EQ(lots->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), currentAccent().primary);
+    EXPECT_FALSE(lots->index(0, 3).data(Qt::FontRole).isValid()) << "other cells read as plain text";
     EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Custo total em itens"); }));
     QTest::qWait(20);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_item_view"));
+    // The balance stands out in semi-bold.
+    const QRect quantityCell = dialog->lotsTable()->cellRect("lt1", "quantity");
+    const auto* quantityDelegate = qobject_cast<KitCellDelegate*>(
+        dialog->lotsTable()->view()->itemDelegateForIndex(dialog->lotsTable()->view()->indexAt(quantityCell.center())));
+    ASSERT_NE(quantityDelegate, nullptr);
+    EXPECT_EQ(quantityDelegate->textWeight(), QFont::DemiBold);
 
     // The dialog may still be settling its size: click the buttons once they stay where they are.
     QTableView* view = dialog->lotsTable()->view();
@@ -139,6 +167,23 @@ TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
     ASSERT_TRUE(mark && choose);
     EXPECT_EQ(mark->first, u"default_mark");
     EXPECT_EQ(choose->first, u"default");
+    // The default star is drawn gold; the outlined one in the table's ink.
+    const auto hasGold = [&](const QString& lotId) {
+        const QImage shot = view->viewport()->grab().toImage();
+        const QRect at = dialog->lotsTable()->cellRect(lotId, "default") & shot.rect();
+        const QColor gold = appColors().gold500;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (std::abs(pixel.red() - gold.red()) + std::abs(pixel.green() - gold.green())
+                        + std::abs(pixel.blue() - gold.blue())
+                    < 30)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(hasGold("lt1"));
+    EXPECT_FALSE(hasGold("lt2"));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, mark->second);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, choose->second);
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").empty(); }));
@@ -169,6 +214,13 @@ TEST_F(StockItemViewTest, EditOpensTheFormOnTheNewestRecordAndClosingReloadsTheP
     const auto* link = dialog->findChild<QPushButton*>("stockViewSuppliers");
     EXPECT_FALSE(link->icon().isNull()) << "the link's open-in-new mark";
     EXPECT_TRUE(link->styleSheet().contains("underline"));
+    // The label above the link opens the suppliers too, and the view reads the item again after them.
+    const size_t reads = service().requestsTo("GET", "/v1/stock/items/si1").size();
+    QTest::mouseClick(dialog->findChild<QLabel*>("stockViewSuppliersLabel"), Qt::LeftButton);
+    StockItemSuppliersDialog* suppliers = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (suppliers = visibleDialog<StockItemSuppliersDialog>()) != nullptr; }));
+    suppliers->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si1").size() > reads; }));
     dialog->dialogTitle()->closeButton()->click();
     ASSERT_TRUE(settled(screen, loads + 1)) << "the page reloads when the view closes";
 }
@@ -220,13 +272,25 @@ TEST_F(StockItemViewTest, TheHistoryTabFetchesTheItemsMovementsWhenOpened)
     StockScreen* screen = open();
     StockItemViewDialog* dialog = openView(screen, "si1");
     ASSERT_NE(dialog, nullptr);
-    auto* tabs = dialog->findChild<QTabWidget*>("stockItemViewTabs");
+    auto* tabs = dialog->findChild<AppSegmentedBar*>("stockItemViewTabs");
     ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->segments().size(), 2);
+    const auto segment = [tabs](int index) { return qobject_cast<SegmentButton*>(tabs->segments().at(index)); };
+    EXPECT_EQ(segment(0)->text(), u"Informações");
+    EXPECT_EQ(segment(0)->icon(), AppIconKind::info);
+    EXPECT_TRUE(segment(0)->isSelected());
+    EXPECT_EQ(segment(1)->text(), u"Histórico");
+    EXPECT_EQ(segment(1)->icon(), AppIconKind::history);
     const size_t before = service().requestsTo("GET", "/v1/stock/movements").size();
     EXPECT_EQ(dialog->findChild<StockMovementsHistoryView*>(), nullptr) << "nothing fetched before the tab opens";
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
-    EXPECT_EQ(tabs->tabText(0), u"Informações");
-    ASSERT_EQ(tabs->tabText(1), u"Histórico");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Histórico")));
+    EXPECT_TRUE(segment(1)->isSelected());
+    // The header stays above the tabs: its actions are at hand on the history too.
+    const QAbstractButton* edit = button(dialog, QStringLiteral("Editar"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(dialog->findChild<StockItemMetricsRow*>("stockViewMetrics")->isVisible())
+        << "the figures are the other tab's";
     StockMovementsHistoryView* history = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         history = dialog->findChild<StockMovementsHistoryView*>();
@@ -287,6 +351,13 @@ TEST_F(StockItemViewTest, WithoutLotsItOffersTheFirstEntryAndNarrowWindowsStackT
             EXPECT_NEAR(total.width(), quantity.width(), 2);
         }
     }
+
+    // Read again without lots, the item gives way to the spinner until the answers arrive.
+    dialog->load();
+    EXPECT_NE(dialog->findChild<BusySpinner*>("stockViewLoading"), nullptr);
+    EXPECT_EQ(dialog->findChild<EmptyState*>("stockViewNoLots"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return (empty = dialog->findChild<EmptyState*>("stockViewNoLots")) != nullptr; }));
+    EXPECT_EQ(dialog->findChild<BusySpinner*>("stockViewLoading"), nullptr);
 
     ASSERT_TRUE(click(empty, "Registrar entrada"));
     StockMovementDialog* movement = nullptr;
@@ -349,6 +420,8 @@ TEST_F(StockItemViewTest, NarrowWindowsShowTheLotsAsCards)
         { { "pending_deletion",
             QJsonObject { { "id", "dr9" }, { "scope", "lots" }, { "lot_ids", QJsonArray { "lt1" } } } } });
     dialog->load();
+    EXPECT_NE(dialog->lotsSection(), nullptr) << "a reload keeps the lots in sight";
+    EXPECT_EQ(dialog->findChild<BusySpinner*>("stockViewLoading"), nullptr);
     resizeWindow(520, 700);
     StockLotsSection* section = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -373,6 +446,7 @@ TEST_F(StockItemViewTest, NarrowWindowsShowTheLotsAsCards)
     EXPECT_FALSE(frozen->findChildren<StockStatusBadge*>().isEmpty()) << "the badge stays";
     EXPECT_FALSE(iconButton(frozen, "Editar lote")->isEnabled());
     EXPECT_FALSE(iconButton(frozen, "Movimentar este lote")->isEnabled());
+    EXPECT_EQ(iconButton(frozen, "Movimentar este lote")->iconName(), u"move_down");
     EXPECT_NE(iconButton(frozen, "Lote padrão das deduções automáticas."), nullptr) << "a frozen lot keeps its star";
     AppSurfaceCard* batch = cards[1];
     EXPECT_EQ(batch->graphicsEffect(), nullptr);

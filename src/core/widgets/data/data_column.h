@@ -102,6 +102,8 @@ struct DataColumn
     bool strongAmounts = false;
     // A text column in semi-bold (the name a row stands for).
     bool strongText = false;
+    // Records whose text reads as a link: the accent colour, underlined (what a click opens is the owner's).
+    std::function<bool(const QJsonObject&)> link;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);

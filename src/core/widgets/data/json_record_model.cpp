@@ -1,6 +1,10 @@
 #include "core/widgets/data/json_record_model.h"
 
 #include "core/async/release_on_thread.h"
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QFont>
 
 namespace oravela {
 
@@ -137,7 +141,16 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
     case OpacityRole:
         return m_rowOpacity ? m_rowOpacity(row) : 1.0;
     case Qt::ForegroundRole:
-        return cell.textColor ? QVariant(cell.textColor(row)) : QVariant();
+        if (cell.textColor)
+            return cell.textColor(row);
+        return cell.link && cell.link(row) ? QVariant(currentAccent().primary) : QVariant();
+    case Qt::FontRole: {
+        if (!cell.link || !cell.link(row))
+            return {};
+        QFont underlined;
+        underlined.setUnderline(true);
+        return underlined;
+    }
     case Qt::BackgroundRole:
         return m_rowTint ? QVariant(m_rowTint(row)) : QVariant();
     case Qt::DecorationRole:

@@ -83,7 +83,10 @@ void KitCellDelegate::paintContent(
     QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter.save();
-    painter.setFont(textFont(option));
+    QFont font = textFont(option);
+    if (const QVariant own = index.data(Qt::FontRole); own.typeId() == QMetaType::QFont)
+        font.setUnderline(own.value<QFont>().underline());
+    painter.setFont(font);
     const QVariant own = index.data(Qt::ForegroundRole);
     painter.setPen(
         own.typeId() == QMetaType::QColor && own.value<QColor>().isValid() ? own.value<QColor>() : textColor(option));

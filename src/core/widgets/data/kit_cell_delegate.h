@@ -19,6 +19,7 @@ public:
 
     // The text's weight, when it is not the view's.
     void setTextWeight(QFont::Weight weight) { m_textWeight = weight; }
+    std::optional<QFont::Weight> textWeight() const { return m_textWeight; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

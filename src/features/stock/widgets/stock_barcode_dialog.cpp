@@ -22,7 +22,8 @@ StockBarcodeDialog::StockBarcodeDialog(QWidget* context)
     setObjectName(QStringLiteral("stockBarcodeDialog"));
     auto* hint
         = new QLabel(QStringLiteral("Aponte o leitor para o código do produto e bipe. Sem leitor, use a câmera."));
-    hint->setProperty("textRole", QStringLiteral("muted"));
+    hint->setObjectName(QStringLiteral("stockBarcodeHint"));
+    hint->setProperty("textRole", QStringLiteral("caption"));
     hint->setWordWrap(true);
     fields()->addFullWidthField(hint);
     m_code = new QLineEdit;

@@ -84,11 +84,14 @@ void StockItemSuppliersDialog::render()
         }
         delete item;
     }
-    if (!m_suppliers.hasValue() && m_suppliers.isLoading()) {
-        m_rows->addWidget(new BusySpinner(24, appColors().sage600, m_content), 1, Qt::AlignCenter);
+    const JsonList suppliers = m_suppliers.value().value_or(JsonList());
+    // An empty list gives way to the spinner while it is read again; a list of suppliers stays in sight.
+    if (suppliers.isEmpty() && m_suppliers.isLoading()) {
+        auto* spinner = new BusySpinner(24, appColors().sage600, m_content);
+        spinner->setObjectName(QStringLiteral("stockSuppliersLoading"));
+        m_rows->addWidget(spinner, 1, Qt::AlignCenter);
         return;
     }
-    const JsonList suppliers = m_suppliers.value().value_or(JsonList());
     if (suppliers.isEmpty()) {
         QLabel* empty = stockTextLabel(
             QStringLiteral("Nenhuma compra registrada para este item."), QStringLiteral("muted"), m_content);

@@ -20,6 +20,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/stock/models/stock_deletion.h"
@@ -39,10 +40,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,27 +95,50 @@ StockItemViewDialog::StockItemViewDialog(QWidget* context, QJsonObject item, Jso
     , m_physicalLocations(std::move(physicalLocations))
 {
     setObjectName(QStringLiteral("stockItemViewDialog"));
+    // The header and the deletion banner stand above the tabs, so they stay in sight on either tab.
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(12);
+    m_top = new QVBoxLayout;
+    m_top->setSpacing(12);
+    bodyColumn->addLayout(m_top);
+    m_divider = new DividerLine(body);
+    bodyColumn->addWidget(m_divider);
+    m_tabs = new AppSegmentedBar({}, body);
+    m_tabs->setObjectName(QStringLiteral("stockItemViewTabs"));
+    bodyColumn->addWidget(m_tabs);
+    m_pages = new QStackedWidget(body);
     m_content = new QWidget;
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(12);
-    auto* tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("stockItemViewTabs"));
-    tabs->addTab(m_content, QStringLiteral("Informações"));
-    auto* history = new QWidget;
-    history->setObjectName(QStringLiteral("stockItemHistoryTab"));
-    new QVBoxLayout(history);
-    tabs->addTab(history, QStringLiteral("Histórico"));
-    // The movements are fetched only once the tab is opened.
-    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, history](int index) {
-        if (tabs->widget(index) != history || history->findChild<StockMovementsHistoryView*>())
-            return;
-        history->layout()->addWidget(new StockMovementsHistoryView({ .itemId = stockItemId(m_item) }, history));
-    });
-    fields()->addFullWidthField(tabs);
+    m_pages->addWidget(m_content);
+    m_history = new QWidget;
+    m_history->setObjectName(QStringLiteral("stockItemHistoryTab"));
+    new QVBoxLayout(m_history);
+    m_history->layout()->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(m_history);
+    bodyColumn->addWidget(m_pages, 1);
+    showTab(false);
+    fields()->addFullWidthField(body);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockItemViewDialog::rightsChanged);
     load();
-    redraw();
+}
+
+bool StockItemViewDialog::showsSpinner() const
+{
+    return m_load.isLoading() && (!m_load.hasValue() || m_load.value()->lots.isEmpty());
+}
+
+void StockItemViewDialog::showTab(bool history)
+{
+    m_pages->setCurrentWidget(history ? m_history : m_content);
+    // The movements are fetched only once the tab is opened.
+    if (history && !m_history->findChild<StockMovementsHistoryView*>())
+        m_history->layout()->addWidget(new StockMovementsHistoryView({ .itemId = stockItemId(m_item) }, m_history));
+    m_tabs->setItems({ { QStringLiteral("Informações"), !history, [this] { showTab(false); }, AppIconKind::info },
+        { QStringLiteral("Histórico"), history, [this] { showTab(true); }, AppIconKind::history } });
 }
 
 DataTable* StockItemViewDialog::lotsTable() const { return m_lots ? m_lots->table() : nullptr; }
@@ -121,6 +146,9 @@ DataTable* StockItemViewDialog::lotsTable() const { return m_lots ? m_lots->tabl
 void StockItemViewDialog::load()
 {
     const auto ticket = m_load.begin();
+    // An item without lots gives way to the spinner while it is read again; one with lots keeps them in sight.
+    if (showsSpinner())
+        redraw();
     whileAlive(
         this, fetchStockItemWithLots(stockItemId(m_item)),
         [this, ticket](StockItemWithLots answer) { loaded(ticket, std::move(answer)); },
@@ -141,6 +169,16 @@ void StockItemViewDialog::loaded(LoadState<StockItemWithLots>::Ticket ticket, St
     redraw();
 }
 
+bool StockItemViewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_suppliersLabel && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_suppliersLink) {
+        m_suppliersLink->click();
+        return true;
+    }
+    return AppFormDialog::eventFilter(watched, event);
+}
+
 void StockItemViewDialog::rightsChanged()
 {
     // The session tells of every re-read and operation: only a change of the right rebuilds the window, which
@@ -152,20 +190,27 @@ void StockItemViewDialog::rightsChanged()
 void StockItemViewDialog::redraw()
 {
     m_shownMayDecide = readProvider(authProvider).hasPermission(QStringLiteral("stock.delete"));
-    while (QLayoutItem* child = m_column->takeAt(0)) {
-        delete child->widget();
-        delete child;
+    for (QVBoxLayout* layout : { m_top, m_column }) {
+        while (QLayoutItem* child = layout->takeAt(0)) {
+            delete child->widget();
+            delete child;
+        }
     }
     m_lots = nullptr;
-    // The first load shows the spinner; a reload keeps what is shown.
-    if (!m_load.hasValue() && m_load.isLoading()) {
-        m_column->addWidget(new BusySpinner(32, palette().color(QPalette::Highlight)), 0, Qt::AlignCenter);
+    const bool waiting = showsSpinner();
+    for (QWidget* part :
+        { static_cast<QWidget*>(m_divider), static_cast<QWidget*>(m_tabs), static_cast<QWidget*>(m_pages) })
+        part->setVisible(!waiting);
+    if (waiting) {
+        auto* spinner = new BusySpinner(32, palette().color(QPalette::Highlight));
+        spinner->setObjectName(QStringLiteral("stockViewLoading"));
+        m_top->addWidget(spinner, 0, Qt::AlignCenter);
         return;
     }
     dialogTitle()->setText(m_item.value(u"name").toString());
-    m_column->addWidget(buildHeader());
+    m_top->addWidget(buildHeader());
     if (m_item.value(u"pending_deletion").isObject())
-        m_column->addWidget(new StockPendingDeletionBanner(
+        m_top->addWidget(new StockPendingDeletionBanner(
             m_item.value(u"pending_deletion").toObject(), m_shownMayDecide, [this](bool approve) { decide(approve); }));
     m_column->addWidget(buildMetrics());
     const JsonList all = m_load.hasValue() ? m_load.value()->lots : JsonList();
@@ -282,7 +327,13 @@ QWidget* StockItemViewDialog::buildHeader()
     auto* supplierColumn = new QVBoxLayout(supplierFact);
     supplierColumn->setContentsMargins(0, 0, 16, 0);
     supplierColumn->setSpacing(2);
-    supplierColumn->addWidget(stockViewText(QStringLiteral("Fornecedores"), QStringLiteral("caption")));
+    // The whole fact opens the suppliers: its label too.
+    m_suppliersLabel = stockViewText(QStringLiteral("Fornecedores"), QStringLiteral("caption"));
+    m_suppliersLabel->setObjectName(QStringLiteral("stockViewSuppliersLabel"));
+    m_suppliersLabel->setCursor(Qt::PointingHandCursor);
+    m_suppliersLabel->installEventFilter(this);
+    m_suppliersLink = suppliers;
+    supplierColumn->addWidget(m_suppliersLabel);
     supplierColumn->addWidget(suppliers, 0, Qt::AlignLeft);
     flow->addWidget(supplierFact);
     column->addWidget(facts);

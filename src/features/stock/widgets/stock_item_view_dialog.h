@@ -5,17 +5,22 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace oravela {
 
+class AppSegmentedBar;
 class DataTable;
+class DividerLine;
 class StockLotsSection;
 
 // The item and its lots as the last load brought them.
@@ -47,9 +52,16 @@ public:
     StockLotsSection* lotsSection() const { return m_lots; }
     void load();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void loaded(LoadState<StockItemWithLots>::Ticket ticket, StockItemWithLots answer);
     void redraw();
+    // While a load runs on a view without lots: only the spinner is shown.
+    bool showsSpinner() const;
+    // The "Informações" tab, or "Histórico" (its movements fetched when first shown).
+    void showTab(bool history);
     void rightsChanged();
     QWidget* buildHeader();
     QWidget* buildNoLots();
@@ -72,8 +84,17 @@ private:
     // Whether the deletion banner was last drawn with its decision buttons.
     bool m_shownMayDecide = false;
     LoadState<StockItemWithLots> m_load;
+    // The header and the banner, above the tabs.
+    QVBoxLayout* m_top = nullptr;
+    DividerLine* m_divider = nullptr;
+    AppSegmentedBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
+    QWidget* m_history = nullptr;
+    // The suppliers fact: its label opens the suppliers as its link does.
+    QPointer<QLabel> m_suppliersLabel;
+    QPointer<QPushButton> m_suppliersLink;
     StockLotsSection* m_lots = nullptr;
 };
 

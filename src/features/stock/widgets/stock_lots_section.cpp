@@ -69,6 +69,8 @@ DataColumn lotLocationColumn(DataColumn column)
             return QStringLiteral("Localização: ") + place.toObject().value(u"name").toString();
         return QStringLiteral("Sem localização definida dentro de ") + lotMapName(lot, u"location");
     };
+    // A stock reads as a link, its place told on hover.
+    column.link = [](const QJsonObject& lot) { return lot.value(u"location").isObject(); };
     return column;
 }
 
@@ -76,14 +78,15 @@ DataColumn lotLocationColumn(DataColumn column)
 DataColumn lotDefaultColumn(const std::optional<QString>& defaultId, const QSet<QString>& frozen)
 {
     const auto isDefault = [defaultId](const QJsonObject& lot) { return stockItemId(lot) == defaultId; };
-    DataColumn column = DataColumn::actionButtons(
-        { RecordAction { QStringLiteral("default_mark"), QStringLiteral("star"),
-              QStringLiteral("Lote padrão: é dele que o sistema deduz automaticamente a cada procedimento."), false,
-              isDefault },
-            RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
-                QStringLiteral("Tornar este o lote padrão"), false,
-                [isDefault](const QJsonObject& lot) { return !isDefault(lot); },
-                [frozen](const QJsonObject& lot) { return !frozen.contains(stockItemId(lot)); } } });
+    RecordAction mark { QStringLiteral("default_mark"), QStringLiteral("star"),
+        QStringLiteral("Lote padrão: é dele que o sistema deduz automaticamente a cada procedimento."), false,
+        isDefault };
+    mark.color = appColors().gold500;
+    DataColumn column = DataColumn::actionButtons({ mark,
+        RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
+            QStringLiteral("Tornar este o lote padrão"), false,
+            [isDefault](const QJsonObject& lot) { return !isDefault(lot); },
+            [frozen](const QJsonObject& lot) { return !frozen.contains(stockItemId(lot)); } } });
     column.key = QStringLiteral("default");
     column.title = QStringLiteral("Padrão");
     column.headerTooltip
@@ -108,21 +111,21 @@ QList<DataColumn> lotColumns(const StockLotsSectionInputs& inputs)
     const auto notFrozen = [frozen](const QJsonObject& lot) { return !frozen.contains(stockItemId(lot)); };
     DataColumn actions = DataColumn::actionButtons({ RecordAction { QStringLiteral("edit_lot"), QStringLiteral("edit"),
                                                          QStringLiteral("Editar lote"), false, {}, notFrozen },
-        RecordAction { QStringLiteral("move_lot"), QStringLiteral("swap_horiz"), QStringLiteral("Movimentar este lote"),
+        RecordAction { QStringLiteral("move_lot"), QStringLiteral("move_down"), QStringLiteral("Movimentar este lote"),
             false, {}, notFrozen } });
     actions.key = QStringLiteral("actions");
-    return { status.withWidth(140), text("quantity", "Quantidade", lotQuantityText).withWidth(100),
+    return { status.withWidth(140), text("quantity", "Quantidade", lotQuantityText).withWidth(126).withStrongText(),
         lotLocationColumn(
             text("location", "Estoque", [](const QJsonObject& lot) { return lotMapName(lot, u"location"); })),
         text("batch_number", "Lote", [](const QJsonObject& lot) { return lotTextOr(lot, u"batch_number"); })
             .namingRows(),
-        text("expiry_date", "Validade", lotExpiryText).withWidth(100),
+        text("expiry_date", "Validade", lotExpiryText).withWidth(104),
         text("brand", "Marca", [](const QJsonObject& lot) { return lotTextOr(lot, u"brand"); }),
         text("supplier", "Fornecedor", [](const QJsonObject& lot) { return lotTextOr(lot, u"supplier"); }),
         text("unit_cost", "Custo por unidade",
             [costsHidden](const QJsonObject& lot) { return lotCostText(lot, costsHidden); })
-            .withWidth(140),
-        lotDefaultColumn(defaultId, frozen).withWidth(100), actions.withWidth(88) };
+            .withWidth(118),
+        lotDefaultColumn(defaultId, frozen).withWidth(90), actions.withWidth(88) };
 }
 
 // The component lots of one batch, indented under it in small muted text.
@@ -268,7 +271,7 @@ QWidget* StockLotsSection::buildCard(const QJsonObject& lot)
         actions->addWidget(button);
     };
     action(QStringLiteral("edit"), QStringLiteral("Editar lote"), QStringLiteral("edit_lot"));
-    action(QStringLiteral("swap_horiz"), QStringLiteral("Movimentar este lote"), QStringLiteral("move_lot"));
+    action(QStringLiteral("move_down"), QStringLiteral("Movimentar este lote"), QStringLiteral("move_lot"));
     column->addLayout(actions);
     if (QWidget* lines = componentLines(lot, QString()))
         column->addWidget(lines);
