@@ -131,6 +131,9 @@ public:
     bool showsEntryLot() const;
     const JsonList& locations() const { return m_locations; }
     JsonList placesOf(const std::optional<QString>& stockId) const;
+    // The chosen places as their selects show them: a place its stock does not offer counts as none.
+    std::optional<QString> originPlace() const;
+    std::optional<QString> destinationPlace() const;
 
     // A kit's composition: its entry waits until the composition has loaded; a failed load blocks it.
     enum class KitLoad { loading, loaded, failed };

@@ -93,8 +93,7 @@ std::optional<QString> StockMovementSubmit::transferCheck() const
     }
     if (!fields().destinationLocationId)
         return QStringLiteral("Informe o estoque de destino.");
-    if (fields().destinationLocationId == fields().locationId
-        && fields().destinationPhysicalLocationId == fields().physicalLocationId)
+    if (fields().destinationLocationId == fields().locationId && m_state.destinationPlace() == m_state.originPlace())
         return QStringLiteral("Origem e destino são o mesmo lugar.");
     return std::nullopt;
 }
@@ -208,7 +207,7 @@ QJsonObject StockMovementSubmit::movementPayload() const
     if (fields().lotId != stockUntrackedLotId)
         insertId(payload, "lot_id", fields().lotId);
     insertId(payload, "location_id", fields().locationId);
-    insertId(payload, "physical_location_id", fields().physicalLocationId);
+    insertId(payload, "physical_location_id", m_state.originPlace());
     if (!fields().notes.trimmed().isEmpty())
         payload.insert("notes", fields().notes.trimmed());
     if ((fields().type == u"out" || fields().type == u"sale") && fields().patientId)
@@ -224,7 +223,7 @@ QJsonObject StockMovementSubmit::movementPayload() const
     }
     if (m_state.isTransfer()) {
         payload.insert("destination_location_id", fields().destinationLocationId.value_or(QString()));
-        insertId(payload, "destination_physical_location_id", fields().destinationPhysicalLocationId);
+        insertId(payload, "destination_physical_location_id", m_state.destinationPlace());
     }
     return payload;
 }
