@@ -424,6 +424,7 @@ TEST_F(StockMovementDialogTest, AScannedLotCodeChoosesItsStockPlaceAndLot)
     ASSERT_TRUE(
         waitUntil([&] { return notices().contains(u"Código do item reconhecido, mas nenhum lote tem esse código."); }));
     answers().answerNext(stockBarcodePromptKey, QVariant(QStringLiteral("7891234599902")));
+    EXPECT_EQ(findNamed<QPushButton>(dialog, "stockMovementScan")->property("variant").toString(), u"tonal");
     clickWidget(findNamed<QPushButton>(dialog, "stockMovementScan"));
     ASSERT_TRUE(waitUntil([&] { return dialog->state().fields().lotId == u"lt2"; }));
     EXPECT_EQ(dialog->state().fields().locationId, u"sl2");

@@ -307,7 +307,7 @@ void StockMovementDialog::buildChoices()
 
 QWidget* StockMovementDialog::makeScanRow()
 {
-    auto* scan = makeOutlinedButton(QStringLiteral("Escanear item"));
+    auto* scan = makeTonalButton(QStringLiteral("Escanear item"));
     scan->setObjectName(QStringLiteral("stockMovementScan"));
     scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
     scan->setIcon(themedIcon(u"barcode_scanner", appColors().sage700));
