@@ -5,6 +5,7 @@
 #include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -104,7 +105,10 @@ StockKitEntryPanel::StockKitEntryPanel(StockMovementState& state, QWidget* paren
     column->addWidget(m_lots);
     m_purchase = new QFrame(this);
     m_purchase->setObjectName(QStringLiteral("stockMovementKitPurchase"));
-    m_purchase->setFrameShape(QFrame::StyledPanel);
+    // A tinted box, as the movement's stock panel.
+    m_purchase->setAttribute(Qt::WA_StyledBackground);
+    m_purchase->setStyleSheet(QStringLiteral("#stockMovementKitPurchase { background: %1; border-radius: 10px; }")
+                                  .arg(appColors().sage50.name()));
     auto* box = new QVBoxLayout(m_purchase);
     box->addWidget(
         stockTextLabel(QStringLiteral("O que veio dentro dos kits"), QStringLiteral("subtitle"), m_purchase));
