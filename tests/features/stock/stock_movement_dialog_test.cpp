@@ -16,6 +16,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/supplier_autocomplete_field.h"
+#include "features/stock/widgets/stock_item_form_parts.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_settings_dialog.h"
@@ -545,7 +546,10 @@ TEST_F(StockMovementDialogTest, AKitEntryAssemblesFromTheChosenLotsOrDeclaresWha
         "R-77");
     retype(findNamed<QWidget>(dialog, "purchase-component-si8")->findChild<QLineEdit*>("stockMovementPurchaseExpiry"),
         "31/02/2027");
-    typeInto(dialog, "stockMovementKitBatch", "KIT-9");
+    auto* kitLot = findNamed<QComboBox>(dialog, "stockMovementEntryLot");
+    ASSERT_TRUE(kitLot->isVisible()) << "a purchase names the set it makes";
+    EXPECT_EQ(stockFieldFrameOf(kitLot)->label(), u"Lote do kit");
+    retype(kitLot->lineEdit(), "KIT-9");
     dialog->submitButton()->click();
     ASSERT_TRUE(waitUntil(
         [&] { return notices().contains(u"Ácido fosfórico 37%: Essa data não existe: confira o dia e o mês."); }));

@@ -309,7 +309,10 @@ bool StockMovementState::canSubmit() const
     return !((isOutgoing() || isTransfer()) && quantity() > availableQuantity());
 }
 
-bool StockMovementState::showsEntryLot() const { return isIncoming() && !hasFixedLot() && !isKit(); }
+bool StockMovementState::showsEntryLot() const
+{
+    return isIncoming() && !hasFixedLot() && (!isKit() || (isKitEntry() && m_kitEntry.isPurchase()));
+}
 
 JsonList StockMovementState::placesOf(const std::optional<QString>& stockId) const
 {

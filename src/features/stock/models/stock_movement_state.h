@@ -127,7 +127,8 @@ public:
     qint64 quantity() const;
     // The submit button's state: off while a choice is owed or an outgoing amount passes what is there.
     bool canSubmit() const;
-    // Whether the entry shows its lot and expiry fields (an item's entry without a fixed lot).
+    // Whether the entry shows its lot and expiry fields: an item's entry, or a purchase of kits, without a fixed
+    // lot.
     bool showsEntryLot() const;
     const JsonList& locations() const { return m_locations; }
     JsonList placesOf(const std::optional<QString>& stockId) const;

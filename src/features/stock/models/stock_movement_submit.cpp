@@ -187,12 +187,6 @@ void StockMovementSubmit::addKitKeys(QJsonObject& payload) const
     }
     payload.insert("components", toJsonArray(m_state.kitEntry().purchaseComponents()));
     payload.insert("custom_kit_contents", true);
-    const QString batch = m_state.kitEntry().kitBatch.trimmed();
-    if (!batch.isEmpty() && !m_state.hasFixedLot())
-        payload.insert("batch_number", batch);
-    if (const std::optional<QDate> expiry = AppMasks::parseDate(m_state.kitEntry().kitExpiry.trimmed());
-        expiry && !m_state.hasFixedLot())
-        payload.insert("expiry_date", expiry->toString(Qt::ISODate));
 }
 
 QJsonObject StockMovementSubmit::movementPayload() const

@@ -128,17 +128,6 @@ StockKitEntryPanel::StockKitEntryPanel(StockMovementState& state, QWidget* paren
     m_add->setIcon(appIcon(AppIconKind::add, currentAccent().primary, 18));
     connect(m_add, &QPushButton::clicked, this, &StockKitEntryPanel::addComponents);
     box->addWidget(m_add, 0, Qt::AlignLeft);
-    m_kitBatch = stockFormEdit(QStringLiteral("stockMovementKitBatch"), QString(), QString());
-    connect(m_kitBatch, &QLineEdit::textChanged, this,
-        [this](const QString& typed) { m_state.kitEntry().kitBatch = typed; });
-    m_kitExpiry = stockFormEdit(QStringLiteral("stockMovementKitExpiry"), QString(), QStringLiteral("dd/mm/aaaa"));
-    installInputFormatter(m_kitExpiry, AppMasks::newDate());
-    connect(m_kitExpiry, &QLineEdit::textChanged, this,
-        [this](const QString& typed) { m_state.kitEntry().kitExpiry = typed; });
-    auto* kitFields = new QHBoxLayout;
-    kitFields->addWidget(stockFormFrame(QStringLiteral("Lote do kit"), m_kitBatch), 1);
-    kitFields->addWidget(stockFormFrame(QStringLiteral("Validade do kit"), m_kitExpiry), 1);
-    box->addLayout(kitFields);
     column->addWidget(m_purchase);
     redraw();
 }
@@ -177,9 +166,6 @@ void StockKitEntryPanel::redraw()
             if (auto* title = block->findChild<QLabel*>(QStringLiteral("stockMovementPurchaseTitle")))
                 title->setText(purchaseTitle(rows.at(index).component, rows.at(index).quantity, m_state.quantity()));
     }
-    // A fixed set keeps its own number and expiry.
-    m_kitBatch->parentWidget()->setVisible(!m_state.hasFixedLot());
-    m_kitExpiry->parentWidget()->setVisible(!m_state.hasFixedLot());
 }
 
 void StockKitEntryPanel::rebuildLots()

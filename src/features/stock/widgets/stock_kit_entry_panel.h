@@ -48,8 +48,6 @@ private:
     QFrame* m_purchase = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
     QPushButton* m_add = nullptr;
-    QLineEdit* m_kitBatch = nullptr;
-    QLineEdit* m_kitExpiry = nullptr;
     bool m_loadingItems = false;
 };
 

@@ -938,8 +938,12 @@ void StockMovementDialog::redrawVisibility()
         : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
     m_lot->setVisible(lotShown);
     m_transferLot->setVisible(transfer && (!kit || !m_state.lotsWithStock().isEmpty()));
-    m_entryLotFrame->setVisible(itemEntry);
-    m_expiryRow->setVisible(itemEntry);
+    // A purchase of kits names its own set in the entry's lot and expiry fields.
+    const bool entryLot = incoming && m_state.showsEntryLot();
+    m_entryLotFrame->setVisible(entryLot);
+    m_expiryRow->setVisible(entryLot);
+    m_entryLotFrame->setLabel(kit ? QStringLiteral("Lote do kit") : QStringLiteral("Lote"));
+    stockFieldFrameOf(m_expiry)->setLabel(kit ? QStringLiteral("Validade do kit") : QStringLiteral("Validade"));
     m_costFrame->setVisible(itemEntry);
     m_barcodeRow->setVisible(itemEntry);
     stockFieldFrameOf(m_brand)->setVisible(itemEntry);
