@@ -259,6 +259,7 @@ TEST_F(StockKitDialogTest, TheCompositionIsChangedWithTheFormsWritesAndAComponen
     StockScreen* screen = openKits();
     StockKitDialog* dialog = openKit(screen, "si13");
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(findNamed<QPushButton>(dialog, "stockKitEditComposition")->property("variant").toString(), u"tonal");
     ASSERT_TRUE(click(dialog, "Alterar composição"));
     StockKitCompositionDialog* editor = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (editor = visibleDialog<StockKitCompositionDialog>()) != nullptr; }));

@@ -247,7 +247,7 @@ QWidget* StockKitDialog::buildComposition()
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    QPushButton* change = makeOutlinedButton(QStringLiteral("Alterar composição"));
+    QPushButton* change = makeTonalButton(QStringLiteral("Alterar composição"));
     change->setIcon(themedIcon(u"edit", appColors().sage700));
     change->setObjectName(QStringLiteral("stockKitEditComposition"));
     connect(change, &QPushButton::clicked, this, &StockKitDialog::editComposition);
