@@ -450,8 +450,12 @@ TEST_F(StockMovementDialogTest, AKitEntryWaitsForItsCompositionAndAssemblesFromS
     EXPECT_FALSE(dialog->submitButton()->isEnabled());
     clickWidget(findNamed<QPushButton>(dialog, "stockMovementKitRetry"));
     ASSERT_TRUE(waitUntil([&] { return dialog->submitButton()->isEnabled(); }));
-    EXPECT_TRUE(findNamed<QLabel>(dialog, "stockMovementKitNote")->text().startsWith(u"Máximo de kits montáveis: 3"));
+    auto* limit = findNamed<QLabel>(dialog, "stockMovementKitLimit");
+    EXPECT_TRUE(limit->text().startsWith(u"Máximo de kits montáveis: 3"));
     EXPECT_FALSE(findNamed<QLabel>(dialog, "stockMovementKitNoteIcon")->isVisible()) << "a heading, not a notice";
+    // The preview follows the source choice it belongs to.
+    EXPECT_GT(limit->mapTo(dialog, QPoint()).y(),
+        findNamed<AppSegmentedBar>(dialog, "stockMovementKitSource")->mapTo(dialog, QPoint()).y());
     for (const ElidedLabel* name : findNamed<QWidget>(dialog, "stockMovementKitPreview")
                                        ->findChildren<ElidedLabel*>("stockMovementKitPreviewName"))
         EXPECT_TRUE(name->text().contains(u"/kit)")) << "one line per component, cut with an ellipsis";

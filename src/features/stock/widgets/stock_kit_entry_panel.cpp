@@ -132,6 +132,14 @@ StockKitEntryPanel::StockKitEntryPanel(StockMovementState& state, QWidget* paren
     redraw();
 }
 
+void StockKitEntryPanel::placeAssembly(QWidget* heading, QWidget* preview)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const int at = column->indexOf(m_source) + 1;
+    column->insertWidget(at, heading);
+    column->insertWidget(at + 1, preview);
+}
+
 void StockKitEntryPanel::rebuild()
 {
     rebuildLots();

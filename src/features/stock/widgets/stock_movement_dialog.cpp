@@ -570,10 +570,6 @@ void StockMovementDialog::buildKit()
     m_kitNote->setWordWrap(true);
     noteRow->addWidget(m_kitNote, 1);
     fields()->addFullWidthField(m_kitNoteRow);
-    m_kitPreview = new QWidget;
-    m_kitPreview->setObjectName(QStringLiteral("stockMovementKitPreview"));
-    m_kitPreview->hide();
-    fields()->addFullWidthField(m_kitPreview);
     m_kitRetry = makeTextButton(QStringLiteral("Tentar novamente"));
     m_kitRetry->setObjectName(QStringLiteral("stockMovementKitRetry"));
     connect(m_kitRetry, &QPushButton::clicked, this, &StockMovementDialog::loadKitComposition);
@@ -581,6 +577,15 @@ void StockMovementDialog::buildKit()
     m_kitEntry = new StockKitEntryPanel(m_state);
     connect(m_kitEntry, &StockKitEntryPanel::changed, this, &StockMovementDialog::redraw);
     fields()->addFullWidthField(m_kitEntry);
+    // The assembly's largest count and its lines follow the source choice.
+    m_kitLimit = stockTextLabel(QString(), QStringLiteral("muted"), nullptr);
+    m_kitLimit->setObjectName(QStringLiteral("stockMovementKitLimit"));
+    m_kitLimit->setWordWrap(true);
+    m_kitLimit->hide();
+    m_kitPreview = new QWidget;
+    m_kitPreview->setObjectName(QStringLiteral("stockMovementKitPreview"));
+    m_kitPreview->hide();
+    m_kitEntry->placeAssembly(m_kitLimit, m_kitPreview);
 }
 
 void StockMovementDialog::buildCommon()
@@ -840,9 +845,11 @@ void StockMovementDialog::redrawKit()
             && m_state.kitEntry().isPurchase())) {
         m_kitNoteRow->hide();
         m_kitRetry->hide();
+        m_kitLimit->hide();
         m_kitPreview->hide();
         return;
     }
+    m_kitLimit->hide();
     m_kitPreview->hide();
     m_kitNoteRow->show();
     // Only the missing composition is a notice; the other lines are the preview's heading.
@@ -864,7 +871,9 @@ void StockMovementDialog::redrawKit()
         return;
     }
     const StockKitAssemblyLimit limit = stockKitAssemblyLimit(m_state.kitComposition());
-    m_kitNote->setText(QStringLiteral("Máximo de kits montáveis: ") + QString::number(limit.kits)
+    m_kitNoteRow->hide();
+    m_kitLimit->show();
+    m_kitLimit->setText(QStringLiteral("Máximo de kits montáveis: ") + QString::number(limit.kits)
         + (limit.limitingName ? QStringLiteral(" (limitante: ") + *limit.limitingName + u')' : QString()));
     redrawKitPreview();
 }
