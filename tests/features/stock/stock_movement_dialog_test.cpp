@@ -211,6 +211,19 @@ TEST_F(StockMovementDialogTest, ManagingStocksRefreshesTheStocksOffered)
     EXPECT_TRUE(notices().isEmpty());
 }
 
+// Without its lots the dialog would offer an exit or a correction of an item that seems to have none.
+TEST_F(StockMovementDialogTest, LotsThatCannotBeReadOpenNoMovementAndTheNoticeOffersARetry)
+{
+    StockScreen* screen = open();
+    service().injectFault("GET", "/v1/stock/items/si1/lots", FakeFault { FakeFault::Kind::truncatedJson });
+    ASSERT_TRUE(clickRowAction(screen, "si1", QStringLiteral("move")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Não foi possível carregar os lotes do item."); }));
+    EXPECT_EQ(visibleDialog<StockMovementDialog>(), nullptr);
+    ASSERT_TRUE(click(&window(), QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() != nullptr; }));
+    EXPECT_FALSE(visibleDialog<StockMovementDialog>()->state().lotsWithStock().isEmpty());
+}
+
 TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)
 {
     StockScreen* screen = open();

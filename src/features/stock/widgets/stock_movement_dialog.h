@@ -139,6 +139,8 @@ struct StockMovementOutcome
 {
     bool moved = false;
     std::optional<QJsonObject> component = std::nullopt;
+    // The item's lots could not be read: no dialog was shown, so no movement rests on a list that is not there.
+    bool notLoaded = false;
 };
 
 QCoro::Task<StockMovementOutcome> showStockMovementDialog(
