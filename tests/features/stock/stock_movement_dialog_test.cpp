@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -279,6 +280,13 @@ TEST_F(StockMovementDialogTest, ASaleToAPatientSaysWhatWasCharged)
     ASSERT_TRUE(choose(
         dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
     typeInto(dialog, "stockMovementReason", "Levou para casa");
+    settleLayouts();
+    auto* notes = findNamed<QPlainTextEdit>(dialog, "stockMovementNotes");
+    const int twoLines = notes->height();
+    notes->setPlainText(QStringLiteral("um\ndois\ntrês\nquatro\ncinco"));
+    settleLayouts();
+    EXPECT_GT(notes->height(), twoLines) << "the notes grow from two lines to four";
+    notes->clear();
     settleLayouts();
     auto* salePatient = findNamed<PatientPickerField>(dialog, "stockMovementSalePatient");
     {

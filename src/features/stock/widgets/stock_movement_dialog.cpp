@@ -19,6 +19,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -616,7 +617,8 @@ void StockMovementDialog::buildCommon()
     fields()->addField(stockFormFrame(QStringLiteral("Motivo *"), m_reason));
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("stockMovementNotes"));
-    m_notes->setFixedHeight(72);
+    m_notes->setTabChangesFocus(true);
+    keepTextAreaLines(m_notes, 2, 4);
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_state.fields().notes = m_notes->toPlainText(); });
     fields()->addFullWidthField(stockFormFrame(QStringLiteral("Observações (opcional)"), m_notes));
 }
