@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_strip.h"
@@ -99,6 +100,11 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setSortingEnabled(false);
     m_table->verticalHeader()->hide();
+    // Rows hold a type's pill with a transfer's stocks under it (and two lines of text).
+    const int rowHeight = badgePill::size(m_table->font(), QStringLiteral("Entrada")).height()
+        + QFontMetrics(m_table->font()).height() + 12;
+    m_table->verticalHeader()->setDefaultSectionSize(
+        std::max(m_table->verticalHeader()->defaultSectionSize(), rowHeight));
     m_table->horizontalHeader()->setMinimumSectionSize(60);
     m_table->setWordWrap(true);
     m_body->addWidget(m_table);
