@@ -20,6 +20,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/widgets/stock_history_cell_delegate.h"
+#include "features/stock/widgets/stock_history_compact_delegate.h"
 #include "features/stock/widgets/stock_history_compact_model.h"
 #include "features/stock/widgets/stock_history_general_filters.h"
 #include "features/stock/widgets/stock_history_table_model.h"
@@ -117,10 +118,12 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     m_compact = new QListView;
     m_compact->setObjectName(QStringLiteral("stockHistoryCompact"));
     m_compact->setModel(m_compactModel);
+    m_compact->setItemDelegate(new StockHistoryCompactDelegate(m_compact));
+    // Entries wrap their last lines to the width: laid out again when it changes.
+    m_compact->setResizeMode(QListView::Adjust);
     m_compact->setWordWrap(true);
     m_compact->setUniformItemSizes(false);
     m_compact->setSelectionMode(QAbstractItemView::NoSelection);
-    m_compact->setSpacing(4);
     m_body->addWidget(m_compact);
     layout->addWidget(m_body, 1);
 

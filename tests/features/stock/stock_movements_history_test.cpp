@@ -11,6 +11,7 @@
 #include "features/stock/models/stock_history_columns.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_movements_history_view.h"
+#include "features/stock/widgets/stock_history_compact_model.h"
 #include "features/stock/widgets/stock_history_table_model.h"
 
 #include "recording_desktop.h"
@@ -356,6 +357,12 @@ TEST_F(StockScreenTest, ANarrowHistoryListsCompactEntries)
     EXPECT_FALSE(view.table()->isVisible());
     ASSERT_EQ(view.compactList()->model()->rowCount(), view.movements().size());
     EXPECT_TRUE(view.compactList()->model()->index(0, 0).data().toString().startsWith(u"Entrada  5"));
+    // The entry's first line is the type's pill and the quantity in its colour.
+    const QModelIndex first = view.compactList()->model()->index(0, 0);
+    EXPECT_EQ(first.data(StockHistoryTableModel::TypeLabelRole).toString(), u"Entrada");
+    EXPECT_EQ(first.data(StockHistoryTableModel::TypeColorRole).toString(), u"green");
+    EXPECT_EQ(first.data(StockHistoryCompactModel::QuantityRole).toString(), u"5");
+    EXPECT_GE(view.compactList()->visualRect(first).height(), 40) << "room for the pill and the lines under it";
     settleLayouts();
     grabToPng(&view, QStringLiteral("stock_history_compact"));
     view.resize(900, 600);
