@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_strip.h"
@@ -19,6 +20,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/widgets/stock_history_cell_delegate.h"
+#include "features/stock/widgets/stock_history_compact_delegate.h"
 #include "features/stock/widgets/stock_history_compact_model.h"
 #include "features/stock/widgets/stock_history_general_filters.h"
 #include "features/stock/widgets/stock_history_table_model.h"
@@ -99,6 +101,11 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setSortingEnabled(false);
     m_table->verticalHeader()->hide();
+    // Rows hold a type's pill with a transfer's stocks under it (and two lines of text).
+    const int rowHeight = badgePill::size(m_table->font(), QStringLiteral("Entrada")).height()
+        + QFontMetrics(m_table->font()).height() + 12;
+    m_table->verticalHeader()->setDefaultSectionSize(
+        std::max(m_table->verticalHeader()->defaultSectionSize(), rowHeight));
     m_table->horizontalHeader()->setMinimumSectionSize(60);
     m_table->setWordWrap(true);
     m_body->addWidget(m_table);
@@ -111,10 +118,12 @@ StockMovementsHistoryView::StockMovementsHistoryView(StockMovementsHistoryArgs a
     m_compact = new QListView;
     m_compact->setObjectName(QStringLiteral("stockHistoryCompact"));
     m_compact->setModel(m_compactModel);
+    m_compact->setItemDelegate(new StockHistoryCompactDelegate(m_compact));
+    // Entries wrap their last lines to the width: laid out again when it changes.
+    m_compact->setResizeMode(QListView::Adjust);
     m_compact->setWordWrap(true);
     m_compact->setUniformItemSizes(false);
     m_compact->setSelectionMode(QAbstractItemView::NoSelection);
-    m_compact->setSpacing(4);
     m_body->addWidget(m_compact);
     layout->addWidget(m_body, 1);
 

@@ -151,6 +151,8 @@ TEST_F(StockDeletionTest, ChosenLotsGoWithTheTrimmedReasonAndTheOwnerDeletesAtOn
 TEST_F(StockDeletionTest, AnAssembledKitAsksWhatBecomesOfItsContentOnlyForTheWholeKit)
 {
     changeUser(QJsonObject { { "permissions", QJsonArray { "stock.read", "stock.write" } } });
+    // A kit is told by is_kit, whatever unit it is counted in.
+    devService().store().update("stock_items", "si12", { { "unit", "conjunto" } });
     StockScreen* screen = open();
     QTest::mouseClick(screen->findChild<AppTabBar*>("stockTabs")->tabBar(), Qt::LeftButton, {},
         screen->findChild<AppTabBar*>("stockTabs")->tabBar()->tabRect(1).center());
@@ -160,6 +162,9 @@ TEST_F(StockDeletionTest, AnAssembledKitAsksWhatBecomesOfItsContentOnlyForTheWho
     EXPECT_TRUE(dialog->wholeItemBox()->isChecked());
     ASSERT_TRUE(waitUntil([&] { return button(dialog, "Excluir os insumos junto com o kit") != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Resina composta A2 +2 un · Ácido fosfórico 37% +2 un · Adesivo universal +2 un"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("stockDeleteKitHeading"))->font().weight(), QFont::DemiBold);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_delete_kit"));
     button(dialog, "Excluir os insumos junto com o kit")->click();
     dialog->reasonField()->setPlainText(QStringLiteral("Kit descontinuado"));
     ASSERT_TRUE(click(dialog, "Solicitar exclusão")) << "without the right it is a request";

@@ -236,6 +236,17 @@ TEST_F(StockKitDialogTest, TheKitRowOpensItsWindowWithItsSetsAndTheirComponents)
     ASSERT_TRUE(settled(screen, loads + 1)) << "the page reloads when the window closes";
 }
 
+TEST_F(StockKitDialogTest, SetsThatCannotBeReadAreNeverShownAsNone)
+{
+    StockScreen* screen = openKits();
+    service().injectFault("GET", "/v1/stock/items/si13/lots", FakeFault { FakeFault::Kind::truncatedJson });
+    StockKitDialog* dialog = openKit(screen, "si13", QStringLiteral("Não foi possível carregar a composição do kit."));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(shownTitles(dialog).isEmpty()) << "no block that would tell of sets that are not there";
+    ASSERT_TRUE(click(dialog, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Conjunto")); }));
+}
+
 TEST_F(StockKitDialogTest, UsedUpSetsShowWhenUnfoldedAndAFailedFirstLoadOffersARetry)
 {
     StockScreen* screen = openKits();
@@ -259,6 +270,7 @@ TEST_F(StockKitDialogTest, TheCompositionIsChangedWithTheFormsWritesAndAComponen
     StockScreen* screen = openKits();
     StockKitDialog* dialog = openKit(screen, "si13");
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(findNamed<QPushButton>(dialog, "stockKitEditComposition")->property("variant").toString(), u"tonal");
     ASSERT_TRUE(click(dialog, "Alterar composição"));
     StockKitCompositionDialog* editor = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (editor = visibleDialog<StockKitCompositionDialog>()) != nullptr; }));

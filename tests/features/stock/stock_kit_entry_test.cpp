@@ -77,8 +77,10 @@ TEST(StockKitEntry, APurchaseDeclaresWhatCameInsideAndIsCheckedFirst)
     resina.batch = QStringLiteral(" R-1 ");
     resina.expiry = QStringLiteral("31/12/2027");
     resina.cost = QStringLiteral("12,5");
-    state.kitEntry().kitBatch = QStringLiteral("KIT-7");
-    state.kitEntry().kitExpiry = QStringLiteral("01/06/2027");
+    // The kits' own set is named in the entry's lot and expiry fields.
+    EXPECT_TRUE(state.showsEntryLot());
+    state.fields().batch = QStringLiteral("KIT-7");
+    state.fields().expiry = QStringLiteral("01/06/2027");
     StockMovementSubmission sent = state.submit();
     ASSERT_FALSE(sent.error.has_value()) << sent.error->toStdString();
     EXPECT_EQ(sent.payload.value("source").toString(), u"purchase");
@@ -90,6 +92,11 @@ TEST(StockKitEntry, APurchaseDeclaresWhatCameInsideAndIsCheckedFirst)
                           { "expiry_date", "2027-12-31" }, { "unit_cost", 12.5 } },
             QJsonObject { { "component_item_id", "b" }, { "quantity", 0.5 } } }))
         << "the amount per kit, not times the kits; the row without an id is not sent";
+    state.fields().lotId = QStringLiteral("set1");
+    const QJsonObject joined = state.submit().payload;
+    EXPECT_EQ(joined.value("lot_id").toString(), u"set1") << "bought kits may join a set already in stock";
+    EXPECT_FALSE(joined.contains("batch_number"));
+    state.fields().lotId.reset();
 
     const struct
     {

@@ -16,6 +16,7 @@
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/supplier_autocomplete_field.h"
+#include "features/stock/widgets/stock_item_form_parts.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_movement_dialog.h"
 #include "features/stock/widgets/stock_settings_dialog.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -210,6 +212,19 @@ TEST_F(StockMovementDialogTest, ManagingStocksRefreshesTheStocksOffered)
     EXPECT_TRUE(notices().isEmpty());
 }
 
+// Without its lots the dialog would offer an exit or a correction of an item that seems to have none.
+TEST_F(StockMovementDialogTest, LotsThatCannotBeReadOpenNoMovementAndTheNoticeOffersARetry)
+{
+    StockScreen* screen = open();
+    service().injectFault("GET", "/v1/stock/items/si1/lots", FakeFault { FakeFault::Kind::truncatedJson });
+    ASSERT_TRUE(clickRowAction(screen, "si1", QStringLiteral("move")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Não foi possível carregar os lotes do item."); }));
+    EXPECT_EQ(visibleDialog<StockMovementDialog>(), nullptr);
+    ASSERT_TRUE(click(&window(), QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() != nullptr; }));
+    EXPECT_FALSE(visibleDialog<StockMovementDialog>()->state().lotsWithStock().isEmpty());
+}
+
 TEST_F(StockMovementDialogTest, AnExitAboveTheChosenLotIsNotOffered)
 {
     StockScreen* screen = open();
@@ -265,6 +280,13 @@ TEST_F(StockMovementDialogTest, ASaleToAPatientSaysWhatWasCharged)
     ASSERT_TRUE(choose(
         dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
     typeInto(dialog, "stockMovementReason", "Levou para casa");
+    settleLayouts();
+    auto* notes = findNamed<QPlainTextEdit>(dialog, "stockMovementNotes");
+    const int twoLines = notes->height();
+    notes->setPlainText(QStringLiteral("um\ndois\ntrês\nquatro\ncinco"));
+    settleLayouts();
+    EXPECT_GT(notes->height(), twoLines) << "the notes grow from two lines to four";
+    notes->clear();
     settleLayouts();
     auto* salePatient = findNamed<PatientPickerField>(dialog, "stockMovementSalePatient");
     {
@@ -424,6 +446,7 @@ TEST_F(StockMovementDialogTest, AScannedLotCodeChoosesItsStockPlaceAndLot)
     ASSERT_TRUE(
         waitUntil([&] { return notices().contains(u"Código do item reconhecido, mas nenhum lote tem esse código."); }));
     answers().answerNext(stockBarcodePromptKey, QVariant(QStringLiteral("7891234599902")));
+    EXPECT_EQ(findNamed<QPushButton>(dialog, "stockMovementScan")->property("variant").toString(), u"tonal");
     clickWidget(findNamed<QPushButton>(dialog, "stockMovementScan"));
     ASSERT_TRUE(waitUntil([&] { return dialog->state().fields().lotId == u"lt2"; }));
     EXPECT_EQ(dialog->state().fields().locationId, u"sl2");
@@ -448,8 +471,12 @@ TEST_F(StockMovementDialogTest, AKitEntryWaitsForItsCompositionAndAssemblesFromS
     EXPECT_FALSE(dialog->submitButton()->isEnabled());
     clickWidget(findNamed<QPushButton>(dialog, "stockMovementKitRetry"));
     ASSERT_TRUE(waitUntil([&] { return dialog->submitButton()->isEnabled(); }));
-    EXPECT_TRUE(findNamed<QLabel>(dialog, "stockMovementKitNote")->text().startsWith(u"Máximo de kits montáveis: 3"));
+    auto* limit = findNamed<QLabel>(dialog, "stockMovementKitLimit");
+    EXPECT_TRUE(limit->text().startsWith(u"Máximo de kits montáveis: 3"));
     EXPECT_FALSE(findNamed<QLabel>(dialog, "stockMovementKitNoteIcon")->isVisible()) << "a heading, not a notice";
+    // The preview follows the source choice it belongs to.
+    EXPECT_GT(limit->mapTo(dialog, QPoint()).y(),
+        findNamed<AppSegmentedBar>(dialog, "stockMovementKitSource")->mapTo(dialog, QPoint()).y());
     for (const ElidedLabel* name : findNamed<QWidget>(dialog, "stockMovementKitPreview")
                                        ->findChildren<ElidedLabel*>("stockMovementKitPreviewName"))
         EXPECT_TRUE(name->text().contains(u"/kit)")) << "one line per component, cut with an ellipsis";
@@ -544,7 +571,10 @@ TEST_F(StockMovementDialogTest, AKitEntryAssemblesFromTheChosenLotsOrDeclaresWha
         "R-77");
     retype(findNamed<QWidget>(dialog, "purchase-component-si8")->findChild<QLineEdit*>("stockMovementPurchaseExpiry"),
         "31/02/2027");
-    typeInto(dialog, "stockMovementKitBatch", "KIT-9");
+    auto* kitLot = findNamed<QComboBox>(dialog, "stockMovementEntryLot");
+    ASSERT_TRUE(kitLot->isVisible()) << "a purchase names the set it makes";
+    EXPECT_EQ(stockFieldFrameOf(kitLot)->label(), u"Lote do kit");
+    retype(kitLot->lineEdit(), "KIT-9");
     dialog->submitButton()->click();
     ASSERT_TRUE(waitUntil(
         [&] { return notices().contains(u"Ácido fosfórico 37%: Essa data não existe: confira o dia e o mês."); }));

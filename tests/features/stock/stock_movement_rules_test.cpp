@@ -152,6 +152,36 @@ TEST(StockMovementRulesTest, SelectableLotsAndPlacesFollowTheChosenStockAndPlace
     EXPECT_EQ(state.placesOf(std::nullopt).size(), 1);
 }
 
+TEST(StockMovementRulesTest, APlaceItsStockDoesNotOfferIsShownAsNoneAndNotSent)
+{
+    // "p2" belongs to the other stock: the place select shows "—", so the lots are not narrowed and no place
+    // goes with the movement.
+    StockMovementInputs inputs = movementItemInputs();
+    inputs.initialLocationId = QStringLiteral("sl1");
+    inputs.initialPhysicalLocationId = QStringLiteral("p2");
+    StockMovementState exit = movementStateWith(inputs, QStringLiteral("out"), QStringLiteral("1"));
+    EXPECT_FALSE(exit.originPlace().has_value());
+    EXPECT_EQ(exit.selectableLots().size(), 2);
+    exit.fields().lotId = QStringLiteral("l1");
+    const StockMovementSubmission sent = exit.submit();
+    ASSERT_FALSE(sent.error) << sent.error->toStdString();
+    EXPECT_EQ(sent.payload.value(u"location_id").toString(), u"sl1");
+    EXPECT_FALSE(sent.payload.contains(u"physical_location_id"));
+
+    StockMovementState transfer = movementStateWith(inputs, QStringLiteral("transfer"), QStringLiteral("1"));
+    transfer.fields().lotId = QStringLiteral("l1");
+    transfer.chooseDestinationLocation(QStringLiteral("sl2"));
+    transfer.fields().destinationPhysicalLocationId = QStringLiteral("p1");
+    const StockMovementSubmission moved = transfer.submit();
+    ASSERT_FALSE(moved.error) << moved.error->toStdString();
+    EXPECT_FALSE(moved.payload.contains(u"destination_physical_location_id"));
+
+    inputs.lot = inputs.lots.at(1);
+    inputs.physicalLocations.clear();
+    StockMovementState fixed = movementStateWith(inputs, QStringLiteral("out"), QStringLiteral("1"));
+    EXPECT_EQ(fixed.originPlace(), u"p1") << "a fixed lot moves from where it lies";
+}
+
 TEST(StockMovementRulesTest, EachKindOfMovementSendsItsKeys)
 {
     struct Case

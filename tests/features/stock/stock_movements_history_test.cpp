@@ -11,6 +11,8 @@
 #include "features/stock/models/stock_history_columns.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_movements_history_view.h"
+#include "features/stock/widgets/stock_history_compact_model.h"
+#include "features/stock/widgets/stock_history_table_model.h"
 
 #include "recording_desktop.h"
 #include "screenshot.h"
@@ -25,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QListView>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -55,13 +58,23 @@ QString cell(const QList<StockHistoryColumn>& columns, const QString& title, con
 }
 
 // The table's own delegate paints exactly what the style's plain one does.
+// The type column is left out: it draws the type's pill.
 bool drawsAsTheStyle(QTableView* table)
 {
+    const int typeColumn = 1;
+    const QRect type(
+        table->columnViewportPosition(typeColumn), 0, table->columnWidth(typeColumn), table->viewport()->height());
+    const auto grabbed = [table, type] {
+        QImage image = table->viewport()->grab().toImage();
+        QPainter(&image).fillRect(
+            QRect(type.topLeft() * image.devicePixelRatio(), type.size() * image.devicePixelRatio()), Qt::black);
+        return image;
+    };
     QAbstractItemDelegate* own = table->itemDelegate();
-    const QImage drawn = table->viewport()->grab().toImage();
+    const QImage drawn = grabbed();
     QStyledItemDelegate style;
     table->setItemDelegate(&style);
-    const QImage expected = table->viewport()->grab().toImage();
+    const QImage expected = grabbed();
     table->setItemDelegate(own);
     return drawn == expected;
 }
@@ -344,6 +357,12 @@ TEST_F(StockScreenTest, ANarrowHistoryListsCompactEntries)
     EXPECT_FALSE(view.table()->isVisible());
     ASSERT_EQ(view.compactList()->model()->rowCount(), view.movements().size());
     EXPECT_TRUE(view.compactList()->model()->index(0, 0).data().toString().startsWith(u"Entrada  5"));
+    // The entry's first line is the type's pill and the quantity in its colour.
+    const QModelIndex first = view.compactList()->model()->index(0, 0);
+    EXPECT_EQ(first.data(StockHistoryTableModel::TypeLabelRole).toString(), u"Entrada");
+    EXPECT_EQ(first.data(StockHistoryTableModel::TypeColorRole).toString(), u"green");
+    EXPECT_EQ(first.data(StockHistoryCompactModel::QuantityRole).toString(), u"5");
+    EXPECT_GE(view.compactList()->visualRect(first).height(), 40) << "room for the pill and the lines under it";
     settleLayouts();
     grabToPng(&view, QStringLiteral("stock_history_compact"));
     view.resize(900, 600);
@@ -415,6 +434,13 @@ TEST_F(StockScreenTest, TheMovementsTableDrawsItsCellsAsTheStyleDoes)
         settleLayouts();
         EXPECT_TRUE(drawsAsTheStyle(view.table())) << "mode " << int(mode);
     }
+    // The type is a pill; a transfer names its stocks under it and in its tooltip.
+    const QModelIndex transfer = view.table()->model()->index(1, 1);
+    EXPECT_EQ(transfer.data(StockHistoryTableModel::TypeLabelRole).toString(), u"Transferência");
+    EXPECT_EQ(transfer.data(StockHistoryTableModel::TypeColorRole).toString(), u"blue");
+    EXPECT_EQ(transfer.data(StockHistoryTableModel::TransferLineRole).toString(), u"de Consultório 1 para Sala 2");
+    EXPECT_EQ(transfer.data(Qt::ToolTipRole).toString(), u"De Consultório 1 para Sala 2");
+    EXPECT_TRUE(view.table()->model()->index(0, 1).data(StockHistoryTableModel::TransferLineRole).toString().isEmpty());
     grabToPng(&view, QStringLiteral("stock_history_table"));
     // Rows tall enough for the wrapped texts: the delegate draws their lines itself, where the style puts them.
     view.table()->verticalHeader()->setDefaultSectionSize(60);

@@ -154,6 +154,15 @@ QString stockHistoryQuantityColor(const QJsonObject& movement)
     return after < before ? QStringLiteral("red") : QStringLiteral("blue");
 }
 
+QString stockHistoryTransferLine(const QJsonObject& movement)
+{
+    const QString origin = nameOf(movement, "location");
+    const QString destination = nameOf(movement, "destination_location");
+    if (plain(movement.value(u"type")) != u"transfer" || (origin.isEmpty() && destination.isEmpty()))
+        return {};
+    return QStringLiteral("de ") + origin + QStringLiteral(" para ") + destination;
+}
+
 bool stockHistoryIsAutoConsumption(const QJsonObject& movement)
 {
     return plain(movement.value(u"type")) == u"consumption"

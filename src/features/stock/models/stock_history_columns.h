@@ -35,6 +35,8 @@ QString stockHistoryTypeLabel(const QString& code);
 QString stockHistoryBadgeColor(const QString& code);
 // "blue" for a transfer or an unchanged balance, "green" when it grew, "red" when it shrank.
 QString stockHistoryQuantityColor(const QJsonObject& movement);
+// The type cell's second line of a transfer naming its stocks ("de " + origin + " para " + destination), else empty.
+QString stockHistoryTransferLine(const QJsonObject& movement);
 
 bool stockHistoryIsAutoConsumption(const QJsonObject& movement);
 QString stockHistoryReason(const QJsonObject& movement);

@@ -93,9 +93,7 @@ std::optional<QString> StockKitEntry::purchaseCheck() const
         if (const std::optional<QString> error = unitCostInputError(textsOf(stockItemId(row.component)).cost))
             return readText(row.component, u"name", QStringLiteral("Insumo")) + QStringLiteral(": ") + *error;
     }
-    if (kitExpiry.trimmed().isEmpty())
-        return std::nullopt;
-    return AppMasks::dateError(kitExpiry.trimmed());
+    return std::nullopt;
 }
 
 JsonList StockKitEntry::assembleComponents(const JsonList& composition) const

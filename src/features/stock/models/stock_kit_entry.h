@@ -52,11 +52,8 @@ public:
     RowTexts& textsOf(const QString& componentId) { return m_texts[componentId]; }
     RowTexts textsOf(const QString& componentId) const { return m_texts.value(componentId); }
 
-    // The kit's own lot and expiry of a purchase.
-    QString kitBatch;
-    QString kitExpiry;
-
-    // The first reason a purchase cannot go: no row, a row's expiry, the kit's own expiry.
+    // The first reason a purchase cannot go: no row, a row's expiry or unit value. The kit's own lot and
+    // expiry are the entry's fields.
     std::optional<QString> purchaseCheck() const;
     // `components` of an assembly: each component with a chosen lot.
     JsonList assembleComponents(const JsonList& composition) const;

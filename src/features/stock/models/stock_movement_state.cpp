@@ -201,11 +201,12 @@ JsonList StockMovementState::selectableLots() const
 {
     if (m_inputs.lot)
         return { *m_inputs.lot };
+    const std::optional<QString> place = originPlace();
     JsonList kept;
     for (const QJsonObject& lot : lotsWithStock()) {
         if (m_fields.locationId && idOf(lot, u"location_id") != m_fields.locationId)
             continue;
-        if (m_fields.physicalLocationId && idOf(lot, u"physical_location_id") != m_fields.physicalLocationId)
+        if (place && idOf(lot, u"physical_location_id") != place)
             continue;
         kept.append(lot);
     }
@@ -308,7 +309,10 @@ bool StockMovementState::canSubmit() const
     return !((isOutgoing() || isTransfer()) && quantity() > availableQuantity());
 }
 
-bool StockMovementState::showsEntryLot() const { return isIncoming() && !hasFixedLot() && !isKit(); }
+bool StockMovementState::showsEntryLot() const
+{
+    return isIncoming() && !hasFixedLot() && (!isKit() || (isKitEntry() && m_kitEntry.isPurchase()));
+}
 
 JsonList StockMovementState::placesOf(const std::optional<QString>& stockId) const
 {
@@ -319,6 +323,31 @@ JsonList StockMovementState::placesOf(const std::optional<QString>& stockId) con
             kept.append(place);
     }
     return kept;
+}
+
+namespace {
+
+std::optional<QString> offeredPlace(const JsonList& offered, const std::optional<QString>& placeId)
+{
+    const bool found = placeId && std::any_of(offered.cbegin(), offered.cend(), [&placeId](const QJsonObject& place) {
+        return idOf(place, u"id") == placeId;
+    });
+    return found ? placeId : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> StockMovementState::originPlace() const
+{
+    // A fixed lot moves from where it lies, whatever the place lists hold.
+    if (hasFixedLot() && !isIncoming())
+        return m_fields.physicalLocationId;
+    return offeredPlace(placesOf(m_fields.locationId), m_fields.physicalLocationId);
+}
+
+std::optional<QString> StockMovementState::destinationPlace() const
+{
+    return offeredPlace(placesOf(m_fields.destinationLocationId), m_fields.destinationPhysicalLocationId);
 }
 
 StockMovementSubmission StockMovementState::submit() const { return StockMovementSubmit(*this).submit(); }

@@ -127,10 +127,14 @@ public:
     qint64 quantity() const;
     // The submit button's state: off while a choice is owed or an outgoing amount passes what is there.
     bool canSubmit() const;
-    // Whether the entry shows its lot and expiry fields (an item's entry without a fixed lot).
+    // Whether the entry shows its lot and expiry fields: an item's entry, or a purchase of kits, without a fixed
+    // lot.
     bool showsEntryLot() const;
     const JsonList& locations() const { return m_locations; }
     JsonList placesOf(const std::optional<QString>& stockId) const;
+    // The chosen places as their selects show them: a place its stock does not offer counts as none.
+    std::optional<QString> originPlace() const;
+    std::optional<QString> destinationPlace() const;
 
     // A kit's composition: its entry waits until the composition has loaded; a failed load blocks it.
     enum class KitLoad { loading, loaded, failed };

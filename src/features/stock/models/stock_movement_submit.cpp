@@ -93,8 +93,7 @@ std::optional<QString> StockMovementSubmit::transferCheck() const
     }
     if (!fields().destinationLocationId)
         return QStringLiteral("Informe o estoque de destino.");
-    if (fields().destinationLocationId == fields().locationId
-        && fields().destinationPhysicalLocationId == fields().physicalLocationId)
+    if (fields().destinationLocationId == fields().locationId && m_state.destinationPlace() == m_state.originPlace())
         return QStringLiteral("Origem e destino são o mesmo lugar.");
     return std::nullopt;
 }
@@ -188,12 +187,6 @@ void StockMovementSubmit::addKitKeys(QJsonObject& payload) const
     }
     payload.insert("components", toJsonArray(m_state.kitEntry().purchaseComponents()));
     payload.insert("custom_kit_contents", true);
-    const QString batch = m_state.kitEntry().kitBatch.trimmed();
-    if (!batch.isEmpty() && !m_state.hasFixedLot())
-        payload.insert("batch_number", batch);
-    if (const std::optional<QDate> expiry = AppMasks::parseDate(m_state.kitEntry().kitExpiry.trimmed());
-        expiry && !m_state.hasFixedLot())
-        payload.insert("expiry_date", expiry->toString(Qt::ISODate));
 }
 
 QJsonObject StockMovementSubmit::movementPayload() const
@@ -208,7 +201,7 @@ QJsonObject StockMovementSubmit::movementPayload() const
     if (fields().lotId != stockUntrackedLotId)
         insertId(payload, "lot_id", fields().lotId);
     insertId(payload, "location_id", fields().locationId);
-    insertId(payload, "physical_location_id", fields().physicalLocationId);
+    insertId(payload, "physical_location_id", m_state.originPlace());
     if (!fields().notes.trimmed().isEmpty())
         payload.insert("notes", fields().notes.trimmed());
     if ((fields().type == u"out" || fields().type == u"sale") && fields().patientId)
@@ -224,7 +217,7 @@ QJsonObject StockMovementSubmit::movementPayload() const
     }
     if (m_state.isTransfer()) {
         payload.insert("destination_location_id", fields().destinationLocationId.value_or(QString()));
-        insertId(payload, "destination_physical_location_id", fields().destinationPhysicalLocationId);
+        insertId(payload, "destination_physical_location_id", m_state.destinationPlace());
     }
     return payload;
 }

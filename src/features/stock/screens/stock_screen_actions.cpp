@@ -64,14 +64,16 @@ QCoro::Task<JsonList> stockPartnerClinics()
     co_return partners;
 }
 
-QCoro::Task<JsonList> stockLotsOrNone(QString itemId)
+QCoro::Task<std::optional<JsonList>> stockLotsOrNone(QString itemId)
 {
     try {
         co_return co_await readProvider(stockApiProvider).getStockLots(itemId);
     } catch (...) {
-        co_return JsonList {};
+        co_return std::nullopt;
     }
 }
+
+const QString stockLotsNotLoaded = QStringLiteral("Não foi possível carregar os lotes do item.");
 
 // What the stock page does with a finished movement: a sending to another clinic or a movement, each with
 // the notice the service's answer makes.
@@ -99,8 +101,10 @@ QCoro::Task<> sendStockMovement(QString itemId, StockMovementSubmission submissi
 QCoro::Task<StockMovementOutcome> runStockMovement(QPointer<QWidget> page, StockMovementInputs inputs)
 {
     const QString itemId = stockItemId(inputs.item);
-    JsonList lots = co_await stockLotsOrNone(itemId);
-    inputs.lots = std::move(lots);
+    std::optional<JsonList> lots = co_await stockLotsOrNone(itemId);
+    if (!lots)
+        co_return StockMovementOutcome { .notLoaded = true };
+    inputs.lots = std::move(*lots);
     if (!isStockKit(inputs.item)) {
         JsonList partners = co_await stockPartnerClinics();
         inputs.partnerClinics = std::move(partners);
@@ -145,7 +149,9 @@ QCoro::Task<> runStockItemForm(QPointer<QWidget> page, StockItemFormInputs input
 QCoro::Task<> runStockMovementStep(QPointer<QWidget> page, StockMovementInputs inputs)
 {
     QCoro::Task<StockMovementOutcome> move = runStockMovement(page, std::move(inputs));
-    co_await std::move(move);
+    const StockMovementOutcome outcome = co_await std::move(move);
+    if (outcome.notLoaded && page)
+        AppNotice::error(page, stockLotsNotLoaded);
 }
 
 } // namespace
@@ -213,7 +219,9 @@ QCoro::Task<> StockScreenActions::enterStock(QJsonObject item)
     const StockMovementOutcome outcome = co_await std::move(move);
     if (!self)
         co_return;
-    if (outcome.component)
+    if (outcome.notLoaded)
+        AppNotice::error(self->m_page, stockLotsNotLoaded);
+    else if (outcome.component)
         self->moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
             jsonIdAsString(outcome.component->value(u"physical_location_id")));
     else if (outcome.moved)
@@ -357,9 +365,14 @@ void StockScreenActions::moveItem(const QJsonObject& item, const std::optional<Q
     const std::optional<QString>& initialLocationId, const std::optional<QString>& initialPhysicalLocationId)
 {
     StockMovementInputs inputs = movementInputs(item, initialType, initialLocationId, initialPhysicalLocationId);
-    whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this](StockMovementOutcome outcome) {
+    const auto again = [this, item, initialType, initialLocationId, initialPhysicalLocationId] {
+        moveItem(item, initialType, initialLocationId, initialPhysicalLocationId);
+    };
+    whileAlive(this, runStockMovement(m_page, std::move(inputs)), [this, again](StockMovementOutcome outcome) {
         // A kit handed over to one of its components moves that item from where it is kept.
-        if (outcome.component)
+        if (outcome.notLoaded)
+            AppNotice::error(m_page, stockLotsNotLoaded, QStringLiteral("Tentar novamente"), again);
+        else if (outcome.component)
             moveItem(*outcome.component, std::nullopt, jsonIdAsString(outcome.component->value(u"location_id")),
                 jsonIdAsString(outcome.component->value(u"physical_location_id")));
         else if (outcome.moved)

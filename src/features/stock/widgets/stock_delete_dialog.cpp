@@ -7,6 +7,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_deletion.h"
 #include "features/stock/stock_item_record.h"
@@ -109,8 +110,14 @@ void StockDeleteDialog::buildKitQuestion()
     m_kitQuestion = new QWidget;
     auto* column = new QVBoxLayout(m_kitQuestion);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(
-        stockDeleteText(QStringLiteral("Este kit tem insumos montados dentro dele. O que fazer com eles?")));
+    column->addWidget(new DividerLine(m_kitQuestion));
+    QLabel* heading
+        = stockDeleteText(QStringLiteral("Este kit tem insumos montados dentro dele. O que fazer com eles?"));
+    heading->setObjectName(QStringLiteral("stockDeleteKitHeading"));
+    QFont semiBold = heading->font();
+    semiBold.setWeight(QFont::DemiBold);
+    heading->setFont(semiBold);
+    column->addWidget(heading);
     m_kitChoice = new QButtonGroup(m_kitQuestion);
     const QList<QPair<QString, QString>> options {
         { QStringLiteral("Devolver os insumos ao estoque"),
@@ -132,6 +139,7 @@ void StockDeleteDialog::buildLots()
 {
     if (m_inputs.lots.isEmpty())
         return;
+    fields()->addFullWidthField(new DividerLine);
     fields()->addFullWidthField(stockDeleteText(QStringLiteral("Ou marque só os lotes que devem sair:")));
     const QString unit = stockDeleteUnit(m_inputs.item);
     for (const QJsonObject& lot : m_inputs.lots) {
@@ -211,8 +219,8 @@ QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool ca
     StockDeleteInputs inputs { item, {}, {}, canDelete };
     try {
         inputs.lots = stockLotsWithBalance(co_await readProvider(stockApiProvider).getStockLots(id, true));
-        const bool assembled = item.value(u"unit").toString() == u"kit"
-            && stockThousandths(item.value(u"current_quantity")).value_or(0) > 0;
+        // The one kit test: a kit counted in another unit still holds its content.
+        const bool assembled = isStockKit(item) && stockThousandths(item.value(u"current_quantity")).value_or(0) > 0;
         if (assembled) {
             auto awaitedKitComponents = co_await readProvider(stockApiProvider).getStockKitComponents(id);
             inputs.kitComponents = std::move(awaitedKitComponents);

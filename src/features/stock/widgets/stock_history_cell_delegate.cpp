@@ -1,6 +1,10 @@
 #include "features/stock/widgets/stock_history_cell_delegate.h"
 
+#include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/one_line_text.h"
+#include "features/stock/widgets/stock_history_table_model.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -83,11 +87,47 @@ const StockHistoryCellDelegate::Shaped& StockHistoryCellDelegate::shaped(
     return **m_shaped.insert(key, std::move(made));
 }
 
+// The type cell: the type's pill at the cell's start and, for a transfer, its stocks on a muted line under it.
+void StockHistoryCellDelegate::paintType(QPainter* painter, QStyleOptionViewItem cell, const QModelIndex& index) const
+{
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    cell.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    const QString label = index.data(StockHistoryTableModel::TypeLabelRole).toString();
+    const QString line = index.data(StockHistoryTableModel::TransferLineRole).toString();
+    QFont small = cell.font;
+    small.setBold(false);
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    const QFontMetrics smallMetrics(small);
+    const QRect area = cell.rect.adjusted(4, 4, -4, -4);
+    const QSize wanted = badgePill::size(cell.font, label);
+    const int lineHeight = line.isEmpty() ? 0 : smallMetrics.height() + 2;
+    const QSize pill(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height() - lineHeight));
+    const int top = area.top() + (area.height() - pill.height() - lineHeight) / 2;
+    painter->save();
+    painter->setClipRect(cell.rect);
+    const BadgeColors colors
+        = badgeColors(badgeToneFromColorName(index.data(StockHistoryTableModel::TypeColorRole).toString()));
+    badgePill::paint(*painter, QRect(QPoint(area.left(), top), pill), label, colors, cell.font);
+    if (!line.isEmpty()) {
+        painter->setFont(small);
+        painter->setPen(appColors().inkMuted);
+        painter->drawText(QRect(area.left(), top + pill.height() + 2, area.width(), smallMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(line, Qt::ElideRight, area.width()));
+    }
+    painter->restore();
+}
+
 void StockHistoryCellDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
+    if (index.data(StockHistoryTableModel::TypeLabelRole).isValid()) {
+        paintType(painter, cell, index);
+        return;
+    }
     const QWidget* widget = cell.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     if (!plainCell(cell) || needsFullTextLayout(cell.text)) {

@@ -37,6 +37,7 @@ public:
 
 private:
     struct Shaped;
+    void paintType(QPainter* painter, QStyleOptionViewItem cell, const QModelIndex& index) const;
     const Shaped& shaped(const QStyleOptionViewItem& cell, int width) const;
 
     mutable QHash<ShapedKey, std::shared_ptr<const Shaped>> m_shaped;

@@ -2,10 +2,6 @@
 
 #include "features/stock/widgets/stock_history_table_model.h"
 
-#include <QColor>
-#include <QPainter>
-#include <QPixmap>
-
 namespace oravela {
 
 void StockHistoryCompactModel::reset(JsonRecords movements, QList<StockHistoryColumn> columns)
@@ -35,17 +31,25 @@ QVariant StockHistoryCompactModel::data(const QModelIndex& index, int role) cons
         }
         return lines.join(u'\n');
     }
-    if (role == Qt::DecorationRole) {
-        QPixmap dot(10, 10);
-        dot.fill(Qt::transparent);
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(StockHistoryTableModel::colorOf(stockHistoryQuantityColor(movement)));
-        painter.drawEllipse(dot.rect());
-        return dot;
+    const QString type = movement.value(u"type").toString();
+    switch (role) {
+    case StockHistoryTableModel::TypeLabelRole:
+        return stockHistoryTypeLabel(type);
+    case StockHistoryTableModel::TypeColorRole:
+        return stockHistoryBadgeColor(type);
+    case StockHistoryTableModel::TransferLineRole:
+        return stockHistoryTransferLine(movement);
+    case QuantityColorRole:
+        return stockHistoryQuantityColor(movement);
+    case QuantityRole:
+    case DetailsRole:
+    case ExtrasRole: {
+        const StockHistoryCompactEntry entry = stockHistoryCompactEntry(movement, m_columns);
+        return role == QuantityRole ? entry.quantity : role == DetailsRole ? entry.details : entry.extras;
     }
-    return {};
+    default:
+        return {};
+    }
 }
 
 } // namespace oravela

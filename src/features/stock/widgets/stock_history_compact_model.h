@@ -8,13 +8,16 @@
 namespace oravela {
 
 // The history as compact entries for a narrow window: one row per movement in the service's order, its
-// text in up to three lines and a dot in the colour of its quantity (entry, exit or neither).
+// text in up to three lines (the display text), and the parts its delegate draws under their roles.
 class StockHistoryCompactModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    // After the table model's type roles (label, colour, a transfer's line).
+    enum Role { QuantityRole = Qt::UserRole + 10, QuantityColorRole, DetailsRole, ExtrasRole };
 
     void reset(JsonRecords movements, QList<StockHistoryColumn> columns);
     int rowCount(const QModelIndex& parent = {}) const override;

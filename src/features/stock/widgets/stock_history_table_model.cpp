@@ -45,12 +45,23 @@ QVariant StockHistoryTableModel::data(const QModelIndex& index, int role) const
     const QJsonObject movement = m_movements.at(index.row());
     const StockHistoryColumn& column = m_columns.at(index.column());
     const bool quantity = stockHistoryQuantityColumn(column.title);
+    const bool type = column.title == u"Movimentação";
     switch (role) {
+    case TypeLabelRole:
+        return type ? QVariant(stockHistoryTypeLabel(movement.value(u"type").toString())) : QVariant();
+    case TypeColorRole:
+        return type ? QVariant(stockHistoryBadgeColor(movement.value(u"type").toString())) : QVariant();
+    case TransferLineRole:
+        return type ? QVariant(stockHistoryTransferLine(movement)) : QVariant();
     case Qt::DisplayRole: {
         const QString text = column.value(movement);
         return text.isEmpty() ? QStringLiteral("—") : text;
     }
     case Qt::ToolTipRole: {
+        if (type) {
+            const QString line = stockHistoryTransferLine(movement);
+            return line.isEmpty() ? QVariant() : QVariant(u'D' + line.mid(1));
+        }
         const QString text = column.value(movement);
         return text.isEmpty() ? QVariant() : QVariant(text);
     }

@@ -18,6 +18,9 @@ class StockHistoryTableModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // The type cell's pill: its label, its colour name and a transfer's second line.
+    enum Role { TypeLabelRole = Qt::UserRole + 1, TypeColorRole, TransferLineRole };
+
     void reset(JsonRecords movements, QList<StockHistoryColumn> columns);
     const JsonRecords& records() const { return m_movements; }
     // Every movement, made now if they are not yet.

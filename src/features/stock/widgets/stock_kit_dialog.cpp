@@ -59,7 +59,8 @@ QCoro::Task<StockKitDialog::Load> fetchStockKit(QString kitId, bool withItems)
     const StockApi& api = readProvider(stockApiProvider);
     QCoro::Task<JsonList> components = api.getStockKitComponents(kitId);
     QCoro::Task<QJsonObject> item = api.getStockItem(kitId);
-    QCoro::Task<JsonList> lots = kitAnswerOr(api.getStockLots(kitId), JsonList());
+    // Sets that cannot be read fail the load: shown as none they would read as a kit never assembled.
+    QCoro::Task<JsonList> lots = api.getStockLots(kitId);
     std::optional<QCoro::Task<JsonList>> items;
     if (withItems)
         items.emplace(kitAnswerOr(api.getAllStockItems(false), JsonList()));
@@ -247,7 +248,7 @@ QWidget* StockKitDialog::buildComposition()
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    QPushButton* change = makeOutlinedButton(QStringLiteral("Alterar composição"));
+    QPushButton* change = makeTonalButton(QStringLiteral("Alterar composição"));
     change->setIcon(themedIcon(u"edit", appColors().sage700));
     change->setObjectName(QStringLiteral("stockKitEditComposition"));
     connect(change, &QPushButton::clicked, this, &StockKitDialog::editComposition);

@@ -5,6 +5,7 @@
 #include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -104,7 +105,10 @@ StockKitEntryPanel::StockKitEntryPanel(StockMovementState& state, QWidget* paren
     column->addWidget(m_lots);
     m_purchase = new QFrame(this);
     m_purchase->setObjectName(QStringLiteral("stockMovementKitPurchase"));
-    m_purchase->setFrameShape(QFrame::StyledPanel);
+    // A tinted box, as the movement's stock panel.
+    m_purchase->setAttribute(Qt::WA_StyledBackground);
+    m_purchase->setStyleSheet(QStringLiteral("#stockMovementKitPurchase { background: %1; border-radius: 10px; }")
+                                  .arg(appColors().sage50.name()));
     auto* box = new QVBoxLayout(m_purchase);
     box->addWidget(
         stockTextLabel(QStringLiteral("O que veio dentro dos kits"), QStringLiteral("subtitle"), m_purchase));
@@ -124,19 +128,16 @@ StockKitEntryPanel::StockKitEntryPanel(StockMovementState& state, QWidget* paren
     m_add->setIcon(appIcon(AppIconKind::add, currentAccent().primary, 18));
     connect(m_add, &QPushButton::clicked, this, &StockKitEntryPanel::addComponents);
     box->addWidget(m_add, 0, Qt::AlignLeft);
-    m_kitBatch = stockFormEdit(QStringLiteral("stockMovementKitBatch"), QString(), QString());
-    connect(m_kitBatch, &QLineEdit::textChanged, this,
-        [this](const QString& typed) { m_state.kitEntry().kitBatch = typed; });
-    m_kitExpiry = stockFormEdit(QStringLiteral("stockMovementKitExpiry"), QString(), QStringLiteral("dd/mm/aaaa"));
-    installInputFormatter(m_kitExpiry, AppMasks::newDate());
-    connect(m_kitExpiry, &QLineEdit::textChanged, this,
-        [this](const QString& typed) { m_state.kitEntry().kitExpiry = typed; });
-    auto* kitFields = new QHBoxLayout;
-    kitFields->addWidget(stockFormFrame(QStringLiteral("Lote do kit"), m_kitBatch), 1);
-    kitFields->addWidget(stockFormFrame(QStringLiteral("Validade do kit"), m_kitExpiry), 1);
-    box->addLayout(kitFields);
     column->addWidget(m_purchase);
     redraw();
+}
+
+void StockKitEntryPanel::placeAssembly(QWidget* heading, QWidget* preview)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const int at = column->indexOf(m_source) + 1;
+    column->insertWidget(at, heading);
+    column->insertWidget(at + 1, preview);
 }
 
 void StockKitEntryPanel::rebuild()
@@ -173,9 +174,6 @@ void StockKitEntryPanel::redraw()
             if (auto* title = block->findChild<QLabel*>(QStringLiteral("stockMovementPurchaseTitle")))
                 title->setText(purchaseTitle(rows.at(index).component, rows.at(index).quantity, m_state.quantity()));
     }
-    // A fixed set keeps its own number and expiry.
-    m_kitBatch->parentWidget()->setVisible(!m_state.hasFixedLot());
-    m_kitExpiry->parentWidget()->setVisible(!m_state.hasFixedLot());
 }
 
 void StockKitEntryPanel::rebuildLots()

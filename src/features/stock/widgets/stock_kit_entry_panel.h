@@ -29,6 +29,8 @@ public:
     void rebuild();
     // Shows the parts the state's choices call for.
     void redraw();
+    // The dialog's assembly preview, under the source choice and over the lot choices.
+    void placeAssembly(QWidget* heading, QWidget* preview);
 
 Q_SIGNALS:
     // A choice or text changed what the dialog shows or sends.
@@ -48,8 +50,6 @@ private:
     QFrame* m_purchase = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
     QPushButton* m_add = nullptr;
-    QLineEdit* m_kitBatch = nullptr;
-    QLineEdit* m_kitExpiry = nullptr;
     bool m_loadingItems = false;
 };
 

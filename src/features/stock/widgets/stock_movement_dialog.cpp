@@ -19,6 +19,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -307,7 +308,7 @@ void StockMovementDialog::buildChoices()
 
 QWidget* StockMovementDialog::makeScanRow()
 {
-    auto* scan = makeOutlinedButton(QStringLiteral("Escanear item"));
+    auto* scan = makeTonalButton(QStringLiteral("Escanear item"));
     scan->setObjectName(QStringLiteral("stockMovementScan"));
     scan->setToolTip(QStringLiteral("Bipe o código de barras: preenche estoque, lugar e lote."));
     scan->setIcon(themedIcon(u"barcode_scanner", appColors().sage700));
@@ -570,10 +571,6 @@ void StockMovementDialog::buildKit()
     m_kitNote->setWordWrap(true);
     noteRow->addWidget(m_kitNote, 1);
     fields()->addFullWidthField(m_kitNoteRow);
-    m_kitPreview = new QWidget;
-    m_kitPreview->setObjectName(QStringLiteral("stockMovementKitPreview"));
-    m_kitPreview->hide();
-    fields()->addFullWidthField(m_kitPreview);
     m_kitRetry = makeTextButton(QStringLiteral("Tentar novamente"));
     m_kitRetry->setObjectName(QStringLiteral("stockMovementKitRetry"));
     connect(m_kitRetry, &QPushButton::clicked, this, &StockMovementDialog::loadKitComposition);
@@ -581,6 +578,15 @@ void StockMovementDialog::buildKit()
     m_kitEntry = new StockKitEntryPanel(m_state);
     connect(m_kitEntry, &StockKitEntryPanel::changed, this, &StockMovementDialog::redraw);
     fields()->addFullWidthField(m_kitEntry);
+    // The assembly's largest count and its lines follow the source choice.
+    m_kitLimit = stockTextLabel(QString(), QStringLiteral("muted"), nullptr);
+    m_kitLimit->setObjectName(QStringLiteral("stockMovementKitLimit"));
+    m_kitLimit->setWordWrap(true);
+    m_kitLimit->hide();
+    m_kitPreview = new QWidget;
+    m_kitPreview->setObjectName(QStringLiteral("stockMovementKitPreview"));
+    m_kitPreview->hide();
+    m_kitEntry->placeAssembly(m_kitLimit, m_kitPreview);
 }
 
 void StockMovementDialog::buildCommon()
@@ -611,7 +617,8 @@ void StockMovementDialog::buildCommon()
     fields()->addField(stockFormFrame(QStringLiteral("Motivo *"), m_reason));
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("stockMovementNotes"));
-    m_notes->setFixedHeight(72);
+    m_notes->setTabChangesFocus(true);
+    keepTextAreaLines(m_notes, 2, 4);
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_state.fields().notes = m_notes->toPlainText(); });
     fields()->addFullWidthField(stockFormFrame(QStringLiteral("Observações (opcional)"), m_notes));
 }
@@ -840,9 +847,11 @@ void StockMovementDialog::redrawKit()
             && m_state.kitEntry().isPurchase())) {
         m_kitNoteRow->hide();
         m_kitRetry->hide();
+        m_kitLimit->hide();
         m_kitPreview->hide();
         return;
     }
+    m_kitLimit->hide();
     m_kitPreview->hide();
     m_kitNoteRow->show();
     // Only the missing composition is a notice; the other lines are the preview's heading.
@@ -864,7 +873,9 @@ void StockMovementDialog::redrawKit()
         return;
     }
     const StockKitAssemblyLimit limit = stockKitAssemblyLimit(m_state.kitComposition());
-    m_kitNote->setText(QStringLiteral("Máximo de kits montáveis: ") + QString::number(limit.kits)
+    m_kitNoteRow->hide();
+    m_kitLimit->show();
+    m_kitLimit->setText(QStringLiteral("Máximo de kits montáveis: ") + QString::number(limit.kits)
         + (limit.limitingName ? QStringLiteral(" (limitante: ") + *limit.limitingName + u')' : QString()));
     redrawKitPreview();
 }
@@ -938,8 +949,12 @@ void StockMovementDialog::redrawVisibility()
         : adjustment && (!kit || !m_state.lotsWithStock().isEmpty() || m_state.canFixUntracked());
     m_lot->setVisible(lotShown);
     m_transferLot->setVisible(transfer && (!kit || !m_state.lotsWithStock().isEmpty()));
-    m_entryLotFrame->setVisible(itemEntry);
-    m_expiryRow->setVisible(itemEntry);
+    // A purchase of kits names its own set in the entry's lot and expiry fields.
+    const bool entryLot = incoming && m_state.showsEntryLot();
+    m_entryLotFrame->setVisible(entryLot);
+    m_expiryRow->setVisible(entryLot);
+    m_entryLotFrame->setLabel(kit ? QStringLiteral("Lote do kit") : QStringLiteral("Lote"));
+    stockFieldFrameOf(m_expiry)->setLabel(kit ? QStringLiteral("Validade do kit") : QStringLiteral("Validade"));
     m_costFrame->setVisible(itemEntry);
     m_barcodeRow->setVisible(itemEntry);
     stockFieldFrameOf(m_brand)->setVisible(itemEntry);

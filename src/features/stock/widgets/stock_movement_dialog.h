@@ -122,6 +122,7 @@ private:
     QWidget* m_kitNoteRow = nullptr;
     QLabel* m_kitNoteIcon = nullptr;
     QLabel* m_kitNote = nullptr;
+    QLabel* m_kitLimit = nullptr;
     QPushButton* m_kitRetry = nullptr;
     StockKitEntryPanel* m_kitEntry = nullptr;
     // The assembly preview: what each component has now and will have after the kits are put together.
@@ -138,6 +139,8 @@ struct StockMovementOutcome
 {
     bool moved = false;
     std::optional<QJsonObject> component = std::nullopt;
+    // The item's lots could not be read: no dialog was shown, so no movement rests on a list that is not there.
+    bool notLoaded = false;
 };
 
 QCoro::Task<StockMovementOutcome> showStockMovementDialog(
