@@ -29,6 +29,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -287,6 +288,44 @@ TEST_F(ProceduresCatalogueTest, DuplicatesAndDeletesOneAndSeveral)
     EXPECT_EQ(bulkSent.front().json().toObject().value(u"ids").toArray(), (QJsonArray { "101", "102" }));
     ASSERT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Consulta de avaliação")); }));
     EXPECT_TRUE(tab->selectedIds().isEmpty()) << "the hidden tick goes too";
+}
+
+// Deleting one asks with an ordinary filled "Excluir"; the bulk button carries a bin and its confirmation is red.
+TEST_F(ProceduresCatalogueTest, TheDeleteQuestionsShowTheirButtonsAsTheirWeightAsks)
+{
+    ProceduresSettingsTab* tab = openTab();
+    const auto openQuestion = [] {
+        QWidget* question = nullptr;
+        waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == u"confirmDialog" && widget->isVisible())
+                    question = widget;
+            }
+            return question != nullptr;
+        });
+        return question;
+    };
+    Q_EMIT table(tab)->actionTriggered(shown(tab, QStringLiteral("Extração simples")), QStringLiteral("delete"));
+    QWidget* one = openQuestion();
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(shows(one, QStringLiteral("Deseja excluir \"Extração simples\"?")));
+    QAbstractButton* confirmOne = button(one, QStringLiteral("Excluir"));
+    ASSERT_TRUE(confirmOne);
+    EXPECT_NE(confirmOne->property("variant").toString(), u"danger") << "an ordinary filled button";
+    button(one, QStringLiteral("Cancelar"))->click();
+    ASSERT_TRUE(waitUntil([one] { return !one->isVisible(); }));
+
+    clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("selected"));
+    auto* bulk = tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"));
+    EXPECT_FALSE(bulk->icon().isNull()) << "the bin";
+    QTest::mouseClick(bulk, Qt::LeftButton);
+    QWidget* several = openQuestion();
+    ASSERT_TRUE(several);
+    QAbstractButton* confirmSeveral = button(several, QStringLiteral("Excluir 1 atividade"));
+    ASSERT_TRUE(confirmSeveral);
+    EXPECT_EQ(confirmSeveral->property("variant").toString(), u"danger");
+    button(several, QStringLiteral("Cancelar"))->click();
+    EXPECT_TRUE(sent("POST", "/v1/settings/procedures/bulk-delete").empty());
 }
 
 // A second click on "Duplicar" while the copy is being made makes no second copy; a refusal gives the

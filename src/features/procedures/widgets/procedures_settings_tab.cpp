@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -413,6 +414,7 @@ QWidget* ProceduresSettingsTab::buildSelectionBar(QWidget* parent)
     m_deleteSelected = makeFilledButton(QString(), m_selectionBar);
     m_deleteSelected->setObjectName(QStringLiteral("proceduresDeleteSelected"));
     m_deleteSelected->setProperty("danger", true);
+    m_deleteSelected->setIcon(appIcon(AppIconKind::trash, appColors().surface, 18));
     connect(m_deleteSelected, &QPushButton::clicked, this, &ProceduresSettingsTab::deleteSelected);
     row->addWidget(m_deleteSelected);
     return m_selectionBar;
@@ -847,7 +849,7 @@ void ProceduresSettingsTab::deleteOne(const QJsonObject& procedure)
 {
     const ConfirmOptions question { QStringLiteral("Excluir procedimento"),
         QStringLiteral("Deseja excluir \"%1\"?").arg(procedure.value(u"label").toString()), QStringLiteral("Excluir"),
-        QStringLiteral("Cancelar"), true };
+        QStringLiteral("Cancelar") };
     const QString id = procedureId(procedure);
     whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
         if (!confirmed)
