@@ -318,6 +318,10 @@ TEST_F(ProceduresCatalogueTest, TheDeleteQuestionsShowTheirButtonsAsTheirWeightA
     clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("selected"));
     auto* bulk = tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"));
     EXPECT_FALSE(bulk->icon().isNull()) << "the bin";
+    EXPECT_EQ(bulk->property("variant").toString(), u"danger");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "procedures_selection_1024");
     QTest::mouseClick(bulk, Qt::LeftButton);
     QWidget* several = openQuestion();
     ASSERT_TRUE(several);

@@ -23,6 +23,7 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/list_page_scaffold.h"
@@ -413,8 +414,8 @@ QWidget* ProceduresSettingsTab::buildSelectionBar(QWidget* parent)
     row->addStretch(1);
     m_deleteSelected = makeFilledButton(QString(), m_selectionBar);
     m_deleteSelected->setObjectName(QStringLiteral("proceduresDeleteSelected"));
-    m_deleteSelected->setProperty("danger", true);
-    m_deleteSelected->setIcon(appIcon(AppIconKind::trash, appColors().surface, 18));
+    m_deleteSelected->setProperty("variant", QStringLiteral("danger"));
+    m_deleteSelected->setIcon(appIcon(AppIconKind::trash, currentAccent().onPrimary, 18));
     connect(m_deleteSelected, &QPushButton::clicked, this, &ProceduresSettingsTab::deleteSelected);
     row->addWidget(m_deleteSelected);
     return m_selectionBar;
