@@ -224,6 +224,13 @@ TEST_F(ProceduresCatalogueTest, APriceTypedIntoItsRowIsSavedOnceAndTellsTheRepri
     editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
     ASSERT_TRUE(editor) << "the field comes back";
     EXPECT_TRUE(editor->isVisible());
+    // Over its row's price cell, 128 px wide and centred in it.
+    const QString cleaning
+        = jsonIdAsString(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"id")).value_or(QString());
+    const QRect cell = table(tab)->cellRect(cleaning, QStringLiteral("total_price_cents"));
+    const QPoint cellCentre = table(tab)->view()->viewport()->mapTo(tab, cell.center());
+    EXPECT_LE((editor->geometry().center() - cellCentre).manhattanLength(), 2);
+    EXPECT_EQ(editor->width(), 128);
     EXPECT_TRUE(editor->text().endsWith(u"300,00")) << editor->text().toStdString();
     EXPECT_EQ(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"total_price_cents").toInteger(), 27550);
 }

@@ -54,6 +54,14 @@ namespace {
 
 // The price field of a compact row.
 constexpr int compactPriceWidth = 112;
+// The price field of a table row, centred in its cell.
+constexpr int tablePriceWidth = 128;
+
+QRect tablePriceField(const QRect& cell)
+{
+    const int width = std::min(tablePriceWidth, cell.width());
+    return QRect(cell.left() + (cell.width() - width) / 2, cell.top(), width, cell.height());
+}
 
 // Procedures and, when asked, the category tree; without it the tree held so far stays.
 QCoro::Task<ProcedureCatalogue> fetchCatalogue(
@@ -190,8 +198,8 @@ void ProceduresSettingsTab::build()
             if (key == u"status")
                 toggleStatus(procedure);
             else
-                openPriceEditor(
-                    procedure, QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size()));
+                openPriceEditor(procedure,
+                    tablePriceField(QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size())));
         });
     // The rows of one page are given sorted: a header click asks for the order of all of them.
     m_table->setServerSort(true);
@@ -766,13 +774,14 @@ void ProceduresSettingsTab::openPriceEditor(const QJsonObject& procedure, const 
             return;
         m_priceEditor = nullptr;
         edit->setObjectName(QString());
-        savePrice(procedure, AppMasks::parseCurrencyCents(edit->text()), edit->text());
+        savePrice(procedure, AppMasks::parseCurrencyCents(edit->text()), edit->text(), edit->geometry());
         edit->hide();
         edit->deleteLater();
     });
 }
 
-void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed)
+void ProceduresSettingsTab::savePrice(
+    const QJsonObject& procedure, std::optional<qint64> cents, QString typed, QRect field)
 {
     const QJsonValue held = procedure.value(u"total_price_cents");
     const std::optional<qint64> current = held.isDouble() ? std::optional(held.toInteger()) : std::nullopt;
@@ -794,14 +803,22 @@ void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optiona
             AppNotice::show(
                 this, repriced ? QStringLiteral("Valor atualizado. ") + *repriced : QStringLiteral("Valor atualizado"));
         },
-        [this, procedure, typed](std::exception_ptr error) {
+        [this, procedure, typed, field](std::exception_ptr error) {
             AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao salvar valor"), error));
-            // What was typed comes back in its field, ready for another try, unless another edit began.
-            const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
-            if (m_priceEditor || cell.isEmpty())
+            // What was typed comes back in its field, ready for another try, unless another edit began; in the
+            // table over the row's cell wherever the row is now (the cell is in the table's own coordinates).
+            if (m_priceEditor)
                 return;
-            openPriceEditor(procedure, cell);
-            m_priceEditor->setText(typed);
+            QRect at = field;
+            if (m_table->isVisible()) {
+                const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
+                if (cell.isEmpty())
+                    return;
+                at = tablePriceField(QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size()));
+            }
+            openPriceEditor(procedure, at);
+            if (m_priceEditor)
+                m_priceEditor->setText(typed);
         });
 }
 
