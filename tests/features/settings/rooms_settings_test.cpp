@@ -192,14 +192,17 @@ TEST_F(RoomsTest, WithoutTheWritePermissionNothingCanBeChanged)
     grabToPng(&window(), "rooms_tab_read_only");
 }
 
-// Below 600 px a manager's cards keep the switching pill and lose their buttons; a reader's show no pill.
+// Below 600 px a manager's cards keep the switching pill, under the name, and lose their buttons; a reader's
+// show no pill.
 TEST_F(RoomsTest, OnACompactWindowTheButtonsLeaveAndAReaderSeesNoPill)
 {
     RoomsSettingsTab* tab = openTab();
     resizeWindow(560, 700);
     settleLayouts();
     auto* cards = tab->findChild<DataCardList*>(QStringLiteral("roomsCards"));
-    EXPECT_TRUE(cardPartPoint(*cards, 0, Part::pill));
+    const std::optional<QPoint> pill = cardPartPoint(*cards, 0, Part::pill);
+    ASSERT_TRUE(pill);
+    EXPECT_GT(pill->y(), RecordCardDelegate::cardHeight / 2) << "under the name, not beside it";
     EXPECT_FALSE(cardPartPoint(*cards, 0, Part::button));
     grabToPng(&window(), "rooms_tab_560");
 

@@ -297,10 +297,12 @@ void RoomsSettingsTab::resizeEvent(QResizeEvent* event)
 
 void RoomsSettingsTab::showCompactness()
 {
-    // On compact windows edit and delete leave the cards, and a reader's pill, which switches nothing, goes too.
+    // On compact windows edit and delete leave the cards and a reader's pill, which switches nothing, goes too.
     const bool compact = AppBreakpoints::isCompact(this);
     m_cards->setShowActions(canWrite() && !compact);
     m_cards->setShowPill(canWrite() || !compact);
+    // A manager's switching pill goes under the name.
+    m_cards->setFooterLine(canWrite() && compact);
 }
 
 QString RoomsSettingsTab::editingBlockedReason() const
