@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -161,23 +163,31 @@ TimeBlocksList::TimeBlocksList(TimeBlocksOwner owner, QWidget* parent)
 QCoro::Task<> TimeBlocksList::load()
 {
     QPointer<TimeBlocksList> self(this);
+    // Reads may overlap (a change reads the list again): only the latest one's answer is shown.
+    const int round = ++m_loadRound;
     m_loading = true;
     m_error.clear();
     redraw();
     try {
         auto task = ownerBlocks(m_owner);
         JsonList blocks = co_await std::move(task);
-        if (!self)
+        if (!self || round != m_loadRound)
             co_return;
         m_blocks = std::move(blocks);
+        m_loaded = true;
     } catch (...) {
-        if (!self)
+        if (!self || round != m_loadRound)
             co_return;
         const std::exception_ptr failure = std::current_exception();
         const QString prefix = isProfessional(m_owner) ? QStringLiteral("Erro ao carregar")
                                                        : QStringLiteral("Erro ao carregar bloqueios");
-        m_error = failureStatus(failure) == 403 ? QStringLiteral("Você não tem permissão para ver a agenda.")
-                                                : errorNotice(prefix, failure);
+        const QString told = failureStatus(failure) == 403 ? QStringLiteral("Você não tem permissão para ver a agenda.")
+                                                           : errorNotice(prefix, failure);
+        // A room's list already read stays and a notice tells; a list never read says why, with a retry.
+        if (m_loaded && !isProfessional(m_owner))
+            AppNotice::show(this, told);
+        else
+            m_error = told;
     }
     m_loading = false;
     redraw();
@@ -194,16 +204,25 @@ void TimeBlocksList::redraw()
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    if (m_loading && m_blocks.isEmpty()) {
-        column->addWidget(new BusySpinner(24, appColors().sage600, m_body), 0, Qt::AlignCenter);
+    if (m_loading) {
+        auto* spinner = new BusySpinner(24, appColors().sage600, m_body);
+        spinner->setObjectName(QStringLiteral("timeBlocksLoading"));
+        column->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (!m_error.isEmpty() || m_blocks.isEmpty()) {
         const QString none = isProfessional(m_owner) ? QStringLiteral("Nenhum bloqueio pontual.")
                                                      : QStringLiteral("Nenhum bloqueio cadastrado.");
         auto* text = new QLabel(m_error.isEmpty() ? none : m_error, m_body);
+        text->setObjectName(QStringLiteral("timeBlocksMessage"));
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
+        if (!m_error.isEmpty() && !isProfessional(m_owner)) {
+            QPushButton* retry = makeTextButton(QStringLiteral("Tentar novamente"), m_body);
+            retry->setObjectName(QStringLiteral("timeBlocksRetry"));
+            connect(retry, &QPushButton::clicked, this, [this] { load(); });
+            column->addWidget(retry, 0, Qt::AlignCenter);
+        }
     } else {
         for (const QJsonObject& block : std::as_const(m_blocks))
             column->addWidget(card(block));

@@ -51,6 +51,9 @@ private:
     TimeBlocksOwner m_owner;
     JsonList m_blocks;
     bool m_loading = false;
+    // Once a read succeeded, a failed one keeps what it read.
+    bool m_loaded = false;
+    int m_loadRound = 0;
     QString m_error;
     AppCreateButton* m_create;
     QWidget* m_body = nullptr;

@@ -175,6 +175,49 @@ TEST_F(RoomHoursTest, BlocksWaitForTheFirstSaveAndAreCreatedForTheStoredName)
     EXPECT_TRUE(created.value(u"ignore_conflicts").toBool());
 }
 
+// A first read that fails says why, with a retry; once read, a failed reread keeps the cards and a notice tells.
+TEST_F(RoomHoursTest, AFailedReadOfTheBlocksNeverPassesForAnEmptyList)
+{
+    int reads = 0;
+    service().replace("GET", "/v1/agenda/time-blocks", [&reads](const RecordedRequest&) {
+        ++reads;
+        if (reads != 2)
+            return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 422);
+        const QJsonObject block { { "id", 7 }, { "room", "Consultório 1" }, { "reason", "Manutenção" },
+            { "starts_at", "2030-03-04T13:00:00Z" }, { "ends_at", "2030-03-04T14:00:00Z" } };
+        return FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray { block } } });
+    });
+    RoomConfigDialog* dialog = open(storedRoom());
+    dialog->findChild<AppTabBar*>(QStringLiteral("roomTabs"))->setCurrentIndex(2);
+    auto* blocks = dialog->findChild<TimeBlocksList*>();
+    ASSERT_TRUE(blocks);
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading(); }));
+    auto* message = findNamed<QLabel>(blocks, QStringLiteral("timeBlocksMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->text().startsWith(u"Erro ao carregar bloqueios: ")) << message->text().toStdString();
+    EXPECT_FALSE(shows(blocks, QStringLiteral("Nenhum bloqueio cadastrado.")));
+
+    auto* retry = findNamed<QPushButton>(blocks, QStringLiteral("timeBlocksRetry"));
+    ASSERT_TRUE(retry);
+    retry->click();
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && blocks->blocks().size() == 1; }));
+    EXPECT_TRUE(shows(blocks, QStringLiteral("Manutenção")));
+
+    // A block created: the list is read again, that read fails, and the card read before stays.
+    const QJsonObject payload { { "starts_at", "2030-03-05T13:00:00.000Z" }, { "ends_at", "2030-03-05T14:00:00.000Z" },
+        { "reason", "Pintura" } };
+    answers().answerNext(BlockTimeDialog::dialogKey, QJsonArray { payload });
+    blocks->createButton()->click();
+    ASSERT_TRUE(waitUntil([&reads, blocks] { return reads == 3 && !blocks->isLoading(); }));
+    EXPECT_TRUE(shows(blocks, QStringLiteral("Manutenção")));
+    auto* gone = findNamed<QPushButton>(blocks, QStringLiteral("timeBlocksRetry"));
+    EXPECT_TRUE(!gone || !gone->isVisible());
+    bool told = false;
+    for (const QString& notice : notices())
+        told = told || notice.startsWith(u"Erro ao carregar bloqueios: ");
+    EXPECT_TRUE(told);
+}
+
 TEST_F(RoomHoursTest, ABlockCardReadsItsTimesOnTheClinicClock)
 {
     session();

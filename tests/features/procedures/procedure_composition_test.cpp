@@ -220,6 +220,38 @@ TEST_F(ProcedureCompositionTest, ATypedQuantityChangesTheCostAsTypedAndTravelsWi
     EXPECT_DOUBLE_EQ(supplies.first().toObject().value(u"quantity").toDouble(), 1.5);
 }
 
+// A second click while the templates are on their way opens no second chooser (which would offer again the
+// template the first one pulls in); once the chooser is closed the button works again.
+TEST_F(ProcedureCompositionTest, ADoubleClickOnTheTemplateButtonOpensOneChooser)
+{
+    ProcedureCompositionPage* page = openComposition(QStringLiteral("103"));
+    const auto choosers = [] {
+        QList<AppDialog*> open;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"usageTemplateDialog" && widget->isVisible())
+                open.append(qobject_cast<AppDialog*>(widget));
+        }
+        return open;
+    };
+    page->templateButton()->click();
+    page->templateButton()->click();
+    ASSERT_TRUE(waitUntil([&choosers] { return !choosers().isEmpty(); }));
+    settleLayouts();
+    EXPECT_EQ(choosers().size(), 1);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/templates").size(), 1u);
+    choosers().first()->reject();
+    ASSERT_TRUE(waitUntil([&choosers] { return choosers().isEmpty(); }));
+    // Clicked until the closed chooser's answer has come back to the page.
+    EXPECT_TRUE(waitUntil([&choosers, page] {
+        if (choosers().isEmpty())
+            page->templateButton()->click();
+        return !choosers().isEmpty();
+    })) << "the button works again";
+    settleLayouts();
+    EXPECT_EQ(choosers().size(), 1);
+    choosers().first()->reject();
+}
+
 TEST_F(ProcedureCompositionTest, AUsageTemplateBringsItsLinesAndTakingItOutTakesThemAway)
 {
     ProcedureCompositionPage* page = openComposition(QStringLiteral("103"));

@@ -25,6 +25,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -267,6 +268,9 @@ TEST_F(ProcedureFormTest, TheFeePayableIsSwitchedOnOnlyOnceItsExpenseIsNamed)
     ASSERT_TRUE(waitUntil([&] { return (fee = visibleDialog<AppFormDialog>({ dialog })) != nullptr; }));
     EXPECT_TRUE(shows(fee, QStringLiteral("uma despesa de R$\u00a0150,00 (o honorário)")));
     EXPECT_EQ(fee->findChild<QLineEdit*>(QStringLiteral("feePayableDescription"))->text(), u"Honorários — Botox");
+    EXPECT_TRUE(waitUntil([&] {
+        return QApplication::focusWidget() == fee->findChild<QLineEdit*>(QStringLiteral("feePayableDescription"));
+    })) << "the name takes the focus";
     fee->reject();
     ASSERT_TRUE(waitUntil([&] { return !visibleDialog<AppFormDialog>({ dialog }); }));
     EXPECT_FALSE(toggle->isChecked());

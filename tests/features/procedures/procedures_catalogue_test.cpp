@@ -29,6 +29,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -223,6 +224,13 @@ TEST_F(ProceduresCatalogueTest, APriceTypedIntoItsRowIsSavedOnceAndTellsTheRepri
     editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
     ASSERT_TRUE(editor) << "the field comes back";
     EXPECT_TRUE(editor->isVisible());
+    // Over its row's price cell, 128 px wide and centred in it.
+    const QString cleaning
+        = jsonIdAsString(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"id")).value_or(QString());
+    const QRect cell = table(tab)->cellRect(cleaning, QStringLiteral("total_price_cents"));
+    const QPoint cellCentre = table(tab)->view()->viewport()->mapTo(tab, cell.center());
+    EXPECT_LE((editor->geometry().center() - cellCentre).manhattanLength(), 2);
+    EXPECT_EQ(editor->width(), 128);
     EXPECT_TRUE(editor->text().endsWith(u"300,00")) << editor->text().toStdString();
     EXPECT_EQ(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"total_price_cents").toInteger(), 27550);
 }
@@ -287,6 +295,48 @@ TEST_F(ProceduresCatalogueTest, DuplicatesAndDeletesOneAndSeveral)
     EXPECT_EQ(bulkSent.front().json().toObject().value(u"ids").toArray(), (QJsonArray { "101", "102" }));
     ASSERT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Consulta de avaliação")); }));
     EXPECT_TRUE(tab->selectedIds().isEmpty()) << "the hidden tick goes too";
+}
+
+// Deleting one asks with an ordinary filled "Excluir"; the bulk button carries a bin and its confirmation is red.
+TEST_F(ProceduresCatalogueTest, TheDeleteQuestionsShowTheirButtonsAsTheirWeightAsks)
+{
+    ProceduresSettingsTab* tab = openTab();
+    const auto openQuestion = [] {
+        QWidget* question = nullptr;
+        waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == u"confirmDialog" && widget->isVisible())
+                    question = widget;
+            }
+            return question != nullptr;
+        });
+        return question;
+    };
+    Q_EMIT table(tab)->actionTriggered(shown(tab, QStringLiteral("Extração simples")), QStringLiteral("delete"));
+    QWidget* one = openQuestion();
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(shows(one, QStringLiteral("Deseja excluir \"Extração simples\"?")));
+    QAbstractButton* confirmOne = button(one, QStringLiteral("Excluir"));
+    ASSERT_TRUE(confirmOne);
+    EXPECT_NE(confirmOne->property("variant").toString(), u"danger") << "an ordinary filled button";
+    button(one, QStringLiteral("Cancelar"))->click();
+    ASSERT_TRUE(waitUntil([one] { return !one->isVisible(); }));
+
+    clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("selected"));
+    auto* bulk = tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"));
+    EXPECT_FALSE(bulk->icon().isNull()) << "the bin";
+    EXPECT_EQ(bulk->property("variant").toString(), u"danger");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "procedures_selection_1024");
+    QTest::mouseClick(bulk, Qt::LeftButton);
+    QWidget* several = openQuestion();
+    ASSERT_TRUE(several);
+    QAbstractButton* confirmSeveral = button(several, QStringLiteral("Excluir 1 atividade"));
+    ASSERT_TRUE(confirmSeveral);
+    EXPECT_EQ(confirmSeveral->property("variant").toString(), u"danger");
+    button(several, QStringLiteral("Cancelar"))->click();
+    EXPECT_TRUE(sent("POST", "/v1/settings/procedures/bulk-delete").empty());
 }
 
 // A second click on "Duplicar" while the copy is being made makes no second copy; a refusal gives the

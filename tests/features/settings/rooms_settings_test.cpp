@@ -25,6 +25,7 @@
 #include "features/settings/widgets/rooms_settings_tab.h"
 
 #include "card_list_driver.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -189,6 +190,33 @@ TEST_F(RoomsTest, WithoutTheWritePermissionNothingCanBeChanged)
     tab->openConfig(std::nullopt);
     EXPECT_FALSE(visibleDialog<RoomConfigDialog>());
     grabToPng(&window(), "rooms_tab_read_only");
+}
+
+// Below 600 px a manager's cards keep the switching pill, under the name, and lose their buttons; a reader's
+// show no pill.
+TEST_F(RoomsTest, OnACompactWindowTheButtonsLeaveAndAReaderSeesNoPill)
+{
+    RoomsSettingsTab* tab = openTab();
+    resizeWindow(560, 700);
+    settleLayouts();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("roomsCards"));
+    const std::optional<QPoint> pill = cardPartPoint(*cards, 0, Part::pill);
+    ASSERT_TRUE(pill);
+    EXPECT_GT(pill->y(), RecordCardDelegate::cardHeight / 2) << "under the name, not beside it";
+    EXPECT_FALSE(cardPartPoint(*cards, 0, Part::button));
+    grabToPng(&window(), "rooms_tab_560");
+
+    const QColor activeGreen(0xFF43A047);
+    EXPECT_GT(pixelsNear(cards->view()->viewport()->grab(), activeGreen), 20) << "the pills";
+
+    becomeReadOnly();
+    settleLayouts();
+    EXPECT_TRUE(shownNames(tab).contains(QStringLiteral("Consultório 1")));
+    EXPECT_LT(pixelsNear(cards->view()->viewport()->grab(), activeGreen), 5) << "no pill";
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_GT(pixelsNear(cards->view()->viewport()->grab(), activeGreen), 20) << "the pill is back as a label";
+    grabToPng(&window(), "rooms_tab_read_only_560");
 }
 
 TEST_F(RoomsTest, AFirstLoadThatFailsShowsTheErrorAndRetries)

@@ -52,8 +52,10 @@ DataCardList::DataCardList(RecordCardContent content, QWidget* parent)
     m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);
     // Every card is one height with a gap above all but the first: thousands of cards are not measured.
-    m_fit->setRowsHeight([](int rows) {
-        return rows <= 0 ? 0 : rows * RecordCardDelegate::cardHeight + (rows - 1) * RecordCardDelegate::gap;
+    m_fit->setRowsHeight([delegate = m_delegate](int rows) {
+        const int card
+            = RecordCardDelegate::cardHeight + (delegate->content().footerLine ? RecordCardDelegate::footerHeight : 0);
+        return rows <= 0 ? 0 : rows * card + (rows - 1) * RecordCardDelegate::gap;
     });
     connectDelegate();
 }
@@ -105,6 +107,17 @@ void DataCardList::setShowActions(bool show)
 {
     m_delegate->setShowActions(show);
     m_view->viewport()->update();
+}
+
+void DataCardList::setFooterLine(bool footer)
+{
+    if (m_delegate->content().footerLine == footer)
+        return;
+    m_delegate->setFooterLine(footer);
+    m_view->doItemsLayout();
+    m_view->viewport()->update();
+    if (m_fit->isEnabled())
+        m_fit->refit();
 }
 
 void DataCardList::setActivatable(bool activatable)

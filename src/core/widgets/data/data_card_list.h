@@ -31,6 +31,8 @@ public:
     void setShowPill(bool show);
     void setPillClickable(bool clickable);
     void setShowActions(bool show);
+    // The pill and the buttons under each card's head or at its right end; the cards are laid out again.
+    void setFooterLine(bool footer);
     // A read-only list: clicking a card does nothing.
     void setActivatable(bool activatable);
     void setFitsContent(bool fits);

@@ -78,6 +78,8 @@ void RecordCardDelegate::setPillClickable(bool clickable) { m_pillClickable = cl
 
 void RecordCardDelegate::setShowActions(bool show) { m_showActions = show; }
 
+void RecordCardDelegate::setFooterLine(bool footer) { m_content.footerLine = footer; }
+
 void RecordCardDelegate::setActivatable(bool activatable) { m_activatable = activatable; }
 
 std::optional<RecordCardPill> RecordCardDelegate::pillOf(const QJsonObject& record) const

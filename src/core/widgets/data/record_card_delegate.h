@@ -38,6 +38,8 @@ public:
     // A pill that does not react is only a label (a user who may not change the status).
     void setPillClickable(bool clickable);
     void setShowActions(bool show);
+    // Puts the pill and the buttons on their line under the head, or back at its right end (`footerLine`).
+    void setFooterLine(bool footer);
     void setActivatable(bool activatable);
     bool isActivatable() const { return m_activatable; }
     // What a click at `position` (viewport coordinates) on the card of `index` would hit.

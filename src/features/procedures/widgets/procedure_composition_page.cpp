@@ -592,6 +592,9 @@ QCoro::Task<std::optional<JsonList>> ProcedureCompositionPage::createStockItem()
 
 QCoro::Task<> ProcedureCompositionPage::useTemplate()
 {
+    if (m_choosingTemplate)
+        co_return;
+    m_choosingTemplate = true;
     QPointer<ProcedureCompositionPage> self(this);
     JsonList templates;
     try {
@@ -600,6 +603,7 @@ QCoro::Task<> ProcedureCompositionPage::useTemplate()
         templates = std::move(awaitedTemplates);
     } catch (...) {
         if (self) {
+            m_choosingTemplate = false;
             AppNotice::info(this,
                 messageFromError(
                     std::current_exception(), QStringLiteral("Não foi possível carregar os modelos de uso.")));
@@ -618,7 +622,10 @@ QCoro::Task<> ProcedureCompositionPage::useTemplate()
     }
     auto pick = pickUsageTemplate(this, offered);
     const std::optional<QJsonObject> chosen = co_await std::move(pick);
-    if (!self || !chosen || !m_values.supplies)
+    if (!self)
+        co_return;
+    m_choosingTemplate = false;
+    if (!chosen || !m_values.supplies)
         co_return;
     UsageTemplatesInUse inUse { m_values.templateIds, m_values.templatesInUse, m_values.excludedItemIds };
     m_values.supplies = applyUsageTemplate(*m_values.supplies, *chosen, m_items, inUse);

@@ -91,6 +91,8 @@ private:
     QLabel* m_warningText = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_useTemplate = nullptr;
+    // A template is being read or chosen: a second click would offer the one just pulled in again.
+    bool m_choosingTemplate = false;
     QWidget* m_sort = nullptr;
     QWidget* m_templates = nullptr;
     QVBoxLayout* m_lines = nullptr;

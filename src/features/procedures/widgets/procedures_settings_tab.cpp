@@ -21,7 +21,9 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/list_page_scaffold.h"
@@ -52,6 +54,14 @@ namespace {
 
 // The price field of a compact row.
 constexpr int compactPriceWidth = 112;
+// The price field of a table row, centred in its cell.
+constexpr int tablePriceWidth = 128;
+
+QRect tablePriceField(const QRect& cell)
+{
+    const int width = std::min(tablePriceWidth, cell.width());
+    return QRect(cell.left() + (cell.width() - width) / 2, cell.top(), width, cell.height());
+}
 
 // Procedures and, when asked, the category tree; without it the tree held so far stays.
 QCoro::Task<ProcedureCatalogue> fetchCatalogue(
@@ -188,8 +198,8 @@ void ProceduresSettingsTab::build()
             if (key == u"status")
                 toggleStatus(procedure);
             else
-                openPriceEditor(
-                    procedure, QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size()));
+                openPriceEditor(procedure,
+                    tablePriceField(QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size())));
         });
     // The rows of one page are given sorted: a header click asks for the order of all of them.
     m_table->setServerSort(true);
@@ -412,7 +422,8 @@ QWidget* ProceduresSettingsTab::buildSelectionBar(QWidget* parent)
     row->addStretch(1);
     m_deleteSelected = makeFilledButton(QString(), m_selectionBar);
     m_deleteSelected->setObjectName(QStringLiteral("proceduresDeleteSelected"));
-    m_deleteSelected->setProperty("danger", true);
+    m_deleteSelected->setProperty("variant", QStringLiteral("danger"));
+    m_deleteSelected->setIcon(appIcon(AppIconKind::trash, currentAccent().onPrimary, 18));
     connect(m_deleteSelected, &QPushButton::clicked, this, &ProceduresSettingsTab::deleteSelected);
     row->addWidget(m_deleteSelected);
     return m_selectionBar;
@@ -763,13 +774,14 @@ void ProceduresSettingsTab::openPriceEditor(const QJsonObject& procedure, const 
             return;
         m_priceEditor = nullptr;
         edit->setObjectName(QString());
-        savePrice(procedure, AppMasks::parseCurrencyCents(edit->text()), edit->text());
+        savePrice(procedure, AppMasks::parseCurrencyCents(edit->text()), edit->text(), edit->geometry());
         edit->hide();
         edit->deleteLater();
     });
 }
 
-void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed)
+void ProceduresSettingsTab::savePrice(
+    const QJsonObject& procedure, std::optional<qint64> cents, QString typed, QRect field)
 {
     const QJsonValue held = procedure.value(u"total_price_cents");
     const std::optional<qint64> current = held.isDouble() ? std::optional(held.toInteger()) : std::nullopt;
@@ -791,14 +803,22 @@ void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optiona
             AppNotice::show(
                 this, repriced ? QStringLiteral("Valor atualizado. ") + *repriced : QStringLiteral("Valor atualizado"));
         },
-        [this, procedure, typed](std::exception_ptr error) {
+        [this, procedure, typed, field](std::exception_ptr error) {
             AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao salvar valor"), error));
-            // What was typed comes back in its field, ready for another try, unless another edit began.
-            const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
-            if (m_priceEditor || cell.isEmpty())
+            // What was typed comes back in its field, ready for another try, unless another edit began; in the
+            // table over the row's cell wherever the row is now (the cell is in the table's own coordinates).
+            if (m_priceEditor)
                 return;
-            openPriceEditor(procedure, cell);
-            m_priceEditor->setText(typed);
+            QRect at = field;
+            if (m_table->isVisible()) {
+                const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
+                if (cell.isEmpty())
+                    return;
+                at = tablePriceField(QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size()));
+            }
+            openPriceEditor(procedure, at);
+            if (m_priceEditor)
+                m_priceEditor->setText(typed);
         });
 }
 
@@ -847,7 +867,7 @@ void ProceduresSettingsTab::deleteOne(const QJsonObject& procedure)
 {
     const ConfirmOptions question { QStringLiteral("Excluir procedimento"),
         QStringLiteral("Deseja excluir \"%1\"?").arg(procedure.value(u"label").toString()), QStringLiteral("Excluir"),
-        QStringLiteral("Cancelar"), true };
+        QStringLiteral("Cancelar") };
     const QString id = procedureId(procedure);
     whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
         if (!confirmed)

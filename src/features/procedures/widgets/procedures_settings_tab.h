@@ -67,7 +67,8 @@ public:
 
     void load(bool withCategories = true, bool keepPage = false);
     void openForm(const std::optional<QJsonObject>& existing, bool viewOnly, const QString& initialLabel = {});
-    void savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed);
+    // `field`: where the field was, in the tab, for bringing it back over a card after a failed save.
+    void savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed, QRect field);
     void toggleStatus(const QJsonObject& procedure);
     void duplicate(const QJsonObject& procedure);
     void deleteOne(const QJsonObject& procedure);

@@ -18,6 +18,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -35,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -219,9 +221,9 @@ void RoomConfigDialog::addIconRow()
     auto* chip = new QToolButton;
     chip->setObjectName(QStringLiteral("roomIconChip"));
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    chip->setIconSize(QSize(20, 20));
-    chip->setText(QStringLiteral("▾"));
+    chip->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The room's icon and the drop-down arrow, drawn as one.
+    chip->setIconSize(QSize(40, 20));
     m_iconChip = chip;
     connect(chip, &QToolButton::clicked, this, &RoomConfigDialog::pickIcon);
     auto* holder = new QWidget;
@@ -359,7 +361,15 @@ void RoomConfigDialog::setIcon(const QString& key)
     m_icon = key;
     if (!m_iconChip)
         return;
-    m_iconChip->setIcon(themedIcon(roomIconFromKey(key), m_color));
+    const qreal ratio = m_iconChip->devicePixelRatioF();
+    QPixmap both(QSize(40, 20) * ratio);
+    both.setDevicePixelRatio(ratio);
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, iconPixmap(roomIconFromKey(key), m_color, 20, ratio));
+    painter.drawPixmap(22, 1, iconPixmap(appIconName(AppIconKind::dropDown), m_color, 18, ratio));
+    painter.end();
+    m_iconChip->setIcon(QIcon(both));
     m_iconChip->setToolTip(QStringLiteral("Ícone"));
     const QColor tint(m_color.red(), m_color.green(), m_color.blue(), 36);
     m_iconChip->setStyleSheet(QStringLiteral("QToolButton#roomIconChip { background: %1; border: 1px solid %2; "

@@ -275,7 +275,7 @@ void RoomsSettingsTab::showRooms()
     const bool write = canWrite();
     m_cards->setPillClickable(write);
     m_cards->setActivatable(write);
-    m_cards->setShowActions(write && !AppBreakpoints::isCompact(this));
+    showCompactness();
     showCards(rooms);
     m_cards->setVisible(!rooms.isEmpty());
     m_noMatch->setVisible(rooms.isEmpty() && m_state.hasValue() && !m_state.value()->rooms.isEmpty());
@@ -292,8 +292,17 @@ void RoomsSettingsTab::showCards(const JsonList& rooms)
 void RoomsSettingsTab::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Edit and delete buttons leave the cards on compact windows.
-    m_cards->setShowActions(canWrite() && !AppBreakpoints::isCompact(this));
+    showCompactness();
+}
+
+void RoomsSettingsTab::showCompactness()
+{
+    // On compact windows edit and delete leave the cards and a reader's pill, which switches nothing, goes too.
+    const bool compact = AppBreakpoints::isCompact(this);
+    m_cards->setShowActions(canWrite() && !compact);
+    m_cards->setShowPill(canWrite() || !compact);
+    // A manager's switching pill goes under the name.
+    m_cards->setFooterLine(canWrite() && compact);
 }
 
 QString RoomsSettingsTab::editingBlockedReason() const

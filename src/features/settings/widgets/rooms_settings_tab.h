@@ -63,6 +63,7 @@ private:
     void rebuildActions(bool write, int total);
     void showRooms();
     // Sets the cards only when they differ, keeping the current card by its id.
+    void showCompactness();
     void showCards(const JsonList& rooms);
     void setRoomActive(const QString& id, bool active);
     // Why the room dialog cannot open now, or empty when it can.
