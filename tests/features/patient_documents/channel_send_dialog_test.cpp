@@ -187,7 +187,8 @@ TEST_F(ChannelSendDialogTest, TheMessageIsAThreeToSixLineAreaThatTakesVariablesU
     type(message, QStringLiteral("z"));
     EXPECT_FALSE(message->toPlainText().contains(u'z'));
     settleLayouts();
-    EXPECT_EQ(message->height() - threeLines, 3 * message->fontMetrics().lineSpacing());
+    // Lines stand at the font's fractional spacing: a pixel either way of three whole lines more.
+    EXPECT_NEAR(message->height() - threeLines, 3 * message->fontMetrics().lineSpacing(), 1);
     grabDialogToPng(dialog, "channel_send_whatsapp_long_message");
 }
 

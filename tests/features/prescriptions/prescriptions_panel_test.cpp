@@ -47,6 +47,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -456,10 +457,13 @@ TEST_F(PrescriptionsPanelTest, ADeletionRequestKeepsItsReasonUntilTheServiceTook
     // Two lines at first, growing with the reason up to four.
     const int line = dialog->reasonField()->fontMetrics().lineSpacing();
     const int twoLines = dialog->reasonField()->height();
+    // Lines stand at the font's fractional spacing: a pixel either way of whole lines.
+    const auto linesMore
+        = [&](int more) { return std::abs(dialog->reasonField()->height() - twoLines - more * line) <= 1; };
     dialog->reasonField()->setPlainText(QStringLiteral("um\ndois\ntrês"));
-    EXPECT_TRUE(waitUntil([&] { return dialog->reasonField()->height() == twoLines + line; }));
+    EXPECT_TRUE(waitUntil([&] { return linesMore(1); }));
     dialog->reasonField()->setPlainText(QStringLiteral("um\ndois\ntrês\nquatro\ncinco\nseis"));
-    EXPECT_TRUE(waitUntil([&] { return dialog->reasonField()->height() == twoLines + 2 * line; }));
+    EXPECT_TRUE(waitUntil([&] { return linesMore(2); }));
     dialog->reasonField()->setPlainText(QStringLiteral(" Duplicada "));
     dialog->requestButton()->click();
     ASSERT_TRUE(noticed("Serviço indisponível."));
