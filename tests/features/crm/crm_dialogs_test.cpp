@@ -240,9 +240,20 @@ TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString() << " could change what is not sent";
     editor->forceReject();
 
-    ASSERT_TRUE(click(screen, "Novo lead"));
+    // A double click on "Novo lead" opens one dialog.
+    const size_t stagesAsked = sent("GET", "/v1/crm/stages").size();
+    QAbstractButton* create = button(screen, "Novo lead");
+    ASSERT_TRUE(create);
+    QTest::mouseClick(create, Qt::LeftButton);
+    QTest::mouseClick(create, Qt::LeftButton);
     CrmNewLeadDialog* created = waitForDialog<CrmNewLeadDialog>();
     ASSERT_TRUE(created);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent("GET", "/v1/crm/stages").size(), stagesAsked + 1);
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        shown += qobject_cast<CrmNewLeadDialog*>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
     type(created->nameField(), QStringLiteral("Renata Campos"));
     ASSERT_TRUE(click(created, "Criar"));
     ASSERT_TRUE(created->stageSelect());

@@ -28,6 +28,7 @@
 #include "features/crm/widgets/crm_option_picker_dialog.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace oravela {
@@ -73,12 +74,18 @@ QCoro::Task<> CrmLeadsActions::editFlow(QJsonObject lead)
 
 void CrmLeadsActions::createLead()
 {
+    if (std::exchange(m_creating, true))
+        return;
     whileAlive(this, createFlow(), [] {});
 }
 
 QCoro::Task<> CrmLeadsActions::createFlow()
 {
     QPointer<CrmLeadsActions> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_creating = false;
+    });
     CrmNewLeadInputs inputs;
     try {
         QCoro::Task<JsonList> stages = readProvider(crmFunnelApiProvider).getCrmStages();

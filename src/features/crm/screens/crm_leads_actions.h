@@ -58,6 +58,8 @@ private:
 
     QWidget* m_context;
     CrmLeadsPageState& m_state;
+    // From "Novo lead" until its dialog closes: a second click meanwhile opens no second dialog.
+    bool m_creating = false;
 };
 
 } // namespace oravela
