@@ -223,8 +223,19 @@ TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
     service().replace("POST", "/v1/crm/leads", FakeAnswer::hanging());
     CrmLeadsScreen* screen = open();
     const QString before = router().current().location();
-    CrmLeadEditorDialog* editor = openEditor(screen, "Igor Santos");
+    // A double click on a lead opens one editor.
+    const auto shownDialogs = [](const QMetaObject& kind) {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            shown += kind.cast(widget) && widget->isVisible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_TRUE(clickListed(screen->list(), "Igor Santos"));
+    ASSERT_TRUE(clickListed(screen->list(), "Igor Santos"));
+    CrmLeadEditorDialog* editor = waitForDialog<CrmLeadEditorDialog>();
     ASSERT_TRUE(editor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs(CrmLeadEditorDialog::staticMetaObject), 1);
     retype(editor->nameField(), QStringLiteral("Igor S."));
     ASSERT_TRUE(click(editor, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return !sent("PUT", "/v1/crm/leads/l4").empty(); }));
@@ -250,10 +261,7 @@ TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
     ASSERT_TRUE(created);
     QCoreApplication::processEvents();
     EXPECT_EQ(sent("GET", "/v1/crm/stages").size(), stagesAsked + 1);
-    int shown = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        shown += qobject_cast<CrmNewLeadDialog*>(widget) && widget->isVisible() ? 1 : 0;
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shownDialogs(CrmNewLeadDialog::staticMetaObject), 1);
     type(created->nameField(), QStringLiteral("Renata Campos"));
     ASSERT_TRUE(click(created, "Criar"));
     ASSERT_TRUE(created->stageSelect());

@@ -60,12 +60,18 @@ CrmLeadsActions::CrmLeadsActions(QWidget* context, CrmLeadsPageState& state)
 
 void CrmLeadsActions::editLead(const QJsonObject& lead)
 {
+    if (std::exchange(m_editing, true))
+        return;
     whileAlive(this, editFlow(lead), [] {});
 }
 
 QCoro::Task<> CrmLeadsActions::editFlow(QJsonObject lead)
 {
     QPointer<CrmLeadsActions> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_editing = false;
+    });
     QCoro::Task<bool> editing = showCrmEditLeadDialog(m_context, lead);
     const bool saved = co_await std::move(editing);
     if (self && saved)
