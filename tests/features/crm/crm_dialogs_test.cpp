@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -14,6 +15,8 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
@@ -35,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -219,8 +223,19 @@ TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
     service().replace("POST", "/v1/crm/leads", FakeAnswer::hanging());
     CrmLeadsScreen* screen = open();
     const QString before = router().current().location();
-    CrmLeadEditorDialog* editor = openEditor(screen, "Igor Santos");
+    // A double click on a lead opens one editor.
+    const auto shownDialogs = [](const QMetaObject& kind) {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            shown += kind.cast(widget) && widget->isVisible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_TRUE(clickListed(screen->list(), "Igor Santos"));
+    ASSERT_TRUE(clickListed(screen->list(), "Igor Santos"));
+    CrmLeadEditorDialog* editor = waitForDialog<CrmLeadEditorDialog>();
     ASSERT_TRUE(editor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs(CrmLeadEditorDialog::staticMetaObject), 1);
     retype(editor->nameField(), QStringLiteral("Igor S."));
     ASSERT_TRUE(click(editor, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return !sent("PUT", "/v1/crm/leads/l4").empty(); }));
@@ -236,9 +251,17 @@ TEST_F(CrmDialogsTest, WhileALeadSavesItsFieldsAndQuotesWaitForTheAnswer)
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString() << " could change what is not sent";
     editor->forceReject();
 
-    ASSERT_TRUE(click(screen, "Novo lead"));
+    // A double click on "Novo lead" opens one dialog.
+    const size_t stagesAsked = sent("GET", "/v1/crm/stages").size();
+    QAbstractButton* create = button(screen, "Novo lead");
+    ASSERT_TRUE(create);
+    QTest::mouseClick(create, Qt::LeftButton);
+    QTest::mouseClick(create, Qt::LeftButton);
     CrmNewLeadDialog* created = waitForDialog<CrmNewLeadDialog>();
     ASSERT_TRUE(created);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent("GET", "/v1/crm/stages").size(), stagesAsked + 1);
+    EXPECT_EQ(shownDialogs(CrmNewLeadDialog::staticMetaObject), 1);
     type(created->nameField(), QStringLiteral("Renata Campos"));
     ASSERT_TRUE(click(created, "Criar"));
     ASSERT_TRUE(created->stageSelect());
@@ -352,6 +375,25 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
     CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, "Próxima ação: "));
+    // The WhatsApp contact carries the WhatsApp mark, and its file reads as a link: underlined in the accent.
+    QWidget* whatsAppRow = nullptr;
+    for (QWidget* row : dialog->findChildren<QWidget*>("crmInteractionRow")) {
+        const auto* file = row->findChild<QPushButton*>("crmInteractionFile");
+        if (file && file->text() == u"raio-x-panoramico.png")
+            whatsAppRow = row;
+    }
+    ASSERT_TRUE(whatsAppRow);
+    EXPECT_EQ(whatsAppRow->findChild<QLabel*>("crmInteractionTypeIcon")->pixmap().toImage(),
+        iconPixmap(u"chat", QColor(0x25, 0xD3, 0x66), 20).toImage());
+    const QImage link = whatsAppRow->findChild<QPushButton*>("crmInteractionFile")->grab().toImage();
+    int longestAccentLine = 0;
+    for (int y = 0; y < link.height(); ++y) {
+        int accent = 0;
+        for (int x = 0; x < link.width(); ++x)
+            accent += link.pixelColor(x, y) == currentAccent().primary ? 1 : 0;
+        longestAccentLine = std::max(longestAccentLine, accent);
+    }
+    EXPECT_GT(longestAccentLine, link.width() / 3) << "the file's name is underlined";
     ASSERT_TRUE(click(dialog, "Registrar interação"));
     EXPECT_EQ(fieldFrameOf(dialog->descriptionField())->errorText(), u"Descreva a interação");
     ASSERT_TRUE(click(dialog, "Anexar"));

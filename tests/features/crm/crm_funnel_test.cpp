@@ -505,14 +505,31 @@ TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
         chooseMenuEntry(list("cs3")->viewport(), partOf("cs3", "l3", crmLeadCardPart::more), "Converter em paciente"));
     CrmConvertLeadDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CrmConvertLeadDialog>()) != nullptr; }));
-    EXPECT_EQ(dialog->birthDateField()->lastDate(), readProvider(clinicClockProvider).today());
-    // A birth date's calendar opens decades back rather than on today.
-    dialog->birthDateField()->open();
-    AppDialog* calendar = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
-    EXPECT_EQ(calendar->findChild<QCalendarWidget*>("appDatePickerCalendar")->selectedDate(), QDate(1990, 1, 1));
-    calendar->reject();
+    QPushButton* birth = dialog->birthDateButton();
+    EXPECT_EQ(birth->text(), "Data de nascimento (opcional)");
+    // A birth date's calendar opens decades back rather than on today, also once a day was picked.
+    const auto openCalendar = [&]() -> QCalendarWidget* {
+        QTest::mouseClick(birth, Qt::LeftButton);
+        AppDialog* calendar = nullptr;
+        if (!waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }))
+            return nullptr;
+        return calendar->findChild<QCalendarWidget*>("appDatePickerCalendar");
+    };
+    QCalendarWidget* calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), QDate(1990, 1, 1));
+    EXPECT_EQ(calendar->minimumDate(), QDate(1900, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), readProvider(clinicClockProvider).today());
+    calendar->setSelectedDate(QDate(1985, 5, 15));
+    ASSERT_TRUE(click(calendar->window(), "OK"));
+    ASSERT_TRUE(waitUntil([&] { return birth->text() == u"Nascimento: 15/05/1985"; }));
+    calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), QDate(1990, 1, 1));
+    ASSERT_TRUE(click(calendar->window(), "Cancelar"));
     ASSERT_TRUE(waitUntil([&] { return !calendar->isVisible(); }));
+    EXPECT_EQ(birth->text(), "Nascimento: 15/05/1985") << "dismissing keeps the day picked";
+    grabToPng(dialog, "crm_convert_lead");
     type(dialog->cpfField(), "123456");
     ASSERT_TRUE(click(dialog, "Converter"));
     QCoreApplication::processEvents();
@@ -526,7 +543,7 @@ TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
     ASSERT_TRUE(click(dialog, "Converter"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Paciente cadastrado a partir do lead."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/crm/leads/l3/convert").back().json().toObject(),
-        (QJsonObject { { "cpf", "529.982.247-25" } }));
+        (QJsonObject { { "cpf", "529.982.247-25" }, { "birth_date", "1985-05-15" } }));
     const QString patientId = devService()
                                   .store()
                                   .find(QStringLiteral("crm_leads"), QStringLiteral("l3"))

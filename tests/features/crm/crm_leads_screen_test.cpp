@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -260,6 +262,30 @@ TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTh
     auto* send = findNamed<QWidget>(screen, "crmTagDispatch");
     ASSERT_TRUE(send && send->isVisible());
     EXPECT_FALSE(findNamed<QWidget>(screen, "crmRefresh")) << "the refresh button gives way to the sending";
+    const QColor mark(0x25, 0xD3, 0x66);
+    const QImage drawn = send->grab().toImage();
+    int green = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            green += drawn.pixelColor(x, y) == mark ? 1 : 0;
+    }
+    EXPECT_GT(green, 10) << "the button carries the WhatsApp mark";
+    resizeWindow(900, 700);
+    settleLayouts();
+    EXPECT_FALSE(findNamed<QWidget>(screen, "crmTagDispatch")) << "a narrow page sends from the CRM menu";
+    QTest::mouseClick(findNamed<AppIconButton>(screen, "crmActionsMenu"), Qt::LeftButton);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popup);
+    const auto entries = popup->actions();
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+        [](const QAction* action) { return action->text() == u"Enviar WhatsApp para a etiqueta"; });
+    ASSERT_NE(entry, entries.end());
+    EXPECT_EQ((*entry)->icon().pixmap(18).toImage(), themedIcon(u"chat", mark).pixmap(18).toImage());
+    popup->close();
+    resizeWindow(1366, 768);
+    settleLayouts();
+    send = findNamed<QWidget>(screen, "crmTagDispatch");
+    ASSERT_TRUE(send && send->isVisible());
     QTest::mouseClick(send, Qt::LeftButton);
     auto* dialog = waitForDialog<CrmDispatchDialog>();
     ASSERT_TRUE(dialog);

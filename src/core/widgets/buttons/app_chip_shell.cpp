@@ -57,6 +57,12 @@ void AppChipShell::setLeadingIcon(std::optional<AppIconKind> icon, int size)
     update();
 }
 
+void AppChipShell::setLeadingIconColor(const QColor& color)
+{
+    m_leadingColor = color;
+    update();
+}
+
 void AppChipShell::setTrailingIcon(std::optional<AppIconKind> icon, int size)
 {
     m_trailing = icon;
@@ -183,7 +189,8 @@ void AppChipShell::paintEvent(QPaintEvent*)
     if (m_leading) {
         const int size = leadingSize();
         painter.drawPixmap(QRect(content.left(), (height() - size) / 2, size, size),
-            appIconPixmap(*m_leading, colors.foreground, size));
+            appIconPixmap(
+                *m_leading, m_leadingColor.isValid() && isEnabled() ? m_leadingColor : colors.foreground, size));
         content.setLeft(content.left() + size + (text().isEmpty() ? 0 : m_gap));
     }
     if (m_trailing) {

@@ -39,6 +39,8 @@ public:
     AppCreateButtonStyle style() const { return m_style; }
     void setLeadingIcon(std::optional<AppIconKind> icon, int size = 0);
     std::optional<AppIconKind> leadingIcon() const { return m_leading; }
+    // A mark drawn in its own colour (a brand's) rather than the text's, while the pill is enabled.
+    void setLeadingIconColor(const QColor& color);
     void setTrailingIcon(std::optional<AppIconKind> icon, int size = 18);
     void setPadding(const QMargins& padding);
     void setGap(int gap);
@@ -66,6 +68,7 @@ private:
     AppCreateButtonStyle m_style;
     std::optional<AppIconKind> m_leading;
     int m_leadingSize = 0;
+    QColor m_leadingColor;
     std::optional<AppIconKind> m_trailing;
     int m_trailingSize = 18;
     std::optional<QMargins> m_padding;

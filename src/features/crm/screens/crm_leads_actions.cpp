@@ -28,6 +28,7 @@
 #include "features/crm/widgets/crm_option_picker_dialog.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace oravela {
@@ -59,12 +60,18 @@ CrmLeadsActions::CrmLeadsActions(QWidget* context, CrmLeadsPageState& state)
 
 void CrmLeadsActions::editLead(const QJsonObject& lead)
 {
+    if (std::exchange(m_editing, true))
+        return;
     whileAlive(this, editFlow(lead), [] {});
 }
 
 QCoro::Task<> CrmLeadsActions::editFlow(QJsonObject lead)
 {
     QPointer<CrmLeadsActions> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_editing = false;
+    });
     QCoro::Task<bool> editing = showCrmEditLeadDialog(m_context, lead);
     const bool saved = co_await std::move(editing);
     if (self && saved)
@@ -73,12 +80,18 @@ QCoro::Task<> CrmLeadsActions::editFlow(QJsonObject lead)
 
 void CrmLeadsActions::createLead()
 {
+    if (std::exchange(m_creating, true))
+        return;
     whileAlive(this, createFlow(), [] {});
 }
 
 QCoro::Task<> CrmLeadsActions::createFlow()
 {
     QPointer<CrmLeadsActions> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_creating = false;
+    });
     CrmNewLeadInputs inputs;
     try {
         QCoro::Task<JsonList> stages = readProvider(crmFunnelApiProvider).getCrmStages();

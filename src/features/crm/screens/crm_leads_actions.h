@@ -58,6 +58,10 @@ private:
 
     QWidget* m_context;
     CrmLeadsPageState& m_state;
+    // From "Novo lead", or a click on a lead, until its dialog closes: a second click meanwhile (a double
+    // click) opens no second dialog.
+    bool m_creating = false;
+    bool m_editing = false;
 };
 
 } // namespace oravela

@@ -79,6 +79,9 @@ QString crmLeadCountLabel(int count)
     return CountBadge::countLabel(count, QStringLiteral("lead"), QStringLiteral("leads"));
 }
 
+// The program's WhatsApp mark: the chat glyph in the messenger's green.
+const QColor crmWhatsAppMark { 0x25, 0xD3, 0x66 };
+
 bool crmUserMay(const QString& permission)
 {
     return hasTenantPermission(readProvider(authProvider).user(), permission);
@@ -324,6 +327,7 @@ void CrmLeadsScreen::rebuildHeader()
             = new AppCreateButton(QStringLiteral("Enviar WhatsApp"), AppIconKind::chat, AppCreateButtonStyle::tonal);
         whatsapp->setObjectName(QStringLiteral("crmTagDispatch"));
         whatsapp->setToolTip(QStringLiteral("Enviar WhatsApp para a etiqueta"));
+        whatsapp->setLeadingIconColor(crmWhatsAppMark);
         whatsapp->setEnabled(!m_state->isBusy());
         connect(whatsapp, &AppCreateButton::clicked, m_actions,
             [this] { m_actions->bulkWhatsAppDispatch(m_state->query().tagId); });
@@ -421,7 +425,7 @@ void CrmLeadsScreen::openCrmMenu(AppIconButton* opener)
     const QColor ink = appColors().inkSoft;
     if (m_state->query().tagId && isNarrow()) {
         QAction* whatsapp
-            = menu->addAction(themedIcon(u"chat", ink), QStringLiteral("Enviar WhatsApp para a etiqueta"));
+            = menu->addAction(themedIcon(u"chat", crmWhatsAppMark), QStringLiteral("Enviar WhatsApp para a etiqueta"));
         whatsapp->setEnabled(!m_state->isBusy());
         connect(whatsapp, &QAction::triggered, m_actions,
             [this] { m_actions->bulkWhatsAppDispatch(m_state->query().tagId); });

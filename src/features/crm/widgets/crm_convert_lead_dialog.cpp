@@ -1,17 +1,20 @@
 #include "features/crm/widgets/crm_convert_lead_dialog.h"
 
 #include "core/api/crm/crm_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/pattern_mask.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
-#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/crm/crm_format.h"
 
@@ -48,10 +51,10 @@ CrmConvertLeadDialog::CrmConvertLeadDialog(QWidget* context, QJsonObject lead)
         return std::nullopt;
     });
     fields()->addFullWidthField(m_cpfFrame);
-    m_birth = new AppDateField(QStringLiteral("Data de nascimento (opcional)"));
+    m_birth = makeOutlinedButton(QStringLiteral("Data de nascimento (opcional)"));
     m_birth->setObjectName(QStringLiteral("crmConvertBirthDate"));
-    m_birth->setLimits(QDate(1900, 1, 1), readProvider(clinicClockProvider).today());
-    m_birth->setInitialDate(QDate(1990, 1, 1));
+    m_birth->setIcon(themedIcon(u"cake", appColors().inkSoft));
+    connect(m_birth, &QPushButton::clicked, this, &CrmConvertLeadDialog::pickBirthDate);
     fields()->addFullWidthField(m_birth);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_convert = makeFilledButton(QStringLiteral("Converter"));
@@ -64,13 +67,26 @@ CrmConvertLeadDialog::CrmConvertLeadDialog(QWidget* context, QJsonObject lead)
     m_save->lockWhileSaving({ cancel, m_cpf, m_birth });
 }
 
+void CrmConvertLeadDialog::pickBirthDate()
+{
+    // Decades back rather than on today or on the day already picked: a birth date is seldom near either.
+    whileAlive(this,
+        showAppDatePicker(this, QDate(1900, 1, 1), QDate(1990, 1, 1), readProvider(clinicClockProvider).today()),
+        [this](std::optional<QDate> picked) {
+            if (!picked)
+                return;
+            m_birthDate = *picked;
+            m_birth->setText(QStringLiteral("Nascimento: ") + picked->toString(QStringLiteral("dd/MM/yyyy")));
+        });
+}
+
 void CrmConvertLeadDialog::convert()
 {
     if (!validateAndScrollToFirstError(fields()))
         return;
     const QString id = crmLeadId(m_lead);
     const QString cpf = m_cpf->text().trimmed();
-    const QDate birth = m_birth->value();
+    const QDate birth = m_birthDate;
     const std::optional<QString> birthDate
         = birth.isValid() ? std::optional<QString>(birth.toString(QStringLiteral("yyyy-MM-dd"))) : std::nullopt;
     m_save->run([this, id, cpf, birthDate] { return send(id, birthDate, cpf); });

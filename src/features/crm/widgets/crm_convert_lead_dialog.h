@@ -2,6 +2,7 @@
 
 #include "core/widgets/dialogs/app_form_dialog.h"
 
+#include <QDate>
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
@@ -12,7 +13,6 @@ class QPushButton;
 
 namespace oravela {
 
-class AppDateField;
 class AppFieldFrame;
 class SaveAction;
 
@@ -29,11 +29,13 @@ public:
     CrmConvertLeadDialog(QWidget* context, QJsonObject lead);
 
     QLineEdit* cpfField() const { return m_cpf; }
-    AppDateField* birthDateField() const { return m_birth; }
+    // "Data de nascimento (opcional)", or "Nascimento: dd/MM/yyyy" once a day was picked.
+    QPushButton* birthDateButton() const { return m_birth; }
     // The service's answer once converted.
     const QJsonObject& answer() const { return m_answer; }
 
 private:
+    void pickBirthDate();
     void convert();
     QCoro::Task<> send(QString leadId, std::optional<QString> birthDate, QString cpf);
 
@@ -41,7 +43,8 @@ private:
     QJsonObject m_answer;
     QLineEdit* m_cpf;
     AppFieldFrame* m_cpfFrame;
-    AppDateField* m_birth;
+    QPushButton* m_birth;
+    QDate m_birthDate;
     QPushButton* m_convert;
     SaveAction* m_save;
 };

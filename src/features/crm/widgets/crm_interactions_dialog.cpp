@@ -12,6 +12,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/clinic_branding_notifier.h"
 #include "core/time/clinic_clock.h"
@@ -29,6 +30,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -261,7 +263,10 @@ QWidget* CrmInteractionsDialog::historyRow(const QJsonObject& interaction)
     line->setSpacing(10);
     const QString type = readText(interaction, u"type");
     auto* icon = new QLabel(row);
-    icon->setPixmap(iconPixmap(crmInteractionTypeIcon(type), appColors().inkMuted, 20));
+    icon->setObjectName(QStringLiteral("crmInteractionTypeIcon"));
+    // A WhatsApp contact carries the program's WhatsApp mark: the chat glyph in the messenger's green.
+    const QColor iconColor = type == u"whatsapp" ? QColor(0x25, 0xD3, 0x66) : appColors().inkMuted;
+    icon->setPixmap(iconPixmap(crmInteractionTypeIcon(type), iconColor, 20));
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -288,6 +293,8 @@ QWidget* CrmInteractionsDialog::historyRow(const QJsonObject& interaction)
         QPushButton* link = makeTextButton(name.isEmpty() ? QStringLiteral("Anexo") : name, row);
         link->setObjectName(QStringLiteral("crmInteractionFile"));
         link->setIcon(themedIcon(crmAttachmentIcon(readText(interaction, u"media_type")), appColors().inkMuted));
+        link->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-decoration: underline; }")
+                                .arg(currentAccent().primary.name()));
         const QString id = jsonIdAsString(file.value(u"id")).value_or(QString());
         connect(link, &QPushButton::clicked, this, [this, id] { openAttachment(id); });
         texts->addWidget(link, 0, Qt::AlignLeft);
