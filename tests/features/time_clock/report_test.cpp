@@ -10,6 +10,8 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -275,6 +277,39 @@ TEST_F(TimeClockReportTest, TheKeyFiguresCarryTheirIcons)
     EXPECT_EQ(icons,
         (QStringList { "Em dias úteis: timer", "Fora da jornada: weekend", "Dias com atraso: schedule",
             "Dias incompletos: error_outline", "Dentro agora: login" }));
+}
+
+// A day's badges draw their own icons: a badge painted with the expected icon looks the same.
+TEST_F(TimeClockReportTest, ADaysBadgesCarryTheirIcons)
+{
+    const struct
+    {
+        const char* day;
+        const char* badge;
+        const char* icon;
+    } cases[] = {
+        { R"({"date":"2026-12-12","excused":true,"excuse_reason":"Atestado","worked_minutes":0})", "Descartado",
+            "event_busy" },
+        { R"({"date":"2026-12-13","worked_minutes":30,"expected_minutes":0})", "Fora da jornada", "weekend" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.badge);
+        TimeClockReportDayRow row(reportJson(c.day));
+        row.resize(800, 80);
+        row.show();
+        settleLayouts();
+        const AppBadge* shown = nullptr;
+        for (const AppBadge* badge : row.findChildren<AppBadge*>()) {
+            if (badge->label() == QString::fromUtf8(c.badge))
+                shown = badge;
+        }
+        ASSERT_NE(shown, nullptr);
+        AppBadge reference(shown->label(), shown->tone(), themedIcon(QString::fromLatin1(c.icon), appColors().inkSoft),
+            shown->parentWidget());
+        reference.setFont(shown->font());
+        reference.resize(shown->size());
+        EXPECT_EQ(reference.grab().toImage(), const_cast<AppBadge*>(shown)->grab().toImage());
+    }
 }
 
 TEST_F(TimeClockReportTest, ACardOpensOntoItsDaysByClickOrKeyAndTheListGrowsWithThem)
