@@ -19,6 +19,7 @@
 #include "features/time_clock/models/time_clock_report.h"
 #include "features/time_clock/screens/time_clock_report_screen.h"
 #include "features/time_clock/widgets/punch_detail_dialog.h"
+#include "features/time_clock/widgets/punch_selfie_image.h"
 #include "features/time_clock/widgets/time_clock_entry_dialog.h"
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
 #include "features/time_clock/widgets/time_clock_report_card_list.h"
@@ -45,6 +46,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -469,6 +471,49 @@ QPushButton* chipOf(TimeClockReportScreen* screen, const QString& member, const 
 
 } // namespace
 
+// The selfie's address is awaited under a spinner; no address, a refused request or an image that does not
+// load each say "Selfie indisponível." in its place.
+TEST_F(TimeClockReportTest, APunchSelfieThatCannotBeShownIsSaidUnavailable)
+{
+    const QJsonObject entry
+        = reportJson(R"({"type":"in","punched_at":"2026-12-15T11:02:00Z","selfie_stored_file_id":"sf-x"})");
+    const QString missing = service().origin().toString() + "/dev-storage/no-such-key";
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+    } cases[] = {
+        { "no address", FakeAnswer::json(QJsonObject { { "is_light", false } }) },
+        { "refused", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500) },
+        { "image not loaded", FakeAnswer::json(QJsonObject { { "download_url", missing } }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool answered = false;
+        service().replace("GET", "/v1/files/{id}/download-url", [&](const RecordedRequest&) {
+            if (!answered)
+                return FakeAnswer::hanging();
+            return c.answer;
+        });
+        answered = false;
+        std::unique_ptr<PunchDetailDialog> waiting(new PunchDetailDialog(&window(), "Ana Souza", entry));
+        waiting->show();
+        ASSERT_TRUE(
+            waitUntil([this] { return service().requestsTo("GET", "/v1/files/sf-x/download-url").size() > 0; }));
+        EXPECT_NE(waiting->findChild<QWidget*>("punchSelfieWaiting"), nullptr) << "a spinner while the address comes";
+        EXPECT_FALSE(shows(waiting.get(), "Selfie indisponível."));
+        waiting.reset();
+        answered = true;
+        const std::unique_ptr<PunchDetailDialog> detail(new PunchDetailDialog(&window(), "Ana Souza", entry));
+        detail->show();
+        QWidget* shown = detail.get();
+        ASSERT_TRUE(waitUntil([shown] { return shows(shown, "Selfie indisponível."); }));
+        EXPECT_TRUE(waitUntil([shown] {
+            return !shown->findChild<QWidget*>("punchSelfieWaiting") && !shown->findChild<PunchSelfieImage*>();
+        }));
+    }
+}
+
 TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
 {
     QString anaMonday;
@@ -531,7 +576,15 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     EXPECT_TRUE(shows(detail, "Origem: Aplicativo"));
     EXPECT_TRUE(badgesOf(detail).contains("Rosto conferido"));
     EXPECT_NE(button(detail, "Ver localização no mapa"), nullptr);
-    EXPECT_TRUE(waitUntil([detail] { return shows(detail, "Selfie indisponível."); }));
+    PunchSelfieImage* selfie = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        selfie = detail->findChild<PunchSelfieImage*>();
+        return selfie && selfie->showsImage();
+    }));
+    settleLayouts();
+    EXPECT_EQ(selfie->height(), 220);
+    EXPECT_EQ(selfie->width(), selfie->parentWidget()->contentsRect().width()) << "the selfie fills the width";
+    EXPECT_FALSE(shows(detail, "Selfie indisponível."));
     grabToPng(detail, "time_clock_punch_detail");
     click(detail, "Ajustar");
     dialog = waitForDialog<TimeClockEntryDialog>();
