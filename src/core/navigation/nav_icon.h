@@ -53,6 +53,8 @@ enum class NavIcon {
     quickReplies,
     conversations,
     analytics,
+    // The time clock's sub-navigation.
+    table,
 };
 
 } // namespace oravela

@@ -103,6 +103,8 @@ QString navIconName(NavIcon icon)
         return QStringLiteral("forum");
     case NavIcon::analytics:
         return QStringLiteral("analytics");
+    case NavIcon::table:
+        return QStringLiteral("table_chart");
     }
     return {};
 }

@@ -62,10 +62,10 @@ ModuleShellFrame* crmModuleShell(const QString& location, QWidget* parent)
 
 ModuleShellFrame* timeClockModuleShell(const QString& location, QWidget* parent)
 {
-    QList<AppNavItem> items { chip("/ponto", QStringLiteral("Registrar")) };
+    QList<AppNavItem> items { chip("/ponto", QStringLiteral("Registrar"), NavIcon::timeClock) };
     if (hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("ponto.manage"))) {
-        items.append(chip("/ponto/relatorio", QStringLiteral("Relatório")));
-        items.append(chip("/ponto/configuracoes", QStringLiteral("Configurações")));
+        items.append(chip("/ponto/relatorio", QStringLiteral("Relatório"), NavIcon::table));
+        items.append(chip("/ponto/configuracoes", QStringLiteral("Configurações"), NavIcon::tune));
     }
     return new ModuleShellFrame(QStringLiteral("Ponto"), location, items, false, parent);
 }

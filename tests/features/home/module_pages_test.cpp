@@ -123,3 +123,41 @@ TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
                 .arg(frame.width));
     }
 }
+
+// The time clock's chips each draw their own icon: a chip painted with the expected icon looks the same.
+TEST_F(ModulePagesTest, TheTimeClockChipsCarryTheirIcons)
+{
+    scope().read(appThemeProvider);
+    QJsonObject user = sampleUser(1, 10, "Ana Souza");
+    user.insert("permissions", QJsonArray { "ponto.read", "ponto.manage" });
+    auth().updateUser(user);
+    RouterView view;
+    view.resize(1280, 760);
+    showScreen(view);
+    router().go("/ponto/relatorio");
+    ModuleSubNav* nav = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        nav = view.page() ? view.page()->findChild<ModuleSubNav*>() : nullptr;
+        return nav && nav->isVisible();
+    }));
+    settleLayouts();
+    const QList<AppTabChip*> chips = nav->findChild<AppTabChipBar*>(QStringLiteral("moduleSubNavChips"))->chips();
+    const struct
+    {
+        const char* label;
+        const char* icon;
+    } expected[] = { { "Registrar", "punch_clock" }, { "Relatório", "table_chart" }, { "Configurações", "tune" } };
+    ASSERT_EQ(chips.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].label);
+        AppTabChip* chip = chips[i];
+        EXPECT_EQ(chip->text(), QString::fromUtf8(expected[i].label));
+        AppTabChip reference(chip->text(), chip->isSelected(), std::nullopt, chip->parentWidget());
+        reference.setDensity(chip->density());
+        reference.setIconName(QString::fromLatin1(expected[i].icon));
+        reference.setFont(chip->font());
+        reference.resize(chip->size());
+        EXPECT_EQ(reference.sizeHint(), chip->sizeHint());
+        EXPECT_EQ(reference.grab().toImage(), chip->grab().toImage());
+    }
+}

@@ -10,6 +10,8 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -17,6 +19,7 @@
 #include "features/time_clock/models/time_clock_report.h"
 #include "features/time_clock/screens/time_clock_report_screen.h"
 #include "features/time_clock/widgets/punch_detail_dialog.h"
+#include "features/time_clock/widgets/punch_selfie_image.h"
 #include "features/time_clock/widgets/time_clock_entry_dialog.h"
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
 #include "features/time_clock/widgets/time_clock_report_card_list.h"
@@ -43,6 +46,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -277,6 +281,39 @@ TEST_F(TimeClockReportTest, TheKeyFiguresCarryTheirIcons)
             "Dias incompletos: error_outline", "Dentro agora: login" }));
 }
 
+// A day's badges draw their own icons: a badge painted with the expected icon looks the same.
+TEST_F(TimeClockReportTest, ADaysBadgesCarryTheirIcons)
+{
+    const struct
+    {
+        const char* day;
+        const char* badge;
+        const char* icon;
+    } cases[] = {
+        { R"({"date":"2026-12-12","excused":true,"excuse_reason":"Atestado","worked_minutes":0})", "Descartado",
+            "event_busy" },
+        { R"({"date":"2026-12-13","worked_minutes":30,"expected_minutes":0})", "Fora da jornada", "weekend" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.badge);
+        TimeClockReportDayRow row(reportJson(c.day));
+        row.resize(800, 80);
+        row.show();
+        settleLayouts();
+        const AppBadge* shown = nullptr;
+        for (const AppBadge* badge : row.findChildren<AppBadge*>()) {
+            if (badge->label() == QString::fromUtf8(c.badge))
+                shown = badge;
+        }
+        ASSERT_NE(shown, nullptr);
+        AppBadge reference(shown->label(), shown->tone(), themedIcon(QString::fromLatin1(c.icon), appColors().inkSoft),
+            shown->parentWidget());
+        reference.setFont(shown->font());
+        reference.resize(shown->size());
+        EXPECT_EQ(reference.grab().toImage(), const_cast<AppBadge*>(shown)->grab().toImage());
+    }
+}
+
 TEST_F(TimeClockReportTest, ACardOpensOntoItsDaysByClickOrKeyAndTheListGrowsWithThem)
 {
     TimeClockReportScreen* screen = open();
@@ -434,6 +471,49 @@ QPushButton* chipOf(TimeClockReportScreen* screen, const QString& member, const 
 
 } // namespace
 
+// The selfie's address is awaited under a spinner; no address, a refused request or an image that does not
+// load each say "Selfie indisponível." in its place.
+TEST_F(TimeClockReportTest, APunchSelfieThatCannotBeShownIsSaidUnavailable)
+{
+    const QJsonObject entry
+        = reportJson(R"({"type":"in","punched_at":"2026-12-15T11:02:00Z","selfie_stored_file_id":"sf-x"})");
+    const QString missing = service().origin().toString() + "/dev-storage/no-such-key";
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+    } cases[] = {
+        { "no address", FakeAnswer::json(QJsonObject { { "is_light", false } }) },
+        { "refused", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500) },
+        { "image not loaded", FakeAnswer::json(QJsonObject { { "download_url", missing } }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool answered = false;
+        service().replace("GET", "/v1/files/{id}/download-url", [&](const RecordedRequest&) {
+            if (!answered)
+                return FakeAnswer::hanging();
+            return c.answer;
+        });
+        answered = false;
+        std::unique_ptr<PunchDetailDialog> waiting(new PunchDetailDialog(&window(), "Ana Souza", entry));
+        waiting->show();
+        ASSERT_TRUE(
+            waitUntil([this] { return service().requestsTo("GET", "/v1/files/sf-x/download-url").size() > 0; }));
+        EXPECT_NE(waiting->findChild<QWidget*>("punchSelfieWaiting"), nullptr) << "a spinner while the address comes";
+        EXPECT_FALSE(shows(waiting.get(), "Selfie indisponível."));
+        waiting.reset();
+        answered = true;
+        const std::unique_ptr<PunchDetailDialog> detail(new PunchDetailDialog(&window(), "Ana Souza", entry));
+        detail->show();
+        QWidget* shown = detail.get();
+        ASSERT_TRUE(waitUntil([shown] { return shows(shown, "Selfie indisponível."); }));
+        EXPECT_TRUE(waitUntil([shown] {
+            return !shown->findChild<QWidget*>("punchSelfieWaiting") && !shown->findChild<PunchSelfieImage*>();
+        }));
+    }
+}
+
 TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
 {
     QString anaMonday;
@@ -496,7 +576,15 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     EXPECT_TRUE(shows(detail, "Origem: Aplicativo"));
     EXPECT_TRUE(badgesOf(detail).contains("Rosto conferido"));
     EXPECT_NE(button(detail, "Ver localização no mapa"), nullptr);
-    EXPECT_TRUE(waitUntil([detail] { return shows(detail, "Selfie indisponível."); }));
+    PunchSelfieImage* selfie = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        selfie = detail->findChild<PunchSelfieImage*>();
+        return selfie && selfie->showsImage();
+    }));
+    settleLayouts();
+    EXPECT_EQ(selfie->height(), 220);
+    EXPECT_EQ(selfie->width(), selfie->parentWidget()->contentsRect().width()) << "the selfie fills the width";
+    EXPECT_FALSE(shows(detail, "Selfie indisponível."));
     grabToPng(detail, "time_clock_punch_detail");
     click(detail, "Ajustar");
     dialog = waitForDialog<TimeClockEntryDialog>();

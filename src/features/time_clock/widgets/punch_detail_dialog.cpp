@@ -11,12 +11,13 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
-#include "core/widgets/files/remote_image_thumbnail.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/time_clock/models/time_clock_coordinates.h"
 #include "features/time_clock/models/time_clock_records.h"
 #include "features/time_clock/widgets/punch_location_dialog.h"
+#include "features/time_clock/widgets/punch_selfie_image.h"
 #include "features/time_clock/widgets/time_clock_badges.h"
 
 #include <QLabel>
@@ -110,23 +111,30 @@ QWidget* PunchDetailDialog::buildContent(const QJsonObject& entry)
 
 void PunchDetailDialog::loadSelfie(const QString& storedFileId)
 {
-    auto* waiting = detailLine(QStringLiteral("Carregando selfie…"), this, "muted");
-    m_selfieSlot->addWidget(waiting);
+    auto* waiting = new BusySpinner(24, currentAccent().primary, this);
+    waiting->setObjectName(QStringLiteral("punchSelfieWaiting"));
+    m_selfieSlot->addWidget(waiting, 0, Qt::AlignHCenter);
     const auto show = [this, waiting](QWidget* shown) {
         waiting->deleteLater();
-        m_selfieSlot->addWidget(shown, 0, Qt::AlignHCenter);
+        m_selfieSlot->addWidget(shown);
     };
+    const auto unavailable = [this] { return detailLine(QStringLiteral("Selfie indisponível."), this, "muted"); };
     whileAlive(
         this, readProvider(fileApiProvider).getStoredFileDownloadUrl(storedFileId),
-        [this, show](const QJsonObject& answer) {
+        [this, show, unavailable](const QJsonObject& answer) {
             const QString url = readText(answer, u"download_url");
-            if (url.isEmpty())
-                show(detailLine(QStringLiteral("Selfie indisponível."), this, "muted"));
-            else
-                show(new RemoteImageThumbnail(QUrl(url), 220, this));
+            if (url.isEmpty()) {
+                show(unavailable());
+                return;
+            }
+            auto* image = new PunchSelfieImage(QUrl(url), this);
+            connect(image, &PunchSelfieImage::failed, this, [this, image, unavailable] {
+                m_selfieSlot->addWidget(unavailable());
+                image->deleteLater();
+            });
+            show(image);
         },
-        [this, show](
-            const std::exception_ptr&) { show(detailLine(QStringLiteral("Selfie indisponível."), this, "muted")); });
+        [show, unavailable](const std::exception_ptr&) { show(unavailable()); });
 }
 
 QCoro::Task<std::optional<QString>> showPunchDetailDialog(QWidget* context, QString memberName, QJsonObject entry)

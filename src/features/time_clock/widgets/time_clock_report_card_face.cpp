@@ -48,7 +48,7 @@ QList<TimeClockReportCardFace::Badge> countBadges(const QJsonObject& totals)
         { "incomplete_days", " incompleto", " incompletos", BadgeTone::danger, nullptr },
         { "late_days", " atraso", " atrasos", BadgeTone::gold, nullptr },
         { "absent_days", " falta", " faltas", BadgeTone::neutral, nullptr },
-        { "excused_days", " descartado", " descartados", BadgeTone::neutral, "event" },
+        { "excused_days", " descartado", " descartados", BadgeTone::neutral, "event_busy" },
     };
     QList<TimeClockReportCardFace::Badge> badges;
     for (const DayCountBadge& kind : kinds) {

@@ -90,7 +90,7 @@ QWidget* TimeClockReportDayRow::buildItems(const QJsonObject& day)
     const JsonList punches = readList(day, u"punches");
     if (excused) {
         auto* badge = new AppBadge(
-            QStringLiteral("Descartado"), BadgeTone::neutral, themedIcon(u"event", appColors().inkSoft), box);
+            QStringLiteral("Descartado"), BadgeTone::neutral, themedIcon(u"event_busy", appColors().inkSoft), box);
         badge->setToolTip(readText(day, u"excuse_reason"));
         flow->addWidget(badge);
     } else if (punches.isEmpty()) {
@@ -100,8 +100,8 @@ QWidget* TimeClockReportDayRow::buildItems(const QJsonObject& day)
     for (const QJsonObject& entry : punches)
         addEntryChip(entry, box);
     if (timeClockReportDayOutside(day))
-        flow->addWidget(new AppBadge(QStringLiteral("Fora da jornada"), BadgeTone::neutral,
-            themedIcon(u"calendar_month", appColors().inkSoft), box));
+        flow->addWidget(new AppBadge(
+            QStringLiteral("Fora da jornada"), BadgeTone::neutral, themedIcon(u"weekend", appColors().inkSoft), box));
     if (day.value(u"incomplete").toBool())
         flow->addWidget(new AppBadge(QStringLiteral("Pendente de ajuste"), BadgeTone::danger, {}, box));
     const qint64 late = timeClockReportNumber(day, u"late_minutes");
