@@ -83,6 +83,38 @@ TEST(CrmCustomFunnelRules, TheHubsLayoutAndItsWords)
     EXPECT_EQ(crmFunnelCardTotal(stages), 3);
 }
 
+TEST(CrmCustomFunnelRules, ColumnsTradingPlacesTradeTheirStoredPositions)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonValue own;
+        QJsonValue other;
+        QJsonValue ownTakes;
+        QJsonValue otherTakes;
+    };
+    // The columns sit at board places 1 (own) and 2 (other).
+    const Case cases[] = {
+        { "stored with gaps", 30, 70, 70, 30 },
+        { "stored as text", "b", "c", "c", "b" },
+        { "tied", 4, 4, 2, 1 },
+        { "one missing", QJsonValue(QJsonValue::Undefined), 5, 2, 1 },
+        { "one null", 5, QJsonValue(), 2, 1 },
+    };
+    for (const Case& c : cases) {
+        QJsonObject own;
+        QJsonObject other;
+        if (!c.own.isUndefined())
+            own.insert("position", c.own);
+        if (!c.other.isUndefined())
+            other.insert("position", c.other);
+        const JsonList stages { QJsonObject { { "position", 0 } }, own, other };
+        const std::pair<QJsonValue, QJsonValue> taken = crmFunnelStageSwapPositions(stages, 1, 2);
+        EXPECT_EQ(taken.first, c.ownTakes) << c.name;
+        EXPECT_EQ(taken.second, c.otherTakes) << c.name;
+    }
+}
+
 TEST(CrmCustomFunnelRules, ACardEditSendsBothFieldsWithNullsClearingThem)
 {
     struct Case
@@ -402,6 +434,25 @@ TEST_F(CrmCustomFunnelTest, ColumnsAreAddedRenamedReorderedAndDeleted)
     EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/funnel-stages/fs2").back().json().toObject(),
         (QJsonObject { { "position", 0 } }));
     ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().first().id() == "fs2"; }));
+
+    // Stored positions that do not count from 0 are traded as they are, so the first column stays first.
+    const std::pair<QString, int> gapped[]
+        = { { "fs2", 10 }, { "fs1", 20 }, { "fs3", 30 }, { board->board()->columns().last().id(), 40 } };
+    for (const auto& [id, position] : gapped)
+        devService().store().update(QStringLiteral("crm_funnel_stages"), id, { { "position", position } });
+    board->load();
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board); }));
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs3"), "Mover para a esquerda"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/crm/funnel-stages/fs1").size() == 3u; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/funnel-stages/fs3").back().json().toObject(),
+        (QJsonObject { { "position", 20 } }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/funnel-stages/fs1").back().json().toObject(),
+        (QJsonObject { { "position", 30 } }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().at(1).id() == "fs3"; }));
+    EXPECT_EQ(board->board()->columns().first().id(), "fs2");
+    EXPECT_EQ(board->board()->columns().at(2).id(), "fs1");
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs3"), "Mover para a direita"));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().at(1).id() == "fs1"; }));
 
     // Half a swap stored: told, and the board shows the service's order.
     setSwitch("funnel_stage_reorder", "fail_second", true);

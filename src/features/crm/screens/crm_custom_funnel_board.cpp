@@ -361,11 +361,11 @@ QCoro::Task<> CrmCustomFunnelBoard::swapStage(int index, int neighbour)
     if (index < 0 || neighbour < 0 || index >= stages.size() || neighbour >= stages.size() || index == neighbour)
         co_return;
     QPointer<CrmCustomFunnelBoard> self(this);
-    // Index positions: tied or missing stored positions would swap nothing.
     const QString movingId = idText(stages.at(index).value(u"id"));
     const QString otherId = idText(stages.at(neighbour).value(u"id"));
-    const QJsonObject movingBody { { "position", neighbour } };
-    const QJsonObject otherBody { { "position", index } };
+    const std::pair<QJsonValue, QJsonValue> positions = crmFunnelStageSwapPositions(stages, index, neighbour);
+    const QJsonObject movingBody { { "position", positions.first } };
+    const QJsonObject otherBody { { "position", positions.second } };
     std::exception_ptr failure;
     try {
         std::optional<QCoro::Task<ApiResponse>> first;
