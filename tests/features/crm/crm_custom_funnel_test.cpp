@@ -21,6 +21,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -713,6 +714,7 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
     auto* screen = show(new PatientFunnelScreen);
     ASSERT_TRUE(waitUntil([screen] { return screen->stages().hasValue(); }));
     EXPECT_TRUE(shows(screen, "Nenhuma coluna configurada"));
+    EXPECT_EQ(screen->findChild<EmptyState*>()->iconName(), u"view_column");
     QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelRefresh"), Qt::LeftButton);
     EXPECT_EQ(screen->findChild<PageScaffold*>()->status(), PageStatus::loading) << "no columns to keep in sight";
     ASSERT_TRUE(waitUntil([screen] { return !screen->stages().isLoading(); }));
