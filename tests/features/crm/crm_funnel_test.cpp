@@ -16,6 +16,7 @@
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/color_dot.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -280,6 +281,10 @@ TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
         return label ? label->text() : QString();
     };
     EXPECT_EQ(note("cs2"), formatCents(210050)) << "a sum said with a decimal comma";
+    const AppBadge* count = m_screen->board()->panel("cs2")->header()->findChild<AppBadge*>("boardColumnCount");
+    ASSERT_TRUE(count) << "the column's count is a badge";
+    EXPECT_EQ(count->label(), "3");
+    EXPECT_FALSE(m_screen->board()->panel("cs2")->header()->findChild<QWidget*>("boardColumnName")->font().bold());
     EXPECT_EQ(note("cs5"), "");
     // An empty stage says so, and invites the drop while a card is held over it.
     BoardCardList* empty = list("cs5");

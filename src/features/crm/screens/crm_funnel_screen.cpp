@@ -136,8 +136,8 @@ QWidget* CrmFunnelScreen::columnHeader(const BoardColumnData& column)
     const QJsonObject& stage = column.column;
     const QString stageId = column.id();
     const QString name = readText(stage, u"name");
-    auto* header = new BoardColumnHeader(
-        name, tryParseHexColor(readOptionalText(stage, u"color")), int(column.storedCardIds.size()));
+    auto* header = new BoardColumnHeader(name, tryParseHexColor(readOptionalText(stage, u"color")),
+        int(column.storedCardIds.size()), BoardColumnHeaderLook { .dotSize = 12, .countAsBadge = true });
     auto* add = new AppIconButton(AppIconKind::add, QStringLiteral("Novo lead"), nullptr, 20, 32);
     add->setObjectName(QStringLiteral("crmFunnelNewLead"));
     connect(add, &AppIconButton::clicked, this, [this, stageId, name] { m_actions->createLead(stageId, name); });
