@@ -299,6 +299,12 @@ TEST_F(CrmCustomFunnelTest, TheHubOffersTheMainFunnelBesideTheClinicsOwn)
     EXPECT_EQ(cards(board, "fs1"), (QStringList { "fc1", "fc2" }));
     EXPECT_EQ(cards(board, "fs3"), QStringList {});
     settleLayouts();
+    // A column's head: a line in its colour along the top over a light tint of it, the name in bold.
+    QWidget* head = board->board()->panel("fs1")->header();
+    const QImage shot = head->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 1), QColor(0x25, 0x63, 0xEB));
+    EXPECT_NE(shot.pixelColor(shot.width() / 2, 5), QColor(0x25, 0x63, 0xEB));
+    EXPECT_TRUE(head->findChild<QWidget*>("boardColumnName")->font().bold());
     grabToPng(&window(), "crm_custom_funnel_1366");
     resizeWindow(1024, 700);
     settleLayouts();
