@@ -4,6 +4,7 @@
 // dialog; and the rules and card look on their own.
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
@@ -335,6 +336,21 @@ TEST_F(CrmCustomFunnelTest, TheHubOffersTheMainFunnelBesideTheClinicsOwn)
 TEST_F(CrmCustomFunnelTest, CardsMoveByDragAndByAdvancingAndARefusalPutsThemBack)
 {
     CrmCustomFunnelBoard* board = openImplants();
+    // A card held over a column tints it in the column's colour, its edge staying as it was.
+    BoardColumnPanel* empty = board->board()->panel("fs3");
+    settleLayouts();
+    const QPoint inside(empty->width() / 2, empty->height() - 12);
+    const QColor plain = empty->grab().toImage().pixelColor(inside);
+    QMimeData* held = boardCardMime({ "fc1", "fs1" });
+    QDragEnterEvent over(inside, Qt::MoveAction, held, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(empty, &over);
+    const QImage tinted = empty->grab().toImage();
+    EXPECT_NE(tinted.pixelColor(inside), plain);
+    EXPECT_EQ(tinted.pixelColor(0, empty->height() / 2), appColors().border);
+    QDragLeaveEvent away;
+    QApplication::sendEvent(empty, &away);
+    EXPECT_EQ(empty->grab().toImage().pixelColor(inside), plain);
+    delete held;
     drop(board, "fc1", "fs1", "fs1");
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty()) << "its own column";

@@ -108,6 +108,7 @@ void CrmCustomFunnelBoard::build()
     m_board = new BoardView(m_painter);
     m_board->setObjectName(QStringLiteral("crmCustomFunnelBoardView"));
     m_board->setEmptyColumnText(QStringLiteral("Arraste um card para cá"));
+    m_board->setHoverTint(true);
     m_board->setHeaderFactory([this](const BoardColumnData& column, int index) { return columnHeader(column, index); });
     connect(m_board, &BoardView::cardActivated, this, &CrmCustomFunnelBoard::activate);
     connect(m_board, &BoardView::cardDropped, this,
