@@ -572,6 +572,34 @@ TEST_F(CrmCustomFunnelTest, TheHubsPartsAreStyledOnlyWhereTheyShow)
     EXPECT_EQ(counter.inside(waiting), 0);
 }
 
+TEST_F(CrmCustomFunnelTest, NovoFunilFollowsTheChipsAndStaysInReachWhenTheyScroll)
+{
+    for (int index = 0; index < 4; ++index)
+        devService().store().create(QStringLiteral("crm_funnels"),
+            { { "kind", "lead" }, { "name", QStringLiteral("Reativação %1").arg(index) } });
+    m_hub = show(new CrmFunnelHub(QStringLiteral("lead"), [](QWidget* in) { return new CrmFunnelScreen(in); }));
+    ASSERT_TRUE(waitUntil([this] { return m_hub->funnels().size() == 6; }));
+    EXPECT_FALSE(m_hub->usesGrid()) << "six keep the chips";
+    auto* chips = findNamed<AppTabChipBar>(m_hub, "crmFunnelHubChips");
+    QWidget* add = findNamed<QWidget>(m_hub, "crmFunnelHubNew");
+    const auto rightOf = [this](const QWidget* widget) { return widget->mapTo(m_hub, QPoint(widget->width(), 0)).x(); };
+    const struct
+    {
+        int width;
+        bool scrolls;
+    } sizes[] = { { 1366, false }, { 700, true } };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width);
+        resizeWindow(size.width, 700);
+        settleLayouts();
+        EXPECT_TRUE(add->isVisible());
+        EXPECT_LE(rightOf(add), m_hub->width());
+        EXPECT_LE(add->mapTo(m_hub, QPoint(0, 0)).x() - rightOf(chips->chips().last()), 24)
+            << "right after the last chip";
+        EXPECT_EQ(chips->rightArrowVisible(), size.scrolls);
+    }
+}
+
 TEST_F(CrmCustomFunnelTest, SevenFunnelsMakeAGridAndANewFunnelOpensAtOnce)
 {
     setSwitch("funnel_grid", "show_extra", true);
