@@ -4,6 +4,7 @@
 // dialog; and the rules and card look on their own.
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
@@ -21,6 +22,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -81,6 +83,38 @@ TEST(CrmCustomFunnelRules, TheHubsLayoutAndItsWords)
     const JsonList stages { QJsonObject { { "cards", QJsonArray { 1, 2 } } }, QJsonObject {},
         QJsonObject { { "cards", QJsonArray { 3 } } } };
     EXPECT_EQ(crmFunnelCardTotal(stages), 3);
+}
+
+TEST(CrmCustomFunnelRules, ColumnsTradingPlacesTradeTheirStoredPositions)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonValue own;
+        QJsonValue other;
+        QJsonValue ownTakes;
+        QJsonValue otherTakes;
+    };
+    // The columns sit at board places 1 (own) and 2 (other).
+    const Case cases[] = {
+        { "stored with gaps", 30, 70, 70, 30 },
+        { "stored as text", "b", "c", "c", "b" },
+        { "tied", 4, 4, 2, 1 },
+        { "one missing", QJsonValue(QJsonValue::Undefined), 5, 2, 1 },
+        { "one null", 5, QJsonValue(), 2, 1 },
+    };
+    for (const Case& c : cases) {
+        QJsonObject own;
+        QJsonObject other;
+        if (!c.own.isUndefined())
+            own.insert("position", c.own);
+        if (!c.other.isUndefined())
+            other.insert("position", c.other);
+        const JsonList stages { QJsonObject { { "position", 0 } }, own, other };
+        const std::pair<QJsonValue, QJsonValue> taken = crmFunnelStageSwapPositions(stages, 1, 2);
+        EXPECT_EQ(taken.first, c.ownTakes) << c.name;
+        EXPECT_EQ(taken.second, c.otherTakes) << c.name;
+    }
 }
 
 TEST(CrmCustomFunnelRules, ACardEditSendsBothFieldsWithNullsClearingThem)
@@ -266,6 +300,12 @@ TEST_F(CrmCustomFunnelTest, TheHubOffersTheMainFunnelBesideTheClinicsOwn)
     EXPECT_EQ(cards(board, "fs1"), (QStringList { "fc1", "fc2" }));
     EXPECT_EQ(cards(board, "fs3"), QStringList {});
     settleLayouts();
+    // A column's head: a line in its colour along the top over a light tint of it, the name in bold.
+    QWidget* head = board->board()->panel("fs1")->header();
+    const QImage shot = head->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 1), QColor(0x25, 0x63, 0xEB));
+    EXPECT_NE(shot.pixelColor(shot.width() / 2, 5), QColor(0x25, 0x63, 0xEB));
+    EXPECT_TRUE(head->findChild<QWidget*>("boardColumnName")->font().bold());
     grabToPng(&window(), "crm_custom_funnel_1366");
     resizeWindow(1024, 700);
     settleLayouts();
@@ -296,6 +336,21 @@ TEST_F(CrmCustomFunnelTest, TheHubOffersTheMainFunnelBesideTheClinicsOwn)
 TEST_F(CrmCustomFunnelTest, CardsMoveByDragAndByAdvancingAndARefusalPutsThemBack)
 {
     CrmCustomFunnelBoard* board = openImplants();
+    // A card held over a column tints it in the column's colour, its edge staying as it was.
+    BoardColumnPanel* empty = board->board()->panel("fs3");
+    settleLayouts();
+    const QPoint inside(empty->width() / 2, empty->height() - 12);
+    const QColor plain = empty->grab().toImage().pixelColor(inside);
+    QMimeData* held = boardCardMime({ "fc1", "fs1" });
+    QDragEnterEvent over(inside, Qt::MoveAction, held, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(empty, &over);
+    const QImage tinted = empty->grab().toImage();
+    EXPECT_NE(tinted.pixelColor(inside), plain);
+    EXPECT_EQ(tinted.pixelColor(0, empty->height() / 2), appColors().border);
+    QDragLeaveEvent away;
+    QApplication::sendEvent(empty, &away);
+    EXPECT_EQ(empty->grab().toImage().pixelColor(inside), plain);
+    delete held;
     drop(board, "fc1", "fs1", "fs1");
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty()) << "its own column";
@@ -403,6 +458,25 @@ TEST_F(CrmCustomFunnelTest, ColumnsAreAddedRenamedReorderedAndDeleted)
         (QJsonObject { { "position", 0 } }));
     ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().first().id() == "fs2"; }));
 
+    // Stored positions that do not count from 0 are traded as they are, so the first column stays first.
+    const std::pair<QString, int> gapped[]
+        = { { "fs2", 10 }, { "fs1", 20 }, { "fs3", 30 }, { board->board()->columns().last().id(), 40 } };
+    for (const auto& [id, position] : gapped)
+        devService().store().update(QStringLiteral("crm_funnel_stages"), id, { { "position", position } });
+    board->load();
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board); }));
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs3"), "Mover para a esquerda"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/crm/funnel-stages/fs1").size() == 3u; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/funnel-stages/fs3").back().json().toObject(),
+        (QJsonObject { { "position", 20 } }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/crm/funnel-stages/fs1").back().json().toObject(),
+        (QJsonObject { { "position", 30 } }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().at(1).id() == "fs3"; }));
+    EXPECT_EQ(board->board()->columns().first().id(), "fs2");
+    EXPECT_EQ(board->board()->columns().at(2).id(), "fs1");
+    ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs3"), "Mover para a direita"));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && board->board()->columns().at(1).id() == "fs1"; }));
+
     // Half a swap stored: told, and the board shows the service's order.
     setSwitch("funnel_stage_reorder", "fail_second", true);
     const auto boardReads = [this] { return service().requestsTo("GET", "/v1/crm/funnels/f1/board").size(); };
@@ -496,6 +570,34 @@ TEST_F(CrmCustomFunnelTest, TheHubsPartsAreStyledOnlyWhereTheyShow)
     auto* waiting = m_hub->mainBoard()->findChild<LoadingState*>();
     ASSERT_TRUE(waiting);
     EXPECT_EQ(counter.inside(waiting), 0);
+}
+
+TEST_F(CrmCustomFunnelTest, NovoFunilFollowsTheChipsAndStaysInReachWhenTheyScroll)
+{
+    for (int index = 0; index < 4; ++index)
+        devService().store().create(QStringLiteral("crm_funnels"),
+            { { "kind", "lead" }, { "name", QStringLiteral("Reativação %1").arg(index) } });
+    m_hub = show(new CrmFunnelHub(QStringLiteral("lead"), [](QWidget* in) { return new CrmFunnelScreen(in); }));
+    ASSERT_TRUE(waitUntil([this] { return m_hub->funnels().size() == 6; }));
+    EXPECT_FALSE(m_hub->usesGrid()) << "six keep the chips";
+    auto* chips = findNamed<AppTabChipBar>(m_hub, "crmFunnelHubChips");
+    QWidget* add = findNamed<QWidget>(m_hub, "crmFunnelHubNew");
+    const auto rightOf = [this](const QWidget* widget) { return widget->mapTo(m_hub, QPoint(widget->width(), 0)).x(); };
+    const struct
+    {
+        int width;
+        bool scrolls;
+    } sizes[] = { { 1366, false }, { 700, true } };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width);
+        resizeWindow(size.width, 700);
+        settleLayouts();
+        EXPECT_TRUE(add->isVisible());
+        EXPECT_LE(rightOf(add), m_hub->width());
+        EXPECT_LE(add->mapTo(m_hub, QPoint(0, 0)).x() - rightOf(chips->chips().last()), 24)
+            << "right after the last chip";
+        EXPECT_EQ(chips->rightArrowVisible(), size.scrolls);
+    }
 }
 
 TEST_F(CrmCustomFunnelTest, SevenFunnelsMakeAGridAndANewFunnelOpensAtOnce)
@@ -662,6 +764,7 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
     auto* screen = show(new PatientFunnelScreen);
     ASSERT_TRUE(waitUntil([screen] { return screen->stages().hasValue(); }));
     EXPECT_TRUE(shows(screen, "Nenhuma coluna configurada"));
+    EXPECT_EQ(screen->findChild<EmptyState*>()->iconName(), u"view_column");
     QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelRefresh"), Qt::LeftButton);
     EXPECT_EQ(screen->findChild<PageScaffold*>()->status(), PageStatus::loading) << "no columns to keep in sight";
     ASSERT_TRUE(waitUntil([screen] { return !screen->stages().isLoading(); }));

@@ -16,9 +16,11 @@
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/color_dot.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_funnel_state.h"
@@ -27,6 +29,7 @@
 #include "features/crm/screens/patient_funnel_screen.h"
 #include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_convert_lead_dialog.h"
+#include "features/crm/widgets/crm_funnel_stages_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
@@ -245,6 +248,15 @@ protected:
         return card.topLeft() + rect.center();
     }
 
+    // The default stages come back from the stages dialog, which the header's "Estágios" opens.
+    void askToRestore()
+    {
+        QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelStages"), Qt::LeftButton);
+        CrmFunnelStagesDialog* stages = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+        QTest::mouseClick(findNamed<QAbstractButton>(stages, "crmStagesRestore"), Qt::LeftButton);
+    }
+
     qsizetype boardLoads() { return service().requestsTo("GET", "/v1/crm/stages").size(); }
 
     CrmFunnelScreen* m_screen = nullptr;
@@ -259,11 +271,20 @@ TEST_F(CrmFunnelTest, TheBoardShowsEachStageWithItsLeadsAndSums)
     EXPECT_EQ(shown("cs2"), (QStringList { "l2", "l5", "l6" }));
     EXPECT_TRUE(shown("cs5").isEmpty());
     EXPECT_EQ(m_screen->findChild<CountBadge*>("crmFunnelCount")->label(), "8 leads");
+    QStringList tools;
+    for (const AppIconButton* button : m_screen->findChild<PageHeader*>()->findChildren<AppIconButton*>())
+        tools.append(button->toolTip());
+    EXPECT_EQ(tools, (QStringList { "Estágios", "Atualizar" }));
+    EXPECT_EQ(findNamed<AppIconButton>(m_screen, "crmFunnelStages")->iconName(), u"view_column");
     const auto note = [this](const QString& stage) {
         auto* label = m_screen->board()->panel(stage)->header()->findChild<QLabel*>("boardColumnNote");
         return label ? label->text() : QString();
     };
     EXPECT_EQ(note("cs2"), formatCents(210050)) << "a sum said with a decimal comma";
+    const AppBadge* count = m_screen->board()->panel("cs2")->header()->findChild<AppBadge*>("boardColumnCount");
+    ASSERT_TRUE(count) << "the column's count is a badge";
+    EXPECT_EQ(count->label(), "3");
+    EXPECT_FALSE(m_screen->board()->panel("cs2")->header()->findChild<QWidget*>("boardColumnName")->font().bold());
     EXPECT_EQ(note("cs5"), "");
     // An empty stage says so, and invites the drop while a card is held over it.
     BoardCardList* empty = list("cs5");
@@ -385,7 +406,7 @@ TEST_F(CrmFunnelTest, ARefusedMoveIsToldAndTheLeadGoesBack)
 TEST_F(CrmFunnelTest, RestoringTheDefaultMovesTheOtherStagesLeadsWhereChosen)
 {
     open();
-    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelRestore"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askToRestore());
     AppFormDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
     QStringList texts;
@@ -414,7 +435,7 @@ TEST_F(CrmFunnelTest, TheRestoreDialogNamesTheFourDefaultStagesWhateverThePrevie
             { "default_stages",
                 QJsonArray { QJsonObject { { "name", "Novo" } }, QJsonObject { { "name", "Fechado" } } } } }));
     open();
-    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelRestore"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askToRestore());
     AppFormDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
     QStringList texts;
@@ -448,7 +469,7 @@ TEST_F(CrmFunnelTest, ARefusedRestoreIsToldWithTheServicesReason)
         SCOPED_TRACE(refused.path.toStdString());
         service().replace(
             refused.method, refused.path, FakeAnswer::json(QJsonObject { { "message", refused.reason } }, 409));
-        QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "crmFunnelRestore"), Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(askToRestore());
         if (refused.method == "POST") {
             AppFormDialog* dialog = nullptr;
             ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));

@@ -26,11 +26,12 @@ BoardColumnHeader::BoardColumnHeader(
     const QString& name, std::optional<QColor> color, int count, BoardColumnHeaderLook look, QWidget* parent)
     : QWidget(parent)
     , m_color(std::move(color))
+    , m_look(look)
     , m_column(new QVBoxLayout(this))
     , m_row(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("boardColumnHeader"));
-    m_column->setContentsMargins(12, 10, 8, 10);
+    m_column->setContentsMargins(12, 10 + (m_color ? look.topEdge : 0), 8, 10);
     m_column->setSpacing(4);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(8);
@@ -43,7 +44,7 @@ BoardColumnHeader::BoardColumnHeader(
     title->setObjectName(QStringLiteral("boardColumnName"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(16);
-    titleFont.setWeight(QFont::Medium);
+    titleFont.setWeight(look.boldName ? QFont::Bold : QFont::Medium);
     title->setFont(titleFont);
     m_row->addWidget(title, 1);
     if (look.countAsBadge) {
@@ -106,7 +107,7 @@ void BoardColumnHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = m_color ? withOpacity(*m_color, 0.15) : appColors().borderSoft;
+    const QColor fill = m_color ? withOpacity(*m_color, m_look.tint) : appColors().borderSoft;
     // Rounded at the top, like the panel it heads.
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
@@ -114,6 +115,10 @@ void BoardColumnHeader::paintEvent(QPaintEvent*)
     path.addRoundedRect(area, 8, 8);
     path.addRect(area.adjusted(0, area.height() / 2, 0, 0));
     painter.fillPath(path, fill);
+    if (m_color && m_look.topEdge > 0) {
+        painter.setClipPath(path);
+        painter.fillRect(QRectF(area.left(), area.top(), area.width(), m_look.topEdge), *m_color);
+    }
 }
 
 } // namespace oravela

@@ -21,15 +21,19 @@ struct BoardColumnTool
     QString tooltip;
 };
 
-// How a board draws its columns' heads: the dot's side, and the count as plain muted text or as a neutral badge.
+// How a board draws its columns' heads: the dot's side, the count as plain muted text or as a neutral badge,
+// how strongly the colour tints the head, a line in the colour along its top, and the name in bold.
 struct BoardColumnHeaderLook
 {
     int dotSize = 10;
     bool countAsBadge = false;
+    double tint = 0.15;
+    int topEdge = 0;
+    bool boldName = false;
 };
 
-// The head of a board column on its colour (15 %), or on the soft surface without one: a dot in the
-// colour, the name cut with "…", the number of cards shown, then the screen's own controls; under it, when
+// The head of a board column on its colour (15 % unless the look says otherwise), or on the soft surface without one: a
+// dot in the colour, the name cut with "…", the number of cards shown, then the screen's own controls; under it, when
 // given, a note and the column's tools in a right-aligned row that wraps.
 class BoardColumnHeader : public QWidget
 {
@@ -55,6 +59,7 @@ protected:
 
 private:
     std::optional<QColor> m_color;
+    BoardColumnHeaderLook m_look;
     QVBoxLayout* m_column;
     QHBoxLayout* m_row;
     QWidget* m_tools = nullptr;

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/board/board_card_list.h"
 #include "core/widgets/board/board_card_mime.h"
+#include "core/widgets/board/board_column_header.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QDragMoveEvent>
@@ -52,9 +53,12 @@ void BoardColumnPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int border = m_hovered ? 2 : 1;
-    const QColor edge = m_hovered ? currentAccent().primary : appColors().border;
-    const QColor surface = appColors().surface;
+    const auto* head = qobject_cast<const BoardColumnHeader*>(m_header.data());
+    const std::optional<QColor> tint = m_hovered && m_hoverTint && head ? head->color() : std::nullopt;
+    const bool edged = m_hovered && !tint;
+    const int border = edged ? 2 : 1;
+    const QColor edge = edged ? currentAccent().primary : appColors().border;
+    const QColor surface = tint ? blendColor(appColors().surface, *tint, 0.06) : appColors().surface;
     const int w = width();
     const int h = height();
     const int end = columnRadius + border;
@@ -82,6 +86,12 @@ void BoardColumnPanel::paintEvent(QPaintEvent*)
         const QPoint origin(at.x() == 0 ? 0 : w - 2 * end, at.y() == 0 ? 0 : h - 2 * end);
         painter.drawRoundedRect(corner.translated(origin), columnRadius, columnRadius);
     }
+}
+
+void BoardColumnPanel::setHoverTint(bool tint)
+{
+    m_hoverTint = tint;
+    update();
 }
 
 void BoardColumnPanel::setHovered(bool hovered)

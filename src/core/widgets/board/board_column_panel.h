@@ -14,7 +14,7 @@ class BoardCardPainter;
 
 // One column of the board: its header (the screen's) over its list of cards. The whole panel takes
 // dragged cards: one let go on the header or the margins goes to the end of the column, and the border
-// turns to the primary colour while a card hovers there.
+// turns to the primary colour (or the column takes its tint) while a card hovers there.
 class BoardColumnPanel : public QWidget
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
     BoardCardList* cardList() const { return m_list; }
     QWidget* header() const { return m_header; }
     bool isDropHovered() const { return m_hovered; }
+    // A card held over the column tints it with its head's colour (6 %) instead of edging it in the primary.
+    void setHoverTint(bool tint);
 
 Q_SIGNALS:
     // A card let go on the panel itself (not on its list): it goes to the end.
@@ -49,6 +51,7 @@ private:
     QPointer<QWidget> m_header;
     BoardCardList* m_list;
     bool m_hovered = false;
+    bool m_hoverTint = false;
 };
 
 } // namespace oravela

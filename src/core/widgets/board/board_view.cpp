@@ -55,6 +55,13 @@ void BoardView::setDropColumnText(const QString& text)
         shown->cardList()->setDropText(text);
 }
 
+void BoardView::setHoverTint(bool tint)
+{
+    m_hoverTint = tint;
+    for (BoardColumnPanel* shown : std::as_const(m_panels))
+        shown->setHoverTint(tint);
+}
+
 void BoardView::setColumnWidth(int width)
 {
     m_columnWidth = width;
@@ -128,6 +135,7 @@ BoardColumnPanel* BoardView::panelFor(const QString& columnId)
     created->cardList()->setCardsDraggable(m_cardsDraggable);
     created->cardList()->setEmptyText(m_emptyColumnText);
     created->cardList()->setDropText(m_dropColumnText);
+    created->setHoverTint(m_hoverTint);
     connectPanel(created);
     return created;
 }

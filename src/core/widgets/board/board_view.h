@@ -46,6 +46,8 @@ public:
     void setEmptyColumnText(const QString& text);
     // What an empty column says while a dragged card hovers it (its empty text unless told).
     void setDropColumnText(const QString& text);
+    // Columns under a held card take their colour's tint rather than the primary edge.
+    void setHoverTint(bool tint);
     // A column's width on a window that is not compact (`columnWidth` unless told).
     void setColumnWidth(int width);
     // A control after the last column (ownership taken), aligned to the top.
@@ -91,6 +93,7 @@ private:
     int m_columnWidth = columnWidth;
     QString m_emptyColumnText;
     QString m_dropColumnText;
+    bool m_hoverTint = false;
 };
 
 } // namespace oravela

@@ -42,6 +42,17 @@ int crmFunnelCardTotal(const JsonList& stages)
     return total;
 }
 
+std::pair<QJsonValue, QJsonValue> crmFunnelStageSwapPositions(const JsonList& stages, int index, int neighbour)
+{
+    const QJsonValue own = stages.value(index).value(u"position");
+    const QJsonValue other = stages.value(neighbour).value(u"position");
+    const auto present = [](const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); };
+    // Stored positions may have gaps or start anywhere: only they keep the other columns where they are.
+    if (present(own) && present(other) && own != other)
+        return { other, own };
+    return { QJsonValue(neighbour), QJsonValue(index) };
+}
+
 std::optional<QDate> crmFunnelCardDueDate(const QJsonObject& card) { return parseServiceDate(card.value(u"due_date")); }
 
 QJsonObject crmFunnelCardEditBody(const QString& note, std::optional<QDate> due)

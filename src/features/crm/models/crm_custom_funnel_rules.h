@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace oravela {
 
@@ -28,6 +29,10 @@ QString crmFunnelCountText(int count, const QString& noun);
 QString crmFunnelDeleteText(const QString& name, const QString& noun);
 // The cards of every stage of a board.
 int crmFunnelCardTotal(const JsonList& stages);
+
+// The positions two columns take when they trade places, the first one's then its neighbour's: each other's
+// stored positions; board places when those are tied or missing, so the trade still moves them.
+std::pair<QJsonValue, QJsonValue> crmFunnelStageSwapPositions(const JsonList& stages, int index, int neighbour);
 
 // The card's return day: `due_date` read as the calendar day it starts with; none when absent or unreadable.
 std::optional<QDate> crmFunnelCardDueDate(const QJsonObject& card);

@@ -108,6 +108,7 @@ void CrmCustomFunnelBoard::build()
     m_board = new BoardView(m_painter);
     m_board->setObjectName(QStringLiteral("crmCustomFunnelBoardView"));
     m_board->setEmptyColumnText(QStringLiteral("Arraste um card para cá"));
+    m_board->setHoverTint(true);
     m_board->setHeaderFactory([this](const BoardColumnData& column, int index) { return columnHeader(column, index); });
     connect(m_board, &BoardView::cardActivated, this, &CrmCustomFunnelBoard::activate);
     connect(m_board, &BoardView::cardDropped, this,
@@ -195,7 +196,8 @@ QWidget* CrmCustomFunnelBoard::columnHeader(const BoardColumnData& column, int i
 {
     const QJsonObject& stage = column.column;
     const QColor color = tryParseHexColor(readOptionalText(stage, u"color")).value_or(appColors().gold600);
-    auto* header = new BoardColumnHeader(readText(stage, u"name"), color, int(column.storedCardIds.size()));
+    auto* header = new BoardColumnHeader(readText(stage, u"name"), color, int(column.storedCardIds.size()),
+        BoardColumnHeaderLook { .tint = 0.12, .topEdge = 3, .boldName = true });
     auto* menu = new AppIconButton(AppIconKind::settings, QStringLiteral("Coluna"), nullptr, 18, 28);
     menu->setIconName(QStringLiteral("more_vert"));
     menu->setObjectName(QStringLiteral("crmCustomFunnelColumnMenu"));
@@ -361,11 +363,11 @@ QCoro::Task<> CrmCustomFunnelBoard::swapStage(int index, int neighbour)
     if (index < 0 || neighbour < 0 || index >= stages.size() || neighbour >= stages.size() || index == neighbour)
         co_return;
     QPointer<CrmCustomFunnelBoard> self(this);
-    // Index positions: tied or missing stored positions would swap nothing.
     const QString movingId = idText(stages.at(index).value(u"id"));
     const QString otherId = idText(stages.at(neighbour).value(u"id"));
-    const QJsonObject movingBody { { "position", neighbour } };
-    const QJsonObject otherBody { { "position", index } };
+    const std::pair<QJsonValue, QJsonValue> positions = crmFunnelStageSwapPositions(stages, index, neighbour);
+    const QJsonObject movingBody { { "position", positions.first } };
+    const QJsonObject otherBody { { "position", positions.second } };
     std::exception_ptr failure;
     try {
         std::optional<QCoro::Task<ApiResponse>> first;

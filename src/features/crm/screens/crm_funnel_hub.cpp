@@ -69,12 +69,14 @@ void CrmFunnelHub::build()
     chipRow->setContentsMargins(16, 8, 16, 0);
     m_chips = new AppTabChipBar({}, m_chipRow);
     m_chips->setObjectName(QStringLiteral("crmFunnelHubChips"));
-    chipRow->addWidget(m_chips, 1);
+    chipRow->addWidget(m_chips);
     QPushButton* add = makeTextButton(QStringLiteral("Novo funil"), m_chipRow);
     add->setObjectName(QStringLiteral("crmFunnelHubNew"));
     add->setIcon(themedIcon(QStringLiteral("add"), appColors().ink));
     connect(add, &QPushButton::clicked, this, [this] { whileAlive(this, create(), [] {}); });
+    // Right after the chips; the chips give up room (and scroll) before the button does.
     chipRow->addWidget(add);
+    chipRow->addStretch(1);
     layout->addWidget(m_chipRow);
 
     m_backRow = new QWidget(this);

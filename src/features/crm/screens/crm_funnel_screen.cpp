@@ -59,7 +59,7 @@ void CrmFunnelScreen::build()
     m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar o funil."));
     auto* empty = new EmptyState(QStringLiteral("Nenhum estágio configurado"),
         QStringLiteral("Seu funil padrão será criado automaticamente. Atualize a página ou restaure o padrão."));
-    empty->setIconName(QStringLiteral("view_kanban"));
+    empty->setIconName(QStringLiteral("view_column"));
     auto* refresh = new AppCreateButton(QStringLiteral("Atualizar"), AppIconKind::refresh);
     refresh->setObjectName(QStringLiteral("crmFunnelEmptyRefresh"));
     connect(refresh, &AppCreateButton::clicked, m_state, &CrmFunnelState::load);
@@ -88,8 +88,8 @@ QWidget* CrmFunnelScreen::buildHeader()
     m_header->setSubtitle(QStringLiteral("Arraste os cards para mover entre estágios"));
     m_count = new CountBadge(0, QStringLiteral("lead"), QStringLiteral("leads"), BadgeTone::sage);
     m_count->setObjectName(QStringLiteral("crmFunnelCount"));
-    auto* stages = new AppIconButton(AppIconKind::settings, QStringLiteral("Estágios"));
-    stages->setIconName(QStringLiteral("view_kanban"));
+    auto* stages = new AppIconButton(AppIconKind::viewColumnFilled, QStringLiteral("Estágios"));
+    stages->setIconName(QStringLiteral("view_column"));
     stages->setObjectName(QStringLiteral("crmFunnelStages"));
     connect(stages, &AppIconButton::clicked, this, [this] {
         whileAlive(this, showCrmFunnelStagesDialog(this, *m_state), [this](bool restore) {
@@ -97,15 +97,11 @@ QWidget* CrmFunnelScreen::buildHeader()
                 restoreDefaultStages();
         });
     });
-    auto* restore = new AppIconButton(AppIconKind::refresh, QStringLiteral("Restaurar padrão"));
-    restore->setIconName(QStringLiteral("restore"));
-    restore->setObjectName(QStringLiteral("crmFunnelRestore"));
-    connect(restore, &AppIconButton::clicked, this, &CrmFunnelScreen::restoreDefaultStages);
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     refresh->setObjectName(QStringLiteral("crmFunnelRefresh"));
     connect(refresh, &AppIconButton::clicked, m_state, &CrmFunnelState::load);
     m_refresh = refresh;
-    m_header->setActions({ m_count, stages, restore, refresh });
+    m_header->setActions({ m_count, stages, refresh });
     return m_header;
 }
 
@@ -140,8 +136,8 @@ QWidget* CrmFunnelScreen::columnHeader(const BoardColumnData& column)
     const QJsonObject& stage = column.column;
     const QString stageId = column.id();
     const QString name = readText(stage, u"name");
-    auto* header = new BoardColumnHeader(
-        name, tryParseHexColor(readOptionalText(stage, u"color")), int(column.storedCardIds.size()));
+    auto* header = new BoardColumnHeader(name, tryParseHexColor(readOptionalText(stage, u"color")),
+        int(column.storedCardIds.size()), BoardColumnHeaderLook { .dotSize = 12, .countAsBadge = true });
     auto* add = new AppIconButton(AppIconKind::add, QStringLiteral("Novo lead"), nullptr, 20, 32);
     add->setObjectName(QStringLiteral("crmFunnelNewLead"));
     connect(add, &AppIconButton::clicked, this, [this, stageId, name] { m_actions->createLead(stageId, name); });

@@ -76,7 +76,7 @@ void PatientFunnelScreen::build()
     m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar o funil."));
     auto* empty = new EmptyState(QStringLiteral("Nenhuma coluna configurada"),
         QStringLiteral("O funil padrão é criado automaticamente. Atualize a página ou crie as colunas você mesmo."));
-    empty->setIconName(QStringLiteral("view_kanban"));
+    empty->setIconName(QStringLiteral("view_column"));
     // Without columns the header's button is the only way to make them, so the empty page offers it too.
     auto* firstColumns = new AppCreateButton(QStringLiteral("Gerenciar colunas"), AppIconKind::add);
     firstColumns->setObjectName(QStringLiteral("patientFunnelEmptyColumns"));
