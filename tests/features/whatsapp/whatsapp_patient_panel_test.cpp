@@ -623,6 +623,35 @@ TEST_F(WhatsAppPatientPanelTest, WithoutCrmWriteThePatientFunnelsShowReadOnly)
     EXPECT_EQ(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewFunnel")), nullptr);
 }
 
+TEST_F(WhatsAppPatientPanelTest, ALeadThatCannotBeReadStillShowsThePatientsFunnels)
+{
+    const auto noLeadYet = [](QString) -> QCoro::Task<> { co_return; };
+    const WhatsAppCrmSection::Args args { .patientId = QStringLiteral("3"),
+        .leadId = QStringLiteral("ld010"),
+        .contactName = QStringLiteral("Ana Beatriz Souza"),
+        .onLeadCreated = noLeadYet };
+    // The lead and its diary are asked for without waiting on the stages.
+    service().replace("GET", "/v1/crm/stages", FakeAnswer::hanging());
+    QPointer<WhatsAppCrmSection> waiting = show(new WhatsAppCrmSection(args));
+    EXPECT_TRUE(waitUntil([this] {
+        return !service().requestsTo("GET", "/v1/crm/leads/ld010").empty()
+            && !service().requestsTo("GET", "/v1/crm/leads/ld010/interactions").empty();
+    }));
+    delete waiting.data();
+
+    service().replace("GET", "/v1/crm/stages",
+        FakeAnswer::json(
+            QJsonObject { { "stages", QJsonArray { QJsonObject { { "id", "s1" }, { "name", "Novo contato" } } } } }));
+    service().replace("GET", "/v1/crm/leads/ld010", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    auto* section = show(new WhatsAppCrmSection(args));
+    ASSERT_TRUE(waitUntil([section] { return shows(section, QStringLiteral("Não foi possível carregar o lead.")); }));
+    auto* card = section->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->value().toString(), u"fs5");
+    EXPECT_FALSE(shows(section, QStringLiteral("Observações")));
+}
+
 TEST_F(WhatsAppPatientPanelTest, ALeadFunnelWithoutStagesRefusesTheLeadInPlainWords)
 {
     service().replace("GET", "/v1/crm/stages", FakeAnswer::json(QJsonObject { { "stages", QJsonArray() } }));

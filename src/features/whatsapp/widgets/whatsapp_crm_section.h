@@ -48,6 +48,7 @@ private:
     void redraw();
     QWidget* buildNewLead(bool canWrite);
     QWidget* buildLead(bool canWrite);
+    QWidget* buildLeadMissing(bool canWrite);
     QCoro::Task<> createLead();
     QCoro::Task<> moveTo(QString stageId);
     QCoro::Task<> addNote(QString text);
