@@ -159,6 +159,15 @@ WhatsAppCrmSection::WhatsAppCrmSection(Args args, QWidget* parent)
 
 WhatsAppCrmSection::~WhatsAppCrmSection() = default;
 
+void WhatsAppCrmSection::setArgs(Args args)
+{
+    const bool otherLead = args.leadId != m_args.leadId && (!args.leadId || args.leadId != m_held->createdLeadId);
+    const bool reload = otherLead || args.patientId != m_args.patientId;
+    m_args = std::move(args);
+    if (reload)
+        load();
+}
+
 std::optional<QString> WhatsAppCrmSection::leadId() const
 {
     return m_args.leadId ? m_args.leadId : m_held->createdLeadId;
@@ -399,7 +408,8 @@ QCoro::Task<> WhatsAppCrmSection::createLead()
                 cardFailure = std::current_exception();
             }
         }
-        if (self && !m_args.leadId)
+        // Unless the host has meanwhile shown another lead, the new one is read once.
+        if (self && (!m_args.leadId || m_args.leadId == id))
             load();
         if (cardFailure)
             std::rethrow_exception(cardFailure);

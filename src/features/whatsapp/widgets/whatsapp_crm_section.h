@@ -37,6 +37,9 @@ public:
     explicit WhatsAppCrmSection(Args args, QWidget* parent = nullptr);
     ~WhatsAppCrmSection() override;
 
+    // The host's newer arguments: another patient or another lead than the one made here loads again.
+    void setArgs(Args args);
+
     std::optional<QString> leadId() const;
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
