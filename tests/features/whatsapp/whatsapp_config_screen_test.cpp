@@ -696,6 +696,7 @@ TEST_F(WhatsAppConfigScreenTest, EachCardButtonHasItsKind)
         EXPECT_EQ(shown->property("variant").toString(), QString::fromUtf8(entry.variant));
         EXPECT_FALSE(shown->icon().isNull());
     }
+    grabToPng(card(screen, QStringLiteral("Chatbot")), "whatsapp_card_validate");
 }
 
 TEST_F(WhatsAppConfigScreenTest, WithoutTheWriteRightTheCardsOfferNoButtons)
