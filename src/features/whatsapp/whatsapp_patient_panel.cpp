@@ -60,6 +60,15 @@ template <typename T> QCoro::Task<> whatsAppPanelStore(std::function<QCoro::Task
         throw PlainFailure(QStringLiteral("Erro ao atualizar a conversa"));
 }
 
+WhatsAppCrmSection::Args whatsAppCrmArgs(const WhatsAppPatientPanelArgs& args)
+{
+    return { .patientId = args.patientId,
+        .leadId = args.leadId,
+        .contactName = args.contactName,
+        .phone = args.phone,
+        .onLeadCreated = args.onLeadCreated };
+}
+
 QLabel* whatsAppCentredText(const QString& text, const QString& style)
 {
     auto* label = new QLabel(text);
@@ -176,6 +185,8 @@ void WhatsAppPatientPanel::setArgs(WhatsAppPatientPanelArgs args)
         m_teamWriter->reset(m_args.teamId);
     if (blockChanged)
         redrawConversationBlock();
+    else if (m_crmSection)
+        m_crmSection->setArgs(whatsAppCrmArgs(m_args));
     if (patientChanged)
         load();
     else if (bodyChanged)
@@ -372,6 +383,12 @@ void WhatsAppPatientPanel::redrawConversationBlock()
         kept->setParent(nullptr);
     }
     m_tagsSection = nullptr;
+    QPointer<WhatsAppCrmSection> keptCrm;
+    if (m_crmSection && m_crmConversationId == m_args.conversationId) {
+        keptCrm = m_crmSection;
+        keptCrm->setParent(nullptr);
+    }
+    m_crmSection = nullptr;
     if (m_conversationBlock) {
         // Out of the tree at once (a search for the panel's parts never meets the old one), deleted later
         // (its button may be the sender of the click that redraws).
@@ -409,12 +426,18 @@ void WhatsAppPatientPanel::redrawConversationBlock()
         divider->setFrameShape(QFrame::HLine);
         divider->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().border.name()));
         column->addWidget(divider);
-        column->addWidget(new WhatsAppCrmSection({ .patientId = m_args.patientId,
-            .leadId = m_args.leadId,
-            .contactName = m_args.contactName,
-            .phone = m_args.phone,
-            .onLeadCreated = m_args.onLeadCreated }));
+        if (keptCrm)
+            keptCrm->setArgs(whatsAppCrmArgs(m_args));
+        else
+            keptCrm = new WhatsAppCrmSection(whatsAppCrmArgs(m_args));
+        m_crmSection = keptCrm;
+        m_crmConversationId = m_args.conversationId;
+        column->addWidget(keptCrm);
+        keptCrm->show();
+        keptCrm = nullptr;
     }
+    if (keptCrm)
+        keptCrm->deleteLater();
     m_conversationBlock = block;
     m_column->insertWidget(m_column->count() - 1, block);
     block->show();

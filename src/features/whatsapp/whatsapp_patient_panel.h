@@ -18,6 +18,7 @@ namespace oravela {
 
 class AppSelectField;
 class WhatsAppOwnerField;
+class WhatsAppCrmSection;
 class WhatsAppTagsSection;
 template <typename T> class LatestValueWriter;
 
@@ -94,6 +95,9 @@ private:
     AppSelectField* m_teamSelect = nullptr;
     // Kept from block to block of one conversation, so a redraw does not cut its change short.
     QPointer<WhatsAppTagsSection> m_tagsSection;
+    // The lead section belongs to one conversation: kept, with what is typed in it, while that one is shown.
+    QPointer<WhatsAppCrmSection> m_crmSection;
+    std::optional<QString> m_crmConversationId;
     std::unique_ptr<LatestValueWriter<std::optional<qint64>>> m_ownerWriter;
     std::unique_ptr<LatestValueWriter<std::optional<QString>>> m_teamWriter;
     QAbstractButton* m_close;

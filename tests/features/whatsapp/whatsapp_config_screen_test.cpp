@@ -669,6 +669,36 @@ TEST_F(WhatsAppConfigScreenTest, AStatusPassLeavesTheOpenRouteListUntilWhatItOff
     EXPECT_TRUE(labels.contains(u"Recepção — (11) 93333-2222 — desconectado")) << labels.join(u'|').toStdString();
 }
 
+TEST_F(WhatsAppConfigScreenTest, EachCardButtonHasItsKind)
+{
+    devService().store().update(
+        QStringLiteral("whatsapp_instances"), QStringLiteral("w1"), { { "status", "disconnected" } });
+    auto* screen = openScreen();
+    const struct
+    {
+        const char* card;
+        const char* label;
+        const char* variant;
+    } cases[] = {
+        { "Recepção", "Conectar via QR", "tonal" },
+        { "Chatbot", "Validar na Suri", "tonal" },
+        { "Financeiro", "Reparear (reler QR)", "filled" },
+        { "Financeiro", "Atualizar status", "" },
+        { "Comercial", "Desconectar", "" },
+        { "Comercial", "Editar", "" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.card) + " / " + entry.label);
+        WhatsAppInstanceCard* found = card(screen, QString::fromUtf8(entry.card));
+        ASSERT_TRUE(found);
+        QPushButton* shown = found->button(QString::fromUtf8(entry.label));
+        ASSERT_TRUE(shown) << found->buttonLabels().join(u'|').toStdString();
+        EXPECT_EQ(shown->property("variant").toString(), QString::fromUtf8(entry.variant));
+        EXPECT_FALSE(shown->icon().isNull());
+    }
+    grabToPng(card(screen, QStringLiteral("Chatbot")), "whatsapp_card_validate");
+}
+
 TEST_F(WhatsAppConfigScreenTest, WithoutTheWriteRightTheCardsOfferNoButtons)
 {
     changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "whatsapp.read", "whatsapp.delete" } } });

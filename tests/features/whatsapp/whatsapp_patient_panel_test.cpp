@@ -460,6 +460,40 @@ TEST_F(WhatsAppPatientPanelTest, ALeadCreatedInThePanelIsStoredOnTheConversation
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Quer orçamento de lentes")); }));
 }
 
+TEST_F(WhatsAppPatientPanelTest, TheLeadPartKeepsTheNoteBeingTypedAndFollowsTheLinkedPatient)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhuma observação ainda.")); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/crm/leads/" + panel->args().leadId.value_or(QString())).size(), 1U)
+        << "the new lead is read once";
+
+    auto* note = panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"));
+    ASSERT_NE(note, nullptr);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("Ligar na sexta"));
+    // Handing the conversation to another member redraws the owner's part, not the note being typed.
+    auto* owner = panel->findChild<WhatsAppOwnerField*>();
+    ASSERT_TRUE(owner && waitUntil([owner] { return owner->isVisible(); }));
+    ASSERT_TRUE(chooseOption(owner->select(), QStringLiteral("Carla Mendes")));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().selected()->value(u"assigned_to").toInt() == 3; }));
+    settleLayouts();
+    note = panel->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppCrmNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->toPlainText(), u"Ligar na sexta");
+
+    // Another patient linked: the funnels shown and joined are that patient's.
+    answers().answerNext(patientSearchKey, QVariant::fromValue(QJsonObject { { "id", "17" } }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Trocar paciente")));
+    ASSERT_TRUE(waitUntil([this] {
+        const auto asked = service().requestsTo("GET", "/v1/crm/funnels/memberships");
+        return !asked.empty() && asked.back().queryValue(QStringLiteral("patient_id")) == u"17";
+    }));
+}
+
 TEST_F(WhatsAppPatientPanelTest, WhileALeadIsBeingCreatedCriarLeadTurnsAndWaits)
 {
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
@@ -621,6 +655,35 @@ TEST_F(WhatsAppPatientPanelTest, WithoutCrmWriteThePatientFunnelsShowReadOnly)
     EXPECT_FALSE(offers(panel, QStringLiteral("Criar lead")));
     EXPECT_FALSE(offers(panel, QStringLiteral("Adicionar a outro funil")));
     EXPECT_EQ(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewFunnel")), nullptr);
+}
+
+TEST_F(WhatsAppPatientPanelTest, ALeadThatCannotBeReadStillShowsThePatientsFunnels)
+{
+    const auto noLeadYet = [](QString) -> QCoro::Task<> { co_return; };
+    const WhatsAppCrmSection::Args args { .patientId = QStringLiteral("3"),
+        .leadId = QStringLiteral("ld010"),
+        .contactName = QStringLiteral("Ana Beatriz Souza"),
+        .onLeadCreated = noLeadYet };
+    // The lead and its diary are asked for without waiting on the stages.
+    service().replace("GET", "/v1/crm/stages", FakeAnswer::hanging());
+    QPointer<WhatsAppCrmSection> waiting = show(new WhatsAppCrmSection(args));
+    EXPECT_TRUE(waitUntil([this] {
+        return !service().requestsTo("GET", "/v1/crm/leads/ld010").empty()
+            && !service().requestsTo("GET", "/v1/crm/leads/ld010/interactions").empty();
+    }));
+    delete waiting.data();
+
+    service().replace("GET", "/v1/crm/stages",
+        FakeAnswer::json(
+            QJsonObject { { "stages", QJsonArray { QJsonObject { { "id", "s1" }, { "name", "Novo contato" } } } } }));
+    service().replace("GET", "/v1/crm/leads/ld010", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    auto* section = show(new WhatsAppCrmSection(args));
+    ASSERT_TRUE(waitUntil([section] { return shows(section, QStringLiteral("Não foi possível carregar o lead.")); }));
+    auto* card = section->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->value().toString(), u"fs5");
+    EXPECT_FALSE(shows(section, QStringLiteral("Observações")));
 }
 
 TEST_F(WhatsAppPatientPanelTest, ALeadFunnelWithoutStagesRefusesTheLeadInPlainWords)

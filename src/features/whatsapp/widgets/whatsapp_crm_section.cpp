@@ -109,6 +109,16 @@ bool whatsAppAnyLeadFunnel(const JsonList& funnels)
     return std::any_of(funnels.cbegin(), funnels.cend(), whatsAppIsLeadFunnel);
 }
 
+// One of the load's requests: its answer, or none when it failed.
+template <typename T> QCoro::Task<std::optional<T>> whatsAppCrmAnswer(QCoro::Task<T> request)
+{
+    try {
+        co_return co_await std::move(request);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 // The lead funnel without stages: told as such, without any prefix of the program's own.
 class WhatsAppNoStages : public std::exception
 {
@@ -149,6 +159,15 @@ WhatsAppCrmSection::WhatsAppCrmSection(Args args, QWidget* parent)
 
 WhatsAppCrmSection::~WhatsAppCrmSection() = default;
 
+void WhatsAppCrmSection::setArgs(Args args)
+{
+    const bool otherLead = args.leadId != m_args.leadId && (!args.leadId || args.leadId != m_held->createdLeadId);
+    const bool reload = otherLead || args.patientId != m_args.patientId;
+    m_args = std::move(args);
+    if (reload)
+        load();
+}
+
 std::optional<QString> WhatsAppCrmSection::leadId() const
 {
     return m_args.leadId ? m_args.leadId : m_held->createdLeadId;
@@ -164,39 +183,30 @@ QCoro::Task<> WhatsAppCrmSection::load()
     m_loading = lead.has_value();
     redraw();
     QPointer<WhatsAppCrmSection> self(this);
-    JsonList stages;
+    // All leave at once; the section waits for the slowest, and a failed one only empties its part.
+    QCoro::Task<std::optional<JsonList>> stagesAsked
+        = whatsAppCrmAnswer(readProvider(crmFunnelApiProvider).getCrmStages(true));
+    QCoro::Task<std::optional<JsonList>> membershipsAsked
+        = whatsAppCrmAnswer(readProvider(crmFunnelApiProvider).getCrmFunnelMemberships(lead, patient));
+    std::optional<QCoro::Task<std::optional<QJsonObject>>> recordAsked;
+    std::optional<QCoro::Task<std::optional<JsonList>>> interactionsAsked;
+    if (lead) {
+        recordAsked.emplace(whatsAppCrmAnswer(readProvider(crmApiProvider).getCrmLead(*lead)));
+        interactionsAsked.emplace(whatsAppCrmAnswer(readProvider(crmApiProvider).getCrmLeadInteractions(*lead)));
+    }
+    auto stagesAnswer = co_await std::move(stagesAsked);
+    const JsonList stages = stagesAnswer.value_or(JsonList());
+    auto membershipsAnswer = co_await std::move(membershipsAsked);
+    const JsonList memberships = membershipsAnswer.value_or(JsonList());
     std::optional<QJsonObject> record;
     JsonList interactions;
-    try {
-        QCoro::Task<JsonList> asking = readProvider(crmFunnelApiProvider).getCrmStages(true);
-        auto awaitedStages = co_await std::move(asking);
-        stages = std::move(awaitedStages);
-    } catch (...) {
-        // Without stages there is nothing to choose; the rest still shows.
+    if (recordAsked) {
+        auto recordAnswer = co_await std::move(*recordAsked);
+        record = std::move(recordAnswer);
     }
-    JsonList memberships;
-    try {
-        QCoro::Task<JsonList> asking = readProvider(crmFunnelApiProvider).getCrmFunnelMemberships(lead, patient);
-        auto awaitedMemberships = co_await std::move(asking);
-        memberships = std::move(awaitedMemberships);
-    } catch (...) {
-        // No other funnels are shown.
-    }
-    if (lead) {
-        try {
-            QCoro::Task<QJsonObject> asking = readProvider(crmApiProvider).getCrmLead(*lead);
-            auto awaitedRecord = co_await std::move(asking);
-            record = std::move(awaitedRecord);
-        } catch (...) {
-            // Shown as a lead that could not be read.
-        }
-        try {
-            QCoro::Task<JsonList> asking = readProvider(crmApiProvider).getCrmLeadInteractions(*lead);
-            auto awaitedInteractions = co_await std::move(asking);
-            interactions = std::move(awaitedInteractions);
-        } catch (...) {
-            // No diary entries.
-        }
+    if (interactionsAsked) {
+        auto interactionsAnswer = co_await std::move(*interactionsAsked);
+        interactions = interactionsAnswer.value_or(JsonList());
     }
     if (!self || ticket != m_loadTicket)
         co_return;
@@ -227,7 +237,7 @@ void WhatsAppCrmSection::redraw()
     else if (m_loading)
         m_body = whatsAppCrmProgressLine();
     else if (!m_held->lead)
-        m_body = whatsAppCrmText(QStringLiteral("Não foi possível carregar o lead."), whatsAppCrmMuted());
+        m_body = buildLeadMissing(canWrite);
     else
         m_body = buildLead(canWrite);
     m_column->addWidget(m_body);
@@ -286,6 +296,17 @@ QWidget* WhatsAppCrmSection::buildNewLead(bool canWrite)
     (new BusyButtonIcon(create, appColors().sage900))->setBusy(m_busy);
     connect(create, &QPushButton::clicked, this, [this] { createLead(); });
     column->addWidget(create);
+    addExtraFunnels(column, canWrite);
+    return body;
+}
+
+// The lead could not be read: the linked patient's funnels still show.
+QWidget* WhatsAppCrmSection::buildLeadMissing(bool canWrite)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(whatsAppCrmText(QStringLiteral("Não foi possível carregar o lead."), whatsAppCrmMuted()));
     addExtraFunnels(column, canWrite);
     return body;
 }
@@ -387,7 +408,8 @@ QCoro::Task<> WhatsAppCrmSection::createLead()
                 cardFailure = std::current_exception();
             }
         }
-        if (self && !m_args.leadId)
+        // Unless the host has meanwhile shown another lead, the new one is read once.
+        if (self && (!m_args.leadId || m_args.leadId == id))
             load();
         if (cardFailure)
             std::rethrow_exception(cardFailure);

@@ -37,6 +37,9 @@ public:
     explicit WhatsAppCrmSection(Args args, QWidget* parent = nullptr);
     ~WhatsAppCrmSection() override;
 
+    // The host's newer arguments: another patient or another lead than the one made here loads again.
+    void setArgs(Args args);
+
     std::optional<QString> leadId() const;
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
@@ -48,6 +51,7 @@ private:
     void redraw();
     QWidget* buildNewLead(bool canWrite);
     QWidget* buildLead(bool canWrite);
+    QWidget* buildLeadMissing(bool canWrite);
     QCoro::Task<> createLead();
     QCoro::Task<> moveTo(QString stageId);
     QCoro::Task<> addNote(QString text);

@@ -1,5 +1,6 @@
 #include "features/whatsapp/widgets/whatsapp_instance_card.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
@@ -7,6 +8,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/whatsapp/models/whatsapp_instance_rules.h"
 #include "features/whatsapp/widgets/business_labels_switch.h"
 #include "features/whatsapp/widgets/whatsapp_tinted_box.h"
@@ -25,18 +27,16 @@ QPushButton* instanceCardButton(const QString& label, const char* style, QWidget
 {
     if (qstrcmp(style, "filled") == 0)
         return makeFilledButton(label, parent);
-    QPushButton* button = makeOutlinedButton(label, parent);
-    // The tonal look of the kit's buttons: the primary fill.
     if (qstrcmp(style, "tonal") == 0)
-        button->setProperty("variant", QStringLiteral("primary"));
-    return button;
+        return makeTonalButton(label, parent);
+    return makeOutlinedButton(label, parent);
 }
 
 QColor instanceCardIconColor(const char* style)
 {
     if (qstrcmp(style, "filled") == 0)
         return appColors().surface;
-    return qstrcmp(style, "tonal") == 0 ? appColors().surface : appColors().sage600;
+    return qstrcmp(style, "tonal") == 0 ? currentAccent().onSecondaryContainer : appColors().sage600;
 }
 
 } // namespace
