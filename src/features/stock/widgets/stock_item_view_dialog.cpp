@@ -171,7 +171,8 @@ void StockItemViewDialog::loaded(LoadState<StockItemWithLots>::Ticket ticket, St
 
 bool StockItemViewDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_suppliersLabel && event->type() == QEvent::MouseButtonRelease
+    // The event's kind first: a label being destroyed is no longer a QLabel, and its QPointer must not be read.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_suppliersLabel
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_suppliersLink) {
         m_suppliersLink->click();
         return true;
