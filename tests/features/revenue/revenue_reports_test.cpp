@@ -255,6 +255,10 @@ TEST_F(RevenueReportsTest, ThePlansAreListedReStagedAndSavedAsASheet)
         detail = visibleDialog<PlanOverviewDetailDialog>();
         return detail && shows(detail, QStringLiteral("7/12"));
     }));
+    const auto detailButtons = detail->findChildren<QPushButton*>();
+    const auto payments = std::ranges::find(detailButtons, QStringLiteral("Pagamentos"), &QPushButton::text);
+    ASSERT_NE(payments, detailButtons.end());
+    EXPECT_FALSE((*payments)->icon().isNull()) << "the receipt";
     ASSERT_TRUE(click(detail, QStringLiteral("Pagamentos")));
     AppFormDialog* installments = nullptr;
     ASSERT_TRUE(waitUntil([&] {
