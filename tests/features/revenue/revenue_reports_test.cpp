@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -365,6 +366,44 @@ TEST_F(RevenueReportsTest, ALateFailedStageChangeNeverUndoesANewerOne)
     EXPECT_EQ(sent, (std::vector<QJsonValue> { "negociado", "preparado", "negociado" })) << "one after another";
     EXPECT_EQ(devService().store().find("plans_overview", planId)->value(u"commercial_stage"), "preparado");
     EXPECT_EQ(shownStage(), QStringLiteral("preparado"));
+}
+
+TEST_F(RevenueReportsTest, ThePlansAnswerTheKeyboard)
+{
+    TreatmentPlansOverviewSection* section = openOverview(QStringLiteral("budget"));
+    QListView* list = section->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    const int row = list->currentIndex().row();
+    ASSERT_GE(row, 0) << "the arrows walk the tiles";
+    QTest::qWait(30);
+    grabToPng(section, "revenue_plan_budgets_keyboard");
+
+    QTest::keyClick(list, Qt::Key_Space);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* open = qobject_cast<QMenu*>(top); open && open->isVisible())
+                menu = open;
+        }
+        return menu != nullptr;
+    })) << "Space opens the stage menu";
+    const auto actions = menu->actions();
+    const auto negotiated = std::ranges::find(actions, QStringLiteral("Negociado"), &QAction::text);
+    ASSERT_NE(negotiated, actions.end());
+    (*negotiated)->trigger();
+    menu->close();
+    const QString planId = jsonIdAsString(section->filtered().at(row).value(u"id")).value_or(QString());
+    EXPECT_TRUE(waitUntil([&] {
+        return service().requestsTo("PATCH", "/v1/treatment-plans/" + planId + "/commercial-stage").size() == 1;
+    }));
+
+    QTest::keyClick(list, Qt::Key_Return);
+    PlanOverviewDetailDialog* detail = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (detail = visibleDialog<PlanOverviewDetailDialog>()) != nullptr; }))
+        << "Enter opens the plan";
+    if (detail)
+        detail->closeWith(true);
 }
 
 TEST_F(RevenueReportsTest, TheFinancialPageShowsTheSalesTreeAndSwitchesItsView)
