@@ -20,6 +20,7 @@
 #include "features/revenue/widgets/plan_overview_detail_dialog.h"
 #include "features/revenue/widgets/plan_overview_list.h"
 
+#include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -404,6 +405,14 @@ TEST_F(RevenueReportsTest, ThePlansAnswerTheKeyboard)
         << "Enter opens the plan";
     if (detail)
         detail->closeWith(true);
+
+    resizeWindow(1024, 700);
+    settleLayouts();
+    QTest::qWait(30);
+    grabToPng(section, "revenue_plan_budgets_1024");
+    EXPECT_TRUE(list->viewport()->rect().contains(PlanOverviewDelegate::stageRect(tileRect(section, 0))))
+        << "a narrower window still shows each budget's stage";
+    EXPECT_EQ(cutTextsUnder(section->header()), QStringList {}) << "the header keeps its texts whole";
 }
 
 TEST_F(RevenueReportsTest, TheFinancialPageShowsTheSalesTreeAndSwitchesItsView)

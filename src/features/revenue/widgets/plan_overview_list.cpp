@@ -73,9 +73,11 @@ PlanOverviewDelegate::PlanOverviewDelegate(bool budgets, QObject* parent)
 {
 }
 
-QSize PlanOverviewDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+// A least width, not the view's: the list view stretches each tile to its viewport and caches one size
+// for all rows, so a width taken from the view would keep a narrowed window scrolling sideways.
+QSize PlanOverviewDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return { option.rect.width(), rowHeight };
+    return { leastWidth, rowHeight };
 }
 
 QRect PlanOverviewDelegate::stageRect(const QRect& tile)
