@@ -33,6 +33,7 @@
 #include "features/revenue/widgets/plan_overview_detail_dialog.h"
 #include "features/revenue/widgets/plan_overview_list.h"
 
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -125,6 +126,7 @@ TreatmentPlansOverviewSection::TreatmentPlansOverviewSection(
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->installEventFilter(this);
     m_model = new PlanOverviewListModel(m_list);
     m_list->setModel(m_model);
     m_body->addWidget(m_list);
@@ -268,6 +270,25 @@ void TreatmentPlansOverviewSection::showEvent(QShowEvent* event)
         m_reloadOnShow = false;
         load();
     }
+}
+
+// The painted tiles answer the keyboard as they answer the mouse: Enter opens the plan, Space its stage menu.
+bool TreatmentPlansOverviewSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_list || event->type() != QEvent::KeyPress || !m_list->currentIndex().isValid())
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const QJsonObject plan = m_list->currentIndex().data(Qt::UserRole).toJsonObject();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        openPlan(plan);
+        return true;
+    }
+    if (key == Qt::Key_Space && budgets()) {
+        const QRect stage = PlanOverviewDelegate::stageRect(m_list->visualRect(m_list->currentIndex()));
+        showStageMenu(plan, m_list->viewport()->mapToGlobal(stage.bottomLeft()));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TreatmentPlansOverviewSection::redrawHeader(const JsonList& shown)

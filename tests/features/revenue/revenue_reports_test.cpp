@@ -20,6 +20,7 @@
 #include "features/revenue/widgets/plan_overview_detail_dialog.h"
 #include "features/revenue/widgets/plan_overview_list.h"
 
+#include "cut_texts.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -255,6 +257,10 @@ TEST_F(RevenueReportsTest, ThePlansAreListedReStagedAndSavedAsASheet)
         detail = visibleDialog<PlanOverviewDetailDialog>();
         return detail && shows(detail, QStringLiteral("7/12"));
     }));
+    const auto detailButtons = detail->findChildren<QPushButton*>();
+    const auto payments = std::ranges::find(detailButtons, QStringLiteral("Pagamentos"), &QPushButton::text);
+    ASSERT_NE(payments, detailButtons.end());
+    EXPECT_FALSE((*payments)->icon().isNull()) << "the receipt";
     ASSERT_TRUE(click(detail, QStringLiteral("Pagamentos")));
     AppFormDialog* installments = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -361,6 +367,52 @@ TEST_F(RevenueReportsTest, ALateFailedStageChangeNeverUndoesANewerOne)
     EXPECT_EQ(sent, (std::vector<QJsonValue> { "negociado", "preparado", "negociado" })) << "one after another";
     EXPECT_EQ(devService().store().find("plans_overview", planId)->value(u"commercial_stage"), "preparado");
     EXPECT_EQ(shownStage(), QStringLiteral("preparado"));
+}
+
+TEST_F(RevenueReportsTest, ThePlansAnswerTheKeyboard)
+{
+    TreatmentPlansOverviewSection* section = openOverview(QStringLiteral("budget"));
+    QListView* list = section->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    const int row = list->currentIndex().row();
+    ASSERT_GE(row, 0) << "the arrows walk the tiles";
+    QTest::qWait(30);
+    grabToPng(section, "revenue_plan_budgets_keyboard");
+
+    QTest::keyClick(list, Qt::Key_Space);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* open = qobject_cast<QMenu*>(top); open && open->isVisible())
+                menu = open;
+        }
+        return menu != nullptr;
+    })) << "Space opens the stage menu";
+    const auto actions = menu->actions();
+    const auto negotiated = std::ranges::find(actions, QStringLiteral("Negociado"), &QAction::text);
+    ASSERT_NE(negotiated, actions.end());
+    (*negotiated)->trigger();
+    menu->close();
+    const QString planId = jsonIdAsString(section->filtered().at(row).value(u"id")).value_or(QString());
+    EXPECT_TRUE(waitUntil([&] {
+        return service().requestsTo("PATCH", "/v1/treatment-plans/" + planId + "/commercial-stage").size() == 1;
+    }));
+
+    QTest::keyClick(list, Qt::Key_Return);
+    PlanOverviewDetailDialog* detail = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (detail = visibleDialog<PlanOverviewDetailDialog>()) != nullptr; }))
+        << "Enter opens the plan";
+    if (detail)
+        detail->closeWith(true);
+
+    resizeWindow(1024, 700);
+    settleLayouts();
+    QTest::qWait(30);
+    grabToPng(section, "revenue_plan_budgets_1024");
+    EXPECT_TRUE(list->viewport()->rect().contains(PlanOverviewDelegate::stageRect(tileRect(section, 0))))
+        << "a narrower window still shows each budget's stage";
+    EXPECT_EQ(cutTextsUnder(section->header()), QStringList {}) << "the header keeps its texts whole";
 }
 
 TEST_F(RevenueReportsTest, TheFinancialPageShowsTheSalesTreeAndSwitchesItsView)

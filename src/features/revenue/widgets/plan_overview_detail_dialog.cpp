@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/layout_items.h"
@@ -101,6 +102,7 @@ PlanOverviewDetailDialog::PlanOverviewDetailDialog(QWidget* context, QJsonObject
     m_activities->setContentsMargins(0, 0, 0, 0);
     fields()->addFullWidthField(activities);
     QPushButton* payments = makeOutlinedButton(QStringLiteral("Pagamentos"));
+    payments->setIcon(appIcon(AppIconKind::receipt, currentAccent().primary, 18));
     connect(payments, &QPushButton::clicked, this, &PlanOverviewDetailDialog::paymentsRequested);
     QList<QPushButton*> actions { payments };
     if (jsonIdAsString(m_plan.value(u"patient_id"))) {

@@ -1,5 +1,6 @@
 #include "features/revenue/widgets/plan_overview_list.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/theme/pixel_font.h"
@@ -72,9 +73,11 @@ PlanOverviewDelegate::PlanOverviewDelegate(bool budgets, QObject* parent)
 {
 }
 
-QSize PlanOverviewDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+// A least width, not the view's: the list view stretches each tile to its viewport and caches one size
+// for all rows, so a width taken from the view would keep a narrowed window scrolling sideways.
+QSize PlanOverviewDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return { option.rect.width(), rowHeight };
+    return { leastWidth, rowHeight };
 }
 
 QRect PlanOverviewDelegate::stageRect(const QRect& tile)
@@ -109,6 +112,11 @@ void PlanOverviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRect tile = option.rect.adjusted(0, 0, 0, -1);
     if (option.state & QStyle::State_MouseOver)
         painter->fillRect(tile, colors.sage50);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(currentAccent().primary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(tile.adjusted(1, 1, -1, -1), 6, 6);
+    }
     painter->setPen(colors.borderSoft);
     painter->drawLine(tile.bottomLeft() + QPoint(0, 1), tile.bottomRight() + QPoint(0, 1));
     int textRight = tile.right() - 16;

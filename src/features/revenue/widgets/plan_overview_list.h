@@ -32,6 +32,7 @@ class PlanOverviewDelegate : public QStyledItemDelegate
 
 public:
     static constexpr int rowHeight = 78;
+    static constexpr int leastWidth = 360;
 
     explicit PlanOverviewDelegate(bool budgets, QObject* parent = nullptr);
 
