@@ -13,12 +13,15 @@
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
+#include "features/crm/widgets/crm_option_picker_dialog.h"
 #include "features/crm/widgets/crm_value_range_dialog.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
 
 #include "crm_leads_fixture.h"
+#include "cut_texts.h"
 #include "screenshot.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +252,77 @@ TEST_F(CrmLeadsTest, ARefusedBulkActionShowsTheServiceMessageAndKeepsTheSelectio
     EXPECT_EQ(screen->pageState().selection(), QStringList { "l3" });
     EXPECT_FALSE(screen->pageState().isBusy());
     EXPECT_EQ(devService().store().find("crm_leads", "l3")->value(u"status").toString(), u"open");
+}
+
+// The program's own words when the service answers without any: a success empties the selection, a failure keeps it.
+TEST_F(CrmLeadsTest, BulkAnswersWithoutAMessageShowTheProgramsOwnWords)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* path;
+        int status;
+        const char* notice;
+    };
+    const Case cases[] = {
+        { "Marcar como ganho", "/v1/crm/leads/bulk", 200, "Ação aplicada." },
+        { "Marcar como ganho", "/v1/crm/leads/bulk", 422, "Não foi possível aplicar a ação em lote." },
+        { "Enviar WhatsApp em lote", "/v1/crm/leads/bulk-whatsapp-dispatch", 200, "Disparo enfileirado." },
+        { "Enviar WhatsApp em lote", "/v1/crm/leads/bulk-whatsapp-dispatch", 422,
+            "Não foi possível enfileirar o disparo." },
+    };
+    CrmLeadsScreen* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " answered " + std::to_string(c.status));
+        service().replace("POST", QString::fromUtf8(c.path), FakeAnswer::json(QJsonObject {}, c.status));
+        if (screen->pageState().selection().isEmpty())
+            ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+        const size_t before = sent("POST", QString::fromUtf8(c.path)).size();
+        ASSERT_TRUE(chooseBulkEntry(screen, QString::fromUtf8(c.entry)));
+        CrmDispatchDialog* dialog = nullptr;
+        if (QString::fromUtf8(c.path).endsWith(u"dispatch")) {
+            dialog = waitForDialog<CrmDispatchDialog>();
+            ASSERT_TRUE(dialog);
+            type(dialog->messageField(), QStringLiteral("Olá {nome}"));
+            ASSERT_TRUE(click(dialog, "Enviar"));
+        }
+        ASSERT_TRUE(waitUntil([this, &c] { return notices().contains(QString::fromUtf8(c.notice)); }));
+        EXPECT_EQ(sent("POST", QString::fromUtf8(c.path)).size(), before + 1);
+        EXPECT_EQ(screen->pageState().selection().isEmpty(), c.status == 200);
+        if (dialog && c.status != 200) {
+            EXPECT_TRUE(dialog->isVisible()) << "the typed message stays for another try";
+            ASSERT_TRUE(click(dialog, "Cancelar"));
+        }
+        ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmDispatchDialog>() == nullptr; }));
+    }
+}
+
+TEST_F(CrmLeadsTest, AddingATagWithoutAnyTagSaysWhereToMakeOneAndOpensNoPicker)
+{
+    service().replace("GET", "/v1/crm/tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray {} } }));
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Adicionar etiqueta"));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Nenhuma etiqueta cadastrada. Use \"Gerenciar etiquetas\"."));
+    }));
+    EXPECT_EQ(visibleDialog<CrmOptionPickerDialog>(), nullptr);
+    EXPECT_TRUE(sent("POST", "/v1/crm/leads/bulk").empty());
+    EXPECT_EQ(screen->pageState().selection(), QStringList { "l3" });
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        auto* bar = findNamed<QWidget>(screen, "crmBulkBar");
+        ASSERT_TRUE(bar && bar->isVisible());
+        EXPECT_TRUE(shows(bar, "1 selecionado"));
+        for (const QWidget* control : bar->findChildren<QAbstractButton*>()) {
+            const QRect shown(control->mapTo(&window(), QPoint()), control->size());
+            EXPECT_TRUE(window().rect().contains(shown)) << control->objectName().toStdString() << " is cut";
+        }
+        EXPECT_TRUE(cutTextsUnder(bar).isEmpty());
+        grabToPng(&window(), QStringLiteral("crm_bulk_bar_%1").arg(size.width()));
+    }
 }
 
 TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTheDialog)
