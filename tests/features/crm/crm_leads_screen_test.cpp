@@ -1,6 +1,7 @@
 // The leads page as a salesperson works it against the demo clinic: the lead the address names, the filters and
 // the search, ticking leads and acting on them in bulk, and what a refused bulk action leaves.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -254,6 +255,32 @@ TEST_F(CrmLeadsTest, ARefusedBulkActionShowsTheServiceMessageAndKeepsTheSelectio
     EXPECT_EQ(devService().store().find("crm_leads", "l3")->value(u"status").toString(), u"open");
 }
 
+// An answer lost after the service applied the action says the outcome is unknown and keeps the selection;
+// the same action sent again keeps its key, another action takes a new one.
+TEST_F(CrmLeadsTest, ABulkActionWhoseAnswerWasLostSaysSoAndItsRetryKeepsTheKey)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    service().injectFault("POST", "/v1/crm/leads/bulk", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível aplicar a ação em lote.")));
+    EXPECT_EQ(screen->pageState().selection(), QStringList { "l3" });
+    ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageState().selection().isEmpty(); }));
+    ASSERT_TRUE(settled(screen, 2));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Reabrir"));
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/crm/leads/bulk").size() == 3; }));
+    const std::vector<RecordedRequest> posts = sent("POST", "/v1/crm/leads/bulk");
+    EXPECT_FALSE(posts[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(posts[0].header("Idempotency-Key"), posts[1].header("Idempotency-Key"));
+    EXPECT_NE(posts[1].header("Idempotency-Key"), posts[2].header("Idempotency-Key"));
+}
+
 // The program's own words when the service answers without any: a success empties the selection, a failure keeps it.
 TEST_F(CrmLeadsTest, BulkAnswersWithoutAMessageShowTheProgramsOwnWords)
 {
@@ -275,8 +302,9 @@ TEST_F(CrmLeadsTest, BulkAnswersWithoutAMessageShowTheProgramsOwnWords)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " answered " + std::to_string(c.status));
         service().replace("POST", QString::fromUtf8(c.path), FakeAnswer::json(QJsonObject {}, c.status));
-        if (screen->pageState().selection().isEmpty())
+        if (screen->pageState().selection().isEmpty()) {
             ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+        }
         const size_t before = sent("POST", QString::fromUtf8(c.path)).size();
         ASSERT_TRUE(chooseBulkEntry(screen, QString::fromUtf8(c.entry)));
         CrmDispatchDialog* dialog = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/crm/crm_api.h"
+#include "core/api/write_action.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -58,6 +59,9 @@ private:
 
     QWidget* m_context;
     CrmLeadsPageState& m_state;
+    // The bulk write whose answer was lost keeps its keys while the user sends the same one again.
+    WriteAction m_bulkWrites;
+    QByteArray m_bulkWritesFor;
 };
 
 } // namespace oravela
