@@ -26,6 +26,7 @@ BoardColumnHeader::BoardColumnHeader(
     const QString& name, std::optional<QColor> color, int count, BoardColumnHeaderLook look, QWidget* parent)
     : QWidget(parent)
     , m_color(std::move(color))
+    , m_look(look)
     , m_column(new QVBoxLayout(this))
     , m_row(new QHBoxLayout)
 {
@@ -43,7 +44,7 @@ BoardColumnHeader::BoardColumnHeader(
     title->setObjectName(QStringLiteral("boardColumnName"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(16);
-    titleFont.setWeight(QFont::Medium);
+    titleFont.setWeight(look.nameWeight);
     title->setFont(titleFont);
     m_row->addWidget(title, 1);
     if (look.countAsBadge) {
@@ -106,14 +107,18 @@ void BoardColumnHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = m_color ? withOpacity(*m_color, 0.15) : appColors().borderSoft;
+    const QColor fill = m_color ? withOpacity(*m_color, m_look.fillOpacity) : appColors().borderSoft;
     // Rounded at the top, like the panel it heads.
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     const QRectF area = rect();
-    path.addRoundedRect(area, 8, 8);
+    path.addRoundedRect(area, m_look.cornerRadius, m_look.cornerRadius);
     path.addRect(area.adjusted(0, area.height() / 2, 0, 0));
     painter.fillPath(path, fill);
+    if (m_color && m_look.topBand > 0) {
+        painter.setClipPath(path);
+        painter.fillRect(QRectF(area.left(), area.top(), area.width(), m_look.topBand), *m_color);
+    }
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -21,11 +22,17 @@ struct BoardColumnTool
     QString tooltip;
 };
 
-// How a board draws its columns' heads: the dot's side, and the count as plain muted text or as a neutral badge.
+// How a board draws its columns' heads: the dot's side, and the count as plain muted text or as a neutral badge;
+// the colour's share of the fill, a band of the full colour along the top (0: none), the corners and the name's
+// weight.
 struct BoardColumnHeaderLook
 {
     int dotSize = 10;
     bool countAsBadge = false;
+    double fillOpacity = 0.15;
+    int topBand = 0;
+    int cornerRadius = 8;
+    QFont::Weight nameWeight = QFont::Medium;
 };
 
 // The head of a board column on its colour (15 %), or on the soft surface without one: a dot in the
@@ -55,6 +62,7 @@ protected:
 
 private:
     std::optional<QColor> m_color;
+    BoardColumnHeaderLook m_look;
     QVBoxLayout* m_column;
     QHBoxLayout* m_row;
     QWidget* m_tools = nullptr;
