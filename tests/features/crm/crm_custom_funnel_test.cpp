@@ -682,6 +682,7 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
     ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 5);
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").size(), 1) << "only Reativação is empty";
+    grabDialogToPng(stages, "crm_funnel_stages_dialog");
 
     // A stage without a colour edits on the default one; a blank name is an error on the field.
     QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").last(), Qt::LeftButton);
