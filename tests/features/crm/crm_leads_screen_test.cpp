@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -323,6 +324,56 @@ TEST_F(CrmLeadsTest, BulkAnswersWithoutAMessageShowTheProgramsOwnWords)
         }
         ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
         ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmDispatchDialog>() == nullptr; }));
+    }
+}
+
+// The pickers list the page's tags or stages under their titles; a pick sends its id, a dismissal nothing.
+TEST_F(CrmLeadsTest, ThePickersSendTheChosenTagOrStageAndADismissalNothing)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* title;
+        const char* option;
+        const char* key;
+        const char* id;
+        const char* action;
+    };
+    const Case cases[] = {
+        { "Adicionar etiqueta", "Adicionar etiqueta", "Quente", "tag_id", "ct1", "add_tag" },
+        { "Remover etiqueta", "Remover etiqueta", "Quente", "tag_id", "ct1", "remove_tag" },
+        { "Mover de estágio", "Mover para o estágio", "Proposta", "stage_id", "cs3", "move_stage" },
+    };
+    CrmLeadsScreen* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        if (screen->pageState().selection().isEmpty()) {
+            ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+        }
+        const size_t before = sent("POST", "/v1/crm/leads/bulk").size();
+        ASSERT_TRUE(chooseBulkEntry(screen, QString::fromUtf8(c.entry)));
+        auto* picker = waitForDialog<CrmOptionPickerDialog>();
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(shows(picker, QString::fromUtf8(c.title)));
+        for (const QPushButton* entry : picker->findChildren<QPushButton*>("crmOptionEntry"))
+            EXPECT_EQ(entry->property("variant").toString(), u"menuItem") << "plain rows of a list, as in a menu";
+        grabDialogToPng(picker, QStringLiteral("crm_bulk_picker_") + QString::fromUtf8(c.action));
+        QTest::keyClick(picker, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmOptionPickerDialog>() == nullptr; }));
+        EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk").size(), before) << "a dismissed picker sends nothing";
+        EXPECT_FALSE(screen->pageState().selection().isEmpty());
+
+        ASSERT_TRUE(chooseBulkEntry(screen, QString::fromUtf8(c.entry)));
+        picker = waitForDialog<CrmOptionPickerDialog>();
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(click(picker, QString::fromUtf8(c.option)));
+        ASSERT_TRUE(waitUntil([this, before] { return sent("POST", "/v1/crm/leads/bulk").size() == before + 1; }));
+        const QJsonObject body = sent("POST", "/v1/crm/leads/bulk").back().json().toObject();
+        EXPECT_EQ(body.value(u"action").toString(), QString::fromUtf8(c.action));
+        EXPECT_EQ(body.value(QString::fromUtf8(c.key)).toString(), QString::fromUtf8(c.id));
+        EXPECT_EQ(body.value(u"lead_ids").toArray(), QJsonArray { "l3" });
+        ASSERT_TRUE(waitUntil([screen] { return screen->pageState().selection().isEmpty(); }));
+        ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy() && !screen->pageState().isLoading(); }));
     }
 }
 
