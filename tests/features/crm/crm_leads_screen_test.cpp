@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -280,6 +281,34 @@ TEST_F(CrmLeadsTest, ABulkActionWhoseAnswerWasLostSaysSoAndItsRetryKeepsTheKey)
     EXPECT_FALSE(posts[0].header("Idempotency-Key").isEmpty());
     EXPECT_EQ(posts[0].header("Idempotency-Key"), posts[1].header("Idempotency-Key"));
     EXPECT_NE(posts[1].header("Idempotency-Key"), posts[2].header("Idempotency-Key"));
+}
+
+// "Limpar" empties the selection; while a bulk action runs the bar spins and nothing starts a second one.
+TEST_F(CrmLeadsTest, LimparEmptiesTheSelectionAndARunningBulkActionLocksTheBar)
+{
+    CrmLeadsScreen* screen = open();
+    for (const char* name : { "Fernanda Alves", "Helena Duarte" })
+        ASSERT_TRUE(clickRowPart(screen, QString::fromUtf8(name), CrmRowPart::check));
+    auto* bar = findNamed<QWidget>(screen, "crmBulkBar");
+    EXPECT_TRUE(shows(bar, "2 selecionados"));
+    ASSERT_TRUE(click(bar, "Limpar"));
+    EXPECT_TRUE(screen->pageState().selection().isEmpty());
+    EXPECT_FALSE(bar->isVisible());
+
+    service().replace("POST", "/v1/crm/leads/bulk", FakeAnswer::hanging());
+    for (const char* name : { "Fernanda Alves", "Helena Duarte" })
+        ASSERT_TRUE(clickRowPart(screen, QString::fromUtf8(name), CrmRowPart::check));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/crm/leads/bulk").size() == 1; }));
+    EXPECT_TRUE(screen->pageState().isBusy());
+    ASSERT_TRUE(bar->findChild<BusySpinner*>());
+    EXPECT_TRUE(bar->findChild<BusySpinner*>()->isVisible());
+    EXPECT_FALSE(findNamed<QWidget>(bar, "crmBulkMenu")->isEnabled());
+    for (const QPushButton* clear : bar->findChildren<QPushButton*>())
+        EXPECT_FALSE(clear->isEnabled()) << clear->text().toStdString();
+    ASSERT_TRUE(clickRowPart(screen, "Gustavo Pereira", CrmRowPart::check));
+    EXPECT_EQ(screen->pageState().selection(), (QStringList { "l1", "l3" })) << "rows cannot be ticked meanwhile";
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk").size(), 1u);
 }
 
 // The program's own words when the service answers without any: a success empties the selection, a failure keeps it.
