@@ -27,6 +27,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 
 #include <algorithm>
@@ -183,6 +185,7 @@ TEST_F(CrmLeadsTest, SelectAllThenMarkLostWithoutAReasonSendsAnEmptyReason)
     ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como perdido"));
     auto* reason = waitForDialog<CrmLossReasonDialog>();
     ASSERT_TRUE(reason);
+    grabDialogToPng(reason, QStringLiteral("crm_loss_reason"));
     ASSERT_TRUE(click(reason, "Marcar como perdido"));
     ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/bulk").empty(); }));
     const QJsonObject body = sent("POST", "/v1/crm/leads/bulk").front().json().toObject();
@@ -212,6 +215,7 @@ TEST_F(CrmLeadsTest, AssigningNobodySendsANullResponsible)
     ASSERT_TRUE(chooseBulkEntry(screen, "Atribuir responsável"));
     auto* assign = waitForDialog<CrmAssignDialog>();
     ASSERT_TRUE(assign);
+    grabDialogToPng(assign, QStringLiteral("crm_bulk_assign"));
     ASSERT_TRUE(click(assign, "Atribuir"));
     ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/bulk").empty(); }));
     const QJsonObject body = sent("POST", "/v1/crm/leads/bulk").front().json().toObject();
@@ -451,6 +455,9 @@ TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTh
         "personalizar."));
     EXPECT_EQ(findNamed<QLabel>(dialog, "crmDispatchNote")->property("textRole").toString(), u"caption")
         << "the note in small muted type";
+    grabDialogToPng(dialog, QStringLiteral("crm_dispatch"));
+    EXPECT_FALSE(dialog->findChild<QScrollArea*>()->verticalScrollBar()->isVisible())
+        << "a dialog with room for its lines shows them all, the note's last one included";
     type(dialog->messageField(), QStringLiteral("   "));
     ASSERT_TRUE(click(dialog, "Enviar"));
     EXPECT_EQ(fieldFrameOf(dialog->messageField())->errorText(), u"Escreva a mensagem.");
