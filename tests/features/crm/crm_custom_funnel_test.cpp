@@ -785,6 +785,7 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
     ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size(), 5);
     EXPECT_EQ(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").size(), 1) << "only Reativação is empty";
+    grabDialogToPng(stages, "crm_funnel_stages_dialog");
 
     // A stage without a colour edits on the default one; a blank name is an error on the field.
     QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageEdit").last(), Qt::LeftButton);
@@ -813,4 +814,22 @@ TEST_F(CrmCustomFunnelTest, TheLeadFunnelsStagesAreEditedAddedAndDeletedWhenEmpt
     QTest::mouseClick(stages->findChildren<AppIconButton*>("crmFunnelStageDelete").last(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return stages->findChildren<AppIconButton*>("crmFunnelStageEdit").size() == 5; }));
     ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+}
+
+TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
+{
+    auto* screen = show(new CrmFunnelScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 5; }));
+    QTest::mouseClick(findNamed<QAbstractButton>(screen, "crmFunnelStages"), Qt::LeftButton);
+    CrmFunnelStagesDialog* stages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (stages = visibleDialog<CrmFunnelStagesDialog>()) != nullptr; }));
+    service().replace("DELETE", "/v1/crm/stages/{id}", FakeAnswer::hanging());
+    AppIconButton* remove = stages->findChild<AppIconButton*>("crmFunnelStageDelete");
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/crm/stages/cs5").empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/stages/cs5").size(), 1u);
+    EXPECT_FALSE(remove->isEnabled()) << "off while the deletion runs";
 }

@@ -182,6 +182,9 @@ TEST_F(CrmDialogsTest, ARefusedSaveKeepsTheEditorWithWhatWasTyped)
     retype(editor->nameField(), QString());
     ASSERT_TRUE(click(editor, "Salvar"));
     EXPECT_EQ(fieldFrameOf(editor->nameField())->errorText(), u"O nome do lead é obrigatório.");
+    ASSERT_TRUE(click(editor, "Salvar"));
+    EXPECT_EQ(notices().count(QStringLiteral("O nome do lead é obrigatório.")), 2) << "told on each press";
+    EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(sent("PUT", "/v1/crm/leads/l1").empty());
     type(editor->nameField(), QStringLiteral("Fernanda A."));
     retype(editor->valueField(), QStringLiteral("150000"));

@@ -624,6 +624,23 @@ protected:
 TEST_F(PatientFunnelTest, APatientIsAddedMovedAndResolved)
 {
     EXPECT_EQ(m_screen->findChild<CountBadge*>("patientFunnelCount")->label(), "3 pacientes");
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        for (BoardColumnPanel* panel : m_screen->board()->panels()) {
+            EXPECT_EQ(panel->width(), 300) << "columns keep their width on a wide window";
+            QWidget* head = panel->header();
+            EXPECT_EQ(head->findChild<QWidget*>("boardColumnName")->font().weight(), QFont::Bold);
+            const QColor stage = head->findChild<ColorDot*>()->color();
+            const QImage drawn = head->grab().toImage();
+            const QPoint middle(head->width() / 2, 1);
+            EXPECT_EQ(drawn.pixelColor(middle * drawn.devicePixelRatio()).rgb(), stage.rgb())
+                << "a band of the stage's colour along the top";
+            const QPoint below(head->width() - 3, head->height() / 2);
+            EXPECT_NE(drawn.pixelColor(below * drawn.devicePixelRatio()).rgb(), stage.rgb()) << "a light tint under it";
+        }
+        grabToPng(&window(), QStringLiteral("patient_funnel_%1").arg(size.width()));
+    }
     QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "patientFunnelAdd"), Qt::LeftButton);
     PatientFunnelAddDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientFunnelAddDialog>()) != nullptr; }));

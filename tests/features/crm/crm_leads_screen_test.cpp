@@ -1,9 +1,11 @@
 // The leads page as a salesperson works it against the demo clinic: the lead the address names, the filters and
 // the search, ticking leads and acting on them in bulk, and what a refused bulk action leaves.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -14,16 +16,22 @@
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
+#include "features/crm/widgets/crm_option_picker_dialog.h"
 #include "features/crm/widgets/crm_value_range_dialog.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
 
 #include "crm_leads_fixture.h"
+#include "cut_texts.h"
 #include "screenshot.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -179,6 +187,7 @@ TEST_F(CrmLeadsTest, SelectAllThenMarkLostWithoutAReasonSendsAnEmptyReason)
     ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como perdido"));
     auto* reason = waitForDialog<CrmLossReasonDialog>();
     ASSERT_TRUE(reason);
+    grabDialogToPng(reason, QStringLiteral("crm_loss_reason"));
     ASSERT_TRUE(click(reason, "Marcar como perdido"));
     ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/bulk").empty(); }));
     const QJsonObject body = sent("POST", "/v1/crm/leads/bulk").front().json().toObject();
@@ -208,6 +217,7 @@ TEST_F(CrmLeadsTest, AssigningNobodySendsANullResponsible)
     ASSERT_TRUE(chooseBulkEntry(screen, "Atribuir responsável"));
     auto* assign = waitForDialog<CrmAssignDialog>();
     ASSERT_TRUE(assign);
+    grabDialogToPng(assign, QStringLiteral("crm_bulk_assign"));
     ASSERT_TRUE(click(assign, "Atribuir"));
     ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/bulk").empty(); }));
     const QJsonObject body = sent("POST", "/v1/crm/leads/bulk").front().json().toObject();
@@ -253,6 +263,182 @@ TEST_F(CrmLeadsTest, ARefusedBulkActionShowsTheServiceMessageAndKeepsTheSelectio
     EXPECT_EQ(devService().store().find("crm_leads", "l3")->value(u"status").toString(), u"open");
 }
 
+// An answer lost after the service applied the action says the outcome is unknown and keeps the selection;
+// the same action sent again keeps its key, another action takes a new one.
+TEST_F(CrmLeadsTest, ABulkActionWhoseAnswerWasLostSaysSoAndItsRetryKeepsTheKey)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    service().injectFault("POST", "/v1/crm/leads/bulk", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível aplicar a ação em lote.")));
+    EXPECT_EQ(screen->pageState().selection(), QStringList { "l3" });
+    ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageState().selection().isEmpty(); }));
+    ASSERT_TRUE(settled(screen, 2));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Reabrir"));
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/crm/leads/bulk").size() == 3; }));
+    const std::vector<RecordedRequest> posts = sent("POST", "/v1/crm/leads/bulk");
+    EXPECT_FALSE(posts[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(posts[0].header("Idempotency-Key"), posts[1].header("Idempotency-Key"));
+    EXPECT_NE(posts[1].header("Idempotency-Key"), posts[2].header("Idempotency-Key"));
+}
+
+// "Limpar" empties the selection; while a bulk action runs the bar spins and nothing starts a second one.
+TEST_F(CrmLeadsTest, LimparEmptiesTheSelectionAndARunningBulkActionLocksTheBar)
+{
+    CrmLeadsScreen* screen = open();
+    for (const char* name : { "Fernanda Alves", "Helena Duarte" })
+        ASSERT_TRUE(clickRowPart(screen, QString::fromUtf8(name), CrmRowPart::check));
+    auto* bar = findNamed<QWidget>(screen, "crmBulkBar");
+    EXPECT_TRUE(shows(bar, "2 selecionados"));
+    ASSERT_TRUE(click(bar, "Limpar"));
+    EXPECT_TRUE(screen->pageState().selection().isEmpty());
+    EXPECT_FALSE(bar->isVisible());
+
+    service().replace("POST", "/v1/crm/leads/bulk", FakeAnswer::hanging());
+    for (const char* name : { "Fernanda Alves", "Helena Duarte" })
+        ASSERT_TRUE(clickRowPart(screen, QString::fromUtf8(name), CrmRowPart::check));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/crm/leads/bulk").size() == 1; }));
+    EXPECT_TRUE(screen->pageState().isBusy());
+    ASSERT_TRUE(bar->findChild<BusySpinner*>());
+    EXPECT_TRUE(bar->findChild<BusySpinner*>()->isVisible());
+    EXPECT_FALSE(findNamed<QWidget>(bar, "crmBulkMenu")->isEnabled());
+    for (const QPushButton* clear : bar->findChildren<QPushButton*>())
+        EXPECT_FALSE(clear->isEnabled()) << clear->text().toStdString();
+    ASSERT_TRUE(clickRowPart(screen, "Gustavo Pereira", CrmRowPart::check));
+    EXPECT_EQ(screen->pageState().selection(), (QStringList { "l1", "l3" })) << "rows cannot be ticked meanwhile";
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk").size(), 1u);
+}
+
+// The program's own words when the service answers without any: a success empties the selection, a failure keeps it.
+TEST_F(CrmLeadsTest, BulkAnswersWithoutAMessageShowTheProgramsOwnWords)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* path;
+        int status;
+        const char* notice;
+    };
+    const Case cases[] = {
+        { "Marcar como ganho", "/v1/crm/leads/bulk", 200, "Ação aplicada." },
+        { "Marcar como ganho", "/v1/crm/leads/bulk", 422, "Não foi possível aplicar a ação em lote." },
+        { "Enviar WhatsApp em lote", "/v1/crm/leads/bulk-whatsapp-dispatch", 200, "Disparo enfileirado." },
+        { "Enviar WhatsApp em lote", "/v1/crm/leads/bulk-whatsapp-dispatch", 422,
+            "Não foi possível enfileirar o disparo." },
+    };
+    CrmLeadsScreen* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " answered " + std::to_string(c.status));
+        service().replace("POST", QString::fromUtf8(c.path), FakeAnswer::json(QJsonObject {}, c.status));
+        if (screen->pageState().selection().isEmpty()) {
+            ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+        }
+        const size_t before = sent("POST", QString::fromUtf8(c.path)).size();
+        ASSERT_TRUE(chooseBulkEntry(screen, QString::fromUtf8(c.entry)));
+        CrmDispatchDialog* dialog = nullptr;
+        if (QString::fromUtf8(c.path).endsWith(u"dispatch")) {
+            dialog = waitForDialog<CrmDispatchDialog>();
+            ASSERT_TRUE(dialog);
+            type(dialog->messageField(), QStringLiteral("Olá {nome}"));
+            ASSERT_TRUE(click(dialog, "Enviar"));
+        }
+        ASSERT_TRUE(waitUntil([this, &c] { return notices().contains(QString::fromUtf8(c.notice)); }));
+        EXPECT_EQ(sent("POST", QString::fromUtf8(c.path)).size(), before + 1);
+        EXPECT_EQ(screen->pageState().selection().isEmpty(), c.status == 200);
+        if (dialog && c.status != 200) {
+            EXPECT_TRUE(dialog->isVisible()) << "the typed message stays for another try";
+            ASSERT_TRUE(click(dialog, "Cancelar"));
+        }
+        ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmDispatchDialog>() == nullptr; }));
+    }
+}
+
+// The pickers list the page's tags or stages under their titles; a pick sends its id, a dismissal nothing.
+TEST_F(CrmLeadsTest, ThePickersSendTheChosenTagOrStageAndADismissalNothing)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* title;
+        const char* option;
+        const char* key;
+        const char* id;
+        const char* action;
+    };
+    const Case cases[] = {
+        { "Adicionar etiqueta", "Adicionar etiqueta", "Quente", "tag_id", "ct1", "add_tag" },
+        { "Remover etiqueta", "Remover etiqueta", "Quente", "tag_id", "ct1", "remove_tag" },
+        { "Mover de estágio", "Mover para o estágio", "Proposta", "stage_id", "cs3", "move_stage" },
+    };
+    CrmLeadsScreen* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        if (screen->pageState().selection().isEmpty()) {
+            ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+        }
+        const size_t before = sent("POST", "/v1/crm/leads/bulk").size();
+        ASSERT_TRUE(chooseBulkEntry(screen, QString::fromUtf8(c.entry)));
+        auto* picker = waitForDialog<CrmOptionPickerDialog>();
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(shows(picker, QString::fromUtf8(c.title)));
+        for (const QPushButton* entry : picker->findChildren<QPushButton*>("crmOptionEntry"))
+            EXPECT_EQ(entry->property("variant").toString(), u"menuItem") << "plain rows of a list, as in a menu";
+        grabDialogToPng(picker, QStringLiteral("crm_bulk_picker_") + QString::fromUtf8(c.action));
+        QTest::keyClick(picker, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmOptionPickerDialog>() == nullptr; }));
+        EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk").size(), before) << "a dismissed picker sends nothing";
+        EXPECT_FALSE(screen->pageState().selection().isEmpty());
+
+        ASSERT_TRUE(chooseBulkEntry(screen, QString::fromUtf8(c.entry)));
+        picker = waitForDialog<CrmOptionPickerDialog>();
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(click(picker, QString::fromUtf8(c.option)));
+        ASSERT_TRUE(waitUntil([this, before] { return sent("POST", "/v1/crm/leads/bulk").size() == before + 1; }));
+        const QJsonObject body = sent("POST", "/v1/crm/leads/bulk").back().json().toObject();
+        EXPECT_EQ(body.value(u"action").toString(), QString::fromUtf8(c.action));
+        EXPECT_EQ(body.value(QString::fromUtf8(c.key)).toString(), QString::fromUtf8(c.id));
+        EXPECT_EQ(body.value(u"lead_ids").toArray(), QJsonArray { "l3" });
+        ASSERT_TRUE(waitUntil([screen] { return screen->pageState().selection().isEmpty(); }));
+        ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy() && !screen->pageState().isLoading(); }));
+    }
+}
+
+TEST_F(CrmLeadsTest, AddingATagWithoutAnyTagSaysWhereToMakeOneAndOpensNoPicker)
+{
+    service().replace("GET", "/v1/crm/tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray {} } }));
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Adicionar etiqueta"));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Nenhuma etiqueta cadastrada. Use \"Gerenciar etiquetas\"."));
+    }));
+    EXPECT_EQ(visibleDialog<CrmOptionPickerDialog>(), nullptr);
+    EXPECT_TRUE(sent("POST", "/v1/crm/leads/bulk").empty());
+    EXPECT_EQ(screen->pageState().selection(), QStringList { "l3" });
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        auto* bar = findNamed<QWidget>(screen, "crmBulkBar");
+        ASSERT_TRUE(bar && bar->isVisible());
+        EXPECT_TRUE(shows(bar, "1 selecionado"));
+        for (const QWidget* control : bar->findChildren<QAbstractButton*>()) {
+            const QRect shown(control->mapTo(&window(), QPoint()), control->size());
+            EXPECT_TRUE(window().rect().contains(shown)) << control->objectName().toStdString() << " is cut";
+        }
+        EXPECT_TRUE(cutTextsUnder(bar).isEmpty());
+        grabToPng(&window(), QStringLiteral("crm_bulk_bar_%1").arg(size.width()));
+    }
+}
+
 TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTheDialog)
 {
     CrmLeadsScreen* screen = open();
@@ -295,6 +481,9 @@ TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTh
         "personalizar."));
     EXPECT_EQ(findNamed<QLabel>(dialog, "crmDispatchNote")->property("textRole").toString(), u"caption")
         << "the note in small muted type";
+    grabDialogToPng(dialog, QStringLiteral("crm_dispatch"));
+    EXPECT_FALSE(dialog->findChild<QScrollArea*>()->verticalScrollBar()->isVisible())
+        << "a dialog with room for its lines shows them all, the note's last one included";
     type(dialog->messageField(), QStringLiteral("   "));
     ASSERT_TRUE(click(dialog, "Enviar"));
     EXPECT_EQ(fieldFrameOf(dialog->messageField())->errorText(), u"Escreva a mensagem.");

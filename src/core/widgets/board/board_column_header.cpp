@@ -31,7 +31,7 @@ BoardColumnHeader::BoardColumnHeader(
     , m_row(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("boardColumnHeader"));
-    m_column->setContentsMargins(12, 10 + (m_color ? look.topEdge : 0), 8, 10);
+    m_column->setContentsMargins(12, 10 + (m_color ? look.topBand : 0), 8, 10);
     m_column->setSpacing(4);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(8);
@@ -44,7 +44,7 @@ BoardColumnHeader::BoardColumnHeader(
     title->setObjectName(QStringLiteral("boardColumnName"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(16);
-    titleFont.setWeight(look.boldName ? QFont::Bold : QFont::Medium);
+    titleFont.setWeight(look.nameWeight);
     title->setFont(titleFont);
     m_row->addWidget(title, 1);
     if (look.countAsBadge) {
@@ -107,17 +107,17 @@ void BoardColumnHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = m_color ? withOpacity(*m_color, m_look.tint) : appColors().borderSoft;
+    const QColor fill = m_color ? withOpacity(*m_color, m_look.fillOpacity) : appColors().borderSoft;
     // Rounded at the top, like the panel it heads.
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     const QRectF area = rect();
-    path.addRoundedRect(area, 8, 8);
+    path.addRoundedRect(area, m_look.cornerRadius, m_look.cornerRadius);
     path.addRect(area.adjusted(0, area.height() / 2, 0, 0));
     painter.fillPath(path, fill);
-    if (m_color && m_look.topEdge > 0) {
+    if (m_color && m_look.topBand > 0) {
         painter.setClipPath(path);
-        painter.fillRect(QRectF(area.left(), area.top(), area.width(), m_look.topEdge), *m_color);
+        painter.fillRect(QRectF(area.left(), area.top(), area.width(), m_look.topBand), *m_color);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -21,15 +22,17 @@ struct BoardColumnTool
     QString tooltip;
 };
 
-// How a board draws its columns' heads: the dot's side, the count as plain muted text or as a neutral badge,
-// how strongly the colour tints the head, a line in the colour along its top, and the name in bold.
+// How a board draws its columns' heads: the dot's side, and the count as plain muted text or as a neutral badge;
+// the colour's share of the fill, a band of the full colour along the top (0: none), the corners and the name's
+// weight.
 struct BoardColumnHeaderLook
 {
     int dotSize = 10;
     bool countAsBadge = false;
-    double tint = 0.15;
-    int topEdge = 0;
-    bool boldName = false;
+    double fillOpacity = 0.15;
+    int topBand = 0;
+    int cornerRadius = 8;
+    QFont::Weight nameWeight = QFont::Medium;
 };
 
 // The head of a board column on its colour (15 % unless the look says otherwise), or on the soft surface without one: a

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -146,6 +147,7 @@ void AppFormDialog::applySizing(bool hostResized)
     // left from a narrower window would otherwise hold the dialog above its new ceiling.
     const int chrome = m_title->sizeHint().height() + (m_actions ? m_actions->sizeHint().height() + 16 : 0)
         + m_layout->contentsMargins().top() + m_layout->contentsMargins().bottom() + 8;
+    m_scroll->widget()->setMinimumWidth(contentWidthFor(width() - panelWidth));
     const int scrollHeight = std::max(0, std::min(contentHeightFor(width() - panelWidth), maxHeight - chrome));
     m_scroll->setMinimumHeight(scrollHeight);
     m_layout->activate();
@@ -159,10 +161,20 @@ void AppFormDialog::applySizing(bool hostResized)
     }
 }
 
+// Beside a scroll bar: the scroll area measures wrapped text at no more than the content's least width (or its
+// narrower hint), so with that least width the two measures agree and content that fits never brings up the
+// bar, which would take its width and push the last lines out of view.
+int AppFormDialog::contentWidthFor(int dialogWidth) const
+{
+    return std::max(0,
+        dialogWidth - m_layout->contentsMargins().left() - m_layout->contentsMargins().right()
+            - m_scroll->verticalScrollBar()->sizeHint().width());
+}
+
 int AppFormDialog::contentHeightFor(int dialogWidth) const
 {
-    QWidget* content = m_scroll->widget();
-    const int width = dialogWidth - m_layout->contentsMargins().left() - m_layout->contentsMargins().right();
+    const QWidget* content = m_scroll->widget();
+    const int width = contentWidthFor(dialogWidth);
     if (!content->hasHeightForWidth())
         return content->sizeHint().height();
     // A layout's height for a width counts only what it can measure that way (a tab page without

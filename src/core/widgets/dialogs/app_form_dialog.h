@@ -75,6 +75,7 @@ private:
     QWidget* hostWindow() const;
     void applySizing(bool hostResized);
     // The height the scrolled content asks for at a dialog width.
+    int contentWidthFor(int dialogWidth) const;
     int contentHeightFor(int dialogWidth) const;
 
     Sizing m_sizing;

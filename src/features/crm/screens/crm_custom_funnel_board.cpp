@@ -197,7 +197,7 @@ QWidget* CrmCustomFunnelBoard::columnHeader(const BoardColumnData& column, int i
     const QJsonObject& stage = column.column;
     const QColor color = tryParseHexColor(readOptionalText(stage, u"color")).value_or(appColors().gold600);
     auto* header = new BoardColumnHeader(readText(stage, u"name"), color, int(column.storedCardIds.size()),
-        BoardColumnHeaderLook { .tint = 0.12, .topEdge = 3, .boldName = true });
+        BoardColumnHeaderLook { .fillOpacity = 0.12, .topBand = 3, .nameWeight = QFont::Bold });
     auto* menu = new AppIconButton(AppIconKind::settings, QStringLiteral("Coluna"), nullptr, 18, 28);
     menu->setIconName(QStringLiteral("more_vert"));
     menu->setObjectName(QStringLiteral("crmCustomFunnelColumnMenu"));

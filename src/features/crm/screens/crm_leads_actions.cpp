@@ -27,6 +27,8 @@
 #include "features/crm/widgets/crm_lead_tags_dialog.h"
 #include "features/crm/widgets/crm_option_picker_dialog.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QUrl>
@@ -39,6 +41,20 @@ QString crmServiceMessage(std::exception_ptr error, const QString& fallback)
 {
     const QString message = readText(failureBodyObject(error), u"message").trimmed();
     return message.isEmpty() ? fallback : message;
+}
+
+// What a bulk write sends: the same again is a retry of it, anything else another action.
+QByteArray crmBulkFingerprint(
+    const QStringList& ids, const QString& action, const std::optional<QString>& reason, const CrmBulkChange& change)
+{
+    QJsonObject shape { { "ids", QJsonArray::fromStringList(ids) }, { "action", action } };
+    shape.insert("reason", reason ? QJsonValue(*reason) : QJsonValue());
+    shape.insert("status", change.status ? QJsonValue(*change.status) : QJsonValue());
+    shape.insert("stage", change.stageId ? QJsonValue(*change.stageId) : QJsonValue());
+    shape.insert("tag", change.tagId ? QJsonValue(*change.tagId) : QJsonValue());
+    shape.insert("user", change.assignedUserId ? QJsonValue(*change.assignedUserId) : QJsonValue());
+    shape.insert("withUser", change.includeAssignedUserId);
+    return QJsonDocument(shape).toJson(QJsonDocument::Compact);
 }
 
 QList<QPair<QString, QString>> crmPickOptions(const JsonList& records)
@@ -274,15 +290,21 @@ QCoro::Task<> CrmLeadsActions::bulkFlow(QString action, CrmBulkChange change, st
     }
     m_state.setBusy(true);
     const QStringList ids = m_state.selection();
+    const QByteArray sendingFor = crmBulkFingerprint(ids, action, reason, change);
+    if (sendingFor != m_bulkWritesFor)
+        m_bulkWrites.renew();
+    m_bulkWritesFor = sendingFor;
     try {
         std::optional<QCoro::Task<QJsonObject>> sending;
         {
             const RequestOwnerGuard owner(this);
+            const WriteActionGuard keys(m_bulkWrites);
             sending.emplace(readProvider(crmApiProvider).bulkCrmLeadsAction(ids, action, reason, change));
         }
         const QJsonObject reply = co_await std::move(*sending);
         if (!self)
             co_return;
+        m_bulkWritesFor.clear();
         const QString message = readText(reply, u"message").trimmed();
         AppNotice::info(m_context, message.isEmpty() ? QStringLiteral("Ação aplicada.") : message);
         m_state.clearSelection();
@@ -291,8 +313,15 @@ QCoro::Task<> CrmLeadsActions::bulkFlow(QString action, CrmBulkChange change, st
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(m_context,
-            crmServiceMessage(std::current_exception(), QStringLiteral("Não foi possível aplicar a ação em lote.")));
+        const std::exception_ptr error = std::current_exception();
+        // A lost answer may hide a done action: said so, and the same action sent again keeps its keys.
+        if (isOutcomeUnknown(error)) {
+            AppNotice::warning(m_context, unconfirmedSaveText(error));
+        } else {
+            m_bulkWritesFor.clear();
+            AppNotice::info(
+                m_context, crmServiceMessage(error, QStringLiteral("Não foi possível aplicar a ação em lote.")));
+        }
     }
     m_state.setBusy(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/crm/crm_api.h"
+#include "core/api/write_action.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -62,6 +63,9 @@ private:
     // click) opens no second dialog.
     bool m_creating = false;
     bool m_editing = false;
+    // The bulk write whose answer was lost keeps its keys while the user sends the same one again.
+    WriteAction m_bulkWrites;
+    QByteArray m_bulkWritesFor;
 };
 
 } // namespace oravela

@@ -92,7 +92,10 @@ void PatientFunnelScreen::build()
         // A stage whose colour cannot be read wears the accent's.
         const QColor color
             = tryParseHexColor(readOptionalText(column.column, u"color")).value_or(currentAccent().primary);
-        return new BoardColumnHeader(readText(column.column, u"name"), color, int(column.storedCardIds.size()));
+        const BoardColumnHeaderLook look {
+            .fillOpacity = 0.12, .topBand = 3, .cornerRadius = 6, .nameWeight = QFont::Bold
+        };
+        return new BoardColumnHeader(readText(column.column, u"name"), color, int(column.storedCardIds.size()), look);
     });
     connect(m_board, &BoardView::cardActivated, this, &PatientFunnelScreen::activate);
     m_scaffold->setContent(m_board);

@@ -108,7 +108,10 @@ QWidget* CrmFunnelStagesDialog::stageRow(const QJsonObject& stage)
         remove->setIconName(QStringLiteral("delete"));
         remove->setObjectName(QStringLiteral("crmFunnelStageDelete"));
         const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
-        connect(remove, &AppIconButton::clicked, this, [this, id] { whileAlive(this, this->remove(id), [] {}); });
+        connect(remove, &AppIconButton::clicked, this, [this, id, remove] {
+            remove->setEnabled(false);
+            whileAlive(this, this->remove(id, remove), [] {});
+        });
         line->addWidget(remove);
     }
     return row;
@@ -156,7 +159,7 @@ QCoro::Task<> CrmFunnelStagesDialog::edit(QJsonObject stage)
         m_state.load();
 }
 
-QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId)
+QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId, QPointer<QWidget> button)
 {
     QPointer<CrmFunnelStagesDialog> self(this);
     std::optional<QCoro::Task<void>> deleting;
@@ -169,6 +172,8 @@ QCoro::Task<> CrmFunnelStagesDialog::remove(QString stageId)
     } catch (...) {
         if (self)
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir estágio"), std::current_exception()));
+        if (button)
+            button->setEnabled(true);
         co_return;
     }
     if (self)

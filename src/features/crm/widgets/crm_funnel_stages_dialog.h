@@ -3,6 +3,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 class QLineEdit;
@@ -35,7 +36,8 @@ private:
     QWidget* stageRow(const QJsonObject& stage);
     QCoro::Task<> add();
     QCoro::Task<> edit(QJsonObject stage);
-    QCoro::Task<> remove(QString stageId);
+    // `button` stays off while the deletion runs, so a double click sends one.
+    QCoro::Task<> remove(QString stageId, QPointer<QWidget> button);
 
     CrmFunnelState& m_state;
     CrmListBody* m_body;

@@ -260,6 +260,9 @@ CrmLeadEditValues CrmLeadEditorDialog::values() const
 
 void CrmLeadEditorDialog::save()
 {
+    // Said on every press, beside the error the field keeps under it.
+    if (const std::optional<QString> nameError = crmLeadRequiredFieldError(m_name->text()))
+        AppNotice::info(this, *nameError);
     if (!validateAndScrollToFirstError(fields()))
         return;
     const QJsonObject body = crmLeadUpdateBody(m_opened, values());

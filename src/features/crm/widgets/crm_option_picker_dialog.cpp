@@ -26,7 +26,9 @@ CrmOptionPickerDialog::CrmOptionPickerDialog(
     entries->setContentsMargins(0, 0, 0, 0);
     entries->setSpacing(2);
     for (const auto& [id, label] : options) {
+        // A plain row of the list, its text at the start as in a menu.
         QPushButton* entry = makeTextButton(label, list);
+        entry->setProperty("variant", QStringLiteral("menuItem"));
         entry->setObjectName(QStringLiteral("crmOptionEntry"));
         connect(entry, &QPushButton::clicked, this, [this, id] { closeWith(id); });
         entries->addWidget(entry);
