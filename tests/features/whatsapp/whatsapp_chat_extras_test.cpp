@@ -32,6 +32,7 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -148,6 +149,8 @@ TEST_F(WhatsAppChatExtrasTest, TypingASlashQueryListsReadyMessagesAndPickingOneF
     typeInComposer(screen, QStringLiteral("xyz"));
     EXPECT_TRUE(panel->emptyText()->isVisible());
     EXPECT_EQ(panel->emptyText()->text(), QStringLiteral("Nenhuma mensagem pronta com \"confirmacaoxyz\"."));
+    // A muted line smaller than the rows' titles.
+    EXPECT_LT(QFontInfo(panel->emptyText()->font()).pixelSize(), QFontInfo(panel->list()->font()).pixelSize());
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(composer(screen)->editor(), Qt::Key_Backspace);
     ASSERT_EQ(panel->list()->count(), 1);

@@ -60,6 +60,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using namespace oravela;
 using namespace oravela::tests;
 using namespace std::chrono_literals;
@@ -507,6 +509,36 @@ TEST_F(WhatsAppConfigScreenTest, UntickingTheDefaultTeamTellsTheServiceAndARefus
     EXPECT_EQ(sent.value(u"is_default"), false);
     EXPECT_EQ(sent.value(u"user_ids").toArray(), (QJsonArray { 1, 2, 3 }));
     EXPECT_EQ(devService().store().find("whatsapp_teams", "tm1")->value("is_default"), false);
+}
+
+TEST_F(WhatsAppConfigScreenTest, AnEditedTeamSendsItsNameAndOnlyWhatWasChanged)
+{
+    auto* screen = openScreen(QStringLiteral("equipes"));
+    auto* teams = qobject_cast<WhatsAppTeamsSection*>(screen->page());
+    ASSERT_TRUE(waitUntil([teams] { return teams->hasLoaded(); }));
+    const auto editAndSave = [&](const std::function<void(WhatsAppTeamDialog*)>& edit) {
+        const std::size_t before = service().requestsTo("PUT", "/v1/whatsapp/teams/tm1").size();
+        const qsizetype shown = notices().count(QStringLiteral("Equipe atualizada"));
+        whileAlive(teams, teams->showTeamDialog(teams->teams().first()), [] {});
+        WhatsAppTeamDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<WhatsAppTeamDialog>()) != nullptr; }));
+        if (!dialog)
+            return QJsonObject();
+        edit(dialog);
+        dialog->saveButton()->click();
+        // Saved and read again: the next edit opens on what the service holds.
+        EXPECT_TRUE(waitUntil([&] { return notices().count(QStringLiteral("Equipe atualizada")) > shown; }));
+        const std::vector<RecordedRequest> sent = service().requestsTo("PUT", "/v1/whatsapp/teams/tm1");
+        return sent.size() > before ? sent.back().json().toObject() : QJsonObject();
+    };
+    const QJsonObject renamed = editAndSave([](WhatsAppTeamDialog* dialog) {
+        dialog->nameField()->end(false);
+        QTest::keyClicks(dialog->nameField(), QStringLiteral(" 2"));
+    });
+    EXPECT_EQ(renamed, (QJsonObject { { "name", "Recepção 2" } }));
+    const QJsonObject widened = editAndSave([](WhatsAppTeamDialog* dialog) { dialog->memberBox(3)->click(); });
+    EXPECT_EQ(widened, (QJsonObject { { "name", "Recepção 2" }, { "user_ids", QJsonArray { 1, 2, 3 } } }));
+    EXPECT_EQ(devService().store().find("whatsapp_teams", "tm1")->value("is_default"), true);
 }
 
 TEST_F(WhatsAppConfigScreenTest, FailedFirstLoadsOfTeamsAndRoutesOfferARetryInsteadOfAGuess)

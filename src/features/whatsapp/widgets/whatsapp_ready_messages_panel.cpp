@@ -62,7 +62,7 @@ WhatsAppReadyMessagesPanel::WhatsAppReadyMessagesPanel(
     m_empty = new QLabel(this);
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setWordWrap(true);
-    m_empty->setProperty("textRole", QStringLiteral("muted"));
+    m_empty->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(m_empty);
     connect(&m_helper, &WhatsAppReplyHelper::templatesChanged, this, &WhatsAppReadyMessagesPanel::redraw);
     connect(&m_state, &WhatsAppChatState::changed, this, &WhatsAppReadyMessagesPanel::redraw);

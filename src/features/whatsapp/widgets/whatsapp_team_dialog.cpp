@@ -1,6 +1,7 @@
 #include "features/whatsapp/widgets/whatsapp_team_dialog.h"
 
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -88,6 +89,7 @@ WhatsAppTeamDialog::WhatsAppTeamDialog(QWidget* context, std::optional<QJsonObje
     m_saveAction->lockWhileSaving({ cancel, fields() });
     if (!isEditing())
         QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
+    m_opened = body();
 }
 
 QCheckBox* WhatsAppTeamDialog::memberBox(qint64 id) const
@@ -113,10 +115,17 @@ void WhatsAppTeamDialog::save()
 {
     if (!validateAndScrollToFirstError(fields()))
         return;
-    const QJsonObject team = body();
     std::optional<QString> id;
-    if (m_team)
+    QJsonObject team = body();
+    if (m_team) {
         id = jsonIdAsString(m_team->value(u"id"));
+        // What was left alone is not written again: members or the new-conversations team changed elsewhere
+        // meanwhile stay. The service wants the name every time.
+        const QJsonObject changed = changedEntries(m_opened, team);
+        team = changed;
+        if (!team.contains(u"name"))
+            team.insert(QStringLiteral("name"), readText(*m_team, u"name"));
+    }
     m_saveAction->run([id, team] { return readProvider(whatsAppApiProvider).saveWhatsAppTeam(id, team); });
 }
 

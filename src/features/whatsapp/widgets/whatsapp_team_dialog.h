@@ -40,6 +40,7 @@ private:
     void save();
 
     std::optional<QJsonObject> m_team;
+    QJsonObject m_opened;
     // In the order chosen: the team's own first, then each one ticked.
     QList<qint64> m_memberIds;
     QLineEdit* m_name = nullptr;
