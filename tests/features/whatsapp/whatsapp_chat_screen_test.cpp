@@ -830,6 +830,67 @@ TEST_F(WhatsAppChatScreenTest, TheStripAndTheEmptyChatAreaFollowTheNumbersOnceLo
     }
 }
 
+TEST_F(WhatsAppChatScreenTest, TheStatusLineSaysHowTheNumbersStandAndLeadsToTheirSettingsWhenAmiss)
+{
+    // Numbers paired by other means than a QR code, so no status pass changes what the list read.
+    const QJsonObject up { { "id", "w1" }, { "name", "Recepção" }, { "provider", "meta" }, { "status", "connected" } };
+    QJsonObject failing = up;
+    failing.insert("delivery_failing", true);
+    QJsonObject down = up;
+    down.insert("id", "w2");
+    down.insert("status", "disconnected");
+    const QColor green = QColor::fromRgba(0xFF00A884);
+    const QColor red = QColor::fromRgba(0xFFE5484D);
+    const QColor amber = QColor::fromRgba(0xFFFFB347);
+    struct Case
+    {
+        const char* name;
+        FakeAnswer instances;
+        QString label;
+        std::optional<QColor> dot;
+        bool amiss;
+        bool strip;
+    };
+    const auto listing = [](QJsonArray instances) {
+        return FakeAnswer::json(QJsonObject { { "instances", instances } });
+    };
+    const std::vector<Case> cases {
+        { "connected", listing({ up }), "Conectado", green, false, false },
+        { "failing", listing({ failing }), QStringLiteral("Entrega falhando · reparear"), red, true, false },
+        { "down", listing({ down }), "Desconectado", amber, true, true },
+        { "one of two", listing({ up, down }), "1 de 2 conectadas", amber, true, true },
+        { "failing of two", listing({ failing, down }), "1 de 2 conectadas", red, true, true },
+        { "none", listing({}), QStringLiteral("Sem número configurado"), std::nullopt, true, true },
+        { "refused", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500),
+            QStringLiteral("Número não conferido"), std::nullopt, true, true },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        service().replace("GET", "/v1/whatsapp/instances", each.instances);
+        WhatsAppChatScreen* screen = open();
+        auto* line = screen->findChild<QWidget*>(QStringLiteral("whatsAppStatusLine"));
+        ASSERT_TRUE(line);
+        EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("whatsAppStatusText"))->text(), each.label);
+        if (each.dot) {
+            QColor drawn;
+            for (const QLabel* label : line->findChildren<QLabel*>()) {
+                if (!label->pixmap().isNull()) {
+                    const QImage image = label->pixmap().toImage();
+                    drawn = image.pixelColor(image.width() / 2, image.height() / 2);
+                }
+            }
+            EXPECT_EQ(drawn.name(), each.dot->name());
+        }
+        EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("whatsAppDisconnectedStrip"))->isVisible(), each.strip);
+        QSignalSpy navigated(screen, &WhatsAppChatScreen::navigationRequested);
+        QTest::mouseClick(line, Qt::LeftButton);
+        EXPECT_EQ(navigated.size(), each.amiss ? 1 : 0);
+        if (each.amiss && !navigated.isEmpty()) {
+            EXPECT_EQ(navigated.front().front().toString(), u"/configuracoes?tab=whatsapp");
+        }
+    }
+}
+
 TEST_F(WhatsAppChatScreenTest, AnUnchangedPollRedrawsNothing)
 {
     WhatsAppChatScreen* screen = open();
