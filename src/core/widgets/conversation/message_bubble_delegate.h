@@ -124,6 +124,7 @@ private:
     qsizetype shownLength(const MessageBubbleContent& content) const;
     void showMore(const QModelIndex& index);
     QSize mediaSize(const MessageBubbleContent& content, int width) const;
+    QSize pictureSize(const std::optional<QImage>& image, int width) const;
     QString tileLabel(const MessageMediaContent& media) const;
     bool mediaLoading(const MessageBubbleContent& content) const;
     std::optional<QUrl> pictureAddress(const MessageBubbleContent& content) const;
