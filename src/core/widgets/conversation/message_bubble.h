@@ -89,6 +89,8 @@ struct MessageThreadLook
     QSize pictureLoadingBox { 240, 180 };
     // A loaded picture keeps its own proportions within `pictureBox` instead of filling it.
     bool pictureOwnShape = false;
+    // A file's tile marks its kind with the outlined shapes (camera, note, page) instead of the filled ones.
+    bool outlinedMediaIcons = false;
 };
 
 } // namespace oravela

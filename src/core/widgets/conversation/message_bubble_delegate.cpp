@@ -37,19 +37,19 @@ constexpr int bubbleMoreHeight = 20;
 
 QColor incomingBubbleColor() { return blendColor(appColors().surface, appColors().ink, 0.06); }
 
-QString bubbleMediaIcon(MessageMediaKind kind)
+QString bubbleMediaIcon(MessageMediaKind kind, bool outlined)
 {
     switch (kind) {
     case MessageMediaKind::image:
         return QStringLiteral("image");
     case MessageMediaKind::video:
-        return QStringLiteral("videocam");
+        return outlined ? QStringLiteral("videocam_outline") : QStringLiteral("videocam");
     case MessageMediaKind::audio:
-        return QStringLiteral("graphic_eq");
+        return outlined ? QStringLiteral("music_note_outline") : QStringLiteral("graphic_eq");
     case MessageMediaKind::file:
         break;
     }
-    return QStringLiteral("description");
+    return outlined ? QStringLiteral("description_outline") : QStringLiteral("description");
 }
 
 // A three-quarter arc standing for work in progress.
@@ -291,6 +291,11 @@ QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int 
         return { std::min(240, width), bubbleMediaLineHeight };
     const int label = QFontMetrics(smallFont(13)).horizontalAdvance(tileLabel(media));
     return { std::min(width, label + 20 + 16 + 28), bubbleMediaLineHeight };
+}
+
+QString MessageBubbleDelegate::mediaIconOf(MessageMediaKind kind) const
+{
+    return bubbleMediaIcon(kind, m_look.outlinedMediaIcons);
 }
 
 QSize MessageBubbleDelegate::pictureSize(const std::optional<QImage>& image, int width) const
@@ -616,7 +621,7 @@ void MessageBubbleDelegate::paintMedia(
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(colors.ink, 0.06));
         painter.drawRoundedRect(at.media, 6, 6);
-        const QString icon = audio ? QStringLiteral("play_circle") : bubbleMediaIcon(media.kind);
+        const QString icon = audio ? QStringLiteral("play_circle") : mediaIconOf(media.kind);
         painter.drawPixmap(at.media.left() + 8, at.media.center().y() - 10, iconPixmap(icon, colors.inkSoft, 20));
         const QString label = audio ? QStringLiteral("Reproduzir áudio") : tileLabel(media);
         painter.setFont(smallFont(13));

@@ -414,7 +414,8 @@ QWidget* WhatsAppChatPanel::buildThread()
         MessageThreadLook { .accent = whatsAppAccent,
             .pictureBox = { 260, 260 },
             .pictureLoadingBox = { 160, 120 },
-            .pictureOwnShape = true },
+            .pictureOwnShape = true,
+            .outlinedMediaIcons = true },
         m_threadStack);
     connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.thread().loadOlder(); });
     connect(m_thread, &MessageThreadView::openRequested, this, [this](const QJsonObject& m) { openAttachment(m); });
