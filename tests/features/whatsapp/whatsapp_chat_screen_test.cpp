@@ -534,7 +534,7 @@ TEST_F(WhatsAppChatScreenTest, ARefusedAttachmentPutsItsCaptionBack)
         notices().contains(QStringLiteral("O número da clínica está desconectado. Reconecte o WhatsApp para enviar.")));
 }
 
-// A picture stands as a 160 x 120 box while it loads, then keeps its own proportions within 260 x 260.
+// A picture stands as a spinner, then a 160 x 120 box while it loads, then keeps its own proportions within 260 x 260.
 TEST_F(WhatsAppChatScreenTest, ASentPictureKeepsItsShapeWithinItsBox)
 {
     struct Case
@@ -571,8 +571,10 @@ TEST_F(WhatsAppChatScreenTest, ASentPictureKeepsItsShapeWithinItsBox)
             return now == c.shown;
         })) << "shown "
             << lastMedia().width() << "x" << lastMedia().height();
+        // A spinner while the address is asked, then the box while the bytes come.
         for (const QSize& earlier : seen.mid(0, seen.size() - 1))
-            EXPECT_EQ(earlier, QSize(160, 120)) << "only the loading box comes before the picture";
+            EXPECT_TRUE(earlier == QSize(160, 120) || earlier == QSize(36, 36))
+                << earlier.width() << "x" << earlier.height();
         settleLayouts();
         if (c.picture.width() == 800)
             grabToPng(&window(), "whatsapp_chat_picture");

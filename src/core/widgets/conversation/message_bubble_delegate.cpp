@@ -284,6 +284,9 @@ QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int 
             image = currentImageCache()->imageFor(*picture);
             failed = failed || (image && image->isNull());
         }
+        // While its address is on the way a picture of its own shape is only a spinner.
+        if (!failed && m_look.pictureOwnShape && mediaLoading(content))
+            return { std::min(width, bubbleMediaLineHeight), bubbleMediaLineHeight };
         if (!failed)
             return pictureSize(image, width);
     }
