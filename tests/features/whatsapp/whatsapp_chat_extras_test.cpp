@@ -32,6 +32,7 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -342,6 +343,20 @@ TEST_F(WhatsAppChatExtrasTest, TheComposersToolsSayWhatTheyDoAndShowTheirState)
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->isVisible());
     grabToPng(&window(), "whatsapp_composer_suggesting");
+}
+
+// A file the thread cannot show marks its kind with an outlined shape, each one held by the program.
+TEST_F(WhatsAppChatExtrasTest, AFilesTileMarksItsKindWithAnOutlinedShape)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    const MessageBubbleDelegate& bubbles = screen->chatPanel()->thread()->bubbles();
+    const std::pair<MessageMediaKind, const char*> marks[] { { MessageMediaKind::image, "image" },
+        { MessageMediaKind::video, "videocam_outline" }, { MessageMediaKind::audio, "music_note_outline" },
+        { MessageMediaKind::file, "description_outline" } };
+    for (const auto& [kind, icon] : marks) {
+        EXPECT_EQ(bubbles.mediaIconOf(kind), QString::fromLatin1(icon));
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(icon)))) << icon;
+    }
 }
 
 TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheServicesWordsOrLeftAlone)

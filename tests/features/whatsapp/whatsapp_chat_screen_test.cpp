@@ -534,6 +534,53 @@ TEST_F(WhatsAppChatScreenTest, ARefusedAttachmentPutsItsCaptionBack)
         notices().contains(QStringLiteral("O número da clínica está desconectado. Reconecte o WhatsApp para enviar.")));
 }
 
+// A picture stands as a spinner, then a 160 x 120 box while it loads, then keeps its own proportions within 260 x 260.
+TEST_F(WhatsAppChatScreenTest, ASentPictureKeepsItsShapeWithinItsBox)
+{
+    struct Case
+    {
+        QSize picture;
+        QSize shown;
+    };
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    MessageThreadView* view = screen->chatPanel()->thread();
+    const MessageThreadModel& thread = view->thread();
+    const auto lastMedia = [&] {
+        const int row = thread.rowCount() - 1;
+        return row >= 0 && thread.contentAt(row).media
+            ? view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth()).media.size()
+            : QSize();
+    };
+    for (const Case& c : { Case { QSize(800, 400), QSize(260, 130) }, Case { QSize(300, 900), QSize(86, 260) },
+             Case { QSize(120, 90), QSize(120, 90) } }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.picture.width()).arg(c.picture.height()).toStdString());
+        const QString path = folder.filePath(QStringLiteral("foto-%1.png").arg(c.picture.width()));
+        QImage image(c.picture, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        ASSERT_TRUE(image.save(path, "PNG"));
+        picked = QStringList { path };
+        const qsizetype before = thread.rowCount();
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("composerAttach")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return thread.rowCount() > before; }));
+        QList<QSize> seen;
+        ASSERT_TRUE(waitUntil([&] {
+            const QSize now = lastMedia();
+            if (now.isValid() && (seen.isEmpty() || seen.last() != now))
+                seen.append(now);
+            return now == c.shown;
+        })) << "shown "
+            << lastMedia().width() << "x" << lastMedia().height();
+        // A spinner while the address is asked, then the box while the bytes come.
+        for (const QSize& earlier : seen.mid(0, seen.size() - 1))
+            EXPECT_TRUE(earlier == QSize(160, 120) || earlier == QSize(36, 36))
+                << earlier.width() << "x" << earlier.height();
+        settleLayouts();
+        if (c.picture.width() == 800)
+            grabToPng(&window(), "whatsapp_chat_picture");
+    }
+}
+
 TEST_F(WhatsAppChatScreenTest, AVoiceNoteIsRecordedUploadedAndSent)
 {
     WhatsAppChatScreen* screen = open();

@@ -84,6 +84,13 @@ struct MessageThreadLook
     QColor accent = QColor::fromRgba(0xFF00A884);
     // The widest a bubble grows (MessageBubbleDelegate::maxBubbleWidth unless told).
     int maxBubbleWidth = 300;
+    // The box a picture is cropped into, and the box that stands for it while its bytes are on the way.
+    QSize pictureBox { 240, 180 };
+    QSize pictureLoadingBox { 240, 180 };
+    // A loaded picture keeps its own proportions within `pictureBox` instead of filling it.
+    bool pictureOwnShape = false;
+    // A file's tile marks its kind with the outlined shapes (camera, note, page) instead of the filled ones.
+    bool outlinedMediaIcons = false;
 };
 
 } // namespace oravela

@@ -28,7 +28,7 @@ constexpr int bubbleSide = 8; // free space at the row's edges
 constexpr int bubbleFreeMargin = 48;
 constexpr int bubbleAvatarSlot = 34;
 constexpr int bubblePadding = 8;
-constexpr QSize bubblePictureBox { 240, 180 };
+constexpr int bubblePictureLeast = 48; // above bubbleMediaLineHeight: drawn as a picture
 constexpr int bubbleMediaLineHeight = 36;
 constexpr int bubbleActionHeight = 24;
 constexpr int bubbleRevokedIcon = 18;
@@ -37,19 +37,19 @@ constexpr int bubbleMoreHeight = 20;
 
 QColor incomingBubbleColor() { return blendColor(appColors().surface, appColors().ink, 0.06); }
 
-QString bubbleMediaIcon(MessageMediaKind kind)
+QString bubbleMediaIcon(MessageMediaKind kind, bool outlined)
 {
     switch (kind) {
     case MessageMediaKind::image:
         return QStringLiteral("image");
     case MessageMediaKind::video:
-        return QStringLiteral("videocam");
+        return outlined ? QStringLiteral("videocam_outline") : QStringLiteral("videocam");
     case MessageMediaKind::audio:
-        return QStringLiteral("graphic_eq");
+        return outlined ? QStringLiteral("music_note_outline") : QStringLiteral("graphic_eq");
     case MessageMediaKind::file:
         break;
     }
-    return QStringLiteral("description");
+    return outlined ? QStringLiteral("description_outline") : QStringLiteral("description");
 }
 
 // A three-quarter arc standing for work in progress.
@@ -279,19 +279,41 @@ QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int 
     if (media.kind == MessageMediaKind::image) {
         const std::optional<QString> address = m_media.address(media.storedFileId);
         bool failed = m_media.hasFailed(media.storedFileId) || (address && !conversationOpenableAddress(*address));
+        std::optional<QImage> image;
         if (const std::optional<QUrl> picture = pictureAddress(content); picture && currentImageCache()) {
-            const std::optional<QImage> image = currentImageCache()->imageFor(*picture);
+            image = currentImageCache()->imageFor(*picture);
             failed = failed || (image && image->isNull());
         }
-        if (!failed) {
-            const int boxWidth = std::min(bubblePictureBox.width(), width);
-            return { boxWidth, boxWidth * bubblePictureBox.height() / bubblePictureBox.width() };
-        }
+        // While its address is on the way a picture of its own shape is only a spinner.
+        if (!failed && m_look.pictureOwnShape && mediaLoading(content))
+            return { std::min(width, bubbleMediaLineHeight), bubbleMediaLineHeight };
+        if (!failed)
+            return pictureSize(image, width);
     }
     if (media.kind == MessageMediaKind::audio)
         return { std::min(240, width), bubbleMediaLineHeight };
     const int label = QFontMetrics(smallFont(13)).horizontalAdvance(tileLabel(media));
     return { std::min(width, label + 20 + 16 + 28), bubbleMediaLineHeight };
+}
+
+QString MessageBubbleDelegate::mediaIconOf(MessageMediaKind kind) const
+{
+    return bubbleMediaIcon(kind, m_look.outlinedMediaIcons);
+}
+
+QSize MessageBubbleDelegate::pictureSize(const std::optional<QImage>& image, int width) const
+{
+    if (image && m_look.pictureOwnShape) {
+        const QSize bound(std::min(m_look.pictureBox.width(), width), m_look.pictureBox.height());
+        QSize shape = image->deviceIndependentSize().toSize();
+        if (shape.width() > bound.width() || shape.height() > bound.height())
+            shape = shape.scaled(bound, Qt::KeepAspectRatio);
+        // A sliver of a picture still takes a box the spinner and a tap can find; the rest is cropped.
+        return shape.expandedTo(QSize(bubblePictureLeast, bubblePictureLeast)).boundedTo(bound);
+    }
+    const QSize box = image ? m_look.pictureBox : m_look.pictureLoadingBox;
+    const int boxWidth = std::min(box.width(), width);
+    return { boxWidth, boxWidth * box.height() / box.width() };
 }
 
 MessageBubbleGeometry MessageBubbleDelegate::geometryOf(const MessageBubbleContent& content, int width) const
@@ -602,7 +624,7 @@ void MessageBubbleDelegate::paintMedia(
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(colors.ink, 0.06));
         painter.drawRoundedRect(at.media, 6, 6);
-        const QString icon = audio ? QStringLiteral("play_circle") : bubbleMediaIcon(media.kind);
+        const QString icon = audio ? QStringLiteral("play_circle") : mediaIconOf(media.kind);
         painter.drawPixmap(at.media.left() + 8, at.media.center().y() - 10, iconPixmap(icon, colors.inkSoft, 20));
         const QString label = audio ? QStringLiteral("Reproduzir áudio") : tileLabel(media);
         painter.setFont(smallFont(13));

@@ -82,6 +82,8 @@ public:
     // The row's exact height, laid out now unless it was already.
     int measure(int row) const;
     MessageBubbleHit hitAt(const QModelIndex& index, const QRect& rowRect, QPoint point) const;
+    // The registry's name of the mark a file's tile shows for its kind.
+    QString mediaIconOf(MessageMediaKind kind) const;
 
     static constexpr int olderRowHeight = 52;
     static constexpr int maxBubbleWidth = 300;
@@ -124,6 +126,7 @@ private:
     qsizetype shownLength(const MessageBubbleContent& content) const;
     void showMore(const QModelIndex& index);
     QSize mediaSize(const MessageBubbleContent& content, int width) const;
+    QSize pictureSize(const std::optional<QImage>& image, int width) const;
     QString tileLabel(const MessageMediaContent& media) const;
     bool mediaLoading(const MessageBubbleContent& content) const;
     std::optional<QUrl> pictureAddress(const MessageBubbleContent& content) const;

@@ -410,7 +410,13 @@ QWidget* WhatsAppChatPanel::buildThread()
     m_threadStack->addWidget(empty);
     m_thread = new MessageThreadView(
         whatsAppMessageBubbleAdapter([this] { return m_state.selected().value_or(QJsonObject()); }),
-        whatsAppFetchAddress, MessageThreadLook { whatsAppAccent }, m_threadStack);
+        whatsAppFetchAddress,
+        MessageThreadLook { .accent = whatsAppAccent,
+            .pictureBox = { 260, 260 },
+            .pictureLoadingBox = { 160, 120 },
+            .pictureOwnShape = true,
+            .outlinedMediaIcons = true },
+        m_threadStack);
     connect(m_thread, &MessageThreadView::olderRequested, this, [this] { m_state.thread().loadOlder(); });
     connect(m_thread, &MessageThreadView::openRequested, this, [this](const QJsonObject& m) { openAttachment(m); });
     connect(
