@@ -154,6 +154,21 @@ TEST_F(RemindersTest, TheRulesPageDescribesEachDemoRule)
     auto* refresh = iconAction(screen, QStringLiteral("Atualizar"));
     ASSERT_TRUE(refresh);
     EXPECT_EQ(refresh->iconKind(), AppIconKind::refresh);
+    // Each card's edit and delete are outlined icon buttons, the delete in the danger colour.
+    int edits = 0;
+    int deletes = 0;
+    for (AppIconButton* action : screen->findChildren<AppIconButton*>()) {
+        if (action->toolTip() == QStringLiteral("Editar")) {
+            ++edits;
+            EXPECT_TRUE(action->isOutlined());
+        } else if (action->toolTip() == QStringLiteral("Excluir")) {
+            ++deletes;
+            EXPECT_TRUE(action->isOutlined());
+            EXPECT_EQ(action->iconColor(), appColors().danger);
+        }
+    }
+    EXPECT_EQ(edits, 4);
+    EXPECT_EQ(deletes, 4);
     // The banner leads with the information mark; each card with its chat tile (the primary colour only for a
     // rule that asks for confirmation) and its send moment with the clock; the simple reminder's line is italic.
     auto* infoMark = screen->findChild<QLabel*>(QStringLiteral("reminderRulesInfoMark"));
