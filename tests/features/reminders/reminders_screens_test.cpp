@@ -26,6 +26,7 @@
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -793,6 +794,14 @@ TEST_F(RemindersTest, RescheduleRowsCallWithTheWhatsAppMark)
     auto* plain = show(new RescheduleListView(rows, {}));
     EXPECT_TRUE(plain->findChildren<QPushButton*>(QStringLiteral("rescheduleCall")).isEmpty());
     EXPECT_TRUE(shows(plain, QStringLiteral("Faltou em 02/03 · (11) 98765-4321")));
+
+    // Nobody to call back: the empty state with the available-event mark.
+    auto* none = show(new RescheduleListView({}, {}));
+    auto* empty = none->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->title(), QStringLiteral("Ninguém para remarcar no período"));
+    EXPECT_EQ(empty->message(), QStringLiteral("Quem faltou ou cancelou já tem consulta marcada depois."));
+    EXPECT_EQ(empty->iconName(), QStringLiteral("event_available"));
 }
 
 TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)

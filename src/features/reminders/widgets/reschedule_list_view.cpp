@@ -25,7 +25,7 @@ RescheduleListView::RescheduleListView(const QList<QJsonObject>& rows, CallActio
     if (rows.isEmpty()) {
         auto* empty = new EmptyState(QStringLiteral("Ninguém para remarcar no período"),
             QStringLiteral("Quem faltou ou cancelou já tem consulta marcada depois."), PageStateIconKind::inbox, this);
-        empty->setIcon(AppIconKind::calendar);
+        empty->setIconName(QStringLiteral("event_available"));
         column->addWidget(empty);
         return;
     }
