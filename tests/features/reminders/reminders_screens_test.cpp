@@ -1112,6 +1112,10 @@ TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
     ASSERT_TRUE(click(holidays, QStringLiteral("Salvar feriados")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-holidays")).has_value(); }));
+    auto* saving = holidays->findChild<QPushButton*>(QStringLiteral("holidaysSave"));
+    ASSERT_TRUE(saving);
+    EXPECT_EQ(saving->text(), QStringLiteral("Salvando..."));
+    EXPECT_FALSE(saving->isEnabled());
 
     QList<QAbstractButton*> removes;
     for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {

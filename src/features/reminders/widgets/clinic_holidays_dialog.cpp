@@ -63,6 +63,8 @@ ClinicHolidaysDialog::ClinicHolidaysDialog(QWidget* context)
     connect(m_save, &QPushButton::clicked, this, &ClinicHolidaysDialog::save);
     // The list goes out as it stood at "Salvar": a holiday removed meanwhile would be closed away unsent.
     m_saveAction->lockWhileSaving({ cancel, m_date, addButton, m_name, m_list });
+    m_save->setObjectName(QStringLiteral("holidaysSave"));
+    m_saveAction->setSavingLabel(QStringLiteral("Salvando..."));
     m_saveAction->setFailureWording(
         [](std::exception_ptr) { return QStringLiteral("Não foi possível salvar os feriados. Tente novamente."); });
     setActions({ cancel, m_save });
