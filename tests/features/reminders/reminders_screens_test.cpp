@@ -61,6 +61,7 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -1044,6 +1045,9 @@ TEST_F(RemindersTest, AHolidayIsAddedFromTheAnticipationSettings)
     ClinicHolidaysDialog* holidays = nullptr;
     ASSERT_TRUE(waitUntil([&holidays] { return (holidays = visibleDialog<ClinicHolidaysDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 3; }));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    grabToPng(holidays, QStringLiteral("clinic_holidays_dialog"));
     type(holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name")), QStringLiteral("Aniversário da cidade"));
     ASSERT_TRUE(click(holidays, QStringLiteral("Adicionar feriado")));
     EXPECT_TRUE(shows(holidays, QStringLiteral("Escolha a data.")));
@@ -1146,6 +1150,10 @@ TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
     });
     auto* holidays = new ClinicHolidaysDialog(&window());
     holidays->show();
+    // While the first load runs a progress bar stands alone.
+    auto* progress = holidays->findChild<QProgressBar*>(QStringLiteral("holidaysLoading"));
+    ASSERT_TRUE(progress && progress->isVisible());
+    EXPECT_FALSE(shows(holidays, QStringLiteral("Carregando...")));
     ASSERT_TRUE(
         waitUntil([holidays] { return shows(holidays, QStringLiteral("Não foi possível carregar os feriados.")); }));
     // Found whether shown or not.
@@ -1166,6 +1174,11 @@ TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
     ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 2; }));
     EXPECT_TRUE(name->isVisible());
     EXPECT_TRUE(labelled(QStringLiteral("Salvar feriados"))->isEnabled());
+    // The date field and "Adicionar feriado" wear their marks; the latter sits at the left, not stretched.
+    EXPECT_FALSE(labelled(QStringLiteral("Escolher data"))->icon().isNull());
+    auto* addButton = labelled(QStringLiteral("Adicionar feriado"));
+    EXPECT_FALSE(addButton->icon().isNull());
+    EXPECT_LT(addButton->width(), name->width());
     QAbstractButton* first = nullptr;
     for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
         if (!first && candidate->isVisible() && candidate->toolTip() == QStringLiteral("Remover feriado"))
