@@ -14,6 +14,7 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -745,6 +746,11 @@ TEST_F(RemindersTest, PeriodsAndTabsOfTheReport)
     auto* dialog = new AgendaReportDialog(&window(), today(), 0);
     dialog->show();
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    // Each indicator wears its mark.
+    QStringList marks;
+    for (KpiCard* card : dialog->findChildren<KpiCard*>())
+        marks.append(card->shownIconName());
+    EXPECT_EQ(marks, (QStringList { "event_available", "task_alt", "person_off", "person_add_alt", "hourglass" }));
     // The donut's total is drawn from its own markup, not shown as tags.
     QLabel* donutTotal = nullptr;
     ASSERT_TRUE(waitUntil(
