@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
@@ -85,7 +86,10 @@ QWidget* rankingList(const QList<AgendaChartEntry>& entries)
     for (const auto& entry : entries) {
         auto* row = new QHBoxLayout;
         auto* text = new QVBoxLayout;
-        text->addWidget(makeWrappedLabel(entry.label, list));
+        // One line: a long activity name ends in an ellipsis over its bar.
+        auto* label = new ElidedLabel(entry.label, list);
+        label->setObjectName(QStringLiteral("agendaRankingLabel"));
+        text->addWidget(label);
         auto* bar = new QProgressBar(list);
         bar->setTextVisible(false);
         bar->setFixedHeight(6);

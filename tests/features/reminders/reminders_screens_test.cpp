@@ -22,6 +22,7 @@
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/responsive_row.h"
@@ -751,6 +752,11 @@ TEST_F(RemindersTest, PeriodsAndTabsOfTheReport)
     for (KpiCard* card : dialog->findChildren<KpiCard*>())
         marks.append(card->shownIconName());
     EXPECT_EQ(marks, (QStringList { "event_available", "task_alt", "person_off", "person_add_alt", "hourglass" }));
+    // The ranking's activity names keep to one line.
+    const auto ranked = dialog->findChildren<QWidget*>(QStringLiteral("agendaRankingLabel"));
+    ASSERT_FALSE(ranked.isEmpty());
+    for (QWidget* name : ranked)
+        EXPECT_TRUE(qobject_cast<ElidedLabel*>(name)) << "a wrapped name would push its bar down";
     // The donut's total is drawn from its own markup, not shown as tags.
     QLabel* donutTotal = nullptr;
     ASSERT_TRUE(waitUntil(
