@@ -832,6 +832,19 @@ TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)
             == today().addDays(1).toString(Qt::ISODate);
     }));
     EXPECT_EQ(view->day(), today().addDays(1));
+
+    // Given the day already read it shows it at once; the confirmations stand under the summary in small type.
+    const QJsonObject read { { "rules", QJsonObject { { "simple_active", 1 } } },
+        { "summary", QJsonObject { { "total", 2 }, { "sent", 2 }, { "missing", 0 }, { "confirmed", 2 } } } };
+    auto* filled = show(new ReminderCoverageView(
+        [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(), read));
+    QLabel* confirmed = nullptr;
+    for (QLabel* label : filled->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("2 pacientes confirmaram a presença"))
+            confirmed = label;
+    }
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->property("textRole").toString(), QStringLiteral("small"));
 }
 
 // While the first load runs a spinner turns; a day without active rules opens on the red banner with the

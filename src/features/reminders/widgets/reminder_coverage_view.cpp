@@ -184,7 +184,7 @@ void ReminderCoverageView::redraw()
             paintCoverageText(first, lines.firstIsProblem ? appColors().danger : appColors().success);
         column->addWidget(first);
         if (!lines.second.isEmpty()) {
-            auto* second = makeWrappedLabel(lines.second, m_body);
+            auto* second = makeWrappedLabel(lines.second, m_body, "small");
             paintCoverageText(second, appColors().success);
             column->addWidget(second);
         }
