@@ -794,6 +794,13 @@ TEST_F(RemindersTest, RescheduleRowsCallWithTheWhatsAppMark)
     }));
     const auto calls = view->findChildren<QPushButton*>(QStringLiteral("rescheduleCall"));
     ASSERT_EQ(calls.size(), 1) << "a phone of spaces is no phone";
+    QLabel* sentence = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("2 pacientes faltaram ou cancelaram e não têm consulta marcada depois."))
+            sentence = label;
+    }
+    ASSERT_TRUE(sentence);
+    EXPECT_EQ(sentence->property("textRole").toString(), QStringLiteral("caption")) << "small and muted";
     EXPECT_EQ(calls[0]->text(), QStringLiteral("Chamar"));
     const auto drawn = [](const QIcon& icon) { return icon.pixmap(18).toImage(); };
     EXPECT_EQ(drawn(calls[0]->icon()), drawn(themedIcon(u"chat", QColor(0x25, 0xD3, 0x66))));

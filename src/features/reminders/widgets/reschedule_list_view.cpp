@@ -36,7 +36,8 @@ RescheduleListView::RescheduleListView(const QList<QJsonObject>& rows, CallActio
                                                 : QStringLiteral("pacientes faltaram ou cancelaram e não têm")),
         this);
     sentence->setTextFormat(Qt::PlainText);
-    sentence->setProperty("textRole", QStringLiteral("muted"));
+    // Small body type in the muted colour.
+    sentence->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(sentence);
     for (const QJsonObject& row : rows)
         column->addWidget(rowOf(row));
