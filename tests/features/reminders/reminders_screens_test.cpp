@@ -801,6 +801,10 @@ TEST_F(RemindersTest, RescheduleRowsCallWithTheWhatsAppMark)
     }
     ASSERT_TRUE(sentence);
     EXPECT_EQ(sentence->property("textRole").toString(), QStringLiteral("caption")) << "small and muted";
+    const auto subtitles = view->findChildren<QWidget*>(QStringLiteral("rescheduleDetails"));
+    ASSERT_EQ(subtitles.size(), 2);
+    for (QWidget* details : subtitles)
+        EXPECT_EQ(details->font().pixelSize(), 12) << "the subtitle in the sentence's small type";
     EXPECT_EQ(calls[0]->text(), QStringLiteral("Chamar"));
     const auto drawn = [](const QIcon& icon) { return icon.pixmap(18).toImage(); };
     EXPECT_EQ(drawn(calls[0]->icon()), drawn(themedIcon(u"chat", QColor(0x25, 0xD3, 0x66))));
