@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
@@ -85,7 +86,10 @@ QWidget* rankingList(const QList<AgendaChartEntry>& entries)
     for (const auto& entry : entries) {
         auto* row = new QHBoxLayout;
         auto* text = new QVBoxLayout;
-        text->addWidget(makeWrappedLabel(entry.label, list));
+        // One line: a long activity name ends in an ellipsis over its bar.
+        auto* label = new ElidedLabel(entry.label, list);
+        label->setObjectName(QStringLiteral("agendaRankingLabel"));
+        text->addWidget(label);
         auto* bar = new QProgressBar(list);
         bar->setTextVisible(false);
         bar->setFixedHeight(6);
@@ -120,10 +124,10 @@ QWidget* indicators(const QJsonObject& summary)
     const double rate = summary.value(u"no_show_rate").toDouble();
     const QJsonValue wait = summary.value(u"avg_wait_minutes");
     auto* attended = kpi(QStringLiteral("Atendidos"), agendaReportCount(summary, u"attended"),
-        QStringLiteral("done_all"),
+        QStringLiteral("task_alt"),
         withoutOutcome.value_or(0) >= 1 ? QStringLiteral("%1 passaram sem fechar").arg(*withoutOutcome) : QString());
     attended->setLook({ {}, {}, {}, appColors().gold700 });
-    auto* missed = kpi(QStringLiteral("Faltas e cancelamentos"), agendaRateText(rate), QStringLiteral("block"),
+    auto* missed = kpi(QStringLiteral("Faltas e cancelamentos"), agendaRateText(rate), QStringLiteral("person_off"),
         QStringLiteral("%1 %2 · %3 %4")
             .arg(agendaReportCount(summary, u"no_show"),
                 pluralWord(
@@ -139,8 +143,8 @@ QWidget* indicators(const QJsonObject& summary)
         : kpi(QStringLiteral("Espera média"), QStringLiteral("—"), QStringLiteral("hourglass"),
             QStringLiteral("Ninguém passou pela espera"));
     return new KpiRow(
-        { kpi(QStringLiteral("Agendamentos"), agendaReportCount(summary, u"total"), QStringLiteral("event")), attended,
-            missed,
+        { kpi(QStringLiteral("Agendamentos"), agendaReportCount(summary, u"total"), QStringLiteral("event_available")),
+            attended, missed,
             kpi(QStringLiteral("Pacientes novos"), agendaReportCount(summary, u"new_patients"),
                 QStringLiteral("person_add_alt")),
             waiting });
@@ -333,7 +337,7 @@ QWidget* AgendaReportDialog::filterBar()
     QList<QWidget*> items;
     for (const auto& [period, label] : presets) {
         auto* chip = new AppTabChip(label, m_period == period,
-            period == AgendaReportPeriod::custom ? std::optional(AppIconKind::calendar) : std::nullopt);
+            period == AgendaReportPeriod::custom ? std::optional(AppIconKind::dateRange) : std::nullopt);
         connect(chip, &AppTabChip::clicked, this, [this, period] { setPeriod(period); });
         items.append(chip);
     }

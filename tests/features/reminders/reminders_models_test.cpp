@@ -155,6 +155,27 @@ TEST(CoverageRules, SummaryWordsAndRowOrder)
     EXPECT_EQ(rows.first().value(u"appointment_id").toString(), QStringLiteral("3"));
     EXPECT_EQ(coverageStateText(rows.first()), QStringLiteral("Sem sinal"));
     EXPECT_EQ(coverageAnswerText(object(R"({"response":"nao_confirmado"})")), QStringLiteral("Não respondeu"));
+    // Each answer badge wears its tone and mark; the patient's answer wins over the appointment's status.
+    const struct
+    {
+        const char* row;
+        const char* text;
+        BadgeTone tone;
+        const char* icon;
+    } answers[] = {
+        { R"({"response":"confirmed"})", "Confirmou", BadgeTone::success, "check_circle" },
+        { R"({"response":"declined","appointment_status":"confirmed"})", "Desmarcou", BadgeTone::danger, "cancel" },
+        { R"({"response":"nao_confirmado"})", "Não respondeu", BadgeTone::neutral, "help_outline" },
+        { R"({"appointment_status":"confirmed"})", "Confirmado", BadgeTone::success, "check_circle" },
+        { R"({"appointment_status":"scheduled"})", "", BadgeTone::neutral, "" },
+    };
+    for (const auto& c : answers) {
+        SCOPED_TRACE(c.row);
+        const CoverageAnswer answer = coverageAnswerOf(object(c.row));
+        EXPECT_EQ(answer.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(answer.tone, c.tone);
+        EXPECT_EQ(answer.iconName, QString::fromUtf8(c.icon));
+    }
     EXPECT_TRUE(coverageAutomationOff(QJsonObject()));
 }
 

@@ -14,6 +14,7 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -21,11 +22,13 @@
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -60,6 +63,7 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -154,6 +158,21 @@ TEST_F(RemindersTest, TheRulesPageDescribesEachDemoRule)
     auto* refresh = iconAction(screen, QStringLiteral("Atualizar"));
     ASSERT_TRUE(refresh);
     EXPECT_EQ(refresh->iconKind(), AppIconKind::refresh);
+    // Each card's edit and delete are outlined icon buttons, the delete in the danger colour.
+    int edits = 0;
+    int deletes = 0;
+    for (AppIconButton* action : screen->findChildren<AppIconButton*>()) {
+        if (action->toolTip() == QStringLiteral("Editar")) {
+            ++edits;
+            EXPECT_TRUE(action->isOutlined());
+        } else if (action->toolTip() == QStringLiteral("Excluir")) {
+            ++deletes;
+            EXPECT_TRUE(action->isOutlined());
+            EXPECT_EQ(action->iconColor(), appColors().danger);
+        }
+    }
+    EXPECT_EQ(edits, 4);
+    EXPECT_EQ(deletes, 4);
     // The banner leads with the information mark; each card with its chat tile (the primary colour only for a
     // rule that asks for confirmation) and its send moment with the clock; the simple reminder's line is italic.
     auto* infoMark = screen->findChild<QLabel*>(QStringLiteral("reminderRulesInfoMark"));
@@ -728,6 +747,16 @@ TEST_F(RemindersTest, PeriodsAndTabsOfTheReport)
     auto* dialog = new AgendaReportDialog(&window(), today(), 0);
     dialog->show();
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    // Each indicator wears its mark.
+    QStringList marks;
+    for (KpiCard* card : dialog->findChildren<KpiCard*>())
+        marks.append(card->shownIconName());
+    EXPECT_EQ(marks, (QStringList { "event_available", "task_alt", "person_off", "person_add_alt", "hourglass" }));
+    // The ranking's activity names keep to one line.
+    const auto ranked = dialog->findChildren<QWidget*>(QStringLiteral("agendaRankingLabel"));
+    ASSERT_FALSE(ranked.isEmpty());
+    for (QWidget* name : ranked)
+        EXPECT_TRUE(qobject_cast<ElidedLabel*>(name)) << "a wrapped name would push its bar down";
     // The donut's total is drawn from its own markup, not shown as tags.
     QLabel* donutTotal = nullptr;
     ASSERT_TRUE(waitUntil(
@@ -765,6 +794,17 @@ TEST_F(RemindersTest, RescheduleRowsCallWithTheWhatsAppMark)
     }));
     const auto calls = view->findChildren<QPushButton*>(QStringLiteral("rescheduleCall"));
     ASSERT_EQ(calls.size(), 1) << "a phone of spaces is no phone";
+    QLabel* sentence = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("2 pacientes faltaram ou cancelaram e não têm consulta marcada depois."))
+            sentence = label;
+    }
+    ASSERT_TRUE(sentence);
+    EXPECT_EQ(sentence->property("textRole").toString(), QStringLiteral("caption")) << "small and muted";
+    const auto subtitles = view->findChildren<QWidget*>(QStringLiteral("rescheduleDetails"));
+    ASSERT_EQ(subtitles.size(), 2);
+    for (QWidget* details : subtitles)
+        EXPECT_EQ(details->font().pixelSize(), 12) << "the subtitle in the sentence's small type";
     EXPECT_EQ(calls[0]->text(), QStringLiteral("Chamar"));
     const auto drawn = [](const QIcon& icon) { return icon.pixmap(18).toImage(); };
     EXPECT_EQ(drawn(calls[0]->icon()), drawn(themedIcon(u"chat", QColor(0x25, 0xD3, 0x66))));
@@ -778,6 +818,14 @@ TEST_F(RemindersTest, RescheduleRowsCallWithTheWhatsAppMark)
     auto* plain = show(new RescheduleListView(rows, {}));
     EXPECT_TRUE(plain->findChildren<QPushButton*>(QStringLiteral("rescheduleCall")).isEmpty());
     EXPECT_TRUE(shows(plain, QStringLiteral("Faltou em 02/03 · (11) 98765-4321")));
+
+    // Nobody to call back: the empty state with the available-event mark.
+    auto* none = show(new RescheduleListView({}, {}));
+    auto* empty = none->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->title(), QStringLiteral("Ninguém para remarcar no período"));
+    EXPECT_EQ(empty->message(), QStringLiteral("Quem faltou ou cancelou já tem consulta marcada depois."));
+    EXPECT_EQ(empty->iconName(), QStringLiteral("event_available"));
 }
 
 TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)
@@ -795,6 +843,19 @@ TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)
             == today().addDays(1).toString(Qt::ISODate);
     }));
     EXPECT_EQ(view->day(), today().addDays(1));
+
+    // Given the day already read it shows it at once; the confirmations stand under the summary in small type.
+    const QJsonObject read { { "rules", QJsonObject { { "simple_active", 1 } } },
+        { "summary", QJsonObject { { "total", 2 }, { "sent", 2 }, { "missing", 0 }, { "confirmed", 2 } } } };
+    auto* filled = show(new ReminderCoverageView(
+        [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(), read));
+    QLabel* confirmed = nullptr;
+    for (QLabel* label : filled->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("2 pacientes confirmaram a presença"))
+            confirmed = label;
+    }
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->property("textRole").toString(), QStringLiteral("small"));
 }
 
 // While the first load runs a spinner turns; a day without active rules opens on the red banner with the
@@ -1020,6 +1081,9 @@ TEST_F(RemindersTest, AHolidayIsAddedFromTheAnticipationSettings)
     ClinicHolidaysDialog* holidays = nullptr;
     ASSERT_TRUE(waitUntil([&holidays] { return (holidays = visibleDialog<ClinicHolidaysDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 3; }));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    grabToPng(holidays, QStringLiteral("clinic_holidays_dialog"));
     type(holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name")), QStringLiteral("Aniversário da cidade"));
     ASSERT_TRUE(click(holidays, QStringLiteral("Adicionar feriado")));
     EXPECT_TRUE(shows(holidays, QStringLiteral("Escolha a data.")));
@@ -1088,6 +1152,10 @@ TEST_F(RemindersTest, TheHolidaysTakeNoEditsWhileTheyAreSaving)
     ASSERT_TRUE(click(holidays, QStringLiteral("Salvar feriados")));
     ASSERT_TRUE(
         waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-holidays")).has_value(); }));
+    auto* saving = holidays->findChild<QPushButton*>(QStringLiteral("holidaysSave"));
+    ASSERT_TRUE(saving);
+    EXPECT_EQ(saving->text(), QStringLiteral("Salvando..."));
+    EXPECT_FALSE(saving->isEnabled());
 
     QList<QAbstractButton*> removes;
     for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
@@ -1118,6 +1186,10 @@ TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
     });
     auto* holidays = new ClinicHolidaysDialog(&window());
     holidays->show();
+    // While the first load runs a progress bar stands alone.
+    auto* progress = holidays->findChild<QProgressBar*>(QStringLiteral("holidaysLoading"));
+    ASSERT_TRUE(progress && progress->isVisible());
+    EXPECT_FALSE(shows(holidays, QStringLiteral("Carregando...")));
     ASSERT_TRUE(
         waitUntil([holidays] { return shows(holidays, QStringLiteral("Não foi possível carregar os feriados.")); }));
     // Found whether shown or not.
@@ -1138,6 +1210,11 @@ TEST_F(RemindersTest, TheHolidaysAreEditedOnlyOnceRead)
     ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 2; }));
     EXPECT_TRUE(name->isVisible());
     EXPECT_TRUE(labelled(QStringLiteral("Salvar feriados"))->isEnabled());
+    // The date field and "Adicionar feriado" wear their marks; the latter sits at the left, not stretched.
+    EXPECT_FALSE(labelled(QStringLiteral("Escolher data"))->icon().isNull());
+    auto* addButton = labelled(QStringLiteral("Adicionar feriado"));
+    EXPECT_FALSE(addButton->icon().isNull());
+    EXPECT_LT(addButton->width(), name->width());
     QAbstractButton* first = nullptr;
     for (QAbstractButton* candidate : holidays->findChildren<QAbstractButton*>()) {
         if (!first && candidate->isVisible() && candidate->toolTip() == QStringLiteral("Remover feriado"))

@@ -36,17 +36,19 @@ QString coverageStateText(const QJsonObject& row)
     return detail.isEmpty() ? coverageStateOf(readText(row, u"status")).label : detail;
 }
 
-QString coverageAnswerText(const QJsonObject& row)
+QString coverageAnswerText(const QJsonObject& row) { return coverageAnswerOf(row).text; }
+
+CoverageAnswer coverageAnswerOf(const QJsonObject& row)
 {
     const QString response = readText(row, u"response");
     if (response == u"confirmed")
-        return QStringLiteral("Confirmou");
+        return { QStringLiteral("Confirmou"), BadgeTone::success, QStringLiteral("check_circle") };
     if (response == u"declined")
-        return QStringLiteral("Desmarcou");
+        return { QStringLiteral("Desmarcou"), BadgeTone::danger, QStringLiteral("cancel") };
     if (response == u"nao_confirmado")
-        return QStringLiteral("Não respondeu");
+        return { QStringLiteral("Não respondeu"), BadgeTone::neutral, QStringLiteral("help_outline") };
     if (readText(row, u"appointment_status") == u"confirmed")
-        return QStringLiteral("Confirmado");
+        return { QStringLiteral("Confirmado"), BadgeTone::success, QStringLiteral("check_circle") };
     return {};
 }
 

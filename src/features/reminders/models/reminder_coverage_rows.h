@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/badge_tone.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -22,6 +24,16 @@ CoverageState coverageStateOf(const QString& status);
 QString coverageStateText(const QJsonObject& row);
 // The badge of the patient's answer ("Confirmou", …), empty for none.
 QString coverageAnswerText(const QJsonObject& row);
+
+struct CoverageAnswer
+{
+    QString text;
+    BadgeTone tone = BadgeTone::neutral;
+    QString iconName;
+};
+
+// The answer badge whole: its text (empty for none), tone and mark.
+CoverageAnswer coverageAnswerOf(const QJsonObject& row);
 
 struct CoverageSummaryLines
 {

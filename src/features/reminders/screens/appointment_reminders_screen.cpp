@@ -264,10 +264,12 @@ QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
     });
     auto* edit = new AppIconButton(AppIconKind::draw, QStringLiteral("Editar"), card);
     edit->setIconName(QStringLiteral("edit"));
+    edit->setOutlined(true);
     connect(edit, &QAbstractButton::clicked, this, [this, rule] { openForm(rule); });
     auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), card);
     remove->setIconName(QStringLiteral("delete"));
     remove->setIconColor(appColors().danger);
+    remove->setOutlined(true);
     connect(remove, &QAbstractButton::clicked, this, [this, rule] { this->remove(rule); });
     row->addWidget(toggle);
     row->addWidget(edit);

@@ -12,6 +12,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/reminders/models/reminder_advance.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,15 +56,25 @@ ClinicHolidaysDialog::ClinicHolidaysDialog(QWidget* context)
     fields()->addFullWidthField(m_date);
     m_dateError->hide();
     fields()->addFullWidthField(m_dateError);
-    auto* addButton = makeTextButton(QStringLiteral("Adicionar feriado"));
+    m_date->setIcon(appIcon(AppIconKind::calendar, appColors().sage600, 18));
+    // Left-aligned under the form, not stretched over the row.
+    auto* addHolder = new QWidget;
+    auto* addLine = new QHBoxLayout(addHolder);
+    addLine->setContentsMargins(0, 0, 0, 0);
+    auto* addButton = makeTextButton(QStringLiteral("Adicionar feriado"), addHolder);
+    addButton->setIcon(appIcon(AppIconKind::add, appColors().sage600, 18));
     connect(addButton, &QPushButton::clicked, this, &ClinicHolidaysDialog::add);
-    fields()->addFullWidthField(addButton);
-    m_addForm = { nameFrame, m_date, addButton };
+    addLine->addWidget(addButton);
+    addLine->addStretch(1);
+    fields()->addFullWidthField(addHolder);
+    m_addForm = { nameFrame, m_date, addHolder };
     auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(m_save, &QPushButton::clicked, this, &ClinicHolidaysDialog::save);
     // The list goes out as it stood at "Salvar": a holiday removed meanwhile would be closed away unsent.
     m_saveAction->lockWhileSaving({ cancel, m_date, addButton, m_name, m_list });
+    m_save->setObjectName(QStringLiteral("holidaysSave"));
+    m_saveAction->setSavingLabel(QStringLiteral("Salvando..."));
     m_saveAction->setFailureWording(
         [](std::exception_ptr) { return QStringLiteral("Não foi possível salvar os feriados. Tente novamente."); });
     setActions({ cancel, m_save });
@@ -136,7 +148,12 @@ void ClinicHolidaysDialog::redraw()
     if (m_loading || m_failed)
         m_dateError->hide();
     if (m_loading) {
-        m_listColumn->addWidget(makeWrappedLabel(QStringLiteral("Carregando..."), m_list, "muted"));
+        auto* progress = new QProgressBar(m_list);
+        progress->setObjectName(QStringLiteral("holidaysLoading"));
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        progress->setFixedHeight(4);
+        m_listColumn->addWidget(progress);
         return;
     }
     if (m_failed) {

@@ -184,7 +184,7 @@ void ReminderCoverageView::redraw()
             paintCoverageText(first, lines.firstIsProblem ? appColors().danger : appColors().success);
         column->addWidget(first);
         if (!lines.second.isEmpty()) {
-            auto* second = makeWrappedLabel(lines.second, m_body);
+            auto* second = makeWrappedLabel(lines.second, m_body, "small");
             paintCoverageText(second, appColors().success);
             column->addWidget(second);
         }
@@ -347,19 +347,18 @@ QWidget* ReminderCoverageView::rowOf(const QJsonObject& row)
     paintCoverageText(status, color);
     text->addWidget(status);
     layout->addLayout(text, 1);
-    const QString answer = coverageAnswerText(row);
+    const CoverageAnswer answer = coverageAnswerOf(row);
     if (m_sendingEnabled && coverageRowSendable(row, readProvider(clinicClockProvider).currentInstant())) {
         // A narrow row keeps the button under the state so the name keeps its line.
         if (m_compact)
             text->addWidget(sendButton(row, line), 0, Qt::AlignLeft);
         else
             layout->addWidget(sendButton(row, line), 0, Qt::AlignVCenter);
-    } else if (!answer.isEmpty()) {
-        const bool good = answer == u"Confirmou" || answer == u"Confirmado";
-        const BadgeTone tone = good  ? BadgeTone::success
-            : answer == u"Desmarcou" ? BadgeTone::danger
-                                     : BadgeTone::neutral;
-        layout->addWidget(new AppBadge(answer, tone, {}, line), 0, Qt::AlignVCenter);
+    } else if (!answer.text.isEmpty()) {
+        auto* badge
+            = new AppBadge(answer.text, answer.tone, themedIcon(answer.iconName, badgeColors(answer.tone).text), line);
+        badge->setObjectName(QStringLiteral("coverageAnswer"));
+        layout->addWidget(badge, 0, Qt::AlignVCenter);
     }
     return line;
 }

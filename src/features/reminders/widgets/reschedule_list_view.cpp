@@ -1,5 +1,6 @@
 #include "features/reminders/widgets/reschedule_list_view.h"
 
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -25,7 +26,7 @@ RescheduleListView::RescheduleListView(const QList<QJsonObject>& rows, CallActio
     if (rows.isEmpty()) {
         auto* empty = new EmptyState(QStringLiteral("Ninguém para remarcar no período"),
             QStringLiteral("Quem faltou ou cancelou já tem consulta marcada depois."), PageStateIconKind::inbox, this);
-        empty->setIcon(AppIconKind::calendar);
+        empty->setIconName(QStringLiteral("event_available"));
         column->addWidget(empty);
         return;
     }
@@ -36,7 +37,8 @@ RescheduleListView::RescheduleListView(const QList<QJsonObject>& rows, CallActio
                                                 : QStringLiteral("pacientes faltaram ou cancelaram e não têm")),
         this);
     sentence->setTextFormat(Qt::PlainText);
-    sentence->setProperty("textRole", QStringLiteral("muted"));
+    // Small body type in the muted colour.
+    sentence->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(sentence);
     for (const QJsonObject& row : rows)
         column->addWidget(rowOf(row));
@@ -59,7 +61,12 @@ QWidget* RescheduleListView::rowOf(const QJsonObject& row)
         subtitle += QStringLiteral(" · ") + AppMasks::formatPhone(phone);
     auto* details = new ElidedLabel(subtitle, line);
     details->setMaxLines(2);
-    details->setProperty("textRole", QStringLiteral("muted"));
+    // The elided label draws itself, so the sentence's small muted type is set on it directly.
+    details->setObjectName(QStringLiteral("rescheduleDetails"));
+    details->setColor(appColors().inkMuted);
+    QFont small = details->font();
+    small.setPixelSize(12);
+    details->setFont(small);
     text->addWidget(details);
     layout->addLayout(text, 1);
     if (callable) {
