@@ -162,6 +162,53 @@ TEST_F(RevenueWizardsTest, TheKindOfRevenueIsChosenOnTwoCards)
     EXPECT_EQ(waitForTask(std::move(*choosing)), std::nullopt);
 }
 
+// Leaving the patient picker or the kind question ends the flow with nothing created and nothing more
+// opened; a patient chosen is remembered even when the kind is then not chosen, and one without a name is
+// sold to as "Paciente".
+TEST_F(RevenueWizardsTest, TheFlowStopsWhereTheUserLeavesAndNamesAnUnnamedPatient)
+{
+    show(new QWidget());
+    const QJsonObject nameless { { "id", 77 }, { "phone", "11977776666" } };
+    struct Case
+    {
+        const char* what;
+        std::optional<QVariant> patient;
+        std::optional<QVariant> kind;
+        bool wizardOpens;
+    };
+    const Case cases[] {
+        { "picker closed", std::nullopt, QVariant(QStringLiteral("standalone")), false },
+        { "kind not chosen", QVariant(nameless), std::nullopt, false },
+        { "kind chosen", QVariant(nameless), QVariant(QStringLiteral("standalone")), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers().answerNext(revenuePickerKey, c.patient);
+        answers().answerNext(AppChoiceDialog::dialogKey, c.kind);
+        std::optional<RevenueOutcome> outcome;
+        whileAlive(&window(), startRevenueCreationFlow(&window()), [&](RevenueOutcome value) { outcome = value; });
+        if (c.wizardOpens) {
+            auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+            ASSERT_TRUE(wizard);
+            auto* patient = wizard->findChild<QLineEdit*>(QStringLiteral("revenuePatient"));
+            ASSERT_TRUE(patient);
+            EXPECT_EQ(patient->text(), QStringLiteral("Paciente"));
+            wizard->reject();
+        }
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        EXPECT_EQ(*outcome, RevenueOutcome::none);
+        EXPECT_FALSE(visibleDialog<StandaloneRevenueWizardDialog>());
+        EXPECT_EQ(answers().hasPending(AppChoiceDialog::dialogKey), !c.patient.has_value())
+            << "without a patient the kind is never asked";
+        if (c.patient) {
+            EXPECT_EQ(readProvider(recentPatientsProvider).patients().first().value(u"id").toInt(), 77)
+                << "the patient chosen is first among the recent ones";
+        }
+        while (answers().take(AppChoiceDialog::dialogKey))
+            ;
+    }
+}
+
 TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApproved)
 {
     FinancialScreen* screen = startFromFinancialPage(QStringLiteral("standalone"));
