@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_screens.h"
 #include "features/financial/screens/financial_screen.h"
@@ -207,6 +208,35 @@ TEST_F(RevenueWizardsTest, TheFlowStopsWhereTheUserLeavesAndNamesAnUnnamedPatien
         while (answers().take(AppChoiceDialog::dialogKey))
             ;
     }
+}
+
+// A catalogue that could not be loaded is said so with a retry, never offered as a clinic without services.
+TEST_F(RevenueWizardsTest, AFailedLoadIsToldWithARetryInsteadOfEmptyLists)
+{
+    // A few times: the transport may ask a read again by itself.
+    service().injectFault("GET", "/v1/settings/procedures", { FakeFault::Kind::dropAfterWork }, 3);
+    whileAlive(&window(),
+        runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+        [](RevenueOutcome) {});
+    StandaloneRevenueWizardDialog* wizard = nullptr;
+    ErrorState* failure = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        wizard = visibleDialog<StandaloneRevenueWizardDialog>();
+        failure = wizard ? wizard->findChild<ErrorState*>() : nullptr;
+        return failure && failure->isVisible();
+    }));
+    EXPECT_FALSE(wizard->serviceField()->isVisible()) << "no empty list of services";
+    EXPECT_TRUE(shows(wizard, QStringLiteral("Não foi possível carregar os dados da receita.")));
+    EXPECT_TRUE(failure->retryButton()->isVisible());
+    grabToPng(wizard, QStringLiteral("revenue_load_failure"));
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !wizard->isLoading(); }));
+    settleLayouts();
+    EXPECT_FALSE(failure->isVisible());
+    EXPECT_TRUE(wizard->serviceField()->isVisible());
+    EXPECT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Restauração em resina")))
+        << "the services are offered once loaded";
+    wizard->reject();
 }
 
 TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApproved)
