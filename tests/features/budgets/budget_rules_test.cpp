@@ -361,6 +361,49 @@ TEST(RevenuePayment, TypesDatesAndCompleteness)
     EXPECT_EQ(parseCurrencyCents(QStringLiteral("R$ 1.234,56")), 123456);
 }
 
+// A typed count is read the same way in both modes: blanks around it are fine, zero, nothing or a word is no
+// count; a hybrid form sends its count only for a card paid in two or more.
+TEST(RevenuePayment, TypedCountsAreReadAlikeAndAFormSendsOnlyACardsRealCount)
+{
+    const QDate today(2026, 12, 16);
+    const struct
+    {
+        const char* text;
+        std::optional<int> count;
+    } counts[] = { { " 3 ", 3 }, { "0", std::nullopt }, { "", std::nullopt }, { "três", std::nullopt },
+        { "-2", std::nullopt }, { "1", 1 } };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.text);
+        RevenuePaymentData data;
+        data.method = QStringLiteral("pix");
+        data.installmentsText = QString::fromUtf8(c.text);
+        EXPECT_EQ(data.simpleInstallments(), c.count);
+        EXPECT_EQ(data.simpleHasInstallments(), c.count.value_or(1) >= 2);
+    }
+    const struct
+    {
+        const char* method;
+        const char* text;
+        std::optional<int> sent;
+    } forms[] = { { "credit_card", "1", std::nullopt }, { "credit_card", "", std::nullopt },
+        { "credit_card", " 4 ", 4 }, { "pix", "4", std::nullopt }, { "boleto", "2", std::nullopt } };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(std::string(f.method) + " " + f.text);
+        RevenuePaymentData data;
+        data.setMode(QStringLiteral("hybrid"), today);
+        data.splits.first().method = QString::fromUtf8(f.method);
+        data.splits.first().amountText = QStringLiteral("R$ 50,00");
+        data.splits.first().installmentsText = QString::fromUtf8(f.text);
+        const QJsonObject split = buildRevenuePaymentSplits(data, 5000, today).first().toObject();
+        EXPECT_EQ(split.value(u"amount_cents").toInteger(), 5000);
+        EXPECT_EQ(split.value(u"due_date").toString(), QStringLiteral("2026-12-16"));
+        EXPECT_FALSE(split.contains(u"bank_account_id"));
+        EXPECT_EQ(split.contains(u"installments"), f.sent.has_value());
+        if (f.sent)
+            EXPECT_EQ(split.value(u"installments").toInt(), *f.sent);
+    }
+}
+
 } // namespace
 
 TEST(BudgetRules, WhatIsOpenOnHugeReceivablesStaysTheLargestAmount)

@@ -54,9 +54,10 @@ public:
     bool handOver(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return !refuses;
     }
     QList<QUrl> opened;
+    bool refuses = false;
 };
 
 class RevenueReportsTest : public ScreenTest
@@ -183,6 +184,23 @@ TEST_F(RevenueReportsTest, TheDaysCashIsClosedWithItsReversalAndExported)
     EXPECT_FALSE(service().requestsTo("GET", "/v1/financial/cash-closing").back().query.hasQueryItem("professional"))
         << "the agenda filter is not sent with the sales";
     EXPECT_EQ(dialog->professional(), QStringLiteral("Dr. Bruno Lima")) << "and is still there for the receipts";
+    dialog->closeWith(true);
+}
+
+// A sheet saved that nothing on the desktop would open is said so; the file stays in the downloads folder.
+TEST_F(RevenueReportsTest, ACashClosingFileThatDoesNotOpenIsToldAndKept)
+{
+    CashClosingReportDialog* dialog = openCashClosing();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().status() == LoadStatus::ready; }));
+    service().replace("GET", "/v1/financial/cash-closing/export", FakeAnswer::text("a;b", 200, "text/csv"));
+    opener.refuses = true;
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("csv")));
+    QTest::mouseClick(dialog->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty() && !dialog->isExporting(); }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Não foi possível gerar o arquivo. Tente novamente.")));
+    EXPECT_TRUE(QFileInfo::exists(opener.opened.first().toLocalFile())) << "the file saved stays";
+    EXPECT_TRUE(dialog->exportButton()->isEnabled());
     dialog->closeWith(true);
 }
 

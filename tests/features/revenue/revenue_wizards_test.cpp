@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_picker_field.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_screens.h"
 #include "features/financial/screens/financial_screen.h"
@@ -160,6 +161,82 @@ TEST_F(RevenueWizardsTest, TheKindOfRevenueIsChosenOnTwoCards)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppChoiceDialog>()) != nullptr; }));
     dialog->reject();
     EXPECT_EQ(waitForTask(std::move(*choosing)), std::nullopt);
+}
+
+// Leaving the patient picker or the kind question ends the flow with nothing created and nothing more
+// opened; a patient chosen is remembered even when the kind is then not chosen, and one without a name is
+// sold to as "Paciente".
+TEST_F(RevenueWizardsTest, TheFlowStopsWhereTheUserLeavesAndNamesAnUnnamedPatient)
+{
+    show(new QWidget());
+    const QJsonObject nameless { { "id", 77 }, { "phone", "11977776666" } };
+    struct Case
+    {
+        const char* what;
+        std::optional<QVariant> patient;
+        std::optional<QVariant> kind;
+        bool wizardOpens;
+    };
+    const Case cases[] {
+        { "picker closed", std::nullopt, QVariant(QStringLiteral("standalone")), false },
+        { "kind not chosen", QVariant(nameless), std::nullopt, false },
+        { "kind chosen", QVariant(nameless), QVariant(QStringLiteral("standalone")), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers().answerNext(revenuePickerKey, c.patient);
+        answers().answerNext(AppChoiceDialog::dialogKey, c.kind);
+        std::optional<RevenueOutcome> outcome;
+        whileAlive(&window(), startRevenueCreationFlow(&window()), [&](RevenueOutcome value) { outcome = value; });
+        if (c.wizardOpens) {
+            auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+            ASSERT_TRUE(wizard);
+            auto* patient = wizard->findChild<QLineEdit*>(QStringLiteral("revenuePatient"));
+            ASSERT_TRUE(patient);
+            EXPECT_EQ(patient->text(), QStringLiteral("Paciente"));
+            wizard->reject();
+        }
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        EXPECT_EQ(*outcome, RevenueOutcome::none);
+        EXPECT_FALSE(visibleDialog<StandaloneRevenueWizardDialog>());
+        EXPECT_EQ(answers().hasPending(AppChoiceDialog::dialogKey), !c.patient.has_value())
+            << "without a patient the kind is never asked";
+        if (c.patient) {
+            EXPECT_EQ(readProvider(recentPatientsProvider).patients().first().value(u"id").toInt(), 77)
+                << "the patient chosen is first among the recent ones";
+        }
+        while (answers().take(AppChoiceDialog::dialogKey))
+            ;
+    }
+}
+
+// A catalogue that could not be loaded is said so with a retry, never offered as a clinic without services.
+TEST_F(RevenueWizardsTest, AFailedLoadIsToldWithARetryInsteadOfEmptyLists)
+{
+    // A few times: the transport may ask a read again by itself.
+    service().injectFault("GET", "/v1/settings/procedures", { FakeFault::Kind::dropAfterWork }, 3);
+    whileAlive(&window(),
+        runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+        [](RevenueOutcome) {});
+    StandaloneRevenueWizardDialog* wizard = nullptr;
+    ErrorState* failure = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        wizard = visibleDialog<StandaloneRevenueWizardDialog>();
+        failure = wizard ? wizard->findChild<ErrorState*>() : nullptr;
+        return failure && failure->isVisible();
+    }));
+    EXPECT_FALSE(wizard->serviceField()->isVisible()) << "no empty list of services";
+    EXPECT_TRUE(shows(wizard, QStringLiteral("Não foi possível carregar os dados da receita.")));
+    EXPECT_TRUE(failure->retryButton()->isVisible());
+    grabToPng(wizard, QStringLiteral("revenue_load_failure"));
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !wizard->isLoading(); }));
+    settleLayouts();
+    EXPECT_FALSE(failure->isVisible());
+    EXPECT_TRUE(wizard->serviceField()->isVisible());
+    EXPECT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Restauração em resina")))
+        << "the services are offered once loaded";
+    wizard->reject();
 }
 
 TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApproved)

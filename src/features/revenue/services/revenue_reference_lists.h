@@ -8,8 +8,8 @@
 
 namespace oravela {
 
-// The choice lists a revenue wizard offers. A list that failed to load stays empty and the wizard works
-// with the rest.
+// The choice lists a revenue wizard offers. A list that failed to load stays empty and `failed` is set, so
+// that a wizard can tell a failure from a clinic without services, members or accounts.
 struct RevenueReferenceLists
 {
     JsonList procedures;
@@ -18,6 +18,7 @@ struct RevenueReferenceLists
     JsonList bankAccounts;
     JsonList templates;
     QJsonObject pricing;
+    bool failed = false;
 };
 
 enum class RevenueReferenceSet { standalone, plan };

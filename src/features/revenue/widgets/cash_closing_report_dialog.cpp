@@ -484,7 +484,9 @@ QCoro::Task<> CashClosingReportDialog::runExport()
                 = readProvider(financialReportApiProvider).getFinancialCashClosingPdf(period, format);
             const QByteArray bytes = co_await std::move(fetching);
             const QString path = readProvider(downloadsFolderProvider).save(bytes, base, u'.' + format);
-            readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
+            // The file stays saved; the user is told that it did not open.
+            if (!readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path)) && self)
+                AppNotice::error(self, QStringLiteral("Não foi possível gerar o arquivo. Tente novamente."));
         }
     } catch (...) {
         if (self)

@@ -20,6 +20,7 @@
 #include "core/widgets/foundation/layout_items.h"
 #include "core/widgets/foundation/stop_scroll_chain.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/revenue/models/revenue_seller.h"
 #include "features/revenue/widgets/revenue_fields.h"
@@ -285,8 +286,27 @@ void RevenueWizardShell::setLoading(bool loading)
 {
     m_loading = loading;
     m_spinner->setVisible(loading);
+    if (m_loadFailure)
+        m_loadFailure->hide();
     for (int index = 0; index < m_pages.size(); ++index)
         m_pages.at(index)->setVisible(!loading && index == m_current);
+}
+
+void RevenueWizardShell::showLoadFailure(std::function<void()> retry)
+{
+    m_retryLoad = std::move(retry);
+    if (!m_loadFailure) {
+        m_loadFailure = new ErrorState(QStringLiteral("Não foi possível carregar os dados da receita."));
+        m_pageColumn->insertWidget(1, m_loadFailure);
+        connect(m_loadFailure, &ErrorState::retryRequested, this, [this] {
+            setLoading(true);
+            if (m_retryLoad)
+                m_retryLoad();
+        });
+    }
+    setLoading(true);
+    m_spinner->hide();
+    m_loadFailure->show();
 }
 
 void RevenueWizardShell::setSteps(const QList<RevenueWizardStep>& steps, int current)

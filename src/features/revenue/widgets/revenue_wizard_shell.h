@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,7 @@ namespace oravela {
 
 class AppDialogTitle;
 class AppSelectField;
+class ErrorState;
 class RevenuePaymentStepCard;
 class SaveAction;
 struct RevenuePaymentData;
@@ -43,6 +45,9 @@ public:
     // The pages, one per step, shown one at a time (ownership taken).
     void addPage(QWidget* page);
     void setLoading(bool loading);
+    // In place of the steps: the lists could not be loaded; "Tentar novamente" shows the spinner and runs
+    // `retry`.
+    void showLoadFailure(std::function<void()> retry);
     // Redraws the chips, the page shown and the buttons.
     void setSteps(const QList<RevenueWizardStep>& steps, int current);
     void setNavigation(bool canGoBack, bool canGoForward, bool canSubmit, bool saving);
@@ -113,6 +118,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_pageColumn = nullptr;
     QWidget* m_spinner = nullptr;
+    ErrorState* m_loadFailure = nullptr;
+    std::function<void()> m_retryLoad;
     QPushButton* m_back = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_submit = nullptr;

@@ -64,6 +64,11 @@ QCoro::Task<> StandaloneRevenueWizardDialog::load()
     const RevenueReferenceLists lists = co_await std::move(loading);
     if (!self)
         co_return;
+    if (lists.failed) {
+        // Empty lists would read as a clinic without services, members or accounts.
+        showLoadFailure([this] { load(); });
+        co_return;
+    }
     m_form.procedures = lists.procedures;
     m_form.members = lists.members;
     m_form.bankAccounts = lists.bankAccounts;
