@@ -337,7 +337,7 @@ TEST(RevenueRules, ATemplateFillsTheCompositionAndThePaymentTerms)
     EXPECT_TRUE(form.items.at(3).unitValueText.isEmpty()) << "the template's price, not the catalogue's";
     EXPECT_EQ(form.compositionCents(), 20000 + 80000 + 120000);
     EXPECT_EQ(form.finalCents(), 198000) << "the discount typed before stays";
-    EXPECT_FALSE(form.payment.method) << "a payment without a method is left for the user to choose";
+    EXPECT_EQ(form.payment.method, QStringLiteral("pix")) << "a payment without a method is paid by Pix";
     EXPECT_EQ(form.payment.installmentsText, QStringLiteral("3"));
     EXPECT_EQ(form.payment.firstDueDate, QDate(2027, 1, 10));
 

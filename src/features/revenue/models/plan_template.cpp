@@ -125,9 +125,10 @@ void planTemplatePayments(RevenuePaymentData& payment, const JsonList& payments,
 std::optional<QString> planTemplateMethod(const QJsonValue& code)
 {
     const std::optional<QString> text = optionalText(code);
-    if (!text || text->trimmed().isEmpty())
+    // A blank code names no method; an absent one is the clinic's usual Pix.
+    if (text && text->trimmed().isEmpty())
         return std::nullopt;
-    return paymentMethodFromPlanKey(*text);
+    return paymentMethodFromPlanKey(text);
 }
 
 void applyPlanTemplate(PlanRevenueForm& form, const QJsonObject& record, QDate today)
