@@ -160,7 +160,7 @@ TEST(StockMovementRulesTest, APlaceItsStockDoesNotOfferIsShownAsNoneAndNotSent)
     inputs.initialLocationId = QStringLiteral("sl1");
     inputs.initialPhysicalLocationId = QStringLiteral("p2");
     StockMovementState exit = movementStateWith(inputs, QStringLiteral("out"), QStringLiteral("1"));
-    EXPECT_FALSE(exit.originPlace().has_value());
+    EXPECT_FALSE(exit.shownPlace(StockMovementState::MovementEnd::origin).has_value());
     EXPECT_EQ(exit.selectableLots().size(), 2);
     exit.fields().lotId = QStringLiteral("l1");
     const StockMovementSubmission sent = exit.submit();
@@ -179,7 +179,8 @@ TEST(StockMovementRulesTest, APlaceItsStockDoesNotOfferIsShownAsNoneAndNotSent)
     inputs.lot = inputs.lots.at(1);
     inputs.physicalLocations.clear();
     StockMovementState fixed = movementStateWith(inputs, QStringLiteral("out"), QStringLiteral("1"));
-    EXPECT_EQ(fixed.originPlace(), u"p1") << "a fixed lot moves from where it lies";
+    EXPECT_EQ(fixed.shownPlace(StockMovementState::MovementEnd::origin), u"p1")
+        << "a fixed lot moves from where it lies";
 }
 
 TEST(StockMovementRulesTest, EachKindOfMovementSendsItsKeys)

@@ -201,7 +201,7 @@ JsonList StockMovementState::selectableLots() const
 {
     if (m_inputs.lot)
         return { *m_inputs.lot };
-    const std::optional<QString> place = originPlace();
+    const std::optional<QString> place = shownPlace(MovementEnd::origin);
     JsonList kept;
     for (const QJsonObject& lot : lotsWithStock()) {
         if (m_fields.locationId && idOf(lot, u"location_id") != m_fields.locationId)
@@ -337,17 +337,14 @@ std::optional<QString> offeredPlace(const JsonList& offered, const std::optional
 
 } // namespace
 
-std::optional<QString> StockMovementState::originPlace() const
+std::optional<QString> StockMovementState::shownPlace(MovementEnd end) const
 {
+    if (end == MovementEnd::destination)
+        return offeredPlace(placesOf(m_fields.destinationLocationId), m_fields.destinationPhysicalLocationId);
     // A fixed lot moves from where it lies, whatever the place lists hold.
     if (hasFixedLot() && !isIncoming())
         return m_fields.physicalLocationId;
     return offeredPlace(placesOf(m_fields.locationId), m_fields.physicalLocationId);
-}
-
-std::optional<QString> StockMovementState::destinationPlace() const
-{
-    return offeredPlace(placesOf(m_fields.destinationLocationId), m_fields.destinationPhysicalLocationId);
 }
 
 StockMovementSubmission StockMovementState::submit() const { return StockMovementSubmit(*this).submit(); }

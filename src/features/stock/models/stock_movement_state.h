@@ -132,9 +132,9 @@ public:
     bool showsEntryLot() const;
     const JsonList& locations() const { return m_locations; }
     JsonList placesOf(const std::optional<QString>& stockId) const;
-    // The chosen places as their selects show them: a place its stock does not offer counts as none.
-    std::optional<QString> originPlace() const;
-    std::optional<QString> destinationPlace() const;
+    // A chosen place as its select shows it: a place its stock does not offer counts as none.
+    enum class MovementEnd { origin, destination };
+    std::optional<QString> shownPlace(MovementEnd end) const;
 
     // A kit's composition: its entry waits until the composition has loaded; a failed load blocks it.
     enum class KitLoad { loading, loaded, failed };

@@ -93,7 +93,9 @@ std::optional<QString> StockMovementSubmit::transferCheck() const
     }
     if (!fields().destinationLocationId)
         return QStringLiteral("Informe o estoque de destino.");
-    if (fields().destinationLocationId == fields().locationId && m_state.destinationPlace() == m_state.originPlace())
+    if (fields().destinationLocationId == fields().locationId
+        && m_state.shownPlace(StockMovementState::MovementEnd::destination)
+            == m_state.shownPlace(StockMovementState::MovementEnd::origin))
         return QStringLiteral("Origem e destino são o mesmo lugar.");
     return std::nullopt;
 }
@@ -201,7 +203,7 @@ QJsonObject StockMovementSubmit::movementPayload() const
     if (fields().lotId != stockUntrackedLotId)
         insertId(payload, "lot_id", fields().lotId);
     insertId(payload, "location_id", fields().locationId);
-    insertId(payload, "physical_location_id", m_state.originPlace());
+    insertId(payload, "physical_location_id", m_state.shownPlace(StockMovementState::MovementEnd::origin));
     if (!fields().notes.trimmed().isEmpty())
         payload.insert("notes", fields().notes.trimmed());
     if ((fields().type == u"out" || fields().type == u"sale") && fields().patientId)
@@ -217,7 +219,8 @@ QJsonObject StockMovementSubmit::movementPayload() const
     }
     if (m_state.isTransfer()) {
         payload.insert("destination_location_id", fields().destinationLocationId.value_or(QString()));
-        insertId(payload, "destination_physical_location_id", m_state.destinationPlace());
+        insertId(payload, "destination_physical_location_id",
+            m_state.shownPlace(StockMovementState::MovementEnd::destination));
     }
     return payload;
 }
