@@ -62,21 +62,10 @@ ChannelSendDialog::ChannelSendDialog(QWidget* context, ConfigureSendInputs input
     m_send = makeFilledButton(QStringLiteral("Enviar"), this);
     m_send->setIcon(themedIcon(u"send", Qt::white));
     setActions({ m_back, cancel, m_send });
-    m_sending = sendingAction(this, m_send, m_inputs, { m_back, cancel, m_pages });
-    connect(m_send, &QPushButton::clicked, this, [this] {
-        const ConfigureSendResult chosen = result();
-        if (!m_sending)
-            closeWith(QVariant::fromValue(chosen));
-        else
-            m_sending->run([send = m_inputs.send, chosen] { return send(chosen); }, QVariant::fromValue(chosen));
-    });
-    if (m_sending) {
-        // The action puts back the label it first saw; this button's label follows the channel.
-        connect(m_sending, &SaveAction::savingChanged, this, [this](bool saving) {
-            if (!saving)
-                choose(m_channel);
-        });
-    }
+    // The save puts back the label it first saw; this button's label follows the channel.
+    m_sending = wireSendButton(
+        this, m_send, m_inputs, { m_back, cancel, m_pages }, [this] { return result(); },
+        [this] { choose(m_channel); });
     choose(QString());
     loadDefaultMessage();
 }

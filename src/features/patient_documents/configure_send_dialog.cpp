@@ -55,15 +55,26 @@ QString sendFailureNotice(const QString& fallback, std::exception_ptr error)
 
 } // namespace
 
-SaveAction* sendingAction(
-    AppDialog* form, QPushButton* sendButton, const ConfigureSendInputs& inputs, const QList<QWidget*>& locked)
+SaveAction* wireSendButton(AppDialog* form, QPushButton* sendButton, const ConfigureSendInputs& inputs,
+    const QList<QWidget*>& locked, std::function<ConfigureSendResult()> chosen, std::function<void()> settled)
 {
-    if (!inputs.send)
+    if (!inputs.send) {
+        QObject::connect(sendButton, &QPushButton::clicked, form,
+            [form, chosen = std::move(chosen)] { form->closeWith(QVariant::fromValue(chosen())); });
         return nullptr;
+    }
     auto* action = new SaveAction(form, sendButton, inputs.sendFailureText);
     action->lockWhileSaving(locked);
     action->setFailureWording(
         [fallback = inputs.sendFailureText](std::exception_ptr error) { return sendFailureNotice(fallback, error); });
+    QObject::connect(sendButton, &QPushButton::clicked, form, [action, send = inputs.send, chosen = std::move(chosen)] {
+        const ConfigureSendResult result = chosen();
+        action->run([send, result] { return send(result); }, QVariant::fromValue(result));
+    });
+    QObject::connect(action, &SaveAction::savingChanged, form, [settled = std::move(settled)](bool saving) {
+        if (!saving && settled)
+            settled();
+    });
     return action;
 }
 
@@ -114,20 +125,8 @@ ConfigureSendDialog::ConfigureSendDialog(QWidget* context, ConfigureSendInputs i
     m_send->setObjectName(QStringLiteral("configureSendButton"));
     actions.append(m_send);
     setActions(actions);
-    m_sending = sendingAction(this, m_send, m_inputs, { cancel, m_print, fields() });
-    connect(m_send, &QPushButton::clicked, this, [this] {
-        const ConfigureSendResult chosen = result();
-        if (!m_sending)
-            closeWith(QVariant::fromValue(chosen));
-        else
-            m_sending->run([send = m_inputs.send, chosen] { return send(chosen); }, QVariant::fromValue(chosen));
-    });
-    if (m_sending) {
-        connect(m_sending, &SaveAction::savingChanged, this, [this](bool saving) {
-            if (!saving)
-                refresh();
-        });
-    }
+    m_sending = wireSendButton(
+        this, m_send, m_inputs, { cancel, m_print, fields() }, [this] { return result(); }, [this] { refresh(); });
     refresh();
 }
 

@@ -59,10 +59,12 @@ struct ConfigureSendInputs
     QString sendFailureText = QStringLiteral("Falha ao enviar");
 };
 
-// The save of a form that sends inside itself (`inputs.send` given), else null. `locked`: the controls besides
-// the send button that wait while it runs.
-SaveAction* sendingAction(
-    AppDialog* form, QPushButton* sendButton, const ConfigureSendInputs& inputs, const QList<QWidget*>& locked);
+// Wires a form's send button. With `inputs.send` the form sends inside itself: the press runs it on what
+// `chosen` answers through the returned save (`locked`: the controls besides the button that wait meanwhile;
+// `settled` after each run, to put the form's looks back). Without it the press closes the form with the
+// choice, and null is returned.
+SaveAction* wireSendButton(AppDialog* form, QPushButton* sendButton, const ConfigureSendInputs& inputs,
+    const QList<QWidget*>& locked, std::function<ConfigureSendResult()> chosen, std::function<void()> settled);
 
 // The one form that confirms where a document goes: the patient's e-mail (typed here when the record has
 // none, optionally stored), the WhatsApp number and the clinic's sending number. It sends only through
