@@ -249,6 +249,7 @@ TEST_F(AgendaSettingsDialogTest, TheMessagesTabShowsTheRulesUnderTheCreditSwitch
     settleLayouts();
     grabToPng(dialog, "agenda_settings_professionals_1024");
     EXPECT_LE(dialog->frameGeometry().height(), 700);
+    EXPECT_LE(dialog->height(), int(700 * 0.94)) << "a tall tab leaves the window's edges showing";
     dialog->reject();
     ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));
 }

@@ -20,6 +20,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -54,7 +56,11 @@ AgendaSettingsDialogView::AgendaSettingsDialogView(
 {
     setObjectName(QStringLiteral("agendaSettingsDialog"));
     setWindowTitle(QStringLiteral("Configurações da Agenda"));
-    resize(int(DialogMetrics::dialogWidth(context, 760)), 600);
+    // Growing with a tab's content stops short of the window's edges.
+    const QWidget* window = dialogParentFor(context);
+    const int tallest = window ? int(DialogMetrics::dialogHeight(window->height(), window->width(), 0.94)) : 720;
+    setMaximumHeight(tallest);
+    resize(int(DialogMetrics::dialogWidth(context, 760)), std::min(600, tallest));
     const QList<Tab> all = tabsOffered(stored, this);
     int first = 0;
     const int wanted = std::clamp(initialTab, 0, int(procedureGuide));
