@@ -1,6 +1,7 @@
 // The online booking tab against the development service: what loads, the limits of the number fields, the
 // chips, what a save sends, and a failed load that must not let defaults overwrite the stored choices.
 
+#include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/error_state.h"
@@ -181,6 +182,10 @@ TEST_F(OnlineBookingTest, AFailedLoadOffersARetryAndNeverSavesDefaults)
     EXPECT_TRUE(findNamed<AppSwitch>(tab, QStringLiteral("onlineBookingEnabled"))->isChecked());
     EXPECT_TRUE(
         shows(tab, QStringLiteral("Cadastre ao menos uma categoria em Configurações > Serviços > Categorias.")));
+    auto* notice = findNamed<QLabel>(tab, QStringLiteral("onlineBookingSetupNotice"));
+    ASSERT_TRUE(notice);
+    const QImage box = notice->parentWidget()->grab().toImage();
+    EXPECT_EQ(box.pixelColor(4, box.height() / 2), appColors().sage50) << "the setup notice stands in a shaded box";
 }
 
 TEST_F(OnlineBookingTest, AFailedSaveKeepsTheFormAndANewAddressReplacesTheShownOne)

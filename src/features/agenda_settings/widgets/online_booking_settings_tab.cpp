@@ -129,16 +129,29 @@ void OnlineBookingSettingsTab::buildForm()
     });
     line->addWidget(m_enabled, 0, Qt::AlignTop);
     m_column->addWidget(switchCard);
-    m_setup = makeWrappedLabel(online_booking::setupNotice(m_state), m_form, "muted");
-    m_setup->setObjectName(QStringLiteral("onlineBookingSetupNotice"));
-    m_setup->setVisible(!m_setup->text().isEmpty());
-    m_column->addWidget(m_setup);
+    m_column->addWidget(setupNotice());
     m_sections = new QWidget(m_form);
     m_column->addWidget(m_sections);
     m_column->addStretch(1);
     scroll->setWidget(m_form);
     m_pages->addWidget(scroll);
     showSections();
+}
+
+QWidget* OnlineBookingSettingsTab::setupNotice()
+{
+    auto* box = new QFrame(m_form);
+    box->setObjectName(QStringLiteral("onlineBookingSetupBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#onlineBookingSetupBox { background: %1; border-radius: 8px; }")
+                           .arg(appColors().sage50.name()));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 8, 12, 8);
+    m_setup = makeWrappedLabel(online_booking::setupNotice(m_state), box, "muted");
+    m_setup->setObjectName(QStringLiteral("onlineBookingSetupNotice"));
+    column->addWidget(m_setup);
+    box->setVisible(!m_setup->text().isEmpty());
+    return box;
 }
 
 void OnlineBookingSettingsTab::showSections()

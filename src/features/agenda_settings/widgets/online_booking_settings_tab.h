@@ -37,6 +37,7 @@ private:
     QCoro::Task<> save();
     void buildForm();
     void showSections();
+    QWidget* setupNotice();
     QWidget* section(const QString& title, const QString& subtitle, QWidget* content);
     QWidget* linkSection();
     QWidget* embedSection();
