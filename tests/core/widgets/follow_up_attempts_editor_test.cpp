@@ -200,6 +200,10 @@ TEST_F(FollowUpEditorTest, AFormCanAskForPositiveNumbersAndNonBlankMessages)
     tests::retype(editor->countField(), QStringLiteral("25"));
     EXPECT_EQ(editor->attemptCount(), 10);
     EXPECT_EQ(editor->countField()->text(), QStringLiteral("10"));
+
+    tests::retype(editor->countField(), QStringLiteral("1"));
+    editor->intervalField()->clear();
+    EXPECT_TRUE(validateAndScrollToFirstError(editor)) << "one attempt shows no interval, so it is not checked";
 }
 
 // A form saved at once after its stored attempts arrived (a load's answer) is judged on those attempts: the

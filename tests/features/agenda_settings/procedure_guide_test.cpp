@@ -133,3 +133,34 @@ TEST_F(ProcedureGuideTabTest, ManagingWhatsAppReadsTheNumbersAgainAndKeepsTheCho
     EXPECT_FALSE(menu->findChild<AppManageEntry*>()->isEnabled()) << "the WhatsApp right manages the numbers";
     menu->close();
 }
+
+// A field the user cannot see never blocks "Salvar": its text is saved as 24 of its unit.
+TEST_F(ProcedureGuideTabTest, FieldsOutOfSightNeverBlockTheSave)
+{
+    session();
+    auto* tab = show(new ProcedureGuideSettingsTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->saveButton()->isEnabled(); }));
+    FollowUpAttemptsEditor* attempts = tab->attempts();
+    const auto savedConfig = [this](std::size_t count) {
+        const auto puts = service().requestsTo("PUT", "/v1/concierge/flows/termos");
+        EXPECT_EQ(puts.size(), count);
+        return puts.empty() ? QJsonObject() : puts.back().json().toObject().value(u"config").toObject();
+    };
+
+    retype(attempts->countField(), QStringLiteral("1"));
+    retype(attempts->intervalField(), QString());
+    ASSERT_FALSE(attempts->intervalField()->isVisibleTo(tab)) << "one attempt has no interval";
+    tab->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Guia de procedimento salva.")); }));
+    const int intervalUnitHours = attempts->state().intervalUnit == FollowUpUnit::days ? 24 : 1;
+    EXPECT_EQ(savedConfig(1).value(u"execution_followup_interval_hours").toInt(), 24 * intervalUnitHours);
+
+    retype(attempts->waitField(), QString());
+    findNamed<AppSwitch>(tab, QStringLiteral("guideFollowUp"))->click();
+    tab->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/concierge/flows/termos").size() == 2; }));
+    const QJsonObject config = savedConfig(2);
+    EXPECT_FALSE(config.value(u"execution_followup_enabled").toBool(true));
+    const int waitUnitHours = attempts->state().waitUnit == FollowUpUnit::days ? 24 : 1;
+    EXPECT_EQ(config.value(u"execution_followup_initial_wait_hours").toInt(), 24 * waitUnitHours);
+}

@@ -86,10 +86,14 @@ QLineEdit* FollowUpAttemptsEditor::numberField(const QString& key, AppFieldFrame
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
     *frame = new AppFieldFrame(QString(), edit, this);
     if (!m_options.positiveNumberError.isEmpty()) {
-        (*frame)->setValidator([edit, error = m_options.positiveNumberError]() -> std::optional<QString> {
-            const auto number = followUpWholeNumber(edit->text());
-            return number && *number >= 1 ? std::nullopt : std::optional<QString>(error);
-        });
+        (*frame)->setValidator(
+            [edit, shown = *frame, error = m_options.positiveNumberError]() -> std::optional<QString> {
+                // The interval is left out with a single attempt: nothing the user cannot see may block a save.
+                if (shown->isHidden())
+                    return std::nullopt;
+                const auto number = followUpWholeNumber(edit->text());
+                return number && *number >= 1 ? std::nullopt : std::optional<QString>(error);
+            });
     }
     return edit;
 }

@@ -234,7 +234,10 @@ void ProcedureGuideSettingsTab::manageWhatsApp()
 
 QCoro::Task<> ProcedureGuideSettingsTab::save()
 {
-    if (!m_loaded || m_saving || !validateAndScrollToFirstError(m_pages->widget(2)))
+    if (!m_loaded || m_saving)
+        co_return;
+    // With charging off its fields are out of sight, and what they hold is saved as 24 of their unit.
+    if (m_followUp->isChecked() && !validateAndScrollToFirstError(m_pages->widget(2)))
         co_return;
     QPointer<ProcedureGuideSettingsTab> self(this);
     m_saving = true;
