@@ -6,6 +6,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
@@ -75,6 +76,7 @@ TEST_F(ProcedureGuideTabTest, SavesOnlyItsKeysOverWhatTheFlowHoldsNow)
     auto* tab = show(new ProcedureGuideSettingsTab);
     ASSERT_TRUE(waitUntil([tab] { return tab->saveButton()->isEnabled(); }));
     grabToPng(&window(), "procedure_guide_1024");
+    EXPECT_TRUE(tab->findChild<DividerLine*>()) << "a divider sets the charging section apart";
     auto* followUp = findNamed<AppSwitch>(tab, QStringLiteral("guideFollowUp"));
     EXPECT_TRUE(followUp->isChecked()) << "the demo flow charges who did not sign";
     followUp->click();

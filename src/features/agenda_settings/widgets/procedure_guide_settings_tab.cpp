@@ -20,6 +20,7 @@
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
@@ -128,6 +129,7 @@ QWidget* ProcedureGuideSettingsTab::buildForm()
     auto* messageFrame = new AppFieldFrame(QStringLiteral("Mensagem de envio"), m_message);
     messageFrame->setHelperText(placeholdersHelp);
     column->addWidget(messageFrame);
+    column->addWidget(new DividerLine(form));
     auto* charges = new QLabel(QStringLiteral("Cobrança"), form);
     charges->setProperty("textRole", QStringLiteral("subtitle"));
     column->addWidget(charges);
