@@ -217,6 +217,21 @@ TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)
     ASSERT_TRUE(waitUntil([&] { return rowOf(screen, QStringLiteral("Clareamento — sessão 2")) < 0; }));
 }
 
+// A second click on "Emitir selecionadas" while the approval travels sends nothing more.
+TEST_F(FiscalScreenTest, ADoubleClickApprovesTheDraftsOnce)
+{
+    using namespace std::chrono_literals;
+    FiscalScreen* screen = open();
+    clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
+    service().injectFault("POST", "/v1/fiscal/invoices/approve", { FakeFault::Kind::late, 300ms });
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("1 nota enviada para emissão.")));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").size(), 1u);
+}
+
 TEST_F(FiscalScreenTest, SyncingPendingIssuesWhatWasProcessing)
 {
     FiscalScreen* screen = open();
