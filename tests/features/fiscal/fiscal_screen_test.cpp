@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -230,6 +231,26 @@ TEST_F(FiscalScreenTest, ADoubleClickApprovesTheDraftsOnce)
     ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
     ASSERT_TRUE(noticeShown(QStringLiteral("1 nota enviada para emissão.")));
     EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").size(), 1u);
+}
+
+// An approval whose answer was lost is not told as refused: the notice says the outcome is unknown and the
+// page reloads, showing what the service did.
+TEST_F(FiscalScreenTest, AnApprovalWhoseAnswerWasLostSaysSoAndShowsWhatTheServiceHolds)
+{
+    FiscalScreen* screen = open();
+    clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
+    service().injectFault("POST", "/v1/fiscal/invoices/approve", { FakeFault::Kind::dropAfterWork });
+    const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmed));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Erro ao emitir notas.")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_TRUE(screen->state().selectedDrafts().isEmpty()) << "the draft the service took is no longer picked";
+    const int row = rowOf(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(screen->state().data().invoices.at(row).status, NfseStatus::pending);
 }
 
 TEST_F(FiscalScreenTest, SyncingPendingIssuesWhatWasProcessing)
