@@ -253,6 +253,33 @@ TEST_F(FiscalScreenTest, AnApprovalWhoseAnswerWasLostSaysSoAndShowsWhatTheServic
     EXPECT_EQ(screen->state().data().invoices.at(row).status, NfseStatus::pending);
 }
 
+// A refused approval says the service's words, else its own sentence, and keeps the drafts picked for another try.
+TEST_F(FiscalScreenTest, ARefusedApprovalKeepsTheDraftsPicked)
+{
+    struct Case
+    {
+        QJsonObject body;
+        QString notice;
+    };
+    const QList<Case> cases {
+        { QJsonObject { { "message", "Certificado vencido" } }, QStringLiteral("Certificado vencido") },
+        { QJsonObject {}, QStringLiteral("Erro ao emitir notas.") },
+    };
+    FiscalScreen* screen = open();
+    clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
+    for (const Case& refusal : cases) {
+        SCOPED_TRACE(refusal.notice.toStdString());
+        service().replace("POST", "/v1/fiscal/invoices/approve", FakeAnswer::json(refusal.body, 422));
+        const std::size_t approvals = service().requestsTo("POST", "/v1/fiscal/invoices/approve").size();
+        ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+        ASSERT_TRUE(noticeShown(refusal.notice));
+        EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").size(), approvals + 1);
+        EXPECT_EQ(screen->state().selectedDrafts(), QStringList { "nf3" });
+        EXPECT_TRUE(shows(screen, QStringLiteral("1 pré-pronta selecionada")));
+    }
+}
+
 TEST_F(FiscalScreenTest, SyncingPendingIssuesWhatWasProcessing)
 {
     FiscalScreen* screen = open();
