@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -215,6 +216,68 @@ TEST_F(FiscalScreenTest, ApprovesTwoPickedDraftsAndDiscardsAnother)
     ASSERT_TRUE(chooseCardEntry(screen, QStringLiteral("Clareamento — sessão 2"), QStringLiteral("Descartar")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", "/v1/fiscal/invoices/nf5").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return rowOf(screen, QStringLiteral("Clareamento — sessão 2")) < 0; }));
+}
+
+// A second click on "Emitir selecionadas" while the approval travels sends nothing more.
+TEST_F(FiscalScreenTest, ADoubleClickApprovesTheDraftsOnce)
+{
+    using namespace std::chrono_literals;
+    FiscalScreen* screen = open();
+    clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
+    service().injectFault("POST", "/v1/fiscal/invoices/approve", { FakeFault::Kind::late, 300ms });
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("1 nota enviada para emissão.")));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").size(), 1u);
+}
+
+// An approval whose answer was lost is not told as refused: the notice says the outcome is unknown and the
+// page reloads, showing what the service did.
+TEST_F(FiscalScreenTest, AnApprovalWhoseAnswerWasLostSaysSoAndShowsWhatTheServiceHolds)
+{
+    FiscalScreen* screen = open();
+    clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
+    service().injectFault("POST", "/v1/fiscal/invoices/approve", { FakeFault::Kind::dropAfterWork });
+    const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+
+    ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmed));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Erro ao emitir notas.")));
+    ASSERT_TRUE(reloadedAfter(screen, loads));
+    EXPECT_TRUE(screen->state().selectedDrafts().isEmpty()) << "the draft the service took is no longer picked";
+    const int row = rowOf(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(screen->state().data().invoices.at(row).status, NfseStatus::pending);
+}
+
+// A refused approval says the service's words, else its own sentence, and keeps the drafts picked for another try.
+TEST_F(FiscalScreenTest, ARefusedApprovalKeepsTheDraftsPicked)
+{
+    struct Case
+    {
+        QJsonObject body;
+        QString notice;
+    };
+    const QList<Case> cases {
+        { QJsonObject { { "message", "Certificado vencido" } }, QStringLiteral("Certificado vencido") },
+        { QJsonObject {}, QStringLiteral("Erro ao emitir notas.") },
+    };
+    FiscalScreen* screen = open();
+    clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }));
+    for (const Case& refusal : cases) {
+        SCOPED_TRACE(refusal.notice.toStdString());
+        service().replace("POST", "/v1/fiscal/invoices/approve", FakeAnswer::json(refusal.body, 422));
+        const std::size_t approvals = service().requestsTo("POST", "/v1/fiscal/invoices/approve").size();
+        ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
+        ASSERT_TRUE(noticeShown(refusal.notice));
+        EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").size(), approvals + 1);
+        EXPECT_EQ(screen->state().selectedDrafts(), QStringList { "nf3" });
+        EXPECT_TRUE(shows(screen, QStringLiteral("1 pré-pronta selecionada")));
+    }
 }
 
 TEST_F(FiscalScreenTest, SyncingPendingIssuesWhatWasProcessing)

@@ -169,12 +169,22 @@ QCoro::Task<> FiscalInvoiceActions::approveDrafts(QStringList ids)
 {
     if (ids.isEmpty())
         co_return;
+    for (const QString& id : ids) {
+        if (m_approving.contains(id))
+            co_return;
+    }
     const QPointer<FiscalInvoiceActions> self(this);
+    for (const QString& id : ids)
+        m_approving.insert(id);
     auto approving = fiscalRequest(
         m_context, invoiceActionsApi().approveFiscalInvoices(ids), QStringLiteral("Erro ao emitir notas."));
     const std::optional<QJsonObject> answer = co_await std::move(approving);
+    if (!self)
+        co_return;
+    for (const QString& id : ids)
+        m_approving.remove(id);
     // After a failure the picked drafts stay picked for another try.
-    if (!self || !answer)
+    if (!answer)
         co_return;
     m_context.notify(invoiceActionsMessage(*answer, QStringLiteral("Notas enviadas para emissão.")));
     m_context.state->clearSelection();

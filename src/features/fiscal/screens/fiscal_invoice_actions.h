@@ -5,6 +5,7 @@
 #include "features/fiscal/screens/fiscal_screen_context.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -32,6 +33,8 @@ public:
 private:
     FiscalScreenContext m_context;
     bool m_syncingPending = false;
+    // Drafts whose approval travels: a second click on them sends nothing more.
+    QSet<QString> m_approving;
 };
 
 } // namespace oravela

@@ -15,6 +15,13 @@ void FiscalScreenContext::notify(const QString& text) const
 
 void FiscalScreenContext::notifyFailure(std::exception_ptr error, const QString& fallback) const
 {
+    if (isOutcomeUnknown(error)) {
+        // The write may have been done: say so, and show what the service now holds.
+        notify(ErrorTexts::unconfirmed);
+        if (isAlive() && reload)
+            reload();
+        return;
+    }
     bool refused = false;
     try {
         std::rethrow_exception(error);

@@ -24,8 +24,8 @@ struct FiscalScreenContext
 
     bool isAlive() const { return !page.isNull(); }
     void notify(const QString& text) const;
-    // A refused request says so with the service's words or `fallback`; anything else is also reported as
-    // unexpected.
+    // A refused request says so with the service's words or `fallback`; a write whose answer was lost says
+    // its outcome is unknown and reloads the page; anything else is also reported as unexpected.
     void notifyFailure(std::exception_ptr error, const QString& fallback) const;
 };
 
