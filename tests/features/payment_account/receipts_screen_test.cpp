@@ -377,6 +377,13 @@ TEST_F(ReceiptsScreenTest, TheAccountsStatesShapeThePage)
     ReceiptsScreen* pending = openPage();
     EXPECT_TRUE(pending->banner()->isVisible());
     EXPECT_TRUE(pending->banner()->text().startsWith(u"A conta de recebimento ainda precisa de documentos"));
+    settleLayouts();
+    const QWidget* bannerBox = pending->banner()->parentWidget();
+    const QWidget* balance = pending->balanceCard();
+    const QWidget* next = pending->findChild<AutomaticAnticipationCard*>();
+    ASSERT_TRUE(next && next->isVisible());
+    EXPECT_LT(balance->y() - bannerBox->geometry().bottom(), next->y() - balance->geometry().bottom())
+        << "the banner sits closer to the balance than the blocks to each other";
     setSwitch("account_not_ready", false);
 
     service().replace("GET", "/v1/financial/account-status", FakeAnswer::json(QJsonObject(), 500));
