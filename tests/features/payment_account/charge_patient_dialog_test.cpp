@@ -12,6 +12,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/screens/financial_screen.h"
@@ -83,7 +84,7 @@ protected:
 
     static void chooseChip(ChargePatientDialog* dialog, const QString& type)
     {
-        auto* chip = findNamed<QPushButton>(dialog, QStringLiteral("chargeMethod-") + type);
+        auto* chip = findNamed<AppTabChip>(dialog, QStringLiteral("chargeMethod-") + type);
         ASSERT_TRUE(chip);
         chip->click();
         QCoreApplication::processEvents();
@@ -165,7 +166,7 @@ TEST_F(ChargeDialogTest, AReceivableOfTheFinancialPageIsChargedAndThePageReloads
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChargePatientDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !dialog->state().loading && !dialog->state().simulating; }));
     // The entry is paid by boleto: the dialog opens there, for its open amount.
-    EXPECT_TRUE(findNamed<QPushButton>(dialog, "chargeMethod-boleto")->isChecked());
+    EXPECT_TRUE(findNamed<AppTabChip>(dialog, "chargeMethod-boleto")->isSelected());
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Valor: R$\u00a0250,00")));
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Taxa estimada: R$\u00a01,99")))
         << dialog->simulationCard()->shownText().toStdString() << " / " << dialog->state().simulation.has_value()
@@ -520,11 +521,11 @@ TEST_F(ChargeDialogTest, AFailedFirstLoadSaysWhyAndOffersNoCharge)
     EXPECT_TRUE(
         shows(dialog, QStringLiteral("Não foi possível carregar as cobranças: Erro interno do serviço de cobranças.")));
     EXPECT_FALSE(dialog->mainButton()->isVisible());
-    EXPECT_FALSE(findNamed<QPushButton>(dialog, "chargeMethod-pix"));
+    EXPECT_FALSE(findNamed<AppTabChip>(dialog, "chargeMethod-pix"));
     setSwitch("fail_charge_reads", false);
     ASSERT_TRUE(click(dialog, QStringLiteral("Tentar de novo")));
     ASSERT_TRUE(waitUntil([&] { return dialog->mainButton()->isVisible(); }));
-    EXPECT_TRUE(findNamed<QPushButton>(dialog, "chargeMethod-boleto")->isChecked());
+    EXPECT_TRUE(findNamed<AppTabChip>(dialog, "chargeMethod-boleto")->isSelected());
     closeWithFechar(dialog);
 }
 

@@ -196,6 +196,14 @@ TEST_F(ReceiptsRules, TheBlocksListTheirRecordsInTheOrderThatMatters)
     const JsonList splits = receiptsList(R"([{"id": "s1"}, {"id": "s2", "needs_attention": true},
         {"id": "s3", "needs_attention": "true"}, {"id": "s4", "needs_attention": true}])");
     EXPECT_EQ(receiptsIds(receivedSplitsInOrder(splits)), QStringList({ "s2", "s4", "s1", "s3" }));
+    // A split that needs attention is marked in the danger colour; the others show money coming in.
+    const ReceiptRow attention = receivedSplitRow(receiptsJson(R"({"needs_attention": true})"), false);
+    EXPECT_EQ(attention.icon, "warning_amber");
+    EXPECT_EQ(attention.frame, ReceiptRowFrame::danger);
+    const ReceiptRow incoming = receivedSplitRow(receiptsJson(R"({"total_cents": 1500})"), false);
+    EXPECT_EQ(incoming.icon, "south_west");
+    EXPECT_EQ(incoming.frame, ReceiptRowFrame::card);
+    EXPECT_TRUE(incoming.detail.isEmpty()) << "no labels and no credit date: an empty second line";
 
     const ReceiptRow highlighted = openChargeRow(receiptsJson(R"({"id": "ch6", "patient_name": "Pedro",
         "description": "Limpeza", "due_date": "2026-12-20", "amount_cents": 18000,

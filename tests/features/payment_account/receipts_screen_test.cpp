@@ -194,6 +194,10 @@ TEST_F(ReceiptsScreenTest, TheMoneyActionsFollowTheCardsWidth)
     settleLayouts();
     EXPECT_TRUE(card->isWide()) << "exactly 560 is wide";
     EXPECT_TRUE(button(card, QStringLiteral("Sacar")));
+    // Receiving and withdrawing are tonal, paying a Pix code outlined.
+    EXPECT_EQ(button(card, QStringLiteral("Receber Pix"))->property("variant").toString(), u"tonal");
+    EXPECT_EQ(button(card, QStringLiteral("Sacar"))->property("variant").toString(), u"tonal");
+    EXPECT_FALSE(button(card, QStringLiteral("Pagar Pix"))->property("variant").isValid()) << "outlined";
     card->resize(ReceiptsBalanceCard::wideWidth + around - 1, 240);
     settleLayouts();
     EXPECT_FALSE(card->isWide());
@@ -204,6 +208,17 @@ TEST_F(ReceiptsScreenTest, TheMoneyActionsFollowTheCardsWidth)
         u"Chaves Pix e QR Codes da conta. O Pix cai direto no saldo da clínica no Asaas.");
     settleLayouts();
     grabToPng(card, "receipts_balance_narrow");
+    // Squeezed by the two links, the compact "Receber Pix" keeps one line and ends with an ellipsis.
+    auto* compact = card->findChild<QPushButton*>(QStringLiteral("receiptsCompactReceivePix"));
+    ASSERT_TRUE(compact);
+    card->resize(300, 240);
+    settleLayouts();
+    EXPECT_TRUE(compact->text().endsWith(u'…')) << compact->text().toStdString();
+    EXPECT_EQ(compact->accessibleName(), u"Receber Pix");
+    grabToPng(card, "receipts_balance_squeezed");
+    card->resize(ReceiptsBalanceCard::wideWidth + around - 1, 240);
+    settleLayouts();
+    EXPECT_EQ(compact->text(), u"Receber Pix");
     card->setBalance(QStringLiteral("R$ 0,00"), false);
     EXPECT_FALSE(button(card, QStringLiteral("Sacar")));
     EXPECT_FALSE(button(card, QStringLiteral("Pagar Pix")));
@@ -362,6 +377,13 @@ TEST_F(ReceiptsScreenTest, TheAccountsStatesShapeThePage)
     ReceiptsScreen* pending = openPage();
     EXPECT_TRUE(pending->banner()->isVisible());
     EXPECT_TRUE(pending->banner()->text().startsWith(u"A conta de recebimento ainda precisa de documentos"));
+    settleLayouts();
+    const QWidget* bannerBox = pending->banner()->parentWidget();
+    const QWidget* balance = pending->balanceCard();
+    const QWidget* next = pending->findChild<AutomaticAnticipationCard*>();
+    ASSERT_TRUE(next && next->isVisible());
+    EXPECT_LT(balance->y() - bannerBox->geometry().bottom(), next->y() - balance->geometry().bottom())
+        << "the banner sits closer to the balance than the blocks to each other";
     setSwitch("account_not_ready", false);
 
     service().replace("GET", "/v1/financial/account-status", FakeAnswer::json(QJsonObject(), 500));

@@ -100,14 +100,18 @@ void ReceiptsScreen::buildContent()
     banner->setContentsMargins(14, 10, 14, 10);
     m_banner = chargeText({}, 12, ChargeTextLook::plain, m_bannerBox);
     banner->addWidget(m_banner);
-    m_column->addWidget(m_bannerBox);
+    // The banner speaks of the balance under it: a small gap, not the blocks' wider one.
+    auto* top = new QVBoxLayout;
+    top->setSpacing(8);
+    top->addWidget(m_bannerBox);
+    m_column->addLayout(top);
 
     m_balance = new ReceiptsBalanceCard(m_content);
     connect(m_balance, &ReceiptsBalanceCard::receivePixRequested, this,
         [this] { whileAlive(this, showPixReceiveDialog(this), [] {}); });
     connect(m_balance, &ReceiptsBalanceCard::withdrawRequested, this, &ReceiptsScreen::openWithdraw);
     connect(m_balance, &ReceiptsBalanceCard::payPixRequested, this, &ReceiptsScreen::openPayPix);
-    m_column->addWidget(m_balance);
+    top->addWidget(m_balance);
 
     m_automatic = new AutomaticAnticipationCard(m_content);
     connect(m_automatic, &AutomaticAnticipationCard::changeRequested, this,

@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payment_account/models/installment_labels.h"
 #include "features/payment_account/models/patient_charge_texts.h"
@@ -52,20 +53,15 @@ void ChargeFormView::addMethodChips(const ChargePatientState& state)
     m_column->addWidget(chargeText(QStringLiteral("Forma de cobrança"), 13, ChargeTextLook::muted, this));
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("chargeMethods"));
-    const AppColorsExt& colors = appColors();
-    strip->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; color: %3; }")
-                             .arg(colors.sage100.name(), colors.sage600.name(), colors.sage800.name()));
     auto* flow = new FlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString& type : chargeFormBillingTypes) {
-        QPushButton* chip = makeOutlinedButton(billingLabel(type), strip);
+        auto* chip = new AppTabChip(billingLabel(type), state.billingType == type, std::nullopt, strip);
         chip->setObjectName(QStringLiteral("chargeMethod-") + type);
-        chip->setIcon(themedIcon(billingIconName(type), colors.sage700));
-        chip->setCheckable(true);
-        chip->setChecked(state.billingType == type);
+        chip->setIconName(billingIconName(type));
         chip->setEnabled(!state.generating);
         // The form is drawn again on the choice; the chip is let go only once its click is done.
-        connect(chip, &QPushButton::clicked, this, [this, type] { m_inputs.onBillingType(type); });
+        connect(chip, &AppTabChip::clicked, this, [this, type] { m_inputs.onBillingType(type); });
         flow->addWidget(chip);
     }
     m_column->addWidget(strip);

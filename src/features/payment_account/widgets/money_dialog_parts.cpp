@@ -64,12 +64,7 @@ QPushButton* withBusyIcon(QPushButton* button, const QString& icon)
 
 QPushButton* moneyDialogTonalButton(const QString& label, const QString& icon, QWidget* parent)
 {
-    const AppColorsExt& colors = appColors();
-    QPushButton* button = makeOutlinedButton(label, parent);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; color: %2; }"
-                                         "QPushButton:disabled { color: %3; }")
-                              .arg(colors.sage100.name(), colors.sage800.name(), colors.inkMuted.name()));
-    return withBusyIcon(button, icon);
+    return withBusyIcon(makeTonalButton(label, parent), icon);
 }
 
 void moneyDialogButtonBusy(QPushButton* button, const QString& icon, bool busy)

@@ -34,6 +34,10 @@ QString receivePixPurpose()
     return QStringLiteral("Chaves Pix e QR Codes da conta. O Pix cai direto no saldo da clínica no Asaas.");
 }
 
+const QString receivePixLabel = QStringLiteral("Receber Pix");
+// The button's side padding and the gap between its icon and its label.
+constexpr int receivePixChrome = 40;
+
 } // namespace
 
 ReceiptsBalanceCard::ReceiptsBalanceCard(QWidget* parent)
@@ -62,25 +66,24 @@ ReceiptsBalanceCard::ReceiptsBalanceCard(QWidget* parent)
 
     m_wideActions = new QWidget(this);
     auto* wide = new FlowLayout(m_wideActions, 8, 8);
-    QPushButton* receive
-        = moneyDialogTonalButton(QStringLiteral("Receber Pix"), QStringLiteral("add_card"), m_wideActions);
+    QPushButton* receive = receivePixButton(m_wideActions);
     QPushButton* withdraw
         = moneyDialogTonalButton(QStringLiteral("Sacar"), QStringLiteral("south_west"), m_wideActions);
     QPushButton* payPix = makeOutlinedButton(QStringLiteral("Pagar Pix"), m_wideActions);
     payPix->setIcon(themedIcon(u"qr_code", colors.sage700));
     for (QPushButton* button : { receive, withdraw, payPix })
         wide->addWidget(button);
-    receive->setToolTip(receivePixPurpose());
     column->addWidget(m_wideActions);
 
     m_narrowActions = new QWidget(this);
     auto* narrow = new QHBoxLayout(m_narrowActions);
     narrow->setContentsMargins(0, 0, 0, 0);
     narrow->setSpacing(4);
-    QPushButton* compactReceive
-        = moneyDialogTonalButton(QStringLiteral("Receber Pix"), QStringLiteral("add_card"), m_narrowActions);
+    QPushButton* compactReceive = receivePixButton(m_narrowActions);
+    compactReceive->setObjectName(QStringLiteral("receiptsCompactReceivePix"));
     compactMoneyLook(compactReceive);
-    compactReceive->setToolTip(receivePixPurpose());
+    // It takes the room the links leave, so its width never follows its label.
+    compactReceive->installEventFilter(this);
     compactReceive->setMinimumWidth(0);
     compactReceive->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     QPushButton* withdrawLink = moneyLink(QStringLiteral("Sacar"), m_narrowActions);
@@ -98,6 +101,14 @@ ReceiptsBalanceCard::ReceiptsBalanceCard(QWidget* parent)
     for (QPushButton* button : { payPix, payPixLink })
         connect(button, &QPushButton::clicked, this, &ReceiptsBalanceCard::payPixRequested);
     arrange();
+}
+
+QPushButton* ReceiptsBalanceCard::receivePixButton(QWidget* parent)
+{
+    QPushButton* button = moneyDialogTonalButton(receivePixLabel, QStringLiteral("add_card"), parent);
+    button->setToolTip(receivePixPurpose());
+    button->setAccessibleName(receivePixLabel);
+    return button;
 }
 
 QPushButton* ReceiptsBalanceCard::moneyLink(const QString& label, QWidget* parent)
@@ -125,6 +136,17 @@ void ReceiptsBalanceCard::resizeEvent(QResizeEvent* event)
         m_wide = wide;
         arrange();
     }
+}
+
+// The compact label stays on one line: where the button is narrower than it, it ends with an ellipsis.
+bool ReceiptsBalanceCard::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button && event->type() == QEvent::Resize) {
+        const int room = button->width() - button->iconSize().width() - receivePixChrome;
+        button->setText(button->fontMetrics().elidedText(receivePixLabel, Qt::ElideRight, std::max(room, 0)));
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void ReceiptsBalanceCard::arrange()

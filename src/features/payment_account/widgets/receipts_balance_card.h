@@ -32,10 +32,12 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void arrange();
     QPushButton* moneyLink(const QString& label, QWidget* parent);
+    QPushButton* receivePixButton(QWidget* parent);
 
     QLabel* m_balance;
     QWidget* m_wideActions;

@@ -38,7 +38,7 @@ ReceiptRow receivedSplitRow(const QJsonObject& split, bool hidden)
     const AppColorsExt& colors = appColors();
     const bool attention = splitNeedsAttention(split);
     ReceiptRow row;
-    row.icon = attention ? QStringLiteral("warning_amber") : QStringLiteral("arrow_downward");
+    row.icon = attention ? QStringLiteral("warning_amber") : QStringLiteral("south_west");
     row.iconColor = attention ? colors.danger : colors.inkMuted;
     row.title = receiptsMoney(split.value(u"total_cents"), hidden);
     row.titleStrong = true;
