@@ -61,6 +61,7 @@ QPushButton[busy="true"] { padding-left: 42px; }
 QPushButton[variant="primary"] { background: {primary}; color: {onPrimary}; border: none; font-weight: 600; }
 QPushButton[variant="primary"]:hover { background: {sage700}; }
 QPushButton[variant="danger"] { background: {danger}; color: {onPrimary}; border: none; font-weight: 600; }
+QPushButton[variant="danger"]:disabled { background: {dangerDisabled}; color: {onPrimaryDisabled}; }
 QPushButton[variant="text"] { background: transparent; border: none; color: {primary}; padding: 0 8px; font-weight: 600; }
 QPushButton[variant="text"]:hover { background: {sage50}; }
 QWidget#emailTypoHint QPushButton[variant="text"] { padding: 0 12px; }
@@ -219,6 +220,8 @@ QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent)
         { QStringLiteral("onSecondaryContainer"), accent.onSecondaryContainer },
         { QStringLiteral("focus"), accent.focus },
         { QStringLiteral("gold700"), colors.gold700 },
+        { QStringLiteral("dangerDisabled"), withAlpha(colors.danger, 0.38) },
+        { QStringLiteral("onPrimaryDisabled"), withAlpha(accent.onPrimary, 0.75) },
     };
     QString sheet = QString::fromLatin1(sheetTemplate);
     for (const auto& [name, color] : names)

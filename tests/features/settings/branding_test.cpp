@@ -186,6 +186,8 @@ TEST_F(BrandingTest, WithoutTheOrganisationsIdNoBrandImageIsOffered)
     QTest::mouseClick(section->logoBox()->picker(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(ImageUploadActionsPanel::dialogKey); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/files/upload-url").empty()) << "no logo sent";
+    EXPECT_NE(section->logoBox()->picker()->preview(), AppImageUploadPicker::Preview::file)
+        << "a logo that was not sent is not shown as the clinic's";
     EXPECT_FALSE(section->brandColor());
 }
 
@@ -203,4 +205,29 @@ TEST_F(BrandingTest, TheIconIsUploadedByItsOwnPicker)
     EXPECT_EQ(uploads.front().json().toObject().value(u"resource_id").toString(), u"1") << "the id read as text";
     EXPECT_FALSE(storedOrganization().value(u"icon_url").toString().isEmpty());
     EXPECT_FALSE(icon->box()->url().isEmpty());
+}
+
+// The box showed the chosen file as if it were the clinic's after the service refused it.
+TEST_F(BrandingTest, ARefusedUploadShowsTheStoredImageAgain)
+{
+    service().replace(
+        "POST", "/v1/settings/organization/logo", FakeAnswer::json(QJsonObject { { "message", "Recusada" } }, 500));
+    service().replace("POST", "/v1/settings/organization/brand/icon",
+        FakeAnswer::json(QJsonObject { { "message", "Recusada" } }, 500));
+    ClinicBrandingSection* section = openSection();
+    auto* icon = section->findChild<BrandAssetPicker*>(QStringLiteral("brandAssetPicker_icon"));
+    ASSERT_TRUE(icon);
+    const std::pair<BrandImageBox*, const char*> boxes[] = { { section->logoBox(), "/v1/settings/organization/logo" },
+        { icon->box(), "/v1/settings/organization/brand/icon" } };
+    for (const auto& [box, attach] : boxes) {
+        const QString stored = box->url();
+        answers().answerNext(ImageUploadActionsPanel::dialogKey, QStringLiteral("gallery"));
+        QTest::mouseClick(box->picker(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", attach).size() == 1 && !box->isBusy(); }))
+            << attach;
+        EXPECT_TRUE(notices().contains(QStringLiteral("Recusada")));
+        EXPECT_EQ(box->url(), stored);
+        EXPECT_NE(box->picker()->preview(), AppImageUploadPicker::Preview::file) << "the refused file is not shown";
+        EXPECT_FALSE(box->picker()->selectedFile());
+    }
 }

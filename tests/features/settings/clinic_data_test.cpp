@@ -206,3 +206,30 @@ TEST_F(ClinicDataTest, TheMarketingSwitchSavesAsItMoves)
     ASSERT_TRUE(waitUntil([consent] { return consent->isEnabled(); }));
     ASSERT_TRUE(waitUntil([consent, before] { return consent->isChecked() == !before; }));
 }
+
+// The time zone box is narrow beside a row of paired fields and as wide as the fields once they stack, also
+// when the window is wide but the form is not.
+TEST_F(ClinicDataTest, TheTimeZoneBoxFollowsThePairsAboveIt)
+{
+    struct Case
+    {
+        int windowWidth;
+        bool paired;
+    };
+    for (const Case& c : { Case { 1366, true }, Case { 940, false }, Case { 700, false } }) {
+        resizeWindow(c.windowWidth, 700);
+        ClinicDataTab* tab = openTab();
+        settleLayouts();
+        QWidget* name = field(tab, "clinicName")->parentWidget();
+        QWidget* email = field(tab, "clinicEmail")->parentWidget();
+        QWidget* zone = field(tab, "clinicTimezone")->parentWidget();
+        ASSERT_TRUE(zone->isVisible());
+        const bool paired = name->y() == email->y();
+        EXPECT_EQ(paired, c.paired) << c.windowWidth;
+        if (paired)
+            EXPECT_LT(zone->width(), name->width()) << c.windowWidth;
+        else
+            EXPECT_EQ(zone->width(), name->width()) << c.windowWidth << ": as wide as the stacked fields";
+        delete tab;
+    }
+}

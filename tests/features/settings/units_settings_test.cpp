@@ -23,6 +23,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,10 +185,15 @@ TEST_F(UnitsTabTest, DeletingNeedsTheNameAndAUnitWithHistoryIsRefused)
     auto* dialog = visibleDialog<UnitDeleteDialog>();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->deleteButton()->isEnabled());
+    const QColor idleFace
+        = dialog->deleteButton()->grab().toImage().pixelColor(8, dialog->deleteButton()->height() / 2);
     type(dialog->confirmation(), QStringLiteral("Unidade"));
     EXPECT_FALSE(dialog->deleteButton()->isEnabled());
     retype(dialog->confirmation(), QStringLiteral("  unidade jardins "));
     ASSERT_TRUE(dialog->deleteButton()->isEnabled());
+    const QColor readyFace
+        = dialog->deleteButton()->grab().toImage().pixelColor(8, dialog->deleteButton()->height() / 2);
+    EXPECT_NE(idleFace, readyFace) << "the button looks disabled until the name matches";
     grabToPng(dialog, "unit_delete_dialog");
     dialog->deleteButton()->click();
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));

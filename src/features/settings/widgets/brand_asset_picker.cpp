@@ -69,6 +69,7 @@ void BrandAssetPicker::upload(const PickedFile& file)
         },
         [this](std::exception_ptr error) {
             m_box->setBusy(false);
+            m_box->showStored();
             showError(error, QStringLiteral("Não foi possível enviar a imagem."));
         });
 }

@@ -46,9 +46,15 @@ void BrandImageBox::setUrl(const QString& url)
     rebuildPicker();
 }
 
+void BrandImageBox::showStored() { rebuildPicker(); }
+
 void BrandImageBox::rebuildPicker()
 {
-    delete m_picker;
+    // Later: the old box may be the one whose choice is being answered.
+    if (m_picker) {
+        m_picker->hide();
+        m_picker->deleteLater();
+    }
     ImageUploadSettings settings;
     settings.storedUrl = m_url;
     settings.placeholder = m_placeholder;

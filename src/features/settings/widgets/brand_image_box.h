@@ -26,6 +26,8 @@ public:
 
     void setUrl(const QString& url);
     const QString& url() const { return m_url; }
+    // A chosen file that was not stored gives way to the stored image again.
+    void showStored();
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     AppImageUploadPicker* picker() const { return m_picker; }

@@ -177,8 +177,12 @@ void ClinicBrandingSection::rebuildAssets()
 
 void ClinicBrandingSection::uploadLogo(const PickedFile& file)
 {
-    if (m_organizationId.isEmpty() || m_logo->isBusy())
+    if (m_logo->isBusy())
         return;
+    if (m_organizationId.isEmpty()) {
+        m_logo->showStored();
+        return;
+    }
     m_logo->setBusy(true);
     const RequestOwnerGuard owner(this);
     whileAlive(
@@ -186,6 +190,7 @@ void ClinicBrandingSection::uploadLogo(const PickedFile& file)
         [this](const QJsonObject& reply) { logoFinished(reply, QStringLiteral("Logo da clínica atualizada")); },
         [this](std::exception_ptr error) {
             m_logo->setBusy(false);
+            m_logo->showStored();
             AppNotice::show(this,
                 logoFailureText(error, QStringLiteral("Não foi possível enviar a logo da clínica."),
                     QStringLiteral("Erro ao enviar logo: ")));

@@ -8,7 +8,6 @@
 #include "core/json/json_changes.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
-#include "core/theme/app_breakpoints.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/time_zone_text.h"
 #include "core/utils/app_masks.h"
@@ -26,6 +25,7 @@
 #include "features/settings/widgets/saving_button.h"
 #include "features/settings/widgets/settings_pair.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -159,6 +159,8 @@ QWidget* ClinicDataTab::buildIdentity(QWidget* parent)
     m_timezone->setFocusPolicy(Qt::NoFocus);
     zone->addWidget(new AppFieldFrame(QStringLiteral("Fuso horário"), m_timezone, m_timezoneBox), 0, Qt::AlignLeft);
     m_timezoneBox->hide();
+    // It follows the pairs above it, which decide by the width they are given.
+    m_timezoneBox->installEventFilter(this);
     column->addWidget(m_timezoneBox);
     return box;
 }
@@ -360,13 +362,23 @@ void ClinicDataTab::resizeEvent(QResizeEvent* event)
     applyPadding();
 }
 
-void ClinicDataTab::applyPadding()
+void ClinicDataTab::applyPadding() { m_form->setContentsMargins(PageScaffold::paddingOf(this)); }
+
+bool ClinicDataTab::eventFilter(QObject* watched, QEvent* event)
 {
-    m_form->setContentsMargins(PageScaffold::paddingOf(this));
-    m_timezone->setMinimumWidth(AppBreakpoints::screenWidth(this) >= SettingsPair::defaultWideFrom ? 320 : 0);
-    if (m_timezoneBox->layout()->itemAt(0))
-        m_timezoneBox->layout()->itemAt(0)->setAlignment(
-            AppBreakpoints::screenWidth(this) >= SettingsPair::defaultWideFrom ? Qt::AlignLeft : Qt::Alignment());
+    if (watched == m_timezoneBox && event->type() == QEvent::Resize)
+        applyTimezoneWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClinicDataTab::applyTimezoneWidth()
+{
+    const bool wide = m_timezoneBox->width() >= SettingsPair::defaultWideFrom;
+    m_timezone->setMinimumWidth(wide ? 320 : 0);
+    if (QLayoutItem* frame = m_timezoneBox->layout()->itemAt(0)) {
+        frame->setAlignment(wide ? Qt::AlignLeft : Qt::Alignment());
+        m_timezoneBox->layout()->invalidate();
+    }
 }
 
 } // namespace oravela

@@ -49,6 +49,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildForm();
@@ -63,6 +64,7 @@ private:
     void updateMarketingConsent(bool optedIn);
     QJsonObject body() const;
     void applyPadding();
+    void applyTimezoneWidth();
 
     LoadState<QJsonObject> m_organization;
     // The record as the service holds it, and the body the form would have sent as it was filled.
