@@ -254,6 +254,16 @@ TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)
     grabToPng(&window(), "insurer_prices");
     resizeWindow(1024, 700);
     grabToPng(&window(), "insurer_prices_1024");
+    // An amount read in part reads wrong: the money columns keep theirs whole, the table scrolling sideways.
+    QTableView* table = view->findChild<DataTable*>(QStringLiteral("insurerPricesTable"))->view();
+    const QFontMetrics metrics(table->font());
+    for (const int column : { 2, 4 }) {
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QString amount = table->model()->index(row, column).data().toString();
+            ASSERT_FALSE(amount.isEmpty());
+            EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(amount) + 32) << amount.toStdString();
+        }
+    }
 
     // The first save answers late: the second waits for it.
     service().replace("PUT", "/v1/settings/health-insurers/401/prices/103", [](const RecordedRequest& request) {

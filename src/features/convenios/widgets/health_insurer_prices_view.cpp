@@ -382,7 +382,8 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                        .readBy([money](const QJsonObject& row) -> QVariant {
                            return moneyFromCents(tissCents(row, u"private_price_cents"), QStringLiteral("—"), !money);
                        })
-                       .withWidth(122));
+                       .withWidth(122)
+                       .keepingWholeText());
     columns.append(DataColumn::text(QStringLiteral("tuss"), QStringLiteral("Código TUSS"))
                        .readBy([edit](const QJsonObject& row) -> QVariant { return priceRowTuss(row, edit); })
                        .withWidth(232));
@@ -390,7 +391,8 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                        .readBy([money](const QJsonObject& row) -> QVariant {
                            return moneyFromCents(insurerPriceCents(row), QStringLiteral("—"), !money);
                        })
-                       .withWidth(180));
+                       .withWidth(180)
+                       .keepingWholeText());
     columns.append(DataColumn::text(QStringLiteral("authorization"), QStringLiteral("Precisa de senha"))
                        .readBy([edit](const QJsonObject& row) -> QVariant {
                            if (edit)
