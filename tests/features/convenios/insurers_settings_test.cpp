@@ -23,6 +23,7 @@
 #include "features/convenios/widgets/health_insurers_settings_tab.h"
 #include "features/convenios/widgets/tiss_search_field.h"
 
+#include "card_list_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -227,8 +229,15 @@ TEST_F(InsurersSettingsTest, AnOperatorOfTheAnsListFillsTheForm)
 TEST_F(InsurersSettingsTest, DeactivatingAndARefusedDeleteKeepTheList)
 {
     HealthInsurersSettingsTab* tab = openTab();
-    tab->toggleActive(insurer(tab, QStringLiteral("Odonto Vida")));
+    // A double click on "Desativar" (the second button from the right of the first card) sends once.
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("healthInsurersCards"));
+    const std::optional<QPoint> deactivate = cardPartPoint(*cards, 0, RecordCardDelegate::Part::button, 1);
+    ASSERT_TRUE(deactivate);
+    // Each press and release of a double click reaches the card.
+    for (int press = 0; press < 2; ++press)
+        QTest::mouseClick(cards->view()->viewport(), Qt::LeftButton, {}, *deactivate);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Convênio desativado")); }));
+    ASSERT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401").size(), 1u);
     EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401").front().json().toObject(),
         (QJsonObject { { "is_active", false } }));
     ASSERT_TRUE(waitUntil([&] { return insurer(tab, QStringLiteral("Odonto Vida")).value(u"is_active") == false; }));
