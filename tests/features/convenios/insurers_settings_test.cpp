@@ -22,6 +22,7 @@
 #include "features/convenios/widgets/health_insurer_prices_view.h"
 #include "features/convenios/widgets/health_insurers_settings_tab.h"
 #include "features/convenios/widgets/tiss_search_field.h"
+#include "features/convenios/widgets/tiss_table_cells.h"
 
 #include "card_list_driver.h"
 #include "manual_clock.h"
@@ -265,6 +266,8 @@ TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)
     grabToPng(&window(), "insurer_prices_1024");
     // An amount read in part reads wrong: the money columns keep theirs whole, the table scrolling sideways.
     QTableView* table = view->findChild<DataTable*>(QStringLiteral("insurerPricesTable"))->view();
+    const auto* names = qobject_cast<TissTwoLineDelegate*>(table->itemDelegateForColumn(0));
+    EXPECT_TRUE(names && names->strongFirstLine()) << "the service's name in semi-bold";
     const QFontMetrics metrics(table->font());
     for (const int column : { 2, 4 }) {
         for (int row = 0; row < table->model()->rowCount(); ++row) {

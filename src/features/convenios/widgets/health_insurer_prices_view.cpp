@@ -408,7 +408,9 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                        })
                        .withWidth(152));
     m_table->setColumns(columns);
-    m_table->view()->setItemDelegateForColumn(0, new TissTwoLineDelegate(m_table->view()));
+    auto* names = new TissTwoLineDelegate(m_table->view());
+    names->setStrongFirstLine(true);
+    m_table->view()->setItemDelegateForColumn(0, names);
     const int shift = edit ? 1 : 0;
     m_table->view()->setItemDelegateForColumn(2 + shift, new TissTwoLineDelegate(m_table->view()));
     if (edit)
