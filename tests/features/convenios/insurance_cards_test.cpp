@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace oravela;
@@ -132,6 +133,25 @@ TEST_F(InsuranceCardsTest, ACardOfADeactivatedInsurerKeepsItAndAHiddenNumberStay
                      .json()
                      .toObject()
                      .contains(u"card_number"));
+}
+
+TEST_F(InsuranceCardsTest, SalvarStaysLockedWhileItsSaveIsOnItsWay)
+{
+    PatientInsuranceCardsSection* section = openCards(QStringLiteral("1"));
+    service().replace("PUT", "/v1/patients/1/insurance-cards/cc1", FakeAnswer::hanging());
+    // Pressed before the insurers arrive: their arrival must not unlock the button of the save in flight.
+    section->openForm(card(section, QStringLiteral("cc1")));
+    auto* dialog = visibleDialog<InsuranceCardFormDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_FALSE(dialog->insurers());
+    auto* save = dialog->findChild<QPushButton*>(QStringLiteral("insuranceCardSave"));
+    save->click();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->insurers().has_value(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("PUT", "/v1/patients/1/insurance-cards/cc1").empty(); }));
+    EXPECT_FALSE(save->isEnabled());
+    save->click();
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/insurance-cards/cc1").size(), 1u);
 }
 
 TEST_F(InsuranceCardsTest, WithoutTheRightToUpdatePatientsTheCardsOnlyShow)

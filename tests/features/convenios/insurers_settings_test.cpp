@@ -22,7 +22,9 @@
 #include "features/convenios/widgets/health_insurer_prices_view.h"
 #include "features/convenios/widgets/health_insurers_settings_tab.h"
 #include "features/convenios/widgets/tiss_search_field.h"
+#include "features/convenios/widgets/tiss_table_cells.h"
 
+#include "card_list_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -227,8 +230,15 @@ TEST_F(InsurersSettingsTest, AnOperatorOfTheAnsListFillsTheForm)
 TEST_F(InsurersSettingsTest, DeactivatingAndARefusedDeleteKeepTheList)
 {
     HealthInsurersSettingsTab* tab = openTab();
-    tab->toggleActive(insurer(tab, QStringLiteral("Odonto Vida")));
+    // A double click on "Desativar" (the second button from the right of the first card) sends once.
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("healthInsurersCards"));
+    const std::optional<QPoint> deactivate = cardPartPoint(*cards, 0, RecordCardDelegate::Part::button, 1);
+    ASSERT_TRUE(deactivate);
+    // Each press and release of a double click reaches the card.
+    for (int press = 0; press < 2; ++press)
+        QTest::mouseClick(cards->view()->viewport(), Qt::LeftButton, {}, *deactivate);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Convênio desativado")); }));
+    ASSERT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401").size(), 1u);
     EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/health-insurers/401").front().json().toObject(),
         (QJsonObject { { "is_active", false } }));
     ASSERT_TRUE(waitUntil([&] { return insurer(tab, QStringLiteral("Odonto Vida")).value(u"is_active") == false; }));
@@ -254,6 +264,18 @@ TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)
     grabToPng(&window(), "insurer_prices");
     resizeWindow(1024, 700);
     grabToPng(&window(), "insurer_prices_1024");
+    // An amount read in part reads wrong: the money columns keep theirs whole, the table scrolling sideways.
+    QTableView* table = view->findChild<DataTable*>(QStringLiteral("insurerPricesTable"))->view();
+    const auto* names = qobject_cast<TissTwoLineDelegate*>(table->itemDelegateForColumn(0));
+    EXPECT_TRUE(names && names->strongFirstLine()) << "the service's name in semi-bold";
+    const QFontMetrics metrics(table->font());
+    for (const int column : { 2, 4 }) {
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QString amount = table->model()->index(row, column).data().toString();
+            ASSERT_FALSE(amount.isEmpty());
+            EXPECT_GE(table->columnWidth(column), metrics.horizontalAdvance(amount) + 32) << amount.toStdString();
+        }
+    }
 
     // The first save answers late: the second waits for it.
     service().replace("PUT", "/v1/settings/health-insurers/401/prices/103", [](const RecordedRequest& request) {

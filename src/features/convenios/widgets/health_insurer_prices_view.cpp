@@ -382,7 +382,8 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                        .readBy([money](const QJsonObject& row) -> QVariant {
                            return moneyFromCents(tissCents(row, u"private_price_cents"), QStringLiteral("—"), !money);
                        })
-                       .withWidth(122));
+                       .withWidth(122)
+                       .keepingWholeText());
     columns.append(DataColumn::text(QStringLiteral("tuss"), QStringLiteral("Código TUSS"))
                        .readBy([edit](const QJsonObject& row) -> QVariant { return priceRowTuss(row, edit); })
                        .withWidth(232));
@@ -390,7 +391,8 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                        .readBy([money](const QJsonObject& row) -> QVariant {
                            return moneyFromCents(insurerPriceCents(row), QStringLiteral("—"), !money);
                        })
-                       .withWidth(180));
+                       .withWidth(180)
+                       .keepingWholeText());
     columns.append(DataColumn::text(QStringLiteral("authorization"), QStringLiteral("Precisa de senha"))
                        .readBy([edit](const QJsonObject& row) -> QVariant {
                            if (edit)
@@ -406,7 +408,9 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
                        })
                        .withWidth(152));
     m_table->setColumns(columns);
-    m_table->view()->setItemDelegateForColumn(0, new TissTwoLineDelegate(m_table->view()));
+    auto* names = new TissTwoLineDelegate(m_table->view());
+    names->setStrongFirstLine(true);
+    m_table->view()->setItemDelegateForColumn(0, names);
     const int shift = edit ? 1 : 0;
     m_table->view()->setItemDelegateForColumn(2 + shift, new TissTwoLineDelegate(m_table->view()));
     if (edit)

@@ -230,11 +230,24 @@ void HealthInsurersSettingsTab::toggleActive(const QJsonObject& insurer)
 {
     if (!canWrite())
         return;
+    const QString id = healthInsurerId(insurer);
+    if (m_toggling.contains(id))
+        return;
+    m_toggling.insert(id);
     const bool active = healthInsurerIsActive(insurer);
     const QJsonObject body { { "is_active", !active } };
-    runTissListAction(this,
-        discardValue(readProvider(insurerSettingsApiProvider).updateHealthInsurer(healthInsurerId(insurer), body)),
-        active ? QStringLiteral("Convênio desativado") : QStringLiteral("Convênio ativado"), [this] { load(); });
+    const QString done = active ? QStringLiteral("Convênio desativado") : QStringLiteral("Convênio ativado");
+    whileAlive(
+        this, discardValue(readProvider(insurerSettingsApiProvider).updateHealthInsurer(id, body)),
+        [this, id, done] {
+            m_toggling.remove(id);
+            AppNotice::success(this, done);
+            load();
+        },
+        [this, id](std::exception_ptr error) {
+            m_toggling.remove(id);
+            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível concluir.")));
+        });
 }
 
 void HealthInsurersSettingsTab::deleteInsurer(const QJsonObject& insurer)

@@ -5,6 +5,7 @@
 #include "core/widgets/data/record_card_content.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -55,6 +56,8 @@ private:
     QPointer<HealthInsurerPricesView> m_prices;
     std::optional<bool> m_shownWrite;
     int m_shownTotal = -1;
+    // The insurers whose activation is on its way: a second press (a double click) sends nothing more.
+    QSet<QString> m_toggling;
 };
 
 } // namespace oravela

@@ -47,6 +47,8 @@ InsuranceCardFormDialog::InsuranceCardFormDialog(QWidget* context, QString patie
         return messageFromError(error, QStringLiteral("Não foi possível salvar a carteirinha."));
     });
     m_saveAction->lockWhileSaving({ cancel });
+    // The end of a save unlocks the button; the insurer list still decides whether it may be pressed.
+    connect(m_saveAction, &SaveAction::savingChanged, this, &InsuranceCardFormDialog::refreshSaveButton);
     showInsurers();
     loadInsurers();
     m_opened = body();
@@ -158,8 +160,14 @@ void InsuranceCardFormDialog::showInsurers()
     m_insurer->setValue(m_insurerId ? QVariant(*m_insurerId) : QVariant());
     m_insurer->setPlaceholder(m_insurers ? QStringLiteral("Escolha o convênio") : QStringLiteral("Carregando…"));
     m_insurer->setEnabled(m_insurers.has_value());
-    m_saveButton->setEnabled(!failed && !none);
+    refreshSaveButton();
     refreshNumberHelper();
+}
+
+void InsuranceCardFormDialog::refreshSaveButton()
+{
+    const bool none = m_insurers && m_insurers->isEmpty();
+    m_saveButton->setEnabled(!m_saveAction->isSaving() && m_insurersError.isEmpty() && !none);
 }
 
 void InsuranceCardFormDialog::refreshNumberHelper()

@@ -45,6 +45,7 @@ private:
     void loadInsurers();
     void showInsurers();
     void refreshNumberHelper();
+    void refreshSaveButton();
     void openInsurersSettings();
     QJsonValue insurerIdValue() const;
     QJsonObject body() const;

@@ -33,7 +33,8 @@ void TissTwoLineDelegate::paintContent(
     const Qt::Alignment horizontal = alignmentOf(index) & Qt::AlignHorizontal_Mask;
     painter.save();
     QFont font = option.font;
-    if (index.data(JsonRecordModel::RecordRole).toJsonObject().value(tissStrongKey) == QJsonValue(true))
+    if (m_strongFirstLine
+        || index.data(JsonRecordModel::RecordRole).toJsonObject().value(tissStrongKey) == QJsonValue(true))
         font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     painter.setPen(appColors().ink);

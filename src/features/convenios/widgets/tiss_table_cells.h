@@ -23,9 +23,16 @@ public:
 
     using KitCellDelegate::KitCellDelegate;
 
+    // Every row's first line in semi-bold (a column that names its rows).
+    void setStrongFirstLine(bool strong) { m_strongFirstLine = strong; }
+    bool strongFirstLine() const { return m_strongFirstLine; }
+
 protected:
     void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
+
+private:
+    bool m_strongFirstLine = false;
 };
 
 // The issues of an open guide, a line each (at most two, then "+ n"), red for a blocking one.
