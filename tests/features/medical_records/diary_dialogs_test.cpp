@@ -2,10 +2,12 @@
 // documents to Ana (patient 3, no e-mail on record) and Maria (patient 1).
 
 #include "core/async/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/models/diary_document_rules.h"
@@ -402,6 +404,13 @@ TEST_F(DiaryDialogsTest, FinancialListsWhatIsOwedAndStartsTheCollectionOnce)
     EXPECT_EQ(dialog->tabs()->currentIndex(), 1) << "opens on the overdue ones";
     EXPECT_EQ(dialog->tabs()->tabBar()->tabText(1), "Vencido (3)");
     EXPECT_EQ(dialog->tabs()->tabBar()->tabText(0), "A vencer (5)");
+    EXPECT_EQ(dialog->tabs()->tabIconKind(0), AppIconKind::clock);
+    EXPECT_EQ(dialog->tabs()->tabIconName(1), "warning");
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18, 18).toImage(); };
+    EXPECT_EQ(drawn(dialog->startButton()->icon()), drawn(themedIcon(u"autorenew", appColors().surface)));
+    const QAbstractButton* taskButton = button(dialog, "Criar tarefa");
+    ASSERT_TRUE(taskButton);
+    EXPECT_EQ(drawn(taskButton->icon()), drawn(themedIcon(u"add_task", appColors().sage700)));
     const QStringList overdue = rows(dialog->list(1));
     ASSERT_EQ(overdue.size(), 3);
     EXPECT_TRUE(overdue[2].startsWith("Plano Reabilitação — parcela 3/5\n")) << overdue[2].toStdString();

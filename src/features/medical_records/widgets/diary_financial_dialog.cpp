@@ -52,6 +52,12 @@ QString entryLine(const QJsonObject& entry, const JsonList& budgets)
     return diaryEntryReference(entry, budgets) + u'\n' + details.join(QStringLiteral(" · "));
 }
 
+QList<AppTab> tabsWith(qsizetype notYetDue, qsizetype overdue)
+{
+    return { AppTab { QStringLiteral("A vencer (%1)").arg(notYetDue), AppIconKind::clock },
+        AppTab { .label = QStringLiteral("Vencido (%1)").arg(overdue), .iconName = QStringLiteral("warning") } };
+}
+
 QCoro::Task<> tellAutomationRunning(QWidget* context, QString summary)
 {
     auto* dialog = new AppFormDialog(
@@ -80,10 +86,10 @@ DiaryFinancialDialog::DiaryFinancialDialog(QWidget* context, QString patientId, 
     fields()->addFullWidthField(m_content);
 
     m_task = makeOutlinedButton(QStringLiteral("Criar tarefa"), this);
-    m_task->setIcon(themedIcon(u"assignment_turned_in", appColors().sage700));
+    m_task->setIcon(themedIcon(u"add_task", appColors().sage700));
     connect(m_task, &QPushButton::clicked, this, [this] { createTask(); });
     m_start = makeFilledButton(QStringLiteral("Iniciar cobrança automatizada"), this);
-    m_start->setIcon(themedIcon(u"sync", appColors().surface));
+    m_start->setIcon(themedIcon(u"autorenew", appColors().surface));
     m_startBusy = new BusyButtonIcon(m_start, appColors().surface);
     connect(m_start, &QPushButton::clicked, this, [this] { whileAlive(this, startAutomation(), [] {}); });
     setCloseAnd({ m_task, m_start });
@@ -101,7 +107,7 @@ QWidget* DiaryFinancialDialog::buildLists(QWidget* parent)
     m_automationLine->setObjectName(QStringLiteral("diaryAutomationLine"));
     m_automationLine->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().gold700.name()));
     column->addWidget(m_automationLine);
-    m_tabs = new AppTabBar({ { QStringLiteral("A vencer (0)") }, { QStringLiteral("Vencido (0)") } }, host);
+    m_tabs = new AppTabBar(tabsWith(0, 0), host);
     column->addWidget(m_tabs);
     m_pages = new QStackedWidget(host);
     for (const QString& emptyText :
@@ -175,8 +181,7 @@ void DiaryFinancialDialog::fill()
         }
         static_cast<QStackedWidget*>(m_pages->widget(tab))->setCurrentIndex(lists[tab]->isEmpty() ? 1 : 0);
     }
-    m_tabs->setTabs({ { QStringLiteral("A vencer (%1)").arg(split.notYetDue.size()) },
-        { QStringLiteral("Vencido (%1)").arg(split.overdue.size()) } });
+    m_tabs->setTabs(tabsWith(split.notYetDue.size(), split.overdue.size()));
     m_tabs->setCurrentIndex(split.overdue.isEmpty() ? 0 : 1);
     m_pages->setCurrentIndex(m_tabs->currentIndex());
 }
