@@ -414,7 +414,13 @@ TEST_F(DiaryDialogsTest, FinancialListsWhatIsOwedAndStartsTheCollectionOnce)
     const QStringList overdue = rows(dialog->list(1));
     ASSERT_EQ(overdue.size(), 3);
     EXPECT_TRUE(overdue[2].startsWith("Plano Reabilitação — parcela 3/5\n")) << overdue[2].toStdString();
-    EXPECT_TRUE(overdue[2].endsWith(" · Parcial · " + formatCents(20800))) << overdue[2].toStdString();
+    EXPECT_TRUE(overdue[2].endsWith("\nVence em 11/12/2026")) << overdue[2].toStdString();
+    // The open amount and the pill stand at the row's end, the pill only on the partial one.
+    const QAbstractItemModel* overdueModel = dialog->list(1)->model();
+    EXPECT_EQ(overdueModel->index(2, 0).data(DiaryFinancialDialog::badgeRole).toString(), "Parcial");
+    EXPECT_EQ(overdueModel->index(2, 0).data(DiaryFinancialDialog::amountRole).toString(), formatCents(20800));
+    EXPECT_TRUE(overdueModel->index(0, 0).data(DiaryFinancialDialog::badgeRole).toString().isEmpty());
+    EXPECT_EQ(overdueModel->index(0, 0).data(DiaryFinancialDialog::amountRole).toString(), formatCents(25000));
     EXPECT_TRUE(rows(dialog->list(0)).last().startsWith("Avaliação de retorno\nSem vencimento"));
     EXPECT_FALSE(dialog->automationLine()->isVisible());
 
