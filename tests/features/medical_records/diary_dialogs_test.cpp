@@ -4,7 +4,9 @@
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -335,6 +337,23 @@ TEST_F(DiaryDialogsTest, DocumentsTellsWhatWasSentWhenOneFails)
     tick(dialog->list(0), "Prescrição: Paracetamol, Omeprazol");
     tick(dialog->list(0), "Prescrição: Colírio");
     tick(dialog->list(4), "Atestado de repouso");
+    // The channel question is a narrow list that can be cancelled, and cancelling it sends nothing.
+    const std::size_t requestsBefore = service().requests().size();
+    ASSERT_TRUE(click(dialog, "Enviar (3)"));
+    AppChoiceDialog* channel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (channel = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    EXPECT_EQ(channel->width(), int(DialogMetrics::dialogWidth(dialog, 380)));
+    ASSERT_EQ(channel->cards().size(), 2);
+    EXPECT_EQ(channel->cards()[0]->text(), "WhatsApp");
+    EXPECT_EQ(channel->cards()[0]->icon(), AppIconKind::chat);
+    EXPECT_EQ(channel->cards()[1]->text(), "E-mail");
+    EXPECT_EQ(channel->cards()[1]->icon(), AppIconKind::mail);
+    settleLayouts();
+    grabToPng(channel, "diary_documents_channel");
+    ASSERT_TRUE(click(channel, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppChoiceDialog>() == nullptr; }));
+    EXPECT_EQ(service().requests().size(), requestsBefore);
+    EXPECT_EQ(dialog->selectedCount(), 3);
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
     ASSERT_TRUE(click(dialog, "Enviar (3)"));
     waitForNotice("2 enviados; houve falha em pelo menos um: Documento bloqueado");
