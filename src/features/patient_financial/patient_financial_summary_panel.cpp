@@ -417,7 +417,8 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .shownFor = [this](const QJsonObject& entry) { return isPayable(entry); },
             .enabledFor = [hidden](const QJsonObject& entry) { return !hidden(entry); },
             .disabledTooltipFor
-            = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).value_or(QString()); } },
+            = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).value_or(QString()); },
+            .label = QStringLiteral("Pagar") },
         { .key = QStringLiteral("charge"),
             .icon = QStringLiteral("qr_code"),
             .tooltip = QStringLiteral("Cobrar (Pix/boleto/link)"),
@@ -456,7 +457,7 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .icon = QStringLiteral("history"),
             .tooltip = QStringLiteral("Histórico de pagamentos") },
         { .key = QStringLiteral("reverse"),
-            .icon = QStringLiteral("restore"),
+            .icon = QStringLiteral("undo"),
             .tooltip = QStringLiteral("Desfazer recebimento"),
             .shownFor = [](const QJsonObject& entry) { return mayReverseReceipt(entry); } },
     };

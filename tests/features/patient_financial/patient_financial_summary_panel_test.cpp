@@ -242,6 +242,13 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
     DataTable* table = panel->scheduleTable();
     EXPECT_EQ(table->selectedIds(), QStringList({ "fe90" })) << "the highlighted entry is marked";
     EXPECT_FALSE(clickTableAction(*table, "fe206", "pay")) << "a hidden amount cannot be paid from here";
+    // Paying is a worded button; the other actions are bare marks (undoing a receipt is an undo mark).
+    QStringList worded;
+    for (const RecordAction& action : table->model()->column(table->actionsColumn()).actions) {
+        if (!action.label.isEmpty())
+            worded.append(action.icon + QStringLiteral(": ") + action.label);
+    }
+    EXPECT_EQ(worded, QStringList({ "credit_card: Pagar" }));
 
     const qsizetype loads = entryLoads();
     ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
