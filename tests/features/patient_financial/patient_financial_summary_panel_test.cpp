@@ -29,6 +29,7 @@
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/patient_financial/widgets/monthly_payments_chart.h"
 #include "features/patient_financial/widgets/patient_financial_reports_tab.h"
+#include "features/patient_financial/widgets/payment_history_row_delegate.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payment_account/widgets/charge_patient_dialog.h"
 #include "features/payments/register_payment_dialog.h"
@@ -45,6 +46,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -740,6 +742,18 @@ TEST_F(PatientFinancialPanelTest, ReportsTabReadsWhatThePanelLoaded)
     EXPECT_TRUE(shows(reports, "Pagamentos por Forma"));
     EXPECT_TRUE(shows(reports, "Pagamentos Mensais (últimos 6 meses)"));
     ASSERT_FALSE(reports->historyRows().isEmpty());
+    // Each history row shows its name, then its date and method apart, and the amount paid at its end.
+    auto* history = reports->findChild<QListView*>("patientPaymentHistory");
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->model()->rowCount(), reports->historyRows().size());
+    const QModelIndex first = history->model()->index(0, 0);
+    EXPECT_EQ(first.data().toString() + u'\n' + first.data(PaymentHistoryRowDelegate::detailRole).toString()
+            + QStringLiteral(" · ") + first.data(PaymentHistoryRowDelegate::amountRole).toString(),
+        reports->historyRows().first());
+    EXPECT_TRUE(first.data(PaymentHistoryRowDelegate::amountRole).toString().startsWith("R$"));
+    EXPECT_FALSE(first.data().toString().contains(u'\n')) << "the name stands alone on its line";
+    settleLayouts();
+    grabToPng(history, "patient_financial_payment_history");
     EXPECT_TRUE(reports->findChild<MonthlyPaymentsChart*>());
     settleLayouts();
     grabToPng(&window(), "patient_financial_reports_1366");

@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/patient_financial/models/patient_financial_reports.h"
 #include "features/patient_financial/widgets/monthly_payments_chart.h"
+#include "features/patient_financial/widgets/payment_history_row_delegate.h"
 #include "features/patient_financial/widgets/proportion_donut.h"
 
 #include <QBoxLayout>
@@ -119,22 +120,26 @@ void PatientFinancialReportsTab::show(const JsonList& entries, const JsonList& b
 
     column->addWidget(makeWrappedLabel(QStringLiteral("Histórico de Pagamentos"), m_content, "subtitle"));
     m_history.clear();
-    for (const QJsonObject& entry : paymentHistory(income))
-        m_history.append(readText(entry, u"description", QStringLiteral("Pagamento")) + u'\n'
-            + paymentHistoryLine(entry) + QStringLiteral(" · ") + money(readInt(entry, u"paid_amount_cents")));
+    auto* model = new QStandardItemModel(m_content);
+    for (const QJsonObject& entry : paymentHistory(income)) {
+        const QString name = readText(entry, u"description", QStringLiteral("Pagamento"));
+        const QString detail = paymentHistoryLine(entry);
+        const QString paid = money(readInt(entry, u"paid_amount_cents"));
+        m_history.append(name + u'\n' + detail + QStringLiteral(" · ") + paid);
+        auto* item = new QStandardItem(name);
+        item->setEditable(false);
+        item->setData(detail, PaymentHistoryRowDelegate::detailRole);
+        item->setData(paid, PaymentHistoryRowDelegate::amountRole);
+        model->appendRow(item);
+    }
     if (m_history.isEmpty())
         column->addWidget(makeWrappedLabel(QStringLiteral("Nenhum pagamento registrado"), m_content, "muted"));
     else {
-        auto* model = new QStandardItemModel(m_content);
-        for (const QString& row : m_history) {
-            auto* item = new QStandardItem(QStringLiteral("✓ ") + row);
-            item->setEditable(false);
-            model->appendRow(item);
-        }
         auto* list = new QListView(m_content);
         list->setObjectName(QStringLiteral("patientPaymentHistory"));
         list->setModel(model);
-        list->setWordWrap(true);
+        list->setItemDelegate(new PaymentHistoryRowDelegate(list));
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setMinimumHeight(200);
         column->addWidget(list);
