@@ -17,6 +17,7 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -741,6 +742,12 @@ TEST_F(PatientFinancialPanelTest, ReportsTabReadsWhatThePanelLoaded)
     EXPECT_TRUE(shows(reports, "Receita por Orçamento"));
     EXPECT_TRUE(shows(reports, "Pagamentos por Forma"));
     EXPECT_TRUE(shows(reports, "Pagamentos Mensais (últimos 6 meses)"));
+    // A legend line names its slice alone (cut when long), its amount standing apart.
+    QStringList legendNames;
+    for (const ElidedLabel* name : reports->findChildren<ElidedLabel*>("proportionLegendName"))
+        legendNames.append(name->text());
+    EXPECT_TRUE(legendNames.contains("PIX")) << legendNames.join(" | ").toStdString();
+    EXPECT_FALSE(legendNames.join(u'|').contains("R$"));
     ASSERT_FALSE(reports->historyRows().isEmpty());
     // Each history row shows its name, then its date and method apart, and the amount paid at its end.
     auto* history = reports->findChild<QListView*>("patientPaymentHistory");

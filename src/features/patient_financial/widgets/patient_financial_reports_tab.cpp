@@ -6,6 +6,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/patient_financial/models/patient_financial_reports.h"
@@ -47,6 +48,24 @@ QLabel* dotLabel(const QColor& color, const QString& text, QWidget* parent)
     showOwnMarkup(
         label, QStringLiteral("<span style=\"color:%1\">●</span> %2").arg(color.name(), text.toHtmlEscaped()));
     return label;
+}
+
+// A slice's dot, its name cut with an ellipsis when long, and its amount in semi-bold.
+QHBoxLayout* legendLine(const QColor& color, const QString& name, const QString& amount, QWidget* parent)
+{
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(dotLabel(color, QString(), parent));
+    auto* label = new ElidedLabel(name, parent);
+    label->setObjectName(QStringLiteral("proportionLegendName"));
+    line->addWidget(label, 1);
+    auto* value = new QLabel(amount, parent);
+    value->setTextFormat(Qt::PlainText);
+    QFont bold = value->font();
+    bold.setWeight(QFont::DemiBold);
+    value->setFont(bold);
+    line->addWidget(value);
+    return line;
 }
 
 } // namespace
@@ -164,8 +183,8 @@ QWidget* PatientFinancialReportsTab::proportionSection(const QString& title, con
     auto* legend = new QVBoxLayout;
     for (int index = 0; index < shown.size(); ++index) {
         values.append(shown.at(index).second);
-        legend->addWidget(dotLabel(colors.at(index % colors.size()),
-            shown.at(index).first + QStringLiteral(" — ") + money(shown.at(index).second), section));
+        legend->addLayout(legendLine(
+            colors.at(index % colors.size()), shown.at(index).first, money(shown.at(index).second), section));
     }
     legend->addStretch();
     auto* row = new QHBoxLayout;
