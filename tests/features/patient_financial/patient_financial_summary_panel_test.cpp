@@ -252,6 +252,10 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
             worded.append(action.icon + QStringLiteral(": ") + action.label);
     }
     EXPECT_EQ(worded, QStringList({ "credit_card: Pagar" }));
+    for (const RecordAction& action : table->model()->column(table->actionsColumn()).actions) {
+        if (action.key == u"no-receipts")
+            EXPECT_EQ(action.color, appColors().inkMuted) << "no receipt is told by a muted clip";
+    }
 
     const qsizetype loads = entryLoads();
     ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
