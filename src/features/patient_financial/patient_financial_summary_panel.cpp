@@ -417,7 +417,8 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .shownFor = [this](const QJsonObject& entry) { return isPayable(entry); },
             .enabledFor = [hidden](const QJsonObject& entry) { return !hidden(entry); },
             .disabledTooltipFor
-            = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).value_or(QString()); } },
+            = [](const QJsonObject& entry) { return hiddenValuePaymentReason(entry).value_or(QString()); },
+            .label = QStringLiteral("Pagar") },
         { .key = QStringLiteral("charge"),
             .icon = QStringLiteral("qr_code"),
             .tooltip = QStringLiteral("Cobrar (Pix/boleto/link)"),
@@ -444,7 +445,8 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
         { .key = QStringLiteral("no-receipts"),
             .icon = QStringLiteral("attach_file"),
             .tooltip = QStringLiteral("Sem comprovantes"),
-            .shownFor = receiptIs(EntryReceiptAction::noneAttached) },
+            .shownFor = receiptIs(EntryReceiptAction::noneAttached),
+            .color = appColors().inkMuted },
         { .key = QStringLiteral("attach-another"),
             .icon = QStringLiteral("note_add"),
             .tooltip = QStringLiteral("Anexar outro comprovante"),
@@ -456,7 +458,7 @@ QList<RecordAction> PatientFinancialSummaryPanel::entryActions() const
             .icon = QStringLiteral("history"),
             .tooltip = QStringLiteral("Histórico de pagamentos") },
         { .key = QStringLiteral("reverse"),
-            .icon = QStringLiteral("restore"),
+            .icon = QStringLiteral("undo"),
             .tooltip = QStringLiteral("Desfazer recebimento"),
             .shownFor = [](const QJsonObject& entry) { return mayReverseReceipt(entry); } },
     };

@@ -2,10 +2,14 @@
 // documents to Ana (patient 3, no e-mail on record) and Maria (patient 1).
 
 #include "core/async/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/models/diary_document_rules.h"
@@ -333,6 +337,23 @@ TEST_F(DiaryDialogsTest, DocumentsTellsWhatWasSentWhenOneFails)
     tick(dialog->list(0), "Prescrição: Paracetamol, Omeprazol");
     tick(dialog->list(0), "Prescrição: Colírio");
     tick(dialog->list(4), "Atestado de repouso");
+    // The channel question is a narrow list that can be cancelled, and cancelling it sends nothing.
+    const std::size_t requestsBefore = service().requests().size();
+    ASSERT_TRUE(click(dialog, "Enviar (3)"));
+    AppChoiceDialog* channel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (channel = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    EXPECT_EQ(channel->width(), int(DialogMetrics::dialogWidth(dialog, 380)));
+    ASSERT_EQ(channel->cards().size(), 2);
+    EXPECT_EQ(channel->cards()[0]->text(), "WhatsApp");
+    EXPECT_EQ(channel->cards()[0]->icon(), AppIconKind::chat);
+    EXPECT_EQ(channel->cards()[1]->text(), "E-mail");
+    EXPECT_EQ(channel->cards()[1]->icon(), AppIconKind::mail);
+    settleLayouts();
+    grabToPng(channel, "diary_documents_channel");
+    ASSERT_TRUE(click(channel, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppChoiceDialog>() == nullptr; }));
+    EXPECT_EQ(service().requests().size(), requestsBefore);
+    EXPECT_EQ(dialog->selectedCount(), 3);
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
     ASSERT_TRUE(click(dialog, "Enviar (3)"));
     waitForNotice("2 enviados; houve falha em pelo menos um: Documento bloqueado");
@@ -402,10 +423,23 @@ TEST_F(DiaryDialogsTest, FinancialListsWhatIsOwedAndStartsTheCollectionOnce)
     EXPECT_EQ(dialog->tabs()->currentIndex(), 1) << "opens on the overdue ones";
     EXPECT_EQ(dialog->tabs()->tabBar()->tabText(1), "Vencido (3)");
     EXPECT_EQ(dialog->tabs()->tabBar()->tabText(0), "A vencer (5)");
+    EXPECT_EQ(dialog->tabs()->tabIconKind(0), AppIconKind::clock);
+    EXPECT_EQ(dialog->tabs()->tabIconName(1), "warning");
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(18, 18).toImage(); };
+    EXPECT_EQ(drawn(dialog->startButton()->icon()), drawn(themedIcon(u"autorenew", appColors().surface)));
+    const QAbstractButton* taskButton = button(dialog, "Criar tarefa");
+    ASSERT_TRUE(taskButton);
+    EXPECT_EQ(drawn(taskButton->icon()), drawn(themedIcon(u"add_task", appColors().sage700)));
     const QStringList overdue = rows(dialog->list(1));
     ASSERT_EQ(overdue.size(), 3);
     EXPECT_TRUE(overdue[2].startsWith("Plano Reabilitação — parcela 3/5\n")) << overdue[2].toStdString();
-    EXPECT_TRUE(overdue[2].endsWith(" · Parcial · " + formatCents(20800))) << overdue[2].toStdString();
+    EXPECT_TRUE(overdue[2].endsWith("\nVence em 11/12/2026")) << overdue[2].toStdString();
+    // The open amount and the pill stand at the row's end, the pill only on the partial one.
+    const QAbstractItemModel* overdueModel = dialog->list(1)->model();
+    EXPECT_EQ(overdueModel->index(2, 0).data(DiaryFinancialDialog::badgeRole).toString(), "Parcial");
+    EXPECT_EQ(overdueModel->index(2, 0).data(DiaryFinancialDialog::amountRole).toString(), formatCents(20800));
+    EXPECT_TRUE(overdueModel->index(0, 0).data(DiaryFinancialDialog::badgeRole).toString().isEmpty());
+    EXPECT_EQ(overdueModel->index(0, 0).data(DiaryFinancialDialog::amountRole).toString(), formatCents(25000));
     EXPECT_TRUE(rows(dialog->list(0)).last().startsWith("Avaliação de retorno\nSem vencimento"));
     EXPECT_FALSE(dialog->automationLine()->isVisible());
 

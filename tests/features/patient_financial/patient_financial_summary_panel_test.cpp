@@ -17,6 +17,7 @@
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -29,6 +30,7 @@
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
 #include "features/patient_financial/widgets/monthly_payments_chart.h"
 #include "features/patient_financial/widgets/patient_financial_reports_tab.h"
+#include "features/patient_financial/widgets/payment_history_row_delegate.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
 #include "features/payment_account/widgets/charge_patient_dialog.h"
 #include "features/payments/register_payment_dialog.h"
@@ -45,6 +47,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -242,6 +245,17 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
     DataTable* table = panel->scheduleTable();
     EXPECT_EQ(table->selectedIds(), QStringList({ "fe90" })) << "the highlighted entry is marked";
     EXPECT_FALSE(clickTableAction(*table, "fe206", "pay")) << "a hidden amount cannot be paid from here";
+    // Paying is a worded button; the other actions are bare marks (undoing a receipt is an undo mark).
+    QStringList worded;
+    for (const RecordAction& action : table->model()->column(table->actionsColumn()).actions) {
+        if (!action.label.isEmpty())
+            worded.append(action.icon + QStringLiteral(": ") + action.label);
+    }
+    EXPECT_EQ(worded, QStringList({ "credit_card: Pagar" }));
+    for (const RecordAction& action : table->model()->column(table->actionsColumn()).actions) {
+        if (action.key == u"no-receipts")
+            EXPECT_EQ(action.color, appColors().inkMuted) << "no receipt is told by a muted clip";
+    }
 
     const qsizetype loads = entryLoads();
     ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
@@ -732,7 +746,25 @@ TEST_F(PatientFinancialPanelTest, ReportsTabReadsWhatThePanelLoaded)
     EXPECT_TRUE(shows(reports, "Receita por Orçamento"));
     EXPECT_TRUE(shows(reports, "Pagamentos por Forma"));
     EXPECT_TRUE(shows(reports, "Pagamentos Mensais (últimos 6 meses)"));
+    // A legend line names its slice alone (cut when long), its amount standing apart.
+    QStringList legendNames;
+    for (const ElidedLabel* name : reports->findChildren<ElidedLabel*>("proportionLegendName"))
+        legendNames.append(name->text());
+    EXPECT_TRUE(legendNames.contains("PIX")) << legendNames.join(" | ").toStdString();
+    EXPECT_FALSE(legendNames.join(u'|').contains("R$"));
     ASSERT_FALSE(reports->historyRows().isEmpty());
+    // Each history row shows its name, then its date and method apart, and the amount paid at its end.
+    auto* history = reports->findChild<QListView*>("patientPaymentHistory");
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->model()->rowCount(), reports->historyRows().size());
+    const QModelIndex first = history->model()->index(0, 0);
+    EXPECT_EQ(first.data().toString() + u'\n' + first.data(PaymentHistoryRowDelegate::detailRole).toString()
+            + QStringLiteral(" · ") + first.data(PaymentHistoryRowDelegate::amountRole).toString(),
+        reports->historyRows().first());
+    EXPECT_TRUE(first.data(PaymentHistoryRowDelegate::amountRole).toString().startsWith("R$"));
+    EXPECT_FALSE(first.data().toString().contains(u'\n')) << "the name stands alone on its line";
+    settleLayouts();
+    grabToPng(history, "patient_financial_payment_history");
     EXPECT_TRUE(reports->findChild<MonthlyPaymentsChart*>());
     settleLayouts();
     grabToPng(&window(), "patient_financial_reports_1366");

@@ -60,7 +60,8 @@ QCoro::Task<std::optional<QString>> askDiaryChannel(QWidget* context)
             .label = QStringLiteral("E-mail"),
             .description = {} },
     };
-    auto question = showAppChoiceDialog(context, options, QString(), QStringLiteral("Enviar para o paciente"));
+    const AppChoiceListForm form { .width = 380 };
+    auto question = showAppChoiceList(context, options, QStringLiteral("Enviar para o paciente"), form);
     const std::optional<QVariant> answer = co_await std::move(question);
     if (!answer)
         co_return std::nullopt;

@@ -21,6 +21,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/medical_records/models/diary_financial_rules.h"
+#include "features/medical_records/widgets/diary_amount_row_delegate.h"
 #include "features/medical_records/widgets/diary_dialog_parts.h"
 #include "features/tasks/quick_task_dialog.h"
 
@@ -39,17 +40,25 @@ namespace {
 constexpr int financialContentHeight = 420;
 enum FinancialPage { financialLoadingPage, financialErrorPage, financialListsPage };
 
-QString entryLine(const QJsonObject& entry, const JsonList& budgets)
+QStandardItem* entryItem(const QJsonObject& entry, const JsonList& budgets)
 {
     const std::optional<QDate> due = parseServiceDate(entry.value(u"due_date"));
-    QStringList details { due ? QStringLiteral("Vence em ") + due->toString(QStringLiteral("dd/MM/yyyy"))
-                              : QStringLiteral("Sem vencimento") };
+    const QString detail = due ? QStringLiteral("Vence em ") + due->toString(QStringLiteral("dd/MM/yyyy"))
+                               : QStringLiteral("Sem vencimento");
+    auto* item = new QStandardItem(diaryEntryReference(entry, budgets) + u'\n' + detail);
+    item->setEditable(false);
     if (readText(entry, u"status") == u"partial")
-        details.append(QStringLiteral("Parcial"));
-    details.append(entry.value(u"amount_cents").isUndefined() || entry.value(u"amount_cents").isNull()
-            ? QStringLiteral("****")
-            : formatCents(openEntryCents(entry)));
-    return diaryEntryReference(entry, budgets) + u'\n' + details.join(QStringLiteral(" · "));
+        item->setData(QStringLiteral("Parcial"), DiaryFinancialDialog::badgeRole);
+    const bool hidden = entry.value(u"amount_cents").isUndefined() || entry.value(u"amount_cents").isNull();
+    item->setData(
+        hidden ? QStringLiteral("****") : formatCents(openEntryCents(entry)), DiaryFinancialDialog::amountRole);
+    return item;
+}
+
+QList<AppTab> tabsWith(qsizetype notYetDue, qsizetype overdue)
+{
+    return { AppTab { QStringLiteral("A vencer (%1)").arg(notYetDue), AppIconKind::clock },
+        AppTab { .label = QStringLiteral("Vencido (%1)").arg(overdue), .iconName = QStringLiteral("warning") } };
 }
 
 QCoro::Task<> tellAutomationRunning(QWidget* context, QString summary)
@@ -80,10 +89,10 @@ DiaryFinancialDialog::DiaryFinancialDialog(QWidget* context, QString patientId, 
     fields()->addFullWidthField(m_content);
 
     m_task = makeOutlinedButton(QStringLiteral("Criar tarefa"), this);
-    m_task->setIcon(themedIcon(u"assignment_turned_in", appColors().sage700));
+    m_task->setIcon(themedIcon(u"add_task", appColors().sage700));
     connect(m_task, &QPushButton::clicked, this, [this] { createTask(); });
     m_start = makeFilledButton(QStringLiteral("Iniciar cobrança automatizada"), this);
-    m_start->setIcon(themedIcon(u"sync", appColors().surface));
+    m_start->setIcon(themedIcon(u"autorenew", appColors().surface));
     m_startBusy = new BusyButtonIcon(m_start, appColors().surface);
     connect(m_start, &QPushButton::clicked, this, [this] { whileAlive(this, startAutomation(), [] {}); });
     setCloseAnd({ m_task, m_start });
@@ -101,7 +110,7 @@ QWidget* DiaryFinancialDialog::buildLists(QWidget* parent)
     m_automationLine->setObjectName(QStringLiteral("diaryAutomationLine"));
     m_automationLine->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().gold700.name()));
     column->addWidget(m_automationLine);
-    m_tabs = new AppTabBar({ { QStringLiteral("A vencer (0)") }, { QStringLiteral("Vencido (0)") } }, host);
+    m_tabs = new AppTabBar(tabsWith(0, 0), host);
     column->addWidget(m_tabs);
     m_pages = new QStackedWidget(host);
     for (const QString& emptyText :
@@ -113,7 +122,7 @@ QWidget* DiaryFinancialDialog::buildLists(QWidget* parent)
         list->setWordWrap(true);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::NoSelection);
-        list->setSpacing(2);
+        list->setItemDelegate(new DiaryAmountRowDelegate(badgeRole, amountRole, list));
         page->addWidget(list);
         QLabel* empty = makeWrappedLabel(emptyText, page, "muted");
         empty->setAlignment(Qt::AlignCenter);
@@ -169,14 +178,11 @@ void DiaryFinancialDialog::fill()
     for (int tab = 0; tab < 2; ++tab) {
         m_models[tab]->clear();
         for (const QJsonObject& entry : *lists[tab]) {
-            auto* item = new QStandardItem(entryLine(entry, m_budgets));
-            item->setEditable(false);
-            m_models[tab]->appendRow(item);
+            m_models[tab]->appendRow(entryItem(entry, m_budgets));
         }
         static_cast<QStackedWidget*>(m_pages->widget(tab))->setCurrentIndex(lists[tab]->isEmpty() ? 1 : 0);
     }
-    m_tabs->setTabs({ { QStringLiteral("A vencer (%1)").arg(split.notYetDue.size()) },
-        { QStringLiteral("Vencido (%1)").arg(split.overdue.size()) } });
+    m_tabs->setTabs(tabsWith(split.notYetDue.size(), split.overdue.size()));
     m_tabs->setCurrentIndex(split.overdue.isEmpty() ? 0 : 1);
     m_pages->setCurrentIndex(m_tabs->currentIndex());
 }

@@ -29,6 +29,9 @@ public:
     static inline const QString dialogKey = QStringLiteral("diaryFinancial");
     // The question that tells a collection was already running.
     static inline const QString runningKey = QStringLiteral("diaryAutomationRunning");
+    // A row's pill ("Parcial" or none) and its open amount, drawn at its end.
+    static constexpr int badgeRole = Qt::UserRole + 1;
+    static constexpr int amountRole = Qt::UserRole + 2;
 
     DiaryFinancialDialog(QWidget* context, QString patientId, QString patientName);
     ~DiaryFinancialDialog() override;

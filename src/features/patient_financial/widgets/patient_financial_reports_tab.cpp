@@ -6,10 +6,12 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/patient_financial/models/patient_financial_reports.h"
 #include "features/patient_financial/widgets/monthly_payments_chart.h"
+#include "features/patient_financial/widgets/payment_history_row_delegate.h"
 #include "features/patient_financial/widgets/proportion_donut.h"
 
 #include <QBoxLayout>
@@ -46,6 +48,24 @@ QLabel* dotLabel(const QColor& color, const QString& text, QWidget* parent)
     showOwnMarkup(
         label, QStringLiteral("<span style=\"color:%1\">●</span> %2").arg(color.name(), text.toHtmlEscaped()));
     return label;
+}
+
+// A slice's dot, its name cut with an ellipsis when long, and its amount in semi-bold.
+QHBoxLayout* legendLine(const QColor& color, const QString& name, const QString& amount, QWidget* parent)
+{
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(dotLabel(color, QString(), parent));
+    auto* label = new ElidedLabel(name, parent);
+    label->setObjectName(QStringLiteral("proportionLegendName"));
+    line->addWidget(label, 1);
+    auto* value = new QLabel(amount, parent);
+    value->setTextFormat(Qt::PlainText);
+    QFont bold = value->font();
+    bold.setWeight(QFont::DemiBold);
+    value->setFont(bold);
+    line->addWidget(value);
+    return line;
 }
 
 } // namespace
@@ -119,22 +139,26 @@ void PatientFinancialReportsTab::show(const JsonList& entries, const JsonList& b
 
     column->addWidget(makeWrappedLabel(QStringLiteral("Histórico de Pagamentos"), m_content, "subtitle"));
     m_history.clear();
-    for (const QJsonObject& entry : paymentHistory(income))
-        m_history.append(readText(entry, u"description", QStringLiteral("Pagamento")) + u'\n'
-            + paymentHistoryLine(entry) + QStringLiteral(" · ") + money(readInt(entry, u"paid_amount_cents")));
+    auto* model = new QStandardItemModel(m_content);
+    for (const QJsonObject& entry : paymentHistory(income)) {
+        const QString name = readText(entry, u"description", QStringLiteral("Pagamento"));
+        const QString detail = paymentHistoryLine(entry);
+        const QString paid = money(readInt(entry, u"paid_amount_cents"));
+        m_history.append(name + u'\n' + detail + QStringLiteral(" · ") + paid);
+        auto* item = new QStandardItem(name);
+        item->setEditable(false);
+        item->setData(detail, PaymentHistoryRowDelegate::detailRole);
+        item->setData(paid, PaymentHistoryRowDelegate::amountRole);
+        model->appendRow(item);
+    }
     if (m_history.isEmpty())
         column->addWidget(makeWrappedLabel(QStringLiteral("Nenhum pagamento registrado"), m_content, "muted"));
     else {
-        auto* model = new QStandardItemModel(m_content);
-        for (const QString& row : m_history) {
-            auto* item = new QStandardItem(QStringLiteral("✓ ") + row);
-            item->setEditable(false);
-            model->appendRow(item);
-        }
         auto* list = new QListView(m_content);
         list->setObjectName(QStringLiteral("patientPaymentHistory"));
         list->setModel(model);
-        list->setWordWrap(true);
+        list->setItemDelegate(new PaymentHistoryRowDelegate(list));
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setMinimumHeight(200);
         column->addWidget(list);
@@ -159,8 +183,8 @@ QWidget* PatientFinancialReportsTab::proportionSection(const QString& title, con
     auto* legend = new QVBoxLayout;
     for (int index = 0; index < shown.size(); ++index) {
         values.append(shown.at(index).second);
-        legend->addWidget(dotLabel(colors.at(index % colors.size()),
-            shown.at(index).first + QStringLiteral(" — ") + money(shown.at(index).second), section));
+        legend->addLayout(legendLine(
+            colors.at(index % colors.size()), shown.at(index).first, money(shown.at(index).second), section));
     }
     legend->addStretch();
     auto* row = new QHBoxLayout;
