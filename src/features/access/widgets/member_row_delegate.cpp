@@ -139,7 +139,7 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (crown.isValid()) {
         const int crownLeft = std::min(crown.left(), textLeft + nameWidth + 4);
         painter->drawPixmap(QRect(crownLeft, crown.top(), memberCrownSize, memberCrownSize),
-            iconPixmap(u"star", colors.gold700, memberCrownSize));
+            iconPixmap(u"crown", colors.gold700, memberCrownSize));
     }
     const QFont& line = fonts.line;
     painter->setFont(line);
