@@ -693,6 +693,40 @@ TEST_F(AccessPageTest, TabsOpenedLaterShowWhatThePageLoadedBefore)
     EXPECT_EQ(boxes().size(), fewer.size());
 }
 
+// On a narrow window a member seeing every clinic has no unit label under the e-mail: badges that do not fit
+// one line go on to the next, the row growing with them, rather than being cut off.
+TEST_F(AccessPageTest, OnACompactWindowBadgesWithoutAUnitLabelWrap)
+{
+    AccessManagementScreen* page = openPage();
+    QJsonArray records;
+    for (QJsonObject member : *page->members().value()) {
+        if (member.value(u"name").toString() == u"Dr. Bruno Lima") {
+            member.insert(QStringLiteral("all_units"), true);
+            member.insert(QStringLiteral("access_profile"),
+                QJsonObject { { "id", QStringLiteral("long") },
+                    { "name", QStringLiteral("Coordenação clínica e faturamento de convênios") } });
+        }
+        records.append(member);
+    }
+    service().replace("GET", QStringLiteral("/v1/access/members"),
+        FakeAnswer::json(QJsonObject { { QStringLiteral("members"), records } }));
+    waitForTask(page->loadMembers());
+    resizeWindow(360, 700);
+    settleLayouts();
+    grabToPng(&window(), "access_members_compact");
+    QListView* list = page->membersView()->list();
+    const auto heightOf = [list](const QString& name) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data(JsonRecordModel::RecordRole).toJsonObject().value(u"name").toString() == name)
+                return list->visualRect(index).height();
+        }
+        return -1;
+    };
+    EXPECT_GT(heightOf(QStringLiteral("Dr. Bruno Lima")), MemberRowDelegate::compactRowHeight);
+    EXPECT_EQ(heightOf(QStringLiteral("Dra. Carla Mendes")), MemberRowDelegate::compactRowHeight);
+}
+
 TEST_F(AccessPageTest, ProductivitySortsByTheTappedHeader)
 {
     AccessManagementScreen* page = openPage();

@@ -179,6 +179,12 @@ TEST(PermissionEditorMeta, TypedLimitsAreReadStrictly)
     EXPECT_EQ(state.limits().windowValue(QStringLiteral("financial.history"), 1), 6);
     EXPECT_TRUE(state.limits().setWindowValue(QStringLiteral("financial.history"), QStringLiteral("12")));
     EXPECT_EQ(state.limits().windowValue(QStringLiteral("financial.history"), 1), 12);
+
+    // A stored window longer than anyone types is shown as it is kept.
+    const QJsonObject stored { { "financial.history", QJsonObject { { "value", 1234567 }, { "unit", "day" } } } };
+    const PermissionTreeEditorState loaded = editorState({ "financial.read" }, stored);
+    EXPECT_EQ(loaded.limits().windowValue(QStringLiteral("financial.history"), 6), 1234567);
+    EXPECT_EQ(loaded.normalizedMeta(), stored);
 }
 
 TEST(PermissionEditorChanges, ModuleToggleAndAllActions)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace oravela {
 
@@ -459,8 +460,10 @@ void PermissionLimits::setWindowUnit(const QString& metaKey, const QString& unit
 
 int PermissionLimits::windowValue(const QString& metaKey, int defaultValue) const
 {
-    const QJsonValue value = m_entries.value(metaKey).toObject().value(u"value");
-    return readWindowValueText(permissionMetaText(value)).value_or(defaultValue);
+    // Read as the save reads it: a stored window the row cannot show would be saved unseen.
+    bool whole = false;
+    const qint64 value = permissionMetaText(m_entries.value(metaKey).toObject().value(u"value")).toLongLong(&whole);
+    return whole && value >= 1 && value <= std::numeric_limits<int>::max() ? int(value) : defaultValue;
 }
 
 QString PermissionLimits::windowUnit(const QString& metaKey, const QString& defaultUnit) const

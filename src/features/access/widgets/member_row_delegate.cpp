@@ -53,6 +53,36 @@ QString memberSubtitle(const QJsonObject& member)
     return parts.join(QStringLiteral(" · "));
 }
 
+// The text column of a compact row: after the avatar, up to the row's padding.
+int compactLineWidth(int itemWidth) { return itemWidth - 2 * memberRowPadding - memberAvatarSize - 12; }
+
+// Where each badge sits when the badges wrap in `width`, from the line's top left; a badge wider than the line
+// is narrowed to it.
+QList<QRect> wrappedBadgeRects(const QList<MemberBadge>& badges, int width, const QFont& base)
+{
+    QList<QRect> rects;
+    int x = 0;
+    int y = 0;
+    for (const MemberBadge& badge : badges) {
+        QSize size = badgePill::size(base, badge.label);
+        size.setWidth(std::min(size.width(), std::max(1, width)));
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y += size.height() + memberBadgeGap;
+        }
+        rects.append(QRect(QPoint(x, y), size));
+        x += size.width() + memberBadgeGap;
+    }
+    return rects;
+}
+
+// The compact line leaves out "Todas as clínicas": the badges then wrap alone.
+QString compactUnits(const QJsonObject& member)
+{
+    const QString units = unitAccessLabel(member);
+    return units == u"Todas as clínicas" ? QString() : units;
+}
+
 } // namespace
 
 MemberRowDelegate::MemberRowDelegate(QAbstractItemView* view)
@@ -61,10 +91,19 @@ MemberRowDelegate::MemberRowDelegate(QAbstractItemView* view)
 {
 }
 
-QSize MemberRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+QSize MemberRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // Rows span the list's width; the list lays them out again when it is resized.
-    return { m_view ? m_view->viewport()->width() : 0, m_compact ? compactRowHeight : wideRowHeight };
+    const int width = m_view ? m_view->viewport()->width() : 0;
+    if (!m_compact)
+        return { width, wideRowHeight };
+    const QJsonObject member = memberOf(index);
+    if (!compactUnits(member).isEmpty())
+        return { width, compactRowHeight };
+    const QList<QRect> rects = wrappedBadgeRects(
+        memberBadges(member, memberRowFlags(member, m_viewer)), compactLineWidth(width), rowFonts(option.font).line);
+    const int extra = rects.isEmpty() ? 0 : rects.last().top();
+    return { width, compactRowHeight + extra };
 }
 
 QRect MemberRowDelegate::actionRect(const QRect& item, const QJsonObject& member) const
@@ -139,7 +178,7 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (crown.isValid()) {
         const int crownLeft = std::min(crown.left(), textLeft + nameWidth + 4);
         painter->drawPixmap(QRect(crownLeft, crown.top(), memberCrownSize, memberCrownSize),
-            iconPixmap(u"star", colors.gold700, memberCrownSize));
+            iconPixmap(u"crown", colors.gold700, memberCrownSize));
     }
     const QFont& line = fonts.line;
     painter->setFont(line);
@@ -148,9 +187,8 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(QRect(textLeft, top + 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(line).elidedText(subtitle, Qt::ElideRight, textWidth));
     if (m_compact) {
-        const QString units = unitAccessLabel(member);
-        paintCompactLine(*painter, badges, units == u"Todas as clínicas" ? QString() : units,
-            QRect(textLeft, top + 46, item.right() - memberRowPadding - textLeft, 24));
+        paintCompactLine(*painter, badges, compactUnits(member),
+            QRect(textLeft, top + 46, item.right() - memberRowPadding - textLeft + 1, 24));
     }
     painter->restore();
 }
@@ -180,6 +218,14 @@ void MemberRowDelegate::paintCompactLine(
     QPainter& painter, const QList<MemberBadge>& badges, const QString& units, const QRect& line) const
 {
     const QFont base = painter.font();
+    if (units.isEmpty()) {
+        const QList<QRect> rects = wrappedBadgeRects(badges, line.width(), base);
+        for (qsizetype i = 0; i < badges.size(); ++i) {
+            const QRect pill = rects.at(i).translated(line.left(), line.center().y() - rects.at(i).height() / 2);
+            badgePill::paint(painter, pill, badges.at(i).label, badgeColors(memberBadgeTone(badges.at(i).tone)), base);
+        }
+        return;
+    }
     int x = line.left();
     for (qsizetype i = 0; i < badges.size(); ++i) {
         QSize size = badgePill::size(base, badges.at(i).label);

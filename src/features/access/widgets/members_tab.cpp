@@ -55,7 +55,8 @@ MembersTab::MembersTab(MembersTabActions actions, QWidget* parent)
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_delegate);
     m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(true);
+    // Compact rows grow when their badges wrap.
+    m_list->setUniformItemSizes(false);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
