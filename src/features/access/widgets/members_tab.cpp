@@ -55,8 +55,8 @@ MembersTab::MembersTab(MembersTabActions actions, QWidget* parent)
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_delegate);
     m_list->setMouseTracking(true);
-    // Compact rows grow when their badges wrap.
-    m_list->setUniformItemSizes(false);
+    // Wide rows are all one height; compact rows grow when their badges wrap (see followWidth).
+    m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -73,7 +73,7 @@ MembersTab::MembersTab(MembersTabActions actions, QWidget* parent)
             m_actions.retry();
     });
     column->addWidget(m_body, 1);
-    m_delegate->setCompact(AppBreakpoints::isCompact(this));
+    followWidth(AppBreakpoints::isCompact(this));
     showMembers();
 }
 
@@ -177,10 +177,17 @@ void MembersTab::resizeEvent(QResizeEvent* event)
     const bool compact = AppBreakpoints::isCompact(this);
     if (compact == m_delegate->isCompact())
         return;
-    m_delegate->setCompact(compact);
+    followWidth(compact);
     // Rows change height with the layout.
     m_list->reset();
     m_list->doItemsLayout();
+}
+
+// Only compact rows can differ in height: the long wide list keeps the view's one-height layout.
+void MembersTab::followWidth(bool compact)
+{
+    m_delegate->setCompact(compact);
+    m_list->setUniformItemSizes(!compact);
 }
 
 } // namespace oravela

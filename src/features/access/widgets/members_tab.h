@@ -50,6 +50,7 @@ protected:
 
 private:
     void showMembers();
+    void followWidth(bool compact);
     void openMenu(const QJsonObject& member, const QPoint& below);
     void tap(const QJsonObject& member);
     void runEntry(const QString& value, const QJsonObject& member);
