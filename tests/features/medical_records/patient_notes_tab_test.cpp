@@ -457,6 +457,38 @@ TEST_F(PatientNotesTabTest, FiltersByAuthorAndTag)
     EXPECT_EQ(writes("GET", "/v1/patients/1/notes").back().queryValue("tag_id"), "701");
 }
 
+TEST_F(PatientNotesTabTest, TheFiltersWrapWhenShortOfRoomAndStayInSight)
+{
+    // Enough tags that the chips, the authors and the period cannot share one line of a narrow tab.
+    for (const QString& name : { "Financeiro", "Comportamento", "Preferências de horário", "Alergias" })
+        devService().store().create("medical_record_tags", { { "name", name }, { "record_type", "annotation" } });
+    resizeWindow(700, 700);
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Alergias") != nullptr && button(tab, "Carla Recepção"); }));
+    settleLayouts();
+    const QRect room(tab->mapTo(&window(), QPoint(0, 0)), tab->size());
+    QList<QWidget*> controls { tab->periodFilter() };
+    for (const char* label :
+        { "Retorno", "Financeiro", "Comportamento", "Preferências de horário", "Alergias", "Carla Recepção" })
+        controls.append(button(tab, label));
+    int lowest = 0;
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QRect shown(control->mapTo(&window(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_LE(shown.right(), room.right()) << "within the tab";
+        EXPECT_GE(shown.width(), control->sizeHint().width()) << "never squeezed";
+        lowest = std::max(lowest, shown.top());
+    }
+    EXPECT_GT(lowest, button(tab, "Retorno")->mapTo(&window(), QPoint(0, 0)).y()) << "wrapped onto a second line";
+    grabToPng(&window(), QStringLiteral("patient_notes_filters_700"));
+
+    // A chip of the wrapped strip still filters.
+    ASSERT_TRUE(click(tab, "Retorno"));
+    ASSERT_TRUE(
+        waitUntil([this] { return writes("GET", "/v1/patients/1/notes").back().queryValue("tag_id") == "701"; }));
+}
+
 TEST_F(PatientNotesTabTest, MetaLineOnTheClinicClock)
 {
     // 02:30 UTC on the 16th is 23:30 of the 15th at the clinic.

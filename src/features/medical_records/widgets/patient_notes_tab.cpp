@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
@@ -110,23 +111,17 @@ PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
     if (m_inputs.canEdit)
         buildComposer(column);
     if (!m_inputs.compact) {
-        // The chips are rebuilt with every answer; the period chooser keeps its state beside them.
-        m_filterRow = new QWidget(this);
-        auto* row = new QHBoxLayout(m_filterRow);
-        row->setContentsMargins(0, 0, 0, 0);
-        m_filters = new QWidget(m_filterRow);
-        m_filters->setObjectName(QStringLiteral("teamNoteFilters"));
-        new QHBoxLayout(m_filters);
-        m_filters->layout()->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(m_filters, 1);
-        m_periodFilter = new PeriodFilter(m_period, m_filterRow);
+        // The chips are rebuilt with every answer; the period chooser keeps its state beside them. The strip
+        // wraps its chips when short of room.
+        m_periodFilter = new PeriodFilter(m_period, this);
         m_periodFilter->setObjectName(QStringLiteral("teamNotePeriod"));
         connect(m_periodFilter, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& period) {
             m_period = period;
             load();
         });
-        row->addWidget(m_periodFilter);
-        column->addWidget(m_filterRow);
+        m_filters = new FilterStrip({ m_periodFilter }, 8, 8, this);
+        m_filters->setObjectName(QStringLiteral("teamNoteFilters"));
+        column->addWidget(m_filters);
     }
     m_list = new QWidget(this);
     m_list->setObjectName(QStringLiteral("teamNoteList"));
@@ -362,24 +357,30 @@ void PatientNotesTab::redrawFilters()
 {
     if (!m_filters)
         return;
-    clearLayout(m_filters->layout());
+    for (const QPointer<QWidget>& chip : std::exchange(m_filterChips, {})) {
+        if (chip)
+            chip->deleteLater();
+    }
     const JsonList notes = readList(m_notes.value().value_or(QJsonObject()), u"notes");
     const auto authors = teamNoteAuthors(notes);
     const bool showAuthors = authors.size() > 1 || m_authorFilter;
+    QList<QWidget*> shown;
     for (const QJsonObject& tag : m_tags) {
         const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
-        m_filters->layout()->addWidget(filterChip(AppIconKind::sell, readText(tag, u"name"), m_tagFilter == id,
+        shown.append(filterChip(AppIconKind::sell, readText(tag, u"name"), m_tagFilter == id,
             [this, id](bool on) { m_tagFilter = on ? std::optional<QString>(id) : std::nullopt; }));
     }
     if (showAuthors) {
         for (const auto& [id, name] : authors) {
-            m_filters->layout()->addWidget(filterChip(AppIconKind::person, name, m_authorFilter == id,
+            shown.append(filterChip(AppIconKind::person, name, m_authorFilter == id,
                 [this, id](bool on) { m_authorFilter = on ? std::optional<QString>(id) : std::nullopt; }));
         }
     }
-    static_cast<QHBoxLayout*>(m_filters->layout())->addStretch();
+    for (QWidget* chip : std::as_const(shown))
+        m_filterChips.append(chip);
+    shown.append(m_periodFilter);
+    m_filters->setChildren(shown);
     m_filters->setVisible(!m_tags.isEmpty() || showAuthors);
-    m_filterRow->setVisible(!m_tags.isEmpty() || showAuthors);
 }
 
 void PatientNotesTab::redrawList()

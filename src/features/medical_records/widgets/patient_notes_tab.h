@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppSelectField;
+class FilterStrip;
 class PeriodFilter;
 class RichTextController;
 class RichTextEditor;
@@ -117,8 +118,8 @@ private:
     QPushButton* m_insertTemplate = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_archivedToggle = nullptr;
-    QWidget* m_filterRow = nullptr;
-    QWidget* m_filters = nullptr;
+    FilterStrip* m_filters = nullptr;
+    QList<QPointer<QWidget>> m_filterChips;
     PeriodFilter* m_periodFilter = nullptr;
     QWidget* m_list = nullptr;
 };
