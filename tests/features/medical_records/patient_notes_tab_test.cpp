@@ -3,6 +3,7 @@
 // duplicating, archiving and editing notes; what a stored body may carry; a failed load.
 
 #include "core/diagnostics/error_message.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -350,6 +351,54 @@ TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
     chooseInMenu(tileWith(tab, "Mari"), "Arquivar");
     ASSERT_TRUE(waitUntil([this] { return !notices().filter("Não foi possível atualizar").isEmpty(); }));
     EXPECT_EQ(shownBodies(tab).size(), 3);
+}
+
+TEST_F(PatientNotesTabTest, TheTilesActionsAreIconsWithTheirTips)
+{
+    // The colour an icon is drawn in: that of its most opaque pixel.
+    const auto inkOf = [](const QAbstractButton* button) {
+        const QImage image = button->icon().pixmap(QSize(18, 18)).toImage();
+        QColor ink(0, 0, 0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).alpha() > ink.alpha())
+                    ink = image.pixelColor(x, y);
+            }
+        }
+        ink.setAlpha(255);
+        return ink.name();
+    };
+    PatientNotesTab* tab = open();
+    TeamNoteTile* pinned = tileWith(tab, "Mari");
+    TeamNoteTile* loose = tileWith(tab, "Acompanhante");
+    ASSERT_TRUE(pinned && loose);
+    for (const TeamNoteTile* tile : { pinned, loose }) {
+        EXPECT_TRUE(tile->pinButton()->text().isEmpty());
+        EXPECT_FALSE(tile->pinButton()->icon().isNull());
+        EXPECT_TRUE(tile->menuButton()->text().isEmpty());
+        EXPECT_FALSE(tile->menuButton()->icon().isNull());
+        EXPECT_EQ(tile->menuButton()->toolTip(), "Mais");
+    }
+    EXPECT_EQ(pinned->pinButton()->toolTip(), "Desafixar");
+    EXPECT_EQ(loose->pinButton()->toolTip(), "Fixar no topo");
+    EXPECT_EQ(inkOf(pinned->pinButton()), appColors().sage600.name()) << "a filled pin in the accent";
+    EXPECT_EQ(inkOf(loose->pinButton()), appColors().inkMuted.name()) << "an outlined pin, muted";
+    EXPECT_NE(pinned->pinButton()->icon().cacheKey(), loose->pinButton()->icon().cacheKey());
+
+    const QJsonObject note { { "id", "x" }, { "body", "a\nb\nc\nd" } };
+    auto* column = show(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* folded = new TeamNoteTile(note, true, false, {}, column);
+    auto* open = new TeamNoteTile(note, true, true, {}, column);
+    layout->addWidget(folded);
+    layout->addWidget(open);
+    ASSERT_TRUE(
+        waitUntil([folded, open] { return folded->expandButton()->isVisible() && open->expandButton()->isVisible(); }));
+    EXPECT_TRUE(folded->expandButton()->text().isEmpty());
+    EXPECT_EQ(folded->expandButton()->toolTip(), "Expandir");
+    EXPECT_EQ(open->expandButton()->toolTip(), "Recolher");
+    EXPECT_NE(folded->expandButton()->icon().cacheKey(), open->expandButton()->icon().cacheKey()) << "opposite arrows";
+    grabToPng(&window(), QStringLiteral("patient_notes_tiles"));
 }
 
 TEST_F(PatientNotesTabTest, EditsFromItsDialogAndKeepsItOpenOnARefusal)
