@@ -4,6 +4,7 @@
 
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -468,6 +469,26 @@ TEST_F(PatientNotesTabTest, WithoutTheRightOnlyReads)
     for (const TeamNoteTile* tile : tab->tiles()) {
         EXPECT_EQ(tile->menuButton(), nullptr);
         EXPECT_FALSE(tile->pinButton()->isEnabled());
+    }
+}
+
+TEST_F(PatientNotesTabTest, TheFullFormStandsOnACardAndTheCompactOneIsBare)
+{
+    for (const bool compact : { false, true }) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        PatientNotesTab* tab = open(true, compact);
+        settleLayouts();
+        const QImage shown = tab->grab().toImage();
+        // Inside the frame, in the margin above the heading: the card's surface, or nothing of the tab's own.
+        const QColor inside = shown.pixelColor(QPoint(8, 8) * shown.devicePixelRatio());
+        EXPECT_EQ(inside.alpha() == 255 && inside.rgb() == appColors().surface.rgb(), !compact);
+        const QWidget* heading = compact ? nullptr : button(tab, "Ver arquivadas (1)");
+        if (heading) {
+            const QPoint at = heading->mapTo(tab, QPoint(0, 0));
+            EXPECT_GE(at.y(), 16) << "16 px of the card's margin";
+            EXPECT_LE(tab->width() - (at.x() + heading->width()), 16 + AppSurfaceCard::shadowMargins.right() + 2);
+        }
+        grabToPng(&window(), QStringLiteral("patient_notes_card_%1").arg(compact ? "compact" : "full"));
     }
 }
 

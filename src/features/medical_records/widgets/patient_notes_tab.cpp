@@ -12,6 +12,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -36,6 +37,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -88,8 +90,9 @@ PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
 {
     setObjectName(QStringLiteral("patientNotesTab"));
     auto* column = new QVBoxLayout(this);
+    // The full form stands on a card (painted under it); the compact one is a bare column of the side panel.
     column->setContentsMargins(
-        m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16);
+        m_inputs.compact ? QMargins() : QMargins(16, 16, 16, 16) + AppSurfaceCard::shadowMargins);
     column->setSpacing(8);
     if (m_inputs.compact) {
         column->addWidget(makeWrappedLabel(QStringLiteral("Notas da equipe"), this, "subtitle"));
@@ -257,6 +260,16 @@ void PatientNotesTab::showEvent(QShowEvent* event)
     m_started = true;
     load();
     loadTags();
+}
+
+void PatientNotesTab::paintEvent(QPaintEvent* event)
+{
+    if (m_inputs.compact) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    paintRestingSurfaceCard(painter, rect(), devicePixelRatioF());
 }
 
 void PatientNotesTab::load()
