@@ -7,6 +7,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -483,6 +484,12 @@ TEST_F(PatientNotesTabTest, TheFullFormStandsOnACardAndTheCompactOneIsBare)
         const QColor inside = shown.pixelColor(QPoint(8, 8) * shown.devicePixelRatio());
         EXPECT_EQ(inside.alpha() == 255 && inside.rgb() == appColors().surface.rgb(), !compact);
         const QWidget* heading = compact ? nullptr : button(tab, "Ver arquivadas (1)");
+        const auto* header = tab->findChild<PageHeader*>();
+        EXPECT_EQ(header != nullptr, !compact) << "the full form's heading is the kit's page header";
+        if (header) {
+            EXPECT_EQ(header->title(), "Anotações");
+            EXPECT_TRUE(header->actions().contains(const_cast<QWidget*>(heading))) << "the toggle in its actions";
+        }
         if (heading) {
             const QPoint at = heading->mapTo(tab, QPoint(0, 0));
             EXPECT_GE(at.y(), 16) << "16 px of the card's margin";

@@ -22,6 +22,7 @@
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_variables.h"
@@ -97,16 +98,16 @@ PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
     if (m_inputs.compact) {
         column->addWidget(makeWrappedLabel(QStringLiteral("Notas da equipe"), this, "subtitle"));
     } else {
-        auto* header = new QHBoxLayout;
-        header->addWidget(makeWrappedLabel(QStringLiteral("Anotações"), this, "title"), 1);
+        auto* header = new PageHeader(QStringLiteral("Anotações"), this);
+        header->setObjectName(QStringLiteral("teamNotesHeader"));
         m_archivedToggle = makeTextButton(QString(), this);
         m_archivedToggle->setObjectName(QStringLiteral("teamNotesArchivedToggle"));
         connect(m_archivedToggle, &QPushButton::clicked, this, [this] {
             m_showArchived = !m_showArchived;
             load();
         });
-        header->addWidget(m_archivedToggle);
-        column->addLayout(header);
+        header->setActions({ m_archivedToggle });
+        column->addWidget(header);
         column->addWidget(makeWrappedLabel(QStringLiteral("Anotações da equipe sobre o paciente, visíveis para todos "
                                                           "com acesso. As fixadas ficam no topo."),
             this, "muted"));
