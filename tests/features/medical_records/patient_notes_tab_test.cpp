@@ -4,6 +4,7 @@
 
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -524,7 +525,12 @@ TEST_F(PatientNotesTabTest, FiltersByAuthorAndTag)
     EXPECT_EQ(writes("GET", "/v1/patients/1/notes").back().queryValue("author_id"), "2");
     // The chosen author stays offered, to clear the filter.
     ASSERT_TRUE(waitUntil([tab] { return button(tab, "Carla Recepção") != nullptr; }));
-    EXPECT_TRUE(button(tab, "Carla Recepção")->isChecked());
+    const auto* chosen = qobject_cast<ConversationFilterChip*>(button(tab, "Carla Recepção"));
+    ASSERT_TRUE(chosen) << "the kit's filter chip";
+    EXPECT_TRUE(chosen->isSelected()) << "shown chosen";
+    EXPECT_FALSE(qobject_cast<ConversationFilterChip*>(button(tab, "Retorno"))->isSelected());
+    EXPECT_EQ(qobject_cast<ConversationFilterChip*>(button(tab, "Retorno"))->iconName(), "sell");
+    EXPECT_EQ(chosen->iconName(), "person");
     ASSERT_TRUE(click(tab, "Carla Recepção"));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 2; }));
     ASSERT_TRUE(waitUntil([tab] { return button(tab, "Retorno") != nullptr; }));

@@ -12,6 +12,7 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -353,15 +354,15 @@ void PatientNotesTab::redraw()
 }
 
 QWidget* PatientNotesTab::filterChip(
-    AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle)
+    const QString& icon, const QString& label, bool selected, std::function<void(bool)> onToggle)
 {
-    QPushButton* chip = makeOutlinedButton(label, m_filters);
-    chip->setIcon(appIcon(icon, appColors().inkSoft, 16));
+    // The kit's filter chip: its chosen look tells which filter holds.
+    auto* chip = new ConversationFilterChip(label, m_filters);
+    chip->setIconName(icon);
     chip->setObjectName(QStringLiteral("teamNoteFilterChip"));
-    chip->setCheckable(true);
-    chip->setChecked(selected);
-    connect(chip, &QPushButton::toggled, this, [this, onToggle = std::move(onToggle)](bool on) {
-        onToggle(on);
+    chip->setSelected(selected);
+    connect(chip, &QAbstractButton::clicked, this, [this, selected, onToggle = std::move(onToggle)] {
+        onToggle(!selected);
         load();
     });
     return chip;
@@ -381,12 +382,12 @@ void PatientNotesTab::redrawFilters()
     QList<QWidget*> shown;
     for (const QJsonObject& tag : m_tags) {
         const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
-        shown.append(filterChip(AppIconKind::sell, readText(tag, u"name"), m_tagFilter == id,
+        shown.append(filterChip(QStringLiteral("sell"), readText(tag, u"name"), m_tagFilter == id,
             [this, id](bool on) { m_tagFilter = on ? std::optional<QString>(id) : std::nullopt; }));
     }
     if (showAuthors) {
         for (const auto& [id, name] : authors) {
-            shown.append(filterChip(AppIconKind::person, name, m_authorFilter == id,
+            shown.append(filterChip(QStringLiteral("person"), name, m_authorFilter == id,
                 [this, id](bool on) { m_authorFilter = on ? std::optional<QString>(id) : std::nullopt; }));
         }
     }

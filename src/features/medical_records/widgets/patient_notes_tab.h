@@ -92,7 +92,7 @@ private:
     void duplicateHeld();
     void scrollComposerIntoView();
     void patch(const QJsonObject& note, QJsonObject changes);
-    QWidget* filterChip(AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
+    QWidget* filterChip(const QString& icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
 
     PatientNotesInputs m_inputs;
     LoadState<QJsonObject> m_notes;
