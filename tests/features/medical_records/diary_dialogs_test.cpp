@@ -604,6 +604,31 @@ TEST_F(DiaryDialogsTest, LegalBundlesSignsHereAndMarksWhatWaits)
     grabToPng(dialog, "diary_legal_dialog");
 }
 
+TEST_F(DiaryDialogsTest, LegalTemplateNamesWrapBesideTheirMark)
+{
+    // A name longer than the row, beside the pill of a contract waiting for the patient.
+    devService().store().update("term_contract_templates", "601",
+        { { "name", "Termo de consentimento livre e esclarecido para clareamento dental de consultório" } });
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    DiaryCheckList* list = dialog->list();
+    int longRow = -1;
+    int shortRow = -1;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->textAt(row).startsWith("Termo de consentimento"))
+            longRow = row;
+        if (list->textAt(row) == "Termo de uso de imagem")
+            shortRow = row;
+    }
+    ASSERT_GE(longRow, 0);
+    ASSERT_GE(shortRow, 0);
+    settleLayouts();
+    const int longHeight = list->visualRect(list->model()->index(longRow, 0)).height();
+    const int shortHeight = list->visualRect(list->model()->index(shortRow, 0)).height();
+    EXPECT_GT(longHeight, shortHeight) << "the whole name on two lines rather than cut";
+    grabToPng(dialog, QStringLiteral("diary_legal_dialog_names"));
+}
+
 TEST_F(DiaryDialogsTest, LegalWithoutTheSigningRightOnlyTicks)
 {
     changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "medical_records.read" } } });

@@ -3,8 +3,12 @@
 // duplicating, archiving and editing notes; what a stored body may carry; a failed load.
 
 #include "core/diagnostics/error_message.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
@@ -352,6 +356,54 @@ TEST_F(PatientNotesTabTest, ArchivesPinsAndShowsTheArchived)
     EXPECT_EQ(shownBodies(tab).size(), 3);
 }
 
+TEST_F(PatientNotesTabTest, TheTilesActionsAreIconsWithTheirTips)
+{
+    // The colour an icon is drawn in: that of its most opaque pixel.
+    const auto inkOf = [](const QAbstractButton* button) {
+        const QImage image = button->icon().pixmap(QSize(18, 18)).toImage();
+        QColor ink(0, 0, 0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y).alpha() > ink.alpha())
+                    ink = image.pixelColor(x, y);
+            }
+        }
+        ink.setAlpha(255);
+        return ink.name();
+    };
+    PatientNotesTab* tab = open();
+    TeamNoteTile* pinned = tileWith(tab, "Mari");
+    TeamNoteTile* loose = tileWith(tab, "Acompanhante");
+    ASSERT_TRUE(pinned && loose);
+    for (const TeamNoteTile* tile : { pinned, loose }) {
+        EXPECT_TRUE(tile->pinButton()->text().isEmpty());
+        EXPECT_FALSE(tile->pinButton()->icon().isNull());
+        EXPECT_TRUE(tile->menuButton()->text().isEmpty());
+        EXPECT_FALSE(tile->menuButton()->icon().isNull());
+        EXPECT_EQ(tile->menuButton()->toolTip(), "Mais");
+    }
+    EXPECT_EQ(pinned->pinButton()->toolTip(), "Desafixar");
+    EXPECT_EQ(loose->pinButton()->toolTip(), "Fixar no topo");
+    EXPECT_EQ(inkOf(pinned->pinButton()), appColors().sage600.name()) << "a filled pin in the accent";
+    EXPECT_EQ(inkOf(loose->pinButton()), appColors().inkMuted.name()) << "an outlined pin, muted";
+    EXPECT_NE(pinned->pinButton()->icon().cacheKey(), loose->pinButton()->icon().cacheKey());
+
+    const QJsonObject note { { "id", "x" }, { "body", "a\nb\nc\nd" } };
+    auto* column = show(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* folded = new TeamNoteTile(note, true, false, {}, column);
+    auto* open = new TeamNoteTile(note, true, true, {}, column);
+    layout->addWidget(folded);
+    layout->addWidget(open);
+    ASSERT_TRUE(
+        waitUntil([folded, open] { return folded->expandButton()->isVisible() && open->expandButton()->isVisible(); }));
+    EXPECT_TRUE(folded->expandButton()->text().isEmpty());
+    EXPECT_EQ(folded->expandButton()->toolTip(), "Expandir");
+    EXPECT_EQ(open->expandButton()->toolTip(), "Recolher");
+    EXPECT_NE(folded->expandButton()->icon().cacheKey(), open->expandButton()->icon().cacheKey()) << "opposite arrows";
+    grabToPng(&window(), QStringLiteral("patient_notes_tiles"));
+}
+
 TEST_F(PatientNotesTabTest, EditsFromItsDialogAndKeepsItOpenOnARefusal)
 {
     PatientNotesTab* tab = open();
@@ -422,6 +474,32 @@ TEST_F(PatientNotesTabTest, WithoutTheRightOnlyReads)
     }
 }
 
+TEST_F(PatientNotesTabTest, TheFullFormStandsOnACardAndTheCompactOneIsBare)
+{
+    for (const bool compact : { false, true }) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        PatientNotesTab* tab = open(true, compact);
+        settleLayouts();
+        const QImage shown = tab->grab().toImage();
+        // Inside the frame, in the margin above the heading: the card's surface, or nothing of the tab's own.
+        const QColor inside = shown.pixelColor(QPoint(8, 8) * shown.devicePixelRatio());
+        EXPECT_EQ(inside.alpha() == 255 && inside.rgb() == appColors().surface.rgb(), !compact);
+        const QWidget* heading = compact ? nullptr : button(tab, "Ver arquivadas (1)");
+        const auto* header = tab->findChild<PageHeader*>();
+        EXPECT_EQ(header != nullptr, !compact) << "the full form's heading is the kit's page header";
+        if (header) {
+            EXPECT_EQ(header->title(), "Anotações");
+            EXPECT_TRUE(header->actions().contains(const_cast<QWidget*>(heading))) << "the toggle in its actions";
+        }
+        if (heading) {
+            const QPoint at = heading->mapTo(tab, QPoint(0, 0));
+            EXPECT_GE(at.y(), 16) << "16 px of the card's margin";
+            EXPECT_LE(tab->width() - (at.x() + heading->width()), 16 + AppSurfaceCard::shadowMargins.right() + 2);
+        }
+        grabToPng(&window(), QStringLiteral("patient_notes_card_%1").arg(compact ? "compact" : "full"));
+    }
+}
+
 TEST_F(PatientNotesTabTest, TheCompactFormHasNoFiltersNorArchivedToggle)
 {
     PatientNotesTab* tab = open(true, true);
@@ -447,7 +525,12 @@ TEST_F(PatientNotesTabTest, FiltersByAuthorAndTag)
     EXPECT_EQ(writes("GET", "/v1/patients/1/notes").back().queryValue("author_id"), "2");
     // The chosen author stays offered, to clear the filter.
     ASSERT_TRUE(waitUntil([tab] { return button(tab, "Carla Recepção") != nullptr; }));
-    EXPECT_TRUE(button(tab, "Carla Recepção")->isChecked());
+    const auto* chosen = qobject_cast<ConversationFilterChip*>(button(tab, "Carla Recepção"));
+    ASSERT_TRUE(chosen) << "the kit's filter chip";
+    EXPECT_TRUE(chosen->isSelected()) << "shown chosen";
+    EXPECT_FALSE(qobject_cast<ConversationFilterChip*>(button(tab, "Retorno"))->isSelected());
+    EXPECT_EQ(qobject_cast<ConversationFilterChip*>(button(tab, "Retorno"))->iconName(), "sell");
+    EXPECT_EQ(chosen->iconName(), "person");
     ASSERT_TRUE(click(tab, "Carla Recepção"));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 2; }));
     ASSERT_TRUE(waitUntil([tab] { return button(tab, "Retorno") != nullptr; }));
@@ -455,6 +538,38 @@ TEST_F(PatientNotesTabTest, FiltersByAuthorAndTag)
     ASSERT_TRUE(click(tab, "Retorno"));
     ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).size() == 1; }));
     EXPECT_EQ(writes("GET", "/v1/patients/1/notes").back().queryValue("tag_id"), "701");
+}
+
+TEST_F(PatientNotesTabTest, TheFiltersWrapWhenShortOfRoomAndStayInSight)
+{
+    // Enough tags that the chips, the authors and the period cannot share one line of a narrow tab.
+    for (const QString& name : { "Financeiro", "Comportamento", "Preferências de horário", "Alergias" })
+        devService().store().create("medical_record_tags", { { "name", name }, { "record_type", "annotation" } });
+    resizeWindow(700, 700);
+    PatientNotesTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return button(tab, "Alergias") != nullptr && button(tab, "Carla Recepção"); }));
+    settleLayouts();
+    const QRect room(tab->mapTo(&window(), QPoint(0, 0)), tab->size());
+    QList<QWidget*> controls { tab->periodFilter() };
+    for (const char* label :
+        { "Retorno", "Financeiro", "Comportamento", "Preferências de horário", "Alergias", "Carla Recepção" })
+        controls.append(button(tab, label));
+    int lowest = 0;
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QRect shown(control->mapTo(&window(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_LE(shown.right(), room.right()) << "within the tab";
+        EXPECT_GE(shown.width(), control->sizeHint().width()) << "never squeezed";
+        lowest = std::max(lowest, shown.top());
+    }
+    EXPECT_GT(lowest, button(tab, "Retorno")->mapTo(&window(), QPoint(0, 0)).y()) << "wrapped onto a second line";
+    grabToPng(&window(), QStringLiteral("patient_notes_filters_700"));
+
+    // A chip of the wrapped strip still filters.
+    ASSERT_TRUE(click(tab, "Retorno"));
+    ASSERT_TRUE(
+        waitUntil([this] { return writes("GET", "/v1/patients/1/notes").back().queryValue("tag_id") == "701"; }));
 }
 
 TEST_F(PatientNotesTabTest, MetaLineOnTheClinicClock)

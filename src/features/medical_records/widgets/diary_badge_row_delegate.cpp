@@ -4,6 +4,7 @@
 #include "core/theme/badge_tone.h"
 #include "core/widgets/data/badge_pill.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace oravela {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int rowHeight = 40;
 constexpr int badgeGap = 8;
+// The tick at the row's start and its gap to the name.
+constexpr int checkRoom = 28;
 
 } // namespace
 
@@ -25,9 +28,9 @@ void DiaryBadgeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 {
     const QString badge = index.data(m_badgeRole).toString();
     const QSize pill = badge.isEmpty() ? QSize() : badgePill::size(option.font, badge);
+    // A long name wraps beside the pill: it is the only way to tell similar documents apart.
     QStyleOptionViewItem text(option);
-    text.features &= ~QStyleOptionViewItem::WrapText;
-    text.textElideMode = Qt::ElideRight;
+    text.features |= QStyleOptionViewItem::WrapText;
     if (!badge.isEmpty())
         text.rect.setRight(option.rect.right() - pill.width() - 2 * badgeGap);
     QStyledItemDelegate::paint(painter, text, index);
@@ -46,10 +49,19 @@ void DiaryBadgeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
 QSize DiaryBadgeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    const QString badge = index.data(m_badgeRole).toString();
     QStyleOptionViewItem text(option);
-    text.features &= ~QStyleOptionViewItem::WrapText;
+    initStyleOption(&text, index);
+    text.features |= QStyleOptionViewItem::WrapText;
+    // Measured at the width the row gets: the view's, less the tick, the pill and their gaps.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    int width = view ? view->viewport()->width() : option.rect.width();
+    if (!badge.isEmpty())
+        width -= badgePill::size(option.font, badge).width() + 2 * badgeGap;
+    width -= checkRoom;
+    text.rect = QRect(0, 0, std::max(width, 1), 1 << 16);
     const QSize size = QStyledItemDelegate::sizeHint(text, index);
-    return QSize(size.width(), std::max(size.height(), rowHeight));
+    return QSize(std::min(size.width(), std::max(width, 1) + checkRoom), std::max(size.height() + 12, rowHeight));
 }
 
 } // namespace oravela

@@ -99,7 +99,9 @@ void DiaryCheckList::setPreviewable()
 void DiaryCheckList::setBadged()
 {
     setItemDelegate(new DiaryBadgeRowDelegate(checkBadgeRole, this));
-    setWordWrap(false);
+    // Names wrap within the list's width rather than running off sideways.
+    setWordWrap(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSpacing(0);
 }
 

@@ -12,14 +12,18 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/conversation/conversation_filter_chip.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_variables.h"
@@ -35,6 +39,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -87,22 +92,23 @@ PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
 {
     setObjectName(QStringLiteral("patientNotesTab"));
     auto* column = new QVBoxLayout(this);
+    // The full form stands on a card (painted under it); the compact one is a bare column of the side panel.
     column->setContentsMargins(
-        m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16, m_inputs.compact ? 0 : 16);
+        m_inputs.compact ? QMargins() : QMargins(16, 16, 16, 16) + AppSurfaceCard::shadowMargins);
     column->setSpacing(8);
     if (m_inputs.compact) {
         column->addWidget(makeWrappedLabel(QStringLiteral("Notas da equipe"), this, "subtitle"));
     } else {
-        auto* header = new QHBoxLayout;
-        header->addWidget(makeWrappedLabel(QStringLiteral("Anotações"), this, "title"), 1);
+        auto* header = new PageHeader(QStringLiteral("Anotações"), this);
+        header->setObjectName(QStringLiteral("teamNotesHeader"));
         m_archivedToggle = makeTextButton(QString(), this);
         m_archivedToggle->setObjectName(QStringLiteral("teamNotesArchivedToggle"));
         connect(m_archivedToggle, &QPushButton::clicked, this, [this] {
             m_showArchived = !m_showArchived;
             load();
         });
-        header->addWidget(m_archivedToggle);
-        column->addLayout(header);
+        header->setActions({ m_archivedToggle });
+        column->addWidget(header);
         column->addWidget(makeWrappedLabel(QStringLiteral("Anotações da equipe sobre o paciente, visíveis para todos "
                                                           "com acesso. As fixadas ficam no topo."),
             this, "muted"));
@@ -110,23 +116,17 @@ PatientNotesTab::PatientNotesTab(PatientNotesInputs inputs, QWidget* parent)
     if (m_inputs.canEdit)
         buildComposer(column);
     if (!m_inputs.compact) {
-        // The chips are rebuilt with every answer; the period chooser keeps its state beside them.
-        m_filterRow = new QWidget(this);
-        auto* row = new QHBoxLayout(m_filterRow);
-        row->setContentsMargins(0, 0, 0, 0);
-        m_filters = new QWidget(m_filterRow);
-        m_filters->setObjectName(QStringLiteral("teamNoteFilters"));
-        new QHBoxLayout(m_filters);
-        m_filters->layout()->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(m_filters, 1);
-        m_periodFilter = new PeriodFilter(m_period, m_filterRow);
+        // The chips are rebuilt with every answer; the period chooser keeps its state beside them. The strip
+        // wraps its chips when short of room.
+        m_periodFilter = new PeriodFilter(m_period, this);
         m_periodFilter->setObjectName(QStringLiteral("teamNotePeriod"));
         connect(m_periodFilter, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& period) {
             m_period = period;
             load();
         });
-        row->addWidget(m_periodFilter);
-        column->addWidget(m_filterRow);
+        m_filters = new FilterStrip({ m_periodFilter }, 8, 8, this);
+        m_filters->setObjectName(QStringLiteral("teamNoteFilters"));
+        column->addWidget(m_filters);
     }
     m_list = new QWidget(this);
     m_list->setObjectName(QStringLiteral("teamNoteList"));
@@ -264,6 +264,16 @@ void PatientNotesTab::showEvent(QShowEvent* event)
     loadTags();
 }
 
+void PatientNotesTab::paintEvent(QPaintEvent* event)
+{
+    if (m_inputs.compact) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    paintRestingSurfaceCard(painter, rect(), devicePixelRatioF());
+}
+
 void PatientNotesTab::load()
 {
     const LoadState<QJsonObject>::Ticket ticket = m_notes.begin();
@@ -344,15 +354,15 @@ void PatientNotesTab::redraw()
 }
 
 QWidget* PatientNotesTab::filterChip(
-    AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle)
+    const QString& icon, const QString& label, bool selected, std::function<void(bool)> onToggle)
 {
-    QPushButton* chip = makeOutlinedButton(label, m_filters);
-    chip->setIcon(appIcon(icon, appColors().inkSoft, 16));
+    // The kit's filter chip: its chosen look tells which filter holds.
+    auto* chip = new ConversationFilterChip(label, m_filters);
+    chip->setIconName(icon);
     chip->setObjectName(QStringLiteral("teamNoteFilterChip"));
-    chip->setCheckable(true);
-    chip->setChecked(selected);
-    connect(chip, &QPushButton::toggled, this, [this, onToggle = std::move(onToggle)](bool on) {
-        onToggle(on);
+    chip->setSelected(selected);
+    connect(chip, &QAbstractButton::clicked, this, [this, selected, onToggle = std::move(onToggle)] {
+        onToggle(!selected);
         load();
     });
     return chip;
@@ -362,24 +372,30 @@ void PatientNotesTab::redrawFilters()
 {
     if (!m_filters)
         return;
-    clearLayout(m_filters->layout());
+    for (const QPointer<QWidget>& chip : std::exchange(m_filterChips, {})) {
+        if (chip)
+            chip->deleteLater();
+    }
     const JsonList notes = readList(m_notes.value().value_or(QJsonObject()), u"notes");
     const auto authors = teamNoteAuthors(notes);
     const bool showAuthors = authors.size() > 1 || m_authorFilter;
+    QList<QWidget*> shown;
     for (const QJsonObject& tag : m_tags) {
         const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
-        m_filters->layout()->addWidget(filterChip(AppIconKind::sell, readText(tag, u"name"), m_tagFilter == id,
+        shown.append(filterChip(QStringLiteral("sell"), readText(tag, u"name"), m_tagFilter == id,
             [this, id](bool on) { m_tagFilter = on ? std::optional<QString>(id) : std::nullopt; }));
     }
     if (showAuthors) {
         for (const auto& [id, name] : authors) {
-            m_filters->layout()->addWidget(filterChip(AppIconKind::person, name, m_authorFilter == id,
+            shown.append(filterChip(QStringLiteral("person"), name, m_authorFilter == id,
                 [this, id](bool on) { m_authorFilter = on ? std::optional<QString>(id) : std::nullopt; }));
         }
     }
-    static_cast<QHBoxLayout*>(m_filters->layout())->addStretch();
+    for (QWidget* chip : std::as_const(shown))
+        m_filterChips.append(chip);
+    shown.append(m_periodFilter);
+    m_filters->setChildren(shown);
     m_filters->setVisible(!m_tags.isEmpty() || showAuthors);
-    m_filterRow->setVisible(!m_tags.isEmpty() || showAuthors);
 }
 
 void PatientNotesTab::redrawList()

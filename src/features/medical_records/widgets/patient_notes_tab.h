@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppSelectField;
+class FilterStrip;
 class PeriodFilter;
 class RichTextController;
 class RichTextEditor;
@@ -76,6 +77,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildComposer(QVBoxLayout* column);
@@ -90,7 +92,7 @@ private:
     void duplicateHeld();
     void scrollComposerIntoView();
     void patch(const QJsonObject& note, QJsonObject changes);
-    QWidget* filterChip(AppIconKind icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
+    QWidget* filterChip(const QString& icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
 
     PatientNotesInputs m_inputs;
     LoadState<QJsonObject> m_notes;
@@ -117,8 +119,8 @@ private:
     QPushButton* m_insertTemplate = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_archivedToggle = nullptr;
-    QWidget* m_filterRow = nullptr;
-    QWidget* m_filters = nullptr;
+    FilterStrip* m_filters = nullptr;
+    QList<QPointer<QWidget>> m_filterChips;
     PeriodFilter* m_periodFilter = nullptr;
     QWidget* m_list = nullptr;
 };

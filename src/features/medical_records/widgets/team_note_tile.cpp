@@ -1,7 +1,9 @@
 #include "features/medical_records/widgets/team_note_tile.h"
 
 #include "core/json/json_read.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "features/medical_records/models/team_note_rules.h"
@@ -49,7 +51,9 @@ TeamNoteTile::TeamNoteTile(
     m_column->setContentsMargins(6, 6, 6, 6);
     outer->addLayout(m_column, 1);
     auto* top = new QHBoxLayout;
-    m_expand = makeTextButton(expanded ? QStringLiteral("▴") : QStringLiteral("▾"), this);
+    m_expand = makeTextButton(QString(), this);
+    m_expand->setIcon(themedIcon(expanded ? u"expand_less" : u"expand_more", appColors().inkSoft));
+    m_expand->setIconSize(QSize(20, 20));
     m_expand->setObjectName(QStringLiteral("teamNoteExpand"));
     m_expand->setToolTip(expanded ? QStringLiteral("Recolher") : QStringLiteral("Expandir"));
     m_expand->setVisible(false);
@@ -59,14 +63,21 @@ TeamNoteTile::TeamNoteTile(
     meta->setObjectName(QStringLiteral("teamNoteMeta"));
     top->addWidget(meta, 1);
     const bool pinned = isTeamNotePinned(m_note);
-    m_pin = makeTextButton(pinned ? QStringLiteral("★") : QStringLiteral("☆"), this);
+    m_pin = makeTextButton(QString(), this);
+    m_pin->setIcon(
+        pinned ? themedIcon(u"push_pin", appColors().sage600) : themedIcon(u"push_pin_outlined", appColors().inkMuted));
+    m_pin->setIconSize(QSize(18, 18));
     m_pin->setObjectName(QStringLiteral("teamNotePin"));
     m_pin->setToolTip(pinned ? QStringLiteral("Desafixar") : QStringLiteral("Fixar no topo"));
     m_pin->setEnabled(canEdit);
     connect(m_pin, &QPushButton::clicked, this, [this, actions] { actions.togglePin(m_note); });
     top->addWidget(m_pin);
     if (canEdit) {
-        m_menu = makeTextButton(QStringLiteral("⋯"), this);
+        m_menu = makeTextButton(QString(), this);
+        m_menu->setIcon(themedIcon(u"more_vert", appColors().inkSoft));
+        m_menu->setIconSize(QSize(20, 20));
+        // The three dots alone say a menu opens; the style's arrow beside them would read as an expand.
+        m_menu->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
         m_menu->setObjectName(QStringLiteral("teamNoteMenu"));
         m_menu->setToolTip(QStringLiteral("Mais"));
         auto* menu = new QMenu(m_menu);
