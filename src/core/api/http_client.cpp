@@ -20,7 +20,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <qcoro/qcoronetworkreply.h>
 
 #include <algorithm>
 #include <cmath>
@@ -442,7 +441,9 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     if (request.uploadProgress)
         connect(reply, &QNetworkReply::uploadProgress, reply, request.uploadProgress);
     const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), upload);
-    co_await ReplyFinished(reply, m_writeKeys, request.attempt);
+    // Named first: a temporary with a destructor in a co_await operand is destroyed twice by GCC 12.
+    ReplyFinished finished(reply, m_writeKeys, request.attempt);
+    co_await finished;
     std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
     ApiResponse answer = undecodedAnswer(*reply, *timeouts, request);
     if (!decodesAside(answer, request))
