@@ -7,6 +7,7 @@
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/floating_dock/dock_offset_notifier.h"
@@ -21,6 +22,7 @@
 #include "features/team_chat/team_chat_threads.h"
 #include "features/team_chat/widgets/chat_head_bubble.h"
 #include "features/team_chat/widgets/chat_window.h"
+#include "features/team_chat/widgets/team_chat_bubbles.h"
 #include "features/team_chat/widgets/team_chat_button.h"
 #include "features/team_chat/widgets/team_chat_panel.h"
 #include "features/team_chat/widgets/team_chat_pulse.h"
@@ -156,6 +158,13 @@ TEST_F(TeamChatDockTest, OpensThePanelADirectConversationAndAGroup)
     ASSERT_TRUE(waitUntil([&] { return dock->windowOf("tc2") && dock->windowOf("tc2")->isVisible(); }));
     EXPECT_TRUE(threadShows(dock->windowOf("tc2"), 1));
     grabToPng(&window(), "team_chat_windows_1366");
+    // A colleague's avatar stands level with the foot of the bubble beside it.
+    const MessageThreadView* thread = dock->windowOf("tc2")->thread();
+    const MessageBubbleGeometry colleague = thread->bubbles().geometryOf(
+        teamChatBubbleAdapter()(thread->thread().messages(), 0), thread->bubbles().rowWidth());
+    ASSERT_FALSE(colleague.avatar.isNull());
+    EXPECT_EQ(colleague.avatar.bottom(), colleague.bubble.bottom());
+    EXPECT_LT(colleague.avatar.right(), colleague.bubble.left());
 }
 
 TEST_F(TeamChatDockTest, SendsTypedTextAndPutsARefusedTextBack)

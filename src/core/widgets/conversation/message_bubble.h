@@ -91,6 +91,8 @@ struct MessageThreadLook
     bool pictureOwnShape = false;
     // A file's tile marks its kind with the outlined shapes (camera, note, page) instead of the filled ones.
     bool outlinedMediaIcons = false;
+    // The sender's avatar sits level with the bubble's foot instead of its top.
+    bool avatarAtFoot = false;
 };
 
 } // namespace oravela

@@ -415,7 +415,7 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
     }
     at.bubble = QRect(bubbleLeft, y, bubbleWidth, cy);
     if (!content.outgoing && content.avatar)
-        at.avatar = QRect(bubbleSide, y, 28, 28);
+        at.avatar = QRect(bubbleSide, m_look.avatarAtFoot ? std::max(y, y + cy - 28) : y, 28, 28);
     at.height = y + cy + 4;
     return at;
 }

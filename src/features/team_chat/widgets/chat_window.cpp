@@ -141,8 +141,9 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     buildHeader();
     column->addWidget(findChild<QWidget*>(QStringLiteral("teamChatHeader")));
     column->addWidget(new DividerLine(this));
-    m_thread = new MessageThreadView(
-        teamChatBubbleAdapter(), teamChatMediaAddress, MessageThreadLook { currentAccent().primary }, this);
+    MessageThreadLook look { currentAccent().primary };
+    look.avatarAtFoot = true;
+    m_thread = new MessageThreadView(teamChatBubbleAdapter(), teamChatMediaAddress, look, this);
     column->addWidget(m_thread, 1);
     m_empty = new QLabel(this);
     m_empty->setTextFormat(Qt::PlainText);
