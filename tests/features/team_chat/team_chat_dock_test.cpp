@@ -158,13 +158,16 @@ TEST_F(TeamChatDockTest, OpensThePanelADirectConversationAndAGroup)
     ASSERT_TRUE(waitUntil([&] { return dock->windowOf("tc2") && dock->windowOf("tc2")->isVisible(); }));
     EXPECT_TRUE(threadShows(dock->windowOf("tc2"), 1));
     grabToPng(&window(), "team_chat_windows_1366");
-    // A colleague's avatar stands level with the foot of the bubble beside it.
+    // A colleague's avatar stands level with the foot of the bubble beside it, 4 px from it; the bubble keeps
+    // 12 px at its sides and 8 px above what it holds.
     const MessageThreadView* thread = dock->windowOf("tc2")->thread();
     const MessageBubbleGeometry colleague = thread->bubbles().geometryOf(
         teamChatBubbleAdapter()(thread->thread().messages(), 0), thread->bubbles().rowWidth());
     ASSERT_FALSE(colleague.avatar.isNull());
     EXPECT_EQ(colleague.avatar.bottom(), colleague.bubble.bottom());
-    EXPECT_LT(colleague.avatar.right(), colleague.bubble.left());
+    EXPECT_EQ(colleague.bubble.left() - colleague.avatar.right() - 1, 4);
+    EXPECT_EQ(colleague.sender.left() - colleague.bubble.left(), 12);
+    EXPECT_EQ(colleague.sender.top() - colleague.bubble.top(), 8);
 }
 
 TEST_F(TeamChatDockTest, SendsTypedTextAndPutsARefusedTextBack)

@@ -93,6 +93,10 @@ struct MessageThreadLook
     bool outlinedMediaIcons = false;
     // The sender's avatar sits level with the bubble's foot instead of its top.
     bool avatarAtFoot = false;
+    // The room inside a bubble at its sides and at its top and foot, and between a sender's avatar and the bubble.
+    int bubbleInsetX = 8;
+    int bubbleInsetY = 6;
+    int avatarGap = 6;
 };
 
 } // namespace oravela

@@ -26,8 +26,7 @@ namespace {
 
 constexpr int bubbleSide = 8; // free space at the row's edges
 constexpr int bubbleFreeMargin = 48;
-constexpr int bubbleAvatarSlot = 34;
-constexpr int bubblePadding = 8;
+constexpr int bubbleAvatarSide = 28;
 constexpr int bubblePictureLeast = 48; // above bubbleMediaLineHeight: drawn as a picture
 constexpr int bubbleMediaLineHeight = 36;
 constexpr int bubbleActionHeight = 24;
@@ -335,12 +334,13 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
         at.dividerPill = QRect((width - pillWidth) / 2, y, pillWidth, pillHeight);
         y += pillHeight + 8;
     }
-    const int slot = content.outgoing ? 0 : bubbleAvatarSlot;
+    const int bubblePadding = m_look.bubbleInsetX;
+    const int slot = content.outgoing ? 0 : bubbleAvatarSide + m_look.avatarGap;
     const int bubbleMax
         = std::max(96, std::min(m_look.maxBubbleWidth, width - 2 * bubbleSide - bubbleFreeMargin - slot));
     const int inner = bubbleMax - 2 * bubblePadding;
     int contentWidth = 0;
-    int cy = 6;
+    int cy = m_look.bubbleInsetY;
     if (!content.senderName.isEmpty()) {
         const int senderWidth
             = std::min(inner, QFontMetrics(smallFont(12, QFont::DemiBold)).horizontalAdvance(content.senderName));
@@ -394,7 +394,7 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
             at.delivery = QRect(0, cy + 1, 12, 12);
         cy += 14;
     }
-    cy += 6;
+    cy += m_look.bubbleInsetY;
     const int bubbleWidth = std::clamp(contentWidth + 2 * bubblePadding, 56, bubbleMax);
     const int bubbleLeft = content.outgoing ? width - bubbleSide - bubbleWidth : bubbleSide + slot;
     const QPoint origin(bubbleLeft + bubblePadding, y);
@@ -415,7 +415,8 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
     }
     at.bubble = QRect(bubbleLeft, y, bubbleWidth, cy);
     if (!content.outgoing && content.avatar)
-        at.avatar = QRect(bubbleSide, m_look.avatarAtFoot ? std::max(y, y + cy - 28) : y, 28, 28);
+        at.avatar = QRect(bubbleSide, m_look.avatarAtFoot ? std::max(y, y + cy - bubbleAvatarSide) : y,
+            bubbleAvatarSide, bubbleAvatarSide);
     at.height = y + cy + 4;
     return at;
 }
@@ -423,7 +424,7 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
 int MessageBubbleDelegate::measureWidth() const
 {
     // Past this width every bubble is as wide as it may be, so its height no longer changes.
-    const int widest = m_look.maxBubbleWidth + 2 * bubbleSide + bubbleFreeMargin + bubbleAvatarSlot;
+    const int widest = m_look.maxBubbleWidth + 2 * bubbleSide + bubbleFreeMargin + bubbleAvatarSide + m_look.avatarGap;
     return std::min(m_rowWidth, widest);
 }
 

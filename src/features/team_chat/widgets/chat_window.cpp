@@ -143,6 +143,9 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     column->addWidget(new DividerLine(this));
     MessageThreadLook look { currentAccent().primary };
     look.avatarAtFoot = true;
+    look.bubbleInsetX = 12;
+    look.bubbleInsetY = 8;
+    look.avatarGap = 4;
     m_thread = new MessageThreadView(teamChatBubbleAdapter(), teamChatMediaAddress, look, this);
     column->addWidget(m_thread, 1);
     m_empty = new QLabel(this);
