@@ -181,6 +181,14 @@ TEST_F(TeamChatClockTest, TimesWithoutAZoneAreClinicTimeAndLabelsFollowTheClinic
     const TeamChatMessage local
         = TeamChatMessage::fromJson(chatJson(R"({"id": 1, "created_at": "2026-12-31T20:30:00.500"})"));
     EXPECT_EQ(local.createdAt, chatUtc(2026, 12, 31, 23, 30, 500));
+    // A date alone is the start of that day on the clinic's clock; what is no date gives none.
+    const TeamChatConversation dayOnly
+        = TeamChatConversation::fromJson(chatJson(R"({"id": 1, "updated_at": "2026-12-31"})"));
+    EXPECT_EQ(dayOnly.sortKey(), chatUtc(2026, 12, 31, 3, 0));
+    for (const char* text : { R"({"id": 1, "created_at": "ontem"})", R"({"id": 1, "created_at": ""})",
+             R"({"id": 1, "created_at": "2026-13-40"})" }) {
+        EXPECT_FALSE(TeamChatMessage::fromJson(chatJson(text)).createdAt) << text;
+    }
     EXPECT_EQ(teamChatTimeText(chatUtc(2026, 12, 31, 23, 30)), "31/12 20:30");
     EXPECT_EQ(teamChatTimeText(chatUtc(2026, 3, 5, 17, 7)), "05/03 14:07");
     EXPECT_EQ(teamChatTimeText(std::nullopt), "");

@@ -23,7 +23,7 @@ std::optional<QDateTime> teamChatInstant(const QJsonValue& value)
     if (!value.isString())
         return std::nullopt;
     const QString text = value.toString().trimmed();
-    if (text.size() <= 10)
+    if (text.isEmpty())
         return std::nullopt;
     if (teamChatTextHasZone(text))
         return parseServiceInstant(value);
