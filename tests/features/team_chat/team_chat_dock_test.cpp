@@ -481,3 +481,36 @@ void TeamChatDockTest::expectClearOfRowActions(int width)
     EXPECT_TRUE(dock->button()->isVisible());
     EXPECT_GT(dock->button()->geometry().bottom(), m_page->height() - 100) << "it stays near its corner";
 }
+
+// Whatever the desktop's click setting, a double click on "Criar" opens one dialog and one on a contact asks
+// the service for the conversation once.
+TEST_F(TeamChatDockTest, ADoubleClickOpensOneGroupDialogAndAsksForAConversationOnce)
+{
+    TeamChatDock* dock = showDock();
+    conversations().open();
+    ASSERT_TRUE(waitUntil([&] { return dock->panel() && dock->panel()->isVisible(); }));
+    QAbstractItemView* list = dock->panel()->list();
+    ASSERT_TRUE(waitUntil([&] { return listedTitles(list).contains("Carla Mendes"); }));
+    const auto visibleDialogs = [this] {
+        qsizetype count = 0;
+        for (const QDialog* dialog : window().findChildren<QDialog*>())
+            count += dialog->isVisible() ? 1 : 0;
+        return count;
+    };
+    const QPoint criar = list->visualRect(listedItem(list, "GRUPOS")).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, criar);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, criar);
+    ASSERT_TRUE(waitUntil([&] { return visibleDialogs() > 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(visibleDialogs(), 1);
+    for (QDialog* dialog : window().findChildren<QDialog*>())
+        dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialogs() == 0; }));
+
+    const QPoint at = list->visualRect(listedItem(list, "Carla Mendes")).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([&] { return dockState().windows().size() == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(sentTo("/v1/team-chat/conversations/direct"), 1u);
+}

@@ -136,11 +136,20 @@ void TeamChatPanel::activateRow(int row)
     const TeamChatPanelRow& line = m_model->rowAt(row);
     TeamChatConversationsController& conversations = readProvider(teamChatConversationsProvider);
     if (!line.action.isEmpty()) {
-        showCreateGroupDialog(this);
+        if (m_creatingGroup)
+            return;
+        m_creatingGroup = true;
+        whileAlive(
+            this, showCreateGroupDialog(this), [this](std::optional<QString>) { m_creatingGroup = false; },
+            [this](std::exception_ptr) { m_creatingGroup = false; });
     } else if (line.kind == TeamChatPanelRow::Kind::conversation) {
         conversations.openConversation(line.conversationId);
     } else if (line.kind == TeamChatPanelRow::Kind::member) {
+        if (m_openingDirect)
+            return;
+        m_openingDirect = true;
         whileAlive(this, conversations.openDirect(line.memberId), [this](std::optional<QString> opened) {
+            m_openingDirect = false;
             if (!opened)
                 AppNotice::info(this, QStringLiteral("Não foi possível abrir a conversa."));
         });

@@ -44,6 +44,10 @@ private:
     BusySpinner* m_spinner;
     QWidget* m_failure;
     QLabel* m_error;
+    // One dialog or direct conversation asked at a time: a double click, or a click the desktop also counts
+    // as an activation, asks once.
+    bool m_creatingGroup = false;
+    bool m_openingDirect = false;
 };
 
 } // namespace oravela
