@@ -25,6 +25,7 @@
 #include "features/team_chat/widgets/team_chat_bubbles.h"
 #include "features/team_chat/widgets/team_chat_button.h"
 #include "features/team_chat/widgets/team_chat_panel.h"
+#include "features/team_chat/widgets/team_chat_panel_delegate.h"
 #include "features/team_chat/widgets/team_chat_pulse.h"
 
 #include "manual_clock.h"
@@ -482,8 +483,8 @@ void TeamChatDockTest::expectClearOfRowActions(int width)
     EXPECT_GT(dock->button()->geometry().bottom(), m_page->height() - 100) << "it stays near its corner";
 }
 
-// Whatever the desktop's click setting, a double click on "Criar" opens one dialog and one on a contact asks
-// the service for the conversation once.
+// "Criar" answers a click on itself or Enter on its row; whatever the desktop's click setting, a double click on
+// it opens one dialog and one on a contact asks the service for the conversation once.
 TEST_F(TeamChatDockTest, ADoubleClickOpensOneGroupDialogAndAsksForAConversationOnce)
 {
     TeamChatDock* dock = showDock();
@@ -497,15 +498,30 @@ TEST_F(TeamChatDockTest, ADoubleClickOpensOneGroupDialogAndAsksForAConversationO
             count += dialog->isVisible() ? 1 : 0;
         return count;
     };
-    const QPoint criar = list->visualRect(listedItem(list, "GRUPOS")).center();
+    const QModelIndex groups = listedItem(list, "GRUPOS");
+    const QRect header = list->visualRect(groups);
+    // The section's label is no button: only "Criar" at its right end is.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, header.topLeft() + QPoint(30, header.height() / 2));
+    QTest::qWait(50);
+    EXPECT_EQ(visibleDialogs(), 0);
+    const QPoint criar = TeamChatPanelDelegate::actionRect(header, list->font(), "Criar").center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, criar);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, criar);
     ASSERT_TRUE(waitUntil([&] { return visibleDialogs() > 0; }));
     QTest::qWait(50);
     EXPECT_EQ(visibleDialogs(), 1);
-    for (QDialog* dialog : window().findChildren<QDialog*>())
-        dialog->reject();
-    ASSERT_TRUE(waitUntil([&] { return visibleDialogs() == 0; }));
+    const auto closeDialogs = [&] {
+        for (QDialog* dialog : window().findChildren<QDialog*>())
+            dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return window().findChildren<QDialog*>().isEmpty(); }));
+    };
+    closeDialogs();
+    // From the keyboard: Enter on the section's row.
+    list->setFocus();
+    list->setCurrentIndex(groups);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return visibleDialogs() == 1; }));
+    closeDialogs();
 
     const QPoint at = list->visualRect(listedItem(list, "Carla Mendes")).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);

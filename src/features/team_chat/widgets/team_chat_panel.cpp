@@ -20,6 +20,7 @@
 #include "features/team_chat/widgets/team_chat_sheet.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -76,7 +77,10 @@ TeamChatPanel::TeamChatPanel(QWidget* parent)
     m_list = new QListView(body);
     m_list->setObjectName(QStringLiteral("teamChatPanelList"));
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new TeamChatPanelDelegate(*m_model, m_list));
+    auto* delegate = new TeamChatPanelDelegate(*m_model, m_list);
+    m_list->setItemDelegate(delegate);
+    connect(delegate, &TeamChatPanelDelegate::actionClicked, this, &TeamChatPanel::createGroup);
+    m_list->installEventFilter(this);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -135,14 +139,8 @@ void TeamChatPanel::activateRow(int row)
 {
     const TeamChatPanelRow& line = m_model->rowAt(row);
     TeamChatConversationsController& conversations = readProvider(teamChatConversationsProvider);
-    if (!line.action.isEmpty()) {
-        if (m_creatingGroup)
-            return;
-        m_creatingGroup = true;
-        whileAlive(
-            this, showCreateGroupDialog(this), [this](std::optional<QString>) { m_creatingGroup = false; },
-            [this](std::exception_ptr) { m_creatingGroup = false; });
-    } else if (line.kind == TeamChatPanelRow::Kind::conversation) {
+    // A section's action answers a click on itself (the delegate) or a key on its row (eventFilter).
+    if (line.kind == TeamChatPanelRow::Kind::conversation) {
         conversations.openConversation(line.conversationId);
     } else if (line.kind == TeamChatPanelRow::Kind::member) {
         if (m_openingDirect)
@@ -154,6 +152,30 @@ void TeamChatPanel::activateRow(int row)
                 AppNotice::info(this, QStringLiteral("Não foi possível abrir a conversa."));
         });
     }
+}
+
+void TeamChatPanel::createGroup()
+{
+    if (m_creatingGroup)
+        return;
+    m_creatingGroup = true;
+    whileAlive(
+        this, showCreateGroupDialog(this), [this](std::optional<QString>) { m_creatingGroup = false; },
+        [this](std::exception_ptr) { m_creatingGroup = false; });
+}
+
+bool TeamChatPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        const QModelIndex current = m_list->currentIndex();
+        const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        if (press && current.isValid() && !m_model->rowAt(current.row()).action.isEmpty()) {
+            createGroup();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace oravela

@@ -31,9 +31,13 @@ public:
     // What a click on the row titled `title` does (false: no such row).
     bool activate(const QString& title);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void follow();
     void activateRow(int row);
+    void createGroup();
 
     TeamChatPanelModel* m_model;
     AppTabBar* m_tabs;

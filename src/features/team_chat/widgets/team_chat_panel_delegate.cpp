@@ -9,6 +9,7 @@
 #include "features/team_chat/widgets/team_chat_current_user.h"
 #include "features/team_chat/widgets/team_chat_panel_model.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace oravela {
@@ -77,12 +78,31 @@ void TeamChatPanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
 }
 
+QRect TeamChatPanelDelegate::actionRect(const QRect& row, const QFont& font, const QString& label)
+{
+    const QFont actionFont = pixelFont(font, 13, QFont::DemiBold);
+    const int width = QFontMetrics(actionFont).horizontalAdvance(label) + 22;
+    return QRect(row.right() - 16 - width, row.top(), width, row.height());
+}
+
+bool TeamChatPanelDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const TeamChatPanelRow& line = m_model.rowAt(index.row());
+    if (event->type() == QEvent::MouseButtonRelease && !line.action.isEmpty()) {
+        const auto* release = static_cast<const QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton
+            && actionRect(option.rect, option.font, line.action).contains(release->position().toPoint()))
+            Q_EMIT actionClicked(index.row());
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
 void TeamChatPanelDelegate::paintAction(
     QPainter& painter, const QStyleOptionViewItem& option, const QString& label) const
 {
     const QFont font = pixelFont(option.font, 13, QFont::DemiBold);
-    const int width = QFontMetrics(font).horizontalAdvance(label);
-    const QRect text(option.rect.right() - 16 - width, option.rect.top(), width, option.rect.height());
+    const QRect text = actionRect(option.rect, option.font, label).adjusted(22, 0, 0, 0);
     painter.drawPixmap(text.left() - 22, text.center().y() - 9, iconPixmap(u"group_add", currentAccent().primary, 18));
     painter.setFont(font);
     painter.setPen(currentAccent().primary);

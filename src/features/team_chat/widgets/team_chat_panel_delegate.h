@@ -19,6 +19,16 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Where a section's action (its icon and label) is drawn in a row of `row`.
+    static QRect actionRect(const QRect& row, const QFont& font, const QString& label);
+
+Q_SIGNALS:
+    // A click released on a section's action.
+    void actionClicked(int row);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 
 private:
     void paintAction(QPainter& painter, const QStyleOptionViewItem& option, const QString& label) const;
