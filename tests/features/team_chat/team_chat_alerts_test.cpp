@@ -254,6 +254,10 @@ TEST(NotificationToneTest, ReusesAPlayerThatAnswersAndReplacesOneThatHangs)
     hanging.gate.open();
     QCoreApplication::processEvents();
     hanging.tone.dispose();
+
+    ToneBench unused;
+    unused.tone.dispose();
+    EXPECT_EQ(unused.made, 0) << "disposing before any play makes nothing";
 }
 
 namespace {
