@@ -446,6 +446,19 @@ TEST_F(TeamChatDockTest, ANotificationOpensTheConversationAtAnOlderMessage)
     EXPECT_EQ(chat->thread()->thread().messages().size(), 120);
     const QModelIndex shown = chat->thread()->indexAt(chat->thread()->viewport()->rect().center());
     EXPECT_TRUE(shown.isValid());
+    // The highlight's border fades in, and out again before the highlight goes.
+    const MessageBubbleDelegate& bubbles = chat->thread()->bubbles();
+    EXPECT_TRUE(waitUntil([&] { return bubbles.highlightLevel() == 1.0; }));
+    clock.advance(1800ms);
+    EXPECT_TRUE(waitUntil([&] { return !chat->highlightedMessage(); }));
+    EXPECT_EQ(bubbles.highlightLevel(), 0.0);
+
+    // With reduced motion the border is there at once.
+    scope().read(motionPreferenceProvider).reduced = true;
+    handleNotificationTap(QJsonObject { { "conversation_id", "tcg" }, { "message_id", "g020" } }, QString(),
+        QStringLiteral("team_chat.message"));
+    ASSERT_TRUE(waitUntil([&] { return chat->highlightedMessage() == "g020"; }));
+    EXPECT_EQ(bubbles.highlightLevel(), 1.0);
     clock.advance(1800ms);
     EXPECT_TRUE(waitUntil([&] { return !chat->highlightedMessage(); }));
 }

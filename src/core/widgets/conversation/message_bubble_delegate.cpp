@@ -516,8 +516,10 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
     painter.setPen(Qt::NoPen);
     painter.setBrush(content.outgoing ? currentAccent().primaryContainer : incomingBubbleColor());
     painter.drawRoundedRect(at.bubble, 8, 8);
-    if (content.highlighted) {
-        painter.setPen(QPen(currentAccent().primary, 2));
+    if (content.highlighted && m_highlightLevel > 0) {
+        QColor border = currentAccent().primary;
+        border.setAlphaF(border.alphaF() * m_highlightLevel);
+        painter.setPen(QPen(border, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(at.bubble).adjusted(1, 1, -1, -1), 8, 8);
         painter.setPen(Qt::NoPen);

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,9 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
 
+    // How strongly a highlighted bubble's border is drawn, 0 (not at all) to 1.
+    void setHighlightLevel(qreal level) { m_highlightLevel = std::clamp(level, 0.0, 1.0); }
+    qreal highlightLevel() const { return m_highlightLevel; }
     // The width of every row (the view's viewport), which bubbles are laid out for.
     void setRowWidth(int width) { m_rowWidth = std::max(1, width); }
     int rowWidth() const { return m_rowWidth; }
@@ -146,6 +150,7 @@ private:
     // How many times "Ver mais" was pressed, by message.
     QHash<QString, qsizetype> m_morePresses;
     int m_rowWidth = 600;
+    qreal m_highlightLevel = 1.0;
     // A one-line bubble's height at a measure width, the height of rows not yet measured.
     mutable std::optional<QPair<int, int>> m_oneLine;
 };

@@ -5,11 +5,13 @@
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/data/item_hover_tracker.h"
+#include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QPropertyAnimation>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 namespace oravela {
 
@@ -246,6 +248,35 @@ int MessageThreadView::distanceFromNewest() const
 {
     const QScrollBar* bar = verticalScrollBar();
     return bar->maximum() - bar->value();
+}
+
+void MessageThreadView::fadeHighlight(bool in, std::function<void()> done)
+{
+    m_highlightFaded = std::move(done);
+    if (!m_highlightFade) {
+        m_highlightFade = new QVariantAnimation(this);
+        m_highlightFade->setDuration(250);
+        connect(m_highlightFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& level) {
+            m_delegate->setHighlightLevel(level.toReal());
+            viewport()->update();
+        });
+        connect(m_highlightFade, &QVariantAnimation::finished, this, [this] {
+            if (const std::function<void()> faded = std::exchange(m_highlightFaded, {}))
+                faded();
+        });
+    }
+    m_highlightFade->stop();
+    const qreal target = in ? 1.0 : 0.0;
+    if (motionReduced()) {
+        m_delegate->setHighlightLevel(target);
+        viewport()->update();
+        if (const std::function<void()> faded = std::exchange(m_highlightFaded, {}))
+            faded();
+        return;
+    }
+    m_highlightFade->setStartValue(m_delegate->highlightLevel());
+    m_highlightFade->setEndValue(target);
+    m_highlightFade->start();
 }
 
 bool MessageThreadView::scrollToMessage(const QString& messageId)

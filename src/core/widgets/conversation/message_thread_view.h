@@ -11,6 +11,7 @@
 #include <optional>
 
 class QPropertyAnimation;
+class QVariantAnimation;
 
 namespace oravela {
 
@@ -45,6 +46,9 @@ public:
     int distanceFromNewest() const;
     // Centres a message in view; false when the thread does not hold it.
     bool scrollToMessage(const QString& messageId);
+    // The highlighted bubble's border fades in, or out, over 250 ms (at once with reduced motion); `done` runs
+    // once the fade has ended, unless another fade took its place.
+    void fadeHighlight(bool in, std::function<void()> done = {});
 
     MessageThreadModel& thread() const { return *m_model; }
     MessageMediaAddresses& media() const { return *m_media; }
@@ -99,6 +103,8 @@ private:
     MessageMediaAddresses* m_media;
     MessageBubbleDelegate* m_delegate;
     QPointer<QPropertyAnimation> m_glide;
+    QVariantAnimation* m_highlightFade = nullptr;
+    std::function<void()> m_highlightFaded;
     std::optional<HiddenPlace> m_hiddenPlace;
     bool m_measuring = false;
 };

@@ -14,6 +14,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/conversation/conversation_composer.h"
+#include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -464,6 +465,8 @@ void ChatWindow::focusMessage(QString messageId)
         m_controller->clearFocus();
         m_focusTarget.reset();
         m_highlightId = messageId;
+        m_thread->bubbles().setHighlightLevel(0);
+        m_thread->fadeHighlight(true);
         showMessages();
         m_thread->scrollToMessage(messageId);
         m_highlightTimer = readProvider(appClockProvider).start(chatHighlightLength, TimerRepeat::once, [this] {
@@ -475,9 +478,11 @@ void ChatWindow::focusMessage(QString messageId)
 void ChatWindow::endHighlight()
 {
     m_highlightTimer.reset();
-    m_highlightId.reset();
-    m_focusing = false;
-    showMessages();
+    m_thread->fadeHighlight(false, [this] {
+        m_highlightId.reset();
+        m_focusing = false;
+        showMessages();
+    });
 }
 
 void ChatWindow::followFlash()
