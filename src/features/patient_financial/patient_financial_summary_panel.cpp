@@ -10,6 +10,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -38,6 +39,7 @@
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/entry_schedule_view.h"
 #include "features/patient_financial/widgets/patient_entry_actions.h"
 #include "features/patient_financial/widgets/patient_financial_reports_tab.h"
 #include "features/patient_financial/widgets/uncharged_appointments_card.h"
@@ -348,14 +350,43 @@ QWidget* PatientFinancialSummaryPanel::buildPendingBody()
     return body;
 }
 
-DataTable* PatientFinancialSummaryPanel::makeEntryTable(QWidget* parent)
+EntryScheduleView* PatientFinancialSummaryPanel::makeEntryTable(QWidget* parent)
 {
-    auto* table = new DataTable(parent);
-    table->setServerSort(true);
-    table->setColumns(entryColumns());
-    connect(table, &DataTable::sortRequested, this, &PatientFinancialSummaryPanel::sortBy);
-    connect(table, &DataTable::actionTriggered, m_actions, &PatientEntryActions::run);
-    return table;
+    RecordCardContent card;
+    card.dot = true;
+    card.joinedRows = true;
+    card.footerLine = true;
+    card.circleColor = [this](const QJsonObject& entry, int) {
+        const QString status = summaryEntryStatus(entry);
+        return badgeColors(entryStatusTone(status, isUndated(entry))).text;
+    };
+    card.title = [this](const QJsonObject& entry) {
+        return entryReference(entry, m_state.hasValue() ? m_state.value()->budgets : JsonList());
+    };
+    card.trailingText = [this](const QJsonObject& entry) { return money(financialAmountCents(entry)); };
+    card.subtitle = [](const QJsonObject& entry) {
+        QStringList parts { QStringLiteral("Venc. ") + dayText(financialDueDate(entry)) };
+        if (const std::optional<QDate> paid = serviceClinicDay(entry.value(u"paid_at")))
+            parts.append(QStringLiteral("Pago ") + dayText(paid));
+        if (const QJsonValue method = entry.value(u"payment_method"); method.isString() && !method.toString().isEmpty())
+            parts.append(entryPaymentMethodLabel(method));
+        return parts.join(QStringLiteral(" · "));
+    };
+    card.pill = [this](const QJsonObject& entry) {
+        const QString status = summaryEntryStatus(entry);
+        const BadgeTone tone = entryStatusTone(status, isUndated(entry));
+        return std::optional(RecordCardPill { entryStatusLabel(status, isUndated(entry)), badgeColors(tone).text });
+    };
+    // A card has the room the table's one actions column lacks: the undo chip keeps its label there.
+    card.actions = entryActions();
+    for (RecordAction& action : card.actions) {
+        if (action.key == u"reverse")
+            action.label = action.tooltip;
+    }
+    auto* view = new EntryScheduleView(entryColumns(), std::move(card), parent);
+    connect(view->table(), &DataTable::sortRequested, this, &PatientFinancialSummaryPanel::sortBy);
+    connect(view, &EntryScheduleView::actionTriggered, m_actions, &PatientEntryActions::run);
+    return view;
 }
 
 QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const

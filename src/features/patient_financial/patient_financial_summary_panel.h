@@ -26,6 +26,7 @@ class AppCreateButton;
 class AppTabBar;
 class AppTabChipBar;
 class DataTable;
+class EntryScheduleView;
 class DeletedBudgetsTab;
 class PatientEntryActions;
 class PatientFinancialReportsTab;
@@ -75,8 +76,8 @@ public:
     void setCurrentTab(int tab);
     const QString& scheduleFilter() const { return m_filter; }
     void setScheduleFilter(const QString& key);
-    DataTable* scheduleTable() const { return m_scheduleTable; }
-    DataTable* pendingTable() const { return m_pendingTable; }
+    EntryScheduleView* scheduleView() const { return m_scheduleTable; }
+    EntryScheduleView* pendingView() const { return m_pendingTable; }
     DeletedBudgetsTab* deletedBudgets() const { return m_deletedTab; }
     PatientFinancialReportsTab* reports() const { return m_reportsTab; }
 
@@ -94,7 +95,7 @@ private:
     // The appointment view's tab bar holds only the schedule and the pending entries.
     int bodyOfTab(int tabIndex) const;
     int tabOfBody(int body) const;
-    DataTable* makeEntryTable(QWidget* parent);
+    EntryScheduleView* makeEntryTable(QWidget* parent);
     QList<struct DataColumn> entryColumns() const;
     QList<struct RecordAction> entryActions() const;
     void redraw();
@@ -139,9 +140,9 @@ private:
     QVBoxLayout* m_budgetSlot = nullptr;
     QPointer<QWidget> m_budgetPanel;
     AppTabChipBar* m_chips = nullptr;
-    DataTable* m_scheduleTable = nullptr;
+    EntryScheduleView* m_scheduleTable = nullptr;
     QLabel* m_scheduleEmpty = nullptr;
-    DataTable* m_pendingTable = nullptr;
+    EntryScheduleView* m_pendingTable = nullptr;
     EmptyState* m_pendingEmpty = nullptr;
     PatientFinancialReportsTab* m_reportsTab = nullptr;
     PatientEntryActions* m_actions = nullptr;

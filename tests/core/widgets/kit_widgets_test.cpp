@@ -885,6 +885,35 @@ TEST_F(KitWidgetsTest, SegmentedBarArrowsShowWhereSegmentsLieBeyondItsEdges)
     EXPECT_FALSE(plain->rightArrowVisible()) << "arrows only where asked for";
 }
 
+// A full-width bar shares its row out evenly, whatever its labels; where the row is narrower than its
+// segments it scrolls rather than cut them.
+TEST_F(KitWidgetsTest, FullWidthSegmentedBarSharesItsRowEvenly)
+{
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    auto* bar = new AppSegmentedBar(
+        { { QStringLiteral("Faturado"), true, [] {} }, { QStringLiteral("Vendido por profissional"), false, [] {} } },
+        AppSegmentedBarOptions { .fullWidth = true });
+    column->addWidget(bar);
+    for (const int width : { 700, 180 }) {
+        SCOPED_TRACE(width);
+        host->resize(width, 80);
+        host->show();
+        ASSERT_TRUE(waitUntil([bar] { return bar->highlightRect() == bar->segments().at(0)->geometry(); }));
+        const QList<QWidget*> segments = bar->segments();
+        EXPECT_EQ(segments.at(0)->width(), segments.at(1)->width());
+        const int needed = segments.at(1)->sizeHint().width();
+        if (width == 700) {
+            const QWidget* track = segments.first()->parentWidget();
+            EXPECT_GE(track->width(), bar->strip()->viewport()->width() - 1) << "the track runs the row's width";
+        } else {
+            EXPECT_GE(segments.at(0)->width(), needed) << "no label cut";
+            EXPECT_GT(bar->strip()->maximumOffset(), 0);
+        }
+    }
+    delete host;
+}
+
 TEST_F(KitWidgetsTest, MemberPairRowBreaksBelow380)
 {
     auto* row = new MemberPairRow(QStringLiteral("Ana Souza"), {}, QStringLiteral("Bia Lima"), {}, 28);

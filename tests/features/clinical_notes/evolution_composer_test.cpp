@@ -230,6 +230,48 @@ TEST_F(EvolutionComposerTest, ANoteSavedAgainAfterALostAnswerIsStoredOnce)
     EXPECT_TRUE(bodyText().isEmpty());
 }
 
+// The composer closed on a lost answer (after the notice, or while the note still travelled): its draft comes
+// back in the next composer of the patient, and saving it unchanged is still the write whose answer was lost.
+TEST_F(EvolutionComposerTest, ANoteWhoseAnswerWasLostIsStoredOnceWhenItsDraftIsSavedLater)
+{
+    using namespace std::chrono_literals;
+    for (const bool closedWhileTravelling : { false, true }) {
+        SCOPED_TRACE(closedWhileTravelling ? "closed while travelling" : "closed after the notice");
+        service().clearRequests();
+        auto stored = std::make_shared<int>(0);
+        service().replace("POST", recordsPath, [stored](const RecordedRequest& request) {
+            QJsonObject record = request.json().toObject();
+            record.insert(QStringLiteral("id"), QStringLiteral("kept-%1").arg(++*stored));
+            return FakeAnswer::json(QJsonObject { { "record", record } }, 201).after(200ms);
+        });
+        service().injectFault("POST", recordsPath, FakeFault { FakeFault::Kind::dropAfterWork }, 1);
+        open();
+        write("Paciente estável.");
+        save();
+        if (closedWhileTravelling)
+            ASSERT_TRUE(waitUntil([this] { return created().size() == 1; }));
+        else
+            ASSERT_TRUE(waitUntil([this] { return noticeShown(ErrorTexts::unconfirmedSave); }));
+        close();
+        ASSERT_TRUE(waitUntil([this] { return !scope().read(evolutionComposerRegistryProvider).keepsDraftSavers(); }));
+
+        open();
+        ASSERT_TRUE(waitUntil([this] { return bodyText() == u"Paciente estável."; }));
+        save();
+        ASSERT_TRUE(waitUntil([this] { return created().size() == 2 && !composer->isSaving(); }));
+        EXPECT_EQ(*stored, 1) << "answered with the note already stored";
+        const QList<QByteArray> keys = idempotencyKeys(created());
+        EXPECT_EQ(keys.at(0), keys.at(1));
+        EXPECT_TRUE(bodyText().isEmpty());
+
+        write("Outra nota.");
+        save();
+        ASSERT_TRUE(waitUntil([this] { return created().size() == 3 && !composer->isSaving(); }));
+        EXPECT_EQ(*stored, 2) << "the next note is a write of its own";
+        close();
+    }
+}
+
 // The body is emptied once the note is stored: what is typed while it travels would go with it, so the
 // text surface takes no keys until then, and takes them again for the next note.
 TEST_F(EvolutionComposerTest, TheBodyTakesNoTypingWhileTheNoteIsSaving)

@@ -3,6 +3,7 @@
 // delete, and cells of the price table that save as they are left.
 
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
@@ -100,7 +101,7 @@ TEST_F(InsurersSettingsTest, ListsTheThreeKindsWithTheirCounts)
         u"Operadora da ANS · Registro ANS 301337 · 5 serviços com preço");
     EXPECT_EQ(content.subtitle(insurer(tab, QStringLiteral("Caixa dos Servidores Municipais"))),
         u"Outro pagador · 0 serviços com preço");
-    EXPECT_EQ(content.pill(insurer(tab, QStringLiteral("Plano Dental Bem Estar")))->label, u"Inativo");
+    EXPECT_EQ(content.titleBadges(insurer(tab, QStringLiteral("Plano Dental Bem Estar"))).first().label, u"Inativo");
     EXPECT_EQ(content.subtitle(QJsonObject { { "ans_registry", "123456" }, { "prices_count", 1 } }),
         u"Operadora da ANS · Registro ANS 123456 · 1 serviço com preço");
     EXPECT_EQ(content.subtitle(QJsonObject { { "kind", "discount_card" }, { "ans_registry", "123456" } }),
@@ -124,8 +125,8 @@ TEST_F(InsurersSettingsTest, TheStatusTakesItsToneInEitherTheme)
         readProvider(themeModeProvider).set(mode);
         QCoreApplication::processEvents();
         const AppColorsExt& colors = appColors();
-        EXPECT_EQ(content.pill(active)->color, colors.success) << int(mode);
-        EXPECT_EQ(content.pill(inactive)->color, colors.inkSoft) << int(mode);
+        EXPECT_EQ(badgeColors(content.titleBadges(active).first().tone).text, colors.success) << int(mode);
+        EXPECT_EQ(badgeColors(content.titleBadges(inactive).first().tone).text, colors.inkSoft) << int(mode);
         EXPECT_EQ(content.circleColor(active, 0), colors.success) << int(mode);
         EXPECT_EQ(content.circleColor(inactive, 0), colors.inkMuted) << int(mode);
         grabToPng(&window(), mode == ThemeMode::dark ? "insurers_tab_dark" : "insurers_tab_light");
@@ -148,7 +149,7 @@ TEST_F(InsurersSettingsTest, TheRightsDecideTheActionsAndAFailedReloadShowsTheFa
         return keys;
     };
     EXPECT_EQ(offered(unknownState), QStringList({ "prices", "edit", "deactivate", "delete" }));
-    EXPECT_EQ(tab->cardContent().pill(unknownState)->label, u"Ativo");
+    EXPECT_EQ(tab->cardContent().titleBadges(unknownState).first().label, u"Ativo");
 
     changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
     QCoreApplication::processEvents();

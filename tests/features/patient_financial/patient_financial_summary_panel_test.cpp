@@ -28,6 +28,7 @@
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 #include "features/patient_financial/widgets/deleted_budgets_tab.h"
 #include "features/patient_financial/widgets/entry_payments_dialog.h"
+#include "features/patient_financial/widgets/entry_schedule_view.h"
 #include "features/patient_financial/widgets/monthly_payments_chart.h"
 #include "features/patient_financial/widgets/patient_financial_reports_tab.h"
 #include "features/patient_financial/widgets/payment_history_row_delegate.h"
@@ -50,6 +51,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -178,7 +180,7 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
 
     openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab);
-    DataTable* table = panel->scheduleTable();
+    DataTable* table = panel->scheduleView()->table();
     EXPECT_EQ(shownCell(table, "fe90", 2), "Fisioterapia — 10 sessões - Parcela 2/4");
     EXPECT_EQ(shownCell(table, "fe201", 2), "Pagamento Avulso - Parcela 1");
     EXPECT_EQ(shownCell(table, "fe206", 3), "R$\u00a0600,00");
@@ -207,8 +209,8 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
     EXPECT_EQ(byStatus.mid(3, 4), QStringList({ "fe25", "fe70", "fe202", "fe206" }));
 
     openTab(panel, PatientFinancialSummaryPanel::pendingTab);
-    EXPECT_EQ(shownIds(panel->pendingTable()), QStringList({ "fe203" }));
-    EXPECT_EQ(shownCell(panel->pendingTable(), "fe203", 5), "Pendente");
+    EXPECT_EQ(shownIds(panel->pendingView()->table()), QStringList({ "fe203" }));
+    EXPECT_EQ(shownCell(panel->pendingView()->table(), "fe203", 5), "Pendente");
 
     openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
     resizeWindow(1024, 700);
@@ -242,7 +244,7 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
     PatientFinancialSummaryPanel* panel = open("1", QStringLiteral("fe90"));
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::scheduleTab)
         << "a highlighted entry opens the schedule";
-    DataTable* table = panel->scheduleTable();
+    DataTable* table = panel->scheduleView()->table();
     EXPECT_EQ(table->selectedIds(), QStringList({ "fe90" })) << "the highlighted entry is marked";
     EXPECT_FALSE(clickTableAction(*table, "fe206", "pay")) << "a hidden amount cannot be paid from here";
     // Paying is a worded button; the other actions are bare marks (undoing a receipt is an undo mark).
@@ -280,11 +282,67 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
     ASSERT_TRUE(waitUntil([&] { return shownCell(table, "fe13", 5) == "Vencido"; }));
 }
 
+// Below 600 px the schedule is a list of cards, every action of an entry within reach, rather than a table
+// whose actions column runs past the panel's edge.
+TEST_F(PatientFinancialPanelTest, OnANarrowPanelEachEntryIsACardWithEveryAction)
+{
+    changeUser({ { "permissions",
+        QJsonArray { "financial.reverse_receipt", "financial.read", "financial.create", "financial.write",
+            "values.revenue" } } });
+    resizeWindow(560, 700);
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    settleLayouts();
+    EntryScheduleView* view = panel->scheduleView();
+    ASSERT_TRUE(view->isCompact()) << view->width();
+    EXPECT_LE(panel->findChild<UnchargedAppointmentsCard*>()->width(), 560) << "nothing holds the panel wider";
+    EXPECT_FALSE(view->table()->isVisible());
+    DataCardList* cards = view->cards();
+    ASSERT_TRUE(cards->isVisible());
+    grabToPng(&window(), "patient_financial_schedule_cards_560");
+    int row = -1;
+    for (int i = 0; i < cards->model()->rowCount(); ++i) {
+        if (cards->model()->record(i).value(u"id").toString() == u"fe90")
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    const QModelIndex index = cards->model()->index(row, 0);
+    cards->view()->scrollTo(index);
+    settleLayouts();
+
+    // Which buttons the card shows, right to left, each one inside the card's list.
+    QStringList keys;
+    {
+        QSignalSpy pressed(cards, &DataCardList::actionTriggered);
+        const QSignalBlocker quiet(view);
+        for (int nth = 0; nth < 8; ++nth) {
+            const std::optional<QPoint> at = cardPartPoint(*cards, row, RecordCardDelegate::Part::button, nth);
+            if (!at)
+                break;
+            EXPECT_LT(at->x(), cards->view()->viewport()->width()) << "no button past the edge";
+            QTest::mouseClick(cards->view()->viewport(), Qt::LeftButton, {}, *at);
+            keys.append(pressed.isEmpty() ? QString() : pressed.takeLast().at(1).toString());
+        }
+    }
+    EXPECT_TRUE(keys.contains(u"history"));
+    const qsizetype pay = keys.indexOf(u"pay");
+    ASSERT_GE(pay, 0) << keys.join(u',').toStdString();
+    ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button, int(pay)));
+    RegisterPaymentDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegisterPaymentDialog>()) != nullptr; }));
+    dialog->reject();
+
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_FALSE(view->isCompact());
+    EXPECT_TRUE(view->table()->isVisibleTo(panel));
+}
+
 TEST_F(PatientFinancialPanelTest, DeletesOnlyStandaloneEntriesAfterAsking)
 {
     PatientFinancialSummaryPanel* panel = open("1");
     openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
-    DataTable* table = panel->scheduleTable();
+    DataTable* table = panel->scheduleView()->table();
 
     // An instalment shows the button faded: a click does nothing.
     clickTableAction(*table, "fe90", "delete");
@@ -319,7 +377,7 @@ TEST_F(PatientFinancialPanelTest, WithoutDeleteRightThereIsNoDeleteButton)
     auto* panel = show(new PatientFinancialSummaryPanel({ .patientId = "1", .canManage = true, .canDelete = false }));
     ASSERT_TRUE(waitUntil([panel] { return panel->state().hasValue(); }));
     panel->setCurrentTab(PatientFinancialSummaryPanel::scheduleTab);
-    EXPECT_FALSE(clickTableAction(*panel->scheduleTable(), "fe25", "delete"));
+    EXPECT_FALSE(clickTableAction(*panel->scheduleView()->table(), "fe25", "delete"));
 }
 
 TEST_F(PatientFinancialPanelTest, FailedFirstLoadOffersRetryAndHiddenPricesShowStars)
@@ -339,7 +397,7 @@ TEST_F(PatientFinancialPanelTest, FailedFirstLoadOffersRetryAndHiddenPricesShowS
     EXPECT_FALSE(error->isVisibleTo(panel));
     EXPECT_EQ(figure(panel, "Total Contratado"), "****");
     EXPECT_EQ(figure(panel, "Não cobrado"), "****");
-    EXPECT_EQ(shownCell(panel->scheduleTable(), "fe25", 3), "****");
+    EXPECT_EQ(shownCell(panel->scheduleView()->table(), "fe25", 3), "****");
 }
 
 TEST_F(PatientFinancialPanelTest, AnotherPatientReloadsThePanel)
@@ -359,7 +417,7 @@ TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
 {
     PatientFinancialSummaryPanel* panel = open("1");
     panel->setCurrentTab(PatientFinancialSummaryPanel::scheduleTab);
-    DataTable* table = panel->scheduleTable();
+    DataTable* table = panel->scheduleView()->table();
 
     // A receipt kept at an address opens at once, without the history.
     ASSERT_TRUE(clickTableAction(*table, "fe201", "view-receipts"));
@@ -585,7 +643,9 @@ TEST_F(PatientFinancialPanelTest, TheUnchargedCardKeepsItsLinesOnAShortWindow)
     settleLayouts();
     auto* card = panel->findChild<UnchargedAppointmentsCard*>();
     ASSERT_TRUE(card && card->isVisible());
-    EXPECT_GE(card->height(), card->sizeHint().height());
+    // Its hints wrap: the height its width needs.
+    const int needed = card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+    EXPECT_GE(card->height(), needed);
     for (const QPushButton* button : card->findChildren<QPushButton*>()) {
         if (button->isVisible()) {
             EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
@@ -620,7 +680,7 @@ TEST_F(PatientFinancialPanelTest, ChargesEntriesThroughThePaymentAccount)
 {
     PatientFinancialSummaryPanel* panel = open("1");
     openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
-    DataTable* table = panel->scheduleTable();
+    DataTable* table = panel->scheduleView()->table();
     EXPECT_FALSE(clickTableAction(*table, "fe206", "charge")) << "a hidden amount is not charged";
     EXPECT_FALSE(clickTableAction(*table, "fe13", "charge")) << "a paid entry is not charged";
 
@@ -795,7 +855,7 @@ TEST_F(PatientFinancialPanelTest, TheAppointmentViewShowsTheBannerAndTwoTabs)
     EXPECT_FALSE(shows(panel, "Dr. Bruno Lima")) << "the banner starts collapsed";
     openTab(panel, 1);
     EXPECT_EQ(panel->currentTab(), PatientFinancialSummaryPanel::pendingTab);
-    EXPECT_TRUE(panel->pendingTable()->isVisible());
+    EXPECT_TRUE(panel->pendingView()->table()->isVisible());
     grabToPng(&window(), "patient_financial_appointment_view");
 }
 

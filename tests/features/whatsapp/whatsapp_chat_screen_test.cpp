@@ -546,12 +546,18 @@ TEST_F(WhatsAppChatScreenTest, ASentPictureKeepsItsShapeWithinItsBox)
     ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
     MessageThreadView* view = screen->chatPanel()->thread();
     const MessageThreadModel& thread = view->thread();
-    const auto lastMedia = [&] {
+    const auto lastGeometry = [&] {
         const int row = thread.rowCount() - 1;
         return row >= 0 && thread.contentAt(row).media
-            ? view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth()).media.size()
-            : QSize();
+            ? std::optional(view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth()))
+            : std::nullopt;
     };
+    const auto lastMedia = [&] {
+        const std::optional<MessageBubbleGeometry> at = lastGeometry();
+        return at ? at->media.size() : QSize();
+    };
+    // "Abrir" and "Baixar" take their room only once there is an address to act on.
+    bool roomBesideTheSpinner = false;
     for (const Case& c : { Case { QSize(800, 400), QSize(260, 130) }, Case { QSize(300, 900), QSize(86, 260) },
              Case { QSize(120, 90), QSize(120, 90) } }) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.picture.width()).arg(c.picture.height()).toStdString());
@@ -568,6 +574,8 @@ TEST_F(WhatsAppChatScreenTest, ASentPictureKeepsItsShapeWithinItsBox)
             const QSize now = lastMedia();
             if (now.isValid() && (seen.isEmpty() || seen.last() != now))
                 seen.append(now);
+            if (now == QSize(36, 36) && !lastGeometry()->openButton.isEmpty())
+                roomBesideTheSpinner = true;
             return now == c.shown;
         })) << "shown "
             << lastMedia().width() << "x" << lastMedia().height();
@@ -575,10 +583,12 @@ TEST_F(WhatsAppChatScreenTest, ASentPictureKeepsItsShapeWithinItsBox)
         for (const QSize& earlier : seen.mid(0, seen.size() - 1))
             EXPECT_TRUE(earlier == QSize(160, 120) || earlier == QSize(36, 36))
                 << earlier.width() << "x" << earlier.height();
+        EXPECT_FALSE(lastGeometry()->openButton.isEmpty());
         settleLayouts();
         if (c.picture.width() == 800)
             grabToPng(&window(), "whatsapp_chat_picture");
     }
+    EXPECT_FALSE(roomBesideTheSpinner);
 }
 
 TEST_F(WhatsAppChatScreenTest, AVoiceNoteIsRecordedUploadedAndSent)

@@ -353,13 +353,16 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
         at.media = QRect(QPoint(0, cy), media);
         contentWidth = std::max(contentWidth, media.width());
         cy += media.height() + 4;
-        const QFontMetrics metrics(smallFont(12));
-        const int open = metrics.horizontalAdvance(bubbleActionLabel(false)) + 15 + 14;
-        const int download = metrics.horizontalAdvance(bubbleActionLabel(true)) + 15 + 14;
-        at.openButton = QRect(0, cy, open, bubbleActionHeight);
-        at.downloadButton = QRect(open + 4, cy, download, bubbleActionHeight);
-        contentWidth = std::max(contentWidth, open + 4 + download);
-        cy += bubbleActionHeight + 2;
+        // The actions come once the file's address is in: until then they would be room for nothing.
+        if (!mediaLoading(content)) {
+            const QFontMetrics metrics(smallFont(12));
+            const int open = metrics.horizontalAdvance(bubbleActionLabel(false)) + 15 + 14;
+            const int download = metrics.horizontalAdvance(bubbleActionLabel(true)) + 15 + 14;
+            at.openButton = QRect(0, cy, open, bubbleActionHeight);
+            at.downloadButton = QRect(open + 4, cy, download, bubbleActionHeight);
+            contentWidth = std::max(contentWidth, open + 4 + download);
+            cy += bubbleActionHeight + 2;
+        }
     }
     const int indent = content.revoked ? bubbleRevokedIcon : 0;
     at.textWidth = inner - indent;

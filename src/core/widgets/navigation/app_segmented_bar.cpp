@@ -94,14 +94,15 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
             auto* button = new SegmentButton(item.label, item.icon, m_options.dark, m_track);
             // The highlight follows its segment whenever the layout moves it, not only when the bar resizes.
             button->installEventFilter(this);
-            row->addWidget(button);
+            row->addWidget(button, m_options.fullWidth ? 1 : 0);
         }
         // The scroller stretches its row to the full width; the trailing stretch keeps the track as wide
         // as its segments, at the start.
         auto* lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(0, 0, 0, 0);
         lineLayout->addWidget(m_track);
-        lineLayout->addStretch(1);
+        if (!m_options.fullWidth)
+            lineLayout->addStretch(1);
         m_strip->setContent(line);
         m_lastCenteredIndex = -1;
         m_highlightedIndex = -1;
@@ -125,7 +126,22 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
                 onTap();
         });
     }
+    if (m_options.fullWidth)
+        evenWidths(buttons);
     measureSoon();
+}
+
+// Equal stretch alone shares out only the room left beyond each label; a common least width makes the
+// segments equal.
+void AppSegmentedBar::evenWidths(const QList<QWidget*>& buttons) const
+{
+    int widest = 0;
+    for (QWidget* button : buttons)
+        widest = std::max(widest, button->sizeHint().width());
+    for (QWidget* button : buttons) {
+        button->setMinimumWidth(widest);
+        button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
+    }
 }
 
 QList<QWidget*> AppSegmentedBar::segments() const

@@ -40,6 +40,8 @@ struct AppSegmentedBarOptions
     bool scrollArrows = false;
     // Narrower segments (the compact density), for a switch in a crowded header.
     bool dense = false;
+    // The segments share the bar's whole width, each as wide as the widest (a form's choice across its row).
+    bool fullWidth = false;
 };
 
 // The kit's pill-shaped segmented switch: the segments in one line on a light track, a highlight that
@@ -68,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void evenWidths(const QList<QWidget*>& buttons) const;
     void measureSoon();
     void measure();
     void centerSelected();

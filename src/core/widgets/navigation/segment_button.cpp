@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -90,7 +92,8 @@ void SegmentButton::paintEvent(QPaintEvent*)
     }
     QColor foreground = m_selected ? (m_dark ? QColor(Qt::white) : colors.sage800)
                                    : (m_dark ? withOpacity(Qt::white, 0.7) : colors.inkMuted);
-    int x = side();
+    // A segment given more room than it needs (a full-width bar) keeps its content centred.
+    int x = side() + std::max(0, (width() - sizeHint().width()) / 2);
     if (m_icon) {
         painter.drawPixmap(QRect(x, (height() - kSegmentIcon) / 2, kSegmentIcon, kSegmentIcon),
             appIconPixmap(*m_icon, foreground, kSegmentIcon));

@@ -128,11 +128,18 @@ EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* pa
     m_dateLine->showDate(m_fields.recordedAt);
     refreshControls();
     registry().enter(m_params.patientId, this);
+    if (std::optional<EvolutionComposerRegistry::UnconfirmedNote> kept
+        = registry().takeUnconfirmed(m_params.patientId)) {
+        m_unconfirmed = std::move(kept->payload);
+        m_writes = kept->writes;
+    }
 }
 
 EvolutionComposer::~EvolutionComposer()
 {
     registry().leave(m_params.patientId, this);
+    if (!m_saving && !m_unconfirmed.isEmpty())
+        registry().keepUnconfirmed(m_params.patientId, { m_unconfirmed, m_writes });
     disconnect(m_body.get(), nullptr, this, nullptr);
     disconnect(m_title, nullptr, this, nullptr);
     if (m_saving) {
@@ -541,6 +548,9 @@ QCoro::Task<> EvolutionComposer::saveNote()
     // changed since is another.
     if (payload != m_unconfirmed)
         m_writes.renew();
+    // Outlives a composer closed while the note travels, for the next one of the patient.
+    const EvolutionComposerRegistry::UnconfirmedNote sent { payload, m_writes };
+    const QString patientId = m_params.patientId;
     QJsonObject created;
     try {
         // The guard ends before the wait: writes sent meanwhile by other screens keep keys of their own.
@@ -559,9 +569,12 @@ QCoro::Task<> EvolutionComposer::saveNote()
             m_saveAfterClose.reset();
             refreshControls();
             appendHeldTexts();
-        } else if (afterClose->drafts) {
+        } else {
+            if (isOutcomeUnknown(failure))
+                registry().keepUnconfirmed(patientId, sent);
             // The closed composer's text stays as its draft.
-            afterClose->drafts->releaseWhenIdle();
+            if (afterClose->drafts)
+                afterClose->drafts->releaseWhenIdle();
         }
         co_return;
     }

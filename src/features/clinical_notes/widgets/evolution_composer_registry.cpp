@@ -15,6 +15,7 @@ EvolutionComposerRegistry::EvolutionComposerRegistry(SessionEndNotifier& session
     : m_sessionEnd(sessionEnd.listen([this](SessionEnd) {
         clearParked();
         m_waiting.clear();
+        m_unconfirmed.clear();
     }))
 {
 }
@@ -59,6 +60,17 @@ void EvolutionComposerRegistry::park(const QString& patientId)
 }
 
 void EvolutionComposerRegistry::keepDraftSaver(DraftAutosaver* saver) { saver->setParent(&m_draftSavers); }
+
+std::optional<EvolutionComposerRegistry::UnconfirmedNote> EvolutionComposerRegistry::takeUnconfirmed(
+    const QString& patientId)
+{
+    const auto found = m_unconfirmed.constFind(patientId);
+    if (found == m_unconfirmed.cend())
+        return std::nullopt;
+    UnconfirmedNote note = *found;
+    m_unconfirmed.erase(found);
+    return note;
+}
 
 QJsonObject EvolutionComposerRegistry::takeParked(const QString& patientId) { return m_parked.take(patientId); }
 

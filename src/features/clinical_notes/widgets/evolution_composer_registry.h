@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/state/provider.h"
 #include "core/state/scoped_connection.h"
 
@@ -42,6 +43,15 @@ public:
     // (DraftAutosaver::releaseWhenIdle).
     void keepDraftSaver(DraftAutosaver* saver);
     bool keepsDraftSavers() const { return !m_draftSavers.children().isEmpty(); }
+    // A note of the patient whose answer was lost, kept past its composer: the next composer sending it
+    // unchanged sends it as the same write.
+    struct UnconfirmedNote
+    {
+        QJsonObject payload;
+        WriteAction writes;
+    };
+    void keepUnconfirmed(const QString& patientId, UnconfirmedNote note) { m_unconfirmed.insert(patientId, note); }
+    std::optional<UnconfirmedNote> takeUnconfirmed(const QString& patientId);
 
 private:
     struct WaitingText
@@ -54,6 +64,7 @@ private:
     QHash<QString, QPointer<EvolutionComposer>> m_live;
     QHash<QString, QJsonObject> m_parked;
     QHash<QString, QList<WaitingText>> m_waiting;
+    QHash<QString, UnconfirmedNote> m_unconfirmed;
     ScopedConnection m_sessionEnd;
     QObject m_draftSavers;
 };

@@ -33,11 +33,6 @@ namespace oravela {
 namespace {
 
 // Read at every paint, so the card follows the theme: the status's tone, success or neutral.
-QColor insurerStatusColor(const QJsonObject& insurer)
-{
-    return badgeColors(healthInsurerIsActive(insurer) ? BadgeTone::success : BadgeTone::neutral).text;
-}
-
 QString insurerCardSubtitle(const QJsonObject& insurer)
 {
     const QString kind = healthInsurerKindOf(insurer);
@@ -126,11 +121,13 @@ RecordCardContent HealthInsurersSettingsTab::cardContent()
     content.icon = [](const QJsonObject&) { return QStringLiteral("verified_user"); };
     content.title = [](const QJsonObject& insurer) { return readText(insurer, u"name"); };
     content.subtitle = insurerCardSubtitle;
-    content.pill = [](const QJsonObject& insurer) {
-        return healthInsurerIsActive(insurer)
-            ? RecordCardPill { QStringLiteral("Ativo"), insurerStatusColor(insurer), QStringLiteral("check_circle") }
-            : RecordCardPill { QStringLiteral("Inativo"), insurerStatusColor(insurer), QStringLiteral("cancel") };
+    content.titleBadges = [](const QJsonObject& insurer) {
+        return QList<RecordCardBadge> { healthInsurerIsActive(insurer)
+                ? RecordCardBadge { QStringLiteral("Ativo"), BadgeTone::success, QStringLiteral("check_circle") }
+                : RecordCardBadge { QStringLiteral("Inativo"), BadgeTone::neutral, QStringLiteral("cancel") } };
     };
+    // The actions are worded, on a line of their own under the name and the badges.
+    content.footerLine = true;
     const auto writable = [this](const QJsonObject&) { return canWrite(); };
     content.actions = {
         RecordAction { QStringLiteral("prices"), QStringLiteral("sell"), QStringLiteral("Tabela de preços") },
@@ -142,6 +139,8 @@ RecordCardContent HealthInsurersSettingsTab::cardContent()
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true,
             [this](const QJsonObject&) { return canDelete(); } },
     };
+    for (RecordAction& action : content.actions)
+        action.label = action.tooltip;
     return content;
 }
 

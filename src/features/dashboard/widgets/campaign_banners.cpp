@@ -150,7 +150,12 @@ DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonLis
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The tiles wrap to the dialog's width; what is left under them is the dialog's own white.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("whatsNewTiles"));
+    list->setStyleSheet(QStringLiteral("QWidget#whatsNewTiles { background: transparent; }"));
     auto* tiles = new QVBoxLayout(list);
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(12);
@@ -180,10 +185,13 @@ DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonLis
     connect(understood, &QPushButton::clicked, this, [this] { closeWith(true); });
     buttons->addWidget(understood);
     layout->addLayout(buttons);
-    // As tall as its campaigns, up to its cap: a single campaign leaves no empty box under it.
-    const int listHeight = list->hasHeightForWidth() ? list->heightForWidth(maximumWidth() - 48) : -1;
+    // As tall as its campaigns at the dialog's width, up to its cap: a wrapped text's hint is taller than its
+    // lines there, which left an empty band under the last tile.
+    const int listHeight
+        = list->hasHeightForWidth() ? list->heightForWidth(maximumWidth() - 48) : list->sizeHint().height();
     const int rest = layout->totalSizeHint().height() - scroll->sizeHint().height();
-    resize(maximumWidth(), std::min(maximumHeight(), rest + std::max(listHeight, list->sizeHint().height())));
+    scroll->setFixedHeight(std::min(listHeight, maximumHeight() - rest));
+    resize(maximumWidth(), rest + scroll->height());
 }
 
 QCoro::Task<bool> DashboardWhatsNewDialog::show(QWidget* context, JsonList campaigns)

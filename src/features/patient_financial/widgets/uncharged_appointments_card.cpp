@@ -69,16 +69,22 @@ UnchargedAppointmentsCard::UnchargedAppointmentsCard(
     auto* lines = new QVBoxLayout(block);
     lines->setContentsMargins(0, 0, 0, 0);
     const QString subtitle = subtitleText(uncharged);
-    if (!subtitle.isEmpty())
-        lines->addWidget(unchargedPlainLabel(subtitle, block, true));
+    // The total and the hint wrap: on one line they would hold a narrow panel wider than its window.
+    if (!subtitle.isEmpty()) {
+        QLabel* total = unchargedPlainLabel(subtitle, block, true);
+        total->setWordWrap(true);
+        lines->addWidget(total);
+    }
     for (const QJsonObject& item : list)
         lines->addWidget(row(item, block));
-    lines->addWidget(
-        unchargedPlainLabel(m_charge ? QStringLiteral("A cobrança não é lançada sozinha. Toque em um atendimento "
-                                                      "para lançar o que a clínica for cobrar.")
-                                     : QStringLiteral("A cobrança não é lançada sozinha. Confira cada atendimento "
-                                                      "e lance no financeiro o que a clínica for cobrar."),
-            block, true));
+    QLabel* hint
+        = unchargedPlainLabel(m_charge ? QStringLiteral("A cobrança não é lançada sozinha. Toque em um atendimento "
+                                                        "para lançar o que a clínica for cobrar.")
+                                       : QStringLiteral("A cobrança não é lançada sozinha. Confira cada atendimento "
+                                                        "e lance no financeiro o que a clínica for cobrar."),
+            block, true);
+    hint->setWordWrap(true);
+    lines->addWidget(hint);
     const QColor gold = appColors().gold600;
     const CollapsibleBannerLook look { .icon = AppIconKind::receipt,
         .foreground = gold,

@@ -142,7 +142,7 @@ CashClosingReportDialog::CashClosingReportDialog(QWidget* context)
     const QDate today = cashClosingToday();
     m_from = today;
     m_to = today;
-    m_views = new AppSegmentedBar({});
+    m_views = new AppSegmentedBar({}, AppSegmentedBarOptions { .fullWidth = true });
     m_views->setObjectName(QStringLiteral("cashClosingViews"));
     fields()->addFullWidthField(m_views);
     m_chips = new QWidget;

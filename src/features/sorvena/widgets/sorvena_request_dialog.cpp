@@ -130,7 +130,7 @@ SorvenaRequestDialog::SorvenaRequestDialog(QWidget* context, QJsonObject catalog
 
 void SorvenaRequestDialog::addKindAndPatient()
 {
-    m_kind = new AppSegmentedBar({});
+    m_kind = new AppSegmentedBar({}, AppSegmentedBarOptions { .fullWidth = true });
     fields()->addFullWidthField(m_kind);
     m_patientField = new PatientPickerField(QStringLiteral("Paciente"), false);
     m_patientFrame = new AppFieldFrame(QString(), m_patientField);

@@ -49,7 +49,7 @@ public:
         , m_question(std::move(question))
     {
         setObjectName(QStringLiteral("planCreateDialog"));
-        m_kind = new AppSegmentedBar({});
+        m_kind = new AppSegmentedBar({}, AppSegmentedBarOptions { .fullWidth = true });
         m_kind->setObjectName(QStringLiteral("planCreateKind"));
         fields()->addFullWidthField(m_kind);
         m_source = new AppSegmentedBar({});

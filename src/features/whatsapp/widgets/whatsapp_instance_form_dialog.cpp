@@ -120,7 +120,7 @@ void WhatsAppInstanceFormDialog::addProviderRow()
     QVBoxLayout* column = nullptr;
     QWidget* row = instanceFormColumn(&column);
     column->addWidget(instanceFormLabel(QStringLiteral("Provedor de conexão"), row));
-    m_providerBar = new AppSegmentedBar({}, row);
+    m_providerBar = new AppSegmentedBar({}, AppSegmentedBarOptions { .fullWidth = true }, row);
     m_providerBar->setObjectName(QStringLiteral("instanceProvider"));
     column->addWidget(m_providerBar);
     QPushButton* info = makeTextButton(QStringLiteral("Qual a diferença entre as conexões?"), row);
