@@ -639,6 +639,8 @@ TEST_F(AccessPageTest, AStaffLoginHandsOutOnlyWhatItHas)
     EXPECT_TRUE(discount->isSelected());
     EXPECT_TRUE(shows(banner(), QStringLiteral("permissões que o seu acesso não tem (em vermelho)")));
     settleLayouts();
+    EXPECT_EQ(discount->height(), chipOf(dialog->editor(), QStringLiteral("financial.read"))->height())
+        << "a chip's label wraps only when the row lacks room for it";
     grabToPng(dialog, "access_add_member_staff");
     grabToPng(dialog->editor(), "access_add_member_staff_tree");
     ASSERT_TRUE(click(banner(), QStringLiteral("Desmarcar essas")));
