@@ -579,6 +579,21 @@ TEST_F(AccessPageTest, TheProfilesTabLeadsToTheFirstProfileAndOpensEachCard)
     ASSERT_EQ(cards.size(), 2);
     QTest::mouseClick(cards.first(), Qt::LeftButton);
     EXPECT_EQ(edited, QStringList { "Recepção" });
+
+    const QString longName = QStringLiteral("Recepção, faturamento e atendimento ").repeated(6).trimmed();
+    tab->setProfiles(false, { QJsonObject { { "name", longName } } });
+    QWidget* actions = nullptr;
+    ASSERT_TRUE(waitUntil([tab, &actions] {
+        for (QWidget* button : tab->findChildren<QWidget*>(QStringLiteral("profileActions"))) {
+            if (button->isVisible())
+                actions = button;
+        }
+        return actions != nullptr;
+    }));
+    settleLayouts();
+    EXPECT_LE(actions->mapTo(tab, QPoint(actions->width(), 0)).x(), tab->width())
+        << "a long name wraps and leaves the card's menu on screen";
+    EXPECT_TRUE(shows(tab, longName));
 }
 
 TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)
