@@ -494,6 +494,10 @@ TEST_F(AccessPageTest, CreatesEditsAndDeletesProfiles)
     QTest::mouseClick(chipOf(form->editor(), QStringLiteral("financial.read")), Qt::LeftButton);
     QTest::mouseClick(chipOf(form->editor(), QStringLiteral("financial.discount")), Qt::LeftButton);
     settleLayouts();
+    QWidget* nameField = fieldFrameOf(form->findChild<QLineEdit*>(QStringLiteral("profileName")));
+    QWidget* allUnits = form->findChild<QWidget*>(QStringLiteral("profileAllUnits"));
+    EXPECT_GE(allUnits->mapTo(form, QPoint()).x(), nameField->mapTo(form, QPoint(nameField->width(), 0)).x())
+        << "on a wide window the name and the units switch share a row";
     grabToPng(form, "access_profile_form");
     save(form, "profileSave");
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Perfil criado com sucesso"); }));
