@@ -377,6 +377,14 @@ TEST_F(AccessPageTest, OnAWideWindowTheMembersFieldsPairUp)
     EXPECT_EQ(left(access), left(name));
     QWidget* email = fieldFrameOf(dialog->findChild<QLineEdit*>(QStringLiteral("memberShownEmail")));
     EXPECT_LT(email->width(), dialog->width() * 2 / 3) << "half a row";
+    const auto buttonOf = [](const QAction* action) {
+        const QObjectList shown = action->associatedObjects();
+        auto* button = shown.isEmpty() ? nullptr : qobject_cast<QWidget*>(shown.constLast());
+        return button ? button->geometry().x() : -1;
+    };
+    EXPECT_LT(buttonOf(dialog->findChild<QAction*>(QStringLiteral("regeneratePassword"))),
+        buttonOf(dialog->findChild<QAction*>(QStringLiteral("revealPassword"))))
+        << "\"Gerar nova senha\", then the eye";
     grabToPng(dialog, "access_add_member_pairs");
 
     dialog->findChild<QAction*>(QStringLiteral("changeEmail"))->trigger();
