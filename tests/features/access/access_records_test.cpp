@@ -134,6 +134,7 @@ TEST(AccessAuditEvent, TitlesCategoriesAndWarnings)
     const QJsonObject warned { { "warning", true } };
     EXPECT_TRUE(card.trailingIcon(warned).isEmpty());
     EXPECT_EQ(card.pill(warned)->label, u"Advertência");
+    EXPECT_TRUE(card.pill(warned)->icon.isEmpty()) << "the gold badge holds its word alone";
 }
 
 TEST(AccessPresence, RulesOfTheTeamBoxes)
