@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/agenda_settings/models/agenda_people.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
@@ -360,4 +361,30 @@ TEST_F(AgendaProfessionalsTabTest, ARowOpensItsConfigurationWithTheOthersToWarnA
         dialog->nameWarning()->text().startsWith(u"\"Dra. Carla Mendes\" já está na agenda (Equipe • Ortodontia)"))
         << dialog->nameWarning()->text().toStdString();
     dialog->reject();
+}
+
+// A clinic with nobody for the agenda: the page and the section say so under the badge, with the create button.
+TEST_F(AgendaProfessionalsTabTest, AClinicWithNobodyInTheAgendaSaysSoInBothForms)
+{
+    session();
+    resizeWindow(1366, 768);
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }));
+    service().replace("GET", "/v1/settings/agenda-professionals",
+        FakeAnswer::json(QJsonObject { { "professionals", QJsonArray {} }, { "history", QJsonArray {} } }));
+    for (const auto form :
+        { AgendaProfessionalsSettingsTab::Form::page, AgendaProfessionalsSettingsTab::Form::embedded }) {
+        auto* tab = show(new AgendaProfessionalsSettingsTab(form, nullptr));
+        const auto shownEmpty = [tab]() -> EmptyState* {
+            for (auto* empty : tab->findChildren<EmptyState*>()) {
+                if (empty->isVisible())
+                    return empty;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(waitUntil([&] { return shownEmpty() != nullptr; }));
+        EXPECT_EQ(shownEmpty()->title(), u"Nenhum profissional na agenda");
+        EXPECT_EQ(shownEmpty()->iconName(), u"badge");
+        EXPECT_TRUE(button(shownEmpty(), QStringLiteral("Novo profissional")));
+        delete tab;
+    }
 }

@@ -68,6 +68,8 @@ QWidget* EmbeddedSettingsSection::buildFace()
     case PageStatus::empty: {
         auto* empty = new EmptyState(m_texts.emptyTitle, m_texts.emptyMessage, PageStateIconKind::inbox, this);
         empty->setIcon(m_texts.emptyIcon);
+        if (!m_texts.emptyIconName.isEmpty())
+            empty->setIconName(m_texts.emptyIconName);
         if (!m_texts.createLabel.isEmpty())
             empty->setAction(createButton(false));
         return empty;

@@ -23,6 +23,8 @@ struct EmbeddedSettingsTexts
     AppIconKind emptyIcon = AppIconKind::add;
     QString emptyTitle;
     QString emptyMessage;
+    // A name of the icon registry shown in the empty state instead of `emptyIcon`.
+    QString emptyIconName = {};
 };
 
 // A settings list embedded in a bigger screen: above it, how many records there are and the button that

@@ -124,7 +124,8 @@ void AgendaProfessionalsSettingsTab::buildSection(QWidget* parent)
             QStringLiteral("Nenhum profissional na agenda"),
             canWrite()
                 ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
-                : QStringLiteral("Peça ao administrador para cadastrar.") },
+                : QStringLiteral("Peça ao administrador para cadastrar."),
+            QStringLiteral("badge") },
         { substitutions }, body);
     bodyColumn->addWidget(m_section);
     bodyColumn->addStretch(1);
@@ -177,7 +178,7 @@ void AgendaProfessionalsSettingsTab::showPageState(int count)
         auto* empty = new EmptyState(QStringLiteral("Nenhum profissional na agenda"),
             write ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
                   : QStringLiteral("Peça ao administrador para cadastrar."));
-        empty->setIcon(AppIconKind::personAdd);
+        empty->setIconName(QStringLiteral("badge"));
         if (write)
             empty->setAction(createButton());
         m_scaffold->setEmptyState(empty);
