@@ -46,6 +46,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -606,6 +607,40 @@ TEST_F(AccessPageTest, TheProfilesTabLeadsToTheFirstProfileAndOpensEachCard)
     EXPECT_LE(actions->mapTo(tab, QPoint(actions->width(), 0)).x(), tab->width())
         << "a long name wraps and leaves the card's menu on screen";
     EXPECT_TRUE(shows(tab, longName));
+}
+
+// A stored history window whose value or unit the row cannot show is saved as the row shows it, not dropped.
+TEST_F(AccessPageTest, AStoredLimitTheRowCannotShowIsSavedAsShown)
+{
+    struct Case
+    {
+        QJsonObject stored;
+        const char* shownValue;
+        const char* shownUnit;
+        QJsonObject saved;
+    };
+    const Case cases[] = {
+        { { { "value", 3 }, { "unit", "fortnight" } }, "3", "meses", { { "value", 3 }, { "unit", "month" } } },
+        { { { "value", "abc" }, { "unit", "week" } }, "6", "semanas", { { "value", 6 }, { "unit", "week" } } },
+        { { { "value", 0 } }, "6", "meses", { { "value", 6 }, { "unit", "month" } } },
+        { { { "value", 12 }, { "unit", "year" } }, "12", "anos", { { "value", 12 }, { "unit", "year" } } },
+    };
+    for (const Case& c : cases) {
+        PermissionTreeEditorInputs inputs;
+        inputs.catalog = PermissionCatalog::fromJson(std::nullopt);
+        inputs.catalog.tree = { { QStringLiteral("Financeiro"),
+            { PermissionModule { "financial", "Financeiro", { "read" }, {}, {}, true } } } };
+        inputs.permissions = { QStringLiteral("financial.read") };
+        inputs.permissionsMeta = { { "financial.history", c.stored } };
+        auto* editor = show(new PermissionTreeEditor(std::move(inputs)));
+        const auto* value = editor->findChild<QLineEdit*>(QStringLiteral("window_value_financial.history"));
+        const auto* unit = editor->findChild<QComboBox*>(QStringLiteral("window_unit_financial.history"));
+        ASSERT_TRUE(value && unit);
+        EXPECT_EQ(value->text(), QString::fromLatin1(c.shownValue)) << c.shownValue;
+        EXPECT_EQ(unit->currentText(), QString::fromUtf8(c.shownUnit)) << c.shownUnit;
+        EXPECT_EQ(editor->normalizedMeta(), (QJsonObject { { "financial.history", c.saved } })) << c.shownUnit;
+        delete editor;
+    }
 }
 
 TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)

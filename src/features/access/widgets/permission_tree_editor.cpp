@@ -416,7 +416,8 @@ QWidget* PermissionTreeEditor::buildWindowRow(
         sync();
         emitMeta();
     });
-    m_syncs.append([this, toggle, fields, unit, metaKey, defaultUnit] {
+    m_syncs.append([this, toggle, fields, unit, metaKey, defaultValue, defaultUnit] {
+        m_state.limits().keepWindowAsShown(metaKey, defaultValue, defaultUnit);
         const bool on = m_state.limits().has(metaKey);
         toggle->setChecked(on);
         fields->setVisible(on);
