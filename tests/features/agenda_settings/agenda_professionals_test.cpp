@@ -254,6 +254,22 @@ TEST_F(AgendaProfessionalsTabTest, TheSwitchSavesWhereThePersonIsKept)
     EXPECT_TRUE(switchOf(tab, QStringLiteral("Dra. Helena Prado"))->isChecked());
 }
 
+// The member is stored and its professional of the same name refused: the switch shows what the service
+// now holds (the member out of the agenda), not what it held before.
+TEST_F(AgendaProfessionalsTabTest, AMemberStoredBeforeItsProfessionalWasRefusedShowsAsStored)
+{
+    AgendaProfessionalsSettingsTab* tab = open();
+    service().replace("PUT", "/v1/settings/agenda-professionals/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem conexão com a agenda" } }, 500));
+    ASSERT_TRUE(switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->isChecked());
+    switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->click();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao atualizar a agenda: ")) << notices().last().toStdString();
+    ASSERT_EQ(service().requestsTo("PUT", "/v1/access/members/3").size(), 1u);
+    EXPECT_TRUE(waitUntil([tab] { return !switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->isChecked(); }))
+        << "the member is no longer in the agenda";
+}
+
 TEST_F(AgendaProfessionalsTabTest, AMemberPutInTheAgendaGivesItsProfessionalAStoredStateToo)
 {
     // The registered professional of the same name has no "active" of its own.

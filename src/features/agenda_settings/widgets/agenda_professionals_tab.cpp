@@ -389,6 +389,7 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
     QPointer<AgendaProfessionalsSettingsTab> self(this);
     const RoomApi& rooms = readProvider(roomApiProvider);
     bool reload = false;
+    bool memberStored = false;
     try {
         if (!person.member && person.fromHistory) {
             auto create = rooms.createAgendaProfessional(QJsonObject { { "name", person.name }, { "active", value } });
@@ -405,6 +406,7 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
             changes.hasAgenda = value;
             auto update = readProvider(accessMemberApiProvider).updateMember(memberId, role, changes);
             co_await std::move(update);
+            memberStored = true;
             // A registered professional of the same name follows the member.
             // One without a stored state is written too: on its own it would read as off.
             if (person.professional && person.professional->value(u"active") != QJsonValue(value)) {
@@ -416,8 +418,15 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
         if (self && !reload)
             setStored(person, value);
     } catch (...) {
-        if (self)
+        if (self) {
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar a agenda"), std::current_exception()));
+            // The member was stored before its professional was refused: the row shows what the service holds.
+            if (memberStored) {
+                AgendaPerson stored = person;
+                stored.professional.reset();
+                setStored(stored, value);
+            }
+        }
     }
     if (!self)
         co_return;
