@@ -403,4 +403,12 @@ TEST_F(AgendaProfessionalsTabTest, AClinicWithNobodyInTheAgendaSaysSoInBothForms
         EXPECT_TRUE(button(shownEmpty(), QStringLiteral("Novo profissional")));
         delete tab;
     }
+
+    // The section in the settings dialog follows a change of the user's rights, as the page does.
+    auto* section = show(new AgendaProfessionalsSettingsTab);
+    ASSERT_TRUE(waitUntil([section] { return button(section, QStringLiteral("Novo profissional")) != nullptr; }));
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.read" } } });
+    EXPECT_TRUE(
+        waitUntil([section] { return shows(section, QStringLiteral("Peça ao administrador para cadastrar.")); }));
+    EXPECT_FALSE(button(section, QStringLiteral("Novo profissional")));
 }

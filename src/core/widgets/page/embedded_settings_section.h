@@ -42,6 +42,8 @@ public:
         QWidget* list, EmbeddedSettingsTexts texts, QList<QWidget*> headerActions = {}, QWidget* parent = nullptr);
 
     void setState(PageStatus status, int count);
+    // New texts (the rights of the user changed, say): the create button and the placeholder follow.
+    void setTexts(EmbeddedSettingsTexts texts);
     PageStatus status() const { return m_status; }
     CountBadge* countBadge() const { return m_badge; }
     // The face shown under the header now (the list, or a placeholder).
@@ -62,6 +64,8 @@ private:
     QVBoxLayout* m_column;
     CountBadge* m_badge = nullptr;
     QPointer<QWidget> m_face;
+    QWidget* m_headerCreate = nullptr;
+    int m_count = 0;
 };
 
 } // namespace oravela

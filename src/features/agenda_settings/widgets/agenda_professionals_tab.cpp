@@ -118,21 +118,24 @@ void AgendaProfessionalsSettingsTab::buildSection(QWidget* parent)
     substitutions->setObjectName(QStringLiteral("agendaTemporaryAssignments"));
     substitutions->setIcon(appIcon(AppIconKind::swap, currentAccent().primary, 18));
     connect(substitutions, &QPushButton::clicked, this, &AgendaProfessionalsSettingsTab::openSubstitutions);
-    m_section = new EmbeddedSettingsSection(m_list,
-        { QStringLiteral("profissional"), QStringLiteral("profissionais"),
-            canWrite() ? QStringLiteral("Novo profissional") : QString(), AppIconKind::personAdd,
-            QStringLiteral("Nenhum profissional na agenda"),
-            canWrite()
-                ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
-                : QStringLiteral("Peça ao administrador para cadastrar."),
-            QStringLiteral("badge") },
-        { substitutions }, body);
+    m_sectionWrite = canWrite();
+    m_section = new EmbeddedSettingsSection(m_list, sectionTexts(m_sectionWrite), { substitutions }, body);
     bodyColumn->addWidget(m_section);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
     parent->layout()->addWidget(scroll);
     connect(m_section, &EmbeddedSettingsSection::createRequested, this, [this] { openConfig(std::nullopt, {}); });
     connect(m_section, &EmbeddedSettingsSection::retryRequested, this, &AgendaProfessionalsSettingsTab::load);
+}
+
+EmbeddedSettingsTexts AgendaProfessionalsSettingsTab::sectionTexts(bool write)
+{
+    return { QStringLiteral("profissional"), QStringLiteral("profissionais"),
+        write ? QStringLiteral("Novo profissional") : QString(), AppIconKind::personAdd,
+        QStringLiteral("Nenhum profissional na agenda"),
+        write ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
+              : QStringLiteral("Peça ao administrador para cadastrar."),
+        QStringLiteral("badge") };
 }
 
 void AgendaProfessionalsSettingsTab::buildPage(QWidget* parent)
@@ -266,6 +269,11 @@ void AgendaProfessionalsSettingsTab::redraw()
     }
     const int total = int(rows.size() + imported.size());
     if (m_section) {
+        // The create action and the empty message follow the user's rights.
+        if (m_sectionWrite != write) {
+            m_sectionWrite = write;
+            m_section->setTexts(sectionTexts(write));
+        }
         m_section->setState(pageStatusOf(m_state, total == 0), int(rows.size()));
         return;
     }
