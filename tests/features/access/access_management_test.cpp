@@ -19,7 +19,9 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_body.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/access/screens/access_management_screen.h"
 #include "features/access/widgets/access_history_view.h"
 #include "features/access/widgets/access_profile_form_dialog.h"
@@ -45,6 +47,7 @@
 #include "widget_driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -429,6 +432,44 @@ TEST_F(AccessPageTest, AProfileWithMedicalRecordsWarnsFromItsSeed)
     EXPECT_TRUE(warning->isVisible()) << "still the profile's seed";
     ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Administrador")));
     EXPECT_FALSE(warning->isVisible());
+    dialog->reject();
+}
+
+// Profiles managed from the dialog are read again: a chosen profile deleted meanwhile is no longer chosen, so
+// its id is never sent unseen.
+TEST_F(AccessPageTest, AProfileDeletedWhileManagingIsNoLongerChosen)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    type(dialog->nameField(), QStringLiteral("Pessoa Nova"));
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Profissional de saúde")));
+    ASSERT_TRUE(dialog->editor());
+    const QJsonObject kept = page->profiles().value()->first();
+    service().replace(
+        "GET", "/v1/access/profiles", FakeAnswer::json(QJsonObject { { "profiles", QJsonArray { kept } } }));
+    const size_t reads = service().requestsTo("GET", "/v1/access/profiles").size();
+    dialog->accessField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    menu->findChild<AppManageEntry*>()->click();
+    QDialog* manage = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* candidate = qobject_cast<QDialog*>(shown);
+            if (candidate && candidate != dialog && candidate->isVisible()
+                && candidate->findChild<AccessManagementScreen*>())
+                manage = candidate;
+        }
+        return manage != nullptr;
+    }));
+    manage->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/access/profiles").size() > reads; }));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->accessField()->value().isNull(); }));
+    EXPECT_FALSE(dialog->editor()) << "no seed of a profile that is gone";
+    save(dialog, "addMemberSubmit");
+    EXPECT_EQ(dialog->accessField()->frame()->errorText(), u"Escolha o perfil de acesso deste membro.");
+    EXPECT_FALSE(sent("POST", "/v1/access/invite"));
     dialog->reject();
 }
 

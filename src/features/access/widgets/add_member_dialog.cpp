@@ -459,6 +459,12 @@ void AddMemberDialog::manageProfiles()
             [this](JsonList profiles) {
                 m_inputs.profiles = std::move(profiles);
                 m_access->setOptions(memberAccessSelectOptions(m_inputs.profiles));
+                const QList<std::pair<QString, QString>> offered = memberAccessOptions(m_inputs.profiles);
+                const bool kept = std::any_of(offered.begin(), offered.end(),
+                    [this](const std::pair<QString, QString>& option) { return option.first == m_option; });
+                // A profile deleted meanwhile is no longer chosen: its id would be sent unseen.
+                if (!kept && !m_option.isEmpty())
+                    chooseAccess(QString());
                 m_access->setValue(m_option.isEmpty() ? QVariant() : QVariant(m_option));
                 refreshAccessHelp();
             },
