@@ -19,7 +19,9 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_body.h"
+#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/access/screens/access_management_screen.h"
 #include "features/access/widgets/access_history_view.h"
 #include "features/access/widgets/access_profile_form_dialog.h"
@@ -45,7 +47,9 @@
 #include "widget_driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -377,6 +381,14 @@ TEST_F(AccessPageTest, OnAWideWindowTheMembersFieldsPairUp)
     EXPECT_EQ(left(access), left(name));
     QWidget* email = fieldFrameOf(dialog->findChild<QLineEdit*>(QStringLiteral("memberShownEmail")));
     EXPECT_LT(email->width(), dialog->width() * 2 / 3) << "half a row";
+    const auto buttonOf = [](const QAction* action) {
+        const QObjectList shown = action->associatedObjects();
+        auto* button = shown.isEmpty() ? nullptr : qobject_cast<QWidget*>(shown.constLast());
+        return button ? button->geometry().x() : -1;
+    };
+    EXPECT_LT(buttonOf(dialog->findChild<QAction*>(QStringLiteral("regeneratePassword"))),
+        buttonOf(dialog->findChild<QAction*>(QStringLiteral("revealPassword"))))
+        << "\"Gerar nova senha\", then the eye";
     grabToPng(dialog, "access_add_member_pairs");
 
     dialog->findChild<QAction*>(QStringLiteral("changeEmail"))->trigger();
@@ -420,6 +432,44 @@ TEST_F(AccessPageTest, AProfileWithMedicalRecordsWarnsFromItsSeed)
     EXPECT_TRUE(warning->isVisible()) << "still the profile's seed";
     ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Administrador")));
     EXPECT_FALSE(warning->isVisible());
+    dialog->reject();
+}
+
+// Profiles managed from the dialog are read again: a chosen profile deleted meanwhile is no longer chosen, so
+// its id is never sent unseen.
+TEST_F(AccessPageTest, AProfileDeletedWhileManagingIsNoLongerChosen)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog);
+    type(dialog->nameField(), QStringLiteral("Pessoa Nova"));
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Profissional de saúde")));
+    ASSERT_TRUE(dialog->editor());
+    const QJsonObject kept = page->profiles().value()->first();
+    service().replace(
+        "GET", "/v1/access/profiles", FakeAnswer::json(QJsonObject { { "profiles", QJsonArray { kept } } }));
+    const size_t reads = service().requestsTo("GET", "/v1/access/profiles").size();
+    dialog->accessField()->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    menu->findChild<AppManageEntry*>()->click();
+    QDialog* manage = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* candidate = qobject_cast<QDialog*>(shown);
+            if (candidate && candidate != dialog && candidate->isVisible()
+                && candidate->findChild<AccessManagementScreen*>())
+                manage = candidate;
+        }
+        return manage != nullptr;
+    }));
+    manage->reject();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/access/profiles").size() > reads; }));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->accessField()->value().isNull(); }));
+    EXPECT_FALSE(dialog->editor()) << "no seed of a profile that is gone";
+    save(dialog, "addMemberSubmit");
+    EXPECT_EQ(dialog->accessField()->frame()->errorText(), u"Escolha o perfil de acesso deste membro.");
+    EXPECT_FALSE(sent("POST", "/v1/access/invite"));
     dialog->reject();
 }
 
@@ -494,6 +544,10 @@ TEST_F(AccessPageTest, CreatesEditsAndDeletesProfiles)
     QTest::mouseClick(chipOf(form->editor(), QStringLiteral("financial.read")), Qt::LeftButton);
     QTest::mouseClick(chipOf(form->editor(), QStringLiteral("financial.discount")), Qt::LeftButton);
     settleLayouts();
+    QWidget* nameField = fieldFrameOf(form->findChild<QLineEdit*>(QStringLiteral("profileName")));
+    QWidget* allUnits = form->findChild<QWidget*>(QStringLiteral("profileAllUnits"));
+    EXPECT_GE(allUnits->mapTo(form, QPoint()).x(), nameField->mapTo(form, QPoint(nameField->width(), 0)).x())
+        << "on a wide window the name and the units switch share a row";
     grabToPng(form, "access_profile_form");
     save(form, "profileSave");
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Perfil criado com sucesso"); }));
@@ -579,6 +633,55 @@ TEST_F(AccessPageTest, TheProfilesTabLeadsToTheFirstProfileAndOpensEachCard)
     ASSERT_EQ(cards.size(), 2);
     QTest::mouseClick(cards.first(), Qt::LeftButton);
     EXPECT_EQ(edited, QStringList { "Recepção" });
+
+    const QString longName = QStringLiteral("Recepção, faturamento e atendimento ").repeated(6).trimmed();
+    tab->setProfiles(false, { QJsonObject { { "name", longName } } });
+    QWidget* actions = nullptr;
+    ASSERT_TRUE(waitUntil([tab, &actions] {
+        for (QWidget* button : tab->findChildren<QWidget*>(QStringLiteral("profileActions"))) {
+            if (button->isVisible())
+                actions = button;
+        }
+        return actions != nullptr;
+    }));
+    settleLayouts();
+    EXPECT_LE(actions->mapTo(tab, QPoint(actions->width(), 0)).x(), tab->width())
+        << "a long name wraps and leaves the card's menu on screen";
+    EXPECT_TRUE(shows(tab, longName));
+}
+
+// A stored history window whose value or unit the row cannot show is saved as the row shows it, not dropped.
+TEST_F(AccessPageTest, AStoredLimitTheRowCannotShowIsSavedAsShown)
+{
+    struct Case
+    {
+        QJsonObject stored;
+        const char* shownValue;
+        const char* shownUnit;
+        QJsonObject saved;
+    };
+    const Case cases[] = {
+        { { { "value", 3 }, { "unit", "fortnight" } }, "3", "meses", { { "value", 3 }, { "unit", "month" } } },
+        { { { "value", "abc" }, { "unit", "week" } }, "6", "semanas", { { "value", 6 }, { "unit", "week" } } },
+        { { { "value", 0 } }, "6", "meses", { { "value", 6 }, { "unit", "month" } } },
+        { { { "value", 12 }, { "unit", "year" } }, "12", "anos", { { "value", 12 }, { "unit", "year" } } },
+    };
+    for (const Case& c : cases) {
+        PermissionTreeEditorInputs inputs;
+        inputs.catalog = PermissionCatalog::fromJson(std::nullopt);
+        inputs.catalog.tree = { { QStringLiteral("Financeiro"),
+            { PermissionModule { "financial", "Financeiro", { "read" }, {}, {}, true } } } };
+        inputs.permissions = { QStringLiteral("financial.read") };
+        inputs.permissionsMeta = { { "financial.history", c.stored } };
+        auto* editor = show(new PermissionTreeEditor(std::move(inputs)));
+        const auto* value = editor->findChild<QLineEdit*>(QStringLiteral("window_value_financial.history"));
+        const auto* unit = editor->findChild<QComboBox*>(QStringLiteral("window_unit_financial.history"));
+        ASSERT_TRUE(value && unit);
+        EXPECT_EQ(value->text(), QString::fromLatin1(c.shownValue)) << c.shownValue;
+        EXPECT_EQ(unit->currentText(), QString::fromUtf8(c.shownUnit)) << c.shownUnit;
+        EXPECT_EQ(editor->normalizedMeta(), (QJsonObject { { "financial.history", c.saved } })) << c.shownUnit;
+        delete editor;
+    }
 }
 
 TEST_F(AccessPageTest, ADiscountAboveOneHundredIsRefused)
@@ -639,6 +742,8 @@ TEST_F(AccessPageTest, AStaffLoginHandsOutOnlyWhatItHas)
     EXPECT_TRUE(discount->isSelected());
     EXPECT_TRUE(shows(banner(), QStringLiteral("permissões que o seu acesso não tem (em vermelho)")));
     settleLayouts();
+    EXPECT_EQ(discount->height(), chipOf(dialog->editor(), QStringLiteral("financial.read"))->height())
+        << "a chip's label wraps only when the row lacks room for it";
     grabToPng(dialog, "access_add_member_staff");
     grabToPng(dialog->editor(), "access_add_member_staff_tree");
     ASSERT_TRUE(click(banner(), QStringLiteral("Desmarcar essas")));

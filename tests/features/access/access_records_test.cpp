@@ -10,6 +10,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
@@ -134,6 +135,7 @@ TEST(AccessAuditEvent, TitlesCategoriesAndWarnings)
     const QJsonObject warned { { "warning", true } };
     EXPECT_TRUE(card.trailingIcon(warned).isEmpty());
     EXPECT_EQ(card.pill(warned)->label, u"Advertência");
+    EXPECT_TRUE(card.pill(warned)->icon.isEmpty()) << "the gold badge holds its word alone";
 }
 
 TEST(AccessPresence, RulesOfTheTeamBoxes)
@@ -724,6 +726,11 @@ TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)
     EXPECT_TRUE(shows(punches.at(0), QStringLiteral("08:04")) && shows(punches.at(0), QStringLiteral("Entrada")));
     EXPECT_TRUE(shows(punches.at(1), QStringLiteral("12:10")) && shows(punches.at(1), QStringLiteral("Almoço")));
     EXPECT_TRUE(shows(punches.at(2), QStringLiteral("18:02")) && shows(punches.at(2), QStringLiteral("Saída")));
+    const auto* name = dialog->findChild<MemberAvatarRow*>()->findChild<ElidedLabel*>();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->font().pixelSize(), 16) << "the name in the medium title style";
+    EXPECT_EQ(punches.at(0)->findChild<QLabel*>(QStringLiteral("memberAuditPunchTime"))->font().pixelSize(), 16)
+        << "and so each average time";
     grabDialogToPng(dialog, QStringLiteral("access_member_audit"));
     ASSERT_TRUE(chooseOption(dialog->periodField(), QStringLiteral("Mês anterior")));
     ASSERT_TRUE(waitUntil([&] { return dashboards().back().queryValue(QStringLiteral("from")) == u"2026-11-01"; }));

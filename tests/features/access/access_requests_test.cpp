@@ -27,6 +27,7 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -326,6 +327,20 @@ TEST_F(AccessRequestsTest, EachCardShowsWhoAskedWhatAndTheirMessage)
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(AccessDecisionDialog::dialogKey); }));
     EXPECT_TRUE(sent("POST", QStringLiteral("/v1/access/requests/req-2/decide")).empty())
         << "closing the answer sends nothing";
+
+    // A level the choices do not hold starts the select at "ver", and that is what an approval sends.
+    module->respondButton()->click();
+    AccessDecisionDialog* decision = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (decision = visibleDialog<AccessDecisionDialog>()) != nullptr; }));
+    EXPECT_EQ(decision->levelField()->value().toString(), u"ver");
+    EXPECT_EQ(decision->levelField()->dropDown()->currentText(), u"Apenas ver (leitura)");
+    decision->decide(true);
+    ASSERT_TRUE(
+        waitUntil([this] { return !sent("POST", QStringLiteral("/v1/access/requests/req-2/decide")).empty(); }));
+    const QJsonObject decided
+        = sent("POST", QStringLiteral("/v1/access/requests/req-2/decide")).back().json().toObject();
+    EXPECT_EQ(decided.value(u"level").toString(), u"ver");
+    EXPECT_EQ(decided.value(u"duration").toString(), u"day");
 }
 
 TEST_F(AccessRequestsTest, AModuleRequestOffersEveryDurationAndAFailedApproverReadIsNotAnEmptyList)

@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/agenda_settings/models/agenda_people.h"
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
@@ -253,6 +254,22 @@ TEST_F(AgendaProfessionalsTabTest, TheSwitchSavesWhereThePersonIsKept)
     EXPECT_TRUE(switchOf(tab, QStringLiteral("Dra. Helena Prado"))->isChecked());
 }
 
+// The member is stored and its professional of the same name refused: the switch shows what the service
+// now holds (the member out of the agenda), not what it held before.
+TEST_F(AgendaProfessionalsTabTest, AMemberStoredBeforeItsProfessionalWasRefusedShowsAsStored)
+{
+    AgendaProfessionalsSettingsTab* tab = open();
+    service().replace("PUT", "/v1/settings/agenda-professionals/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem conexão com a agenda" } }, 500));
+    ASSERT_TRUE(switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->isChecked());
+    switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->click();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao atualizar a agenda: ")) << notices().last().toStdString();
+    ASSERT_EQ(service().requestsTo("PUT", "/v1/access/members/3").size(), 1u);
+    EXPECT_TRUE(waitUntil([tab] { return !switchOf(tab, QStringLiteral("Dra. Carla Mendes"))->isChecked(); }))
+        << "the member is no longer in the agenda";
+}
+
 TEST_F(AgendaProfessionalsTabTest, AMemberPutInTheAgendaGivesItsProfessionalAStoredStateToo)
 {
     // The registered professional of the same name has no "active" of its own.
@@ -360,4 +377,38 @@ TEST_F(AgendaProfessionalsTabTest, ARowOpensItsConfigurationWithTheOthersToWarnA
         dialog->nameWarning()->text().startsWith(u"\"Dra. Carla Mendes\" já está na agenda (Equipe • Ortodontia)"))
         << dialog->nameWarning()->text().toStdString();
     dialog->reject();
+}
+
+// A clinic with nobody for the agenda: the page and the section say so under the badge, with the create button.
+TEST_F(AgendaProfessionalsTabTest, AClinicWithNobodyInTheAgendaSaysSoInBothForms)
+{
+    session();
+    resizeWindow(1366, 768);
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }));
+    service().replace("GET", "/v1/settings/agenda-professionals",
+        FakeAnswer::json(QJsonObject { { "professionals", QJsonArray {} }, { "history", QJsonArray {} } }));
+    for (const auto form :
+        { AgendaProfessionalsSettingsTab::Form::page, AgendaProfessionalsSettingsTab::Form::embedded }) {
+        auto* tab = show(new AgendaProfessionalsSettingsTab(form, nullptr));
+        const auto shownEmpty = [tab]() -> EmptyState* {
+            for (auto* empty : tab->findChildren<EmptyState*>()) {
+                if (empty->isVisible())
+                    return empty;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(waitUntil([&] { return shownEmpty() != nullptr; }));
+        EXPECT_EQ(shownEmpty()->title(), u"Nenhum profissional na agenda");
+        EXPECT_EQ(shownEmpty()->iconName(), u"badge");
+        EXPECT_TRUE(button(shownEmpty(), QStringLiteral("Novo profissional")));
+        delete tab;
+    }
+
+    // The section in the settings dialog follows a change of the user's rights, as the page does.
+    auto* section = show(new AgendaProfessionalsSettingsTab);
+    ASSERT_TRUE(waitUntil([section] { return button(section, QStringLiteral("Novo profissional")) != nullptr; }));
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.read" } } });
+    EXPECT_TRUE(
+        waitUntil([section] { return shows(section, QStringLiteral("Peça ao administrador para cadastrar.")); }));
+    EXPECT_FALSE(button(section, QStringLiteral("Novo profissional")));
 }

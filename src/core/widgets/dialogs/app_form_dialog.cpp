@@ -133,7 +133,7 @@ void AppFormDialog::applySizing(bool hostResized)
     if (m_sizing.requestedWidth) {
         setFixedWidth(
             std::min(screenWidth, int(DialogMetrics::dialogWidth(windowWidth, *m_sizing.requestedWidth + panelWidth))));
-        m_fields->setTwoColumns(false);
+        m_fields->setTwoColumns(m_sizing.twoColumnsWhenWide && wide);
     } else {
         setFixedWidth(std::min(screenWidth,
             DialogMetrics::formDialogWidth(windowWidth, m_sizing.baseWidth + panelWidth, m_sizing.cap + panelWidth)));

@@ -28,6 +28,8 @@ struct FormDialogSizing
     std::optional<double> requestedWidth = {};
     // Of the window height (the whole height on compact windows).
     double heightFraction = 0.8;
+    // With `requestedWidth`: wide windows still pair fields up (two columns), as without it.
+    bool twoColumnsWhenWide = false;
 };
 
 // Every create/edit form: title, scrolling fields, buttons. Its size comes from the application window

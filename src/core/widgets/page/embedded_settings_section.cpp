@@ -26,8 +26,10 @@ EmbeddedSettingsSection::EmbeddedSettingsSection(
     m_header->addStretch(1);
     for (QWidget* action : headerActions)
         m_header->addWidget(action);
-    if (!m_texts.createLabel.isEmpty())
-        m_header->addWidget(createButton(true));
+    if (!m_texts.createLabel.isEmpty()) {
+        m_headerCreate = createButton(true);
+        m_header->addWidget(m_headerCreate);
+    }
     m_column->addLayout(m_header);
     m_list->setParent(this);
     m_list->hide();
@@ -44,6 +46,7 @@ QWidget* EmbeddedSettingsSection::createButton(bool compact)
 
 void EmbeddedSettingsSection::setState(PageStatus status, int count)
 {
+    m_count = count;
     delete m_badge;
     m_badge = new CountBadge(count, m_texts.singular, m_texts.plural, BadgeTone::sage, {}, this);
     m_header->insertWidget(0, m_badge);
@@ -60,6 +63,24 @@ void EmbeddedSettingsSection::setState(PageStatus status, int count)
         m_column->addWidget(m_face);
 }
 
+void EmbeddedSettingsSection::setTexts(EmbeddedSettingsTexts texts)
+{
+    m_texts = std::move(texts);
+    delete m_headerCreate;
+    m_headerCreate = nullptr;
+    if (!m_texts.createLabel.isEmpty()) {
+        m_headerCreate = createButton(true);
+        m_header->addWidget(m_headerCreate);
+    }
+    // The placeholder is made again with the new texts.
+    if (m_face && m_face != m_list) {
+        m_face->hide();
+        m_face->deleteLater();
+        m_face = nullptr;
+    }
+    setState(m_status, m_count);
+}
+
 QWidget* EmbeddedSettingsSection::buildFace()
 {
     switch (m_status) {
@@ -68,6 +89,8 @@ QWidget* EmbeddedSettingsSection::buildFace()
     case PageStatus::empty: {
         auto* empty = new EmptyState(m_texts.emptyTitle, m_texts.emptyMessage, PageStateIconKind::inbox, this);
         empty->setIcon(m_texts.emptyIcon);
+        if (!m_texts.emptyIconName.isEmpty())
+            empty->setIconName(m_texts.emptyIconName);
         if (!m_texts.createLabel.isEmpty())
             empty->setAction(createButton(false));
         return empty;

@@ -23,6 +23,8 @@ struct EmbeddedSettingsTexts
     AppIconKind emptyIcon = AppIconKind::add;
     QString emptyTitle;
     QString emptyMessage;
+    // A name of the icon registry shown in the empty state instead of `emptyIcon`.
+    QString emptyIconName = {};
 };
 
 // A settings list embedded in a bigger screen: above it, how many records there are and the button that
@@ -40,6 +42,8 @@ public:
         QWidget* list, EmbeddedSettingsTexts texts, QList<QWidget*> headerActions = {}, QWidget* parent = nullptr);
 
     void setState(PageStatus status, int count);
+    // New texts (the rights of the user changed, say): the create button and the placeholder follow.
+    void setTexts(EmbeddedSettingsTexts texts);
     PageStatus status() const { return m_status; }
     CountBadge* countBadge() const { return m_badge; }
     // The face shown under the header now (the list, or a placeholder).
@@ -60,6 +64,8 @@ private:
     QVBoxLayout* m_column;
     CountBadge* m_badge = nullptr;
     QPointer<QWidget> m_face;
+    QWidget* m_headerCreate = nullptr;
+    int m_count = 0;
 };
 
 } // namespace oravela

@@ -472,6 +472,22 @@ QString PermissionLimits::windowUnit(const QString& metaKey, const QString& defa
     return isPermissionWindowUnit(unit) ? unit : defaultUnit;
 }
 
+void PermissionLimits::keepWindowAsShown(const QString& metaKey, int defaultValue, const QString& defaultUnit)
+{
+    if (!m_entries.contains(metaKey))
+        return;
+    QJsonObject entry = m_entries.value(metaKey).toObject();
+    const QJsonObject stored = entry;
+    bool whole = false;
+    const qint64 value = permissionMetaText(entry.value(u"value")).toLongLong(&whole);
+    if (!whole || value < 1 || value > std::numeric_limits<int>::max())
+        entry.insert("value", defaultValue);
+    if (!isPermissionWindowUnit(permissionMetaText(entry.value(u"unit"))))
+        entry.insert("unit", defaultUnit);
+    if (entry != stored)
+        m_entries.insert(metaKey, entry);
+}
+
 void PermissionLimits::ensurePercentage(const QString& key)
 {
     if (!m_entries.contains(key))

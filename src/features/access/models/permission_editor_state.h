@@ -46,6 +46,9 @@ public:
     void setWindowUnit(const QString& key, const QString& unit);
     int windowValue(const QString& key, int defaultValue) const;
     QString windowUnit(const QString& key, const QString& defaultUnit) const;
+    // A stored window whose value or unit its row cannot show takes the defaults the row shows, so that it
+    // is saved as seen instead of dropped unseen.
+    void keepWindowAsShown(const QString& key, int defaultValue, const QString& defaultUnit);
     void ensurePercentage(const QString& key);
     // Stores the number (even out of range, which saving drops) only when the text reads as one.
     bool setPercentageText(const QString& key, const QString& text);

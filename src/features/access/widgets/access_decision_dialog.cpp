@@ -25,6 +25,14 @@ QList<AppSelectOption> accessDecisionChoices(const AccessRequestOptions& options
     return choices;
 }
 
+// The asked key when it is one of the choices, else the default: a key the select cannot show is never sent.
+QString accessDecisionStart(const AccessRequestOptions& options, const QString& asked, const QString& fallback)
+{
+    const bool offered
+        = std::any_of(options.begin(), options.end(), [&asked](const auto& option) { return option.first == asked; });
+    return offered ? asked : fallback;
+}
+
 SaveAction* accessDecisionSave(AccessDecisionDialog* dialog, QPushButton* button)
 {
     auto* save = new SaveAction(dialog, button, QStringLiteral("Não foi possível responder a solicitação"));
@@ -54,12 +62,15 @@ AccessDecisionDialog::AccessDecisionDialog(QWidget* context, QJsonObject request
     about->setWordWrap(true);
     fields()->addFullWidthField(about);
     m_level->setOptions(accessDecisionChoices(accessLevelOptions()));
-    m_level->setValue(readText(m_request, u"requested_level", QStringLiteral("ver")));
+    m_level->setValue(
+        accessDecisionStart(accessLevelOptions(), readText(m_request, u"requested_level"), QStringLiteral("ver")));
     m_level->setVisible(!release);
     if (!release)
         fields()->addField(m_level);
-    m_duration->setOptions(accessDecisionChoices(accessDurationOptionsFor(moduleKey)));
-    m_duration->setValue(readText(m_request, u"requested_duration", QStringLiteral("day")));
+    const AccessRequestOptions durations = accessDurationOptionsFor(moduleKey);
+    m_duration->setOptions(accessDecisionChoices(durations));
+    m_duration->setValue(
+        accessDecisionStart(durations, readText(m_request, u"requested_duration"), QStringLiteral("day")));
     fields()->addField(m_duration);
     QPushButton* deny = makeOutlinedButton(QStringLiteral("Negar"), this);
     QPushButton* approve = makeFilledButton(QStringLiteral("Liberar acesso"), this);

@@ -40,7 +40,9 @@ QStringList profileFormTexts(const QJsonValue& value)
 
 AppFormDialog::Sizing profileFormSizing(QWidget* context)
 {
-    return { .requestedWidth = AppBreakpoints::isWide(context) ? 1040 : 480, .heightFraction = 0.9 };
+    return { .requestedWidth = AppBreakpoints::isWide(context) ? 1040 : 480,
+        .heightFraction = 0.9,
+        .twoColumnsWhenWide = true };
 }
 
 } // namespace

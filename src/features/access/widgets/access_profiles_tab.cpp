@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
 
@@ -104,12 +105,9 @@ QWidget* AccessProfilesTab::profileCard(const QJsonObject& profile, QWidget* par
     row->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QLabel(name, content);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
-    auto* subtitle = new QLabel(accessProfileSubtitle(profile), content);
-    subtitle->setTextFormat(Qt::PlainText);
-    subtitle->setProperty("textRole", QStringLiteral("muted"));
+    // A long name wraps: unwrapped it would push the menu past the window's edge.
+    QLabel* title = makeWrappedLabel(name, content, "subtitle");
+    QLabel* subtitle = makeWrappedLabel(accessProfileSubtitle(profile), content, "muted");
     texts->addWidget(title);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);

@@ -172,15 +172,16 @@ void AddMemberDialog::buildPassword()
     m_password = new QLineEdit(generateSecurePassword(), m_details);
     m_password->setObjectName(QStringLiteral("memberPassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    // Trailing actions go right to left: the eye last.
+    QAction* reveal
+        = m_password->addAction(themedIcon(u"visibility", appColors().inkSoft), QLineEdit::TrailingPosition);
+    reveal->setObjectName(QStringLiteral("revealPassword"));
+    reveal->setToolTip(QStringLiteral("Mostrar senha"));
     QAction* regenerate
         = m_password->addAction(themedIcon(u"refresh", appColors().inkSoft), QLineEdit::TrailingPosition);
     regenerate->setObjectName(QStringLiteral("regeneratePassword"));
     regenerate->setToolTip(QStringLiteral("Gerar nova senha"));
     connect(regenerate, &QAction::triggered, this, [this] { m_password->setText(generateSecurePassword()); });
-    QAction* reveal
-        = m_password->addAction(themedIcon(u"visibility", appColors().inkSoft), QLineEdit::TrailingPosition);
-    reveal->setObjectName(QStringLiteral("revealPassword"));
-    reveal->setToolTip(QStringLiteral("Mostrar senha"));
     connect(reveal, &QAction::triggered, this, [this, reveal] {
         const bool hidden = m_password->echoMode() == QLineEdit::Password;
         m_password->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
@@ -458,6 +459,12 @@ void AddMemberDialog::manageProfiles()
             [this](JsonList profiles) {
                 m_inputs.profiles = std::move(profiles);
                 m_access->setOptions(memberAccessSelectOptions(m_inputs.profiles));
+                const QList<std::pair<QString, QString>> offered = memberAccessOptions(m_inputs.profiles);
+                const bool kept = std::any_of(offered.begin(), offered.end(),
+                    [this](const std::pair<QString, QString>& option) { return option.first == m_option; });
+                // A profile deleted meanwhile is no longer chosen: its id would be sent unseen.
+                if (!kept && !m_option.isEmpty())
+                    chooseAccess(QString());
                 m_access->setValue(m_option.isEmpty() ? QVariant() : QVariant(m_option));
                 refreshAccessHelp();
             },

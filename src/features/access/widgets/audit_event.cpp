@@ -86,8 +86,7 @@ RecordCardContent auditEventCardContent()
     content.pill = [](const QJsonObject& event) -> std::optional<RecordCardPill> {
         if (!auditEventWarned(event))
             return std::nullopt;
-        return RecordCardPill { QStringLiteral("Advertência"), badgeColors(BadgeTone::gold).text,
-            QStringLiteral("warning_amber") };
+        return RecordCardPill { QStringLiteral("Advertência"), badgeColors(BadgeTone::gold).text };
     };
     // An action without the warning badge shows that it opens its detail.
     content.trailingIcon = [](const QJsonObject& event) {

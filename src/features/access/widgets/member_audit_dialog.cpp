@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/data_card_list.h"
@@ -107,7 +108,8 @@ QWidget* memberAuditPunchTile(QStringView icon, const QString& label, const QStr
     column->addWidget(mark);
     auto* value = new QLabel(time, tile);
     value->setTextFormat(Qt::PlainText);
-    value->setProperty("textRole", QStringLiteral("titleSmall"));
+    value->setObjectName(QStringLiteral("memberAuditPunchTime"));
+    value->setFont(pixelFont(value->font(), 16, QFont::Medium));
     column->addWidget(value);
     auto* name = new QLabel(label, tile);
     name->setProperty("textRole", QStringLiteral("muted"));
@@ -137,7 +139,9 @@ MemberAuditDialog::MemberAuditDialog(QWidget* context, qint64 memberId, const QS
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout;
-    header->addWidget(new MemberAvatarRow(name, avatarUrl, 36, this), 1);
+    auto* who = new MemberAvatarRow(name, avatarUrl, 36, this);
+    who->setNameFont(16, QFont::Medium);
+    header->addWidget(who, 1);
     QList<AppSelectOption> periods;
     for (const auto& [key, label] : memberAuditPeriods())
         periods.append(AppSelectOption { key, label });

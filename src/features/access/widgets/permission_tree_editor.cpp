@@ -69,6 +69,7 @@ void PermissionTreeEditor::build()
 {
     m_cardGrid = nullptr;
     m_cardBoxes.clear();
+    m_chips.clear();
     delete m_content;
     m_syncs.clear();
     m_limits.clear();
@@ -80,6 +81,7 @@ void PermissionTreeEditor::build()
     for (const PermissionGroup& group : m_state.tree())
         column->addWidget(buildGroup(group, m_content));
     m_column->addWidget(m_content);
+    fitChipLabels();
     sync();
 }
 
@@ -301,8 +303,7 @@ void PermissionTreeEditor::addChip(
 {
     auto* chip = new PermissionChip(label, percentage, parent);
     chip->setProperty("permissionKey", key);
-    const int available = std::max(200, width());
-    chip->setMaximumLabelWidth(m_narrow ? available - 28 - 64 : available * 5 / 8 - 64);
+    m_chips.append(chip);
     chips->addWidget(chip);
     const QString moduleKey = key.left(key.lastIndexOf(u'.'));
     m_syncs.append([this, chip, key, implied, moduleKey] {
@@ -415,7 +416,8 @@ QWidget* PermissionTreeEditor::buildWindowRow(
         sync();
         emitMeta();
     });
-    m_syncs.append([this, toggle, fields, unit, metaKey, defaultUnit] {
+    m_syncs.append([this, toggle, fields, unit, metaKey, defaultValue, defaultUnit] {
+        m_state.limits().keepWindowAsShown(metaKey, defaultValue, defaultUnit);
         const bool on = m_state.limits().has(metaKey);
         toggle->setChecked(on);
         fields->setVisible(on);
@@ -480,6 +482,14 @@ void PermissionTreeEditor::watchLimit(
     });
 }
 
+void PermissionTreeEditor::fitChipLabels()
+{
+    const int available = std::max(200, width());
+    const int labelWidth = m_narrow ? available - 28 - 64 : available * 5 / 8 - 64;
+    for (PermissionChip* chip : std::as_const(m_chips))
+        chip->setMaximumLabelWidth(labelWidth);
+}
+
 void PermissionTreeEditor::sync()
 {
     for (const std::function<void()>& step : std::as_const(m_syncs))
@@ -527,10 +537,12 @@ void PermissionTreeEditor::resizeEvent(QResizeEvent* event)
         m_wide = wide;
         placeCards();
     }
-    // Only a move across the narrow width lays the rows out anew.
+    // Only a move across the narrow width lays the rows out anew; the chips' labels follow every width.
     const bool narrow = width() < treeNarrowBelow;
-    if (narrow == m_narrow)
+    if (narrow == m_narrow) {
+        fitChipLabels();
         return;
+    }
     m_narrow = narrow;
     build();
 }

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppFieldFrame;
+class PermissionChip;
 
 struct PermissionTreeEditorInputs
 {
@@ -80,6 +81,7 @@ private:
     void toggleGroup(const QString& label, bool on);
     void watchLimit(
         QLineEdit* edit, AppFieldFrame* frame, const QString& refusal, std::function<bool(const QString&)> store);
+    void fitChipLabels();
     void sync();
     void emitChange();
     void emitMeta();
@@ -94,6 +96,7 @@ private:
     QWidget* m_content = nullptr;
     QGridLayout* m_cardGrid = nullptr;
     QList<QCheckBox*> m_cardBoxes;
+    QList<PermissionChip*> m_chips;
     bool m_narrow = false;
     bool m_wide = false;
 };

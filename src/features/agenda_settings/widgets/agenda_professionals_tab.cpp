@@ -118,20 +118,24 @@ void AgendaProfessionalsSettingsTab::buildSection(QWidget* parent)
     substitutions->setObjectName(QStringLiteral("agendaTemporaryAssignments"));
     substitutions->setIcon(appIcon(AppIconKind::swap, currentAccent().primary, 18));
     connect(substitutions, &QPushButton::clicked, this, &AgendaProfessionalsSettingsTab::openSubstitutions);
-    m_section = new EmbeddedSettingsSection(m_list,
-        { QStringLiteral("profissional"), QStringLiteral("profissionais"),
-            canWrite() ? QStringLiteral("Novo profissional") : QString(), AppIconKind::personAdd,
-            QStringLiteral("Nenhum profissional na agenda"),
-            canWrite()
-                ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
-                : QStringLiteral("Peça ao administrador para cadastrar.") },
-        { substitutions }, body);
+    m_sectionWrite = canWrite();
+    m_section = new EmbeddedSettingsSection(m_list, sectionTexts(m_sectionWrite), { substitutions }, body);
     bodyColumn->addWidget(m_section);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
     parent->layout()->addWidget(scroll);
     connect(m_section, &EmbeddedSettingsSection::createRequested, this, [this] { openConfig(std::nullopt, {}); });
     connect(m_section, &EmbeddedSettingsSection::retryRequested, this, &AgendaProfessionalsSettingsTab::load);
+}
+
+EmbeddedSettingsTexts AgendaProfessionalsSettingsTab::sectionTexts(bool write)
+{
+    return { QStringLiteral("profissional"), QStringLiteral("profissionais"),
+        write ? QStringLiteral("Novo profissional") : QString(), AppIconKind::personAdd,
+        QStringLiteral("Nenhum profissional na agenda"),
+        write ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
+              : QStringLiteral("Peça ao administrador para cadastrar."),
+        QStringLiteral("badge") };
 }
 
 void AgendaProfessionalsSettingsTab::buildPage(QWidget* parent)
@@ -177,7 +181,7 @@ void AgendaProfessionalsSettingsTab::showPageState(int count)
         auto* empty = new EmptyState(QStringLiteral("Nenhum profissional na agenda"),
             write ? QStringLiteral("Cadastre quem usa só a agenda (sem login) ou ligue a chave de quem já é da equipe.")
                   : QStringLiteral("Peça ao administrador para cadastrar."));
-        empty->setIcon(AppIconKind::personAdd);
+        empty->setIconName(QStringLiteral("badge"));
         if (write)
             empty->setAction(createButton());
         m_scaffold->setEmptyState(empty);
@@ -265,6 +269,11 @@ void AgendaProfessionalsSettingsTab::redraw()
     }
     const int total = int(rows.size() + imported.size());
     if (m_section) {
+        // The create action and the empty message follow the user's rights.
+        if (m_sectionWrite != write) {
+            m_sectionWrite = write;
+            m_section->setTexts(sectionTexts(write));
+        }
         m_section->setState(pageStatusOf(m_state, total == 0), int(rows.size()));
         return;
     }
@@ -388,6 +397,7 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
     QPointer<AgendaProfessionalsSettingsTab> self(this);
     const RoomApi& rooms = readProvider(roomApiProvider);
     bool reload = false;
+    bool memberStored = false;
     try {
         if (!person.member && person.fromHistory) {
             auto create = rooms.createAgendaProfessional(QJsonObject { { "name", person.name }, { "active", value } });
@@ -404,6 +414,7 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
             changes.hasAgenda = value;
             auto update = readProvider(accessMemberApiProvider).updateMember(memberId, role, changes);
             co_await std::move(update);
+            memberStored = true;
             // A registered professional of the same name follows the member.
             // One without a stored state is written too: on its own it would read as off.
             if (person.professional && person.professional->value(u"active") != QJsonValue(value)) {
@@ -415,8 +426,15 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
         if (self && !reload)
             setStored(person, value);
     } catch (...) {
-        if (self)
+        if (self) {
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar a agenda"), std::current_exception()));
+            // The member was stored before its professional was refused: the row shows what the service holds.
+            if (memberStored) {
+                AgendaPerson stored = person;
+                stored.professional.reset();
+                setStored(stored, value);
+            }
+        }
     }
     if (!self)
         co_return;

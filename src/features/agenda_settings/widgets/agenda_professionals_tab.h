@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "core/widgets/page/embedded_settings_section.h"
 #include "features/agenda_settings/models/agenda_people.h"
 
 #include <QSet>
@@ -60,6 +61,7 @@ protected:
 
 private:
     void buildSection(QWidget* parent);
+    static EmbeddedSettingsTexts sectionTexts(bool write);
     void buildPage(QWidget* parent);
     void showPageState(int count);
     void openSubstitutions();
@@ -77,6 +79,7 @@ private:
     LoadState<AgendaProfessionalsData> m_state;
     QSet<QString> m_savingNames;
     EmbeddedSettingsSection* m_section = nullptr;
+    bool m_sectionWrite = false;
     PageScaffold* m_scaffold = nullptr;
     std::optional<std::pair<bool, int>> m_shownHeader;
     QWidget* m_list = nullptr;
