@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/completion_list_placement.h"
+#include "core/widgets/fields/suggestion_list_look.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "features/financial/models/brazilian_banks.h"
 
@@ -36,7 +37,7 @@ BankSelectField::BankSelectField(const QString& bankName, const QString& label, 
     // The list is already the matches; the completer only shows them and takes the pick.
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setMaxVisibleItems(8);
-    m_completer->popup()->setMaximumSize(420, 320);
+    applySuggestionListLook(m_completer);
     m_edit->setCompleter(m_completer);
     CompletionListPlacement::keepInView(m_completer);
     suggest(false);

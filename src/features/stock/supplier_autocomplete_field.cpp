@@ -6,6 +6,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/completion_list_placement.h"
+#include "core/widgets/fields/suggestion_list_look.h"
 #include "features/stock/models/supplier_display.h"
 #include "features/stock/suppliers_manager.h"
 
@@ -35,7 +36,7 @@ SupplierAutocompleteField::SupplierAutocompleteField(
     m_completer = new QCompleter(m_model, this);
     // The model already holds the matches; the completer only shows and picks them.
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    m_completer->popup()->setMaximumSize(420, 320);
+    applySuggestionListLook(m_completer);
     m_edit->setCompleter(m_completer);
     CompletionListPlacement::keepInView(m_completer);
     layout->addWidget(m_edit, 1);

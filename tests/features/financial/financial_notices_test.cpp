@@ -4,6 +4,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
@@ -414,6 +415,16 @@ TEST_F(FinancialNoticesTest, TheBankFieldSuggestsBanksAndTakesAnyText)
     EXPECT_LE(field->completer()->popup()->height(), 320);
     grabToPng(&window(), "bank_select_field");
     QAbstractItemView* popup = field->completer()->popup();
+    // Rows are parted by a thin line.
+    // The viewport drawn on its own shows no rows: the whole list is grabbed.
+    const QImage rows = popup->grab().toImage();
+    const QRect first
+        = popup->visualRect(popup->model()->index(0, 0)).translated(popup->viewport()->mapTo(popup, QPoint()));
+    const qreal ratio = rows.devicePixelRatio();
+    EXPECT_EQ(rows.pixelColor(QPoint(first.center().x(), first.bottom()) * ratio).rgb(), appColors().borderSoft.rgb());
+    EXPECT_NE(
+        rows.pixelColor(QPoint(first.center().x(), first.bottom() - 2) * ratio).rgb(), appColors().borderSoft.rgb());
+    grabToPng(popup, "bank_select_list");
     popup->setCurrentIndex(popup->model()->index(27, 0));
     QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_EQ(field->text(), QStringLiteral("341 - Itaú Unibanco"));

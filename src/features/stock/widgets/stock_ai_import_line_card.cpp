@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/completion_list_placement.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/suggestion_list_look.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -298,6 +299,7 @@ QWidget* StockAiImportLineCard::buildItemCell()
     m_completer = new QCompleter(m_optionNames, this);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setWidget(m_itemField);
+    applySuggestionListLook(m_completer);
     CompletionListPlacement::keepInView(m_completer);
     connect(m_itemField, &QLineEdit::textEdited, this, [this](const QString& text) {
         line().itemSearchText = text;
