@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/data/app_surface_card.h"
+
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 

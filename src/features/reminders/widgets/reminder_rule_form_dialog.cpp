@@ -8,6 +8,7 @@
 #include "core/json/json_changes.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/badge_tone.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"

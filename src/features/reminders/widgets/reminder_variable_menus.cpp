@@ -1,5 +1,6 @@
 #include "features/reminders/widgets/reminder_variable_menus.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/text_insertion.h"
 #include "core/widgets/foundation/icon_registry.h"
