@@ -3,6 +3,7 @@
 // lost on its way back that must not move the money twice.
 
 #include "core/async/while_alive.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -199,6 +200,49 @@ TEST_F(OutflowDialogsTest, TheCodeFieldTakesSixDigitsTypedOrPasted)
     QTest::keyClick(dialog->codeField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return typed.has_value(); }));
     EXPECT_EQ(*typed, QStringLiteral("123456"));
+}
+
+// Leaving the code dialog by "Cancelar" or its close button gives the withdrawal up without a word: the
+// dialog stays open with what was typed, and sending again starts over without a code.
+TEST_F(OutflowDialogsTest, LeavingTheCodeDialogKeepsTheWithdrawalAsTyped)
+{
+    service().replace("POST", "/v1/financial/transfers",
+        FakeAnswer::json(QJsonObject { { "confirmation_required", true }, { "confirmation_id", "conf-1" } }, 428));
+    auto* dialog = open<WithdrawDialog>(showWithdrawDialog(m_host, countUnconfirmed()));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoadingQuote(); }));
+    type(dialog->amountField(), QStringLiteral("10000"));
+    type(dialog->pixKeyField(), QStringLiteral("financeiro@clinica.exemplo"));
+    for (const char* way : { "Cancelar", "Fechar" }) {
+        SCOPED_TRACE(way);
+        dialog->sendButton()->click();
+        OutflowCodeDialog* code = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (code = visibleDialog<OutflowCodeDialog>()) != nullptr; }));
+        EXPECT_EQ(code->promptLabel()->text(), QString::fromUtf8("Digite o código."));
+        EXPECT_FALSE(code->promptLabel()->styleSheet().contains(QStringLiteral("color"))) << "the muted look";
+        if (QString::fromUtf8(way) == u"Cancelar") {
+            // The title's close button asks before dropping typed digits; "Cancelar" is the user's own choice.
+            type(code->codeField(), QStringLiteral("123"));
+            ASSERT_TRUE(click(code, QStringLiteral("Cancelar")));
+        } else {
+            const QList<AppIconButton*> icons = code->findChildren<AppIconButton*>();
+            const auto close = std::find_if(icons.begin(), icons.end(),
+                [](const AppIconButton* icon) { return icon->isVisible() && icon->toolTip() == u"Fechar"; });
+            ASSERT_NE(close, icons.end());
+            QTest::mouseClick(*close, Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([dialog] { return dialog->sendButton()->isEnabled(); }));
+        EXPECT_FALSE(closed);
+        EXPECT_FALSE(visibleDialog<OutflowCodeDialog>());
+        EXPECT_EQ(dialog->amountField()->text(), QString::fromUtf8("R$\u00a0100,00"));
+        EXPECT_EQ(dialog->pixKeyField()->text(), QStringLiteral("financeiro@clinica.exemplo"));
+        EXPECT_TRUE(notices().isEmpty());
+    }
+    const auto requests = sent("/v1/financial/transfers");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[1].json().toObject().contains(u"confirmation_id")) << "a given-up code is not sent";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
 }
 
 // Two wrong codes, then the right one: four requests of the same withdrawal, three code dialogs, each request
