@@ -381,6 +381,34 @@ TEST_F(OutflowDialogsTest, APixCodeIsReadThenPaidFromTheBalance)
     EXPECT_EQ(body.value(u"confirmation_code"), QJsonValue("123456"));
 }
 
+// A code edited while it is being read is another payment: the answer for the old code is not shown for it,
+// and what is paid is the code read.
+TEST_F(OutflowDialogsTest, APixCodeEditedWhileItIsReadDropsThatRead)
+{
+    const QJsonObject decoded { { "receiver_name", "DENTAL SUL MATERIAIS" }, { "value_cents", 15000 },
+        { "balance_cents", 1845320 }, { "sufficient_balance", true }, { "can_be_paid", true } };
+    service().replace(
+        "POST", "/v1/financial/pix-payments/decode", FakeAnswer::json(decoded).after(std::chrono::milliseconds(200)));
+    auto* dialog = open<PayPixDialog>(showPayPixDialog(m_host, countUnconfirmed()));
+    type(dialog->codeField(), dentalSulPix);
+    dialog->readButton()->click();
+    ASSERT_TRUE(dialog->isReading());
+    type(dialog->codeField(), QStringLiteral("9"));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isReading(); }));
+    EXPECT_FALSE(dialog->decoded()) << "the answer was for the code before the edit";
+    EXPECT_FALSE(dialog->payButton()->isVisible());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("DENTAL SUL MATERIAIS")));
+    EXPECT_TRUE(dialog->readButton()->isEnabled());
+
+    dialog->readButton()->click();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->decoded().has_value(); }));
+    const auto reads = sent("/v1/financial/pix-payments/decode");
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads.back().json().toObject().value(u"payload"), QJsonValue(dentalSulPix + u'9'));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+}
+
 // A boleto scheduled, then its line edited: the day goes with the boleto it was chosen for.
 // The field's example shows a whole boleto line, the five groups it is typed in, on the smaller window too.
 TEST_F(OutflowDialogsTest, TheBoletoFieldShowsItsWholeExampleLine)
