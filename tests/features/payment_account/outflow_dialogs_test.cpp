@@ -409,6 +409,29 @@ TEST_F(OutflowDialogsTest, APixCodeEditedWhileItIsReadDropsThatRead)
     ASSERT_TRUE(waitUntil([this] { return closed; }));
 }
 
+// A line edited while it is being read is another boleto: the old line's boleto is not shown for it.
+TEST_F(OutflowDialogsTest, ABoletoLineEditedWhileItIsReadDropsThatRead)
+{
+    const QJsonObject slip { { "company_name", "LABORATORIO PROTESE SUL" }, { "value_cents", 23000 },
+        { "balance_cents", 1845320 }, { "sufficient_balance", true } };
+    service().replace(
+        "POST", "/v1/financial/bill-payments/simulate", FakeAnswer::json(slip).after(std::chrono::milliseconds(200)));
+    auto* dialog = open<PayBillDialog>(showPayBillDialog(m_host, std::nullopt, std::nullopt, countUnconfirmed()));
+    type(dialog->lineField(), laboratoryLine);
+    QTest::keyClick(dialog->lineField(), Qt::Key_Return);
+    ASSERT_TRUE(dialog->isReading());
+    type(dialog->lineField(), QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isReading(); }));
+    EXPECT_FALSE(dialog->slip()) << "the answer was for the line before the edit";
+    EXPECT_FALSE(dialog->payButton()->isVisible());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("LABORATORIO PROTESE SUL")));
+    QAbstractButton* read = button(dialog, QStringLiteral("Ler boleto"));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isEnabled());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+}
+
 // A boleto scheduled, then its line edited: the day goes with the boleto it was chosen for.
 // The field's example shows a whole boleto line, the five groups it is typed in, on the smaller window too.
 TEST_F(OutflowDialogsTest, TheBoletoFieldShowsItsWholeExampleLine)
