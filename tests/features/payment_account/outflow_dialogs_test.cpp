@@ -245,6 +245,53 @@ TEST_F(OutflowDialogsTest, LeavingTheCodeDialogKeepsTheWithdrawalAsTyped)
     ASSERT_TRUE(waitUntil([this] { return closed; }));
 }
 
+// The summary follows the quote and the amount: the fee only when there is one, the total only with an
+// amount, the shortfall in words; a failed quote leaves no summary and no way to send.
+TEST_F(OutflowDialogsTest, TheWithdrawalSummaryFollowsTheQuoteAndTheAmount)
+{
+    const struct
+    {
+        const char* name;
+        QJsonObject quote;
+        int status;
+        const char* typed;
+        QStringList shown;
+        QStringList hidden;
+        bool sends;
+    } cases[] = {
+        { "nothing typed", { { "balance_cents", 10000 }, { "fee_cents", 200 }, { "monthly_free_transfers", 3 } }, 200,
+            "",
+            { QString::fromUtf8("Saldo disponível"), "Tarifa do Pix", "Até 3 saques Pix no mês podem sair sem tarifa" },
+            { "Total a debitar" }, false },
+        { "one cent short", { { "balance_cents", 10000 }, { "fee_cents", 200 } }, 200, "9801",
+            { "Total a debitar", QString::fromUtf8("R$\u00a0100,01"), QString::fromUtf8("Saldo não cobre este saque") },
+            {}, false },
+        { "no fee", { { "balance_cents", 10000 }, { "fee_cents", 0 } }, 200, "10000",
+            { "Total a debitar", "O comprovante aparece quando o banco confirmar" }, { "Tarifa do Pix" }, true },
+        { "a failed quote", { { "message", "Conta de recebimento bloqueada." } }, 409, "100", {},
+            { QString::fromUtf8("Saldo disponível") }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("POST", "/v1/financial/transfers/quote", FakeAnswer::json(c.quote, c.status));
+        auto* dialog = open<WithdrawDialog>(showWithdrawDialog(m_host, countUnconfirmed()));
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoadingQuote(); }));
+        if (c.status != 200)
+            EXPECT_TRUE(noticeShown(QStringLiteral("Conta de recebimento bloqueada.")));
+        type(dialog->amountField(), QString::fromUtf8(c.typed));
+        type(dialog->pixKeyField(), QStringLiteral("financeiro@clinica.exemplo"));
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shows(dialog, text)) << text.toStdString();
+        for (const QString& text : c.hidden)
+            EXPECT_FALSE(shows(dialog, text)) << text.toStdString();
+        EXPECT_EQ(dialog->sendButton()->isEnabled(), c.sends);
+        ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([this] { return closed; }));
+        EXPECT_EQ(result, false);
+    }
+}
+
 // Two wrong codes, then the right one: four requests of the same withdrawal, three code dialogs, each request
 // after the first with the id of the refusal before it.
 TEST_F(OutflowDialogsTest, AWithdrawalAsksTheCodeAgainUntilItIsRight)
