@@ -250,6 +250,13 @@ TEST_F(ResultPanelTest, ThePieLegendsShowTheirNamesWhole)
         EXPECT_FALSE(cutsItsText(name)) << name->text().toStdString() << " " << name->width();
         EXPECT_GE(name->height(), name->heightForWidth(name->width())) << name->text().toStdString();
     }
+    // The amount and count beside each name: small, muted and semi-bold.
+    const QList<QLabel*> amounts = panel->findChildren<QLabel*>(QStringLiteral("analyticsPieAmount"));
+    ASSERT_FALSE(amounts.isEmpty());
+    for (const QLabel* amount : amounts) {
+        EXPECT_EQ(amount->property("textRole").toString(), u"caption");
+        EXPECT_EQ(amount->font().weight(), QFont::DemiBold) << amount->text().toStdString();
+    }
 }
 
 TEST_F(ResultPanelTest, TheDashboardOpensWaitingAndIsDrawnOnceMoreWithItsAnswer)

@@ -201,6 +201,7 @@ QWidget* makeAnalyticsPie(const QList<AnalyticsSlice>& slices, QWidget* parent)
         auto* amount = makeAnalyticsLabel(
             AppMasks::formatCurrency(slice.value) + QStringLiteral(" · ") + count, QStringLiteral("caption"), box);
         amount->setObjectName(QStringLiteral("analyticsPieAmount"));
+        amount->setStyleSheet(QStringLiteral("font-weight: 600;"));
         line->addWidget(amount);
         legend->addLayout(line);
     }
