@@ -3,11 +3,14 @@
 // the certificate sent with its password.
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/fiscal/screens/fiscal_screen.h"
@@ -26,6 +29,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,12 +331,18 @@ TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
     service().replace("GET", "/dev/postcode/primary/ws/01310100/json",
         FakeAnswer::json(QJsonObject { { "logradouro", "Avenida Paulista" }, { "bairro", "Bela Vista" } })
             .after(std::chrono::milliseconds(200)));
+    auto* spinner = findNamed<QWidget>(screen, "fiscalCepSpinner");
+    auto* search = findNamed<QWidget>(screen, "fiscalCepSearch");
+    ASSERT_TRUE(spinner && search);
+    EXPECT_TRUE(search->isVisible() && !spinner->isVisible()) << "a search mark while nothing is looked up";
     retype(field(screen, "address_cep"), QStringLiteral("01310100"));
+    EXPECT_TRUE(spinner->isVisible() && !search->isVisible()) << "a small spinner while the lookup runs";
     retype(field(screen, "address_cep"), QStringLiteral("0131"));
     ASSERT_TRUE(
         waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->form()->isLookingUpCep(); }));
     EXPECT_TRUE(field(screen, "address_street")->text().isEmpty());
+    EXPECT_TRUE(search->isVisible() && !spinner->isVisible());
 }
 
 TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
