@@ -386,3 +386,32 @@ TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
     auto* passwordAfter = findNamed<QLineEdit>(screen->configTab(), "fiscalCertificatePassword");
     EXPECT_TRUE(passwordAfter->text().isEmpty());
 }
+
+// Under the national issuer the service code has a menu of the most used codes (a list icon); choosing one
+// puts its code in the field. Another provider has no menu.
+TEST_F(FiscalConfigTest, TheMostUsedServiceCodesFillTheCodeField)
+{
+    FiscalScreen* screen = openConfiguration();
+    auto* menu = findNamed<QPushButton>(screen->configTab(), "fiscalServiceCodesMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->isVisible()) << "the profile is for the national issuer";
+    EXPECT_EQ(menu->text(), QString::fromUtf8("Ver códigos mais usados"));
+    EXPECT_EQ(menu->icon().pixmap(18).toImage(), themedIcon(u"list", currentAccent().primary).pixmap(18).toImage());
+    ASSERT_TRUE(menu->menu());
+    const QList<QAction*> entries = menu->menu()->actions();
+    ASSERT_EQ(entries.size(), 10);
+    EXPECT_EQ(entries.first()->text(), QString::fromUtf8("040101 — Medicina e biomedicina (consultas)"));
+    EXPECT_EQ(entries.last()->text(), QString::fromUtf8("060201 — Estética, tratamento de pele e depilação"));
+    retype(field(screen, "default_service_code"), QStringLiteral("999999"));
+    // The button's own menu runs a loop of its own: its entry is triggered as a click on it would.
+    const auto odontologia = std::find_if(entries.begin(), entries.end(),
+        [](const QAction* entry) { return entry->text() == QString::fromUtf8("041201 — Odontologia"); });
+    ASSERT_NE(odontologia, entries.end());
+    (*odontologia)->trigger();
+    EXPECT_EQ(field(screen, "default_service_code")->text(), u"041201");
+
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(screen->configTab(), "fiscalProvider"), "eNotas"));
+    settle();
+    EXPECT_FALSE(findNamed<QPushButton>(screen->configTab(), "fiscalServiceCodesMenu")->isVisible());
+    EXPECT_EQ(field(screen, "default_service_code")->text(), u"041201") << "the code stays as chosen";
+}

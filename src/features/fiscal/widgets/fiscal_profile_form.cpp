@@ -143,7 +143,7 @@ FiscalProfileForm::FiscalProfileForm(QWidget* parent)
     menuButton->setObjectName(QStringLiteral("fiscalServiceCodesMenu"));
     menuButton->setFlat(true);
     menuButton->setCursor(Qt::PointingHandCursor);
-    menuButton->setIcon(themedIcon(u"checklist", currentAccent().primary));
+    menuButton->setIcon(themedIcon(u"list", currentAccent().primary));
     menuButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; border: none; "
                                              "text-align: left; padding: 0; }")
                                   .arg(currentAccent().primary.name()));
