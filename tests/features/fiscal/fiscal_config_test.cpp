@@ -4,6 +4,7 @@
 
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -352,6 +353,12 @@ TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
     auto* send = findNamed<QPushButton>(tab, "fiscalCertificateSend");
     ASSERT_TRUE(send);
     EXPECT_EQ(send->text(), u"Substituir certificado");
+    const auto wears = [](const QPushButton* button, const char* icon, const QColor& color) {
+        return button->icon().pixmap(18).toImage() == themedIcon(QString::fromLatin1(icon), color).pixmap(18).toImage();
+    };
+    ASSERT_TRUE(QFile::exists(QStringLiteral(":/icons/cloud_upload.svg")));
+    EXPECT_TRUE(wears(send, "cloud_upload", appColors().surface));
+    EXPECT_TRUE(wears(findNamed<QPushButton>(tab, "fiscalCertificateChoose"), "upload_file", currentAccent().primary));
     auto* password = findNamed<QLineEdit>(tab, "fiscalCertificatePassword");
     send->click();
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Selecione o certificado (.pfx/.p12).")); }));
