@@ -250,6 +250,13 @@ TEST_F(ResultPanelTest, ThePieLegendsShowTheirNamesWhole)
         EXPECT_FALSE(cutsItsText(name)) << name->text().toStdString() << " " << name->width();
         EXPECT_GE(name->height(), name->heightForWidth(name->width())) << name->text().toStdString();
     }
+    // The amount and count beside each name: small, muted and semi-bold.
+    const QList<QLabel*> amounts = panel->findChildren<QLabel*>(QStringLiteral("analyticsPieAmount"));
+    ASSERT_FALSE(amounts.isEmpty());
+    for (const QLabel* amount : amounts) {
+        EXPECT_EQ(amount->property("textRole").toString(), u"caption");
+        EXPECT_EQ(amount->font().weight(), QFont::DemiBold) << amount->text().toStdString();
+    }
 }
 
 TEST_F(ResultPanelTest, TheDashboardOpensWaitingAndIsDrawnOnceMoreWithItsAnswer)
@@ -814,4 +821,57 @@ TEST_F(ResultPanelTest, BarGroupNamesTakeTwoLinesAtMost)
     const QFontMetrics metrics(axis->labelsFont());
     for (const QString& line : lines)
         EXPECT_LE(metrics.horizontalAdvance(line), 70) << line.toStdString();
+}
+
+// From 520 wide the card's controls sit beside its title, as wide as they need up to 60 % of the header (they
+// wrap inside it), the title taking the rest; below 520 they go under the title.
+TEST_F(ResultPanelTest, TheCardsControlsSitBesideTheTitleInAtMostSixtyPercent)
+{
+    const struct
+    {
+        int width;
+        int actions;
+        bool beside;
+    } cases[] = {
+        { 519, 1, false },
+        { 520, 1, true },
+        { 800, 1, true },
+        { 800, 8, true },
+    };
+    QWidget* host = show(new QWidget);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.actions << " actions");
+        AnalyticsCardInputs inputs { QStringLiteral("Faturamento por procedimento e profissional"),
+            QStringLiteral("Comparado ao período anterior"), AnalyticsPeriod::month(QDate(2026, 12, 1)), {} };
+        for (int i = 0; i < c.actions; ++i)
+            inputs.actions.append([i](QWidget* parent) -> QWidget* {
+                return new QPushButton(QStringLiteral("Opção %1").arg(i + 1), parent);
+            });
+        auto* card = new AnalyticsCard(inputs, host);
+        auto* title = card->findChild<QLabel*>(QStringLiteral("analyticsCardTitle"));
+        auto* period = card->findChild<QPushButton*>(QStringLiteral("analyticsPeriodButton"));
+        ASSERT_TRUE(title && period);
+        QWidget* controls = period->parentWidget();
+        QWidget* texts = title->parentWidget();
+        // The header is the card less its border and padding.
+        const auto sizeHeader = [&](int width) {
+            card->setFixedWidth(width);
+            card->resize(width, card->heightForWidth(width));
+            settleLayouts();
+        };
+        card->show();
+        sizeHeader(c.width + 40);
+        sizeHeader(c.width + 40 - (controls->parentWidget()->width() - c.width));
+        const int header = controls->parentWidget()->width();
+        ASSERT_EQ(header, c.width);
+        EXPECT_EQ(controls->geometry().top() == texts->geometry().top(), c.beside);
+        if (c.beside) {
+            EXPECT_LE(controls->width(), header * 6 / 10);
+            EXPECT_LE(controls->width(), controls->sizeHint().width()) << "no wider than its controls";
+            EXPECT_EQ(texts->width() + 8 + controls->width(), header) << "the title takes the rest";
+            if (c.actions == 1)
+                EXPECT_EQ(controls->width(), controls->sizeHint().width()) << "one row, not cut";
+        }
+        delete card;
+    }
 }

@@ -3,11 +3,15 @@
 // the certificate sent with its password.
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/fiscal/screens/fiscal_screen.h"
@@ -26,6 +30,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,12 +332,18 @@ TEST_F(FiscalConfigTest, ACepFillsTheEmptyAddressFieldsOnce)
     service().replace("GET", "/dev/postcode/primary/ws/01310100/json",
         FakeAnswer::json(QJsonObject { { "logradouro", "Avenida Paulista" }, { "bairro", "Bela Vista" } })
             .after(std::chrono::milliseconds(200)));
+    auto* spinner = findNamed<QWidget>(screen, "fiscalCepSpinner");
+    auto* search = findNamed<QWidget>(screen, "fiscalCepSearch");
+    ASSERT_TRUE(spinner && search);
+    EXPECT_TRUE(search->isVisible() && !spinner->isVisible()) << "a search mark while nothing is looked up";
     retype(field(screen, "address_cep"), QStringLiteral("01310100"));
+    EXPECT_TRUE(spinner->isVisible() && !search->isVisible()) << "a small spinner while the lookup runs";
     retype(field(screen, "address_cep"), QStringLiteral("0131"));
     ASSERT_TRUE(
         waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").empty(); }));
     ASSERT_TRUE(waitUntil([&] { return !screen->configTab()->form()->isLookingUpCep(); }));
     EXPECT_TRUE(field(screen, "address_street")->text().isEmpty());
+    EXPECT_TRUE(search->isVisible() && !spinner->isVisible());
 }
 
 TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
@@ -342,6 +353,12 @@ TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
     auto* send = findNamed<QPushButton>(tab, "fiscalCertificateSend");
     ASSERT_TRUE(send);
     EXPECT_EQ(send->text(), u"Substituir certificado");
+    const auto wears = [](const QPushButton* button, const char* icon, const QColor& color) {
+        return button->icon().pixmap(18).toImage() == themedIcon(QString::fromLatin1(icon), color).pixmap(18).toImage();
+    };
+    ASSERT_TRUE(QFile::exists(QStringLiteral(":/icons/cloud_upload.svg")));
+    EXPECT_TRUE(wears(send, "cloud_upload", appColors().surface));
+    EXPECT_TRUE(wears(findNamed<QPushButton>(tab, "fiscalCertificateChoose"), "upload_file", currentAccent().primary));
     auto* password = findNamed<QLineEdit>(tab, "fiscalCertificatePassword");
     send->click();
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Selecione o certificado (.pfx/.p12).")); }));
@@ -375,4 +392,33 @@ TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
     }));
     auto* passwordAfter = findNamed<QLineEdit>(screen->configTab(), "fiscalCertificatePassword");
     EXPECT_TRUE(passwordAfter->text().isEmpty());
+}
+
+// Under the national issuer the service code has a menu of the most used codes (a list icon); choosing one
+// puts its code in the field. Another provider has no menu.
+TEST_F(FiscalConfigTest, TheMostUsedServiceCodesFillTheCodeField)
+{
+    FiscalScreen* screen = openConfiguration();
+    auto* menu = findNamed<QPushButton>(screen->configTab(), "fiscalServiceCodesMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->isVisible()) << "the profile is for the national issuer";
+    EXPECT_EQ(menu->text(), QString::fromUtf8("Ver códigos mais usados"));
+    EXPECT_EQ(menu->icon().pixmap(18).toImage(), themedIcon(u"list", currentAccent().primary).pixmap(18).toImage());
+    ASSERT_TRUE(menu->menu());
+    const QList<QAction*> entries = menu->menu()->actions();
+    ASSERT_EQ(entries.size(), 10);
+    EXPECT_EQ(entries.first()->text(), QString::fromUtf8("040101 — Medicina e biomedicina (consultas)"));
+    EXPECT_EQ(entries.last()->text(), QString::fromUtf8("060201 — Estética, tratamento de pele e depilação"));
+    retype(field(screen, "default_service_code"), QStringLiteral("999999"));
+    // The button's own menu runs a loop of its own: its entry is triggered as a click on it would.
+    const auto odontologia = std::find_if(entries.begin(), entries.end(),
+        [](const QAction* entry) { return entry->text() == QString::fromUtf8("041201 — Odontologia"); });
+    ASSERT_NE(odontologia, entries.end());
+    (*odontologia)->trigger();
+    EXPECT_EQ(field(screen, "default_service_code")->text(), u"041201");
+
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(screen->configTab(), "fiscalProvider"), "eNotas"));
+    settle();
+    EXPECT_FALSE(findNamed<QPushButton>(screen->configTab(), "fiscalServiceCodesMenu")->isVisible());
+    EXPECT_EQ(field(screen, "default_service_code")->text(), u"041201") << "the code stays as chosen";
 }

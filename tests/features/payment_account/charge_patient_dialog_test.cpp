@@ -12,6 +12,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/financial/financial_schedule_table.h"
@@ -468,6 +469,80 @@ TEST_F(ChargeDialogTest, TheCollectionIsPausedAndAdvancedAndOnlyAdvancingCounts)
         waitUntil([&] { return shows(dialog, QStringLiteral("Próxima ação: Reemissão do Pix em 20/12/26 11:30.")); }));
     closeWithFechar(dialog);
     EXPECT_EQ(result, true);
+}
+
+// A refusal says the service's words or the fallback, ends the busy state and leaves the panel and the
+// dialog's result as they were.
+TEST_F(ChargeDialogTest, ARefusedCollectionChangeSaysWhyAndLeavesThePanelAsItWas)
+{
+    const struct
+    {
+        const char* path;
+        int status;
+        const char* message;
+        const char* notice;
+    } cases[] = {
+        { "pause", 422, "A régua desta conta está bloqueada.", "A régua desta conta está bloqueada." },
+        { "pause", 400, nullptr, "Não foi possível alterar a cobrança." },
+        { "advance", 409, "Nada a antecipar agora.", "Nada a antecipar agora." },
+        { "advance", 400, nullptr, "Não foi possível antecipar a cobrança." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " " << c.status);
+        const QString path = QStringLiteral("/v1/billing/patient-payments/charges/ch1/dunning/") + c.path;
+        QJsonObject body;
+        if (c.message)
+            body.insert("message", QString::fromUtf8(c.message));
+        service().replace("POST", path, FakeAnswer::json(body, c.status));
+        ChargePatientDialog* dialog = open(QStringLiteral("fe1"));
+        if (QString::fromUtf8(c.path) == u"pause")
+            iconButton(dialog, QStringLiteral("Pausar"))->click();
+        else
+            findNamed<QPushButton>(dialog, "dunningAdvance")->click();
+        ASSERT_TRUE(noticeShown(QString::fromUtf8(c.notice)));
+        ASSERT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled(); }));
+        EXPECT_TRUE(iconButton(dialog, QStringLiteral("Pausar"))->isEnabled());
+        EXPECT_TRUE(shows(dialog, QStringLiteral("Próxima ação: Lembrete por WhatsApp em 17/12/26 11:30.")));
+        EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+        closeWithFechar(dialog);
+        EXPECT_EQ(result, false) << "a refused advance changed nothing";
+        service().clearRequests();
+    }
+}
+
+// The history under a charge's tile keeps the service's order, in its own words, and leaves out a date it
+// cannot read.
+TEST_F(ChargeDialogTest, AChargesCollectionHistoryKeepsTheServicesOrder)
+{
+    const QJsonArray logs {
+        QJsonObject { { "created_at", "2026-11-02T13:00:00Z" }, { "action", "reminder" }, { "status", "success" },
+            { "message", "Lembrete enviado por e-mail" } },
+        QJsonObject { { "created_at", "ontem" }, { "action", "auto_card" }, { "status", "failed" } },
+        QJsonObject { { "created_at", "2026-11-04T13:30:00Z" }, { "action", "sms" }, { "status", "queued" } },
+    };
+    devService().store().update(QStringLiteral("patient_charges"), QStringLiteral("ch2"), { { "dunning_logs", logs } });
+    ChargePatientDialog* dialog = open(QStringLiteral("fe31"));
+    auto* tile = findNamed<QWidget>(dialog, "chargeTile-ch2");
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(shows(tile, QStringLiteral("Histórico de recobrança")));
+    const QList<QWidget*> lines = tile->findChildren<QWidget*>("chargeHistoryLine");
+    ASSERT_EQ(lines.size(), 3);
+    const QList<QStringList> expected {
+        { "Lembrete", "Lembrete enviado por e-mail", "02/11/2026 10:00" },
+        { QString::fromUtf8("Débito no cartão salvo") },
+        { "sms", "04/11/2026 10:30" },
+    };
+    const QStringList badges { "OK", "Falhou", "queued" };
+    const QList<BadgeTone> tones { BadgeTone::success, BadgeTone::danger, BadgeTone::gold };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shownTexts(lines.at(i)), expected.at(i));
+        auto* badge = lines.at(i)->findChild<AppBadge*>();
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->label(), badges.at(i));
+        EXPECT_EQ(badge->tone(), tones.at(i));
+    }
+    closeWithFechar(dialog);
 }
 
 // A pause disables only advancing; a change on its way disables both, never "Ver em Recebimentos".

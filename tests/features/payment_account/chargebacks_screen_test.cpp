@@ -200,6 +200,8 @@ TEST_F(ChargebacksTest, ADefenceTakesAtMostElevenFilesAndReloadsTheList)
     ChargebackDisputeDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChargebackDisputeDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Marcos Antônio Carvalho")));
+    EXPECT_EQ(findNamed<QLabel>(dialog, "chargebackDisputePatient")->property("textRole").toString(), u"titleSmall");
+    EXPECT_EQ(button(dialog, QStringLiteral("Anexar arquivos"))->property("variant").toString(), u"tonal");
     EXPECT_FALSE(button(dialog, QStringLiteral("Enviar defesa"))->isEnabled());
     ASSERT_TRUE(click(dialog, QStringLiteral("Anexar arquivos")));
     ASSERT_TRUE(waitUntil([&] { return dialog->files().size() == 11; }));

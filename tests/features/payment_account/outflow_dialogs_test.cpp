@@ -3,6 +3,7 @@
 // lost on its way back that must not move the money twice.
 
 #include "core/async/while_alive.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -201,6 +202,96 @@ TEST_F(OutflowDialogsTest, TheCodeFieldTakesSixDigitsTypedOrPasted)
     EXPECT_EQ(*typed, QStringLiteral("123456"));
 }
 
+// Leaving the code dialog by "Cancelar" or its close button gives the withdrawal up without a word: the
+// dialog stays open with what was typed, and sending again starts over without a code.
+TEST_F(OutflowDialogsTest, LeavingTheCodeDialogKeepsTheWithdrawalAsTyped)
+{
+    service().replace("POST", "/v1/financial/transfers",
+        FakeAnswer::json(QJsonObject { { "confirmation_required", true }, { "confirmation_id", "conf-1" } }, 428));
+    auto* dialog = open<WithdrawDialog>(showWithdrawDialog(m_host, countUnconfirmed()));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoadingQuote(); }));
+    type(dialog->amountField(), QStringLiteral("10000"));
+    type(dialog->pixKeyField(), QStringLiteral("financeiro@clinica.exemplo"));
+    for (const char* way : { "Cancelar", "Fechar" }) {
+        SCOPED_TRACE(way);
+        dialog->sendButton()->click();
+        OutflowCodeDialog* code = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (code = visibleDialog<OutflowCodeDialog>()) != nullptr; }));
+        EXPECT_EQ(code->promptLabel()->text(), QString::fromUtf8("Digite o código."));
+        EXPECT_FALSE(code->promptLabel()->styleSheet().contains(QStringLiteral("color"))) << "the muted look";
+        if (QString::fromUtf8(way) == u"Cancelar") {
+            // The title's close button asks before dropping typed digits; "Cancelar" is the user's own choice.
+            type(code->codeField(), QStringLiteral("123"));
+            ASSERT_TRUE(click(code, QStringLiteral("Cancelar")));
+        } else {
+            const QList<AppIconButton*> icons = code->findChildren<AppIconButton*>();
+            const auto close = std::find_if(icons.begin(), icons.end(),
+                [](const AppIconButton* icon) { return icon->isVisible() && icon->toolTip() == u"Fechar"; });
+            ASSERT_NE(close, icons.end());
+            QTest::mouseClick(*close, Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([dialog] { return dialog->sendButton()->isEnabled(); }));
+        EXPECT_FALSE(closed);
+        EXPECT_FALSE(visibleDialog<OutflowCodeDialog>());
+        EXPECT_EQ(dialog->amountField()->text(), QString::fromUtf8("R$\u00a0100,00"));
+        EXPECT_EQ(dialog->pixKeyField()->text(), QStringLiteral("financeiro@clinica.exemplo"));
+        EXPECT_TRUE(notices().isEmpty());
+    }
+    const auto requests = sent("/v1/financial/transfers");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[1].json().toObject().contains(u"confirmation_id")) << "a given-up code is not sent";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+}
+
+// The summary follows the quote and the amount: the fee only when there is one, the total only with an
+// amount, the shortfall in words; a failed quote leaves no summary and no way to send.
+TEST_F(OutflowDialogsTest, TheWithdrawalSummaryFollowsTheQuoteAndTheAmount)
+{
+    const struct
+    {
+        const char* name;
+        QJsonObject quote;
+        int status;
+        const char* typed;
+        QStringList shown;
+        QStringList hidden;
+        bool sends;
+    } cases[] = {
+        { "nothing typed", { { "balance_cents", 10000 }, { "fee_cents", 200 }, { "monthly_free_transfers", 3 } }, 200,
+            "",
+            { QString::fromUtf8("Saldo disponível"), "Tarifa do Pix", "Até 3 saques Pix no mês podem sair sem tarifa" },
+            { "Total a debitar" }, false },
+        { "one cent short", { { "balance_cents", 10000 }, { "fee_cents", 200 } }, 200, "9801",
+            { "Total a debitar", QString::fromUtf8("R$\u00a0100,01"), QString::fromUtf8("Saldo não cobre este saque") },
+            {}, false },
+        { "no fee", { { "balance_cents", 10000 }, { "fee_cents", 0 } }, 200, "10000",
+            { "Total a debitar", "O comprovante aparece quando o banco confirmar" }, { "Tarifa do Pix" }, true },
+        { "a failed quote", { { "message", "Conta de recebimento bloqueada." } }, 409, "100", {},
+            { QString::fromUtf8("Saldo disponível") }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("POST", "/v1/financial/transfers/quote", FakeAnswer::json(c.quote, c.status));
+        auto* dialog = open<WithdrawDialog>(showWithdrawDialog(m_host, countUnconfirmed()));
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoadingQuote(); }));
+        if (c.status != 200)
+            EXPECT_TRUE(noticeShown(QStringLiteral("Conta de recebimento bloqueada.")));
+        type(dialog->amountField(), QString::fromUtf8(c.typed));
+        type(dialog->pixKeyField(), QStringLiteral("financeiro@clinica.exemplo"));
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shows(dialog, text)) << text.toStdString();
+        for (const QString& text : c.hidden)
+            EXPECT_FALSE(shows(dialog, text)) << text.toStdString();
+        EXPECT_EQ(dialog->sendButton()->isEnabled(), c.sends);
+        ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([this] { return closed; }));
+        EXPECT_EQ(result, false);
+    }
+}
+
 // Two wrong codes, then the right one: four requests of the same withdrawal, three code dialogs, each request
 // after the first with the id of the refusal before it.
 TEST_F(OutflowDialogsTest, AWithdrawalAsksTheCodeAgainUntilItIsRight)
@@ -335,6 +426,57 @@ TEST_F(OutflowDialogsTest, APixCodeIsReadThenPaidFromTheBalance)
     const QJsonObject body = sent("/v1/financial/pix-payments").back().json().toObject();
     EXPECT_EQ(body.value(u"payload"), QJsonValue(dentalSulPix));
     EXPECT_EQ(body.value(u"confirmation_code"), QJsonValue("123456"));
+}
+
+// A code edited while it is being read is another payment: the answer for the old code is not shown for it,
+// and what is paid is the code read.
+TEST_F(OutflowDialogsTest, APixCodeEditedWhileItIsReadDropsThatRead)
+{
+    const QJsonObject decoded { { "receiver_name", "DENTAL SUL MATERIAIS" }, { "value_cents", 15000 },
+        { "balance_cents", 1845320 }, { "sufficient_balance", true }, { "can_be_paid", true } };
+    service().replace(
+        "POST", "/v1/financial/pix-payments/decode", FakeAnswer::json(decoded).after(std::chrono::milliseconds(200)));
+    auto* dialog = open<PayPixDialog>(showPayPixDialog(m_host, countUnconfirmed()));
+    type(dialog->codeField(), dentalSulPix);
+    dialog->readButton()->click();
+    ASSERT_TRUE(dialog->isReading());
+    type(dialog->codeField(), QStringLiteral("9"));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isReading(); }));
+    EXPECT_FALSE(dialog->decoded()) << "the answer was for the code before the edit";
+    EXPECT_FALSE(dialog->payButton()->isVisible());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("DENTAL SUL MATERIAIS")));
+    EXPECT_TRUE(dialog->readButton()->isEnabled());
+
+    dialog->readButton()->click();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->decoded().has_value(); }));
+    const auto reads = sent("/v1/financial/pix-payments/decode");
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads.back().json().toObject().value(u"payload"), QJsonValue(dentalSulPix + u'9'));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+}
+
+// A line edited while it is being read is another boleto: the old line's boleto is not shown for it.
+TEST_F(OutflowDialogsTest, ABoletoLineEditedWhileItIsReadDropsThatRead)
+{
+    const QJsonObject slip { { "company_name", "LABORATORIO PROTESE SUL" }, { "value_cents", 23000 },
+        { "balance_cents", 1845320 }, { "sufficient_balance", true } };
+    service().replace(
+        "POST", "/v1/financial/bill-payments/simulate", FakeAnswer::json(slip).after(std::chrono::milliseconds(200)));
+    auto* dialog = open<PayBillDialog>(showPayBillDialog(m_host, std::nullopt, std::nullopt, countUnconfirmed()));
+    type(dialog->lineField(), laboratoryLine);
+    QTest::keyClick(dialog->lineField(), Qt::Key_Return);
+    ASSERT_TRUE(dialog->isReading());
+    type(dialog->lineField(), QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isReading(); }));
+    EXPECT_FALSE(dialog->slip()) << "the answer was for the line before the edit";
+    EXPECT_FALSE(dialog->payButton()->isVisible());
+    EXPECT_FALSE(shows(dialog, QStringLiteral("LABORATORIO PROTESE SUL")));
+    QAbstractButton* read = button(dialog, QStringLiteral("Ler boleto"));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->isEnabled());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
 }
 
 // A boleto scheduled, then its line edited: the day goes with the boleto it was chosen for.

@@ -146,6 +146,16 @@ TEST_F(PublicPaymentTest, AReadThatLeftBeforeThePaymentNeverBringsThePickerBack)
     EXPECT_EQ(page->state().view(), PublicPaymentState::View::waiting);
     EXPECT_TRUE(button(page, QStringLiteral("Copiar linha")));
     EXPECT_FALSE(button(page, QStringLiteral("Abrir boleto"))) << "no address to open";
+
+    // The buttons take less inner room once the window narrows below 400, and get it back when it widens.
+    for (const int width : { 380, 1024 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 700);
+        settleLayouts();
+        ASSERT_TRUE(waitUntil([&] { return button(page, QStringLiteral("Copiar linha")) != nullptr; }));
+        EXPECT_EQ(
+            button(page, QStringLiteral("Copiar linha"))->styleSheet().contains(QStringLiteral("8px")), width < 400);
+    }
 }
 
 TEST_F(PublicPaymentTest, PayingByCardOpensTheSecurePageWithTheInstalmentsChosen)

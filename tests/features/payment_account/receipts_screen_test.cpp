@@ -36,6 +36,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -532,4 +533,108 @@ TEST_F(ReceiptsScreenTest, ReceivingByPixMakesAKeyAndQrCodes)
     ASSERT_TRUE(noticeShown(QStringLiteral("QR Pix desativado.")));
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && dialog->qrCodes().size() == 2; }));
     EXPECT_FALSE(shows(dialog, QString::fromUtf8("Campanha de clareamento")));
+}
+
+// What the dialog offers follows what the service says the user may do: no key and no right to make one
+// asks an administrator; keys without an active one show no QR form; with amounts hidden the form has no
+// value and the code goes to the first active key.
+TEST_F(ReceiptsScreenTest, ThePixDialogOffersOnlyWhatTheUserMayDo)
+{
+    const struct
+    {
+        const char* name;
+        const char* answer;
+        QStringList badges;
+        QStringList shown;
+        bool createsKey;
+        int deletes;
+        bool qrForm;
+    } cases[] = {
+        { "no key, no right", R"({"keys": [], "static_qr_codes": [], "can_manage": "true"})", {},
+            { QString::fromUtf8("Peça a um administrador para criar a chave.") }, false, 0, false },
+        { "no active key", R"({"keys": [{"id": "k1", "key": "chave-1", "status": "AWAITING_ACTIVATION",
+            "can_be_deleted": true}, {"id": "k2", "key": "chave-2", "can_be_deleted": "true"}], "can_manage": true})",
+            { "Ativando", "Erro na chave" }, { "chave-1", "chave-2" }, false, 1, false },
+        { "amounts hidden", R"({"keys": [{"id": "k0", "key": "com-erro", "status": "ERROR"},
+            {"id": "k1", "key": "primeira", "status": "ACTIVE"}, {"id": "k2", "key": "segunda", "status": "ACTIVE"}],
+            "static_qr_codes": [{"id": "q1", "payload": "000201", "has_fixed_value": true}],
+            "can_manage": true, "prices_hidden": true})",
+            { "Erro na chave", "Chave ativa", "Chave ativa" }, { "Valor fixo protegido" }, false, 0, true },
+    };
+    ReceiptsScreen* screen = openPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/financial/pix-receiving",
+            FakeAnswer::json(QJsonDocument::fromJson(QByteArray(c.answer)).object()));
+        ASSERT_TRUE(click(screen, QStringLiteral("Receber Pix")));
+        PixReceiveDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PixReceiveDialog>()) != nullptr; }));
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoading(); }));
+        settleLayouts();
+        QStringList badges;
+        for (const AppBadge* badge : dialog->findChildren<AppBadge*>()) {
+            if (badge->isVisible()) {
+                badges.append(badge->label());
+                EXPECT_EQ(badge->tone(), badge->label() == u"Chave ativa" ? BadgeTone::success : BadgeTone::gold);
+            }
+        }
+        EXPECT_EQ(badges, c.badges);
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(shows(dialog, text)) << text.toStdString();
+        EXPECT_EQ(button(dialog, QStringLiteral("Criar chave Pix")) != nullptr, c.createsKey);
+        int deletes = 0;
+        for (const QPushButton* shown : dialog->findChildren<QPushButton*>())
+            deletes += shown->isVisible() && shown->text() == u"Excluir chave" ? 1 : 0;
+        EXPECT_EQ(deletes, c.deletes);
+        EXPECT_EQ(dialog->descriptionField()->isVisible(), c.qrForm);
+        if (c.qrForm) {
+            EXPECT_FALSE(dialog->valueField()->isVisible()) << "no amount where amounts are hidden";
+            ASSERT_TRUE(click(dialog, QStringLiteral("Gerar QR Pix")));
+            ASSERT_TRUE(noticeShown(QStringLiteral("QR Pix criado.")));
+            const QJsonObject body
+                = service().requestsTo("POST", "/v1/financial/pix-qr-codes").back().json().toObject();
+            EXPECT_EQ(body.value(u"address_key"), QJsonValue("primeira"));
+            EXPECT_FALSE(body.contains(u"value_cents"));
+            EXPECT_FALSE(body.contains(u"description")) << "an empty description is left out";
+        }
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy(); }));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<PixReceiveDialog>() == nullptr; }));
+    }
+}
+
+// A failed first read says why and is retried; a key goes only after "Confirmar", and the keys are read again.
+TEST_F(ReceiptsScreenTest, APixKeyIsDeletedOnlyAfterTheQuestionAndAFailedReadIsRetried)
+{
+    int reads = 0;
+    service().replace("GET", "/v1/financial/pix-receiving", [this, &reads](const RecordedRequest&) {
+        if (++reads == 1)
+            return FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Serviço Pix indisponível.") } }, 503);
+        return FakeAnswer::json(
+            QJsonObject { { "keys", devService().store().all(QStringLiteral("pix_keys")) }, { "can_manage", true } });
+    });
+    ReceiptsScreen* screen = openPage();
+    ASSERT_TRUE(click(screen, QStringLiteral("Receber Pix")));
+    PixReceiveDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PixReceiveDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoading(); }));
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Serviço Pix indisponível.")));
+    EXPECT_FALSE(shows(dialog, QString::fromUtf8("A clínica ainda não tem uma chave Pix."))) << "never an empty list";
+    QAbstractButton* retry = button(dialog, QStringLiteral("Tentar de novo"));
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(retry->property("variant").toString(), u"tonal");
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoading() && dialog->keys().size() == 2; }));
+
+    const QString path = QStringLiteral("/v1/financial/pix-keys/pk1");
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Excluir chave")));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Excluir chave")));
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Chave Pix excluída.")));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && dialog->keys().size() == 1; }));
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u) << "the question answered no sent nothing";
+    EXPECT_EQ(reads, 3) << "the keys are read again after the change";
+    EXPECT_FALSE(button(dialog, QStringLiteral("Excluir chave"))) << "the key left cannot be deleted yet";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
 }

@@ -43,6 +43,8 @@ void AnalyticsBreakpointRow::resizeEvent(QResizeEvent* event)
 void AnalyticsBreakpointRow::arrange(int width)
 {
     const bool side = width >= m_breakpoint;
+    if (m_secondShare && m_second)
+        m_second->setMaximumWidth(side ? int(width * *m_secondShare) : QWIDGETSIZE_MAX);
     if (side == isSideBySide() && m_layout->count() == 2)
         return;
     m_layout->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QBoxLayout;
 
 namespace oravela {
@@ -21,6 +23,8 @@ public:
     AnalyticsBreakpointRow(int breakpoint, int spacing, QWidget* parent, int firstStretch = 1, int secondStretch = 1);
 
     void setParts(QWidget* first, QWidget* second);
+    // Side by side, the second part is at most this share of the row's width (it wraps inside it).
+    void setSecondMostShare(double share) { m_secondShare = share; }
 
     bool isSideBySide() const;
 
@@ -36,6 +40,7 @@ private:
     int m_breakpoint;
     int m_firstStretch;
     int m_secondStretch;
+    std::optional<double> m_secondShare;
 };
 
 } // namespace oravela

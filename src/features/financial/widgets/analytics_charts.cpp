@@ -201,6 +201,7 @@ QWidget* makeAnalyticsPie(const QList<AnalyticsSlice>& slices, QWidget* parent)
         auto* amount = makeAnalyticsLabel(
             AppMasks::formatCurrency(slice.value) + QStringLiteral(" · ") + count, QStringLiteral("caption"), box);
         amount->setObjectName(QStringLiteral("analyticsPieAmount"));
+        amount->setStyleSheet(QStringLiteral("font-weight: 600;"));
         line->addWidget(amount);
         legend->addLayout(line);
     }
@@ -315,8 +316,11 @@ AnalyticsCard::AnalyticsCard(const AnalyticsCardInputs& inputs, QWidget* parent)
     m_column->setSpacing(12);
 
     // Each part built where it is shown: a tree moved to another parent once styled is styled all over again.
-    auto* head = new AnalyticsBreakpointRow(520, 8, m_capture, 4, 3);
+    // The title takes what the controls leave, and they at most 60 % of the header.
+    auto* head = new AnalyticsBreakpointRow(520, 8, m_capture, 1, 0);
+    head->setSecondMostShare(0.6);
     auto* texts = new QWidget(head);
+    texts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(2);

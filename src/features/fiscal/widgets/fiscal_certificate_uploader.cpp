@@ -82,7 +82,7 @@ FiscalCertificateUploader::FiscalCertificateUploader(Inputs inputs, QWidget* par
     }
     m_choose = makeOutlinedButton(certificateChooseLabel, content);
     m_choose->setObjectName(QStringLiteral("fiscalCertificateChoose"));
-    m_choose->setIcon(themedIcon(u"attach_file", currentAccent().primary));
+    m_choose->setIcon(themedIcon(u"upload_file", currentAccent().primary));
     connect(m_choose, &QPushButton::clicked, this, &FiscalCertificateUploader::pickFile);
     column->addWidget(m_choose, 0, Qt::AlignLeft);
     m_password = new QLineEdit(content);
@@ -99,7 +99,7 @@ FiscalCertificateUploader::FiscalCertificateUploader(Inputs inputs, QWidget* par
         m_inputs.certificate ? QStringLiteral("Substituir certificado") : QStringLiteral("Enviar certificado"),
         content);
     m_send->setObjectName(QStringLiteral("fiscalCertificateSend"));
-    m_send->setIcon(themedIcon(u"upload", appColors().surface));
+    m_send->setIcon(themedIcon(u"cloud_upload", appColors().surface));
     m_sendBusy = new BusyButtonIcon(m_send, appColors().surface);
     connect(m_send, &QPushButton::clicked, this, &FiscalCertificateUploader::upload);
     column->addWidget(m_send, 0, Qt::AlignLeft);

@@ -7,11 +7,13 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/lookup_fill.h"
 #include "core/widgets/fields/text_area_lines.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -121,7 +124,18 @@ FiscalProfileForm::FiscalProfileForm(QWidget* parent)
     m_texts.value(QStringLiteral("nacional_cnbs"))->setPlaceholderText(QStringLiteral("0.0000.00.00"));
 
     QLineEdit* cep = m_texts.value(QStringLiteral("address_cep"));
-    m_cepIcon = cep->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::TrailingPosition);
+    auto* cepEnd = new QWidget;
+    cepEnd->setFixedSize(20, 20);
+    auto* cepMarks = new QStackedLayout(cepEnd);
+    m_cepSearch = new QLabel(cepEnd);
+    m_cepSearch->setObjectName(QStringLiteral("fiscalCepSearch"));
+    m_cepSearch->setPixmap(iconPixmap(u"search", appColors().inkMuted, 18));
+    m_cepSearch->setAlignment(Qt::AlignCenter);
+    m_cepSpinner = new BusySpinner(16, currentAccent().primary, cepEnd);
+    m_cepSpinner->setObjectName(QStringLiteral("fiscalCepSpinner"));
+    cepMarks->addWidget(m_cepSearch);
+    cepMarks->addWidget(m_cepSpinner);
+    new FieldAffix(cep, cepEnd, FieldAffix::Side::end);
     // Only what the user types looks up: filling the form never does.
     connect(cep, &QLineEdit::textEdited, this, &FiscalProfileForm::lookUpCep);
 
@@ -129,7 +143,7 @@ FiscalProfileForm::FiscalProfileForm(QWidget* parent)
     menuButton->setObjectName(QStringLiteral("fiscalServiceCodesMenu"));
     menuButton->setFlat(true);
     menuButton->setCursor(Qt::PointingHandCursor);
-    menuButton->setIcon(themedIcon(u"checklist", currentAccent().primary));
+    menuButton->setIcon(themedIcon(u"list", currentAccent().primary));
     menuButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; border: none; "
                                              "text-align: left; padding: 0; }")
                                   .arg(currentAccent().primary.name()));
@@ -525,7 +539,7 @@ void FiscalProfileForm::lookUpCep()
     // Looked up once, whatever the answer.
     m_lastCep = *digits;
     ++m_cepLookups;
-    m_cepIcon->setIcon(themedIcon(u"hourglass", appColors().inkMuted));
+    static_cast<QStackedLayout*>(m_cepSpinner->parentWidget()->layout())->setCurrentWidget(m_cepSpinner);
     const QString asked = *digits;
     whileAlive(
         this, lookupCep(asked),
@@ -543,7 +557,7 @@ void FiscalProfileForm::lookUpCep()
 void FiscalProfileForm::finishCepLookup()
 {
     m_cepLookups = std::max(0, m_cepLookups - 1);
-    m_cepIcon->setIcon(themedIcon(u"search", appColors().inkMuted));
+    static_cast<QStackedLayout*>(m_cepSearch->parentWidget()->layout())->setCurrentWidget(m_cepSearch);
 }
 
 void FiscalProfileForm::applyCep(const QString& digits, const CepLookupResult& address)

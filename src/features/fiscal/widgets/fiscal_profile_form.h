@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QAction;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
@@ -18,6 +18,7 @@ namespace oravela {
 class AppFieldFrame;
 class AppSelectField;
 class AppSwitchRow;
+class BusySpinner;
 class FormFieldGrid;
 class LookupFill;
 struct CepLookupResult;
@@ -79,7 +80,9 @@ private:
     AppSwitchRow* m_email = nullptr;
     AppSwitchRow* m_whatsapp = nullptr;
     QWidget* m_serviceCodeMenu = nullptr;
-    QAction* m_cepIcon = nullptr;
+    // The CEP field's end: a search mark, or a small spinner while a lookup runs.
+    QLabel* m_cepSearch = nullptr;
+    BusySpinner* m_cepSpinner = nullptr;
     QString m_provider = QStringLiteral("nacional");
     QString m_taxRegime = QStringLiteral("simples");
     int m_regEspTrib = 0;

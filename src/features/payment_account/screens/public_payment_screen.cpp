@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -125,6 +126,19 @@ void PublicPaymentScreen::load(bool silent)
             if (m_state.readFailed(ticket, failureStatus(error)) && !silent)
                 render();
         });
+}
+
+void PublicPaymentScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < 400;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    // Only the boleto's buttons change with the width.
+    if (m_state.view() == PublicPaymentState::View::waiting && m_state.charge()
+        && readText(*m_state.charge(), u"billing_type") == u"boleto")
+        render();
 }
 
 void PublicPaymentScreen::pollTick()
@@ -326,7 +340,7 @@ void PublicPaymentScreen::addBoletoState(QWidget* card, QVBoxLayout* column)
     const QString address = readText(*m_state.charge(), u"hosted_url");
     column->addWidget(chargeText(QStringLiteral("Boleto gerado:"), 14, ChargeTextLook::plain, card));
     const bool opens = isWebAddress(address);
-    const QString narrow = width() < 400 ? QStringLiteral("padding: 0 8px;") : QString();
+    const QString narrow = m_narrow ? QStringLiteral("padding: 0 8px;") : QString();
     if (!line.isEmpty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);

@@ -30,6 +30,9 @@ public:
 Q_SIGNALS:
     void navigationRequested(const QString& location);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void load(bool silent);
     void pay(const QString& method);
@@ -50,6 +53,8 @@ private:
     QVBoxLayout* m_column;
     QFrame* m_card;
     QWidget* m_content = nullptr;
+    // Below 400 wide the boleto's two buttons take less inner room.
+    bool m_narrow = false;
 };
 
 } // namespace oravela

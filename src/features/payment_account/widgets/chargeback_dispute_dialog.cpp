@@ -44,15 +44,18 @@ ChargebackDisputeDialog::ChargebackDisputeDialog(
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    if (patientName && !patientName->isEmpty())
-        column->addWidget(chargeText(*patientName, 15, ChargeTextLook::semiBold, content));
+    if (patientName && !patientName->isEmpty()) {
+        QLabel* patient = chargeText(*patientName, 14, ChargeTextLook::plain, content);
+        patient->setObjectName(QStringLiteral("chargebackDisputePatient"));
+        patient->setProperty("textRole", QStringLiteral("titleSmall"));
+        column->addWidget(patient);
+    }
     column->addWidget(
         chargeText(QStringLiteral("Envie comprovante do serviço (recibo, contrato, foto). No máximo 11 arquivos."), 13,
             ChargeTextLook::muted, content));
-    m_attach = makeOutlinedButton(QStringLiteral("Anexar arquivos"), content);
+    m_attach = makeTonalButton(QStringLiteral("Anexar arquivos"), content);
     m_attach->setObjectName(QStringLiteral("chargebackDisputeAttach"));
     m_attach->setIcon(themedIcon(u"attach_file", appColors().sage700));
-    m_attach->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(appColors().sage100.name()));
     connect(m_attach, &QPushButton::clicked, this, [this] { whileAlive(this, pick(), [] {}); });
     column->addWidget(m_attach, 0, Qt::AlignLeft);
     auto* names = new QWidget(content);

@@ -160,7 +160,9 @@ QCoro::Task<> PayBillDialog::read()
     std::optional<QJsonObject> slip = co_await std::move(asking);
     if (!self)
         co_return;
-    m_slip = std::move(slip);
+    // A line edited while it was read is another boleto: what was read of the old one is not shown for it.
+    if (line() == typed)
+        m_slip = std::move(slip);
     m_reading = false;
     render();
 }

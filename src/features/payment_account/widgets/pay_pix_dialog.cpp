@@ -113,7 +113,9 @@ QCoro::Task<> PayPixDialog::read()
     std::optional<QJsonObject> decoded = co_await std::move(asking);
     if (!self)
         co_return;
-    m_decoded = std::move(decoded);
+    // A code edited while it was read is another payment: what was read of the old one is not shown for it.
+    if (payload() == code)
+        m_decoded = std::move(decoded);
     m_reading = false;
     render();
 }
