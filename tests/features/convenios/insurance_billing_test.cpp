@@ -292,7 +292,7 @@ TEST_F(InsuranceBillingTest, TheTabsAndTheBatchButtonShowTheirIcons)
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::receipt) << "Guias";
     EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::inventory) << "Lotes: boxes";
-    EXPECT_EQ(tabs->tabIconKind(2), AppIconKind::assessment) << "Por convênio: bars";
+    EXPECT_EQ(tabs->tabIconName(2), u"leaderboard") << "Por convênio: a podium";
     const auto* create = tab->section()->findChild<AppCreateButton*>(QStringLiteral("tissGuidesCreateBatch"));
     ASSERT_TRUE(create);
     EXPECT_EQ(create->leadingIcon(), AppIconKind::inventory) << "the batch is drawn as boxes";
