@@ -152,6 +152,9 @@ TEST_F(TissGuideTest, AGuideInABatchOpensOnlyToBeRead)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(labelText(dialog, QStringLiteral("tissGuideReadOnlyNote")),
         u"A guia não muda mais: ela já entrou num lote ou foi cancelada.");
+    EXPECT_EQ(findNamed<QLabel>(dialog, QStringLiteral("tissGuideReadOnlyNote"))->property("textRole").toString(),
+        u"caption")
+        << "the note in small muted text";
     EXPECT_FALSE(button(dialog, QStringLiteral("Salvar")));
     EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("tissGuidePassword"))->isEnabled());
     EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("tissGuideIndication")));
