@@ -42,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,46 @@ TEST_F(InsuranceBillingTest, OnlyReadyGuidesOfTheFirstOnesInsurerAndTypeCanBeTic
     EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/guides").back().queryValue(QStringLiteral("status")), u"draft");
     ASSERT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::ready; }));
     EXPECT_TRUE(section->selection().isEmpty()) << "no ready guide left listed";
+}
+
+// The box in the tick column's title ticks the shown ready guides of the first one's insurer and type, and clears.
+TEST_F(InsuranceBillingTest, TheTitleBoxTicksOneBatchAndClearsEveryTick)
+{
+    InsuranceBillingTab* tab = openTab();
+    TissGuidesSection* section = guides(tab);
+    QHeaderView* header = section->table()->view()->horizontalHeader();
+    const auto clickTitleBox = [header] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
+    };
+    const auto titleBox = [header] { return header->model()->headerData(0, Qt::Horizontal, Qt::CheckStateRole); };
+    ASSERT_EQ(titleBox(), QVariant(Qt::Unchecked));
+
+    clickTitleBox();
+    const JsonList listed = *section->state().value();
+    const auto first = std::find_if(listed.begin(), listed.end(), tissGuideReady);
+    ASSERT_NE(first, listed.end());
+    QStringList expected;
+    for (const QJsonObject& guide : listed) {
+        if (tissGuideReady(guide) && sameTissBatch(guide, *first))
+            expected.append(tissGuideId(guide));
+    }
+    EXPECT_EQ(section->selection().ids(), expected) << "the first ready guide's insurer and type, in list order";
+    EXPECT_EQ(titleBox(), QVariant(Qt::Checked));
+    ASSERT_GE(expected.size(), 2);
+    EXPECT_TRUE(button(section, QStringLiteral("Gerar lote com %1 guias").arg(expected.size())));
+    EXPECT_NE(header->sortIndicatorSection(), 0) << "the click sorts nothing";
+
+    // One unticked: the box clicked again ticks the rest rather than clearing.
+    section->toggle(*first);
+    EXPECT_EQ(titleBox(), QVariant(Qt::Unchecked));
+    clickTitleBox();
+    EXPECT_EQ(section->selection().ids().size(), expected.size());
+
+    clickTitleBox();
+    EXPECT_TRUE(section->selection().isEmpty());
+    EXPECT_EQ(titleBox(), QVariant(Qt::Unchecked));
+    EXPECT_TRUE(button(section, QStringLiteral("Gerar lote")));
 }
 
 // A guide's number, day and value are read whole at every page width a side panel leaves; below 600 px of page

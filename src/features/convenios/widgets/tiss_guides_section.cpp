@@ -35,6 +35,7 @@
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -152,6 +153,7 @@ void TissGuidesSection::build()
             if (key == u"check")
                 toggle(guide);
         });
+    connect(m_table, &DataTable::headerCheckToggled, this, &TissGuidesSection::toggleAll);
     connect(m_table, &DataTable::rowActivated, this, &TissGuidesSection::openGuide);
     connect(m_table, &DataTable::rowMenuRequested, this, &TissGuidesSection::showGuideMenu);
     column->addWidget(m_table, 1);
@@ -407,13 +409,16 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
 {
     QList<DataColumn> columns;
     if (create) {
-        columns.append(DataColumn::text(QStringLiteral("check"), QString())
-                           .readBy([this](const QJsonObject& guide) -> QVariant {
-                               const JsonList& guides = m_state.value() ? *m_state.value() : JsonList {};
-                               return TissCheckDelegate::stateText(
-                                   m_selection.contains(guide), m_selection.canTick(guide, guides));
-                           })
-                           .withWidth(52));
+        DataColumn check = DataColumn::text(QStringLiteral("check"), QString())
+                               .readBy([this](const QJsonObject& guide) -> QVariant {
+                                   const JsonList& guides = m_state.value() ? *m_state.value() : JsonList {};
+                                   return TissCheckDelegate::stateText(
+                                       m_selection.contains(guide), m_selection.canTick(guide, guides));
+                               })
+                               .withWidth(52);
+        check.headerChecked
+            = [this] { return m_selection.everyTickableTicked(m_shown, m_state.value().value_or(JsonList {})); };
+        columns.append(check);
     }
     const auto text = [](const QString& key, const QString& title) {
         return DataColumn::text(key, title).readBy([key](const QJsonObject& guide) -> QVariant {
@@ -520,6 +525,7 @@ void TissGuidesSection::refreshSelection()
         count == 0 ? QStringLiteral("Gerar lote") : QStringLiteral("Gerar lote com ") + guidesCountLabel(count));
     m_createBatch->setEnabled(count > 0 && !m_creating);
     m_table->view()->viewport()->update();
+    m_table->view()->horizontalHeader()->viewport()->update();
     m_cards->view()->viewport()->update();
 }
 
@@ -536,6 +542,14 @@ void TissGuidesSection::toggleBulk()
     if (!mayCreate())
         return;
     m_selection.toggleBulk(m_shown, m_state.value().value_or(JsonList {}));
+    refreshSelection();
+}
+
+void TissGuidesSection::toggleAll()
+{
+    if (!mayCreate())
+        return;
+    m_selection.toggleAll(m_shown, m_state.value().value_or(JsonList {}));
     refreshSelection();
 }
 
