@@ -32,6 +32,7 @@
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include "card_list_driver.h"
+#include "cut_texts.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -119,7 +120,14 @@ TEST_F(InsuranceBillingTest, OnlyReadyGuidesOfTheFirstOnesInsurerAndTypeCanBeTic
     EXPECT_EQ(tickOf(section, QStringLiteral("tg4")), u"off-disabled") << "an SP/SADT guide of the same insurer";
     EXPECT_EQ(tickOf(section, QStringLiteral("tg20")), u"off-disabled") << "another insurer";
     auto* bulk = section->findChild<QCheckBox*>(QStringLiteral("tissGuidesBulk"));
+    EXPECT_FALSE(bulk->isVisible()) << "the table has its title box; the mark-all row belongs to the cards";
+    resizeWindow(560, 700);
+    settleLayouts();
+    ASSERT_TRUE(section->isCompact());
+    EXPECT_TRUE(bulk->isVisible());
     EXPECT_EQ(bulk->checkState(), Qt::PartiallyChecked);
+    resizeWindow(1366, 768);
+    settleLayouts();
     EXPECT_TRUE(button(section, QStringLiteral("Gerar lote com 1 guia")));
 
     // Choosing an insurer filters on the client and keeps what was ticked.
@@ -206,7 +214,7 @@ TEST_F(InsuranceBillingTest, TheGuidesNumbersDaysAndValuesAreNeverCut)
             DataTable* table = section->table();
             const QFontMetrics metrics(table->view()->font());
             const JsonRecordModel* model = table->model();
-            for (const char* key : { "provider_guide_number", "executed_on", "total_cents" }) {
+            for (const char* key : { "provider_guide_number", "executed_on", "code", "type", "total_cents" }) {
                 int column = 0;
                 while (column < model->columnCount() && model->column(column).key != QLatin1String(key))
                     ++column;
@@ -216,6 +224,17 @@ TEST_F(InsuranceBillingTest, TheGuidesNumbersDaysAndValuesAreNeverCut)
                     EXPECT_GE(table->view()->columnWidth(column), metrics.horizontalAdvance(text) + 32)
                         << key << " " << text.toStdString();
                 }
+            }
+            // The issues cell keeps a line each; every issue of an open guide reads whole on hover.
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex issuesCell = model->index(row, model->columnCount() - 1);
+                const QJsonObject shown = issuesCell.data(JsonRecordModel::RecordRole).toJsonObject();
+                QStringList messages;
+                for (const QJsonValue& issue : shown.value(u"issues").toArray())
+                    messages.append(issue.toObject().value(u"message").toString());
+                EXPECT_EQ(issuesCell.data(Qt::ToolTipRole).toString(),
+                    tissGuideEditable(shown) ? messages.join(u'\n') : QString())
+                    << shown.value(u"id").toString().toStdString();
             }
         }
         grabToPng(tab, QStringLiteral("insurance_guides_beside_panel_%1").arg(section->width()));
@@ -279,6 +298,9 @@ TEST_F(InsuranceBillingTest, AGuideOpensFromItsRowItsMenuAndItsCard)
     cards->view()->scrollTo(cards->model()->index(row, 0));
     ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::card));
     EXPECT_TRUE(section->selection().contains(guide(section, QStringLiteral("tg1")))) << "a tap ticks a ready guide";
+    settleLayouts();
+    EXPECT_FALSE(cutsItsText(section->findChild<QWidget*>(QStringLiteral("tissGuidesCreateBatch"))))
+        << "the longer label moves the button to a line of its own";
     grabToPng(&window(), "insurance_guides_cards_520");
     ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button));
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));

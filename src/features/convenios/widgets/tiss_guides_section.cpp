@@ -239,6 +239,7 @@ void TissGuidesSection::showLayout()
 {
     m_table->setVisible(!isCompact());
     m_cards->setVisible(isCompact());
+    refreshBulkBox();
 }
 
 void TissGuidesSection::showGuideMenu(const QJsonObject& guide, const QPoint& at)
@@ -452,7 +453,8 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
                        .readBy([](const QJsonObject& guide) -> QVariant {
                            return tissGuideTypeLabel(readText(guide, u"type")).value_or(QStringLiteral("—"));
                        })
-                       .withWidth(100));
+                       .withWidth(100)
+                       .keepingWholeText());
     DataColumn value = DataColumn::text(QStringLiteral("total_cents"), QStringLiteral("Valor"))
                            .readBy([money](const QJsonObject& guide) -> QVariant {
                                return moneyFromCents(tissCents(guide, u"total_cents"), QStringLiteral("—"), !money);
@@ -466,7 +468,17 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
         return DataBadge { status.label, status.tone };
     }).withWidth(164));
     columns.last().key = QStringLiteral("status");
-    columns.append(DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências")).withWidth(280));
+    DataColumn issues = DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências")).withWidth(280);
+    // The cell keeps one line an issue; each reads whole on hover.
+    issues.tooltip = [](const QJsonObject& guide) {
+        QStringList messages;
+        if (tissGuideEditable(guide)) {
+            for (const QJsonObject& issue : TissIssuesList::issuesOf(guide.value(u"issues")))
+                messages.append(issue.value(u"message").toString());
+        }
+        return messages.join(u'\n');
+    };
+    columns.append(issues);
     m_table->setColumns(columns);
     if (create)
         m_table->view()->setItemDelegateForColumn(0, new TissCheckDelegate(m_table->view()));
@@ -512,13 +524,7 @@ void TissGuidesSection::redraw()
 void TissGuidesSection::refreshSelection()
 {
     const bool create = mayCreate();
-    const JsonList guides = m_state.value().value_or(JsonList {});
-    // Only who may make a batch sees the bulk box.
-    const QStringList bulk = create ? m_selection.bulkIds(m_shown, guides) : QStringList {};
-    m_bulk->setVisible(create && !bulk.isEmpty());
-    const auto ticked = std::count_if(
-        bulk.cbegin(), bulk.cend(), [this](const QString& id) { return m_selection.ids().contains(id); });
-    m_bulk->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == bulk.size() ? Qt::Checked : Qt::PartiallyChecked);
+    refreshBulkBox();
     m_createBatch->setVisible(create);
     const qsizetype count = m_selection.ids().size();
     m_createBatch->setText(
@@ -527,6 +533,18 @@ void TissGuidesSection::refreshSelection()
     m_table->view()->viewport()->update();
     m_table->view()->horizontalHeader()->viewport()->update();
     m_cards->view()->viewport()->update();
+}
+
+void TissGuidesSection::refreshBulkBox()
+{
+    // Only who may make a batch sees the bulk box, above the cards: the table has its title box.
+    const bool shown = mayCreate() && isCompact();
+    const QStringList bulk
+        = shown ? m_selection.bulkIds(m_shown, m_state.value().value_or(JsonList {})) : QStringList {};
+    m_bulk->setVisible(!bulk.isEmpty());
+    const auto ticked = std::count_if(
+        bulk.cbegin(), bulk.cend(), [this](const QString& id) { return m_selection.ids().contains(id); });
+    m_bulk->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == bulk.size() ? Qt::Checked : Qt::PartiallyChecked);
 }
 
 void TissGuidesSection::toggle(const QJsonObject& guide)

@@ -70,6 +70,7 @@ private:
     void setUpColumns(bool mayCreate, bool money);
     void redraw();
     void refreshSelection();
+    void refreshBulkBox();
     void readInsurerNames();
     void showInsurerNames();
     void showInsurerOptions();
