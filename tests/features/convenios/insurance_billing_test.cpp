@@ -396,7 +396,8 @@ TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)
     {
         int section;
         QString opening;
-    } cases[] = { { 0, QStringLiteral("A guia nasce do agendamento") }, { 1, QStringLiteral("Baixe o arquivo") } };
+    } cases[] = { { 0, QStringLiteral("A guia nasce do agendamento") }, { 1, QStringLiteral("Baixe o arquivo") },
+        { 2, QStringLiteral("Pela data do atendimento") } };
     for (const auto& c : cases) {
         tab->showSection(c.section);
         auto* table = tab->section()->findChild<DataTable*>();
@@ -408,6 +409,7 @@ TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)
         }
         ASSERT_TRUE(hint) << c.section;
         EXPECT_TRUE(hint->isVisible()) << c.section;
+        EXPECT_EQ(hint->property("textRole").toString(), u"caption") << c.section << ": small muted text";
         // Wrapped to the section's width, whole, above the table.
         const QRect shown(hint->mapTo(tab, QPoint(0, 0)), hint->size());
         EXPECT_GE(shown.height(), hint->heightForWidth(shown.width())) << c.section;

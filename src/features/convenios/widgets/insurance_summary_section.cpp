@@ -105,7 +105,7 @@ void InsuranceSummarySection::build()
                                     "Glosa: parte glosada do que a operadora já respondeu."),
             toolbar);
     explain->setWordWrap(true);
-    explain->setProperty("textRole", QStringLiteral("muted"));
+    explain->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(explain);
     auto* period = new PeriodFilter(m_period, toolbar);
     period->setObjectName(QStringLiteral("insuranceSummaryPeriod"));

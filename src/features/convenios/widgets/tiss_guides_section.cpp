@@ -283,7 +283,7 @@ void TissGuidesSection::buildStrip(QWidget* toolbar)
         QStringLiteral("A guia nasce do agendamento de convênio e fica pronta quando o atendimento "
                        "é concluído sem pendência. Marque as prontas de um mesmo convênio e tipo "
                        "para gerar o lote (até 100 guias)."),
-        toolbar, "muted"));
+        toolbar, "caption"));
     auto* strip = new QWidget(toolbar);
     auto* flow = new FlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
