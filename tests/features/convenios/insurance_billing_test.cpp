@@ -17,6 +17,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/convenios/insurance_billing.h"
@@ -526,6 +527,64 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     EXPECT_EQ(rows.last().value(u"insurer_name").toString(), u"Total");
     resizeWindow(1366, 768);
     grabToPng(&window(), "insurance_summary");
+}
+
+// The summary of a single insurer has no total row; without totals the total row reads "—"; no rows read as the
+// empty state, which names the period once both its dates are set.
+TEST_F(InsuranceBillingTest, TheSummaryTotalsFromTwoInsurersAndTellsAnEmptyPeriod)
+{
+    InsuranceBillingTab* tab = openTab();
+    const QJsonObject nameless { { "health_insurer_id", "9" }, { "guides_count", 3 }, { "production_cents", 27000 },
+        { "pending_count", 1 }, { "paid_cents", 0 }, { "glossed_cents", 0 } };
+    service().replace(
+        "GET", "/v1/tiss/summary", FakeAnswer::json(QJsonObject { { "insurers", QJsonArray { nameless } } }));
+    tab->showSection(2);
+    auto* summary = qobject_cast<InsuranceSummarySection*>(tab->section());
+    ASSERT_TRUE(waitUntil([summary] { return summary->state().status() == LoadStatus::ready; }));
+    const JsonRecordModel* model = summary->table()->model();
+    ASSERT_EQ(model->rowCount(), 1) << "one insurer, no total row";
+    EXPECT_EQ(model->index(0, 0).data().toString(), u"Convênio");
+    EXPECT_EQ(model->index(0, 3).data().toString(), u"—\n1 com pendência") << "no amount, and the pending text";
+    EXPECT_EQ(model->index(0, 7).data().toString(), u"—") << "nothing answered yet: no rate";
+
+    QJsonObject other = nameless;
+    other.insert("health_insurer_id", "10");
+    other.insert("insurer_name", "Vida Plena");
+    service().replace(
+        "GET", "/v1/tiss/summary", FakeAnswer::json(QJsonObject { { "insurers", QJsonArray { nameless, other } } }));
+    summary->load();
+    ASSERT_TRUE(waitUntil([model] { return model->rowCount() == 3; }));
+    EXPECT_EQ(model->index(2, 0).data().toString(), u"Total");
+    EXPECT_EQ(model->index(2, 1).data().toString(), u"0") << "no totals in the answer";
+    EXPECT_EQ(model->index(2, 2).data().toString(), u"—");
+
+    resizeWindow(560, 700);
+    settleLayouts();
+    ASSERT_TRUE(summary->isCompact());
+    const auto* counts = summary->compactList()->findChild<QWidget*>(QStringLiteral("insuranceSummaryCounts"));
+    ASSERT_TRUE(counts);
+    QStringList words;
+    for (const QLabel* label : counts->findChildren<QLabel*>())
+        words.append(label->text()
+            + (label->property("textRole").toString() == u"muted" ? QStringLiteral(" (muted)") : QString()));
+    EXPECT_EQ(words, QStringList({ "3", "atendimentos (muted)", "1 com pendência" }));
+    resizeWindow(1366, 768);
+
+    service().replace("GET", "/v1/tiss/summary", FakeAnswer::json(QJsonObject {}));
+    summary->load();
+    ASSERT_TRUE(waitUntil([model] { return model->rowCount() == 0; }));
+    const auto emptyTitle = [summary] {
+        const auto* empty = summary->findChild<EmptyState*>();
+        return empty && empty->isVisible() ? empty->title() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return emptyTitle() == u"Nenhum atendimento de convênio"; }));
+    EXPECT_EQ(summary->findChild<EmptyState*>()->message(),
+        u"O resumo aparece quando um agendamento é marcado com convênio.");
+    EXPECT_EQ(summary->findChild<EmptyState*>()->iconName(), u"leaderboard");
+    summary->setPeriod({ QStringLiteral("custom"), QDate(2026, 12, 1), QDate(2026, 12, 31) });
+    EXPECT_TRUE(waitUntil([&] { return emptyTitle() == u"Nenhum atendimento de convênio no período"; }));
+    EXPECT_TRUE(summary->findChild<EmptyState*>()->message().isEmpty());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/summary").back().queryValue(QStringLiteral("to")), u"2026-12-31");
 }
 
 // The insurer picker offers the insurers of every load so far, each under its newest name, though their names are
