@@ -547,6 +547,12 @@ TEST_F(RemindersTest, AnEmptyRuleListShowsOnlyTheEmptyState)
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Lembrete de volta")); }));
     EXPECT_TRUE(credit->isVisible());
     EXPECT_EQ(rulesCount(screen), QStringLiteral("1 regra"));
+
+    // Over rules too, a setting not read yet takes no room (an empty box would still get the list's spacing).
+    service().replace("GET", "/v1/settings/organization", FakeAnswer::hanging());
+    auto* unread = show(new AppointmentRemindersScreen(false));
+    ASSERT_TRUE(waitUntil([unread] { return shows(unread, QStringLiteral("Lembrete de volta")); }));
+    EXPECT_FALSE(unread->findChild<PoweredBySwitch*>()->isVisible());
 }
 
 // A reload that fails over the rules shown replaces them with the error state, whose retry lists them again.
