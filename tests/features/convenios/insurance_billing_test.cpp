@@ -471,6 +471,10 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
         QStringLiteral("Cobrado ") + formatCents(18000) + QStringLiteral(" · Pago ") + formatCents(18000)
             + QStringLiteral(" · Glosa ") + formatCents(0));
     EXPECT_TRUE(back->glossField(1)->isHidden()) << "paid in full: no glosa";
+    auto* paidAt = findNamed<AppDateField>(back, QStringLiteral("tissReturnDate"));
+    ASSERT_TRUE(paidAt);
+    for (const QAbstractButton* shown : paidAt->findChildren<QAbstractButton*>())
+        EXPECT_NE(shown->toolTip(), u"remover data do pagamento") << "the day cannot be cleared, so no clear button";
     retype(back->paidField(1), QStringLiteral("6000"));
     EXPECT_TRUE(waitUntil([back] { return back->glossField(1)->isVisible(); })) << "paid less: a glosa";
     const std::size_t returnsBefore
