@@ -71,6 +71,14 @@ TEST_F(TissGuideTest, EachGuideShowsItsStatusLineAndWhatIsMissing)
         << "the body in small muted text";
     EXPECT_TRUE(section->findChild<TissIssuesList*>()) << "a draft with issues lists them";
     EXPECT_TRUE(shows(section, QStringLiteral("Número da carteirinha não informado.")));
+    settleLayouts();
+    const auto* open = findNamed<QWidget>(section, QStringLiteral("appointment-tiss-guide"));
+    ASSERT_TRUE(open);
+    EXPECT_LE(open->mapTo(section, QPoint(0, open->height())).y(), section->sizeHint().height() + 8)
+        << "given more height than its own, the block stays together at the top";
+    const auto* issueText = findNamed<QLabel>(section, QStringLiteral("tissIssueText"));
+    ASSERT_TRUE(issueText);
+    EXPECT_TRUE(issueText->alignment() & Qt::AlignTop) << "its first line beside the icon";
     grabToPng(&window(), "appointment_insurance_draft");
 
     section->setAppointment(appointment(QStringLiteral("33")));
