@@ -2,10 +2,13 @@
 // ready guides ticked for one batch, the batch generated and followed to "Lotes", sent with its protocol, the
 // insurer's return with a glosa (refused without its reason), and the summary showing what was paid and glossed.
 
+#include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
@@ -35,6 +38,7 @@
 #include "card_list_driver.h"
 #include "cut_texts.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "tiss_records.h"
@@ -226,6 +230,24 @@ TEST_F(InsuranceBillingTest, TheGuidesNumbersDaysAndValuesAreNeverCut)
                         << key << " " << text.toStdString();
                 }
             }
+            // The longest status pill reads whole.
+            int statusColumn = 0;
+            while (statusColumn < model->columnCount() && model->column(statusColumn).key != u"status")
+                ++statusColumn;
+            ASSERT_LT(statusColumn, model->columnCount());
+            EXPECT_GE(table->view()->columnWidth(statusColumn),
+                badgePill::size(table->view()->font(), QStringLiteral("Paga em parte")).width() + 32);
+            // A lone issue wraps onto the row's second line: ink below where one centred line would end.
+            const std::optional<int> loneRow = model->rowOfId(QStringLiteral("tg1"));
+            ASSERT_TRUE(loneRow);
+            const QModelIndex lone = table->view()->model()->index(*loneRow, model->columnCount() - 1);
+            table->view()->scrollTo(lone);
+            const QRect cell = table->view()->visualRect(lone);
+            const int lineHeight = QFontMetrics(scaledFont(table->view()->font(), 0.88)).height();
+            const int oneLineBottom = cell.top() + (cell.height() + lineHeight) / 2;
+            const QPixmap below = table->view()->viewport()->grab(
+                QRect(cell.left(), oneLineBottom + 1, cell.width(), cell.bottom() - oneLineBottom - 4));
+            EXPECT_GT(pixelsNear(below, appColors().inkMuted), 0) << "the lone issue's second line";
             // The issues cell keeps a line each; every issue of an open guide reads whole on hover.
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex issuesCell = model->index(row, model->columnCount() - 1);

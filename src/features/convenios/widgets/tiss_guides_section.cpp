@@ -15,9 +15,11 @@
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -463,10 +465,16 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
                            .keepingWholeText();
     value.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(value);
+    // Wide enough for the longest status pill: a status read in part reads as another.
+    int statusWidth = 164;
+    for (const TissStatus& status : tissGuideStatuses())
+        statusWidth = std::max(statusWidth,
+            badgePill::size(m_table->view()->font(), status.label).width() + 2 * dataTableMetrics::cellPaddingX + 2);
     columns.append(DataColumn::badges(QStringLiteral("Situação"), [](const QJsonObject& guide) {
         const TissStatus status = tissStatusBadge(tissGuideStatuses(), guide.value(u"status"));
         return DataBadge { status.label, status.tone };
-    }).withWidth(164));
+    }).withWidth(statusWidth));
+    columns.last().minWidth = statusWidth;
     columns.last().key = QStringLiteral("status");
     DataColumn issues = DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências")).withWidth(280);
     // The cell keeps one line an issue; each reads whole on hover.

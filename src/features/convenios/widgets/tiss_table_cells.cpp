@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/json_record_model.h"
@@ -70,6 +71,11 @@ void TissIssuesDelegate::paintContent(
         painter.restore();
         return;
     }
+    if (issues.size() == 1) {
+        paintLoneIssue(painter, content, small, issues.first());
+        painter.restore();
+        return;
+    }
     const int shown = issues.size() > 2 ? 1 : int(issues.size());
     const int lines = shown + (issues.size() > 2 ? 1 : 0);
     int top = content.top() + (content.height() - lines * metrics.height()) / 2;
@@ -91,6 +97,21 @@ void TissIssuesDelegate::paintContent(
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("+ %1 pendências").arg(issues.size() - 1));
     }
     painter.restore();
+}
+
+// A lone issue takes both lines the row holds, wrapped at words, its icon beside the first.
+void TissIssuesDelegate::paintLoneIssue(
+    QPainter& painter, const QRect& content, const QFont& small, const QJsonObject& issue) const
+{
+    const bool blocking = TissIssuesList::isBlocking(issue);
+    const int lineHeight = QFontMetrics(small).height();
+    const QString message = issue.value(u"message").toString();
+    const QRect textArea = content.adjusted(lineHeight + 4, 0, 0, 0);
+    const int lines = std::max(1, boardCardTextLines(message, small, textArea.width(), 2));
+    const int top = content.top() + (content.height() - lines * lineHeight) / 2;
+    painter.drawPixmap(QRect(content.left(), top, lineHeight, lineHeight), iconFor(blocking, lineHeight));
+    painter.setPen(blocking ? appColors().danger : appColors().inkMuted);
+    paintBoardCardText(painter, QRect(textArea.left(), top, textArea.width(), lines * lineHeight), message, small, 2);
 }
 
 QString TissIssuesDelegate::iconName(bool blocking)

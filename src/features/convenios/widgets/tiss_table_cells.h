@@ -51,6 +51,7 @@ protected:
         const QModelIndex& index) const override;
 
 private:
+    void paintLoneIssue(QPainter& painter, const QRect& content, const QFont& small, const QJsonObject& issue) const;
     // The two icons at the size of a line, drawn once rather than for every row painted.
     QPixmap iconFor(bool blocking, int size) const;
 
