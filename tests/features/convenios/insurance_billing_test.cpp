@@ -12,6 +12,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -321,6 +322,9 @@ TEST_F(InsuranceBillingTest, AGuideOpensFromItsRowItsMenuAndItsCard)
     cards->view()->scrollTo(cards->model()->index(row, 0));
     ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::card));
     EXPECT_TRUE(section->selection().contains(guide(section, QStringLiteral("tg1")))) << "a tap ticks a ready guide";
+    const QModelIndex shownCard = cards->proxy()->mapFromSource(cards->model()->index(row, 0));
+    EXPECT_FALSE(cards->delegate()->linkRect(shownCard, QStringLiteral("issues")).isEmpty())
+        << "a ready guide's card shows its issue, cut with an ellipsis when longer than the line";
     settleLayouts();
     EXPECT_FALSE(cutsItsText(section->findChild<QWidget*>(QStringLiteral("tissGuidesCreateBatch"))))
         << "the longer label moves the button to a line of its own";

@@ -212,7 +212,8 @@ void TissGuidesSection::buildCards(QWidget* body)
         }
         return links;
     };
-    content.linkLines = 2;
+    // The status, guide and code lines, and a line for the issues.
+    content.linkLines = 3;
     content.actions
         = { RecordAction { QStringLiteral("open"), QStringLiteral("open_in_new"), QStringLiteral("Abrir guia") } };
     m_cards = new DataCardList(content, body);
