@@ -265,6 +265,34 @@ TEST_F(InsuranceBillingTest, TheGuidesNumbersDaysAndValuesAreNeverCut)
     }
 }
 
+// A guide with several issues grows its row to show them all, wrapped; one without keeps the table's row height.
+TEST_F(InsuranceBillingTest, AGuidesRowGrowsToItsIssues)
+{
+    const QJsonArray issues { QJsonObject {
+                                  { "message", "Número da carteirinha não informado." }, { "blocking", true } },
+        QJsonObject { { "message", "Sem o número da guia na operadora: o convênio aceita, mas costuma pedir." } },
+        QJsonObject { { "message", "Sem a senha de autorização: este convênio exige senha para o procedimento." } } };
+    const auto guideOf = [](const char* id, const QJsonArray& found) {
+        return QJsonObject { { "id", id }, { "status", "draft" }, { "type", "consulta" }, { "health_insurer_id", 1 },
+            { "insurer_name", "Odonto Vida" }, { "patient_name", "Paciente" }, { "total_cents", 9000 },
+            { "issues", found } };
+    };
+    service().replace("GET", "/v1/tiss/guides",
+        FakeAnswer::json(QJsonObject { { "guides", QJsonArray { guideOf("g1", issues), guideOf("g2", {}) } } }));
+    InsuranceBillingTab* tab = openTab();
+    settleLayouts();
+    QTableView* view = guides(tab)->table()->view();
+    const int many = *guides(tab)->table()->model()->rowOfId(QStringLiteral("g1"));
+    const int none = *guides(tab)->table()->model()->rowOfId(QStringLiteral("g2"));
+    const int lineHeight = QFontMetrics(scaledFont(view->font(), 0.88)).height();
+    EXPECT_GE(view->rowHeight(many), 5 * lineHeight) << "three issues, two of them on two lines";
+    EXPECT_EQ(view->rowHeight(none), 52);
+    const QRect cell = view->visualRect(view->model()->index(many, view->model()->columnCount() - 1));
+    const QPixmap lastLines = view->viewport()->grab(cell.adjusted(0, cell.height() * 3 / 4, 0, -8));
+    EXPECT_GT(pixelsNear(lastLines, appColors().inkMuted), 0) << "the last issue drawn at the row's foot";
+    grabToPng(tab, "insurance_guides_issues");
+}
+
 // A click, Enter or the row's menu opens a guide in "Senha e guia": read-only once it can no longer change, and
 // a save reads the list again. On the cards the guide opens from its button and a tap ticks it.
 TEST_F(InsuranceBillingTest, AGuideOpensFromItsRowItsMenuAndItsCard)

@@ -477,9 +477,7 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
     }).withWidth(statusWidth));
     columns.last().minWidth = statusWidth;
     columns.last().key = QStringLiteral("status");
-    DataColumn issues = DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências")).withWidth(280);
-    // The cell keeps one line an issue; each reads whole on hover.
-    issues.tooltip = [](const QJsonObject& guide) {
+    const auto issueTexts = [](const QJsonObject& guide) {
         QStringList messages;
         if (tissGuideEditable(guide)) {
             for (const QJsonObject& issue : TissIssuesList::issuesOf(guide.value(u"issues")))
@@ -487,6 +485,15 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
         }
         return messages.join(u'\n');
     };
+    // The row grows to the issues wrapped at the column's width (measured in the table's font, a little larger
+    // than the cell's, so the icons' room is covered); they also read whole on hover.
+    DataColumn issues = DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências"))
+                            .readBy([issueTexts](const QJsonObject& guide) -> QVariant { return issueTexts(guide); })
+                            .withWidth(280)
+                            .withExpandableText({ .collapsedLines = 12, .expandedLines = 12 });
+    issues.tooltip = issueTexts;
+    // Squeezed narrower, each issue would stand a word a line; the table scrolls sideways instead.
+    issues.minWidth = 240;
     columns.append(issues);
     m_table->setColumns(columns);
     if (create)
