@@ -1,13 +1,11 @@
 #include "features/agenda_settings/professional_schedule_dialog.h"
 
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "features/agenda_settings/widgets/professional_schedule_days.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,15 +25,10 @@ AppDialog* professionalScheduleDialog(QWidget* context, const QString& name, con
     dialog->resize(int(DialogMetrics::dialogWidth(context, 420)), 620);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 20);
-    auto* header = new QHBoxLayout;
-    auto* heading = new QLabel(title, dialog);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setProperty("textRole", QStringLiteral("subtitle"));
-    header->addWidget(heading, 1);
-    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), dialog);
-    QObject::connect(close, &AppIconButton::clicked, dialog, &AppDialog::reject);
-    header->addWidget(close);
-    column->addLayout(header);
+    auto* heading = new AppDialogTitle(title, dialog);
+    heading->setObjectName(QStringLiteral("professionalScheduleTitle"));
+    heading->setCloseAction([dialog] { dialog->reject(); });
+    column->addWidget(heading);
     column->addWidget(new ProfessionalScheduleDays(userId, dialog), 1);
     auto* done = makeTextButton(QStringLiteral("Fechar"), dialog);
     QObject::connect(done, &QPushButton::clicked, dialog, &AppDialog::reject);

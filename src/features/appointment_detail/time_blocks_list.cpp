@@ -165,7 +165,8 @@ QCoro::Task<> TimeBlocksList::load()
     QPointer<TimeBlocksList> self(this);
     // Reads may overlap (a change reads the list again): only the latest one's answer is shown.
     const int round = ++m_loadRound;
-    m_loading = true;
+    // A professional's list read again stays on screen meanwhile.
+    m_loading = !isProfessional(m_owner) || m_blocks.isEmpty();
     m_error.clear();
     redraw();
     try {
@@ -227,6 +228,9 @@ void TimeBlocksList::redraw()
         for (const QJsonObject& block : std::as_const(m_blocks))
             column->addWidget(card(block));
     }
+    // Nothing else starts while a block is removed.
+    m_body->setEnabled(!m_busy);
+    m_create->setEnabled(!m_busy);
     m_slot->addWidget(m_body);
     m_body->setVisible(true);
 }
@@ -327,14 +331,21 @@ QCoro::Task<> TimeBlocksList::edit(QJsonObject block)
         if (!self || !result || result->isEmpty())
             co_return;
         if (result->first().value(u"_action") == QJsonValue(QStringLiteral("delete"))) {
+            m_busy = true;
+            redraw();
             auto removal = readProvider(agendaApiProvider).deleteAgendaTimeBlock(id);
             co_await std::move(removal);
         }
-        if (self)
+        if (self) {
+            m_busy = false;
             load();
+        }
     } catch (...) {
-        if (self)
+        if (self) {
+            m_busy = false;
+            redraw();
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar bloqueio"), std::current_exception()));
+        }
     }
 }
 

@@ -53,6 +53,8 @@ private:
     bool m_loading = false;
     // Once a read succeeded, a failed one keeps what it read.
     bool m_loaded = false;
+    // A removal is under way.
+    bool m_busy = false;
     int m_loadRound = 0;
     QString m_error;
     AppCreateButton* m_create;

@@ -179,7 +179,8 @@ void AppointmentInsuranceSection::redraw()
     } else {
         column->addWidget(buildGuideBody(m_content));
     }
-    m_column->addWidget(m_content);
+    // Any height beyond the block's own stays below it.
+    m_column->addWidget(m_content, 0, Qt::AlignTop);
     m_content->show();
 }
 

@@ -39,6 +39,7 @@
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -311,6 +312,47 @@ TEST_F(AgendaConfigDialogTest, EachBlockCardShowsItsKind)
     for (const QLabel* label : blocks->findChildren<QLabel*>())
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral(" • "))) << "a start that does not read leaves the separator alone";
+}
+
+// "Excluir" removes the block without a conflict check, with nothing else to start meanwhile; a refused removal
+// tells why and keeps the list, a removal done reads the list again behind the cards still shown.
+TEST_F(AgendaConfigDialogTest, ABlockRemovedFromItsDialogIsReadAgainWithoutAWait)
+{
+    const QJsonObject congress { { "id", "b1" }, { "reason", "Congresso" }, { "starts_at", "2026-07-01T13:00:00Z" },
+        { "ends_at", "2026-07-01T21:00:00Z" } };
+    service().replace(
+        "GET", "/v1/agenda/time-blocks", FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray { congress } } }));
+    auto* blocks
+        = show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral("Dra. Helena Prado") }));
+    ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && blocks->blocks().size() == 1; }));
+    const auto removeFromDialog = [blocks] {
+        blocks->openBlock(blocks->blocks().first());
+        BlockTimeDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BlockTimeDialog>()) != nullptr; }));
+        return dialog && click(dialog, QStringLiteral("Excluir"));
+    };
+
+    service().replace("DELETE", "/v1/agenda/time-blocks/b1",
+        FakeAnswer::json(QJsonObject { { "message", "Bloqueio em uso." } }, 409).after(300ms));
+    ASSERT_TRUE(removeFromDialog());
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/agenda/time-blocks/b1").empty(); }));
+    EXPECT_FALSE(blocks->createButton()->isEnabled()) << "nothing starts while the block is removed";
+    EXPECT_FALSE(blocks->findChild<QWidget*>(QStringLiteral("timeBlockCard"))->isEnabled());
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Erro ao salvar bloqueio: Bloqueio em uso.")); }));
+    EXPECT_TRUE(blocks->createButton()->isEnabled());
+    EXPECT_TRUE(shows(blocks, QStringLiteral("Congresso")));
+
+    service().replace("DELETE", "/v1/agenda/time-blocks/b1", FakeAnswer::empty());
+    service().replace("GET", "/v1/agenda/time-blocks",
+        FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray {} } }).after(300ms));
+    ASSERT_TRUE(removeFromDialog());
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("DELETE", "/v1/agenda/time-blocks/b1").size() == 2; }));
+    EXPECT_FALSE(blocks->findChild<QWidget*>(QStringLiteral("timeBlocksLoading")))
+        << "the cards stay while the list is read again";
+    EXPECT_TRUE(shows(blocks, QStringLiteral("Congresso")));
+    ASSERT_TRUE(waitUntil([blocks] { return shows(blocks, QStringLiteral("Nenhum bloqueio pontual.")); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/agenda/time-blocks").empty());
 }
 
 TEST_F(ProfessionalBlocksLateEveningTest, ANewBlockOpensOnTheClinicsDay)

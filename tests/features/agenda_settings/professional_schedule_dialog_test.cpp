@@ -3,9 +3,11 @@
 // while a change runs.
 
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/interval_chip.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "features/agenda_settings/professional_schedule_dialog.h"
 #include "features/agenda_settings/widgets/professional_schedule_days.h"
 
@@ -90,11 +92,18 @@ TEST_F(ProfessionalScheduleDialogTest, ListsTheWeekFromMondayAndBuildsASplitDay)
     ASSERT_TRUE(days);
     QDialog* dialog = visibleDialog<QDialog>();
     EXPECT_EQ(dialog->windowTitle(), u"Horários — Dra. Ana Souza");
+    auto* title = dialog->findChild<AppDialogTitle*>();
+    ASSERT_TRUE(title) << "the kit's title row, with its close button";
+    EXPECT_EQ(title->text(), u"Horários — Dra. Ana Souza");
     const QStringList texts = shownTexts(days);
     EXPECT_LT(texts.indexOf(QStringLiteral("Segunda-feira")), texts.indexOf(QStringLiteral("Sábado")));
     EXPECT_LT(texts.indexOf(QStringLiteral("Sábado")), texts.indexOf(QStringLiteral("Domingo")));
     EXPECT_EQ(days->labelsOf(3), QStringList { "08:00–18:00" }) << "the lunch block is not working time";
     EXPECT_EQ(texts.count(QStringLiteral("Não atende")), 2) << "Saturday and Sunday";
+    int dividers = 0;
+    for (const DividerLine* line : days->findChildren<DividerLine*>())
+        dividers += line->isVisibleTo(days) ? 1 : 0;
+    EXPECT_EQ(dividers, 7) << "the kit's divider under each day";
 
     // The afternoon first: the list still reads in the day's order.
     addInterval(days, 6, QTime(14, 0), QTime(18, 0));
@@ -128,6 +137,9 @@ TEST_F(ProfessionalScheduleDialogTest, ListsTheWeekFromMondayAndBuildsASplitDay)
     for (const RecordedRequest& r : service().requests())
         deletes += r.method == "DELETE" && r.path.startsWith(u"/v1/professionals/work-intervals/") ? 1 : 0;
     EXPECT_EQ(deletes, 1) << "no confirmation, one request";
+
+    title->closeButton()->click();
+    EXPECT_TRUE(waitUntil([] { return !visibleDialog<QDialog>(); }));
 }
 
 TEST_F(ProfessionalScheduleDialogTest, AnEndNotAfterItsStartIsRefusedAndAFailureIsTold)

@@ -77,13 +77,16 @@ TEST_F(ProfessionalWeekTest, ReadsTheServiceRecordsAsTimesOfTheirOwnDay)
             { "is_available", false }, { "reason", "Café" } },
         QJsonObject { { "id", "d" }, { "day_of_week", 0 }, { "start_time", "17:00" }, { "end_time", "oito" } } };
     const QList<WeekInterval> week = work_intervals::fromRecords(records);
-    ASSERT_EQ(week.size(), 2) << "no weekday or no time: left out";
+    ASSERT_EQ(week.size(), 3) << "no time: left out";
     EXPECT_EQ(week[0], (WeekInterval { "1", QTime(8, 0), QTime(17, 30), false, std::nullopt, "a" }));
-    EXPECT_EQ(week[1], (WeekInterval { "1", QTime(7, 0), QTime(7, 30), true, QStringLiteral("Café"), "c" }));
+    EXPECT_EQ(week[1], (WeekInterval { "0", QTime(9, 0), QTime(10, 0), false, std::nullopt, "b" }))
+        << "no weekday: Sunday's";
+    EXPECT_EQ(week[2], (WeekInterval { "1", QTime(7, 0), QTime(7, 30), true, QStringLiteral("Café"), "c" }));
     const WeekdayIntervals intervals(work_intervals::days(), week);
     EXPECT_EQ(intervals.editorDays().first().label, u"Segunda-feira");
     EXPECT_EQ(intervals.editorDays().last().label, u"Domingo");
-    EXPECT_EQ(intervals.positionsOf("1"), (QList<int> { 1, 0 })) << "7:00 comes before 8:00";
+    EXPECT_EQ(intervals.positionsOf("1"), (QList<int> { 2, 0 })) << "7:00 comes before 8:00";
+    EXPECT_EQ(intervals.positionsOf("0"), (QList<int> { 1 }));
 }
 
 TEST_F(ProfessionalWeekTest, EachChangeIsSentAtOnceAndTheWeekReadAgain)

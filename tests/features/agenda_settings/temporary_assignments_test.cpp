@@ -21,6 +21,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -82,6 +83,11 @@ TEST_F(TemporaryAssignmentsTest, ANewSubstitutionIsCheckedThenSentAndListed)
     AppFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppFormDialog>()) != nullptr; }));
     auto* save = findNamed<QPushButton>(form, QStringLiteral("assignmentSave"));
+    for (const char* name : { "assignmentStart", "assignmentEnd" }) {
+        const auto* day = findNamed<AppDateField>(form, QString::fromLatin1(name));
+        EXPECT_EQ(day->firstDate(), QDate(2020, 1, 1)) << name;
+        EXPECT_EQ(day->lastDate(), QDate(2100, 1, 1)) << name;
+    }
     const struct
     {
         const char* original;
@@ -120,6 +126,26 @@ TEST_F(TemporaryAssignmentsTest, ANewSubstitutionIsCheckedThenSentAndListed)
     EXPECT_EQ(body.value(u"start_date").toString(), u"2030-03-04");
     EXPECT_EQ(body.value(u"reason").toString(), u"Congresso");
     EXPECT_EQ(screen->countBadge()->label(), u"2 substituições");
+}
+
+// With no member to choose both create buttons wait; "Atualizar" waits while the first list is read.
+TEST_F(TemporaryAssignmentsTest, WithoutMembersNothingCanBeCreated)
+{
+    service().replace(
+        "GET", "/v1/agenda/temporary-assignments", FakeAnswer::json(QJsonObject { { "assignments", QJsonArray {} } }));
+    service().replace("GET", "/v1/access/members",
+        FakeAnswer::json(QJsonObject { { "members", QJsonArray {} } }).after(std::chrono::milliseconds(300)));
+    session();
+    auto* screen = show(new TemporaryAssignmentsScreen);
+    ASSERT_TRUE(screen->isLoading());
+    EXPECT_FALSE(findNamed<QAbstractButton>(screen, QStringLiteral("assignmentsRefresh"))->isEnabled());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    EXPECT_TRUE(findNamed<QAbstractButton>(screen, QStringLiteral("assignmentsRefresh"))->isEnabled());
+    EXPECT_EQ(screen->countBadge()->label(), u"0 substituições");
+    auto* first = findNamed<QPushButton>(screen, QStringLiteral("assignmentsCreateFirst"));
+    ASSERT_TRUE(first && first->isVisible()) << "the empty state's button";
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_FALSE(findNamed<AppCreateButton>(screen, QStringLiteral("assignmentsCreate"))->isEnabled());
 }
 
 TEST_F(TemporaryAssignmentsTest, RemovingAsksFirst)

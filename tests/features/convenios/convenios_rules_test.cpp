@@ -318,8 +318,10 @@ TEST(ConveniosSelection, TheFirstTickFixesInsurerAndTypeUpToAHundred)
     EXPECT_EQ(selection.ids().size(), 100);
     EXPECT_FALSE(selection.canTick(many.last(), many));
     EXPECT_TRUE(selection.canTick(many.first(), many));
+    EXPECT_TRUE(selection.everyTickableTicked(many, many)) << "the hundred-and-first can no longer be ticked";
     selection.tickAll(false, {}, many);
     EXPECT_TRUE(selection.isEmpty()) << "unticking all clears also what the filter hides";
+    EXPECT_FALSE(selection.everyTickableTicked({ guides.at(4) }, guides)) << "nothing to tick: the box is empty";
 
     selection.toggle(guides.at(3), guides);
     selection.toggle(guides.at(0), guides);

@@ -2,13 +2,17 @@
 // ready guides ticked for one batch, the batch generated and followed to "Lotes", sent with its protocol, the
 // insurer's return with a glosa (refused without its reason), and the summary showing what was paid and glossed.
 
+#include "core/theme/app_colors.h"
+#include "core/theme/pixel_font.h"
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -17,6 +21,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/convenios/insurance_billing.h"
@@ -32,7 +37,9 @@
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include "card_list_driver.h"
+#include "cut_texts.h"
 #include "manual_clock.h"
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "tiss_records.h"
@@ -42,6 +49,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,7 +126,14 @@ TEST_F(InsuranceBillingTest, OnlyReadyGuidesOfTheFirstOnesInsurerAndTypeCanBeTic
     EXPECT_EQ(tickOf(section, QStringLiteral("tg4")), u"off-disabled") << "an SP/SADT guide of the same insurer";
     EXPECT_EQ(tickOf(section, QStringLiteral("tg20")), u"off-disabled") << "another insurer";
     auto* bulk = section->findChild<QCheckBox*>(QStringLiteral("tissGuidesBulk"));
+    EXPECT_FALSE(bulk->isVisible()) << "the table has its title box; the mark-all row belongs to the cards";
+    resizeWindow(560, 700);
+    settleLayouts();
+    ASSERT_TRUE(section->isCompact());
+    EXPECT_TRUE(bulk->isVisible());
     EXPECT_EQ(bulk->checkState(), Qt::PartiallyChecked);
+    resizeWindow(1366, 768);
+    settleLayouts();
     EXPECT_TRUE(button(section, QStringLiteral("Gerar lote com 1 guia")));
 
     // Choosing an insurer filters on the client and keeps what was ticked.
@@ -133,6 +148,46 @@ TEST_F(InsuranceBillingTest, OnlyReadyGuidesOfTheFirstOnesInsurerAndTypeCanBeTic
     EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/guides").back().queryValue(QStringLiteral("status")), u"draft");
     ASSERT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::ready; }));
     EXPECT_TRUE(section->selection().isEmpty()) << "no ready guide left listed";
+}
+
+// The box in the tick column's title ticks the shown ready guides of the first one's insurer and type, and clears.
+TEST_F(InsuranceBillingTest, TheTitleBoxTicksOneBatchAndClearsEveryTick)
+{
+    InsuranceBillingTab* tab = openTab();
+    TissGuidesSection* section = guides(tab);
+    QHeaderView* header = section->table()->view()->horizontalHeader();
+    const auto clickTitleBox = [header] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
+    };
+    const auto titleBox = [header] { return header->model()->headerData(0, Qt::Horizontal, Qt::CheckStateRole); };
+    ASSERT_EQ(titleBox(), QVariant(Qt::Unchecked));
+
+    clickTitleBox();
+    const JsonList listed = *section->state().value();
+    const auto first = std::find_if(listed.begin(), listed.end(), tissGuideReady);
+    ASSERT_NE(first, listed.end());
+    QStringList expected;
+    for (const QJsonObject& guide : listed) {
+        if (tissGuideReady(guide) && sameTissBatch(guide, *first))
+            expected.append(tissGuideId(guide));
+    }
+    EXPECT_EQ(section->selection().ids(), expected) << "the first ready guide's insurer and type, in list order";
+    EXPECT_EQ(titleBox(), QVariant(Qt::Checked));
+    ASSERT_GE(expected.size(), 2);
+    EXPECT_TRUE(button(section, QStringLiteral("Gerar lote com %1 guias").arg(expected.size())));
+    EXPECT_NE(header->sortIndicatorSection(), 0) << "the click sorts nothing";
+
+    // One unticked: the box clicked again ticks the rest rather than clearing.
+    section->toggle(*first);
+    EXPECT_EQ(titleBox(), QVariant(Qt::Unchecked));
+    clickTitleBox();
+    EXPECT_EQ(section->selection().ids().size(), expected.size());
+
+    clickTitleBox();
+    EXPECT_TRUE(section->selection().isEmpty());
+    EXPECT_EQ(titleBox(), QVariant(Qt::Unchecked));
+    EXPECT_TRUE(button(section, QStringLiteral("Gerar lote")));
 }
 
 // A guide's number, day and value are read whole at every page width a side panel leaves; below 600 px of page
@@ -165,7 +220,7 @@ TEST_F(InsuranceBillingTest, TheGuidesNumbersDaysAndValuesAreNeverCut)
             DataTable* table = section->table();
             const QFontMetrics metrics(table->view()->font());
             const JsonRecordModel* model = table->model();
-            for (const char* key : { "provider_guide_number", "executed_on", "total_cents" }) {
+            for (const char* key : { "provider_guide_number", "executed_on", "code", "type", "total_cents" }) {
                 int column = 0;
                 while (column < model->columnCount() && model->column(column).key != QLatin1String(key))
                     ++column;
@@ -176,9 +231,66 @@ TEST_F(InsuranceBillingTest, TheGuidesNumbersDaysAndValuesAreNeverCut)
                         << key << " " << text.toStdString();
                 }
             }
+            // The longest status pill reads whole.
+            int statusColumn = 0;
+            while (statusColumn < model->columnCount() && model->column(statusColumn).key != u"status")
+                ++statusColumn;
+            ASSERT_LT(statusColumn, model->columnCount());
+            EXPECT_GE(table->view()->columnWidth(statusColumn),
+                badgePill::size(table->view()->font(), QStringLiteral("Paga em parte")).width() + 32);
+            // A lone issue wraps onto the row's second line: ink below where one centred line would end.
+            const std::optional<int> loneRow = model->rowOfId(QStringLiteral("tg1"));
+            ASSERT_TRUE(loneRow);
+            const QModelIndex lone = table->view()->model()->index(*loneRow, model->columnCount() - 1);
+            table->view()->scrollTo(lone);
+            const QRect cell = table->view()->visualRect(lone);
+            const int lineHeight = QFontMetrics(scaledFont(table->view()->font(), 0.88)).height();
+            const int oneLineBottom = cell.top() + (cell.height() + lineHeight) / 2;
+            const QPixmap below = table->view()->viewport()->grab(
+                QRect(cell.left(), oneLineBottom + 1, cell.width(), cell.bottom() - oneLineBottom - 4));
+            EXPECT_GT(pixelsNear(below, appColors().inkMuted), 0) << "the lone issue's second line";
+            // The issues cell keeps a line each; every issue of an open guide reads whole on hover.
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex issuesCell = model->index(row, model->columnCount() - 1);
+                const QJsonObject shown = issuesCell.data(JsonRecordModel::RecordRole).toJsonObject();
+                QStringList messages;
+                for (const QJsonValue& issue : shown.value(u"issues").toArray())
+                    messages.append(issue.toObject().value(u"message").toString());
+                EXPECT_EQ(issuesCell.data(Qt::ToolTipRole).toString(),
+                    tissGuideEditable(shown) ? messages.join(u'\n') : QString())
+                    << shown.value(u"id").toString().toStdString();
+            }
         }
         grabToPng(tab, QStringLiteral("insurance_guides_beside_panel_%1").arg(section->width()));
     }
+}
+
+// A guide with several issues grows its row to show them all, wrapped; one without keeps the table's row height.
+TEST_F(InsuranceBillingTest, AGuidesRowGrowsToItsIssues)
+{
+    const QJsonArray issues { QJsonObject {
+                                  { "message", "Número da carteirinha não informado." }, { "blocking", true } },
+        QJsonObject { { "message", "Sem o número da guia na operadora: o convênio aceita, mas costuma pedir." } },
+        QJsonObject { { "message", "Sem a senha de autorização: este convênio exige senha para o procedimento." } } };
+    const auto guideOf = [](const char* id, const QJsonArray& found) {
+        return QJsonObject { { "id", id }, { "status", "draft" }, { "type", "consulta" }, { "health_insurer_id", 1 },
+            { "insurer_name", "Odonto Vida" }, { "patient_name", "Paciente" }, { "total_cents", 9000 },
+            { "issues", found } };
+    };
+    service().replace("GET", "/v1/tiss/guides",
+        FakeAnswer::json(QJsonObject { { "guides", QJsonArray { guideOf("g1", issues), guideOf("g2", {}) } } }));
+    InsuranceBillingTab* tab = openTab();
+    settleLayouts();
+    QTableView* view = guides(tab)->table()->view();
+    const int many = *guides(tab)->table()->model()->rowOfId(QStringLiteral("g1"));
+    const int none = *guides(tab)->table()->model()->rowOfId(QStringLiteral("g2"));
+    const int lineHeight = QFontMetrics(scaledFont(view->font(), 0.88)).height();
+    EXPECT_GE(view->rowHeight(many), 5 * lineHeight) << "three issues, two of them on two lines";
+    EXPECT_EQ(view->rowHeight(none), 52);
+    const QRect cell = view->visualRect(view->model()->index(many, view->model()->columnCount() - 1));
+    const QPixmap lastLines = view->viewport()->grab(cell.adjusted(0, cell.height() * 3 / 4, 0, -8));
+    EXPECT_GT(pixelsNear(lastLines, appColors().inkMuted), 0) << "the last issue drawn at the row's foot";
+    grabToPng(tab, "insurance_guides_issues");
 }
 
 // A click, Enter or the row's menu opens a guide in "Senha e guia": read-only once it can no longer change, and
@@ -238,6 +350,12 @@ TEST_F(InsuranceBillingTest, AGuideOpensFromItsRowItsMenuAndItsCard)
     cards->view()->scrollTo(cards->model()->index(row, 0));
     ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::card));
     EXPECT_TRUE(section->selection().contains(guide(section, QStringLiteral("tg1")))) << "a tap ticks a ready guide";
+    const QModelIndex shownCard = cards->proxy()->mapFromSource(cards->model()->index(row, 0));
+    EXPECT_FALSE(cards->delegate()->linkRect(shownCard, QStringLiteral("issues")).isEmpty())
+        << "a ready guide's card shows its issue, cut with an ellipsis when longer than the line";
+    settleLayouts();
+    EXPECT_FALSE(cutsItsText(section->findChild<QWidget*>(QStringLiteral("tissGuidesCreateBatch"))))
+        << "the longer label moves the button to a line of its own";
     grabToPng(&window(), "insurance_guides_cards_520");
     ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::button));
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TissGuideDialog>()) != nullptr; }));
@@ -292,7 +410,7 @@ TEST_F(InsuranceBillingTest, TheTabsAndTheBatchButtonShowTheirIcons)
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->tabIconKind(0), AppIconKind::receipt) << "Guias";
     EXPECT_EQ(tabs->tabIconKind(1), AppIconKind::inventory) << "Lotes: boxes";
-    EXPECT_EQ(tabs->tabIconKind(2), AppIconKind::assessment) << "Por convênio: bars";
+    EXPECT_EQ(tabs->tabIconName(2), u"leaderboard") << "Por convênio: a podium";
     const auto* create = tab->section()->findChild<AppCreateButton*>(QStringLiteral("tissGuidesCreateBatch"));
     ASSERT_TRUE(create);
     EXPECT_EQ(create->leadingIcon(), AppIconKind::inventory) << "the batch is drawn as boxes";
@@ -333,7 +451,8 @@ TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)
     {
         int section;
         QString opening;
-    } cases[] = { { 0, QStringLiteral("A guia nasce do agendamento") }, { 1, QStringLiteral("Baixe o arquivo") } };
+    } cases[] = { { 0, QStringLiteral("A guia nasce do agendamento") }, { 1, QStringLiteral("Baixe o arquivo") },
+        { 2, QStringLiteral("Pela data do atendimento") } };
     for (const auto& c : cases) {
         tab->showSection(c.section);
         auto* table = tab->section()->findChild<DataTable*>();
@@ -345,6 +464,7 @@ TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)
         }
         ASSERT_TRUE(hint) << c.section;
         EXPECT_TRUE(hint->isVisible()) << c.section;
+        EXPECT_EQ(hint->property("textRole").toString(), u"caption") << c.section << ": small muted text";
         // Wrapped to the section's width, whole, above the table.
         const QRect shown(hint->mapTo(tab, QPoint(0, 0)), hint->size());
         EXPECT_GE(shown.height(), hint->heightForWidth(shown.width())) << c.section;
@@ -405,6 +525,10 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
         QStringLiteral("Cobrado ") + formatCents(18000) + QStringLiteral(" · Pago ") + formatCents(18000)
             + QStringLiteral(" · Glosa ") + formatCents(0));
     EXPECT_TRUE(back->glossField(1)->isHidden()) << "paid in full: no glosa";
+    auto* paidAt = findNamed<AppDateField>(back, QStringLiteral("tissReturnDate"));
+    ASSERT_TRUE(paidAt);
+    for (const QAbstractButton* shown : paidAt->findChildren<QAbstractButton*>())
+        EXPECT_NE(shown->toolTip(), u"remover data do pagamento") << "the day cannot be cleared, so no clear button";
     retype(back->paidField(1), QStringLiteral("6000"));
     EXPECT_TRUE(waitUntil([back] { return back->glossField(1)->isVisible(); })) << "paid less: a glosa";
     const std::size_t returnsBefore
@@ -461,6 +585,64 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
     EXPECT_EQ(rows.last().value(u"insurer_name").toString(), u"Total");
     resizeWindow(1366, 768);
     grabToPng(&window(), "insurance_summary");
+}
+
+// The summary of a single insurer has no total row; without totals the total row reads "—"; no rows read as the
+// empty state, which names the period once both its dates are set.
+TEST_F(InsuranceBillingTest, TheSummaryTotalsFromTwoInsurersAndTellsAnEmptyPeriod)
+{
+    InsuranceBillingTab* tab = openTab();
+    const QJsonObject nameless { { "health_insurer_id", "9" }, { "guides_count", 3 }, { "production_cents", 27000 },
+        { "pending_count", 1 }, { "paid_cents", 0 }, { "glossed_cents", 0 } };
+    service().replace(
+        "GET", "/v1/tiss/summary", FakeAnswer::json(QJsonObject { { "insurers", QJsonArray { nameless } } }));
+    tab->showSection(2);
+    auto* summary = qobject_cast<InsuranceSummarySection*>(tab->section());
+    ASSERT_TRUE(waitUntil([summary] { return summary->state().status() == LoadStatus::ready; }));
+    const JsonRecordModel* model = summary->table()->model();
+    ASSERT_EQ(model->rowCount(), 1) << "one insurer, no total row";
+    EXPECT_EQ(model->index(0, 0).data().toString(), u"Convênio");
+    EXPECT_EQ(model->index(0, 3).data().toString(), u"—\n1 com pendência") << "no amount, and the pending text";
+    EXPECT_EQ(model->index(0, 7).data().toString(), u"—") << "nothing answered yet: no rate";
+
+    QJsonObject other = nameless;
+    other.insert("health_insurer_id", "10");
+    other.insert("insurer_name", "Vida Plena");
+    service().replace(
+        "GET", "/v1/tiss/summary", FakeAnswer::json(QJsonObject { { "insurers", QJsonArray { nameless, other } } }));
+    summary->load();
+    ASSERT_TRUE(waitUntil([model] { return model->rowCount() == 3; }));
+    EXPECT_EQ(model->index(2, 0).data().toString(), u"Total");
+    EXPECT_EQ(model->index(2, 1).data().toString(), u"0") << "no totals in the answer";
+    EXPECT_EQ(model->index(2, 2).data().toString(), u"—");
+
+    resizeWindow(560, 700);
+    settleLayouts();
+    ASSERT_TRUE(summary->isCompact());
+    const auto* counts = summary->compactList()->findChild<QWidget*>(QStringLiteral("insuranceSummaryCounts"));
+    ASSERT_TRUE(counts);
+    QStringList words;
+    for (const QLabel* label : counts->findChildren<QLabel*>())
+        words.append(label->text()
+            + (label->property("textRole").toString() == u"muted" ? QStringLiteral(" (muted)") : QString()));
+    EXPECT_EQ(words, QStringList({ "3", "atendimentos (muted)", "1 com pendência" }));
+    resizeWindow(1366, 768);
+
+    service().replace("GET", "/v1/tiss/summary", FakeAnswer::json(QJsonObject {}));
+    summary->load();
+    ASSERT_TRUE(waitUntil([model] { return model->rowCount() == 0; }));
+    const auto emptyTitle = [summary] {
+        const auto* empty = summary->findChild<EmptyState*>();
+        return empty && empty->isVisible() ? empty->title() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return emptyTitle() == u"Nenhum atendimento de convênio"; }));
+    EXPECT_EQ(summary->findChild<EmptyState*>()->message(),
+        u"O resumo aparece quando um agendamento é marcado com convênio.");
+    EXPECT_EQ(summary->findChild<EmptyState*>()->iconName(), u"leaderboard");
+    summary->setPeriod({ QStringLiteral("custom"), QDate(2026, 12, 1), QDate(2026, 12, 31) });
+    EXPECT_TRUE(waitUntil([&] { return emptyTitle() == u"Nenhum atendimento de convênio no período"; }));
+    EXPECT_TRUE(summary->findChild<EmptyState*>()->message().isEmpty());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/tiss/summary").back().queryValue(QStringLiteral("to")), u"2026-12-31");
 }
 
 // The insurer picker offers the insurers of every load so far, each under its newest name, though their names are

@@ -2,6 +2,7 @@
 // shows, the token that takes the reason's place, a refused save that keeps the dialog, a date the guide holds
 // in a form no one can read that saving leaves alone, and a guide that can no longer change.
 
+#include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/convenios/appointment_insurance_section.h"
@@ -70,6 +71,14 @@ TEST_F(TissGuideTest, EachGuideShowsItsStatusLineAndWhatIsMissing)
         << "the body in small muted text";
     EXPECT_TRUE(section->findChild<TissIssuesList*>()) << "a draft with issues lists them";
     EXPECT_TRUE(shows(section, QStringLiteral("Número da carteirinha não informado.")));
+    settleLayouts();
+    const auto* open = findNamed<QWidget>(section, QStringLiteral("appointment-tiss-guide"));
+    ASSERT_TRUE(open);
+    EXPECT_LE(open->mapTo(section, QPoint(0, open->height())).y(), section->sizeHint().height() + 8)
+        << "given more height than its own, the block stays together at the top";
+    const auto* issueText = findNamed<QLabel>(section, QStringLiteral("tissIssueText"));
+    ASSERT_TRUE(issueText);
+    EXPECT_TRUE(issueText->alignment() & Qt::AlignTop) << "its first line beside the icon";
     grabToPng(&window(), "appointment_insurance_draft");
 
     section->setAppointment(appointment(QStringLiteral("33")));
@@ -152,6 +161,9 @@ TEST_F(TissGuideTest, AGuideInABatchOpensOnlyToBeRead)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(labelText(dialog, QStringLiteral("tissGuideReadOnlyNote")),
         u"A guia não muda mais: ela já entrou num lote ou foi cancelada.");
+    EXPECT_EQ(
+        findNamed<QLabel>(dialog, QStringLiteral("tissGuideReadOnlyNote"))->property("textRole").toString(), u"caption")
+        << "the note in small muted text";
     EXPECT_FALSE(button(dialog, QStringLiteral("Salvar")));
     EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("tissGuidePassword"))->isEnabled());
     EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("tissGuideIndication")));
@@ -182,4 +194,41 @@ TEST_F(TissGuideTest, AnotherAppointmentWhileLoadingNeverShowsTheFirstGuide)
     waitUntil([] { return false; }, 800ms);
     ASSERT_TRUE(section->guide());
     EXPECT_EQ(section->guide()->value(u"id").toString(), u"tg14");
+}
+
+TEST_F(TissGuideTest, AFailedReadOffersARetryAndAGoneInsurerReadsAsConvenio)
+{
+    service().replace("GET", "/v1/appointments/13/tiss-guide",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar." } }, 503));
+    AppointmentInsuranceSection* section = openSection(QStringLiteral("13"));
+    EXPECT_EQ(labelText(section, QStringLiteral("appointmentInsuranceError")),
+        u"Não foi possível carregar a guia do convênio.")
+        << "the same sentence whatever the cause";
+    EXPECT_FALSE(findNamed<QWidget>(section, QStringLiteral("appointment-tiss-guide")));
+
+    // No guide yet, and the appointment's insurer is no longer among the clinic's.
+    service().replace(
+        "GET", "/v1/appointments/13/tiss-guide", FakeAnswer::json(QJsonObject { { "guide", QJsonValue::Null } }));
+    service().replace("GET", "/v1/health-insurers", FakeAnswer::json(QJsonObject { { "insurers", QJsonArray {} } }));
+    click(section, QStringLiteral("Tentar novamente"));
+    ASSERT_TRUE(waitUntil([section] { return !section->isLoading(); }));
+    EXPECT_EQ(labelText(section, QStringLiteral("appointmentInsurerName")), u"Convênio");
+    EXPECT_EQ(labelText(section, QStringLiteral("appointmentInsuranceHint")),
+        u"A guia do convênio aparece aqui depois que o agendamento é salvo com o paciente.");
+    EXPECT_FALSE(findNamed<QWidget>(section, QStringLiteral("appointment-tiss-guide")));
+    EXPECT_FALSE(section->findChild<StatusBadge*>()) << "no guide, no status";
+
+    // A change of status reads the guide again: one without number or items.
+    service().replace("GET", "/v1/appointments/13/tiss-guide",
+        FakeAnswer::json(QJsonObject { { "guide",
+            QJsonObject { { "id", "tg13" }, { "status", "ready" }, { "type", "sp_sadt" },
+                { "provider_guide_number", "  " }, { "items", QJsonArray {} } } } }));
+    QJsonObject confirmed = appointment(QStringLiteral("13"));
+    confirmed.insert(QStringLiteral("status"), QStringLiteral("confirmed"));
+    section->setAppointment(confirmed);
+    ASSERT_TRUE(waitUntil([section] { return section->guide().has_value(); }));
+    EXPECT_EQ(labelText(section, QStringLiteral("appointmentGuideLine")), u"Guia · SP/SADT");
+    EXPECT_EQ(
+        labelText(section, QStringLiteral("appointmentInsuranceHint")), u"Pronta para entrar no lote do convênio.");
+    EXPECT_TRUE(shows(section, QStringLiteral("Pronta")));
 }

@@ -547,6 +547,12 @@ TEST_F(RemindersTest, AnEmptyRuleListShowsOnlyTheEmptyState)
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Lembrete de volta")); }));
     EXPECT_TRUE(credit->isVisible());
     EXPECT_EQ(rulesCount(screen), QStringLiteral("1 regra"));
+
+    // Over rules too, a setting not read yet takes no room (an empty box would still get the list's spacing).
+    service().replace("GET", "/v1/settings/organization", FakeAnswer::hanging());
+    auto* unread = show(new AppointmentRemindersScreen(false));
+    ASSERT_TRUE(waitUntil([unread] { return shows(unread, QStringLiteral("Lembrete de volta")); }));
+    EXPECT_FALSE(unread->findChild<PoweredBySwitch*>()->isVisible());
 }
 
 // A reload that fails over the rules shown replaces them with the error state, whose retry lists them again.
@@ -666,6 +672,50 @@ TEST_F(RemindersTest, TheChartsLegendsAndDonutKeepTheirShapes)
     EXPECT_NEAR(pie->holeSize() * 200 / 2, 44, 0.5) << "hole radius";
     donut->resize(480, 220);
     grabToPng(donut.get(), QStringLiteral("agenda_donut_legend"));
+}
+
+// Seven colours, none pale against the card; the average line is red and the others take the next colour, again
+// from the first after the seventh; a donut's eighth slice takes the first colour again. A chart with nothing to
+// draw says so in small muted type.
+TEST_F(RemindersTest, TheChartsPaletteHasSevenStrongColours)
+{
+    const QList<QColor> palette = agendaSeriesColors();
+    QStringList hex;
+    for (const QColor& color : palette)
+        hex.append(color.name(QColor::HexRgb).toUpper());
+    EXPECT_EQ(hex, (QStringList { "#4A6759", "#B8884D", "#5A7A9B", "#5A8B6C", "#5A7969", "#B8884D", "#6F7873" }))
+        << "primary, gold, slate blue, green, tertiary, secondary, muted ink";
+
+    QStringList names;
+    for (int i = 0; i < 8; ++i)
+        names.append(QStringLiteral("Série %1").arg(i));
+    names.insert(3, QStringLiteral("Média"));
+    const QList<QColor> lines = agendaLineColors(names, QStringLiteral("Média"));
+    EXPECT_EQ(lines.at(3), appColors().danger);
+    EXPECT_EQ(lines.at(4), palette.at(3)) << "the average takes no palette colour";
+    EXPECT_EQ(lines.at(8), palette.at(0)) << "the eighth series starts again";
+
+    QList<AgendaChartEntry> entries;
+    for (int i = 0; i < 8; ++i)
+        entries.append({ 1, QStringLiteral("Fatia %1").arg(i) });
+    std::unique_ptr<QWidget> donut(makeAgendaPieChart(entries, "no total", "Sem dados", nullptr));
+    const QList<QLabel*> dots = donut->findChildren<QLabel*>(QStringLiteral("agendaLegendSwatch"));
+    ASSERT_EQ(dots.size(), 8);
+    const auto dotColor = [&dots](int index) {
+        const QImage dot = dots.at(index)->pixmap().toImage();
+        return dot.pixelColor(dot.width() / 2, dot.height() / 2).rgb();
+    };
+    EXPECT_EQ(dotColor(4), palette.at(4).rgb());
+    EXPECT_EQ(dotColor(7), palette.at(0).rgb());
+
+    AgendaChartLines nothing;
+    nothing.labels = { "01/03", "02/03" };
+    nothing.lines.append({ QStringLiteral("Agendamentos"), { std::nullopt, std::nullopt } });
+    std::unique_ptr<QWidget> empty(makeAgendaLineChart(nothing, QString(), nullptr));
+    auto* text = qobject_cast<QLabel*>(empty.get());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), u"Sem dados no período escolhido.");
+    EXPECT_EQ(text->property("textRole").toString(), u"caption");
 }
 
 TEST_F(RemindersTest, TheLineChartsAxisEndsOverItsLargestValue)

@@ -95,8 +95,8 @@ struct DataColumn
     // A check column: the rows that may be ticked (all when unset); the others show no box, and a click on
     // their cell asks for nothing.
     std::function<bool(const QJsonObject&)> checkable;
-    // A check column: the state of a box in its title (whether every row it stands for is ticked); no box when
-    // unset. A click on it asks DataTable::headerCheckToggled.
+    // The state of a box in the title, in place of the title and its sorting (whether every row it stands for is
+    // ticked); no box when unset. A click on it asks DataTable::headerCheckToggled.
     std::function<bool()> headerChecked;
     // A money column whose amounts are in semi-bold (the net beside gross and fee).
     bool strongAmounts = false;

@@ -34,6 +34,13 @@
 
 namespace oravela {
 
+namespace {
+
+// A title holding a box is clicked to tick, not to sort.
+bool sortsRows(const DataColumn& column) { return column.sortable() && !column.headerChecked; }
+
+} // namespace
+
 DataTable::DataTable(QWidget* parent)
     : QWidget(parent)
     , m_model(new JsonRecordModel(this))
@@ -524,7 +531,7 @@ void DataTable::showSortMark()
 
 void DataTable::markServerSort(int section)
 {
-    if (section < 0 || section >= m_model->columnCount() || !m_model->column(section).sortable()) {
+    if (section < 0 || section >= m_model->columnCount() || !sortsRows(m_model->column(section))) {
         showSortMark();
         return;
     }
@@ -541,7 +548,7 @@ void DataTable::sortByHeader(int section, Qt::SortOrder order)
         markServerSort(section);
         return;
     }
-    if (section >= 0 && section < m_model->columnCount() && m_model->column(section).sortable()) {
+    if (section >= 0 && section < m_model->columnCount() && sortsRows(m_model->column(section))) {
         m_proxy->sort(section, order);
         return;
     }

@@ -174,8 +174,7 @@ QVariant JsonRecordModel::headerData(int section, Qt::Orientation orientation, i
         return m_columns.at(section).alignment.toInt();
     if (role == Qt::ToolTipRole && !m_columns.at(section).headerTooltip.isEmpty())
         return m_columns.at(section).headerTooltip;
-    if (role == Qt::CheckStateRole && m_columns.at(section).kind == DataCellKind::check
-        && m_columns.at(section).headerChecked)
+    if (role == Qt::CheckStateRole && m_columns.at(section).headerChecked)
         return m_columns.at(section).headerChecked() ? Qt::Checked : Qt::Unchecked;
     return {};
 }

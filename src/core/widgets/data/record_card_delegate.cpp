@@ -208,16 +208,16 @@ QList<std::pair<QRect, RecordCardLink>> RecordCardDelegate::layOutLinks(
         // A pencil after a text that answers a click; the shaped line may run a fraction past the whole pixels.
         const int width = metrics.horizontalAdvance(link.text) + 2 + (link.clickable ? 18 : 0);
         if (left + width > area.right() + 1 && left > area.left()) {
-            // The next line, while the card has one; a link that fits on none is left out.
+            // The next line, while the card has one; a link past the last line is left out.
             if (++line >= std::max(1, m_content.linkLines))
                 break;
             left = area.left();
             y += linksHeight;
         }
-        if (left + width > area.right() + 1)
-            break;
-        laid.append({ QRect(left, y, width, fonts.subtitleHeight + 2), link });
-        left += width + spacing;
+        // A link wider than a whole line of its own shows cut with "…" rather than not at all.
+        const int shown = std::min(width, area.width());
+        laid.append({ QRect(left, y, shown, fonts.subtitleHeight + 2), link });
+        left += shown + spacing;
     }
     return laid;
 }

@@ -16,7 +16,10 @@ QList<WeekInterval> fromRecords(const JsonList& records)
 {
     QList<WeekInterval> intervals;
     for (const QJsonObject& record : records) {
-        const std::optional<qint64> day = jsonWholePart(record.value(u"day_of_week"));
+        // A record without its weekday is Sunday's (0), where it can still be seen and removed.
+        const QJsonValue weekday = record.value(u"day_of_week");
+        const std::optional<qint64> day
+            = weekday.isUndefined() || weekday.isNull() ? std::optional<qint64>(0) : jsonWholePart(weekday);
         const auto start = parseStoredTimeOfDay(record.value(u"start_time").toString());
         const auto end = parseStoredTimeOfDay(record.value(u"end_time").toString());
         if (!day || *day < 0 || *day > 6 || !start || !end)

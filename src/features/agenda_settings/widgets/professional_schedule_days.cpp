@@ -9,6 +9,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/interval_chip.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/notices/app_notice.h"
 
@@ -230,10 +231,7 @@ QWidget* ProfessionalScheduleDays::dayBlock(int day)
         }
         column->addWidget(chips);
     }
-    auto* rule = new QFrame(block);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Plain);
-    column->addWidget(rule);
+    column->addWidget(new DividerLine(block));
     return block;
 }
 

@@ -37,6 +37,8 @@ AppFormDialog* assignmentForm(QWidget* context, const JsonList& members)
     start->setObjectName(QStringLiteral("assignmentStart"));
     auto* end = new AppDateField(QStringLiteral("Fim"));
     end->setObjectName(QStringLiteral("assignmentEnd"));
+    for (AppDateField* day : { start, end })
+        day->setLimits(QDate(2020, 1, 1), QDate(2100, 1, 1));
     auto* reason = new QLineEdit;
     reason->setObjectName(QStringLiteral("assignmentReason"));
     dialog->fields()->addFullWidthField(original);

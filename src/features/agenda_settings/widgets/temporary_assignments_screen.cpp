@@ -61,7 +61,9 @@ TemporaryAssignmentsScreen::TemporaryAssignmentsScreen(QWidget* parent)
     m_create->setObjectName(QStringLiteral("assignmentsCreate"));
     connect(m_create, &QAbstractButton::clicked, this, &TemporaryAssignmentsScreen::openForm);
     auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    refresh->setObjectName(QStringLiteral("assignmentsRefresh"));
     connect(refresh, &QAbstractButton::clicked, this, [this] { load(); });
+    m_refresh = refresh;
     m_badgeSlot = new QWidget;
     (new QHBoxLayout(m_badgeSlot))->setContentsMargins(0, 0, 0, 0);
     header->setActions({ m_badgeSlot, back, m_create, refresh });
@@ -69,9 +71,10 @@ TemporaryAssignmentsScreen::TemporaryAssignmentsScreen(QWidget* parent)
     auto* empty = new EmptyState(QStringLiteral("Nenhuma substituição"),
         QStringLiteral("Cadastre uma substituição quando um profissional precisar cobrir outro."));
     empty->setIconName(QStringLiteral("swap_horiz"));
-    auto* first = makeFilledButton(QStringLiteral("Cadastrar substituição"));
-    connect(first, &QPushButton::clicked, this, &TemporaryAssignmentsScreen::openForm);
-    empty->setAction(first);
+    m_createFirst = makeFilledButton(QStringLiteral("Cadastrar substituição"));
+    m_createFirst->setObjectName(QStringLiteral("assignmentsCreateFirst"));
+    connect(m_createFirst, &QPushButton::clicked, this, &TemporaryAssignmentsScreen::openForm);
+    empty->setAction(m_createFirst);
     m_scaffold->setEmptyState(empty);
     m_list = new QWidget;
     m_listColumn = new QVBoxLayout(m_list);
@@ -108,7 +111,10 @@ QCoro::Task<> TemporaryAssignmentsScreen::load()
 
 void TemporaryAssignmentsScreen::redraw()
 {
+    // Without members there is nobody to pick in the form.
     m_create->setEnabled(!m_members.isEmpty());
+    m_createFirst->setEnabled(!m_members.isEmpty());
+    m_refresh->setEnabled(!m_loading);
     delete m_badge;
     m_badge = new CountBadge(int(m_assignments.size()), QStringLiteral("substituição"), QStringLiteral("substituições"),
         BadgeTone::sage, {}, m_badgeSlot);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class QAbstractButton;
 class QPushButton;
 class QVBoxLayout;
 
@@ -46,6 +47,8 @@ private:
     QWidget* m_badgeSlot = nullptr;
     CountBadge* m_badge = nullptr;
     AppCreateButton* m_create = nullptr;
+    QPushButton* m_createFirst = nullptr;
+    QAbstractButton* m_refresh = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
 };

@@ -87,6 +87,24 @@ QStringList TissGuideSelection::bulkIds(const JsonList& shown, const JsonList& g
     return ids;
 }
 
+bool TissGuideSelection::everyTickableTicked(const JsonList& shown, const JsonList& guides) const
+{
+    bool any = false;
+    for (const QJsonObject& guide : shown) {
+        if (!canTick(guide, guides))
+            continue;
+        if (!contains(guide))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+void TissGuideSelection::toggleAll(const JsonList& shown, const JsonList& guides)
+{
+    tickAll(!everyTickableTicked(shown, guides), shown, guides);
+}
+
 void TissGuideSelection::toggleBulk(const JsonList& shown, const JsonList& guides)
 {
     const QStringList bulk = bulkIds(shown, guides);

@@ -16,9 +16,10 @@ InsuranceBillingTab::InsuranceBillingTab(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_tabs = new AppTabBar({ AppTab { QStringLiteral("Guias"), AppIconKind::receipt },
-                               AppTab { QStringLiteral("Lotes"), AppIconKind::inventory },
-                               AppTab { QStringLiteral("Por convênio"), AppIconKind::assessment } },
+    m_tabs = new AppTabBar(
+        { AppTab { QStringLiteral("Guias"), AppIconKind::receipt },
+            AppTab { QStringLiteral("Lotes"), AppIconKind::inventory },
+            AppTab { .label = QStringLiteral("Por convênio"), .iconName = QStringLiteral("leaderboard") } },
         this);
     m_tabs->setObjectName(QStringLiteral("insuranceBillingTabs"));
     m_tabs->setShowDivider(false);

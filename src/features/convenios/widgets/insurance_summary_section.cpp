@@ -105,7 +105,7 @@ void InsuranceSummarySection::build()
                                     "Glosa: parte glosada do que a operadora já respondeu."),
             toolbar);
     explain->setWordWrap(true);
-    explain->setProperty("textRole", QStringLiteral("muted"));
+    explain->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(explain);
     auto* period = new PeriodFilter(m_period, toolbar);
     period->setObjectName(QStringLiteral("insuranceSummaryPeriod"));
@@ -242,7 +242,7 @@ void InsuranceSummarySection::redraw()
         auto* empty = new EmptyState(bothDates ? QStringLiteral("Nenhum atendimento de convênio no período")
                                                : QStringLiteral("Nenhum atendimento de convênio"),
             bothDates ? QString() : QStringLiteral("O resumo aparece quando um agendamento é marcado com convênio."));
-        empty->setIcon(AppIconKind::trendingUp);
+        empty->setIconName(QStringLiteral("leaderboard"));
         m_scaffold->setEmptyState(empty);
     }
     showTissListState(m_scaffold, m_state, rows.isEmpty(), m_error);
@@ -306,11 +306,17 @@ QWidget* InsuranceSummarySection::compactRow(const QJsonObject& row, QWidget* pa
     production->setFont(strong);
     top->addWidget(production);
     column->addLayout(top);
-    QString count
-        = QString::number(jsonWholePart(row.value(u"guides_count")).value_or(0)) + QStringLiteral(" atendimentos");
+    // The count and the pending text in the ink, the word between them muted.
+    auto* counts = new QWidget(entry);
+    counts->setObjectName(QStringLiteral("insuranceSummaryCounts"));
+    auto* countFlow = new FlowLayout(counts, 4, 2);
+    countFlow->setContentsMargins(0, 0, 0, 0);
+    countFlow->addWidget(
+        new MeasuredWrapLabel(QString::number(jsonWholePart(row.value(u"guides_count")).value_or(0)), counts));
+    countFlow->addWidget(new MeasuredWrapLabel(QStringLiteral("atendimentos"), counts, "muted"));
     if (const QString pending = summaryPendingText(row); !pending.isEmpty())
-        count += QStringLiteral(" · ") + pending;
-    column->addWidget(new MeasuredWrapLabel(count, entry, "muted"));
+        countFlow->addWidget(new MeasuredWrapLabel(pending, counts));
+    column->addWidget(counts);
     // Each label with its value; they wrap as pairs.
     auto* pairs = new QWidget(entry);
     auto* flow = new FlowLayout(pairs, 12, 2);

@@ -132,6 +132,8 @@ void TissBatchReturnDialog::showGuides(const JsonList& guides)
         date->setObjectName(QStringLiteral("tissReturnDate"));
         date->setHint(QStringLiteral("Não definida"));
         date->setLimits(QDate(2020, 1, 1), m_today);
+        // A payment always has its day: no clear button that would do nothing.
+        date->setClearable(false);
         date->setValue(m_paidAt);
         connect(date, &AppDateField::valueChanged, this, [this, date](QDate chosen) {
             if (chosen.isValid())

@@ -137,7 +137,7 @@ void TissBatchesSection::build()
         QStringLiteral("Baixe o arquivo e suba no portal da operadora. Marcado como enviado, o lote "
                        "vira conta a receber do convênio; o retorno da operadora dá baixa no que "
                        "foi pago e registra a glosa."),
-        nullptr, "muted");
+        nullptr, "caption");
     // Placed hidden, then shown: a toolbar placed as it shows is laid out at once, before the section has its size
     // and the text its font, and again when the section shows.
     hint->hide();

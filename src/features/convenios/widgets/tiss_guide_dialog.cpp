@@ -111,7 +111,7 @@ void TissGuideDialog::buildHeader()
         note->setTextFormat(Qt::PlainText);
         note->setObjectName(QStringLiteral("tissGuideReadOnlyNote"));
         note->setWordWrap(true);
-        note->setProperty("textRole", QStringLiteral("muted"));
+        note->setProperty("textRole", QStringLiteral("caption"));
         column->addWidget(note);
     } else if (!TissIssuesList::issuesOf(m_guide.value(u"issues")).isEmpty()) {
         column->addWidget(new TissIssuesList(m_guide.value(u"issues"), header));

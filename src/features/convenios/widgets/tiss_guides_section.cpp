@@ -15,9 +15,11 @@
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -35,6 +37,7 @@
 #include "features/convenios/widgets/tiss_table_cells.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -152,6 +155,7 @@ void TissGuidesSection::build()
             if (key == u"check")
                 toggle(guide);
         });
+    connect(m_table, &DataTable::headerCheckToggled, this, &TissGuidesSection::toggleAll);
     connect(m_table, &DataTable::rowActivated, this, &TissGuidesSection::openGuide);
     connect(m_table, &DataTable::rowMenuRequested, this, &TissGuidesSection::showGuideMenu);
     column->addWidget(m_table, 1);
@@ -208,7 +212,8 @@ void TissGuidesSection::buildCards(QWidget* body)
         }
         return links;
     };
-    content.linkLines = 2;
+    // The status, guide and code lines, and a line for the issues.
+    content.linkLines = 3;
     content.actions
         = { RecordAction { QStringLiteral("open"), QStringLiteral("open_in_new"), QStringLiteral("Abrir guia") } };
     m_cards = new DataCardList(content, body);
@@ -237,6 +242,7 @@ void TissGuidesSection::showLayout()
 {
     m_table->setVisible(!isCompact());
     m_cards->setVisible(isCompact());
+    refreshBulkBox();
 }
 
 void TissGuidesSection::showGuideMenu(const QJsonObject& guide, const QPoint& at)
@@ -280,7 +286,7 @@ void TissGuidesSection::buildStrip(QWidget* toolbar)
         QStringLiteral("A guia nasce do agendamento de convênio e fica pronta quando o atendimento "
                        "é concluído sem pendência. Marque as prontas de um mesmo convênio e tipo "
                        "para gerar o lote (até 100 guias)."),
-        toolbar, "muted"));
+        toolbar, "caption"));
     auto* strip = new QWidget(toolbar);
     auto* flow = new FlowLayout(strip, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -407,13 +413,16 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
 {
     QList<DataColumn> columns;
     if (create) {
-        columns.append(DataColumn::text(QStringLiteral("check"), QString())
-                           .readBy([this](const QJsonObject& guide) -> QVariant {
-                               const JsonList& guides = m_state.value() ? *m_state.value() : JsonList {};
-                               return TissCheckDelegate::stateText(
-                                   m_selection.contains(guide), m_selection.canTick(guide, guides));
-                           })
-                           .withWidth(52));
+        DataColumn check = DataColumn::text(QStringLiteral("check"), QString())
+                               .readBy([this](const QJsonObject& guide) -> QVariant {
+                                   const JsonList& guides = m_state.value() ? *m_state.value() : JsonList {};
+                                   return TissCheckDelegate::stateText(
+                                       m_selection.contains(guide), m_selection.canTick(guide, guides));
+                               })
+                               .withWidth(52);
+        check.headerChecked
+            = [this] { return m_selection.everyTickableTicked(m_shown, m_state.value().value_or(JsonList {})); };
+        columns.append(check);
     }
     const auto text = [](const QString& key, const QString& title) {
         return DataColumn::text(key, title).readBy([key](const QJsonObject& guide) -> QVariant {
@@ -447,7 +456,8 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
                        .readBy([](const QJsonObject& guide) -> QVariant {
                            return tissGuideTypeLabel(readText(guide, u"type")).value_or(QStringLiteral("—"));
                        })
-                       .withWidth(100));
+                       .withWidth(100)
+                       .keepingWholeText());
     DataColumn value = DataColumn::text(QStringLiteral("total_cents"), QStringLiteral("Valor"))
                            .readBy([money](const QJsonObject& guide) -> QVariant {
                                return moneyFromCents(tissCents(guide, u"total_cents"), QStringLiteral("—"), !money);
@@ -456,12 +466,35 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
                            .keepingWholeText();
     value.alignment = Qt::AlignRight | Qt::AlignVCenter;
     columns.append(value);
+    // Wide enough for the longest status pill: a status read in part reads as another.
+    int statusWidth = 164;
+    for (const TissStatus& status : tissGuideStatuses())
+        statusWidth = std::max(statusWidth,
+            badgePill::size(m_table->view()->font(), status.label).width() + 2 * dataTableMetrics::cellPaddingX + 2);
     columns.append(DataColumn::badges(QStringLiteral("Situação"), [](const QJsonObject& guide) {
         const TissStatus status = tissStatusBadge(tissGuideStatuses(), guide.value(u"status"));
         return DataBadge { status.label, status.tone };
-    }).withWidth(164));
+    }).withWidth(statusWidth));
+    columns.last().minWidth = statusWidth;
     columns.last().key = QStringLiteral("status");
-    columns.append(DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências")).withWidth(280));
+    const auto issueTexts = [](const QJsonObject& guide) {
+        QStringList messages;
+        if (tissGuideEditable(guide)) {
+            for (const QJsonObject& issue : TissIssuesList::issuesOf(guide.value(u"issues")))
+                messages.append(issue.value(u"message").toString());
+        }
+        return messages.join(u'\n');
+    };
+    // The row grows to the issues wrapped at the column's width (measured in the table's font, a little larger
+    // than the cell's, so the icons' room is covered); they also read whole on hover.
+    DataColumn issues = DataColumn::text(QStringLiteral("issues"), QStringLiteral("Pendências"))
+                            .readBy([issueTexts](const QJsonObject& guide) -> QVariant { return issueTexts(guide); })
+                            .withWidth(280)
+                            .withExpandableText({ .collapsedLines = 12, .expandedLines = 12 });
+    issues.tooltip = issueTexts;
+    // Squeezed narrower, each issue would stand a word a line; the table scrolls sideways instead.
+    issues.minWidth = 240;
+    columns.append(issues);
     m_table->setColumns(columns);
     if (create)
         m_table->view()->setItemDelegateForColumn(0, new TissCheckDelegate(m_table->view()));
@@ -507,20 +540,27 @@ void TissGuidesSection::redraw()
 void TissGuidesSection::refreshSelection()
 {
     const bool create = mayCreate();
-    const JsonList guides = m_state.value().value_or(JsonList {});
-    // Only who may make a batch sees the bulk box.
-    const QStringList bulk = create ? m_selection.bulkIds(m_shown, guides) : QStringList {};
-    m_bulk->setVisible(create && !bulk.isEmpty());
-    const auto ticked = std::count_if(
-        bulk.cbegin(), bulk.cend(), [this](const QString& id) { return m_selection.ids().contains(id); });
-    m_bulk->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == bulk.size() ? Qt::Checked : Qt::PartiallyChecked);
+    refreshBulkBox();
     m_createBatch->setVisible(create);
     const qsizetype count = m_selection.ids().size();
     m_createBatch->setText(
         count == 0 ? QStringLiteral("Gerar lote") : QStringLiteral("Gerar lote com ") + guidesCountLabel(count));
     m_createBatch->setEnabled(count > 0 && !m_creating);
     m_table->view()->viewport()->update();
+    m_table->view()->horizontalHeader()->viewport()->update();
     m_cards->view()->viewport()->update();
+}
+
+void TissGuidesSection::refreshBulkBox()
+{
+    // Only who may make a batch sees the bulk box, above the cards: the table has its title box.
+    const bool shown = mayCreate() && isCompact();
+    const QStringList bulk
+        = shown ? m_selection.bulkIds(m_shown, m_state.value().value_or(JsonList {})) : QStringList {};
+    m_bulk->setVisible(!bulk.isEmpty());
+    const auto ticked = std::count_if(
+        bulk.cbegin(), bulk.cend(), [this](const QString& id) { return m_selection.ids().contains(id); });
+    m_bulk->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == bulk.size() ? Qt::Checked : Qt::PartiallyChecked);
 }
 
 void TissGuidesSection::toggle(const QJsonObject& guide)
@@ -536,6 +576,14 @@ void TissGuidesSection::toggleBulk()
     if (!mayCreate())
         return;
     m_selection.toggleBulk(m_shown, m_state.value().value_or(JsonList {}));
+    refreshSelection();
+}
+
+void TissGuidesSection::toggleAll()
+{
+    if (!mayCreate())
+        return;
+    m_selection.toggleAll(m_shown, m_state.value().value_or(JsonList {}));
     refreshSelection();
 }
 

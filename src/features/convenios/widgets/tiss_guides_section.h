@@ -49,6 +49,8 @@ public:
     void setPeriod(const PeriodSelection& period);
     void toggle(const QJsonObject& guide);
     void toggleBulk();
+    // The table's title box: ticks the shown guides of one batch, or clears every tick.
+    void toggleAll();
     void createBatch();
     // "Senha e guia" of the guide's appointment; the list is read again after a save.
     void openGuide(const QJsonObject& guide);
@@ -68,6 +70,7 @@ private:
     void setUpColumns(bool mayCreate, bool money);
     void redraw();
     void refreshSelection();
+    void refreshBulkBox();
     void readInsurerNames();
     void showInsurerNames();
     void showInsurerOptions();

@@ -89,6 +89,8 @@ TissIssuesList::TissIssuesList(const QJsonValue& issues, QWidget* parent)
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         text->setProperty("textRole", QStringLiteral("caption"));
+        // The first line stays beside the icon whatever height the row is given.
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         text->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
         line->addWidget(text, 1);
         column->addWidget(row);

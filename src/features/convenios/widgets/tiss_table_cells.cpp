@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/json_record_model.h"
@@ -70,27 +71,34 @@ void TissIssuesDelegate::paintContent(
         painter.restore();
         return;
     }
-    const int shown = issues.size() > 2 ? 1 : int(issues.size());
-    const int lines = shown + (issues.size() > 2 ? 1 : 0);
-    int top = content.top() + (content.height() - lines * metrics.height()) / 2;
-    for (int i = 0; i < shown; ++i) {
-        const bool blocking = TissIssuesList::isBlocking(issues.at(i));
-        const QColor color = blocking ? appColors().danger : appColors().inkMuted;
-        const QRect line(content.left(), top, content.width(), metrics.height());
-        painter.drawPixmap(
-            QRect(line.left(), line.top(), line.height(), line.height()), iconFor(blocking, line.height()));
-        painter.setPen(color);
-        const QRect text = line.adjusted(line.height() + 4, 0, 0, 0);
-        drawOneLineText(
-            painter, text, Qt::AlignLeft | Qt::AlignVCenter, issues.at(i).value(u"message").toString(), Qt::ElideRight);
-        top += metrics.height();
+    // Each issue wrapped at words under the last, its icon beside its first line; the row grows to them all.
+    const int lineHeight = metrics.height();
+    const int textWidth = std::max(1, content.width() - lineHeight - 4);
+    QList<int> lines;
+    int height = 0;
+    for (const QJsonObject& issue : issues) {
+        lines.append(std::max(1, boardCardTextLines(issue.value(u"message").toString(), small, textWidth, 12)));
+        height += lines.last() * lineHeight;
     }
-    if (issues.size() > 2) {
-        painter.setPen(appColors().inkMuted);
-        painter.drawText(QRect(content.left(), top, content.width(), metrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("+ %1 pendências").arg(issues.size() - 1));
+    height += int(issues.size() - 1) * issueGap;
+    int top = content.top() + std::max(0, (content.height() - height) / 2);
+    for (qsizetype i = 0; i < issues.size(); ++i) {
+        paintIssue(painter, QRect(content.left(), top, content.width(), lines.at(i) * lineHeight), small, issues.at(i),
+            lines.at(i));
+        top += lines.at(i) * lineHeight + issueGap;
     }
     painter.restore();
+}
+
+void TissIssuesDelegate::paintIssue(
+    QPainter& painter, const QRect& block, const QFont& small, const QJsonObject& issue, int lines) const
+{
+    const bool blocking = TissIssuesList::isBlocking(issue);
+    const int lineHeight = QFontMetrics(small).height();
+    painter.drawPixmap(QRect(block.left(), block.top(), lineHeight, lineHeight), iconFor(blocking, lineHeight));
+    painter.setPen(blocking ? appColors().danger : appColors().inkMuted);
+    paintBoardCardText(
+        painter, block.adjusted(lineHeight + 4, 0, 0, 0), issue.value(u"message").toString(), small, lines);
 }
 
 QString TissIssuesDelegate::iconName(bool blocking)

@@ -35,7 +35,7 @@ private:
     bool m_strongFirstLine = false;
 };
 
-// The issues of an open guide, a line each (at most two, then "+ n"), red for a blocking one.
+// The issues of an open guide, each wrapped under the last, red for a blocking one.
 class TissIssuesDelegate : public KitCellDelegate
 {
     Q_OBJECT
@@ -51,6 +51,10 @@ protected:
         const QModelIndex& index) const override;
 
 private:
+    static constexpr int issueGap = 2;
+
+    void paintIssue(
+        QPainter& painter, const QRect& block, const QFont& small, const QJsonObject& issue, int lines) const;
     // The two icons at the size of a line, drawn once rather than for every row painted.
     QPixmap iconFor(bool blocking, int size) const;
 

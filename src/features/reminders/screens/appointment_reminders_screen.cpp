@@ -194,7 +194,7 @@ void AppointmentRemindersScreen::redraw()
         delete item;
     }
     // It belongs to the list of rules: an empty list shows neither it nor the banner.
-    m_poweredBy->setVisible(!rules.isEmpty());
+    m_poweredBy->setWanted(!rules.isEmpty());
     if (rules.isEmpty())
         return;
     m_column->addWidget(infoBanner(m_list));

@@ -29,7 +29,7 @@ QLabel* emptyChart(const QString& text, int height, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(height);
-    label->setProperty("textRole", QStringLiteral("muted"));
+    label->setProperty("textRole", QStringLiteral("caption"));
     label->setObjectName(QStringLiteral("agendaChartEmpty"));
     return label;
 }
@@ -93,7 +93,8 @@ QList<QColor> agendaSeriesColors()
 {
     const AppColorsExt& c = appColors();
     const AccentPalette& accent = currentAccent();
-    return { accent.primary, c.gold500, c.blue500, c.success, accent.primaryContainer, c.sage600, c.inkMuted };
+    const QColor tertiary = accent.tertiary.isValid() ? accent.tertiary : accent.secondary;
+    return { accent.primary, c.gold500, c.info, c.success, tertiary, accent.secondary, c.inkMuted };
 }
 
 QList<QColor> agendaLineColors(const QStringList& names, const QString& averageName)

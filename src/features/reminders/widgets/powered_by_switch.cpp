@@ -72,7 +72,7 @@ PoweredBySwitch::PoweredBySwitch(QWidget* parent)
     });
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &PoweredBySwitch::followSession);
     followSession();
-    m_card->hide();
+    showIfReady();
     load();
 }
 
@@ -87,6 +87,15 @@ void PoweredBySwitch::followSession()
                 + QStringLiteral(" Quem muda é o dono da clínica ou quem tem permissão de editar Configurações."));
 }
 
+void PoweredBySwitch::setWanted(bool wanted)
+{
+    m_wanted = wanted;
+    showIfReady();
+}
+
+// Hidden as a whole, not only its card: a shown empty box still gets its host's spacing.
+void PoweredBySwitch::showIfReady() { setVisible(m_loaded && m_wanted); }
+
 QCoro::Task<> PoweredBySwitch::load()
 {
     QPointer<PoweredBySwitch> self(this);
@@ -96,7 +105,8 @@ QCoro::Task<> PoweredBySwitch::load()
         if (!self)
             co_return;
         m_writer->reset(badgeOf(reply));
-        m_card->show();
+        m_loaded = true;
+        showIfReady();
     } catch (...) {
         // Without the stored value the control stays hidden rather than showing a guess.
     }

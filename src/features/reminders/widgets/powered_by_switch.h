@@ -27,16 +27,22 @@ public:
 
     AppSwitch* toggle() const { return m_toggle; }
     // Whether the setting was read and the switch is shown.
-    bool isShown() const { return !m_card->isHidden(); }
+    bool isShown() const { return m_loaded && !isHidden(); }
+    // Whether the host wants it (a list of rules to stand above); until the setting is read it takes no room
+    // either way.
+    void setWanted(bool wanted);
 
 private:
     QCoro::Task<> load();
     void followSession();
+    void showIfReady();
 
     AppSurfaceCard* m_card;
     AppSwitch* m_toggle;
     QLabel* m_detail;
     std::unique_ptr<LatestValueWriter<bool>> m_writer;
+    bool m_loaded = false;
+    bool m_wanted = true;
 };
 
 } // namespace oravela
