@@ -254,6 +254,41 @@ TEST_F(InsurersSettingsTest, DeactivatingAndARefusedDeleteKeepTheList)
     EXPECT_EQ(tab->findChild<PageScaffold*>(QStringLiteral("healthInsurersScaffold"))->status(), PageStatus::data);
 }
 
+// Under the code the cell edits, a long TUSS term takes a second line before it is cut.
+TEST_F(InsurersSettingsTest, ALongTussTermWrapsOntoASecondLineUnderItsCode)
+{
+    devService().store().update(QStringLiteral("health_insurer_prices"), QStringLiteral("401-102"),
+        { { "tuss_term", "Profilaxia: polimento coronário e remoção de placa bacteriana em arcada completa" } });
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    HealthInsurerPricesView* view = tab->pricesView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    const QImage shown = window().grab().toImage();
+    // How many pixel rows of the TUSS cell hold ink.
+    const auto inkRows = [&](const QString& procedureId) {
+        const QRect cell = view->table()->cellRect(procedureId, QStringLiteral("tuss"));
+        const QRect inWindow(view->table()->view()->viewport()->mapTo(&window(), cell.topLeft()), cell.size());
+        const QColor paper = shown.pixelColor(inWindow.topLeft() + QPoint(2, 2));
+        int rows = 0;
+        for (int y = inWindow.top(); y <= inWindow.bottom(); ++y) {
+            for (int x = inWindow.left() + 16; x < inWindow.right() - 16; ++x) {
+                if (qAbs(shown.pixelColor(x, y).lightness() - paper.lightness()) > 60) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const int shortTerm = inkRows(QStringLiteral("101"));
+    const int longTerm = inkRows(QStringLiteral("102"));
+    EXPECT_GT(shortTerm, 0);
+    EXPECT_GE(longTerm, shortTerm + 8) << "a second line of the term";
+    grabToPng(&window(), "insurer_prices_long_term");
+}
+
 TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)
 {
     HealthInsurersSettingsTab* tab = openTab();

@@ -412,7 +412,10 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
     names->setStrongFirstLine(true);
     m_table->view()->setItemDelegateForColumn(0, names);
     const int shift = edit ? 1 : 0;
-    m_table->view()->setItemDelegateForColumn(2 + shift, new TissTwoLineDelegate(m_table->view()));
+    auto* tuss = new TissTwoLineDelegate(m_table->view());
+    // The term under the code the cell edits takes two lines before it is cut.
+    tuss->setSecondLines(2);
+    m_table->view()->setItemDelegateForColumn(2 + shift, tuss);
     if (edit)
         m_table->view()->setItemDelegateForColumn(4 + shift, new TissCheckDelegate(m_table->view()));
     QStringList editable;

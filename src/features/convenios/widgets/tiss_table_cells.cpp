@@ -42,7 +42,10 @@ void TissTwoLineDelegate::paintContent(
     const QFontMetrics metrics(font);
     const QFont small = tissSmallFont(option.font);
     const QFontMetrics smallMetrics(small);
-    const int height = metrics.height() + (second.isEmpty() ? 0 : smallMetrics.height());
+    const int secondLines = second.isEmpty()
+        ? 0
+        : (m_secondLines > 1 ? boardCardTextLines(second, small, content.width(), m_secondLines) : 1);
+    const int height = metrics.height() + secondLines * smallMetrics.height();
     const int top = content.top() + (content.height() - height) / 2;
     // One shaping per line: eliding then drawing lays the text out twice.
     drawOneLineText(painter, QRect(content.left(), top, content.width(), metrics.height()),
@@ -50,8 +53,11 @@ void TissTwoLineDelegate::paintContent(
     if (!second.isEmpty()) {
         painter.setFont(small);
         painter.setPen(appColors().inkMuted);
-        drawOneLineText(painter, QRect(content.left(), top + metrics.height(), content.width(), smallMetrics.height()),
-            horizontal | Qt::AlignVCenter, second, Qt::ElideRight);
+        const QRect under(content.left(), top + metrics.height(), content.width(), secondLines * smallMetrics.height());
+        if (m_secondLines > 1)
+            paintBoardCardText(painter, under, second, small, m_secondLines);
+        else
+            drawOneLineText(painter, under, horizontal | Qt::AlignVCenter, second, Qt::ElideRight);
     }
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QPixmap>
 
+#include <algorithm>
 #include <functional>
 
 namespace oravela {
@@ -26,6 +27,8 @@ public:
     // Every row's first line in semi-bold (a column that names its rows).
     void setStrongFirstLine(bool strong) { m_strongFirstLine = strong; }
     bool strongFirstLine() const { return m_strongFirstLine; }
+    // How many lines the second text may wrap onto, the last cut with "…" (one by default).
+    void setSecondLines(int lines) { m_secondLines = std::max(1, lines); }
 
 protected:
     void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
@@ -33,6 +36,7 @@ protected:
 
 private:
     bool m_strongFirstLine = false;
+    int m_secondLines = 1;
 };
 
 // The issues of an open guide, each wrapped under the last, red for a blocking one.
