@@ -365,6 +365,31 @@ TEST_F(TasksScreenTest, ACardDraggedWithAFilterOnLandsInTheStoredOrder)
     EXPECT_EQ(stored("k1").first(), "t8");
 }
 
+// "Minhas tarefas" and a member chosen in "Responsável" each clear the other, as the chips show.
+TEST_F(TasksScreenTest, MyTasksAndAChosenAssigneeExcludeEachOther)
+{
+    open();
+    m_screen->filterBar()->setExpanded(true);
+    auto* assignee = findNamed<AppChipSelect>(m_screen, "taskAssigneeFilter");
+    ASSERT_TRUE(chooseOption(assignee, "Dr. Bruno Lima"));
+    ASSERT_TRUE(waitUntil([this] { return shown("k1") == QStringList({ "t2" }); }));
+    // The filters fold away once a choice is made: opened again to reach the chip.
+    m_screen->filterBar()->setExpanded(true);
+    QTest::mouseClick(findNamed<AppChipShell>(m_screen, "taskOnlyMineOff"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return shown("k1") == QStringList({ "t1", "t3", "t4" }); }));
+    EXPECT_TRUE(assignee->value().isNull()) << "the member's choice is cleared";
+    EXPECT_TRUE(waitUntil([this] { return findNamed<AppChipShell>(m_screen, "taskOnlyMineOn")->isVisible(); }));
+    EXPECT_EQ(m_screen->findChild<PageHeader*>()->subtitle(), "5 de 10 tarefas");
+
+    ASSERT_TRUE(chooseOption(assignee, "Elisa Martins"));
+    ASSERT_TRUE(waitUntil([this] { return shown("k3") == QStringList({ "t9" }); }));
+    m_screen->filterBar()->setExpanded(true);
+    EXPECT_TRUE(waitUntil([this] { return findNamed<AppChipShell>(m_screen, "taskOnlyMineOff")->isVisible(); }))
+        << "only mine turned off";
+    EXPECT_TRUE(shown("k1").isEmpty());
+    EXPECT_EQ(m_screen->findChild<PageHeader*>()->subtitle(), "1 de 10 tarefas");
+}
+
 // The sort button marks the order in use, tall entries, and turns to the accent for any order but the manual one.
 TEST_F(TasksScreenTest, TheSortButtonShowsWhetherAColumnKeepsItsStoredOrder)
 {
