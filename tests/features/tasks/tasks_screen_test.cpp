@@ -43,6 +43,7 @@
 #include "features/tasks/widgets/task_checklist_editor.h"
 #include "features/tasks/widgets/task_comments_section.h"
 #include "features/tasks/widgets/task_dialogs.h"
+#include "features/tasks/widgets/task_empty_pipe_panel.h"
 #include "features/tasks/widgets/task_forward_dialog.h"
 #include "features/tasks/widgets/task_pipe_chip_row.h"
 #include "features/tasks/widgets/task_pipe_dialogs.h"
@@ -502,6 +503,24 @@ TEST_F(TasksScreenTest, DeletingTheLastColumnOfAThematicPipeOffersThePipe)
         waitUntil([this] { return service().requestsTo("DELETE", "/v1/tasks/pipes/tp-marketing").size() == 1; }));
     ASSERT_TRUE(waitUntil([this] { return m_screen->state().selectedPipeId() == "tp-ana"; }));
     EXPECT_EQ(m_screen->chipRow()->chipOf("tp-marketing"), nullptr);
+}
+
+// The panel's two actions sit side by side, centred, and wrap onto a second line when the room is short.
+TEST_F(TasksScreenTest, TheEmptyPipePanelsActionsWrapWhenNarrow)
+{
+    auto* panel = show(new TaskEmptyPipePanel(QStringLiteral("Marketing"), true, true));
+    auto* create = findNamed<QWidget>(panel, "taskEmptyPipeNewColumn");
+    auto* remove = findNamed<QWidget>(panel, "taskEmptyPipeDelete");
+    ASSERT_TRUE(create && remove);
+    settleLayouts();
+    EXPECT_EQ(create->y(), remove->y());
+    EXPECT_EQ(remove->x() - create->geometry().right() - 1, 8);
+    const QPoint middle = create->parentWidget()->rect().center();
+    EXPECT_NEAR((create->geometry().left() + remove->geometry().right()) / 2, middle.x(), 2);
+    resizeWindow(create->width() + remove->width(), 700);
+    settleLayouts();
+    EXPECT_GE(remove->y(), create->geometry().bottom() + 8) << "wrapped below";
+    EXPECT_TRUE(remove->isVisible());
 }
 
 TEST_F(TasksScreenTest, AMembersPipeWithoutColumnsIsNotOfferedForDeletion)

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QHBoxLayout;
 
 namespace oravela {
@@ -46,7 +47,7 @@ private:
 
     HorizontalDragScrollView* m_scroll;
     QPointer<QWidget> m_content;
-    QWidget* m_create;
+    QAbstractButton* m_create;
     std::optional<QString> m_selected;
     bool m_everShown = false;
 };
