@@ -34,6 +34,17 @@ constexpr int taskCardButtonIcon = 18;
 constexpr int taskCardSmallIcon = 14;
 constexpr int taskCardWhatsApp = 32;
 constexpr int taskCardAvatar = 20;
+// A title is shown whole; the bound only keeps a pasted essay from making a card without end.
+constexpr int taskCardTitleLines = 200;
+
+// The lines of a title at that width: one when the estimate fits, else as the wrapped layout lays them.
+int taskCardTitleLineCount(TaskCardMetrics& metrics, const QString& title, int width)
+{
+    using Role = TaskCardMetrics::Role;
+    if (metrics.width(Role::title, title) <= width)
+        return 1;
+    return std::max(1, metrics.lineCount(Role::title, title, width, taskCardTitleLines));
+}
 
 QString taskCardDescription(const QJsonObject& task)
 {
@@ -257,7 +268,7 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
         layout.due = QRect(left + inner - dueWidth, y, dueWidth, metrics.height(due));
     }
     const int titleWidth = std::max(20, inner - (facts.due ? dueWidth + 8 : 0));
-    layout.titleLines = lines(Role::title, facts.title, titleWidth);
+    layout.titleLines = taskCardTitleLineCount(metrics, facts.title, titleWidth);
     layout.title = QRect(left, y, titleWidth, layout.titleLines * metrics.height(Role::title));
     y += std::max(layout.title.height(), layout.due.height());
 
@@ -459,7 +470,7 @@ int TaskCardPainter::heightOf(const Facts& facts, int width, TaskCardMetrics& me
         dueHeight = metrics.height(due);
     }
     const int titleWidth = std::max(20, inner - (facts.due ? dueWidth + 8 : 0));
-    const int titleLines = metrics.width(Role::title, facts.title) <= titleWidth ? 1 : 2;
+    const int titleLines = taskCardTitleLineCount(metrics, facts.title, titleWidth);
     y += std::max(titleLines * metrics.height(Role::title), dueHeight);
     if (!facts.description.isEmpty())
         y += taskCardGap + (metrics.width(Role::small, facts.description) <= inner ? 1 : 2) * smallHeight;
@@ -518,7 +529,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
 
     painter.setFont(metrics.font(Role::title));
     painter.setPen(colors.ink);
-    metrics.drawBlock(painter, layout.title, Role::title, facts.title, layout.titleLines);
+    metrics.drawBlock(painter, layout.title, Role::title, facts.title, layout.titleLines == 1 ? 1 : taskCardTitleLines);
     if (facts.due) {
         painter.setPen(facts.accent.value_or(colors.inkMuted));
         drawCardLine(painter, metrics, layout.due, Qt::AlignRight, facts.accent ? Role::dueAccent : Role::dueMuted,
