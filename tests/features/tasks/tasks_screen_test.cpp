@@ -574,7 +574,11 @@ TEST_F(TasksScreenTest, CreatingATaskRefusesABlankTitleAndSendsOnlyWhatWasSet)
     EXPECT_TRUE(service().requestsTo("POST", "/v1/tasks").empty());
     retype(dialog->form().titleField(), "Comprar fio dental");
     ASSERT_TRUE(chooseOption(dialog->form().priorityField(), "Alta"));
+    service().injectFault("POST", "/v1/tasks", { FakeFault::Kind::late, 300ms });
     ASSERT_TRUE(click(dialog, "Criar"));
+    auto* create = findNamed<QPushButton>(dialog, "taskCreateSubmit");
+    EXPECT_EQ(create->text(), "Criando…");
+    EXPECT_FALSE(create->isEnabled());
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks").size() == 1; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/tasks").back().json().toObject(),
         (QJsonObject { { "column_id", "k2" }, { "title", "Comprar fio dental" }, { "priority", "high" } }));
@@ -1024,6 +1028,9 @@ TEST_F(TasksScreenTest, TheEditFormTakesNoTypingWhileItsSaveIsOnItsWay)
     RichTextEdit* description = findNamed<RichTextEditor>(dialog, "taskDescription")->textEdit();
     const QString before = description->toPlainText();
     ASSERT_TRUE(click(dialog, "Salvar"));
+    auto* save = findNamed<QPushButton>(dialog, "taskEditSave");
+    EXPECT_EQ(save->text(), "Salvando…");
+    EXPECT_FALSE(save->isEnabled());
     description->setFocus();
     type(description, " Mais texto");
     EXPECT_EQ(description->toPlainText(), before) << "what is typed now would go with the dialog";

@@ -98,6 +98,7 @@ TaskCreateDialog::TaskCreateDialog(
     connect(create, &QPushButton::clicked, this, &TaskCreateDialog::submit);
     setActions({ cancel, create });
     m_save = new SaveAction(this, create, QStringLiteral("Não foi possível criar a tarefa"));
+    m_save->setSavingLabel(QStringLiteral("Criando…"));
     m_save->setFailureNoticeType(AppNoticeType::info);
     QList<QWidget*> locked = m_form->inputs();
     locked.append(cancel);
@@ -169,6 +170,7 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     connect(save, &QPushButton::clicked, this, &TaskEditDialog::submit);
     setActions({ m_forward, cancel, save });
     m_save = new SaveAction(this, save, QStringLiteral("Não foi possível salvar a tarefa"));
+    m_save->setSavingLabel(QStringLiteral("Salvando…"));
     m_save->setFailureNoticeType(AppNoticeType::info);
     // A comment started now would be cut off by the dialog closing once the task is saved.
     m_save->lockWhileSaving(
