@@ -67,6 +67,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -540,6 +542,35 @@ TEST_F(TasksScreenTest, AMembersPipeWithoutColumnsIsNotOfferedForDeletion)
     ASSERT_TRUE(click(explanation, "Abrir Equipe"));
     ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
     EXPECT_EQ(asked.first(), "/configuracoes?tab=profissionais");
+}
+
+// The archived pipes of the last board are listed without a request, a long list scrolls inside the dialog,
+// and "Restaurar" brings the pipe back as the one shown.
+TEST_F(TasksScreenTest, AnArchivedPipeIsListedFromTheBoardAndRestoredAsTheOneShown)
+{
+    for (int index = 0; index < 20; ++index) {
+        devService().store().create(QStringLiteral("task_pipes"),
+            QJsonObject { { "name", QStringLiteral("Campanha de vacinação do inverno, turma %1").arg(index) },
+                { "is_default", false }, { "archived", true }, { "position", 20 + index } });
+    }
+    open();
+    const qsizetype listReads = service().requestsTo("GET", "/v1/tasks/archived").size();
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivadas (21)"));
+    QDialog* archive = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (archive = visibleDialog<QDialog>({ &window() })) != nullptr; }));
+    EXPECT_TRUE(shows(archive, "Pipelines arquivadas"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/tasks/archived").size(), listReads) << "read from the board";
+    settleLayouts();
+    EXPECT_LE(archive->frameGeometry().bottom(), window().geometry().bottom()) << "the dialog fits the window";
+    auto* scroll = findNamed<QScrollArea>(archive, "taskArchivedPipesScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the rows scroll";
+    grabToPng(archive, "tasks_archived_pipes");
+    ASSERT_TRUE(click(archive, "Restaurar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/pipes/tp-reforma/unarchive").size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->chipRow()->chipOf("tp-reforma") != nullptr; }));
+    EXPECT_EQ(m_screen->state().selectedPipeId(), "tp-reforma");
 }
 
 // A clinic without pipelines is offered its first, the page's only way on.
