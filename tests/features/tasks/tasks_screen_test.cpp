@@ -887,6 +887,39 @@ TEST_F(TasksScreenTest, TheTeamSummarySortsByOverdueTasks)
     ASSERT_TRUE(waitUntil([&] { return tasksListed(body, "Dr. Bruno Lima") || shows(body, "2"); }));
     settleLayouts();
     grabToPng(body->window(), "tasks_team_summary");
+    // The megaphones fit beside the names in the dialog's 560 px, with no sideways scroll.
+    auto* scroll = qobject_cast<QScrollArea*>(body->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    const AppIconButton* megaphone = body->findChildren<AppIconButton*>("teamSummaryAttention").first();
+    EXPECT_LE(megaphone->mapTo(scroll->viewport(), QPoint(megaphone->width(), 0)).x(), scroll->viewport()->width());
+}
+
+// Narrow windows list each member on two lines, the counts written out, the overdue part in the alert colour.
+TEST_F(TasksScreenTest, CompactTeamSummaryRowsWordTheirCounts)
+{
+    const JsonList rows { { { "user_id", 2 }, { "name", "Dr. Bruno Lima" }, { "open_count", 1 }, { "overdue_count", 2 },
+                              { "done_count", 1 } },
+        { { "name", "Sem conta" } } };
+    auto* body = show(new TeamSummaryBody(rows, true, true));
+    const auto texts = [body] {
+        QStringList shown;
+        for (const QLabel* label : body->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                shown.append(label->text());
+        }
+        return shown;
+    };
+    EXPECT_TRUE(texts().contains("1 aberta · ")) << texts().join('|').toStdString();
+    EXPECT_TRUE(texts().contains(" · 1 concluída"));
+    EXPECT_TRUE(texts().contains("0 abertas · "));
+    EXPECT_TRUE(texts().contains(" · 0 concluídas"));
+    const QList<QLabel*> overdue = body->findChildren<QLabel*>("teamSummary_overdue_count");
+    ASSERT_EQ(overdue.size(), 2);
+    EXPECT_EQ(overdue.at(0)->property("textRole").toString(), "danger");
+    EXPECT_EQ(overdue.at(0)->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(overdue.at(1)->property("textRole").toString(), "caption");
+    EXPECT_EQ(body->findChildren<AppIconButton*>("teamSummaryAttention").size(), 1) << "none without a user id";
 }
 
 TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
