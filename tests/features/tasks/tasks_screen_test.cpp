@@ -937,6 +937,17 @@ TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
         "Liguei, confirmou.");
     ASSERT_TRUE(waitUntil([&] { return comments->comments().size() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return commentReads(comments, "Liguei, confirmou."); }));
+    settleLayouts();
+    grabToPng(comments, "tasks_comments");
+    // Each comment lies in a box with rounded corners: its corner shows what is behind it, its inside the fill.
+    QWidget* tile = comments->findChild<QWidget*>("taskCommentTile");
+    ASSERT_TRUE(tile);
+    const QImage box = tile->grab().toImage();
+    EXPECT_NE(box.pixelColor(0, 0), box.pixelColor(4, box.height() / 2));
+    // "Copiar" reads in the muted colour, as its icon.
+    auto* copy = tile->findChild<QPushButton*>("taskCommentCopy");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->palette().color(QPalette::ButtonText), appColors().inkMuted);
     // An empty composer sends nothing.
     QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
     dialog->reject();
