@@ -992,6 +992,39 @@ TEST_F(TasksScreenTest, ACommentSentAgainAfterALostAnswerIsStoredOnce)
     EXPECT_EQ(dialog->comments()->comments().size(), 2) << "the task holds the comment once";
 }
 
+// A file tile's name breaks between words, never inside one that fits, and its second line ends in "…" when the
+// name goes on.
+TEST(TaskAttachmentNames, BreakBetweenWordsOverTwoLines)
+{
+    QFont small;
+    small.setPixelSize(11);
+    const QFontMetrics metrics(small);
+    const int width = 84;
+    struct Case
+    {
+        const char* name;
+        int lines;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "laudo.pdf", 1, false },
+        { "Exame de sangue.pdf", 2, false },
+        { "Raio X panorâmico da arcada superior completa.pdf", 2, true },
+        { "relatorio_financeiro_dezembro_2026_final.pdf", 2, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const QStringList lines = taskAttachmentNameLines(name, small, width);
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width);
+        EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), c.cut);
+        if (name.contains(u' ') && lines.size() > 1)
+            EXPECT_EQ(name.at(lines.first().size()), u' ') << "broken after a whole word";
+    }
+}
+
 TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
 {
     const QString big = m_folder.filePath("grande.bin");
