@@ -467,7 +467,18 @@ TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
     EXPECT_NE(columnTool("cc2", "delete"), nullptr);
     EXPECT_TRUE(
         shows(m_screen, "Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."));
-    settleLayouts();
+    // The header's button now reads "Concluir edição do quadro", beside "Atualizar", both within the header.
+    auto* header = m_screen->findChild<PageHeader*>();
+    auto* done = findNamed<QAbstractButton>(m_screen, "tasksEditBoard");
+    EXPECT_EQ(done->text(), "Concluir edição do quadro");
+    const QList<QWidget*> actions = header->actions();
+    EXPECT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return std::all_of(actions.begin(), actions.end(), [header](const QWidget* action) {
+            return header->rect().contains(QRect(action->mapTo(header, QPoint(0, 0)), action->size()))
+                && !action->visibleRegion().isEmpty();
+        });
+    }));
     grabToPng(&window(), "tasks_board_edit_mode");
     const qsizetype loads = boardLoads();
     QTest::mouseClick(columnTool("cc1", "right"), Qt::LeftButton);
