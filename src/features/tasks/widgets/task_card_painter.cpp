@@ -324,7 +324,7 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
     // The actions sit at the right end of the last footer line.
     const int actionsLeft = left + inner - actions * taskCardButton;
     QStringList actionParts { taskCardPart::forward, taskCardPart::edit, taskCardPart::remove };
-    QStringList actionIcons { QStringLiteral("send"), QStringLiteral("edit"), QStringLiteral("delete") };
+    QStringList actionIcons { QStringLiteral("forward"), QStringLiteral("edit"), QStringLiteral("delete") };
     if (facts.hasOrigin) {
         actionParts.prepend(taskCardPart::origin);
         actionIcons.prepend(QStringLiteral("open_in_new"));
@@ -563,7 +563,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     }
     if (!facts.forwardedBy.isEmpty()) {
         paintIcon(painter, QRect(layout.forwarder.topLeft(), QSize(taskCardSmallIcon, layout.forwarder.height())),
-            QStringLiteral("restore"), colors.inkMuted, taskCardSmallIcon);
+            QStringLiteral("undo"), colors.inkMuted, taskCardSmallIcon);
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
         const QRect text = layout.forwarder.adjusted(taskCardSmallIcon + 4, 0, 0, 0);
