@@ -856,6 +856,35 @@ TEST_F(TasksScreenTest, ArchiveRestoreAndAPurgeThatStopsHalfway)
     ASSERT_TRUE(waitUntil([this] { return !shown("k1").contains("t7"); }));
 }
 
+// The archive notice's "Ver arquivadas" opens the list with the task just archived; an untitled one reads
+// "Tarefa"; a refused purge sends nothing; restoring the last rows leaves "Nenhuma tarefa arquivada.".
+TEST_F(TasksScreenTest, TheArchiveNoticeOpensTheListThatEmptiesAsRowsAreRestored)
+{
+    devService().store().removeKeys(QStringLiteral("tasks"), QStringLiteral("t90"), { QStringLiteral("title") });
+    open();
+    answers().answerNext(taskRemoveDialogKey, 0);
+    clickCard("k1", "t10", taskCardPart::remove);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Tarefa arquivada. Ela fica em Tarefas arquivadas."); }));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Ver arquivadas")));
+    QDialog* archive = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (archive = findNamed<QDialog>(&window(), "taskArchivedDialog")) && archive->isVisible(); }));
+    EXPECT_TRUE(tasksListed(archive, "Treinamento da equipe no novo prontuário"));
+    EXPECT_TRUE(tasksListed(archive, "Tarefa"));
+    answers().answerNext(confirmDialogKey, false);
+    QTest::mouseClick(archive->findChildren<AppIconButton*>("taskArchivedPurge").last(), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/tasks/t90").empty()) << "refused, nothing sent";
+    EXPECT_TRUE(tasksListed(archive, "Tarefa"));
+    for (int left = 2; left > 0; --left) {
+        ASSERT_TRUE(click(archive, "Restaurar"));
+        ASSERT_TRUE(
+            waitUntil([&] { return archive->findChildren<AppIconButton*>("taskArchivedPurge").size() == left - 1; }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return shows(archive, "Nenhuma tarefa arquivada."); }));
+    ASSERT_TRUE(waitUntil([this] { return shown("k1").contains("t10") && shown("k1").contains("t90"); }));
+}
+
 TEST_F(TasksScreenTest, APipeThatStillHoldsTasksIsOfferedTheArchive)
 {
     open();
