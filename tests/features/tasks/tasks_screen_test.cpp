@@ -584,6 +584,68 @@ TEST_F(TasksScreenTest, AnArchivedPipeIsListedFromTheBoardAndRestoredAsTheOneSho
     EXPECT_EQ(m_screen->state().selectedPipeId(), "tp-reforma");
 }
 
+// "Nova pipeline" opens filled with its name and "Em branco"; a template chosen is sent and the new pipe is shown;
+// a blank name closes and sends nothing; a rename keeps the pipe on screen; an archive lets the service choose.
+TEST_F(TasksScreenTest, PipesAreCreatedFromATemplateRenamedAndArchived)
+{
+    open();
+    const auto openForm = [this] {
+        TaskPipeFormDialog* form = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (form = visibleDialog<TaskPipeFormDialog>()) != nullptr; }));
+        return form;
+    };
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "taskPipeCreate"), Qt::LeftButton);
+    TaskPipeFormDialog* form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nameField()->text(), "Nova pipeline");
+    EXPECT_TRUE(form->templateField()->value().isNull()) << "\"Em branco\" at first";
+    retype(form->nameField(), "   ");
+    ASSERT_TRUE(click(form, "Criar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskPipeFormDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/tasks/pipes").empty()) << "a blank name creates nothing";
+
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "taskPipeCreate"), Qt::LeftButton);
+    form = openForm();
+    ASSERT_TRUE(form);
+    retype(form->nameField(), "Recepção");
+    ASSERT_TRUE(chooseOption(form->templateField(), "Quadro simples"));
+    ASSERT_TRUE(click(form, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/pipes").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/pipes").back().json().toObject(),
+        (QJsonObject { { "name", "Recepção" }, { "template", "kanban" } }));
+    // The new pipe is shown, with the template's three columns.
+    ASSERT_TRUE(waitUntil([this] {
+        const std::optional<QString> shownPipe = m_screen->state().selectedPipeId();
+        return shownPipe && *shownPipe != "tp-ana" && m_screen->board()->columns().size() == 3
+            && m_screen->board()->columns().first().column.value(u"pipe_id").toVariant().toString() == *shownPipe;
+    }));
+    const std::optional<QString> created = m_screen->state().selectedPipeId();
+    ASSERT_TRUE(created);
+    EXPECT_EQ(m_screen->chipRow()->selectedPipeId(), created);
+
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Renomear pipeline"));
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nameField()->text(), "Recepção");
+    retype(form->nameField(), "Recepção e agenda");
+    QTest::keyClick(form->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/tasks/pipes/" + *created).size() == 1; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/pipes/" + *created).back().json().toObject(),
+        (QJsonObject { { "name", "Recepção e agenda" } }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* chip = qobject_cast<QAbstractButton*>(m_screen->chipRow()->chipOf(*created));
+        return chip && chip->text() == "Recepção e agenda";
+    }));
+    EXPECT_EQ(m_screen->state().selectedPipeId(), created) << "the renamed pipe stays on screen";
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivar pipeline"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("POST", "/v1/tasks/pipes/" + *created + "/archive").size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->state().selectedPipeId() == "tp-ana"; }));
+    EXPECT_EQ(m_screen->chipRow()->chipOf(*created), nullptr);
+}
+
 // A clinic without pipelines is offered its first, the page's only way on.
 TEST_F(TasksScreenTest, WithoutPipelinesThePageOffersTheFirst)
 {
