@@ -16,6 +16,7 @@
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/data/sortable_header_label.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -41,6 +42,7 @@
 #include "features/tasks/widgets/task_attachments_section.h"
 #include "features/tasks/widgets/task_card_painter.h"
 #include "features/tasks/widgets/task_checklist_editor.h"
+#include "features/tasks/widgets/task_column_form_dialog.h"
 #include "features/tasks/widgets/task_comments_section.h"
 #include "features/tasks/widgets/task_dialogs.h"
 #include "features/tasks/widgets/task_empty_pipe_panel.h"
@@ -490,6 +492,63 @@ TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains("Erro ao mover coluna: Não foi possível mudar a ordem da coluna."); }));
     ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the half-stored swap is shown as stored";
+}
+
+// "Nova coluna" asks with an empty name and the default colour, stays open on a blank name (Enter as the button)
+// and sends the pipe's id; a column without colour or name is edited with the grey default and "Criar".
+TEST_F(TasksScreenTest, ColumnsAreCreatedAndEditedWithTheirDefaults)
+{
+    devService().store().removeKeys(QStringLiteral("task_columns"), QStringLiteral("cc2"), { QStringLiteral("color") });
+    devService().store().update(QStringLiteral("task_columns"), QStringLiteral("cc1"), QJsonObject { { "name", "" } });
+    open();
+    choosePipe("tp-compras", "cc1");
+    const auto openForm = [] {
+        TaskColumnFormDialog* form = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (form = visibleDialog<TaskColumnFormDialog>()) != nullptr; }));
+        return form;
+    };
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "taskAddColumn"), Qt::LeftButton);
+    TaskColumnFormDialog* form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(shows(form, "Nova coluna"));
+    EXPECT_EQ(form->nameField()->text(), "");
+    EXPECT_EQ(form->colorField()->color().toLower(), "#6366f1");
+    EXPECT_EQ(form->submitButton()->text(), "Criar");
+    type(form->nameField(), "  ");
+    QTest::keyClick(form->nameField(), Qt::Key_Return);
+    settleLayouts();
+    EXPECT_TRUE(form->isVisible()) << "a blank name keeps the form open";
+    retype(form->nameField(), " Revisão ");
+    QTest::keyClick(form->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/columns").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/columns").back().json().toObject(),
+        (QJsonObject { { "name", "Revisão" }, { "color", "#6366f1" }, { "pipe_id", "tp-compras" } }));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->board()->columns().size() == 3; }));
+
+    toggleEditMode();
+    ASSERT_TRUE(waitUntil([this] { return columnTool("cc2", "edit") != nullptr; }));
+    QTest::mouseClick(columnTool("cc2", "edit"), Qt::LeftButton);
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(shows(form, "Editar coluna"));
+    EXPECT_EQ(form->colorField()->color().toLower(), "#64748b");
+    EXPECT_EQ(form->submitButton()->text(), "Salvar");
+    ASSERT_TRUE(click(form, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/columns/cc2").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc2").back().json().toObject(),
+        (QJsonObject { { "name", "Pedido feito" }, { "color", "#64748b" } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskColumnFormDialog>() == nullptr; }));
+
+    ASSERT_TRUE(waitUntil([this] { return columnTool("cc1", "edit") != nullptr; }));
+    QTest::mouseClick(columnTool("cc1", "edit"), Qt::LeftButton);
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nameField()->text(), "");
+    EXPECT_EQ(form->submitButton()->text(), "Criar") << "a column without a name";
+    type(form->nameField(), "Pedir");
+    ASSERT_TRUE(click(form, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/columns/cc1").size() == 1; }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/tasks/columns").size() == 1) << "it still updates the column";
 }
 
 TEST_F(TasksScreenTest, DeletingTheLastColumnOfAThematicPipeOffersThePipe)
