@@ -549,12 +549,21 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     };
     if (facts.patient) {
         paintIcon(painter, layout.patientIcon, QStringLiteral("person"), colors.inkMuted, taskCardSmallIcon);
-        QFont link = small;
-        link.setUnderline(true);
-        painter.setFont(link);
-        painter.setPen(hovered(layout.patientName) ? colors.ink : colors.inkSoft);
-        drawBoardCardLine(painter, layout.patientName,
-            QFontMetrics(link).elidedText(facts.patientName, Qt::ElideRight, layout.patientName.width()));
+        // The name in the card's text colour over a line in the muted colour (the text's own underline would
+        // take the text's colour); the line darkens under the mouse.
+        painter.setFont(small);
+        painter.setPen(colors.ink);
+        const QFontMetricsF linkMetrics(small);
+        const QString name
+            = QFontMetrics(small).elidedText(facts.patientName, Qt::ElideRight, layout.patientName.width());
+        drawBoardCardLine(painter, layout.patientName, name);
+        const QRectF line = layout.patientName;
+        const qreal baseline
+            = line.top() + (line.height() - linkMetrics.ascent() - linkMetrics.descent()) / 2 + linkMetrics.ascent();
+        const qreal under = baseline + std::max(1.0, linkMetrics.underlinePos());
+        painter.setPen(QPen(hovered(layout.patientName) ? colors.ink : colors.inkMuted, 1));
+        painter.drawLine(
+            QPointF(line.left(), under), QPointF(line.left() + linkMetrics.horizontalAdvance(name), under));
         if (facts.patientWhatsApp) {
             if (hovered(layout.whatsApp))
                 roundHover(layout.whatsApp);
