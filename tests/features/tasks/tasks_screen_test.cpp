@@ -21,6 +21,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -1230,6 +1231,12 @@ TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
     ASSERT_TRUE(waitUntil([&] { return !dialog->attachments()->isLoading(); }));
     dialog->attachments()->open(dialog->attachments()->attachments().at(1));
     EXPECT_EQ(m_desktop.opened.size(), 1) << "a local file is never handed to the system";
+    // The picture that cannot be had shows a broken picture in its tile.
+    QList<RemoteImageThumbnail*> pictures = dialog->attachments()->findChildren<RemoteImageThumbnail*>();
+    pictures.removeIf([](const RemoteImageThumbnail* picture) { return picture->isHidden(); });
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures.first()->loadFailed());
+    grabToPng(dialog->attachments(), "tasks_attachments");
     grabToPng(dialog, "tasks_edit_dialog_attachments");
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
