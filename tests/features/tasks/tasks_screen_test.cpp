@@ -273,6 +273,23 @@ TEST_F(TasksScreenTest, TheOwnersBoardShowsEveryDeadlineAndPriority)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "tasks_board_1024");
+    // "Nova coluna" narrows on a compact window and widens again, as the window crosses the breakpoint.
+    auto* addColumn = findNamed<QWidget>(m_screen, "taskAddColumn");
+    EXPECT_EQ(addColumn->width(), 240);
+    resizeWindow(560, 700);
+    EXPECT_TRUE(waitUntil([&] { return addColumn->width() == 200; }));
+    // The header's actions take their own line above the filters, never over them.
+    auto* header = m_screen->findChild<PageHeader*>();
+    EXPECT_TRUE(waitUntil([&] {
+        settleLayouts();
+        const QRect actions(findNamed<QWidget>(m_screen, "tasksEditBoard")->mapTo(m_screen, QPoint(0, 0)),
+            findNamed<QWidget>(m_screen, "tasksEditBoard")->size());
+        return actions.bottom() < m_screen->filterBar()->mapTo(m_screen, QPoint(0, 0)).y();
+    })) << header->height();
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(findNamed<QWidget>(m_screen, "taskPipeCreate"))->text(), "Nova");
+    grabToPng(&window(), "tasks_board_560");
+    resizeWindow(1366, 768);
+    EXPECT_TRUE(waitUntil([&] { return addColumn->width() == 240; }));
 }
 
 TEST_F(TasksScreenTest, CardDeadlinesAreLabelledForTheDayTheBoardIsDrawnOn)

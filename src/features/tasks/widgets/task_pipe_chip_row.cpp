@@ -8,6 +8,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/page/page_gutter_scope.h"
 #include "core/widgets/select/app_select_avatar.h"
@@ -132,6 +133,13 @@ TaskPipeChipRow::TaskPipeChipRow(QWidget* parent)
     connect(create, &QAbstractButton::clicked, this, &TaskPipeChipRow::createRequested);
     row->addWidget(create);
     m_create = create;
+    // "Nova" on a compact window, also when the window crosses the breakpoint after the pipes came.
+    new WindowResizeWatcher(this, [this] { fitCreateLabel(); });
+}
+
+void TaskPipeChipRow::fitCreateLabel()
+{
+    m_create->setText(AppBreakpoints::isCompact(this) ? QStringLiteral("Nova") : QStringLiteral("Nova pipeline"));
 }
 
 bool TaskPipeChipRow::event(QEvent* event)
@@ -151,7 +159,7 @@ void TaskPipeChipRow::setPipes(const JsonList& pipes, const std::optional<QStrin
     const bool selectionChanged = !m_everShown || selectedPipeId != m_selected;
     m_selected = selectedPipeId;
     m_everShown = true;
-    m_create->setText(AppBreakpoints::isCompact(this) ? QStringLiteral("Nova") : QStringLiteral("Nova pipeline"));
+    fitCreateLabel();
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

@@ -44,6 +44,7 @@ private:
     QWidget* makeChip(const QJsonObject& pipe, bool memberPipe, QWidget* parent);
     QWidget* makeMenuButton(const QJsonObject& pipe, QWidget* parent);
     void scrollSelectedIntoView();
+    void fitCreateLabel();
 
     HorizontalDragScrollView* m_scroll;
     QPointer<QWidget> m_content;
