@@ -853,6 +853,21 @@ TEST_F(TasksScreenTest, EditingClearsWithNullsAndKeepsTheChecklistClean)
         return dialog->width() <= 1024;
     }));
     grabToPng(dialog, "tasks_edit_dialog_1024");
+    // Across the wide breakpoint the comments move below the fields, and back beside them.
+    QWidget* comments = dialog->comments();
+    QWidget* main = dialog->descriptionEditor()->parentWidget();
+    EXPECT_EQ(comments->y(), main->y());
+    resizeWindow(560, 700);
+    EXPECT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return comments->y() > main->geometry().bottom();
+    }));
+    grabToPng(dialog, "tasks_edit_dialog_560");
+    resizeWindow(1024, 700);
+    EXPECT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return comments->y() == main->y() && comments->width() == 320;
+    }));
     ASSERT_TRUE(chooseOption(dialog->assigneeField(), "Ninguém"));
     auto* clearDue = dialog->dueDateField()->findChild<AppIconButton*>();
     ASSERT_NE(clearDue, nullptr);
