@@ -387,3 +387,42 @@ TEST_F(QuickTaskTest, TheAnnotatorDrawsOnCopiesAndCancellingReturnsNothing)
     const QImage png = QImage::fromData((*result)->pngBytes, "PNG");
     EXPECT_EQ(png.size(), canvas * ratio);
 }
+
+// The tools, colours, "Desfazer" and "Limpar" stay centred in one line on a wide window and wrap onto another in
+// a narrow one, every control inside the bar.
+TEST_F(QuickTaskTest, TheAnnotatorsBarWrapsCentredInANarrowWindow)
+{
+    QImage image(400, 200, QImage::Format_ARGB32);
+    image.fill(Qt::gray);
+    const auto run = [](QWidget* host, QImage picture, std::shared_ptr<bool> done) -> QCoro::Task<> {
+        QCoro::Task<std::optional<AnnotationResult>> drawing = showScreenshotAnnotator(host, picture, std::nullopt);
+        auto awaited = co_await std::move(drawing);
+        Q_UNUSED(awaited);
+        *done = true;
+    };
+    for (const int width : { 1366, 480 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 700);
+        auto ended = std::make_shared<bool>(false);
+        run(m_host, image, ended);
+        ScreenshotAnnotatorPage* page = annotator();
+        ASSERT_NE(page, nullptr);
+        settleLayouts();
+        auto* bar = findNamed<QWidget>(page, "annotatorToolbar");
+        ASSERT_TRUE(bar);
+        for (const QPushButton* button : bar->findChildren<QPushButton*>()) {
+            EXPECT_TRUE(bar->rect().contains(button->geometry())) << button->objectName().toStdString();
+            EXPECT_LE(button->mapTo(page, QPoint(button->width(), 0)).x(), page->width());
+        }
+        const QWidget* pen = findNamed<QWidget>(bar, "annoTool_pen");
+        if (width > 1000) {
+            EXPECT_EQ(pen->geometry().center().y(), page->clearButton()->geometry().center().y());
+            EXPECT_NEAR(pen->x() - 12, bar->width() - 12 - page->clearButton()->geometry().right() - 1, 2);
+        } else {
+            EXPECT_GT(page->clearButton()->y(), pen->geometry().bottom()) << "wrapped below";
+        }
+        grabToPng(page, width > 1000 ? "annotator_wide" : "annotator_narrow");
+        QTest::keyClick(page, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return *ended; }));
+    }
+}

@@ -59,7 +59,7 @@ TEST(TaskCardPainter, ACardAtRestIsTheCardPaintedAnewWhateverCameBefore)
         taskPainterTestCard("t4", "low", "2026-12-24"),
         taskPainterTestCard("t5", "high", "2026-12-24"),
         taskPainterTestCard("t6", "high", "2026-12-15"),
-        // A title cut on its second line and a description, on cards of two colours.
+        // A title over two lines and a description, on cards of two colours.
         [] {
             QJsonObject card = taskPainterTestCard("t8", "high", "2026-12-15");
             card.insert("title", "Confirmar com a paciente o horário da revisão e o preparo do exame de amanhã");
@@ -95,6 +95,42 @@ TEST(TaskCardPainter, ACardAtRestIsTheCardPaintedAnewWhateverCameBefore)
             EXPECT_EQ(taskCardImage(shared, card, true), anew);
         }
     }
+}
+
+// A title is never cut: its card grows a line for each line it wraps onto.
+TEST(TaskCardPainter, ALongTitleWrapsWholeAndTheCardGrowsWithIt)
+{
+    ProviderScope scope;
+    const ProviderScope::Installed installed(scope);
+    readProvider(appThemeProvider);
+    const QFont font;
+    TaskCardMetrics metrics(font);
+    using Role = TaskCardMetrics::Role;
+    const QString longTitle = QStringLiteral("Confirmar com a paciente o horário da revisão, o preparo do exame de "
+                                             "amanhã, o jejum de oito horas e a guia assinada pelo convênio");
+    const int inner = taskPainterTestWidth - 20;
+    const int lines = metrics.lineCount(Role::title, longTitle, inner, 200);
+    ASSERT_GE(lines, 3);
+    EXPECT_EQ(metrics.lineCount(Role::title, longTitle, inner, 2), 2) << "a bound still counts its cut line";
+    TaskCardPainter painter;
+    painter.setPlaces({ { "a", {} }, { "b", {} } });
+    const QJsonObject shortCard { { "id", "a" }, { "title", "Ligar" } };
+    const QJsonObject longCard { { "id", "b" }, { "title", longTitle } };
+    EXPECT_EQ(painter.cardHeight(longCard, taskPainterTestWidth, font)
+            - painter.cardHeight(shortCard, taskPainterTestWidth, font),
+        (lines - 1) * metrics.height(Role::title));
+    // Drawn as the board's text function draws every line of it.
+    const QRect box(0, 0, inner, lines * metrics.height(Role::title));
+    const auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter onImage(&image);
+        onImage.setFont(metrics.font(Role::title));
+        draw(onImage);
+        return image;
+    };
+    EXPECT_EQ(drawn([&](QPainter& p) { metrics.drawBlock(p, box, Role::title, longTitle, 200); }),
+        drawn([&](QPainter& p) { paintBoardCardText(p, box, longTitle, metrics.font(Role::title), lines); }));
 }
 
 TEST(TaskCardMetrics, KeptLayoutsDrawTheTextsAsTheBoardsTextFunctions)

@@ -16,10 +16,12 @@
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/data/sortable_header_label.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -41,8 +43,10 @@
 #include "features/tasks/widgets/task_attachments_section.h"
 #include "features/tasks/widgets/task_card_painter.h"
 #include "features/tasks/widgets/task_checklist_editor.h"
+#include "features/tasks/widgets/task_column_form_dialog.h"
 #include "features/tasks/widgets/task_comments_section.h"
 #include "features/tasks/widgets/task_dialogs.h"
+#include "features/tasks/widgets/task_empty_pipe_panel.h"
 #include "features/tasks/widgets/task_forward_dialog.h"
 #include "features/tasks/widgets/task_pipe_chip_row.h"
 #include "features/tasks/widgets/task_pipe_dialogs.h"
@@ -66,6 +70,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -267,6 +273,23 @@ TEST_F(TasksScreenTest, TheOwnersBoardShowsEveryDeadlineAndPriority)
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "tasks_board_1024");
+    // "Nova coluna" narrows on a compact window and widens again, as the window crosses the breakpoint.
+    auto* addColumn = findNamed<QWidget>(m_screen, "taskAddColumn");
+    EXPECT_EQ(addColumn->width(), 240);
+    resizeWindow(560, 700);
+    EXPECT_TRUE(waitUntil([&] { return addColumn->width() == 200; }));
+    // The header's actions take their own line above the filters, never over them.
+    auto* header = m_screen->findChild<PageHeader*>();
+    EXPECT_TRUE(waitUntil([&] {
+        settleLayouts();
+        const QRect actions(findNamed<QWidget>(m_screen, "tasksEditBoard")->mapTo(m_screen, QPoint(0, 0)),
+            findNamed<QWidget>(m_screen, "tasksEditBoard")->size());
+        return actions.bottom() < m_screen->filterBar()->mapTo(m_screen, QPoint(0, 0)).y();
+    })) << header->height();
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(findNamed<QWidget>(m_screen, "taskPipeCreate"))->text(), "Nova");
+    grabToPng(&window(), "tasks_board_560");
+    resizeWindow(1366, 768);
+    EXPECT_TRUE(waitUntil([&] { return addColumn->width() == 240; }));
 }
 
 TEST_F(TasksScreenTest, CardDeadlinesAreLabelledForTheDayTheBoardIsDrawnOn)
@@ -365,6 +388,31 @@ TEST_F(TasksScreenTest, ACardDraggedWithAFilterOnLandsInTheStoredOrder)
     EXPECT_EQ(stored("k1").first(), "t8");
 }
 
+// "Minhas tarefas" and a member chosen in "Responsável" each clear the other, as the chips show.
+TEST_F(TasksScreenTest, MyTasksAndAChosenAssigneeExcludeEachOther)
+{
+    open();
+    m_screen->filterBar()->setExpanded(true);
+    auto* assignee = findNamed<AppChipSelect>(m_screen, "taskAssigneeFilter");
+    ASSERT_TRUE(chooseOption(assignee, "Dr. Bruno Lima"));
+    ASSERT_TRUE(waitUntil([this] { return shown("k1") == QStringList({ "t2" }); }));
+    // The filters fold away once a choice is made: opened again to reach the chip.
+    m_screen->filterBar()->setExpanded(true);
+    QTest::mouseClick(findNamed<AppChipShell>(m_screen, "taskOnlyMineOff"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return shown("k1") == QStringList({ "t1", "t3", "t4" }); }));
+    EXPECT_TRUE(assignee->value().isNull()) << "the member's choice is cleared";
+    EXPECT_TRUE(waitUntil([this] { return findNamed<AppChipShell>(m_screen, "taskOnlyMineOn")->isVisible(); }));
+    EXPECT_EQ(m_screen->findChild<PageHeader*>()->subtitle(), "5 de 10 tarefas");
+
+    ASSERT_TRUE(chooseOption(assignee, "Elisa Martins"));
+    ASSERT_TRUE(waitUntil([this] { return shown("k3") == QStringList({ "t9" }); }));
+    m_screen->filterBar()->setExpanded(true);
+    EXPECT_TRUE(waitUntil([this] { return findNamed<AppChipShell>(m_screen, "taskOnlyMineOff")->isVisible(); }))
+        << "only mine turned off";
+    EXPECT_TRUE(shown("k1").isEmpty());
+    EXPECT_EQ(m_screen->findChild<PageHeader*>()->subtitle(), "1 de 10 tarefas");
+}
+
 // The sort button marks the order in use, tall entries, and turns to the accent for any order but the manual one.
 TEST_F(TasksScreenTest, TheSortButtonShowsWhetherAColumnKeepsItsStoredOrder)
 {
@@ -439,7 +487,18 @@ TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
     EXPECT_NE(columnTool("cc2", "delete"), nullptr);
     EXPECT_TRUE(
         shows(m_screen, "Modo de edição: renomeie, mova e exclua colunas pelos botões no cabeçalho de cada uma."));
-    settleLayouts();
+    // The header's button now reads "Concluir edição do quadro", beside "Atualizar", both within the header.
+    auto* header = m_screen->findChild<PageHeader*>();
+    auto* done = findNamed<QAbstractButton>(m_screen, "tasksEditBoard");
+    EXPECT_EQ(done->text(), "Concluir edição do quadro");
+    const QList<QWidget*> actions = header->actions();
+    EXPECT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return std::all_of(actions.begin(), actions.end(), [header](const QWidget* action) {
+            return header->rect().contains(QRect(action->mapTo(header, QPoint(0, 0)), action->size()))
+                && !action->visibleRegion().isEmpty();
+        });
+    }));
     grabToPng(&window(), "tasks_board_edit_mode");
     const qsizetype loads = boardLoads();
     QTest::mouseClick(columnTool("cc1", "right"), Qt::LeftButton);
@@ -451,6 +510,63 @@ TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains("Erro ao mover coluna: Não foi possível mudar a ordem da coluna."); }));
     ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the half-stored swap is shown as stored";
+}
+
+// "Nova coluna" asks with an empty name and the default colour, stays open on a blank name (Enter as the button)
+// and sends the pipe's id; a column without colour or name is edited with the grey default and "Criar".
+TEST_F(TasksScreenTest, ColumnsAreCreatedAndEditedWithTheirDefaults)
+{
+    devService().store().removeKeys(QStringLiteral("task_columns"), QStringLiteral("cc2"), { QStringLiteral("color") });
+    devService().store().update(QStringLiteral("task_columns"), QStringLiteral("cc1"), QJsonObject { { "name", "" } });
+    open();
+    choosePipe("tp-compras", "cc1");
+    const auto openForm = [] {
+        TaskColumnFormDialog* form = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (form = visibleDialog<TaskColumnFormDialog>()) != nullptr; }));
+        return form;
+    };
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "taskAddColumn"), Qt::LeftButton);
+    TaskColumnFormDialog* form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(shows(form, "Nova coluna"));
+    EXPECT_EQ(form->nameField()->text(), "");
+    EXPECT_EQ(form->colorField()->color().toLower(), "#6366f1");
+    EXPECT_EQ(form->submitButton()->text(), "Criar");
+    type(form->nameField(), "  ");
+    QTest::keyClick(form->nameField(), Qt::Key_Return);
+    settleLayouts();
+    EXPECT_TRUE(form->isVisible()) << "a blank name keeps the form open";
+    retype(form->nameField(), " Revisão ");
+    QTest::keyClick(form->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/columns").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/columns").back().json().toObject(),
+        (QJsonObject { { "name", "Revisão" }, { "color", "#6366f1" }, { "pipe_id", "tp-compras" } }));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->board()->columns().size() == 3; }));
+
+    toggleEditMode();
+    ASSERT_TRUE(waitUntil([this] { return columnTool("cc2", "edit") != nullptr; }));
+    QTest::mouseClick(columnTool("cc2", "edit"), Qt::LeftButton);
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(shows(form, "Editar coluna"));
+    EXPECT_EQ(form->colorField()->color().toLower(), "#64748b");
+    EXPECT_EQ(form->submitButton()->text(), "Salvar");
+    ASSERT_TRUE(click(form, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/columns/cc2").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc2").back().json().toObject(),
+        (QJsonObject { { "name", "Pedido feito" }, { "color", "#64748b" } }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskColumnFormDialog>() == nullptr; }));
+
+    ASSERT_TRUE(waitUntil([this] { return columnTool("cc1", "edit") != nullptr; }));
+    QTest::mouseClick(columnTool("cc1", "edit"), Qt::LeftButton);
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nameField()->text(), "");
+    EXPECT_EQ(form->submitButton()->text(), "Criar") << "a column without a name";
+    type(form->nameField(), "Pedir");
+    ASSERT_TRUE(click(form, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/columns/cc1").size() == 1; }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/tasks/columns").size() == 1) << "it still updates the column";
 }
 
 TEST_F(TasksScreenTest, DeletingTheLastColumnOfAThematicPipeOffersThePipe)
@@ -479,6 +595,24 @@ TEST_F(TasksScreenTest, DeletingTheLastColumnOfAThematicPipeOffersThePipe)
     EXPECT_EQ(m_screen->chipRow()->chipOf("tp-marketing"), nullptr);
 }
 
+// The panel's two actions sit side by side, centred, and wrap onto a second line when the room is short.
+TEST_F(TasksScreenTest, TheEmptyPipePanelsActionsWrapWhenNarrow)
+{
+    auto* panel = show(new TaskEmptyPipePanel(QStringLiteral("Marketing"), true, true));
+    auto* create = findNamed<QWidget>(panel, "taskEmptyPipeNewColumn");
+    auto* remove = findNamed<QWidget>(panel, "taskEmptyPipeDelete");
+    ASSERT_TRUE(create && remove);
+    settleLayouts();
+    EXPECT_EQ(create->y(), remove->y());
+    EXPECT_EQ(remove->x() - create->geometry().right() - 1, 8);
+    const QPoint middle = create->parentWidget()->rect().center();
+    EXPECT_NEAR((create->geometry().left() + remove->geometry().right()) / 2, middle.x(), 2);
+    resizeWindow(create->width() + remove->width(), 700);
+    settleLayouts();
+    EXPECT_GE(remove->y(), create->geometry().bottom() + 8) << "wrapped below";
+    EXPECT_TRUE(remove->isVisible());
+}
+
 TEST_F(TasksScreenTest, AMembersPipeWithoutColumnsIsNotOfferedForDeletion)
 {
     open();
@@ -496,6 +630,97 @@ TEST_F(TasksScreenTest, AMembersPipeWithoutColumnsIsNotOfferedForDeletion)
     ASSERT_TRUE(click(explanation, "Abrir Equipe"));
     ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
     EXPECT_EQ(asked.first(), "/configuracoes?tab=profissionais");
+}
+
+// The archived pipes of the last board are listed without a request, a long list scrolls inside the dialog,
+// and "Restaurar" brings the pipe back as the one shown.
+TEST_F(TasksScreenTest, AnArchivedPipeIsListedFromTheBoardAndRestoredAsTheOneShown)
+{
+    for (int index = 0; index < 20; ++index) {
+        devService().store().create(QStringLiteral("task_pipes"),
+            QJsonObject { { "name", QStringLiteral("Campanha de vacinação do inverno, turma %1").arg(index) },
+                { "is_default", false }, { "archived", true }, { "position", 20 + index } });
+    }
+    open();
+    const qsizetype listReads = service().requestsTo("GET", "/v1/tasks/archived").size();
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivadas (21)"));
+    QDialog* archive = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (archive = visibleDialog<QDialog>({ &window() })) != nullptr; }));
+    EXPECT_TRUE(shows(archive, "Pipelines arquivadas"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/tasks/archived").size(), listReads) << "read from the board";
+    settleLayouts();
+    EXPECT_LE(archive->frameGeometry().bottom(), window().geometry().bottom()) << "the dialog fits the window";
+    auto* scroll = findNamed<QScrollArea>(archive, "taskArchivedPipesScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the rows scroll";
+    grabToPng(archive, "tasks_archived_pipes");
+    ASSERT_TRUE(click(archive, "Restaurar"));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/pipes/tp-reforma/unarchive").size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->chipRow()->chipOf("tp-reforma") != nullptr; }));
+    EXPECT_EQ(m_screen->state().selectedPipeId(), "tp-reforma");
+}
+
+// "Nova pipeline" opens filled with its name and "Em branco"; a template chosen is sent and the new pipe is shown;
+// a blank name closes and sends nothing; a rename keeps the pipe on screen; an archive lets the service choose.
+TEST_F(TasksScreenTest, PipesAreCreatedFromATemplateRenamedAndArchived)
+{
+    open();
+    const auto openForm = [this] {
+        TaskPipeFormDialog* form = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (form = visibleDialog<TaskPipeFormDialog>()) != nullptr; }));
+        return form;
+    };
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "taskPipeCreate"), Qt::LeftButton);
+    TaskPipeFormDialog* form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nameField()->text(), "Nova pipeline");
+    EXPECT_TRUE(form->templateField()->value().isNull()) << "\"Em branco\" at first";
+    retype(form->nameField(), "   ");
+    ASSERT_TRUE(click(form, "Criar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskPipeFormDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/tasks/pipes").empty()) << "a blank name creates nothing";
+
+    QTest::mouseClick(findNamed<QAbstractButton>(m_screen, "taskPipeCreate"), Qt::LeftButton);
+    form = openForm();
+    ASSERT_TRUE(form);
+    retype(form->nameField(), "Recepção");
+    ASSERT_TRUE(chooseOption(form->templateField(), "Quadro simples"));
+    ASSERT_TRUE(click(form, "Criar"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/pipes").size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/tasks/pipes").back().json().toObject(),
+        (QJsonObject { { "name", "Recepção" }, { "template", "kanban" } }));
+    // The new pipe is shown, with the template's three columns.
+    ASSERT_TRUE(waitUntil([this] {
+        const std::optional<QString> shownPipe = m_screen->state().selectedPipeId();
+        return shownPipe && *shownPipe != "tp-ana" && m_screen->board()->columns().size() == 3
+            && m_screen->board()->columns().first().column.value(u"pipe_id").toVariant().toString() == *shownPipe;
+    }));
+    const std::optional<QString> created = m_screen->state().selectedPipeId();
+    ASSERT_TRUE(created);
+    EXPECT_EQ(m_screen->chipRow()->selectedPipeId(), created);
+
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Renomear pipeline"));
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nameField()->text(), "Recepção");
+    retype(form->nameField(), "Recepção e agenda");
+    QTest::keyClick(form->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/tasks/pipes/" + *created).size() == 1; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/pipes/" + *created).back().json().toObject(),
+        (QJsonObject { { "name", "Recepção e agenda" } }));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* chip = qobject_cast<QAbstractButton*>(m_screen->chipRow()->chipOf(*created));
+        return chip && chip->text() == "Recepção e agenda";
+    }));
+    EXPECT_EQ(m_screen->state().selectedPipeId(), created) << "the renamed pipe stays on screen";
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivar pipeline"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("POST", "/v1/tasks/pipes/" + *created + "/archive").size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return m_screen->state().selectedPipeId() == "tp-ana"; }));
+    EXPECT_EQ(m_screen->chipRow()->chipOf(*created), nullptr);
 }
 
 // A clinic without pipelines is offered its first, the page's only way on.
@@ -530,7 +755,11 @@ TEST_F(TasksScreenTest, CreatingATaskRefusesABlankTitleAndSendsOnlyWhatWasSet)
     EXPECT_TRUE(service().requestsTo("POST", "/v1/tasks").empty());
     retype(dialog->form().titleField(), "Comprar fio dental");
     ASSERT_TRUE(chooseOption(dialog->form().priorityField(), "Alta"));
+    service().injectFault("POST", "/v1/tasks", { FakeFault::Kind::late, 300ms });
     ASSERT_TRUE(click(dialog, "Criar"));
+    auto* create = findNamed<QPushButton>(dialog, "taskCreateSubmit");
+    EXPECT_EQ(create->text(), "Criando…");
+    EXPECT_FALSE(create->isEnabled());
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks").size() == 1; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/tasks").back().json().toObject(),
         (QJsonObject { { "column_id", "k2" }, { "title", "Comprar fio dental" }, { "priority", "high" } }));
@@ -624,6 +853,21 @@ TEST_F(TasksScreenTest, EditingClearsWithNullsAndKeepsTheChecklistClean)
         return dialog->width() <= 1024;
     }));
     grabToPng(dialog, "tasks_edit_dialog_1024");
+    // Across the wide breakpoint the comments move below the fields, and back beside them.
+    QWidget* comments = dialog->comments();
+    QWidget* main = dialog->descriptionEditor()->parentWidget();
+    EXPECT_EQ(comments->y(), main->y());
+    resizeWindow(560, 700);
+    EXPECT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return comments->y() > main->geometry().bottom();
+    }));
+    grabToPng(dialog, "tasks_edit_dialog_560");
+    resizeWindow(1024, 700);
+    EXPECT_TRUE(waitUntil([&] {
+        settleLayouts();
+        return comments->y() == main->y() && comments->width() == 320;
+    }));
     ASSERT_TRUE(chooseOption(dialog->assigneeField(), "Ninguém"));
     auto* clearDue = dialog->dueDateField()->findChild<AppIconButton*>();
     ASSERT_NE(clearDue, nullptr);
@@ -766,6 +1010,35 @@ TEST_F(TasksScreenTest, ArchiveRestoreAndAPurgeThatStopsHalfway)
     ASSERT_TRUE(waitUntil([this] { return !shown("k1").contains("t7"); }));
 }
 
+// The archive notice's "Ver arquivadas" opens the list with the task just archived; an untitled one reads
+// "Tarefa"; a refused purge sends nothing; restoring the last rows leaves "Nenhuma tarefa arquivada.".
+TEST_F(TasksScreenTest, TheArchiveNoticeOpensTheListThatEmptiesAsRowsAreRestored)
+{
+    devService().store().removeKeys(QStringLiteral("tasks"), QStringLiteral("t90"), { QStringLiteral("title") });
+    open();
+    answers().answerNext(taskRemoveDialogKey, 0);
+    clickCard("k1", "t10", taskCardPart::remove);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Tarefa arquivada. Ela fica em Tarefas arquivadas."); }));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Ver arquivadas")));
+    QDialog* archive = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (archive = findNamed<QDialog>(&window(), "taskArchivedDialog")) && archive->isVisible(); }));
+    EXPECT_TRUE(tasksListed(archive, "Treinamento da equipe no novo prontuário"));
+    EXPECT_TRUE(tasksListed(archive, "Tarefa"));
+    answers().answerNext(confirmDialogKey, false);
+    QTest::mouseClick(archive->findChildren<AppIconButton*>("taskArchivedPurge").last(), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/tasks/t90").empty()) << "refused, nothing sent";
+    EXPECT_TRUE(tasksListed(archive, "Tarefa"));
+    for (int left = 2; left > 0; --left) {
+        ASSERT_TRUE(click(archive, "Restaurar"));
+        ASSERT_TRUE(
+            waitUntil([&] { return archive->findChildren<AppIconButton*>("taskArchivedPurge").size() == left - 1; }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return shows(archive, "Nenhuma tarefa arquivada."); }));
+    ASSERT_TRUE(waitUntil([this] { return shown("k1").contains("t10") && shown("k1").contains("t90"); }));
+}
+
 TEST_F(TasksScreenTest, APipeThatStillHoldsTasksIsOfferedTheArchive)
 {
     open();
@@ -808,6 +1081,39 @@ TEST_F(TasksScreenTest, TheTeamSummarySortsByOverdueTasks)
     ASSERT_TRUE(waitUntil([&] { return tasksListed(body, "Dr. Bruno Lima") || shows(body, "2"); }));
     settleLayouts();
     grabToPng(body->window(), "tasks_team_summary");
+    // The megaphones fit beside the names in the dialog's 560 px, with no sideways scroll.
+    auto* scroll = qobject_cast<QScrollArea*>(body->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    const AppIconButton* megaphone = body->findChildren<AppIconButton*>("teamSummaryAttention").first();
+    EXPECT_LE(megaphone->mapTo(scroll->viewport(), QPoint(megaphone->width(), 0)).x(), scroll->viewport()->width());
+}
+
+// Narrow windows list each member on two lines, the counts written out, the overdue part in the alert colour.
+TEST_F(TasksScreenTest, CompactTeamSummaryRowsWordTheirCounts)
+{
+    const JsonList rows { { { "user_id", 2 }, { "name", "Dr. Bruno Lima" }, { "open_count", 1 }, { "overdue_count", 2 },
+                              { "done_count", 1 } },
+        { { "name", "Sem conta" } } };
+    auto* body = show(new TeamSummaryBody(rows, true, true));
+    const auto texts = [body] {
+        QStringList shown;
+        for (const QLabel* label : body->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                shown.append(label->text());
+        }
+        return shown;
+    };
+    EXPECT_TRUE(texts().contains("1 aberta · ")) << texts().join('|').toStdString();
+    EXPECT_TRUE(texts().contains(" · 1 concluída"));
+    EXPECT_TRUE(texts().contains("0 abertas · "));
+    EXPECT_TRUE(texts().contains(" · 0 concluídas"));
+    const QList<QLabel*> overdue = body->findChildren<QLabel*>("teamSummary_overdue_count");
+    ASSERT_EQ(overdue.size(), 2);
+    EXPECT_EQ(overdue.at(0)->property("textRole").toString(), "danger");
+    EXPECT_EQ(overdue.at(0)->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(overdue.at(1)->property("textRole").toString(), "caption");
+    EXPECT_EQ(body->findChildren<AppIconButton*>("teamSummaryAttention").size(), 1) << "none without a user id";
 }
 
 TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
@@ -825,6 +1131,17 @@ TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
         "Liguei, confirmou.");
     ASSERT_TRUE(waitUntil([&] { return comments->comments().size() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return commentReads(comments, "Liguei, confirmou."); }));
+    settleLayouts();
+    grabToPng(comments, "tasks_comments");
+    // Each comment lies in a box with rounded corners: its corner shows what is behind it, its inside the fill.
+    QWidget* tile = comments->findChild<QWidget*>("taskCommentTile");
+    ASSERT_TRUE(tile);
+    const QImage box = tile->grab().toImage();
+    EXPECT_NE(box.pixelColor(0, 0), box.pixelColor(4, box.height() / 2));
+    // "Copiar" reads in the muted colour, as its icon.
+    auto* copy = tile->findChild<QPushButton*>("taskCommentCopy");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->palette().color(QPalette::ButtonText), appColors().inkMuted);
     // An empty composer sends nothing.
     QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
     dialog->reject();
@@ -867,6 +1184,39 @@ TEST_F(TasksScreenTest, ACommentSentAgainAfterALostAnswerIsStoredOnce)
     dialog = openEdit("k1", "t3");
     ASSERT_TRUE(waitUntil([&] { return dialog && !dialog->comments()->isLoading(); }));
     EXPECT_EQ(dialog->comments()->comments().size(), 2) << "the task holds the comment once";
+}
+
+// A file tile's name breaks between words, never inside one that fits, and its second line ends in "…" when the
+// name goes on.
+TEST(TaskAttachmentNames, BreakBetweenWordsOverTwoLines)
+{
+    QFont small;
+    small.setPixelSize(11);
+    const QFontMetrics metrics(small);
+    const int width = 84;
+    struct Case
+    {
+        const char* name;
+        int lines;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "laudo.pdf", 1, false },
+        { "Exame de sangue.pdf", 2, false },
+        { "Raio X panorâmico da arcada superior completa.pdf", 2, true },
+        { "relatorio_financeiro_dezembro_2026_final.pdf", 2, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const QStringList lines = taskAttachmentNameLines(name, small, width);
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width);
+        EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), c.cut);
+        if (name.contains(u' ') && lines.size() > 1)
+            EXPECT_EQ(name.at(lines.first().size()), u' ') << "broken after a whole word";
+    }
 }
 
 TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
@@ -913,6 +1263,12 @@ TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
     ASSERT_TRUE(waitUntil([&] { return !dialog->attachments()->isLoading(); }));
     dialog->attachments()->open(dialog->attachments()->attachments().at(1));
     EXPECT_EQ(m_desktop.opened.size(), 1) << "a local file is never handed to the system";
+    // The picture that cannot be had shows a broken picture in its tile.
+    QList<RemoteImageThumbnail*> pictures = dialog->attachments()->findChildren<RemoteImageThumbnail*>();
+    pictures.removeIf([](const RemoteImageThumbnail* picture) { return picture->isHidden(); });
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures.first()->loadFailed());
+    grabToPng(dialog->attachments(), "tasks_attachments");
     grabToPng(dialog, "tasks_edit_dialog_attachments");
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
@@ -980,6 +1336,9 @@ TEST_F(TasksScreenTest, TheEditFormTakesNoTypingWhileItsSaveIsOnItsWay)
     RichTextEdit* description = findNamed<RichTextEditor>(dialog, "taskDescription")->textEdit();
     const QString before = description->toPlainText();
     ASSERT_TRUE(click(dialog, "Salvar"));
+    auto* save = findNamed<QPushButton>(dialog, "taskEditSave");
+    EXPECT_EQ(save->text(), "Salvando…");
+    EXPECT_FALSE(save->isEnabled());
     description->setFocus();
     type(description, " Mais texto");
     EXPECT_EQ(description->toPlainText(), before) << "what is typed now would go with the dialog";

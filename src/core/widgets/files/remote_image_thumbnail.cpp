@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
 #include <QPainter>
@@ -46,6 +47,15 @@ QImage RemoteImageThumbnail::currentImage() const
 
 bool RemoteImageThumbnail::showsImage() const { return !currentImage().isNull(); }
 
+bool RemoteImageThumbnail::loadFailed() const
+{
+    if (!m_allowed)
+        return true;
+    const NetworkImageCache* cache = currentImageCache();
+    const std::optional<QImage> known = cache ? cache->imageFor(m_url) : std::nullopt;
+    return known && known->isNull();
+}
+
 void RemoteImageThumbnail::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -58,8 +68,11 @@ void RemoteImageThumbnail::paintEvent(QPaintEvent*)
     if (image.isNull()) {
         painter.fillRect(rect(), appColors().borderSoft);
         const int icon = std::min(32, m_size / 2);
-        painter.drawPixmap(QRect((width() - icon) / 2, (height() - icon) / 2, icon, icon),
-            appIconPixmap(AppIconKind::image, appColors().inkMuted, icon));
+        const QRect place((width() - icon) / 2, (height() - icon) / 2, icon, icon);
+        if (loadFailed())
+            painter.drawPixmap(place, iconPixmap(u"broken_image", appColors().inkMuted, icon));
+        else
+            painter.drawPixmap(place, appIconPixmap(AppIconKind::image, appColors().inkMuted, icon));
     } else {
         // Cover: the shorter side fills the square, the longer one is cut evenly.
         const QSize cover = image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);

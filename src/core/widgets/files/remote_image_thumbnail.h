@@ -5,8 +5,8 @@
 
 namespace oravela {
 
-// A square thumbnail of a service image, cropped to fill its square with rounded corners; a placeholder
-// icon while it loads or when it fails. Addresses other than https or the service's own are not fetched.
+// A square thumbnail of a service image, cropped to fill its square with rounded corners; a picture icon while
+// it loads, a broken-picture one when it failed. Addresses other than https or the service's own are not fetched.
 class RemoteImageThumbnail : public QAbstractButton
 {
     Q_OBJECT
@@ -17,6 +17,8 @@ public:
     const QUrl& url() const { return m_url; }
     // Whether the image is drawn.
     bool showsImage() const;
+    // Whether the image could not be had (a failed fetch, or an address that is never fetched).
+    bool loadFailed() const;
 
     QSize sizeHint() const override;
 

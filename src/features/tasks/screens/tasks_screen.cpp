@@ -19,6 +19,7 @@
 #include "core/widgets/buttons/app_settings_button.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -57,7 +58,7 @@ const QString tasksLoadError = QStringLiteral("Não foi possível carregar as ta
 class TaskAddColumnTile : public QAbstractButton
 {
 public:
-    explicit TaskAddColumnTile(bool compact, QWidget* parent = nullptr)
+    explicit TaskAddColumnTile(QWidget* parent = nullptr)
         : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("taskAddColumn"));
@@ -65,8 +66,13 @@ public:
         setAccessibleName(text());
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
-        setFixedSize(compact ? 200 : 240, 56);
+        fitWindow();
+        // Narrower on a compact window, also when the window crosses the breakpoint later.
+        new WindowResizeWatcher(this, [this] { fitWindow(); });
     }
+
+private:
+    void fitWindow() { setFixedSize(AppBreakpoints::isCompact(this) ? 200 : 240, 56); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -315,7 +321,7 @@ QWidget* TasksScreen::buildBody()
 
 QWidget* TasksScreen::addColumnTile()
 {
-    auto* tile = new TaskAddColumnTile(AppBreakpoints::isCompact(this));
+    auto* tile = new TaskAddColumnTile;
     connect(tile, &QAbstractButton::clicked, this, [this] { run(createTaskColumn(context())); });
     return tile;
 }

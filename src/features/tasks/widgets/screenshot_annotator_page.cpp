@@ -4,6 +4,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/tasks/widgets/anno_text_prompt.h"
@@ -125,10 +126,9 @@ QWidget* ScreenshotAnnotatorPage::makeToolbar()
     bar->setObjectName(QStringLiteral("annotatorToolbar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#annotatorToolbar { background: #1A1A1A; }"));
-    auto* row = new QHBoxLayout(bar);
+    // Centred, and wrapped onto more lines in a narrow window.
+    auto* row = new FlowLayout(bar, 8, 8, Qt::AlignHCenter);
     row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(8);
-    row->addStretch();
     for (const ToolLook& look : toolLooks) {
         auto* button = new QPushButton;
         button->setObjectName(QStringLiteral("annoTool_") + annoToolName(look.tool));
@@ -158,7 +158,6 @@ QWidget* ScreenshotAnnotatorPage::makeToolbar()
     }
     connect(m_undo, &QPushButton::clicked, m_canvas, &AnnotationCanvas::undo);
     connect(m_clear, &QPushButton::clicked, m_canvas, &AnnotationCanvas::clear);
-    row->addStretch();
     return bar;
 }
 

@@ -65,6 +65,8 @@ public:
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The rows lie on the dialog's own surface.
+        m_scroll->viewport()->setAutoFillBackground(false);
         column->addWidget(m_scroll, 1);
         QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -109,6 +111,8 @@ private:
         }
         rows->addStretch(1);
         m_scroll->setWidget(list);
+        // After setWidget, which fills the widget's background.
+        list->setAutoFillBackground(false);
         m_scroll->setMinimumHeight(std::min(360, list->sizeHint().height() + 8));
     }
 

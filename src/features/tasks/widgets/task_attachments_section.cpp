@@ -28,6 +28,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -65,15 +66,10 @@ protected:
         painter.setPen(colors.inkSoft);
         const QFontMetrics metrics(small);
         const QRect text(6, 48, width() - 12, 2 * metrics.height());
-        // Two centred lines, the second cut with "…".
-        int split = 0;
-        while (split < m_name.size() && metrics.horizontalAdvance(m_name.left(split + 1)) <= text.width())
-            ++split;
-        painter.drawText(
-            QRect(text.left(), text.top(), text.width(), metrics.height()), Qt::AlignHCenter, m_name.left(split));
-        if (split < m_name.size()) {
-            painter.drawText(QRect(text.left(), text.top() + metrics.height(), text.width(), metrics.height()),
-                Qt::AlignHCenter, metrics.elidedText(m_name.mid(split), Qt::ElideRight, text.width()));
+        const QStringList lines = taskAttachmentNameLines(m_name, small, text.width());
+        for (int line = 0; line < lines.size(); ++line) {
+            painter.drawText(QRect(text.left(), text.top() + line * metrics.height(), text.width(), metrics.height()),
+                Qt::AlignHCenter, lines.at(line));
         }
     }
 
@@ -112,6 +108,27 @@ QString taskAttachmentId(const QJsonObject& attachment)
 }
 
 } // namespace
+
+QStringList taskAttachmentNameLines(const QString& name, const QFont& font, int width)
+{
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    QTextLine first = layout.createLine();
+    if (first.isValid()) {
+        first.setLineWidth(width);
+        lines.append(name.mid(first.textStart(), first.textLength()).trimmed());
+        if (first.textLength() < name.size()) {
+            const QString rest = name.mid(first.textStart() + first.textLength()).trimmed();
+            lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, width));
+        }
+    }
+    layout.endLayout();
+    return lines;
+}
 
 bool isTaskAttachmentImage(const QJsonObject& attachment)
 {

@@ -58,5 +58,8 @@ private:
 
 // Whether an attachment is shown as a picture: a "file_type" beginning "image/", or none at all.
 bool isTaskAttachmentImage(const QJsonObject& attachment);
+// A file's name as its tile shows it: at most two lines, broken between words where it can, the second cut
+// with "…".
+QStringList taskAttachmentNameLines(const QString& name, const QFont& font, int width);
 
 } // namespace oravela

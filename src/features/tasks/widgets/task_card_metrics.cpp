@@ -116,11 +116,8 @@ TaskCardMetrics::Block TaskCardMetrics::blockOf(const BlockKey& key)
     return block;
 }
 
-void TaskCardMetrics::drawBlock(QPainter& painter, const QRect& box, Role role, const QString& text, int maxLines)
+const TaskCardMetrics::Block& TaskCardMetrics::keptBlock(const BlockKey& key)
 {
-    if (maxLines <= 0)
-        return;
-    const BlockKey key { text, role, box.width(), maxLines };
     auto known = m_blocks.constFind(key);
     if (known == m_blocks.constEnd()) {
         // Titles are mostly their own: a board of them starts over now and then.
@@ -128,7 +125,22 @@ void TaskCardMetrics::drawBlock(QPainter& painter, const QRect& box, Role role, 
             m_blocks.clear();
         known = m_blocks.insert(key, blockOf(key));
     }
-    const Block& block = *known;
+    return *known;
+}
+
+int TaskCardMetrics::lineCount(Role role, const QString& text, int width, int maxLines)
+{
+    if (maxLines <= 0)
+        return 0;
+    const Block& block = keptBlock({ text, role, width, maxLines });
+    return block.lines + (block.cut.isEmpty() ? 0 : 1);
+}
+
+void TaskCardMetrics::drawBlock(QPainter& painter, const QRect& box, Role role, const QString& text, int maxLines)
+{
+    if (maxLines <= 0)
+        return;
+    const Block& block = keptBlock({ text, role, box.width(), maxLines });
     const int lineHeight = height(role);
     int y = box.top();
     for (int line = 0; line < block.lines; ++line) {

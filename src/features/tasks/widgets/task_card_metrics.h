@@ -38,6 +38,8 @@ public:
     // Draws a text over at most `maxLines` lines of the box as paintBoardCardText does, from the lines kept by
     // its text and width: cards made from the same model repeat their titles and descriptions.
     void drawBlock(QPainter& painter, const QRect& box, Role role, const QString& text, int maxLines);
+    // How many lines drawBlock gives the text at that width, at most `maxLines` (the same lines, kept once).
+    int lineCount(Role role, const QString& text, int width, int maxLines);
 
 private:
     struct BlockKey
@@ -60,6 +62,7 @@ private:
         QString cut;
     };
     Block blockOf(const BlockKey& key);
+    const Block& keptBlock(const BlockKey& key);
 
     struct LineKey
     {

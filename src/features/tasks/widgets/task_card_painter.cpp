@@ -34,6 +34,17 @@ constexpr int taskCardButtonIcon = 18;
 constexpr int taskCardSmallIcon = 14;
 constexpr int taskCardWhatsApp = 32;
 constexpr int taskCardAvatar = 20;
+// A title is shown whole; the bound only keeps a pasted essay from making a card without end.
+constexpr int taskCardTitleLines = 200;
+
+// The lines of a title at that width: one when the estimate fits, else as the wrapped layout lays them.
+int taskCardTitleLineCount(TaskCardMetrics& metrics, const QString& title, int width)
+{
+    using Role = TaskCardMetrics::Role;
+    if (metrics.width(Role::title, title) <= width)
+        return 1;
+    return std::max(1, metrics.lineCount(Role::title, title, width, taskCardTitleLines));
+}
 
 QString taskCardDescription(const QJsonObject& task)
 {
@@ -257,7 +268,7 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
         layout.due = QRect(left + inner - dueWidth, y, dueWidth, metrics.height(due));
     }
     const int titleWidth = std::max(20, inner - (facts.due ? dueWidth + 8 : 0));
-    layout.titleLines = lines(Role::title, facts.title, titleWidth);
+    layout.titleLines = taskCardTitleLineCount(metrics, facts.title, titleWidth);
     layout.title = QRect(left, y, titleWidth, layout.titleLines * metrics.height(Role::title));
     y += std::max(layout.title.height(), layout.due.height());
 
@@ -313,7 +324,7 @@ TaskCardPainter::Layout TaskCardPainter::layoutOf(const Facts& facts, int width,
     // The actions sit at the right end of the last footer line.
     const int actionsLeft = left + inner - actions * taskCardButton;
     QStringList actionParts { taskCardPart::forward, taskCardPart::edit, taskCardPart::remove };
-    QStringList actionIcons { QStringLiteral("send"), QStringLiteral("edit"), QStringLiteral("delete") };
+    QStringList actionIcons { QStringLiteral("forward"), QStringLiteral("edit"), QStringLiteral("delete") };
     if (facts.hasOrigin) {
         actionParts.prepend(taskCardPart::origin);
         actionIcons.prepend(QStringLiteral("open_in_new"));
@@ -459,7 +470,7 @@ int TaskCardPainter::heightOf(const Facts& facts, int width, TaskCardMetrics& me
         dueHeight = metrics.height(due);
     }
     const int titleWidth = std::max(20, inner - (facts.due ? dueWidth + 8 : 0));
-    const int titleLines = metrics.width(Role::title, facts.title) <= titleWidth ? 1 : 2;
+    const int titleLines = taskCardTitleLineCount(metrics, facts.title, titleWidth);
     y += std::max(titleLines * metrics.height(Role::title), dueHeight);
     if (!facts.description.isEmpty())
         y += taskCardGap + (metrics.width(Role::small, facts.description) <= inner ? 1 : 2) * smallHeight;
@@ -518,7 +529,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
 
     painter.setFont(metrics.font(Role::title));
     painter.setPen(colors.ink);
-    metrics.drawBlock(painter, layout.title, Role::title, facts.title, layout.titleLines);
+    metrics.drawBlock(painter, layout.title, Role::title, facts.title, layout.titleLines == 1 ? 1 : taskCardTitleLines);
     if (facts.due) {
         painter.setPen(facts.accent.value_or(colors.inkMuted));
         drawCardLine(painter, metrics, layout.due, Qt::AlignRight, facts.accent ? Role::dueAccent : Role::dueMuted,
@@ -538,12 +549,21 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     };
     if (facts.patient) {
         paintIcon(painter, layout.patientIcon, QStringLiteral("person"), colors.inkMuted, taskCardSmallIcon);
-        QFont link = small;
-        link.setUnderline(true);
-        painter.setFont(link);
-        painter.setPen(hovered(layout.patientName) ? colors.ink : colors.inkSoft);
-        drawBoardCardLine(painter, layout.patientName,
-            QFontMetrics(link).elidedText(facts.patientName, Qt::ElideRight, layout.patientName.width()));
+        // The name in the card's text colour over a line in the muted colour (the text's own underline would
+        // take the text's colour); the line darkens under the mouse.
+        painter.setFont(small);
+        painter.setPen(colors.ink);
+        const QFontMetricsF linkMetrics(small);
+        const QString name
+            = QFontMetrics(small).elidedText(facts.patientName, Qt::ElideRight, layout.patientName.width());
+        drawBoardCardLine(painter, layout.patientName, name);
+        const QRectF line = layout.patientName;
+        const qreal baseline
+            = line.top() + (line.height() - linkMetrics.ascent() - linkMetrics.descent()) / 2 + linkMetrics.ascent();
+        const qreal under = baseline + std::max(1.0, linkMetrics.underlinePos());
+        painter.setPen(QPen(hovered(layout.patientName) ? colors.ink : colors.inkMuted, 1));
+        painter.drawLine(
+            QPointF(line.left(), under), QPointF(line.left() + linkMetrics.horizontalAdvance(name), under));
         if (facts.patientWhatsApp) {
             if (hovered(layout.whatsApp))
                 roundHover(layout.whatsApp);
@@ -552,7 +572,7 @@ void TaskCardPainter::paintCard(QPainter& painter, const QRect& rect, const QJso
     }
     if (!facts.forwardedBy.isEmpty()) {
         paintIcon(painter, QRect(layout.forwarder.topLeft(), QSize(taskCardSmallIcon, layout.forwarder.height())),
-            QStringLiteral("restore"), colors.inkMuted, taskCardSmallIcon);
+            QStringLiteral("undo"), colors.inkMuted, taskCardSmallIcon);
         painter.setFont(small);
         painter.setPen(colors.inkMuted);
         const QRect text = layout.forwarder.adjusted(taskCardSmallIcon + 4, 0, 0, 0);

@@ -20,6 +20,7 @@
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/tasks/widgets/task_comment_tile.h"
 #include "features/tasks/widgets/task_section_pages.h"
 
 #include <QHBoxLayout>
@@ -147,12 +148,7 @@ void TaskCommentsSection::redraw()
 
 QWidget* TaskCommentsSection::commentTile(const QJsonObject& comment, QWidget* parent)
 {
-    auto* tile = new QFrame(parent);
-    tile->setObjectName(QStringLiteral("taskCommentTile"));
-    tile->setAutoFillBackground(true);
-    QPalette palette = tile->palette();
-    palette.setColor(QPalette::Window, withOpacity(appColors().borderSoft, 0.5));
-    tile->setPalette(palette);
+    auto* tile = new TaskCommentTile(parent);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
@@ -173,6 +169,8 @@ QWidget* TaskCommentsSection::commentTile(const QJsonObject& comment, QWidget* p
     }
     QPushButton* copy = makeTextButton(QStringLiteral("Copiar"), tile);
     copy->setIcon(themedIcon(u"content_copy", appColors().inkMuted));
+    copy->setObjectName(QStringLiteral("taskCommentCopy"));
+    copy->setProperty("textRole", QStringLiteral("muted"));
     connect(copy, &QPushButton::clicked, this, [this, comment] { copyComment(comment); });
     top->addWidget(copy);
     column->addLayout(top);

@@ -16,6 +16,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
@@ -98,6 +99,7 @@ TaskCreateDialog::TaskCreateDialog(
     connect(create, &QPushButton::clicked, this, &TaskCreateDialog::submit);
     setActions({ cancel, create });
     m_save = new SaveAction(this, create, QStringLiteral("Não foi possível criar a tarefa"));
+    m_save->setSavingLabel(QStringLiteral("Criando…"));
     m_save->setFailureNoticeType(AppNoticeType::info);
     QList<QWidget*> locked = m_form->inputs();
     locked.append(cancel);
@@ -169,6 +171,7 @@ TaskEditDialog::TaskEditDialog(QWidget* context, TaskEditInputs inputs)
     connect(save, &QPushButton::clicked, this, &TaskEditDialog::submit);
     setActions({ m_forward, cancel, save });
     m_save = new SaveAction(this, save, QStringLiteral("Não foi possível salvar a tarefa"));
+    m_save->setSavingLabel(QStringLiteral("Salvando…"));
     m_save->setFailureNoticeType(AppNoticeType::info);
     // A comment started now would be cut off by the dialog closing once the task is saved.
     m_save->lockWhileSaving(
@@ -232,42 +235,59 @@ void TaskEditDialog::refreshPatientButtons()
 QWidget* TaskEditDialog::buildDetail()
 {
     const bool wide = AppBreakpoints::isWide(parentWidget() ? parentWidget() : this);
-    auto* detail = new QWidget;
-    detail->setObjectName(QStringLiteral("taskEditDetail"));
-    auto* main = new QWidget(detail);
-    auto* column = new QVBoxLayout(main);
+    m_detail = new QWidget;
+    m_detail->setObjectName(QStringLiteral("taskEditDetail"));
+    m_detailMain = new QWidget(m_detail);
+    auto* column = new QVBoxLayout(m_detailMain);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     RichTextEditorOptions options;
     options.placeholder = QStringLiteral("Descrição");
     options.minHeight = wide ? 220 : 120;
     options.maxHeight = wide ? 420 : 240;
-    m_editor = new RichTextEditor(m_description.get(), options, main);
+    m_editor = new RichTextEditor(m_description.get(), options, m_detailMain);
     m_editor->setObjectName(QStringLiteral("taskDescription"));
     column->addWidget(m_editor);
-    m_checklist = new TaskChecklistEditor(taskChecklistItems(m_inputs.task), main);
+    m_checklist = new TaskChecklistEditor(taskChecklistItems(m_inputs.task), m_detailMain);
     column->addWidget(m_checklist);
-    column->addWidget(new DividerLine(main));
+    column->addWidget(new DividerLine(m_detailMain));
     const QString taskId = taskRecordId(m_inputs.task);
-    m_attachments = new TaskAttachmentsSection(taskId, main);
+    m_attachments = new TaskAttachmentsSection(taskId, m_detailMain);
     column->addWidget(m_attachments);
-    m_comments = new TaskCommentsSection(taskId, detail);
+    m_comments = new TaskCommentsSection(taskId, m_detail);
+    m_detailDivider = new DividerLine(m_detail);
+    arrangeDetail();
+    // Arranged again when the window crosses the wide breakpoint while the dialog is open.
+    new WindowResizeWatcher(m_detail, [this] { arrangeDetail(); });
+    return m_detail;
+}
+
+void TaskEditDialog::arrangeDetail()
+{
+    const bool wide = AppBreakpoints::isWide(parentWidget() ? parentWidget() : this);
+    if (m_detailWide == wide)
+        return;
+    m_detailWide = wide;
+    delete m_detail->layout();
     if (wide) {
-        auto* row = new QHBoxLayout(detail);
+        auto* row = new QHBoxLayout(m_detail);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(16);
-        row->addWidget(main, 1, Qt::AlignTop);
+        row->addWidget(m_detailMain, 1, Qt::AlignTop);
         m_comments->setFixedWidth(320);
         row->addWidget(m_comments, 0, Qt::AlignTop);
-    } else {
-        auto* stack = new QVBoxLayout(detail);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(12);
-        stack->addWidget(main);
-        stack->addWidget(new DividerLine(detail));
-        stack->addWidget(m_comments);
+        m_detailDivider->hide();
+        return;
     }
-    return detail;
+    auto* stack = new QVBoxLayout(m_detail);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    stack->addWidget(m_detailMain);
+    stack->addWidget(m_detailDivider);
+    m_comments->setMinimumWidth(0);
+    m_comments->setMaximumWidth(QWIDGETSIZE_MAX);
+    stack->addWidget(m_comments);
+    m_detailDivider->show();
 }
 
 std::optional<QJsonObject> TaskEditDialog::payload() const

@@ -106,6 +106,8 @@ public:
 private:
     QWidget* buildPatientRow();
     QWidget* buildDetail();
+    // Comments beside the main column on a wide window, below it after a divider otherwise.
+    void arrangeDetail();
     void refreshPatientButtons();
     void submit();
     QCoro::Task<> forward();
@@ -128,6 +130,10 @@ private:
     TaskChecklistEditor* m_checklist = nullptr;
     TaskCommentsSection* m_comments = nullptr;
     TaskAttachmentsSection* m_attachments = nullptr;
+    QWidget* m_detail = nullptr;
+    QWidget* m_detailMain = nullptr;
+    QWidget* m_detailDivider = nullptr;
+    std::optional<bool> m_detailWide;
     QPushButton* m_forward;
     SaveAction* m_save;
     // The buttons that close the dialog.

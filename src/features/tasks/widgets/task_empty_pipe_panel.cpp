@@ -1,9 +1,9 @@
 #include "features/tasks/widgets/task_empty_pipe_panel.h"
 
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/page/empty_state.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -23,10 +23,9 @@ TaskEmptyPipePanel::TaskEmptyPipePanel(const QString& pipeName, bool thematic, b
     auto* empty = new EmptyState(title, message, PageStateIconKind::inbox, this);
     empty->setIconName(QStringLiteral("view_column"));
     auto* actions = new QWidget;
-    auto* row = new QHBoxLayout(actions);
+    // Centred, wrapping onto a second line in a narrow window.
+    auto* row = new FlowLayout(actions, 8, 8, Qt::AlignHCenter);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addStretch(1);
     auto* create = new AppCreateButton(QStringLiteral("Nova coluna"), AppIconKind::add);
     create->setObjectName(QStringLiteral("taskEmptyPipeNewColumn"));
     connect(create, &AppCreateButton::clicked, this, &TaskEmptyPipePanel::createColumnRequested);
@@ -38,7 +37,6 @@ TaskEmptyPipePanel::TaskEmptyPipePanel(const QString& pipeName, bool thematic, b
         connect(remove, &AppCreateButton::clicked, this, &TaskEmptyPipePanel::deletePipeRequested);
         row->addWidget(remove);
     }
-    row->addStretch(1);
     empty->setAction(actions);
     layout->addWidget(empty);
     layout->addStretch(1);

@@ -3,11 +3,12 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/buttons/app_chip_shell.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/page/page_gutter_scope.h"
 #include "core/widgets/select/app_select_avatar.h"
@@ -123,14 +124,22 @@ TaskPipeChipRow::TaskPipeChipRow(QWidget* parent)
     // The row runs into the page's gutters (the page holds it in a PageHorizontalBleed): the chips start in
     // line with the page and slide under the gutter as they scroll; "Nova pipeline" keeps to the page's edge.
     m_scroll->setBleed(true);
-    auto* create = new AppChipShell(AppCreateButtonStyle::tonal, this);
+    auto* create
+        = new AppActionChip(AppBreakpoints::isCompact(this) ? QStringLiteral("Nova") : QStringLiteral("Nova pipeline"),
+            AppIconKind::add, currentAccent().primary, this);
     create->setObjectName(QStringLiteral("taskPipeCreate"));
-    create->setLeadingIcon(AppIconKind::add);
-    create->setText(AppBreakpoints::isCompact(this) ? QStringLiteral("Nova") : QStringLiteral("Nova pipeline"));
+    create->setIconPixels(18);
     create->setToolTip(QStringLiteral("Nova pipeline"));
     connect(create, &QAbstractButton::clicked, this, &TaskPipeChipRow::createRequested);
     row->addWidget(create);
     m_create = create;
+    // "Nova" on a compact window, also when the window crosses the breakpoint after the pipes came.
+    new WindowResizeWatcher(this, [this] { fitCreateLabel(); });
+}
+
+void TaskPipeChipRow::fitCreateLabel()
+{
+    m_create->setText(AppBreakpoints::isCompact(this) ? QStringLiteral("Nova") : QStringLiteral("Nova pipeline"));
 }
 
 bool TaskPipeChipRow::event(QEvent* event)
@@ -150,8 +159,7 @@ void TaskPipeChipRow::setPipes(const JsonList& pipes, const std::optional<QStrin
     const bool selectionChanged = !m_everShown || selectedPipeId != m_selected;
     m_selected = selectedPipeId;
     m_everShown = true;
-    static_cast<AppChipShell*>(m_create)->setText(
-        AppBreakpoints::isCompact(this) ? QStringLiteral("Nova") : QStringLiteral("Nova pipeline"));
+    fitCreateLabel();
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QHBoxLayout;
 
 namespace oravela {
@@ -43,10 +44,11 @@ private:
     QWidget* makeChip(const QJsonObject& pipe, bool memberPipe, QWidget* parent);
     QWidget* makeMenuButton(const QJsonObject& pipe, QWidget* parent);
     void scrollSelectedIntoView();
+    void fitCreateLabel();
 
     HorizontalDragScrollView* m_scroll;
     QPointer<QWidget> m_content;
-    QWidget* m_create;
+    QAbstractButton* m_create;
     std::optional<QString> m_selected;
     bool m_everShown = false;
 };

@@ -8,7 +8,6 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
-#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
@@ -115,15 +114,39 @@ QCoro::Task<std::optional<QJsonObject>> showArchivedPipesDialog(QWidget* context
         none->setContentsMargins(0, 24, 0, 24);
         column->addWidget(none);
     }
+    // A long archive scrolls inside the dialog, so "Fechar" and every row stay within reach.
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("taskArchivedPipesList"));
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
     for (int index = 0; index < archived.size(); ++index) {
         auto* row = new QHBoxLayout;
-        auto* name = new ElidedLabel(taskPipeName(archived.at(index), QStringLiteral("Pipeline")));
+        auto* name = new QLabel(taskPipeName(archived.at(index), QStringLiteral("Pipeline")), list);
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
         row->addWidget(name, 1);
-        QPushButton* restore = makeTextButton(QStringLiteral("Restaurar"));
+        QPushButton* restore = makeTextButton(QStringLiteral("Restaurar"), list);
         restore->setIcon(themedIcon(u"unarchive", currentAccent().primary));
         QObject::connect(restore, &QPushButton::clicked, dialog, [dialog, index] { dialog->closeWith(index); });
-        row->addWidget(restore);
-        column->addLayout(row);
+        row->addWidget(restore, 0, Qt::AlignVCenter);
+        rows->addLayout(row);
+    }
+    if (!archived.isEmpty()) {
+        auto* scroll = new QScrollArea(dialog);
+        scroll->setObjectName(QStringLiteral("taskArchivedPipesScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(list);
+        // On the dialog's own surface.
+        scroll->viewport()->setAutoFillBackground(false);
+        list->setAutoFillBackground(false);
+        list->adjustSize();
+        scroll->setMinimumHeight(std::min(360, list->sizeHint().height() + 8));
+        column->addWidget(scroll, 1);
+    } else {
+        delete list;
     }
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -126,7 +126,6 @@ void TeamSummaryBody::buildTable(QWidget* content)
         }
     }
     grid->setColumnStretch(0, 1);
-    grid->setColumnMinimumWidth(0, 200);
 }
 
 void TeamSummaryBody::buildCompact(QWidget* content)
@@ -163,8 +162,9 @@ void TeamSummaryBody::buildCompact(QWidget* content)
             font.setWeight(QFont::DemiBold);
             late->setFont(font);
         }
-        auto* done = new QLabel(QStringLiteral(" · ") + QString::number(teamSummaryCount(row, u"done_count"))
-                + QStringLiteral(" concluídas"),
+        auto* done = new QLabel(QStringLiteral(" · ")
+                + countedText(
+                    teamSummaryCount(row, u"done_count"), QStringLiteral("concluída"), QStringLiteral("concluídas")),
             entry);
         done->setTextFormat(Qt::PlainText);
         done->setProperty("textRole", QStringLiteral("caption"));
@@ -199,8 +199,7 @@ QCoro::Task<> showTeamSummary(TaskPageContext page)
     const bool canCall = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("access.write"));
     auto* dialog = new AppDialog(dialogParentFor(page.page));
     dialog->setObjectName(QStringLiteral("teamSummaryDialog"));
-    // Wider than 560 with the call-attention column, so that it shows beside the names without scrolling.
-    dialog->setFixedWidth(int(DialogMetrics::dialogWidth(page.page, (canCall ? 640 : 560) + 48)));
+    dialog->setFixedWidth(int(DialogMetrics::dialogWidth(page.page, 560 + 48)));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
@@ -217,6 +216,9 @@ QCoro::Task<> showTeamSummary(TaskPageContext page)
         scroll->setWidgetResizable(true);
         auto* body = new TeamSummaryBody(rows, canCall, AppBreakpoints::isCompact(page.page));
         scroll->setWidget(body);
+        // On the dialog's own surface (setWidget fills the body's background).
+        scroll->viewport()->setAutoFillBackground(false);
+        body->setAutoFillBackground(false);
         scroll->setMinimumHeight(std::min(420, int(rows.size() + 1) * 44 + 16));
         QObject::connect(body, &TeamSummaryBody::callAttentionRequested, dialog, [dialog](const QJsonObject& row) {
             const std::optional<qint64> userId = teamSummaryUserId(row);
