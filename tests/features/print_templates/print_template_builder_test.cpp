@@ -226,11 +226,18 @@ TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayou
     {
         const char* typed;
         int margin;
-    } margins[] = { { "15", 15 }, { "abc", 15 }, { "-5", 15 }, { "0", 0 }, { "60", 60 }, { "61", 6 } };
-    // Each keystroke counts: "6" is taken on the way, "61" lies past the range.
+    } margins[] = { { "15", 15 }, { "abc", 15 }, { "-5", -5 }, { "0", 0 }, { "61", 61 }, { "250", 250 } };
+    // Any whole number is taken as typed, so what the field shows is what a save sends.
     for (const auto& m : margins) {
         retype(top, QString::fromLatin1(m.typed));
         EXPECT_EQ(screen->layout().marginTop, m.margin) << m.typed;
+    }
+    // The name and the margins are the kit's labelled fields, as the wristband form's name is.
+    for (const char* field : { "templateName", "margin_top", "margin_right" }) {
+        QWidget* frame = part<QLineEdit>(screen, QString::fromLatin1(field));
+        while (frame && !qobject_cast<AppFieldFrame*>(frame))
+            frame = frame->parentWidget();
+        EXPECT_TRUE(frame) << field;
     }
     // Opacity stops are not whole multiples of the step.
     EXPECT_EQ(LayoutControls::sliderStops({ 2, 100, 5 }), 19);

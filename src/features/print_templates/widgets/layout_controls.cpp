@@ -1,5 +1,6 @@
 #include "features/print_templates/widgets/layout_controls.h"
 
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
 
@@ -197,17 +198,12 @@ QWidget* LayoutControls::slider(
 
 namespace {
 
-// A text field under its label, in a box of its own.
+// A text field in the kit's labelled frame.
 std::pair<QWidget*, QLineEdit*> labelledEdit(const QString& name, const QString& label, const QString& text)
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(label, box));
-    auto* edit = new QLineEdit(text, box);
+    auto* edit = new QLineEdit(text);
     edit->setObjectName(name);
-    column->addWidget(edit);
-    return { box, edit };
+    return { new AppFieldFrame(label, edit), edit };
 }
 
 } // namespace
@@ -219,8 +215,7 @@ QWidget* LayoutControls::marginField(const QString& name, const QString& label, 
     connect(edit, &QLineEdit::textEdited, this, [this, margin](const QString& text) {
         bool ok = false;
         const int value = text.trimmed().toInt(&ok);
-        // Margins beyond a third of a small sheet leave no room for the document: they are not taken.
-        if (!ok || value < minMarginMm || value > maxMarginMm)
+        if (!ok)
             return;
         m_layout.*margin = value;
         changed();
