@@ -239,6 +239,13 @@ TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayou
             frame = frame->parentWidget();
         EXPECT_TRUE(frame) << field;
     }
+    // Each group title carries its mark before the capitalised label.
+    for (const char* anchor : { "adjust", "header_image", "clinic_data", "identification", "date_title", "validation",
+             "page_number", "footer_clinic", "footer_image" }) {
+        auto* mark
+            = screen->tabs()->anchor(QString::fromLatin1(anchor))->findChild<QLabel*>(QStringLiteral("groupIcon"));
+        EXPECT_TRUE(mark && !mark->pixmap().isNull()) << anchor;
+    }
     // Opacity stops are not whole multiples of the step.
     EXPECT_EQ(LayoutControls::sliderStops({ 2, 100, 5 }), 19);
     EXPECT_EQ(LayoutControls::sliderValue({ 2, 100, 5 }, 4), 23);
@@ -269,20 +276,28 @@ TEST_F(PrintTemplateBuilderTest, AClickOnAHelpIconShowsItsTextAMomentLater)
         part<QAbstractButton>(screen, QStringLiteral("flag_show_clinic_data"))->click();
     if (!screen->layout().flag(QStringLiteral("clinic_logo")))
         part<QAbstractButton>(screen, QStringLiteral("flag_clinic_logo"))->click();
-    // The logo's own label carries its help as an icon, as the groups do.
-    const QString logoHelp = QStringLiteral(
-        "Se ficar vazio, o modelo usa a logo cadastrada na identidade da clínica (Configurações > Instituição).");
-    QAbstractButton* info = nullptr;
-    for (QAbstractButton* candidate : screen->findChildren<QAbstractButton*>(QStringLiteral("helpIcon")))
-        if (candidate->toolTip() == logoHelp)
-            info = candidate;
-    ASSERT_NE(info, nullptr);
-    info->click();
-    clock.advance(std::chrono::milliseconds(150));
-    EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == logoHelp);
-    clock.advance(std::chrono::milliseconds(50));
-    EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == logoHelp; }));
-    QToolTip::hideText();
+    // The logo's own label carries its help as an icon, as the groups and the tab bar do.
+    const QString helps[] = {
+        QStringLiteral("Se ficar vazio, o modelo usa a logo cadastrada na identidade da clínica (Configurações > "
+                       "Instituição)."),
+        QStringLiteral("A prévia mostra a folha com dados de exemplo e reflete cada opção na hora. O corpo real de "
+                       "cada documento entra automaticamente na impressão. As opções só valem no PDF depois de "
+                       "clicar em Salvar."),
+    };
+    for (const QString& help : helps) {
+        SCOPED_TRACE(help.left(20).toStdString());
+        QAbstractButton* info = nullptr;
+        for (QAbstractButton* candidate : screen->findChildren<QAbstractButton*>(QStringLiteral("helpIcon")))
+            if (candidate->toolTip() == help)
+                info = candidate;
+        ASSERT_NE(info, nullptr);
+        info->click();
+        clock.advance(std::chrono::milliseconds(150));
+        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == help);
+        clock.advance(std::chrono::milliseconds(50));
+        EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == help; }));
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(PrintTemplateBuilderTest, ASaveIsRefusedOrFailsWithoutLosingTheEdits)
