@@ -3,6 +3,7 @@
 #include "core/api/public/public_api.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
