@@ -141,7 +141,7 @@ PrintTemplatesSection::PrintTemplatesSection(PrintTemplateBuilderOpener opener, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     m_copies = new FoldingCard(
-        QStringLiteral("Vias da receita controlada"),
+        QStringLiteral("receipt_long"), QStringLiteral("Vias da receita controlada"),
         QStringLiteral("Quantas vias saem ao imprimir o receituário de controle especial"),
         [this](QWidget* parent) { return new ControlledCopiesSection(mayChange(), parent); }, this);
     layout->addWidget(m_copies);
