@@ -60,10 +60,13 @@ protected:
         return tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
     }
 
-    // The card's action buttons counted from the right: delete, copy, duplicate, edit, preview.
-    static void clickAction(TermTemplatesTab* tab, int card, int fromRight)
+    // The card's actions in its menu, counted from the end: delete, copy, duplicate, edit, preview.
+    static void clickAction(TermTemplatesTab* tab, int card, int fromEnd)
     {
-        ASSERT_TRUE(clickCardPart(*cards(tab), card, Part::button, fromRight));
+        static const char* const entries[] = { "Excluir", "Copiar conteúdo", "Duplicar", "Editar", "Visualizar" };
+        const std::optional<QPoint> menu = cardPartPoint(*cards(tab), card, Part::button);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(chooseMenuEntry(cards(tab)->view()->viewport(), *menu, QString::fromUtf8(entries[fromEnd])));
     }
 
     TermTemplateEditorDialog* editor()
@@ -120,6 +123,9 @@ TEST_F(TermTemplateEditorTest, ANewTemplateIsRefusedUntilNamedAndLinkedThenSentW
     type(text, QStringLiteral("Autorizo o implante."));
     linkActivity(dialog, QStringLiteral("Consulta de avaliação"));
     EXPECT_TRUE(dispatch->summaryFrame()->errorText().isEmpty()) << "linking clears the refusal";
+    settleLayouts();
+    EXPECT_EQ(dialog->activitiesField()->width(), dialog->activitiesField()->sizeHint().width())
+        << "the chosen activity's name shows whole";
     grabToPng(dialog, "term_template_editor_filled");
     resizeWindow(1024, 700);
     settleLayouts();
