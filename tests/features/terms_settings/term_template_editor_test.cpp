@@ -329,9 +329,15 @@ TEST_F(TermTemplateEditorTest, PreviewsSendTheStoredTextAndAnEmptyEditorOpensNot
     EXPECT_FALSE(visibleDialog<DocumentPrintPreviewDialog>());
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents/preview-pdf").size(), before);
 
+    // The sheet toggle wears the crop-free mark while the sheet shows, the document mark while it does not.
+    const QImage cropFree = themedIcon(u"crop_free", appColors().ink).pixmap(18).toImage();
+    ASSERT_FALSE(cropFree.isNull());
+    EXPECT_EQ(button(dialog, QStringLiteral("Largura total"))->icon().pixmap(18).toImage(), cropFree);
     click(dialog, QStringLiteral("Largura total"));
     EXPECT_FALSE(dialog->isSheetView());
-    EXPECT_TRUE(button(dialog, QStringLiteral("Ver folha")));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Ver folha")));
+    EXPECT_EQ(button(dialog, QStringLiteral("Ver folha"))->icon().pixmap(18).toImage(),
+        themedIcon(u"description", appColors().ink).pixmap(18).toImage());
     RichTextEdit* text = dialog->currentEditor()->textEdit();
     text->setFocus();
     type(text, QStringLiteral("Cláusula única."));
