@@ -158,8 +158,9 @@ FollowUpAttemptsEditorOptions LegalConciergeDialog::attemptsOptions() const
     options.intervalLabel = QStringLiteral("vezes, no intervalo de");
     options.pluralCountWord = QString();
     options.maxAttempts = LegalConciergeConfig::maxAttempts;
-    // A fraction would otherwise fall back to 24 hours unseen.
+    // A fraction or an empty field would otherwise fall back to 24 hours unseen; a wait of 0 is a charge at once.
     options.positiveNumberError = QStringLiteral("Use um número inteiro de 1 ou mais.");
+    options.timingNumberError = QStringLiteral("Use um número inteiro de 0 ou mais.");
     // A charge taken away and brought back starts from what is stored for it, not from what was typed.
     options.storedAttemptTexts = m_config.followUpMessages;
     options.decorateAttempt = [variables = m_copy.variables](QPlainTextEdit* field, QVBoxLayout* body) {

@@ -154,25 +154,30 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     EXPECT_EQ(settings.value(u"email_message_template"), settings.value(u"whatsapp_message_template"));
 }
 
-TEST_F(ContractMessagesTabTest, TheDialogHoldsFiveChargesAndRefusesAFractionOfAWait)
+TEST_F(ContractMessagesTabTest, TheDialogHoldsFiveChargesAndTakesAWaitOfZeroButNoFraction)
 {
     ContractMessagesSettingsTab* tab = openTab();
     LegalConciergeDialog* dialog = openDialog(tab);
     ASSERT_TRUE(dialog);
     retype(dialog->attempts()->countField(), QStringLiteral("7"));
     EXPECT_EQ(dialog->attempts()->attemptCount(), 5);
-    retype(dialog->attempts()->waitField(), QStringLiteral("1,5"));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    settleLayouts();
-    EXPECT_TRUE(dialog->isVisible()) << "a wait that is not a whole number is not taken as 24";
-    EXPECT_FALSE(fieldFrameOf(dialog->attempts()->waitField())->errorText().isEmpty());
+    // A wait that is not a whole number from 0 is refused rather than saved as 24 unseen.
+    for (const char* wait : { "1,5", "", "-1" }) {
+        SCOPED_TRACE(wait);
+        retype(dialog->attempts()->waitField(), QString::fromLatin1(wait));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+        settleLayouts();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(fieldFrameOf(dialog->attempts()->waitField())->errorText(), u"Use um número inteiro de 0 ou mais.");
+    }
     // The last channel cannot be cleared.
     auto* whatsApp = findNamed<QCheckBox>(dialog, QStringLiteral("legalChannel-whatsapp"));
     whatsApp->click();
     EXPECT_TRUE(whatsApp->isChecked());
-    retype(dialog->attempts()->waitField(), QStringLiteral("2"));
+    // A wait of 0 is taken as it comes: the first charge goes at once.
+    retype(dialog->attempts()->waitField(), QStringLiteral("0"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([tab] { return tab->config().initialWaitValue == 2; }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->config().initialWaitValue == 0; }));
     EXPECT_EQ(tab->config().attempts, 5);
 }
 
