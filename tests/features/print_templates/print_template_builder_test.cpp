@@ -189,7 +189,24 @@ TEST_F(PrintTemplateBuilderTest, ThePanelsSitSideBySideFrom900PixelsWide)
     }
     resizeWindow(1024, 700);
     grabToPng(&window(), "print_template_builder_1024");
+    // The tick boxes are items 160 wide in a row that wraps at the panel's width: two beside the preview,
+    // more once the panel has the window's width.
+    screen->tabs()->setCurrentTab(2);
+    const auto ticksOnFirstRow = [screen] {
+        settleLayouts();
+        int shown = 0;
+        for (const char* key : { "patient_name", "patient_cpf", "patient_rg", "patient_dob" }) {
+            auto* tick = findNamed<QWidget>(screen, QStringLiteral("flag_") + QLatin1String(key));
+            EXPECT_EQ(tick->width(), 160) << key;
+            shown += tick->y() == findNamed<QWidget>(screen, QStringLiteral("flag_patient_name"))->y() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(ticksOnFirstRow(), 2);
     resizeWindow(899, 700);
+    EXPECT_EQ(ticksOnFirstRow(), 4);
+    grabToPng(&window(), "print_template_builder_ticks_899");
+    screen->tabs()->setCurrentTab(0);
     grabToPng(&window(), "print_template_builder_899");
 }
 

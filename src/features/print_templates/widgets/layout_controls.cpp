@@ -2,10 +2,10 @@
 
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/select/app_select_field.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,14 +85,14 @@ QWidget* LayoutControls::flagSwitch(const QString& key, const QString& label)
 QWidget* LayoutControls::ticks(const QList<std::pair<QString, QString>>& flags, int itemWidth)
 {
     auto* box = new QWidget;
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const int columns = std::max(1, 440 / itemWidth);
+    // Items of one width wrap onto as many rows as the panel's width asks.
+    auto* row = new FlowLayout(box, 0, 4);
+    row->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < flags.size(); ++i) {
         const QString key = flags.at(i).first;
         auto* tick = new QCheckBox(flags.at(i).second, box);
         tick->setObjectName(QStringLiteral("flag_") + key);
-        tick->setMinimumWidth(std::min(itemWidth, 160));
+        tick->setFixedWidth(itemWidth);
         connect(tick, &QCheckBox::toggled, this, [this, key](bool on) {
             if (m_syncing)
                 return;
@@ -101,7 +101,7 @@ QWidget* LayoutControls::ticks(const QList<std::pair<QString, QString>>& flags, 
         });
         onSync([this, tick, key] { tick->setChecked(m_layout.flag(key)); });
         tick->setChecked(m_layout.flag(key));
-        grid->addWidget(tick, int(i) / columns, int(i) % columns);
+        row->addWidget(tick);
     }
     return box;
 }
