@@ -77,7 +77,7 @@ FollowUpAttemptsEditor::FollowUpAttemptsEditor(FollowUpAttemptsEditorOptions opt
 
 FollowUpAttemptsEditor::~FollowUpAttemptsEditor() = default;
 
-QLineEdit* FollowUpAttemptsEditor::numberField(const QString& key, AppFieldFrame** frame, bool timing)
+QLineEdit* FollowUpAttemptsEditor::numberField(const QString& key, AppFieldFrame** frame)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(m_options.keyPrefix + key);
@@ -85,16 +85,15 @@ QLineEdit* FollowUpAttemptsEditor::numberField(const QString& key, AppFieldFrame
     edit->setAlignment(Qt::AlignCenter);
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
     *frame = new AppFieldFrame(QString(), edit, this);
-    const bool fromZero = timing && !m_options.timingNumberError.isEmpty();
-    const QString error = fromZero ? m_options.timingNumberError : m_options.positiveNumberError;
-    if (!error.isEmpty()) {
-        (*frame)->setValidator([edit, shown = *frame, error, least = fromZero ? 0 : 1]() -> std::optional<QString> {
-            // The interval is left out with a single attempt: nothing the user cannot see may block a save.
-            if (shown->isHidden())
-                return std::nullopt;
-            const auto number = followUpWholeNumber(edit->text());
-            return number && *number >= least ? std::nullopt : std::optional<QString>(error);
-        });
+    if (!m_options.positiveNumberError.isEmpty()) {
+        (*frame)->setValidator(
+            [edit, shown = *frame, error = m_options.positiveNumberError]() -> std::optional<QString> {
+                // The interval is left out with a single attempt: nothing the user cannot see may block a save.
+                if (shown->isHidden())
+                    return std::nullopt;
+                const auto number = followUpWholeNumber(edit->text());
+                return number && *number >= 1 ? std::nullopt : std::optional<QString>(error);
+            });
     }
     return edit;
 }
@@ -123,7 +122,7 @@ QWidget* FollowUpAttemptsEditor::buildWaitBlock()
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     AppFieldFrame* frame = nullptr;
-    m_wait = numberField(QStringLiteral("-initial-wait"), &frame, true);
+    m_wait = numberField(QStringLiteral("-initial-wait"), &frame);
     m_waitUnitSelect = unitSelect(QStringLiteral("-initial-wait"), &m_waitUnit);
     row->addWidget(plainLabel(m_options.waitLabel, block));
     row->addWidget(frame);
@@ -152,10 +151,10 @@ QWidget* FollowUpAttemptsEditor::buildCountBlock()
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     AppFieldFrame* countFrame = nullptr;
-    m_count = numberField(QStringLiteral("-attempt-count"), &countFrame, false);
+    m_count = numberField(QStringLiteral("-attempt-count"), &countFrame);
     m_countWord = plainLabel(QString(), block);
     m_intervalLabel = plainLabel(m_options.intervalLabel, block);
-    m_interval = numberField(QStringLiteral("-interval"), &m_intervalFrame, true);
+    m_interval = numberField(QStringLiteral("-interval"), &m_intervalFrame);
     m_intervalUnitSelect = unitSelect(QStringLiteral("-interval"), &m_intervalUnit);
     row->addWidget(plainLabel(QStringLiteral("Tentar por"), block));
     row->addWidget(countFrame);

@@ -42,9 +42,6 @@ struct FollowUpAttemptsEditorOptions
     int maxAttempts = maxFollowUpAttempts;
     // Message for a count, wait or interval that is not a whole number of 1 or more (empty: not checked).
     QString positiveNumberError;
-    // When set, the wait and the interval take any whole number from 0 (a charge at once) and say this
-    // otherwise; the count keeps the rule above.
-    QString timingNumberError;
     // Message for a blank attempt text (empty: not checked).
     QString blankAttemptError;
     // The attempt's hint as the field's label (else as its placeholder), and a help line under it.
@@ -89,7 +86,7 @@ private:
     QWidget* buildWaitBlock();
     QWidget* buildCountBlock();
     QWidget* buildMessagesBlock();
-    QLineEdit* numberField(const QString& key, AppFieldFrame** frame, bool timing);
+    QLineEdit* numberField(const QString& key, AppFieldFrame** frame);
     AppSelectField* unitSelect(const QString& key, FollowUpUnit* unit);
     void appendAttempt(const QString& text);
     void removeAttempt(FollowUpAttemptCard* card);
