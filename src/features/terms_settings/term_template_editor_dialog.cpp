@@ -201,6 +201,7 @@ void TermTemplateEditorDialog::buildActivities()
         QStringLiteral("muted"), block));
     m_activities = new AppMultiChipSelect(QStringLiteral("Atividades"), block);
     m_activities->setObjectName(QStringLiteral("termTemplateActivities"));
+    m_activities->setIcon(AppIconKind::link);
     QList<AppSelectOption> options;
     for (const QJsonObject& procedure : m_choices.procedures) {
         const QString label = readText(procedure, u"label");

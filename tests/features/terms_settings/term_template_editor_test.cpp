@@ -126,6 +126,8 @@ TEST_F(TermTemplateEditorTest, ANewTemplateIsRefusedUntilNamedAndLinkedThenSentW
     settleLayouts();
     EXPECT_EQ(dialog->activitiesField()->width(), dialog->activitiesField()->sizeHint().width())
         << "the chosen activity's name shows whole";
+    EXPECT_EQ(dialog->activitiesField()->leadingIcon(), AppIconKind::link) << "the activities wear the link mark";
+    EXPECT_EQ(dialog->activitiesField()->style(), AppCreateButtonStyle::tonal);
     grabToPng(dialog, "term_template_editor_filled");
     resizeWindow(1024, 700);
     settleLayouts();
