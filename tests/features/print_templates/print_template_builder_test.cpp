@@ -27,6 +27,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,13 @@ TEST_F(PrintTemplateBuilderTest, ThePanelsSitSideBySideFrom900PixelsWide)
         return shown;
     };
     EXPECT_EQ(ticksOnFirstRow(), 2);
+    // A press anywhere on the item flips it, past the end of its label too.
+    auto* rg = findNamed<QCheckBox>(screen, QStringLiteral("flag_patient_rg"));
+    const bool before = screen->layout().flag(QStringLiteral("patient_rg"));
+    QTest::mouseClick(rg, Qt::LeftButton, {}, QPoint(rg->width() - 4, rg->height() / 2));
+    EXPECT_NE(screen->layout().flag(QStringLiteral("patient_rg")), before);
+    QTest::mouseClick(rg, Qt::LeftButton, {}, QPoint(rg->width() - 4, rg->height() / 2));
+    EXPECT_EQ(screen->layout().flag(QStringLiteral("patient_rg")), before);
     resizeWindow(899, 700);
     EXPECT_EQ(ticksOnFirstRow(), 4);
     grabToPng(&window(), "print_template_builder_ticks_899");

@@ -4,6 +4,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/print_templates/widgets/wide_tick_box.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ QWidget* LayoutControls::ticks(const QList<std::pair<QString, QString>>& flags, 
     row->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < flags.size(); ++i) {
         const QString key = flags.at(i).first;
-        auto* tick = new QCheckBox(flags.at(i).second, box);
+        auto* tick = new WideTickBox(flags.at(i).second, box);
         tick->setObjectName(QStringLiteral("flag_") + key);
         tick->setFixedWidth(itemWidth);
         connect(tick, &QCheckBox::toggled, this, [this, key](bool on) {
