@@ -2,13 +2,13 @@
 // and "Pulseiras e etiquetas" chosen by chips, the wristband address opening its section, and the print
 // preview's manage entry showing the same template list.
 
+#include "core/widgets/buttons/app_link_card.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "features/documents/print_templates_manager.h"
 #include "features/print_templates/print_templates_screens.h"
 #include "features/print_templates/widgets/controlled_copies_section.h"
 #include "features/print_templates/widgets/folding_card.h"
-#include "features/print_templates/widgets/folding_card_header.h"
 #include "features/print_templates/widgets/print_templates_section.h"
 #include "features/settings/widgets/print_settings_tab.h"
 #include "features/settings/widgets/wristband_settings_tab.h"
@@ -82,7 +82,7 @@ TEST_F(PrintTabTest, TheTwoFoldingCardsLookAlikeAndOpenFromTheirHeads)
     auto* identity = findNamed<QAbstractButton>(tab, QStringLiteral("brandingPanelToggle"));
     auto* list = qobject_cast<PrintTemplatesSection*>(tab->templates());
     ASSERT_TRUE(identity && list);
-    FoldingCardHeader* copies = list->copiesCard()->toggle();
+    AppLinkCard* copies = list->copiesCard()->toggle();
     settleLayouts();
     EXPECT_FALSE(tab->isBrandingOpen());
     EXPECT_FALSE(list->copiesCard()->isOpen());

@@ -1,7 +1,7 @@
 #include "features/print_templates/widgets/folding_card.h"
 
+#include "core/widgets/buttons/app_link_card.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "features/print_templates/widgets/folding_card_header.h"
 
 #include <QVBoxLayout>
 
@@ -19,11 +19,12 @@ FoldingCard::FoldingCard(const QString& iconName, const QString& title, const QS
     m_column = new QVBoxLayout(inside);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
-    m_toggle = new FoldingCardHeader(iconName, title, subtitle, inside);
+    m_toggle = new AppLinkCard(iconName, title, subtitle, inside);
+    m_toggle->setOpen(false);
     m_column->addWidget(m_toggle);
     card->setContent(inside);
     outer->addWidget(card);
-    connect(m_toggle, &FoldingCardHeader::clicked, this, [this] { setOpen(!m_open); });
+    connect(m_toggle, &AppLinkCard::clicked, this, [this] { setOpen(!m_open); });
     setOpen(false);
 }
 

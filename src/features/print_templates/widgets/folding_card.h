@@ -8,7 +8,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
-class FoldingCardHeader;
+class AppLinkCard;
 
 // A card whose head opens and closes its body; the body is made the first time it opens.
 class FoldingCard : public QWidget
@@ -21,12 +21,12 @@ public:
 
     bool isOpen() const { return m_open; }
     QWidget* body() const { return m_body; }
-    FoldingCardHeader* toggle() const { return m_toggle; }
+    AppLinkCard* toggle() const { return m_toggle; }
     void setOpen(bool open);
 
 private:
     std::function<QWidget*(QWidget*)> m_makeBody;
-    FoldingCardHeader* m_toggle = nullptr;
+    AppLinkCard* m_toggle = nullptr;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_body = nullptr;
     bool m_open = false;

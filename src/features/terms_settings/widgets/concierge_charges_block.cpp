@@ -17,14 +17,14 @@ namespace oravela {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
+QLabel* chargesLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QHBoxLayout* timingRow()
+QHBoxLayout* chargesTimingRow()
 {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -46,19 +46,19 @@ ConciergeChargesBlock::ConciergeChargesBlock(ConciergeChargesSetup setup, QWidge
     column->setSpacing(8);
 
     column->addWidget(makeWrappedLabel(m_setup.waitLabel, this, "subtitle"));
-    QHBoxLayout* wait = timingRow();
+    QHBoxLayout* wait = chargesTimingRow();
     AppFieldFrame* waitFrame = nullptr;
     m_wait = numberField(QStringLiteral("legal-initial-wait"), &waitFrame);
     m_wait->setText(m_setup.waitText);
     m_waitUnitChoice = unitChoice(QStringLiteral("legal-initial-wait-unit"), &m_waitUnit);
     wait->addWidget(waitFrame);
     wait->addWidget(m_waitUnitChoice);
-    wait->addWidget(plainLabel(m_setup.waitAction, this));
+    wait->addWidget(chargesLabel(m_setup.waitAction, this));
     wait->addStretch(1);
     column->addLayout(wait);
 
     column->addWidget(makeWrappedLabel(QStringLiteral("Tentativas automáticas"), this, "subtitle"));
-    QHBoxLayout* attempts = timingRow();
+    QHBoxLayout* attempts = chargesTimingRow();
     AppFieldFrame* countFrame = nullptr;
     m_count = numberField(QStringLiteral("legal-attempt-count"), &countFrame);
     m_count->setText(QString::number(std::clamp(m_setup.attempts, 1, m_setup.maxAttempts)));
@@ -66,9 +66,9 @@ ConciergeChargesBlock::ConciergeChargesBlock(ConciergeChargesSetup setup, QWidge
     m_interval = numberField(QStringLiteral("legal-interval"), &intervalFrame);
     m_interval->setText(m_setup.intervalText);
     m_intervalUnitChoice = unitChoice(QStringLiteral("legal-interval-unit"), &m_intervalUnit);
-    attempts->addWidget(plainLabel(QStringLiteral("Tentar por"), this));
+    attempts->addWidget(chargesLabel(QStringLiteral("Tentar por"), this));
     attempts->addWidget(countFrame);
-    attempts->addWidget(plainLabel(QStringLiteral("vezes, no intervalo de"), this));
+    attempts->addWidget(chargesLabel(QStringLiteral("vezes, no intervalo de"), this));
     attempts->addWidget(intervalFrame);
     attempts->addWidget(m_intervalUnitChoice);
     attempts->addStretch(1);

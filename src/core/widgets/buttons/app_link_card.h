@@ -6,15 +6,19 @@ class QLabel;
 
 namespace oravela {
 
-// The pressable head of a folding card: a mark, the title over its subtitle, and a chevron that shows whether
-// the card is open. Drawn as the settings' link rows are, so that folding cards side by side look alike.
-class FoldingCardHeader : public QAbstractButton
+// A card that leads elsewhere or opens a panel: a mark, the title over its subtitle and a chevron, pressed as
+// one button with the mouse or the keyboard. A panel's head shows it open with `setOpen`, which also checks it.
+class AppLinkCard : public QAbstractButton
 {
     Q_OBJECT
 
 public:
-    FoldingCardHeader(const QString& iconName, const QString& title, const QString& subtitle, QWidget* parent);
+    AppLinkCard(const QString& iconName, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
 
+    // The chevron's icon ("chevron_right" at first).
+    void setChevron(const QString& iconName);
+
+    // Checks the card and points its chevron up while open, down while closed.
     void setOpen(bool open);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

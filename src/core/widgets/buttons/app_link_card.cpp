@@ -1,4 +1,4 @@
-#include "features/print_templates/widgets/folding_card_header.h"
+#include "core/widgets/buttons/app_link_card.h"
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -14,12 +14,10 @@
 
 namespace oravela {
 
-FoldingCardHeader::FoldingCardHeader(
-    const QString& iconName, const QString& title, const QString& subtitle, QWidget* parent)
+AppLinkCard::AppLinkCard(const QString& iconName, const QString& title, const QString& subtitle, QWidget* parent)
     : QAbstractButton(parent)
 {
     setAccessibleName(title);
-    setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -49,22 +47,28 @@ FoldingCardHeader::FoldingCardHeader(
     row->addLayout(texts, 1);
     m_chevron = passive(new QLabel);
     row->addWidget(m_chevron);
-    setOpen(false);
+    setChevron(QStringLiteral("chevron_right"));
 }
 
-void FoldingCardHeader::setOpen(bool open)
+void AppLinkCard::setChevron(const QString& iconName)
 {
-    setChecked(open);
-    m_chevron->setPixmap(iconPixmap(open ? u"expand_less" : u"expand_more", appColors().inkMuted, 20));
+    m_chevron->setPixmap(iconPixmap(iconName, appColors().inkMuted, 20));
 }
 
-QSize FoldingCardHeader::sizeHint() const { return layout()->sizeHint(); }
+void AppLinkCard::setOpen(bool open)
+{
+    setCheckable(true);
+    setChecked(open);
+    setChevron(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
+}
 
-QSize FoldingCardHeader::minimumSizeHint() const { return layout()->minimumSize(); }
+QSize AppLinkCard::sizeHint() const { return layout()->sizeHint(); }
 
-int FoldingCardHeader::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+QSize AppLinkCard::minimumSizeHint() const { return layout()->minimumSize(); }
 
-void FoldingCardHeader::paintEvent(QPaintEvent*)
+int AppLinkCard::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+
+void AppLinkCard::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
     QPainter painter(this);
@@ -79,14 +83,14 @@ void FoldingCardHeader::paintEvent(QPaintEvent*)
     paintFocusRing(painter, *this, QRectF(rect()), 10, currentAccent().focus);
 }
 
-void FoldingCardHeader::enterEvent(QEnterEvent* event)
+void AppLinkCard::enterEvent(QEnterEvent* event)
 {
     m_hovered = true;
     update();
     QAbstractButton::enterEvent(event);
 }
 
-void FoldingCardHeader::leaveEvent(QEvent* event)
+void AppLinkCard::leaveEvent(QEvent* event)
 {
     m_hovered = false;
     update();
@@ -95,4 +99,4 @@ void FoldingCardHeader::leaveEvent(QEvent* event)
 
 } // namespace oravela
 
-#include "moc_folding_card_header.cpp"
+#include "moc_app_link_card.cpp"
