@@ -2,10 +2,13 @@
 
 #include "core/auth/oauth_callbacks.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -33,6 +36,12 @@ QString successText(OAuthProvider provider)
 
 } // namespace
 
+QPixmap OAuthCallbackScreen::outcomeMark(bool success)
+{
+    return success ? iconPixmap(u"check_circle", appColors().success, 56)
+                   : iconPixmap(u"error", appColors().danger, 56);
+}
+
 OAuthCallbackScreen::OAuthCallbackScreen(OAuthProvider provider, const QUrl& address, QWidget* parent)
     : QWidget(parent)
     , m_result(readProvider(oauthCallbacksProvider).receive(provider, address))
@@ -40,6 +49,12 @@ OAuthCallbackScreen::OAuthCallbackScreen(OAuthProvider provider, const QUrl& add
     setObjectName(QStringLiteral("oauthCallbackScreen"));
     auto* content = new QWidget;
     QVBoxLayout* column = authColumn(content);
+    auto* mark = new QLabel(content);
+    mark->setObjectName(QStringLiteral("oauthOutcomeMark"));
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setPixmap(outcomeMark(m_result.success));
+    column->addWidget(mark);
+    column->addSpacing(12);
     if (m_result.success) {
         column->addWidget(authTitle(successText(provider)));
     } else {
@@ -53,7 +68,7 @@ OAuthCallbackScreen::OAuthCallbackScreen(OAuthProvider provider, const QUrl& add
     auto* back = new GoldGradientButton(QStringLiteral("Voltar ao início"));
     connect(back, &QAbstractButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/")); });
     column->addWidget(back);
-    setAuthPage(this, content, 120, 460);
+    setAuthPage(this, content, 120, 420);
 }
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/auth/oauth_callback.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace oravela {
@@ -16,6 +17,8 @@ public:
     OAuthCallbackScreen(OAuthProvider provider, const QUrl& address, QWidget* parent = nullptr);
 
     const OAuthCallbackResult& result() const { return m_result; }
+    // The large mark over the outcome: a ticked circle, or the error sign in the error colour.
+    static QPixmap outcomeMark(bool success);
 
 Q_SIGNALS:
     void navigationRequested(const QString& location);

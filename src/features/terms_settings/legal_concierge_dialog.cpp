@@ -9,9 +9,9 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/text_insertion.h"
-#include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/terms_settings/widgets/concierge_charges_block.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -40,15 +40,6 @@ QFrame* divider()
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     return line;
-}
-
-FollowUpAttemptsState attemptsState(const LegalConciergeConfig& config)
-{
-    QStringList messages = config.followUpMessages.mid(0, config.attempts);
-    while (messages.size() < config.attempts)
-        messages.append(QString());
-    return { QString::number(config.initialWaitValue), config.initialWaitUnit, QString::number(config.intervalValue),
-        config.intervalUnit, messages };
 }
 
 } // namespace
@@ -121,8 +112,7 @@ LegalConciergeDialog::LegalConciergeDialog(
     // Without the choice the channels stay as they were read.
     if (m_copy.showChannels)
         block->addWidget(channelsRow());
-    m_attempts = new FollowUpAttemptsEditor(attemptsOptions(), m_followUpBlock);
-    m_attempts->setState(attemptsState(m_config));
+    m_attempts = new ConciergeChargesBlock(chargesSetup(), m_followUpBlock);
     block->addWidget(m_attempts);
     block->addWidget(taskBlock(members));
     m_followUpBlock->setVisible(m_config.followUpEnabled);
@@ -148,25 +138,20 @@ QWidget* LegalConciergeDialog::withVariables(AppFieldFrame* frame, QPlainTextEdi
     return holder;
 }
 
-FollowUpAttemptsEditorOptions LegalConciergeDialog::attemptsOptions() const
+ConciergeChargesSetup LegalConciergeDialog::chargesSetup() const
 {
-    FollowUpAttemptsEditorOptions options;
-    options.keyPrefix = QStringLiteral("legal");
-    options.waitLabel = m_copy.waitLabel;
-    options.waitSuffix = m_copy.waitAction;
-    options.attemptsTitle = QStringLiteral("Tentativas automáticas");
-    options.intervalLabel = QStringLiteral("vezes, no intervalo de");
-    options.pluralCountWord = QString();
-    options.maxAttempts = LegalConciergeConfig::maxAttempts;
-    // A fraction would otherwise fall back to 24 hours unseen.
-    options.positiveNumberError = QStringLiteral("Use um número inteiro de 1 ou mais.");
-    // A charge taken away and brought back starts from what is stored for it, not from what was typed.
-    options.storedAttemptTexts = m_config.followUpMessages;
-    options.decorateAttempt = [variables = m_copy.variables](QPlainTextEdit* field, QVBoxLayout* body) {
-        trackCursorPlacement(field);
-        body->addWidget(new ContractVariableButton(field, variables), 0, Qt::AlignLeft);
-    };
-    return options;
+    ConciergeChargesSetup setup;
+    setup.waitLabel = m_copy.waitLabel;
+    setup.waitAction = m_copy.waitAction;
+    setup.waitText = QString::number(m_config.initialWaitValue);
+    setup.waitUnit = m_config.initialWaitUnit;
+    setup.attempts = m_config.attempts;
+    setup.maxAttempts = LegalConciergeConfig::maxAttempts;
+    setup.intervalText = QString::number(m_config.intervalValue);
+    setup.intervalUnit = m_config.intervalUnit;
+    setup.storedMessages = m_config.followUpMessages;
+    setup.variables = m_copy.variables;
+    return setup;
 }
 
 QWidget* LegalConciergeDialog::channelsRow()
@@ -236,17 +221,16 @@ QWidget* LegalConciergeDialog::taskBlock(const JsonList& members)
 
 LegalConciergeConfig LegalConciergeDialog::chosen() const
 {
-    const FollowUpAttemptsState attempts = m_attempts->state();
     LegalConciergeConfig config;
     config.enabled = m_enabled->isChecked();
     config.message = m_message->toPlainText();
     config.followUpEnabled = m_followUp->isChecked();
-    config.initialWaitValue = followUpWholeNumber(attempts.waitText).value_or(24);
-    config.initialWaitUnit = attempts.waitUnit;
-    config.attempts = std::clamp(attempts.count(), 1, LegalConciergeConfig::maxAttempts);
-    config.intervalValue = followUpWholeNumber(attempts.intervalText).value_or(24);
-    config.intervalUnit = attempts.intervalUnit;
-    config.followUpMessages = attempts.messages;
+    config.initialWaitValue = followUpWholeNumber(m_attempts->waitField()->text()).value_or(24);
+    config.initialWaitUnit = m_attempts->waitUnit();
+    config.attempts = std::clamp(m_attempts->attemptCount(), 1, LegalConciergeConfig::maxAttempts);
+    config.intervalValue = followUpWholeNumber(m_attempts->intervalField()->text()).value_or(24);
+    config.intervalUnit = m_attempts->intervalUnit();
+    config.followUpMessages = m_attempts->messages();
     config.followUpChannels = m_channels;
     config.createTask = m_createTask->isChecked();
     config.taskTitle = m_taskTitle->toPlainText();

@@ -18,8 +18,8 @@ namespace oravela {
 class AppFieldFrame;
 class AppSelectField;
 class AppSwitch;
-class FollowUpAttemptsEditor;
-struct FollowUpAttemptsEditorOptions;
+class ConciergeChargesBlock;
+struct ConciergeChargesSetup;
 
 // The texts of the concierge dialog for one kind of use: the contract signing's by default; the marketing
 // forms give theirs (without the channel choice).
@@ -54,12 +54,12 @@ public:
     LegalConciergeDialog(QWidget* context, LegalConciergeConfig config, const JsonList& members,
         ConciergeDialogCopy copy = ConciergeDialogCopy::contractSigning());
 
-    FollowUpAttemptsEditor* attempts() const { return m_attempts; }
+    ConciergeChargesBlock* attempts() const { return m_attempts; }
     LegalConciergeConfig chosen() const;
 
 private:
     QWidget* withVariables(AppFieldFrame* frame, QPlainTextEdit* field) const;
-    FollowUpAttemptsEditorOptions attemptsOptions() const;
+    ConciergeChargesSetup chargesSetup() const;
     QWidget* channelsRow();
     QWidget* taskBlock(const JsonList& members);
     void channelToggled(QCheckBox* box, const QString& channel);
@@ -72,7 +72,7 @@ private:
     AppSwitch* m_followUp;
     QWidget* m_followUpBlock = nullptr;
     QStringList m_channels;
-    FollowUpAttemptsEditor* m_attempts = nullptr;
+    ConciergeChargesBlock* m_attempts = nullptr;
     AppSwitch* m_createTask = nullptr;
     QWidget* m_taskFields = nullptr;
     QPlainTextEdit* m_taskTitle = nullptr;

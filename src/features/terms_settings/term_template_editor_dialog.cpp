@@ -201,6 +201,7 @@ void TermTemplateEditorDialog::buildActivities()
         QStringLiteral("muted"), block));
     m_activities = new AppMultiChipSelect(QStringLiteral("Atividades"), block);
     m_activities->setObjectName(QStringLiteral("termTemplateActivities"));
+    m_activities->setIcon(AppIconKind::link);
     QList<AppSelectOption> options;
     for (const QJsonObject& procedure : m_choices.procedures) {
         const QString label = readText(procedure, u"label");
@@ -239,7 +240,7 @@ QWidget* TermTemplateEditorDialog::buildContentBlock()
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(termEditorPlainLabel(QStringLiteral("Conteúdo do documento"), QStringLiteral("title"), block), 1);
-    m_sheetToggle = textButton(QString(), u"fullscreen", block);
+    m_sheetToggle = textButton(QString(), u"crop_free", block);
     m_sheetToggle->setObjectName(QStringLiteral("termTemplateSheetToggle"));
     connect(m_sheetToggle, &QPushButton::clicked, this, &TermTemplateEditorDialog::toggleSheetView);
     header->addWidget(m_sheetToggle);
@@ -339,7 +340,7 @@ void TermTemplateEditorDialog::toggleSheetView()
     const bool sheet = !isSheetView();
     m_views->setCurrentIndex(sheet ? 0 : 1);
     m_sheetToggle->setText(sheet ? QStringLiteral("Largura total") : QStringLiteral("Ver folha"));
-    m_sheetToggle->setIcon(themedIcon(sheet ? u"fullscreen" : u"description", appColors().ink));
+    m_sheetToggle->setIcon(themedIcon(sheet ? u"crop_free" : u"description", appColors().ink));
 }
 
 void TermTemplateEditorDialog::previewPrint()

@@ -278,6 +278,7 @@ RecordCardContent TermTemplatesTab::cardContent() const
         RecordAction { QStringLiteral("copy"), QStringLiteral("content_copy"), QStringLiteral("Copiar conteúdo") },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true },
     };
+    content.actionsInMenu = true;
     return content;
 }
 

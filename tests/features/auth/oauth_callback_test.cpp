@@ -7,9 +7,11 @@
 #include "features/auth/oauth_callback_screen.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QLabel>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -164,6 +166,13 @@ TEST_F(OAuthCallbackTest, TheAnswerOfTheIssuedStateShowsItsOutcome)
         auto* screen = show(new OAuthCallbackScreen(c.provider, QUrl("/oauth/callback?" + query)));
         EXPECT_TRUE(shows(screen, QString::fromUtf8(c.title)));
         EXPECT_EQ(screen->result().success, c.error == nullptr);
+        // The outcome wears its mark over the text: a ticked circle, or the error sign.
+        const auto* mark = screen->findChild<QLabel*>(QStringLiteral("oauthOutcomeMark"));
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(mark->pixmap().toImage(), OAuthCallbackScreen::outcomeMark(c.error == nullptr).toImage());
+        EXPECT_NE(mark->pixmap().toImage(), OAuthCallbackScreen::outcomeMark(c.error != nullptr).toImage());
+        if (c.query == u"code=abc" || c.query == u"error=access_denied")
+            grabToPng(&window(), c.error ? "oauth_callback_error" : "oauth_callback_success");
         if (c.error) {
             EXPECT_EQ(screen->result().error, QString::fromUtf8(c.error));
             EXPECT_TRUE(shows(screen, QString::fromUtf8(c.error)));

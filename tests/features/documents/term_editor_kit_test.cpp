@@ -3,6 +3,7 @@
 
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
@@ -203,6 +204,11 @@ TEST_F(TermFontSizeTest, AChipSetsItsSizeAnEmptyFieldRemovesItAndCancelLeavesIt)
     TermFontSizeDialog* dialog = openDialog();
     ASSERT_TRUE(dialog);
     grabToPng(dialog, "term_font_size");
+    // The presets are ten of the kit's chips, not outlined buttons.
+    const QList<AppActionChip*> chips = dialog->findChildren<AppActionChip*>();
+    ASSERT_EQ(chips.size(), 10);
+    EXPECT_EQ(chips.first()->text(), u"10");
+    EXPECT_EQ(chips.last()->text(), u"32");
     click(dialog, QStringLiteral("24"));
     ASSERT_TRUE(waitUntil([&] { return sizeOfFirstLetter(*controller) == QJsonValue("24"); }));
     QTextCursor shown(m_editor->textEdit()->document());

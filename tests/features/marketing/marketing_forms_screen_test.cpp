@@ -11,7 +11,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
-#include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -31,6 +31,7 @@
 #include "features/marketing/widgets/marketing_record_list_page.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 #include "features/terms_settings/legal_concierge_dialog.h"
+#include "features/terms_settings/widgets/concierge_charges_block.h"
 
 #include "chosen_file_picker.h"
 #include "recording_desktop.h"
@@ -406,7 +407,7 @@ TEST_F(MarketingFormsTest, TheFormsConciergeIsEditedWithItsOwnTextsAndSavedWithT
     // The members could not be read: only the owner's board is offered.
     EXPECT_EQ(findNamed<AppSelectField>(dialog, QStringLiteral("legalConciergeAssignee"))->options().size(), 1);
     retype(dialog->attempts()->intervalField(), QStringLiteral("2"));
-    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("legal-interval-unit")), "Dias"));
+    QTest::mouseClick(dialog->attempts()->intervalUnitChoice()->segments().at(1), Qt::LeftButton);
     grabToPng(dialog, "marketing_form_concierge_dialog");
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return row->summary() == u"Cobra 1 vez por WhatsApp, a cada 2 dias."; }));

@@ -2,10 +2,13 @@
 // and "Pulseiras e etiquetas" chosen by chips, the wristband address opening its section, and the print
 // preview's manage entry showing the same template list.
 
+#include "core/widgets/buttons/app_link_card.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "features/documents/print_templates_manager.h"
 #include "features/print_templates/print_templates_screens.h"
+#include "features/print_templates/widgets/controlled_copies_section.h"
+#include "features/print_templates/widgets/folding_card.h"
 #include "features/print_templates/widgets/print_templates_section.h"
 #include "features/settings/widgets/print_settings_tab.h"
 #include "features/settings/widgets/wristband_settings_tab.h"
@@ -68,6 +71,32 @@ TEST_F(PrintTabTest, ChipsChooseBetweenTheTemplatesAndTheWristbands)
         EXPECT_EQ(openTab(s.asked)->section(), QString::fromLatin1(s.shown));
     openTab(QStringLiteral("pulseiras"));
     grabToPng(&window(), "print_tab_wristbands_first_1024");
+}
+
+// The clinic's identity and the controlled copies are two folding cards of one look, both closed at first;
+// the copies open from their head, by mouse or by keyboard.
+TEST_F(PrintTabTest, TheTwoFoldingCardsLookAlikeAndOpenFromTheirHeads)
+{
+    resizeWindow(1366, 768);
+    PrintSettingsTab* tab = openTab(std::nullopt);
+    auto* identity = findNamed<QAbstractButton>(tab, QStringLiteral("brandingPanelToggle"));
+    auto* list = qobject_cast<PrintTemplatesSection*>(tab->templates());
+    ASSERT_TRUE(identity && list);
+    AppLinkCard* copies = list->copiesCard()->toggle();
+    settleLayouts();
+    EXPECT_FALSE(tab->isBrandingOpen());
+    EXPECT_FALSE(list->copiesCard()->isOpen());
+    EXPECT_EQ(copies->height(), identity->height());
+    EXPECT_EQ(copies->width(), identity->width());
+    EXPECT_TRUE(shows(copies, QStringLiteral("Quantas vias saem ao imprimir o receituário de controle especial")));
+    QTest::mouseClick(copies, Qt::LeftButton);
+    ASSERT_TRUE(list->copiesCard()->isOpen());
+    EXPECT_TRUE(list->copiesCard()->body()->findChild<ControlledCopiesSection*>()
+        || qobject_cast<ControlledCopiesSection*>(list->copiesCard()->body()));
+    EXPECT_TRUE(copies->isChecked());
+    copies->setFocus();
+    QTest::keyClick(copies, Qt::Key_Return);
+    EXPECT_FALSE(list->copiesCard()->isOpen());
 }
 
 TEST_F(PrintTabTest, ThePreviewsManageEntryShowsTheTemplateList)

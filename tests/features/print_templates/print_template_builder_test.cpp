@@ -27,6 +27,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,7 +190,31 @@ TEST_F(PrintTemplateBuilderTest, ThePanelsSitSideBySideFrom900PixelsWide)
     }
     resizeWindow(1024, 700);
     grabToPng(&window(), "print_template_builder_1024");
+    // The tick boxes are items 160 wide in a row that wraps at the panel's width: two beside the preview,
+    // more once the panel has the window's width.
+    screen->tabs()->setCurrentTab(2);
+    const auto ticksOnFirstRow = [screen] {
+        settleLayouts();
+        int shown = 0;
+        for (const char* key : { "patient_name", "patient_cpf", "patient_rg", "patient_dob" }) {
+            auto* tick = findNamed<QWidget>(screen, QStringLiteral("flag_") + QLatin1String(key));
+            EXPECT_EQ(tick->width(), 160) << key;
+            shown += tick->y() == findNamed<QWidget>(screen, QStringLiteral("flag_patient_name"))->y() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(ticksOnFirstRow(), 2);
+    // A press anywhere on the item flips it, past the end of its label too.
+    auto* rg = findNamed<QCheckBox>(screen, QStringLiteral("flag_patient_rg"));
+    const bool before = screen->layout().flag(QStringLiteral("patient_rg"));
+    QTest::mouseClick(rg, Qt::LeftButton, {}, QPoint(rg->width() - 4, rg->height() / 2));
+    EXPECT_NE(screen->layout().flag(QStringLiteral("patient_rg")), before);
+    QTest::mouseClick(rg, Qt::LeftButton, {}, QPoint(rg->width() - 4, rg->height() / 2));
+    EXPECT_EQ(screen->layout().flag(QStringLiteral("patient_rg")), before);
     resizeWindow(899, 700);
+    EXPECT_EQ(ticksOnFirstRow(), 4);
+    grabToPng(&window(), "print_template_builder_ticks_899");
+    screen->tabs()->setCurrentTab(0);
     grabToPng(&window(), "print_template_builder_899");
 }
 
@@ -226,11 +251,25 @@ TEST_F(PrintTemplateBuilderTest, ControlsFollowTheirRulesBeforeTheyReachTheLayou
     {
         const char* typed;
         int margin;
-    } margins[] = { { "15", 15 }, { "abc", 15 }, { "-5", 15 }, { "0", 0 }, { "60", 60 }, { "61", 6 } };
-    // Each keystroke counts: "6" is taken on the way, "61" lies past the range.
+    } margins[] = { { "15", 15 }, { "abc", 15 }, { "-5", -5 }, { "0", 0 }, { "61", 61 }, { "250", 250 } };
+    // Any whole number is taken as typed, so what the field shows is what a save sends.
     for (const auto& m : margins) {
         retype(top, QString::fromLatin1(m.typed));
         EXPECT_EQ(screen->layout().marginTop, m.margin) << m.typed;
+    }
+    // The name and the margins are the kit's labelled fields, as the wristband form's name is.
+    for (const char* field : { "templateName", "margin_top", "margin_right" }) {
+        QWidget* frame = part<QLineEdit>(screen, QString::fromLatin1(field));
+        while (frame && !qobject_cast<AppFieldFrame*>(frame))
+            frame = frame->parentWidget();
+        EXPECT_TRUE(frame) << field;
+    }
+    // Each group title carries its mark before the capitalised label.
+    for (const char* anchor : { "adjust", "header_image", "clinic_data", "identification", "date_title", "validation",
+             "page_number", "footer_clinic", "footer_image" }) {
+        auto* mark
+            = screen->tabs()->anchor(QString::fromLatin1(anchor))->findChild<QLabel*>(QStringLiteral("groupIcon"));
+        EXPECT_TRUE(mark && !mark->pixmap().isNull()) << anchor;
     }
     // Opacity stops are not whole multiples of the step.
     EXPECT_EQ(LayoutControls::sliderStops({ 2, 100, 5 }), 19);
@@ -262,20 +301,28 @@ TEST_F(PrintTemplateBuilderTest, AClickOnAHelpIconShowsItsTextAMomentLater)
         part<QAbstractButton>(screen, QStringLiteral("flag_show_clinic_data"))->click();
     if (!screen->layout().flag(QStringLiteral("clinic_logo")))
         part<QAbstractButton>(screen, QStringLiteral("flag_clinic_logo"))->click();
-    // The logo's own label carries its help as an icon, as the groups do.
-    const QString logoHelp = QStringLiteral(
-        "Se ficar vazio, o modelo usa a logo cadastrada na identidade da clínica (Configurações > Instituição).");
-    QAbstractButton* info = nullptr;
-    for (QAbstractButton* candidate : screen->findChildren<QAbstractButton*>(QStringLiteral("helpIcon")))
-        if (candidate->toolTip() == logoHelp)
-            info = candidate;
-    ASSERT_NE(info, nullptr);
-    info->click();
-    clock.advance(std::chrono::milliseconds(150));
-    EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == logoHelp);
-    clock.advance(std::chrono::milliseconds(50));
-    EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == logoHelp; }));
-    QToolTip::hideText();
+    // The logo's own label carries its help as an icon, as the groups and the tab bar do.
+    const QString helps[] = {
+        QStringLiteral("Se ficar vazio, o modelo usa a logo cadastrada na identidade da clínica (Configurações > "
+                       "Instituição)."),
+        QStringLiteral("A prévia mostra a folha com dados de exemplo e reflete cada opção na hora. O corpo real de "
+                       "cada documento entra automaticamente na impressão. As opções só valem no PDF depois de "
+                       "clicar em Salvar."),
+    };
+    for (const QString& help : helps) {
+        SCOPED_TRACE(help.left(20).toStdString());
+        QAbstractButton* info = nullptr;
+        for (QAbstractButton* candidate : screen->findChildren<QAbstractButton*>(QStringLiteral("helpIcon")))
+            if (candidate->toolTip() == help)
+                info = candidate;
+        ASSERT_NE(info, nullptr);
+        info->click();
+        clock.advance(std::chrono::milliseconds(150));
+        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == help);
+        clock.advance(std::chrono::milliseconds(50));
+        EXPECT_TRUE(waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == help; }));
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(PrintTemplateBuilderTest, ASaveIsRefusedOrFailsWithoutLosingTheEdits)

@@ -4,6 +4,7 @@
 // two sections.
 
 #include "core/api/print_settings/print_settings_api.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/record_card_delegate.h"
@@ -225,6 +226,26 @@ TEST_F(PrintTemplatesListTest, ACardsMenuOffersItsActionsInOrderAndRunsTheChosen
 TEST_F(PrintTemplatesListTest, AFavouriteIsSavedAtOnceAndComesBackWhenTheSaveFails)
 {
     PrintTemplatesSection* section = openList();
+    // A favourite's star is filled in the highlight; another's is an outline in the muted ink.
+    auto* cards = section->findChild<DataCardList*>();
+    ASSERT_TRUE(cards);
+    settleLayouts();
+    const QImage shown = cards->view()->viewport()->grab().toImage();
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const std::optional<QPoint> star = cardPartPoint(*cards, row, RecordCardDelegate::Part::button, 1);
+        ASSERT_TRUE(star);
+        const bool favourite = printTemplateIsFavorite(section->shownTemplates().at(row));
+        // Any pixel of the highlight within the button's square.
+        const qreal scale = shown.devicePixelRatio();
+        bool highlighted = false;
+        for (int dx = -9; dx <= 9 && !highlighted; ++dx) {
+            for (int dy = -9; dy <= 9 && !highlighted; ++dy)
+                highlighted = shown.pixelColor((QPointF(*star + QPoint(dx, dy)) * scale).toPoint()).rgb()
+                    == appColors().gold500.rgb();
+        }
+        EXPECT_EQ(highlighted, favourite);
+    }
     const QJsonObject timbrado = named(section, QStringLiteral("Papel timbrado"));
     const QString id = printTemplateIdOf(timbrado);
     section->toggleFavorite(timbrado);

@@ -10,6 +10,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/print_templates/models/record_tags.h"
 #include "features/print_templates/widgets/document_types_tab.h"
@@ -236,6 +237,48 @@ TEST_F(RecordTagsTest, NoTagsShowsTheTagHeadedEmptyState)
     EXPECT_EQ(empty->title(), u"Nenhuma tag cadastrada");
     EXPECT_EQ(empty->iconName(), u"sell");
     EXPECT_TRUE(empty->action());
+}
+
+// A read that fails over a list read before says why with its retry, rather than leaving the old list as if
+// it were current.
+TEST_F(RecordTagsTest, AReadThatFailsOverAListShowsWhyWithARetry)
+{
+    const struct
+    {
+        const char* path;
+        const char* error;
+    } cases[] = { { "/v1/settings/medical-record-tags", "Erro ao carregar tags: " },
+        { "/v1/document-types", "Erro ao carregar os tipos: " } };
+    session();
+    resizeWindow(1024, 700);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const bool tags = c.path == QLatin1String("/v1/settings/medical-record-tags");
+        QWidget* tab = tags ? static_cast<QWidget*>(show(new RecordTagsTab(std::nullopt)))
+                            : static_cast<QWidget*>(show(new DocumentTypesTab));
+        const auto status = [tab, tags] {
+            return tags ? static_cast<RecordTagsTab*>(tab)->state().status()
+                        : static_cast<DocumentTypesTab*>(tab)->state().status();
+        };
+        ASSERT_TRUE(waitUntil([&] { return status() == LoadStatus::ready; }));
+        auto* scaffold = tab->findChild<PageScaffold*>();
+        ASSERT_TRUE(scaffold);
+        EXPECT_EQ(scaffold->status(), PageStatus::data);
+        service().replace(
+            "GET", QString::fromLatin1(c.path), FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+        const std::size_t before = service().requestsTo("GET", QString::fromLatin1(c.path)).size();
+        if (tags)
+            static_cast<RecordTagsTab*>(tab)->load();
+        else
+            static_cast<DocumentTypesTab*>(tab)->load();
+        ASSERT_TRUE(waitUntil([&] { return status() == LoadStatus::failed; }));
+        EXPECT_EQ(scaffold->status(), PageStatus::error);
+        EXPECT_TRUE(shows(tab, QString::fromUtf8(c.error) + QStringLiteral("Fora do ar")));
+        ASSERT_TRUE(click(tab, QStringLiteral("Tentar novamente")));
+        EXPECT_TRUE(
+            waitUntil([&] { return service().requestsTo("GET", QString::fromLatin1(c.path)).size() == before + 2; }));
+        delete tab;
+    }
 }
 
 TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)

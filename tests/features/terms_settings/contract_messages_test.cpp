@@ -5,9 +5,9 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
-#include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_multi_chip_select.h"
@@ -16,6 +16,7 @@
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/terms_settings/contract_messages_settings_tab.h"
 #include "features/terms_settings/legal_concierge_dialog.h"
+#include "features/terms_settings/widgets/concierge_charges_block.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -94,8 +95,7 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     retype(dialog->attempts()->countField(), QStringLiteral("3"));
     EXPECT_EQ(dialog->attempts()->attemptCount(), 3);
     retype(dialog->attempts()->intervalField(), QStringLiteral("2"));
-    ASSERT_TRUE(
-        chooseOption(findNamed<AppSelectField>(dialog, QStringLiteral("legal-interval-unit")), QStringLiteral("Dias")));
+    QTest::mouseClick(dialog->attempts()->intervalUnitChoice()->segments().at(1), Qt::LeftButton);
     findNamed<QCheckBox>(dialog, QStringLiteral("legalChannel-email"))->click();
     dialog->attempts()->attemptFields().last()->setPlainText(QStringLiteral("Assine: {{link_assinatura}}"));
     findNamed<QPlainTextEdit>(dialog, QStringLiteral("legalConciergeMessage"))
@@ -154,25 +154,46 @@ TEST_F(ContractMessagesTabTest, ThreeChargesEveryTwoDaysAreSavedOverWhatOtherScr
     EXPECT_EQ(settings.value(u"email_message_template"), settings.value(u"whatsapp_message_template"));
 }
 
-TEST_F(ContractMessagesTabTest, TheDialogHoldsFiveChargesAndRefusesAFractionOfAWait)
+TEST_F(ContractMessagesTabTest, TheDialogHoldsFiveChargesAndTakesAWaitOfZeroButNoFraction)
 {
     ContractMessagesSettingsTab* tab = openTab();
     LegalConciergeDialog* dialog = openDialog(tab);
     ASSERT_TRUE(dialog);
+    // The first wait and the attempts each stand under their heading, their units a choice of two, and with
+    // a single charge the interval is still there to set.
+    retype(dialog->attempts()->countField(), QStringLiteral("1"));
+    settleLayouts();
+    for (const char* heading : { "Se não assinar em:", "Tentativas automáticas", "1ª cobrança" })
+        EXPECT_TRUE(shows(dialog, QString::fromUtf8(heading))) << heading;
+    EXPECT_FALSE(shows(dialog, QStringLiteral("2ª cobrança")));
+    EXPECT_TRUE(dialog->attempts()->intervalField()->isVisible());
+    for (const char* choice : { "legal-initial-wait-unit", "legal-interval-unit" }) {
+        auto* units = findNamed<AppSegmentedBar>(dialog, QString::fromLatin1(choice));
+        ASSERT_TRUE(units) << choice;
+        EXPECT_EQ(units->segments().size(), 2);
+    }
+    retype(dialog->attempts()->countField(), QStringLiteral("a"));
+    EXPECT_EQ(dialog->attempts()->attemptCount(), 1) << "a letter shows one charge";
     retype(dialog->attempts()->countField(), QStringLiteral("7"));
     EXPECT_EQ(dialog->attempts()->attemptCount(), 5);
-    retype(dialog->attempts()->waitField(), QStringLiteral("1,5"));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    settleLayouts();
-    EXPECT_TRUE(dialog->isVisible()) << "a wait that is not a whole number is not taken as 24";
-    EXPECT_FALSE(fieldFrameOf(dialog->attempts()->waitField())->errorText().isEmpty());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("5ª cobrança")));
+    // A wait that is not a whole number from 0 is refused rather than saved as 24 unseen.
+    for (const char* wait : { "1,5", "", "-1" }) {
+        SCOPED_TRACE(wait);
+        retype(dialog->attempts()->waitField(), QString::fromLatin1(wait));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+        settleLayouts();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(fieldFrameOf(dialog->attempts()->waitField())->errorText(), u"Use um número inteiro de 0 ou mais.");
+    }
     // The last channel cannot be cleared.
     auto* whatsApp = findNamed<QCheckBox>(dialog, QStringLiteral("legalChannel-whatsapp"));
     whatsApp->click();
     EXPECT_TRUE(whatsApp->isChecked());
-    retype(dialog->attempts()->waitField(), QStringLiteral("2"));
+    // A wait of 0 is taken as it comes: the first charge goes at once.
+    retype(dialog->attempts()->waitField(), QStringLiteral("0"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([tab] { return tab->config().initialWaitValue == 2; }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->config().initialWaitValue == 0; }));
     EXPECT_EQ(tab->config().attempts, 5);
 }
 

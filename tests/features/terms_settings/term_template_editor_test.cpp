@@ -60,10 +60,13 @@ protected:
         return tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
     }
 
-    // The card's action buttons counted from the right: delete, copy, duplicate, edit, preview.
-    static void clickAction(TermTemplatesTab* tab, int card, int fromRight)
+    // The card's actions in its menu, counted from the end: delete, copy, duplicate, edit, preview.
+    static void clickAction(TermTemplatesTab* tab, int card, int fromEnd)
     {
-        ASSERT_TRUE(clickCardPart(*cards(tab), card, Part::button, fromRight));
+        static const char* const entries[] = { "Excluir", "Copiar conteúdo", "Duplicar", "Editar", "Visualizar" };
+        const std::optional<QPoint> menu = cardPartPoint(*cards(tab), card, Part::button);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(chooseMenuEntry(cards(tab)->view()->viewport(), *menu, QString::fromUtf8(entries[fromEnd])));
     }
 
     TermTemplateEditorDialog* editor()
@@ -120,6 +123,11 @@ TEST_F(TermTemplateEditorTest, ANewTemplateIsRefusedUntilNamedAndLinkedThenSentW
     type(text, QStringLiteral("Autorizo o implante."));
     linkActivity(dialog, QStringLiteral("Consulta de avaliação"));
     EXPECT_TRUE(dispatch->summaryFrame()->errorText().isEmpty()) << "linking clears the refusal";
+    settleLayouts();
+    EXPECT_EQ(dialog->activitiesField()->width(), dialog->activitiesField()->sizeHint().width())
+        << "the chosen activity's name shows whole";
+    EXPECT_EQ(dialog->activitiesField()->leadingIcon(), AppIconKind::link) << "the activities wear the link mark";
+    EXPECT_EQ(dialog->activitiesField()->style(), AppCreateButtonStyle::tonal);
     grabToPng(dialog, "term_template_editor_filled");
     resizeWindow(1024, 700);
     settleLayouts();
@@ -323,9 +331,15 @@ TEST_F(TermTemplateEditorTest, PreviewsSendTheStoredTextAndAnEmptyEditorOpensNot
     EXPECT_FALSE(visibleDialog<DocumentPrintPreviewDialog>());
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents/preview-pdf").size(), before);
 
+    // The sheet toggle wears the crop-free mark while the sheet shows, the document mark while it does not.
+    const QImage cropFree = themedIcon(u"crop_free", appColors().ink).pixmap(18).toImage();
+    ASSERT_FALSE(cropFree.isNull());
+    EXPECT_EQ(button(dialog, QStringLiteral("Largura total"))->icon().pixmap(18).toImage(), cropFree);
     click(dialog, QStringLiteral("Largura total"));
     EXPECT_FALSE(dialog->isSheetView());
-    EXPECT_TRUE(button(dialog, QStringLiteral("Ver folha")));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Ver folha")));
+    EXPECT_EQ(button(dialog, QStringLiteral("Ver folha"))->icon().pixmap(18).toImage(),
+        themedIcon(u"description", appColors().ink).pixmap(18).toImage());
     RichTextEdit* text = dialog->currentEditor()->textEdit();
     text->setFocus();
     type(text, QStringLiteral("Cláusula única."));

@@ -17,11 +17,14 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -130,8 +133,22 @@ TEST_F(TermTemplatesTest, DeletingAsksFirstAndSendsTheNumericIdAsText)
 {
     TermTemplatesTab* tab = openTab();
     auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
-    // The first card by name is the contract, stored with the number 602.
-    ASSERT_TRUE(clickCardPart(*cards, 0, Part::button, 0));
+    // The first card by name is the contract, stored with the number 602. Its actions stand in one menu at
+    // the card's end, in their order.
+    EXPECT_FALSE(cardPartPoint(*cards, 0, Part::button, 1)) << "one button: the menu";
+    const std::optional<QPoint> menu = cardPartPoint(*cards, 0, Part::button);
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    QTest::mouseClick(cards->view()->viewport(), Qt::LeftButton, {}, *menu);
+    QMenu* popped = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (popped = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    for (const QAction* action : popped->actions())
+        entries << action->text();
+    popped->close();
+    EXPECT_EQ(entries,
+        QStringList({ QStringLiteral("Visualizar"), QStringLiteral("Editar"), QStringLiteral("Duplicar"),
+            QStringLiteral("Copiar conteúdo"), QStringLiteral("Excluir") }));
+    ASSERT_TRUE(chooseMenuEntry(cards->view()->viewport(), *menu, QStringLiteral("Excluir")));
     auto* question = visibleDialog<AppDialog>();
     ASSERT_TRUE(question);
     const auto* message = question->findChild<QLabel*>(QStringLiteral("confirmMessage"));
@@ -158,7 +175,8 @@ TEST_F(TermTemplatesTest, CopyingPutsThePlainTextOnTheClipboardAndRefusesAnEmpty
 {
     TermTemplatesTab* tab = openTab();
     auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
-    ASSERT_TRUE(clickCardPart(*cards, 0, Part::button, 1)); // from the right: copy
+    ASSERT_TRUE(chooseMenuEntry(
+        cards->view()->viewport(), *cardPartPoint(*cards, 0, Part::button), QStringLiteral("Copiar conteúdo")));
     ASSERT_TRUE(
         waitUntil([&] { return notices().contains(QStringLiteral("Conteúdo copiado para a área de transferência")); }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(),

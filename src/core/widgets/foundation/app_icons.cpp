@@ -241,6 +241,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("crop_landscape");
     case AppIconKind::cropPortrait:
         return QStringLiteral("crop_portrait");
+    case AppIconKind::link:
+        return QStringLiteral("link");
     }
     return {};
 }

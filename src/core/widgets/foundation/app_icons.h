@@ -125,6 +125,7 @@ enum class AppIconKind {
     viewKanban,
     cropLandscape,
     cropPortrait,
+    link,
 };
 
 // The registry name of the icon.

@@ -1,12 +1,13 @@
 #include "features/documents/widgets/term_font_size_dialog.h"
 
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/flow_layout.h"
 
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -30,15 +31,13 @@ TermFontSizeDialog::TermFontSizeDialog(QWidget* context, const QString& current)
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(QStringLiteral("Tamanho da fonte"), this));
-    auto* chips = new QGridLayout;
-    chips->setSpacing(8);
-    int index = 0;
+    auto* chips = new FlowLayout(nullptr, 8, 8);
     for (const int size : presetSizes) {
-        auto* chip = makeOutlinedButton(QString::number(size), this);
+        auto* chip = new AppActionChip(QString::number(size), AppIconKind::add, {}, this);
+        chip->setIconShown(false);
         chip->setObjectName(QStringLiteral("termFontSize%1").arg(size));
-        connect(chip, &QPushButton::clicked, this, [this, size] { closeWith(QString::number(size)); });
-        chips->addWidget(chip, index / 4, index % 4);
-        ++index;
+        connect(chip, &AppActionChip::clicked, this, [this, size] { closeWith(QString::number(size)); });
+        chips->addWidget(chip);
     }
     column->addLayout(chips);
     m_custom = new QLineEdit(current, this);

@@ -116,7 +116,9 @@ void DocumentTypesTab::redraw()
     m_scaffold->setEmptyState(empty);
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar os tipos: ") + m_state.error());
-    m_scaffold->setStatus(pageStatusOf(m_state, types.isEmpty()));
+    // A failed read shows why with its retry, also over types read before: the list may be out of date.
+    m_scaffold->setStatus(
+        m_state.status() == LoadStatus::failed ? PageStatus::error : pageStatusOf(m_state, types.isEmpty()));
     m_cards->setShowActions(may);
     m_cards->setRecords(types);
 }

@@ -1,10 +1,12 @@
 #include "features/print_templates/widgets/layout_controls.h"
 
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/print_templates/widgets/wide_tick_box.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,14 +86,14 @@ QWidget* LayoutControls::flagSwitch(const QString& key, const QString& label)
 QWidget* LayoutControls::ticks(const QList<std::pair<QString, QString>>& flags, int itemWidth)
 {
     auto* box = new QWidget;
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const int columns = std::max(1, 440 / itemWidth);
+    // Items of one width wrap onto as many rows as the panel's width asks.
+    auto* row = new FlowLayout(box, 0, 4);
+    row->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < flags.size(); ++i) {
         const QString key = flags.at(i).first;
-        auto* tick = new QCheckBox(flags.at(i).second, box);
+        auto* tick = new WideTickBox(flags.at(i).second, box);
         tick->setObjectName(QStringLiteral("flag_") + key);
-        tick->setMinimumWidth(std::min(itemWidth, 160));
+        tick->setFixedWidth(itemWidth);
         connect(tick, &QCheckBox::toggled, this, [this, key](bool on) {
             if (m_syncing)
                 return;
@@ -100,7 +102,7 @@ QWidget* LayoutControls::ticks(const QList<std::pair<QString, QString>>& flags, 
         });
         onSync([this, tick, key] { tick->setChecked(m_layout.flag(key)); });
         tick->setChecked(m_layout.flag(key));
-        grid->addWidget(tick, int(i) / columns, int(i) % columns);
+        row->addWidget(tick);
     }
     return box;
 }
@@ -197,17 +199,12 @@ QWidget* LayoutControls::slider(
 
 namespace {
 
-// A text field under its label, in a box of its own.
+// A text field in the kit's labelled frame.
 std::pair<QWidget*, QLineEdit*> labelledEdit(const QString& name, const QString& label, const QString& text)
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(label, box));
-    auto* edit = new QLineEdit(text, box);
+    auto* edit = new QLineEdit(text);
     edit->setObjectName(name);
-    column->addWidget(edit);
-    return { box, edit };
+    return { new AppFieldFrame(label, edit), edit };
 }
 
 } // namespace
@@ -219,8 +216,7 @@ QWidget* LayoutControls::marginField(const QString& name, const QString& label, 
     connect(edit, &QLineEdit::textEdited, this, [this, margin](const QString& text) {
         bool ok = false;
         const int value = text.trimmed().toInt(&ok);
-        // Margins beyond a third of a small sheet leave no room for the document: they are not taken.
-        if (!ok || value < minMarginMm || value > maxMarginMm)
+        if (!ok)
             return;
         m_layout.*margin = value;
         changed();

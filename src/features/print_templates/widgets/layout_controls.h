@@ -28,9 +28,6 @@ class LayoutControls : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int minMarginMm = 0;
-    static constexpr int maxMarginMm = 60;
-
     LayoutControls(PrintTemplateLayout& layout, std::function<void()> changed, QObject* parent = nullptr);
 
     QWidget* flagSwitch(const QString& key, const QString& label);

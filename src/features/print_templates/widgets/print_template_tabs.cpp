@@ -86,13 +86,11 @@ PrintTemplateTabs::PrintTemplateTabs(PrintTemplateLayout& layout, bool storageEn
                                  { QStringLiteral("Conteúdo") }, { QStringLiteral("Rodapé") } },
         this);
     top->addWidget(m_tabBar, 1);
-    auto* help = new QToolButton(this);
-    help->setIcon(themedIcon(u"help_outline", appColors().inkMuted));
-    help->setAutoRaise(true);
-    help->setToolTip(QStringLiteral(
-        "A prévia mostra a folha com dados de exemplo e reflete cada opção na hora. O corpo real de cada documento "
-        "entra automaticamente na impressão. As opções só valem no PDF depois de clicar em Salvar."));
-    top->addWidget(help);
+    top->addWidget(helpIcon(
+        QStringLiteral("A prévia mostra a folha com dados de exemplo e reflete cada opção na hora. O corpo real de "
+                       "cada documento entra automaticamente na impressão. As opções só valem no PDF depois de "
+                       "clicar em Salvar."),
+        this));
     column->addLayout(top);
     m_pages = new QStackedWidget(this);
     column->addWidget(m_pages, 1);
@@ -145,11 +143,16 @@ QVBoxLayout* PrintTemplateTabs::addTab(QWidget* pages)
     return column;
 }
 
-QWidget* PrintTemplateTabs::groupTitle(const QString& label, const QString& help, const QString& anchorName)
+QWidget* PrintTemplateTabs::groupTitle(
+    const QString& label, QStringView icon, const QString& help, const QString& anchorName)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 12, 0, 4);
+    auto* mark = new QLabel(row);
+    mark->setObjectName(QStringLiteral("groupIcon"));
+    mark->setPixmap(themedIcon(icon, appColors().inkMuted).pixmap(18, 18));
+    line->addWidget(mark);
     auto* text = new QLabel(label.toUpper(), row);
     text->setTextFormat(Qt::PlainText);
     text->setStyleSheet(QStringLiteral("font-weight: 600; letter-spacing: 1px;"));
@@ -247,7 +250,7 @@ void PrintTemplateTabs::buildLayoutTab(QVBoxLayout* column)
     column->addWidget(m_controls->plainSwitch(
         QStringLiteral("templateDefault"), QStringLiteral("Modelo padrão"), [this] { return m_layout.isDefault; },
         [this](bool on) { m_layout.isDefault = on; }));
-    column->addWidget(groupTitle(QStringLiteral("Ajuste"), {}, QStringLiteral("adjust")));
+    column->addWidget(groupTitle(QStringLiteral("Ajuste"), u"tune", {}, QStringLiteral("adjust")));
     const auto text = [this](QString PrintTemplateLayout::*field) {
         return std::pair([this, field] { return QVariant(m_layout.*field); },
             [this, field](const QVariant& value) { m_layout.*field = value.toString(); });
@@ -294,7 +297,7 @@ void PrintTemplateTabs::buildLayoutTab(QVBoxLayout* column)
     hint->setWordWrap(true);
     hint->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(hint);
-    column->addWidget(groupTitle(QStringLiteral("Margens (mm)")));
+    column->addWidget(groupTitle(QStringLiteral("Margens (mm)"), u"straighten"));
     column->addWidget(sideBySide(m_controls->marginField(QStringLiteral("margin_top"), QStringLiteral("Superior"),
                                      &PrintTemplateLayout::marginTop),
         m_controls->marginField(
@@ -303,7 +306,7 @@ void PrintTemplateTabs::buildLayoutTab(QVBoxLayout* column)
                                      &PrintTemplateLayout::marginLeft),
         m_controls->marginField(
             QStringLiteral("margin_right"), QStringLiteral("Direita"), &PrintTemplateLayout::marginRight)));
-    column->addWidget(groupTitle(QStringLiteral("Pedido de exames"),
+    column->addWidget(groupTitle(QStringLiteral("Pedido de exames"), u"science",
         QStringLiteral("Lista grande de exames sai dividida ao meio: a primeira metade na coluna da esquerda, a "
                        "segunda na da direita. Vale só para documentos do tipo Exames com um exame por linha; texto "
                        "corrido, como carta para o convênio, sai como sempre.")));
@@ -317,7 +320,7 @@ void PrintTemplateTabs::buildLayoutTab(QVBoxLayout* column)
 
 void PrintTemplateTabs::buildWatermarkGroup(QVBoxLayout* column)
 {
-    column->addWidget(groupTitle(QStringLiteral("Marca d'água"),
+    column->addWidget(groupTitle(QStringLiteral("Marca d'água"), u"water_drop",
         QStringLiteral("As barras movem e dimensionam a marca dentro da folha: Vertical sobe e desce, Horizontal anda "
                        "de um lado ao outro. Nos extremos ela encosta na borda sem vazar.")));
     if (!m_storageEnabled)
@@ -344,7 +347,7 @@ void PrintTemplateTabs::buildHeaderTab(QVBoxLayout* column)
 {
     if (!m_storageEnabled)
         column->addWidget(new StorageUploadBanner(false));
-    column->addWidget(groupTitle(QStringLiteral("Imagem do cabeçalho"),
+    column->addWidget(groupTitle(QStringLiteral("Imagem do cabeçalho"), u"image",
         QStringLiteral("Largura total: a imagem vai de borda a borda, encosta no topo do papel e a margem superior "
                        "passa a ser o espaço abaixo dela — a barra de altura deixa a faixa mais grossa ou mais fina. "
                        "Ajustável: você escolhe largura, altura e para que lado ela vai. Ligue \"Manter proporção da "
@@ -361,7 +364,7 @@ void PrintTemplateTabs::buildHeaderTab(QVBoxLayout* column)
     headerColumn->addWidget(imageAdjustments(QStringLiteral("header_image")));
     m_controls->visibleWhen(header, [this] { return m_layout.flag(QStringLiteral("show_header_image")); });
     column->addWidget(header);
-    column->addWidget(groupTitle(QStringLiteral("Dados da clínica"), {}, QStringLiteral("clinic_data")));
+    column->addWidget(groupTitle(QStringLiteral("Dados da clínica"), u"domain", {}, QStringLiteral("clinic_data")));
     column->addWidget(
         m_controls->flagSwitch(QStringLiteral("show_clinic_data"), QStringLiteral("Dados da clínica no topo")));
     auto* clinic = new QWidget;
@@ -403,7 +406,7 @@ void PrintTemplateTabs::buildHeaderTab(QVBoxLayout* column)
 
 void PrintTemplateTabs::buildContentTab(QVBoxLayout* column)
 {
-    column->addWidget(groupTitle(QStringLiteral("Identificação"),
+    column->addWidget(groupTitle(QStringLiteral("Identificação"), u"badge",
         QStringLiteral("Caixas: estilo receituário de controle especial, com os rótulos em negrito e os campos "
                        "separados em grade. Linha corrida: formato compacto, tudo numa linha só."),
         QStringLiteral("identification")));
@@ -438,7 +441,7 @@ void PrintTemplateTabs::buildContentTab(QVBoxLayout* column)
     column->addWidget(m_controls->wordSelect(QStringLiteral("identification_scope"),
         QStringLiteral("Identificação (paciente/emitente) aparece em"),
         options({ { "all", "Todas as páginas" }, { "first", "Apenas a primeira página" } })));
-    column->addWidget(groupTitle(QStringLiteral("Data e título"), {}, QStringLiteral("date_title")));
+    column->addWidget(groupTitle(QStringLiteral("Data e título"), u"event", {}, QStringLiteral("date_title")));
     column->addWidget(m_controls->flagSwitch(QStringLiteral("show_date"), QStringLiteral("Exibir data")));
     QWidget* datePosition = m_controls->wordSelect(QStringLiteral("date_position"), QStringLiteral("Posição da data"),
         options({ { "top", "Acima (junto com os dados do paciente/emitente)" }, { "bottom", "Abaixo do título" } }));
@@ -464,7 +467,7 @@ void PrintTemplateTabs::buildContentTab(QVBoxLayout* column)
 
 void PrintTemplateTabs::buildValidationGroup(QVBoxLayout* column)
 {
-    column->addWidget(groupTitle(QStringLiteral("Validação"),
+    column->addWidget(groupTitle(QStringLiteral("Validação"), u"verified",
         QStringLiteral("No documento ASSINADO o selo ICP-Brasil e o QR de verificação saem sempre, mesmo com as "
                        "chaves abaixo desligadas — por isso a escolha de onde eles aparecem (todas as páginas ou "
                        "apenas a última) fica sempre visível. As chaves valem para a impressão comum, sem assinatura."),
@@ -507,14 +510,14 @@ void PrintTemplateTabs::buildFooterTab(QVBoxLayout* column)
 {
     if (!m_storageEnabled)
         column->addWidget(new StorageUploadBanner(false));
-    column->addWidget(groupTitle(QStringLiteral("Numeração de páginas"), {}, QStringLiteral("page_number")));
+    column->addWidget(groupTitle(QStringLiteral("Numeração de páginas"), u"tag", {}, QStringLiteral("page_number")));
     column->addWidget(m_controls->flagSwitch(
         QStringLiteral("show_page_number"), QStringLiteral("Numerar páginas (acima do rodapé)")));
     QWidget* align = m_controls->wordSelect(
         QStringLiteral("page_number_align"), QStringLiteral("Alinhamento da numeração"), alignOptions());
     m_controls->visibleWhen(align, [this] { return m_layout.flag(QStringLiteral("show_page_number")); });
     column->addWidget(align);
-    column->addWidget(groupTitle(QStringLiteral("Dados da clínica"), {}, QStringLiteral("footer_clinic")));
+    column->addWidget(groupTitle(QStringLiteral("Dados da clínica"), u"domain", {}, QStringLiteral("footer_clinic")));
     column->addWidget(
         m_controls->flagSwitch(QStringLiteral("footer_clinic_data"), QStringLiteral("Dados da clínica no rodapé")));
     QWidget* parts = m_controls->ticks({ { QStringLiteral("footer_clinic_name"), QStringLiteral("Nome") },
@@ -522,7 +525,7 @@ void PrintTemplateTabs::buildFooterTab(QVBoxLayout* column)
         { QStringLiteral("footer_clinic_phone"), QStringLiteral("Telefone") } });
     m_controls->visibleWhen(parts, [this] { return m_layout.flag(QStringLiteral("footer_clinic_data")); });
     column->addWidget(parts);
-    column->addWidget(groupTitle(QStringLiteral("Imagem do rodapé"),
+    column->addWidget(groupTitle(QStringLiteral("Imagem do rodapé"), u"image",
         QStringLiteral("Mesmos ajustes da imagem de cabeçalho. Em \"Largura total\" a imagem encosta na base do papel "
                        "e a margem inferior fica acima dela; a barra de altura deixa a faixa mais grossa ou mais fina. "
                        "Ligue \"Manter proporção da imagem\" para a faixa sair na proporção original, sem esticar. "

@@ -40,7 +40,8 @@ public:
 
 private:
     QVBoxLayout* addTab(QWidget* pages);
-    QWidget* groupTitle(const QString& label, const QString& help = {}, const QString& anchorName = {});
+    QWidget* groupTitle(
+        const QString& label, QStringView icon, const QString& help = {}, const QString& anchorName = {});
     // An information icon that shows `help` when clicked.
     QWidget* helpIcon(const QString& help, QWidget* parent);
     QWidget* imagePicker(const QString& key, const QString& empty, const QString& accessible);

@@ -108,12 +108,15 @@ RecordCardContent cardContent()
         = [](const QJsonObject& printTemplate) { return printTemplate.value(u"name").toString(QStringLiteral("—")); };
     content.titleBadges = cardBadges;
     const auto favorite = [](const QJsonObject& printTemplate) { return printTemplateIsFavorite(printTemplate); };
-    content.actions = {
-        { QStringLiteral("unfavorite"), QStringLiteral("star"), QStringLiteral("Desfavoritar"), false, favorite },
-        { QStringLiteral("favorite"), QStringLiteral("star_outline"), QStringLiteral("Favoritar"), false,
-            [favorite](const QJsonObject& printTemplate) { return !favorite(printTemplate); } },
-        { QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Mais ações") },
-    };
+    // A favourite's star is filled and highlighted; the others' an outline in the muted ink.
+    RecordAction unfavorite { QStringLiteral("unfavorite"), QStringLiteral("star"), QStringLiteral("Desfavoritar"),
+        false, favorite };
+    unfavorite.color = appColors().gold500;
+    RecordAction markFavorite { QStringLiteral("favorite"), QStringLiteral("star_outline"), QStringLiteral("Favoritar"),
+        false, [favorite](const QJsonObject& printTemplate) { return !favorite(printTemplate); } };
+    markFavorite.color = appColors().inkMuted;
+    content.actions = { unfavorite, markFavorite,
+        { QStringLiteral("menu"), QStringLiteral("more_vert"), QStringLiteral("Mais ações") } };
     return content;
 }
 
@@ -141,7 +144,7 @@ PrintTemplatesSection::PrintTemplatesSection(PrintTemplateBuilderOpener opener, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     m_copies = new FoldingCard(
-        QStringLiteral("Vias da receita controlada"),
+        QStringLiteral("receipt_long"), QStringLiteral("Vias da receita controlada"),
         QStringLiteral("Quantas vias saem ao imprimir o receituário de controle especial"),
         [this](QWidget* parent) { return new ControlledCopiesSection(mayChange(), parent); }, this);
     layout->addWidget(m_copies);

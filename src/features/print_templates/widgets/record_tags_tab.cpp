@@ -187,9 +187,13 @@ void RecordTagsTab::redraw()
     m_scaffold->setEmptyState(empty);
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar tags: ") + m_state.error());
-    m_scaffold->setStatus(m_state.hasValue() || !m_tags.isEmpty()
-            ? (m_tags.isEmpty() ? PageStatus::empty : PageStatus::data)
-            : pageStatusOf(m_state, true));
+    // A failed read shows why with its retry, also over tags read before: the list may be out of date.
+    if (m_state.status() == LoadStatus::failed)
+        m_scaffold->setStatus(PageStatus::error);
+    else
+        m_scaffold->setStatus(m_state.hasValue() || !m_tags.isEmpty()
+                ? (m_tags.isEmpty() ? PageStatus::empty : PageStatus::data)
+                : pageStatusOf(m_state, true));
     m_cards->setShowActions(mayEdit());
     m_cards->setRecords(m_tags);
 }

@@ -14,6 +14,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/time_zone_text.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_link_card.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -95,10 +96,10 @@ PersonalizationSettingsTab::PersonalizationSettingsTab(QWidget* parent)
     column->addWidget(intro);
     column->addWidget(buildExperience(content));
     column->addWidget(buildAppearance(content));
-    auto* link = new SettingsLinkCard(appIconName(AppIconKind::building), QStringLiteral("Dados cadastrais da clínica"),
+    auto* link = new AppLinkCard(appIconName(AppIconKind::building), QStringLiteral("Dados cadastrais da clínica"),
         QStringLiteral("Nome, e-mail, telefone e documento"), content);
     link->setObjectName(QStringLiteral("personalizationClinicDataLink"));
-    connect(link, &SettingsLinkCard::clicked, this,
+    connect(link, &AppLinkCard::clicked, this,
         [] { readProvider(appRouterProvider).go(settingsTabPath(QStringLiteral("geral"))); });
     column->addWidget(link);
     m_saveButton = makeFilledButton(QStringLiteral("Salvar personalização"), content);

@@ -1,6 +1,7 @@
 #include "features/settings/widgets/print_settings_tab.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_link_card.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -95,12 +96,11 @@ ClinicBrandingSection* PrintSettingsTab::branding() const { return m_branding; }
 QWidget* PrintSettingsTab::buildBrandingPanel(QWidget* parent)
 {
     auto* card = new SettingsCard(QString(), parent);
-    m_brandingToggle = new SettingsLinkCard(QStringLiteral("palette"), QStringLiteral("Identidade visual"),
+    m_brandingToggle = new AppLinkCard(QStringLiteral("palette"), QStringLiteral("Identidade visual"),
         QStringLiteral("Logo e imagens da clínica usadas pelos modelos"), card);
     m_brandingToggle->setObjectName(QStringLiteral("brandingPanelToggle"));
-    m_brandingToggle->setCheckable(true);
-    m_brandingToggle->setChevron(QStringLiteral("expand_more"));
-    connect(m_brandingToggle, &SettingsLinkCard::clicked, this, &PrintSettingsTab::toggleBranding);
+    m_brandingToggle->setOpen(false);
+    connect(m_brandingToggle, &AppLinkCard::clicked, this, &PrintSettingsTab::toggleBranding);
     card->body()->addWidget(m_brandingToggle);
     m_brandingHolder = new QWidget(card);
     auto* holder = new QVBoxLayout(m_brandingHolder);
@@ -121,8 +121,7 @@ void PrintSettingsTab::toggleBranding()
     }
     const bool open = m_brandingHolder->isHidden();
     m_brandingHolder->setHidden(!open);
-    m_brandingToggle->setChecked(open);
-    m_brandingToggle->setChevron(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
+    m_brandingToggle->setOpen(open);
 }
 
 } // namespace oravela

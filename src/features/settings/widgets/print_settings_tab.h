@@ -15,7 +15,7 @@ namespace oravela {
 
 class AppTabChipBar;
 class ClinicBrandingSection;
-class SettingsLinkCard;
+class AppLinkCard;
 class WristbandSettingsTab;
 
 // The "impressoes" tab: a chip bar over two sections. "Modelos" holds the clinic's "Identidade visual" in a
@@ -53,7 +53,7 @@ private:
     QString m_section;
     AppTabChipBar* m_chips = nullptr;
     QStackedWidget* m_pages = nullptr;
-    SettingsLinkCard* m_brandingToggle = nullptr;
+    AppLinkCard* m_brandingToggle = nullptr;
     QWidget* m_brandingHolder = nullptr;
     QPointer<ClinicBrandingSection> m_branding;
     QWidget* m_templates = nullptr;

@@ -1,15 +1,6 @@
 #include "features/settings/widgets/settings_card.h"
 
-#include "core/theme/accent_palette.h"
-#include "core/theme/app_colors.h"
-#include "core/widgets/buttons/enter_key_click.h"
-#include "core/widgets/foundation/focus_ring.h"
-#include "core/widgets/foundation/icon_registry.h"
-#include "core/widgets/foundation/kit_colors.h"
-
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -27,74 +18,6 @@ SettingsCard::SettingsCard(const QString& title, QWidget* parent)
         m_body->addWidget(label);
     }
     setContent(content);
-}
-
-SettingsLinkCard::SettingsLinkCard(
-    const QString& iconName, const QString& title, const QString& subtitle, QWidget* parent)
-    : QAbstractButton(parent)
-{
-    setAccessibleName(title);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    new EnterKeyClick(this);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
-    const auto passive = [this](QLabel* label) {
-        label->setParent(this);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return label;
-    };
-    QLabel* icon = passive(new QLabel);
-    icon->setPixmap(iconPixmap(iconName, appColors().inkSoft, 24));
-    row->addWidget(icon);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(passive(new QLabel(title)));
-    QLabel* line = passive(new QLabel(subtitle));
-    line->setProperty("textRole", QStringLiteral("muted"));
-    line->setWordWrap(true);
-    texts->addWidget(line);
-    row->addLayout(texts, 1);
-    m_chevron = passive(new QLabel);
-    row->addWidget(m_chevron);
-    setChevron(QStringLiteral("chevron_right"));
-}
-
-void SettingsLinkCard::setChevron(const QString& iconName)
-{
-    m_chevron->setPixmap(iconPixmap(iconName, appColors().inkMuted, 20));
-}
-
-QSize SettingsLinkCard::sizeHint() const { return layout()->sizeHint(); }
-
-void SettingsLinkCard::paintEvent(QPaintEvent*)
-{
-    const AppColorsExt& colors = appColors();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor fill = colors.surface;
-    if (m_hovered || isDown())
-        fill = blendColor(fill, colors.ink, isDown() ? 0.08 : 0.04);
-    painter.setPen(QPen(m_hovered ? colors.sage300 : colors.border, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, 10, 10);
-    paintFocusRing(painter, *this, QRectF(rect()), 10, currentAccent().focus);
-}
-
-void SettingsLinkCard::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SettingsLinkCard::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 } // namespace oravela
