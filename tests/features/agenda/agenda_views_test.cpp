@@ -20,12 +20,11 @@
 #include "features/agenda/widgets/agenda_paint.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_search_results_view.h"
-#include "features/agenda/widgets/agenda_status_chip.h"
-#include "features/agenda/widgets/agenda_status_menu.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
 #include "features/agenda/widgets/linked_appointments_dialog.h"
 #include "features/agenda/widgets/plan_final_stretch_list.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"

@@ -21,7 +21,9 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "domain/appointments/appointment_status.h"
 #include "domain/appointments/waiting_ticker.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_detail/appointment_financial_slot.h"
 #include "features/appointment_detail/models/detail_overdue_count.h"
@@ -829,8 +831,12 @@ TEST_F(AppointmentDetailDialogTest, ChoicesCloseWithTheirActionAndTheStatusMenuM
         } else if (c.button) {
             ASSERT_TRUE(pick(dialog, QString::fromUtf8(c.button)));
         } else {
-            auto* status = findNamed<QPushButton>(dialog, "appointmentDetailStatus");
-            ASSERT_TRUE(chooseMenuEntry(status, QString::fromUtf8(c.menuStatus)));
+            // The agenda's status pill, with its arrow, opens the agenda's status menu.
+            auto* status = findNamed<AgendaStatusChip>(dialog, "appointmentDetailStatus");
+            ASSERT_TRUE(status);
+            EXPECT_TRUE(status->showsArrow());
+            EXPECT_EQ(status->text(), agendaStatusLabel(QString::fromLatin1(c.status)));
+            ASSERT_TRUE(chooseMenuEntry(status, status->rect().center(), QString::fromUtf8(c.menuStatus)));
             if (!c.action) {
                 settleLayouts();
                 EXPECT_TRUE(dialog->isVisible()) << "picking the status it has keeps the dialog open";

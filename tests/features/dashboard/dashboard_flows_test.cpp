@@ -17,7 +17,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/select/app_chip_select.h"
-#include "features/agenda/agenda_status_chip_view.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_alert_row.h"

@@ -14,10 +14,9 @@
 #include "features/agenda/models/appointment_alerts.h"
 #include "features/agenda/models/week_layout.h"
 #include "features/agenda/widgets/agenda_paint.h"
-#include "features/agenda/widgets/agenda_status_chip.h"
-#include "features/agenda/widgets/agenda_status_menu.h"
 #include "features/agenda/widgets/appointment_alerts_dialog.h"
 #include "features/agenda/widgets/linked_appointments_dialog.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 
 #include <QHelpEvent>
 #include <QInputDevice>

@@ -3,7 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/badge_pill.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
-#include "features/agenda/widgets/agenda_status_chip.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 
 #include <QIcon>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/widgets/agenda_record_line_delegate.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
-#include "features/agenda/widgets/agenda_status_chip.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 
 #include <QColor>
 #include <QLabel>

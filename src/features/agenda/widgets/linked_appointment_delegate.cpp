@@ -5,7 +5,7 @@
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/widgets/agenda_paint.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
-#include "features/agenda/widgets/agenda_status_chip.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 
 #include <QApplication>
 #include <QMouseEvent>

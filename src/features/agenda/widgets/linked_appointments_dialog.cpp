@@ -11,8 +11,8 @@
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
-#include "features/agenda/widgets/agenda_status_chip.h"
 #include "features/agenda/widgets/linked_appointment_delegate.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

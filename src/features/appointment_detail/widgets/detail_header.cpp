@@ -22,12 +22,12 @@
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/waiting_time.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 #include "features/appointment_detail/widgets/waiting_timer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStringList>
@@ -185,26 +185,17 @@ QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoSh
 QWidget* DetailHeader::buildStatusButton(const QJsonObject& appointment)
 {
     const std::optional<QString> status = appointmentStatusOf(appointment);
-    auto* button = makeOutlinedButton(agendaStatusLabel(status) + QString::fromUtf8(" ▾"), m_content);
-    button->setObjectName(QStringLiteral("appointmentDetailStatus"));
-    button->setToolTip(QStringLiteral("Trocar status"));
-    auto* menu = new QMenu(button);
-    menu->setObjectName(QStringLiteral("appointmentDetailStatusMenu"));
+    // The agenda's own pill and menu, so the status reads and changes alike in both places.
+    auto* chip = new AgendaStatusChip(status, m_content);
+    chip->setObjectName(QStringLiteral("appointmentDetailStatus"));
+    chip->setChangeable(true);
+    chip->setShowArrow(true);
     const QString current = status.value_or(QStringLiteral("scheduled"));
-    for (const AgendaStatusOption& option : agendaStatusOptions()) {
-        if (!option.code)
-            continue;
-        QAction* action = menu->addAction(option.label);
-        action->setCheckable(true);
-        action->setChecked(*option.code == current);
-        connect(action, &QAction::triggered, this, [this, code = *option.code, current] {
-            if (code != current)
-                emit statusPicked(code);
-        });
-    }
-    connect(button, &QPushButton::clicked, menu,
-        [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
-    return button;
+    connect(chip, &AgendaStatusChip::statusChanged, this, [this, current](const QString& code) {
+        if (code != current)
+            emit statusPicked(code);
+    });
+    return chip;
 }
 
 QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)

@@ -18,7 +18,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/agenda/agenda_status_chip_view.h"
+#include "features/appointment_detail/agenda_status_chip_view.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/widgets/dashboard_card_parts.h"
 

@@ -1,6 +1,6 @@
-#include "features/agenda/widgets/agenda_status_menu.h"
+#include "features/appointment_detail/widgets/agenda_status_menu.h"
 
-#include "features/agenda/models/agenda_status.h"
+#include "domain/appointments/appointment_status.h"
 
 #include <QPainter>
 #include <QPixmap>

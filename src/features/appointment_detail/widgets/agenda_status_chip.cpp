@@ -1,12 +1,12 @@
-#include "features/agenda/widgets/agenda_status_chip.h"
+#include "features/appointment_detail/widgets/agenda_status_chip.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/hex_color.h"
+#include "core/theme/pixel_font.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
-#include "features/agenda/models/agenda_status.h"
-#include "features/agenda/widgets/agenda_paint.h"
-#include "features/agenda/widgets/agenda_status_menu.h"
+#include "domain/appointments/appointment_status.h"
+#include "features/appointment_detail/widgets/agenda_status_menu.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,7 +21,12 @@ constexpr int statusChipArrowSize = 16;
 // Above the usual 4.5:1: a painted row lays its own tint under the pill as well.
 constexpr double agendaPillTextContrast = 7.0;
 
-QFont statusChipFont(const QFont& font) { return agendaFont(font, 0.85, QFont::DemiBold); }
+QFont statusChipFont(const QFont& font)
+{
+    QFont chip = scaledFont(font, 0.85);
+    chip.setWeight(QFont::DemiBold);
+    return chip;
+}
 
 double statusChipContrast(const QColor& a, const QColor& b)
 {
