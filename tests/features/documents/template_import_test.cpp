@@ -377,3 +377,31 @@ TEST_F(TopicEditorTest, AnUnreadableSaveAnswerIsToldAndTheEditorIsGivenBack)
     EXPECT_TRUE(editor->nameField()->isEnabled());
     EXPECT_EQ(closed, 0);
 }
+
+// A new template whose answer was lost is sent again under its first key, so the service keeps one; a template
+// changed after the lost answer is another write with a key of its own.
+TEST_F(TopicEditorTest, ASaveWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    TopicTemplateInputs inputs;
+    inputs.initialMedications = { QJsonObject { { "name", "Paracetamol 750 mg" } } };
+    TopicTemplateEditor* editor = open(std::move(inputs));
+    auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("topicSave"));
+    ASSERT_TRUE(saveButton);
+    const auto sent = [this] { return service().requestsTo("POST", "/v1/documents"); };
+    for (const char* name : { "Gripe", "Gripe forte" }) {
+        SCOPED_TRACE(name);
+        retype(editor->nameField(), QString::fromUtf8(name));
+        service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork });
+        const size_t before = sent().size();
+        ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
+        ASSERT_TRUE(waitUntil([&] { return sent().size() == before + 1 && saveButton->isEnabled(); }));
+        EXPECT_EQ(closed, 0);
+    }
+    ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    const auto all = sent();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NE(all.at(0).header("Idempotency-Key"), all.at(1).header("Idempotency-Key")) << "a changed template";
+    EXPECT_EQ(all.at(1).header("Idempotency-Key"), all.at(2).header("Idempotency-Key")) << "the same one again";
+    EXPECT_FALSE(all.at(2).header("Idempotency-Key").isEmpty());
+}
