@@ -408,16 +408,19 @@ QCoro::Task<> DocumentFormScreen::runSave()
         = m_state.body(m_title->text(), RichTextEditor::plainTextFromController(*m_body), documentFormOps(*m_body));
     std::optional<QString> id = m_inputs.documentId;
     bool viewersWritten = true;
+    if (body != m_unconfirmed)
+        m_writes.renew();
     try {
         const DocumentApi& documents = readProvider(documentApiProvider);
-        if (isNew) {
-            auto create = documents.createDocument(body);
-            const QJsonObject answer = co_await std::move(create);
+        // The guard ends before the wait: writes sent meanwhile by other screens keep keys of their own; the
+        // viewers' write after the answer belongs to this try.
+        QCoro::Task<QJsonObject> write = [&] {
+            const WriteActionGuard keys(m_writes);
+            return isNew ? documents.createDocument(body) : documents.updateDocument(*id, body);
+        }();
+        const QJsonObject answer = co_await std::move(write);
+        if (isNew)
             id = jsonIdAsString(readMap(answer, u"document").value(u"id"));
-        } else {
-            auto update = documents.updateDocument(*id, body);
-            co_await std::move(update);
-        }
         if (!self)
             co_return;
         if (id) {
@@ -425,15 +428,18 @@ QCoro::Task<> DocumentFormScreen::runSave()
             viewersWritten = co_await std::move(viewers);
         }
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         if (self) {
+            m_unconfirmed = isOutcomeUnknown(failure) ? body : QJsonObject();
             m_saving = false;
             refreshBusy();
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar documento"), std::current_exception()));
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar documento"), failure));
         }
         co_return;
     }
     if (!self)
         co_return;
+    m_unconfirmed = {};
     m_saving = false;
     refreshBusy();
     if (!viewersWritten)

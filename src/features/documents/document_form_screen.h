@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/documents/models/document_template_form.h"
 
 #include <QJsonObject>
@@ -106,6 +107,9 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     QString m_cleanSnapshot;
+    // A retry of a save whose answer was lost resends the same writes under the same keys.
+    WriteAction m_writes;
+    QJsonObject m_unconfirmed;
 
     std::unique_ptr<RichTextController> m_body;
     QLineEdit* m_title = nullptr;

@@ -237,6 +237,33 @@ TEST_F(DocumentFormTest, ANewTemplateNeedsATitleAndTextAndWritesViewersOnlyWhenR
     EXPECT_TRUE(notices().contains("Documento criado"));
 }
 
+// A new template whose answer was lost is sent again under its first key, so the service makes one; the
+// viewers follow the template the retry was answered with.
+TEST_F(DocumentFormTest, ACreateWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    DocumentFormScreen* screen = open(DocumentFormInputs {});
+    retype(screen->titleField(), QStringLiteral("Pedido de ultrassom"));
+    screen->body()->replaceText(0, 0, QStringLiteral("Ultrassom de abdome total.\n"));
+    screen->viewersArea()->wholeClinicSwitch()->click();
+    service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork });
+    screen->save();
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("POST", "/v1/documents").empty() && !screen->isSaving(); }));
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(notices().join(u'|').contains(u"Documento criado"));
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    const auto created = service().requestsTo("POST", "/v1/documents");
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_FALSE(created.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(created.at(0).header("Idempotency-Key"), created.at(1).header("Idempotency-Key"));
+    int viewerWrites = 0;
+    for (const RecordedRequest& request : service().requests())
+        viewerWrites += request.method == "PUT" && request.path.endsWith(u"/viewers") ? 1 : 0;
+    EXPECT_EQ(viewerWrites, 1);
+    EXPECT_TRUE(notices().contains("Documento criado"));
+}
+
 // Under 420 px of form the buttons take their short labels, the preview a text button.
 TEST_F(DocumentFormTest, NarrowFormsShortenTheButtons)
 {
