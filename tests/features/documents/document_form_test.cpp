@@ -194,6 +194,7 @@ TEST_F(DocumentFormTest, ARestoredDraftWritesViewersOnlyWhenTheyChanged)
     EXPECT_FALSE(screen->state().wholeClinic);
     EXPECT_EQ(screen->viewersArea()->summary(),
         QStringLiteral("Você, a direção da clínica e mais 1 pessoa veem este modelo."));
+    grabToPng(&window(), "document_form_restricted");
     screen->minimize();
     FloatingEditorDockController& dock = readProvider(floatingEditorDockProvider);
     auto* restored = qobject_cast<DocumentFormScreen*>(dock.sessions().first().view.data());
