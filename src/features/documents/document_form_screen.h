@@ -21,9 +21,11 @@ class QToolButton;
 namespace oravela {
 
 class AppSelectField;
+class BusyButtonIcon;
 class DocumentAttachmentTile;
 class DocumentVariableMenu;
 class DocumentViewersArea;
+class PageScaffold;
 class RichTextController;
 class RichTextEditor;
 
@@ -89,6 +91,8 @@ private:
     QCoro::Task<bool> writeViewers(QString id, bool isNew);
     void build();
     QWidget* buildHeader();
+    QList<QWidget*> headerTools(QWidget* parent);
+    void buildPage(QWidget* form);
     QWidget* buildForm();
     void setBody(std::unique_ptr<RichTextController> body);
     void refreshBusy();
@@ -121,8 +125,10 @@ private:
     QPointer<RichTextEditor> m_editor;
     QWidget* m_form = nullptr;
     QWidget* m_spinner = nullptr;
+    PageScaffold* m_page = nullptr;
     QList<QWidget*> m_busyControls;
     QPushButton* m_saveButton = nullptr;
+    BusyButtonIcon* m_saveRing = nullptr;
     QPushButton* m_previewButton = nullptr;
     QWidget* m_formBody = nullptr;
     QBoxLayout* m_fieldsRow = nullptr;

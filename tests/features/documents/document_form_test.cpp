@@ -1,8 +1,10 @@
 // The document template editor against the development service: loading, saving, who may see a template,
 // the preview, minimising to the dock, deleting, and leaving with unsaved changes.
 
+#include "core/api/document/document_api.h"
 #include "core/desktop/desktop_service.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -10,8 +12,11 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_form_screen.h"
@@ -31,6 +36,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +269,50 @@ TEST_F(DocumentFormTest, ACreateWhoseAnswerWasLostIsSentAgainUnderItsKey)
         viewerWrites += request.method == "PUT" && request.path.endsWith(u"/viewers") ? 1 : 0;
     EXPECT_EQ(viewerWrites, 1);
     EXPECT_TRUE(notices().contains("Documento criado"));
+}
+
+// Opened by its address, the editor is a page: the page's loading state until the template came, then its
+// header with the tools in their order over the form; the save turns a ring in its button, and leaving with no
+// page to go back to lands on the templates.
+TEST_F(DocumentFormTest, ByItsAddressTheEditorIsAPageThatShowsItsLoadAndItsSave)
+{
+    const QJsonObject stored = waitForTask(readProvider(documentApiProvider).getDocument(QStringLiteral("101")));
+    service().replace("GET", "/v1/documents/101",
+        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(300)));
+    service().replace(
+        "PUT", "/v1/documents/101", FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(300)));
+    AppRouter& router = readProvider(appRouterProvider);
+    router.go(QStringLiteral("/dashboard"));
+    DocumentFormInputs inputs;
+    inputs.documentId = QStringLiteral("101");
+    auto* screen = show(new DocumentFormScreen(std::move(inputs)));
+    auto* page = screen->findChild<PageScaffold*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status(), PageStatus::loading);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    EXPECT_EQ(page->status(), PageStatus::data);
+    EXPECT_EQ(screen->titleField()->text(), QStringLiteral("Receita de protetor solar"));
+    auto* header = qobject_cast<PageHeader*>(page->header());
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(shows(header, QStringLiteral("Editar documento")));
+    QStringList tools;
+    for (const QToolButton* tool : header->findChildren<QToolButton*>())
+        tools.append(tool->toolTip());
+    EXPECT_EQ(tools,
+        QStringList({ "Voltar", "Minimizar — continue navegando e volte quando quiser", "Pré-visualizar impressão",
+            "Excluir documento" }));
+    grabToPng(&window(), "document_form_page");
+    auto* saveButton = screen->findChild<QPushButton*>(QStringLiteral("documentSave"));
+    ASSERT_TRUE(saveButton);
+    ASSERT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
+    auto* ring = saveButton->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isBusy());
+    EXPECT_FALSE(saveButton->isEnabled());
+    ASSERT_TRUE(waitUntil([&router] { return router.current().location() != u"/dashboard"; }));
+    EXPECT_EQ(router.current().location(), "/configuracoes?tab=documentos");
+    EXPECT_TRUE(notices().contains("Documento atualizado"));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/documents/101").size(), 1u);
 }
 
 // Under 420 px of form the buttons take their short labels, the preview a text button.
