@@ -234,6 +234,30 @@ TEST_F(TemplateImportTest, WhenEveryCreateFailsTheReviewStays)
     EXPECT_EQ(waitForTask(std::move(*running)), std::nullopt);
 }
 
+// Templates whose answers were lost are sent again under their keys, so the service keeps one of each; a
+// template refused for certain is another write when tried again.
+TEST_F(TemplateImportTest, CreatesWhoseAnswersWereLostAreSentAgainUnderTheirKeys)
+{
+    paths = { writeFile("receitas.pdf", dev::demoPdf("Receitas")) };
+    DocumentTemplateImportDialog* dialog = open();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Escolher PDF")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->step() == DocumentTemplateImportDialog::Step::review; }));
+    dialog->setSelected(2, true);
+    ASSERT_EQ(dialog->createButton()->text(), QStringLiteral("Criar 2 modelos"));
+    service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork }, 2);
+    dialog->create();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível criar os modelos. Tente de novo."); }));
+    EXPECT_FALSE(running->isReady());
+    dialog->create();
+    ASSERT_TRUE(waitUntil([this] { return running->isReady(); }));
+    EXPECT_EQ(waitForTask(std::move(*running)), 2);
+    const auto sent = service().requestsTo("POST", "/v1/documents");
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_NE(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(2).header("Idempotency-Key"));
+    EXPECT_EQ(sent.at(1).header("Idempotency-Key"), sent.at(3).header("Idempotency-Key"));
+}
+
 // The client sets no size of its own: a large PDF goes to the reader, and a refusal is told in the service's words.
 TEST_F(TemplateImportTest, ALargeFileIsSentAndTheServicesRefusalIsToldInItsWords)
 {
