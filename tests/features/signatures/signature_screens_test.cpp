@@ -579,6 +579,35 @@ TEST_F(SignatureScreensTest, APickedFileTakesThePlaceOfTheLinkAndIsSentAlone)
     EXPECT_FALSE(sent.contains("document_id"));
 }
 
+// A request whose answer was lost is sent again under its first key, so the signer gets one link; the same
+// request with another title is another write.
+TEST_F(SignatureScreensTest, ARequestWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    auto* form = show(new DigitalSignatureFormScreen({ std::nullopt, std::nullopt, QString("Contrato de serviço") }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+    ASSERT_TRUE(click(form, "PDF do computador"));
+    auto* link = findNamed<QLineEdit>(form, "signatureLink");
+    ASSERT_TRUE(link);
+    type(link, "https://arquivos.example/contrato.pdf");
+    const auto sent = [this] { return service().requestsTo("POST", "/v1/signatures"); };
+    for (const char* title : { "Contrato de serviço", "Contrato de serviço 2027" }) {
+        SCOPED_TRACE(title);
+        retype(form->titleField(), QString::fromUtf8(title));
+        service().injectFault("POST", "/v1/signatures", { FakeFault::Kind::dropAfterWork });
+        const size_t before = sent().size();
+        ASSERT_TRUE(click(form, "Criar solicitação"));
+        ASSERT_TRUE(waitUntil([&] { return sent().size() == before + 1 && !form->isBusy(); }));
+        EXPECT_FALSE(notices().contains("Solicitação de assinatura criada."));
+    }
+    ASSERT_TRUE(click(form, "Criar solicitação"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação de assinatura criada."); }));
+    const auto all = sent();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NE(all.at(0).header("Idempotency-Key"), all.at(1).header("Idempotency-Key")) << "another title";
+    EXPECT_EQ(all.at(1).header("Idempotency-Key"), all.at(2).header("Idempotency-Key")) << "the same request again";
+    EXPECT_FALSE(all.at(2).header("Idempotency-Key").isEmpty());
+}
+
 // On compact windows the three sources are choice chips in a wrapping row; wider, one segmented button.
 TEST_F(SignatureScreensTest, OnCompactWindowsTheSourcesAreChoiceChips)
 {
