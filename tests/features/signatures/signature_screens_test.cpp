@@ -5,6 +5,7 @@
 
 #include "core/api/signature/signature_api.h"
 #include "core/config/build_config.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -726,6 +727,34 @@ TEST_F(SignatureScreensTest, IncomingRequestsAreDecidedOneCardAtATime)
     ASSERT_TRUE(click(screen, "Ver documento"));
     ASSERT_TRUE(waitUntil([&] { return m_opener.opened.size() == 1; }));
     EXPECT_TRUE(m_opener.opened.front().toLocalFile().endsWith("documento.pdf"));
+}
+
+// A decision whose answer was lost is no failure: the page says it could not confirm it and reads the list
+// again, which no longer holds a request the service decided.
+TEST_F(SignatureScreensTest, ADecisionWhoseAnswerWasLostIsSaidUnconfirmedAndTheListReadAgain)
+{
+    service().replace(
+        "POST", "/v1/prescription-signature-requests/{id}/decide", [this](const RecordedRequest& request) {
+            devService().store().remove("incoming_prescription_signature_requests", request.params.value("id"));
+            return FakeAnswer::json(QJsonObject {});
+        });
+    auto* screen = show(new SignatureRequestsScreen);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().hasValue(); }));
+    ASSERT_EQ(screen->state().value()->size(), 3);
+    const size_t reads = service().requestsTo("GET", "/v1/prescription-signature-requests/incoming").size();
+    service().injectFault(
+        "POST", "/v1/prescription-signature-requests/{id}/decide", { FakeFault::Kind::dropAfterWork });
+    QWidget* card = nullptr;
+    for (QWidget* shown : screen->findChildren<QWidget*>(QStringLiteral("signatureRequestCard")))
+        card = shows(shown, "Pode assinar hoje?") ? shown : card;
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(click(card, "Recusar"));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    EXPECT_FALSE(noticesOn(window()).contains("Não foi possível responder a solicitação."));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().value()->size() == 2 && !screen->state().isLoading(); }));
+    EXPECT_GT(service().requestsTo("GET", "/v1/prescription-signature-requests/incoming").size(), reads);
+    EXPECT_FALSE(screen->isBusy("psr-1"));
 }
 
 // On a narrow window the view button says only "Ver" and the two decisions share the rest of the row; a window
