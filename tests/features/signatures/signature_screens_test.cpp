@@ -216,6 +216,22 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     EXPECT_TRUE(refresh()->isEnabled());
 }
 
+// A delete whose answer was lost is said unconfirmed, never as a failure, and the list read again shows whether
+// the request is gone.
+TEST_F(SignatureScreensTest, TheClinicsListReadsAgainAfterADeleteWhoseAnswerWasLost)
+{
+    auto* screen = show(new DigitalSignaturesScreen);
+    auto* list = findNamed<DataCardList>(screen, "digitalSignaturesList");
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 4; }));
+    service().injectFault("DELETE", "/v1/signatures/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 0));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(noticesOn(window()).join(u'|').contains(u"Erro ao excluir assinatura"));
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 3; }));
+    EXPECT_FALSE(titles(list).contains("Contrato de tratamento"));
+}
+
 TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificationLink)
 {
     readProvider(appRouterProvider).go("/pacientes/1");

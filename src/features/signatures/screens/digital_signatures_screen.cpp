@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/unit_scope.h"
 #include "core/auth/unit_scope_listener.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -180,6 +181,9 @@ void DigitalSignaturesScreen::deleteRequest(const QJsonObject& request)
             },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir assinatura"), error));
+                // The request may be gone: the list read again says so.
+                if (isOutcomeUnknown(error))
+                    load();
             });
     });
 }
