@@ -58,6 +58,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +143,32 @@ protected:
         return clickCardPart(*list, rowOf(list, title), RecordCardDelegate::Part::button, fromRight);
     }
 
+    // The entries of the card's one menu, opened from its button.
+    static QStringList menuOf(DataCardList* list, const QString& title)
+    {
+        settleLayouts();
+        const std::optional<QPoint> at = cardPartPoint(*list, rowOf(list, title), RecordCardDelegate::Part::button);
+        if (!at)
+            return {};
+        QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, *at);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return {};
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        menu->close();
+        return entries;
+    }
+
+    // Chooses an entry of the card's menu.
+    static bool chooseInMenu(DataCardList* list, const QString& title, const QString& entry)
+    {
+        settleLayouts();
+        const std::optional<QPoint> at = cardPartPoint(*list, rowOf(list, title), RecordCardDelegate::Part::button);
+        return at && chooseMenuEntry(list->view()->viewport(), *at, entry);
+    }
+
     QTemporaryDir m_folder;
     DownloadsFolder m_downloads { m_folder.path() };
     SignatureOpener m_opener;
@@ -166,17 +193,18 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     const auto* view = list->findChild<QListView*>();
     const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
     EXPECT_LE(view->visualRect(last).bottom(), view->viewport()->height());
-    // Open, copy and delete for a pending request; a refused or signed one is not deleted.
-    EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 3);
-    EXPECT_EQ(buttonsOf(list, "Autorização de uso de imagem"), 2) << "refused";
-    EXPECT_EQ(buttonsOf(list, "Termo de consentimento"), 2) << "signed";
+    // One menu: open, copy and delete for a pending request; a refused or signed one is not deleted.
+    EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 1);
+    EXPECT_EQ(menuOf(list, "Contrato de tratamento"), (QStringList { "Abrir", "Copiar link", "Excluir" }));
+    EXPECT_EQ(menuOf(list, "Autorização de uso de imagem"), (QStringList { "Abrir", "Copiar link" })) << "refused";
+    EXPECT_EQ(menuOf(list, "Termo de consentimento"), (QStringList { "Abrir", "Copiar link" })) << "signed";
     grabToPng(&window(), "signatures_list_1366");
 
     // A relative link gets the web dashboard's origin; an absolute one goes as it came.
-    ASSERT_TRUE(clickButton(list, "Termo de consentimento", 0));
+    ASSERT_TRUE(chooseInMenu(list, "Termo de consentimento", "Copiar link"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria");
     EXPECT_EQ(notices().last(), "Link copiado: " + BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria");
-    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 1));
+    ASSERT_TRUE(chooseInMenu(list, "Contrato de tratamento", "Copiar link"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://127.0.0.1:8787/assinar?token=tk-contrato-maria");
 
     // Searching sends the trimmed text once; the same text again reloads nothing.
@@ -195,10 +223,10 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 4; }));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/signatures").back().query.hasQueryItem("q"));
 
-    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 2));
+    ASSERT_TRUE(chooseInMenu(list, "Contrato de tratamento", "Abrir"));
     EXPECT_EQ(asked, QStringList { "/assinaturas/sig-2" });
     answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 0));
+    ASSERT_TRUE(chooseInMenu(list, "Contrato de tratamento", "Excluir"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Assinatura excluída."); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/signatures/sig-2").size(), 1U);
     ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 3; }));
@@ -225,7 +253,7 @@ TEST_F(SignatureScreensTest, TheClinicsListReadsAgainAfterADeleteWhoseAnswerWasL
     ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 4; }));
     service().injectFault("DELETE", "/v1/signatures/{id}", { FakeFault::Kind::dropAfterWork });
     answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 0));
+    ASSERT_TRUE(chooseInMenu(list, "Contrato de tratamento", "Excluir"));
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_FALSE(noticesOn(window()).join(u'|').contains(u"Erro ao excluir assinatura"));
     ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 3; }));

@@ -53,6 +53,9 @@ RecordCardContent signatureListCard()
             [](const QJsonObject& request) { return !readText(request, u"sign_url").isEmpty(); } },
         RecordAction {
             QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, signatureDeletable } };
+    // One menu of the row's actions, and the rows of one list.
+    content.actionsInMenu = true;
+    content.joinedRows = true;
     return content;
 }
 
