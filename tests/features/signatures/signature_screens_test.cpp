@@ -493,6 +493,19 @@ TEST_F(SignatureScreensTest, ThePublicSignPageShowsTheFormForEveryRequestNotSign
     EXPECT_FALSE(shows(refused, "Documento assinado"));
 }
 
+// A sign whose answer was lost is said unconfirmed, and the request read again shows it signed when it was.
+TEST_F(SignatureScreensTest, ThePublicSignPageReadsTheRequestAgainAfterASignWhoseAnswerWasLost)
+{
+    auto* page = show(new PublicSignScreen(QString("tk-contrato-maria")));
+    ASSERT_TRUE(waitUntil([&] { return page->nameField() != nullptr; }));
+    retype(page->nameField(), "Maria Aparecida da Silva");
+    service().injectFault("POST", "/v1/public/signatures/sign/{token}", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(page, "Assinar documento"));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return shows(page, "Documento assinado"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/public/signatures/sign/tk-contrato-maria").size(), 1U);
+}
+
 TEST_F(SignatureScreensTest, TheVerifyPageSaysWhenACodeIsUnknownOrInvalid)
 {
     auto* unknown = show(new PublicVerifyScreen("NAOEXISTE"));

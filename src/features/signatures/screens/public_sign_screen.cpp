@@ -3,6 +3,7 @@
 #include "core/api/public/public_api.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -179,7 +180,22 @@ void PublicSignScreen::submit()
             m_submitting = false;
             render();
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao assinar"), error));
+            if (isOutcomeUnknown(error))
+                checkSigned();
         });
+}
+
+void PublicSignScreen::checkSigned()
+{
+    whileAlive(
+        this, readProvider(publicApiProvider).getPublicSignDocument(*m_token),
+        [this](const QJsonObject& record) {
+            if (m_submitting || record.value(u"status") != QJsonValue(QStringLiteral("signed")))
+                return;
+            m_record = record;
+            render();
+        },
+        [](const std::exception_ptr&) {});
 }
 
 } // namespace oravela
