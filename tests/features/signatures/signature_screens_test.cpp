@@ -270,10 +270,11 @@ TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificat
     // In the order the service gave.
     EXPECT_EQ(titles(list), (QStringList { "Termo de consentimento", "Contrato de tratamento" }));
     settleLayouts();
-    // A signed request copies its verification link, a pending one its sign link.
-    EXPECT_EQ(buttonsOf(list, "Termo de consentimento"), 2);
-    EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 2);
-    ASSERT_TRUE(clickButton(list, "Termo de consentimento", 0));
+    // One menu: a signed request copies its verification link, a pending one its sign link.
+    EXPECT_EQ(buttonsOf(list, "Termo de consentimento"), 1);
+    EXPECT_EQ(menuOf(list, "Termo de consentimento"), (QStringList { "Abrir", "Copiar link de verificação" }));
+    EXPECT_EQ(menuOf(list, "Contrato de tratamento"), (QStringList { "Abrir", "Copiar link" }));
+    ASSERT_TRUE(chooseInMenu(list, "Termo de consentimento", "Copiar link de verificação"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), BuildConfig::webOrigin() + "/v/VF7K2M9Q");
     settleLayouts();
     grabToPng(&window(), "patient_signatures_1366");
@@ -304,6 +305,29 @@ TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificat
     QTest::mouseClick(refresh, Qt::LeftButton);
     EXPECT_EQ(body->status(), PageStatus::loading);
     EXPECT_FALSE(shows(panel, "Nenhuma assinatura digital para este paciente"));
+}
+
+// A first load that fails shows the failure with a retry, never the empty band; the retry lists the requests.
+TEST_F(SignatureScreensTest, APatientsPanelWhoseFirstLoadFailedOffersARetry)
+{
+    const JsonList stored = waitForTask(
+        readProvider(signatureApiProvider).getDigitalSignatures(std::nullopt, std::nullopt, QStringLiteral("1")));
+    auto failing = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/signatures", [stored, failing](const RecordedRequest&) {
+        if (std::exchange(*failing, false))
+            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500);
+        return FakeAnswer::json(QJsonObject { { "signatures", toJsonArray(stored) } });
+    });
+    auto* panel = show(new PatientDigitalSignaturesPanel("1"));
+    auto* body = panel->findChild<PageBody*>();
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(waitUntil([&] { return body->status() == PageStatus::error; }));
+    EXPECT_TRUE(notices().contains("Erro ao carregar assinaturas: Fora do ar"));
+    EXPECT_TRUE(shows(panel, "Não foi possível carregar as assinaturas."));
+    EXPECT_FALSE(shows(panel, "Nenhuma assinatura digital para este paciente"));
+    ASSERT_TRUE(click(panel, "Tentar novamente"));
+    auto* list = findNamed<DataCardList>(panel, "patientSignaturesList");
+    ASSERT_TRUE(waitUntil([&] { return body->status() == PageStatus::data && list->model()->rowCount() == 2; }));
 }
 
 TEST_F(SignatureScreensTest, ThePatientRecordPageShowsTheSignaturesInItsTab)
