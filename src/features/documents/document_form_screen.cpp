@@ -215,7 +215,8 @@ void DocumentFormScreen::build()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    layout->addWidget(buildHeader());
+    m_header = buildHeader();
+    layout->addWidget(m_header);
     auto* spinnerHolder = new QWidget(this);
     auto* spinnerLayout = new QVBoxLayout(spinnerHolder);
     spinnerLayout->addWidget(new BusySpinner(28, currentAccent().primary, spinnerHolder), 0, Qt::AlignCenter);
@@ -405,7 +406,9 @@ void DocumentFormScreen::refreshBusy()
     if (m_page) {
         m_page->setStatus(m_loading ? PageStatus::loading : PageStatus::data);
     } else {
+        // While the template loads only the spinner shows.
         m_spinner->setVisible(m_loading);
+        m_header->setVisible(!m_loading);
         m_form->setVisible(!m_loading);
     }
     m_title->setEnabled(!m_saving);

@@ -125,6 +125,7 @@ private:
     QPointer<RichTextEditor> m_editor;
     QWidget* m_form = nullptr;
     QWidget* m_spinner = nullptr;
+    QWidget* m_header = nullptr;
     PageScaffold* m_page = nullptr;
     QList<QWidget*> m_busyControls;
     QPushButton* m_saveButton = nullptr;

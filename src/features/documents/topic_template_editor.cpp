@@ -38,7 +38,9 @@ TopicTemplateEditor::TopicTemplateEditor(TopicTemplateInputs inputs, QWidget* pa
     m_medications->addAll(m_inputs.initialMedications);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    auto* header = new QHBoxLayout;
+    m_header = new QWidget(this);
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(
         m_inputs.templateId ? QStringLiteral("Modelo em tópicos") : QStringLiteral("Novo modelo em tópicos"), this);
     title->setProperty("textRole", QStringLiteral("title"));
@@ -58,7 +60,7 @@ TopicTemplateEditor::TopicTemplateEditor(TopicTemplateInputs inputs, QWidget* pa
             m_inputs.onClose();
     });
     header->addWidget(m_close);
-    layout->addLayout(header);
+    layout->addWidget(m_header);
 
     auto* spinner = new QWidget(this);
     auto* spinnerLayout = new QVBoxLayout(spinner);
@@ -95,7 +97,9 @@ TopicTemplateEditor::~TopicTemplateEditor() = default;
 
 void TopicTemplateEditor::refresh()
 {
+    // While the template loads only the spinner shows.
     m_spinner->setVisible(m_loading);
+    m_header->setVisible(!m_loading);
     m_body->setVisible(!m_loading);
     m_save->setEnabled(!m_saving && !m_loading && !m_loadFailed);
     m_saveRing->setBusy(m_saving);

@@ -67,6 +67,7 @@ private:
     QPushButton* m_save = nullptr;
     BusyButtonIcon* m_saveRing = nullptr;
     QToolButton* m_close = nullptr;
+    QWidget* m_header = nullptr;
     QWidget* m_body = nullptr;
     QWidget* m_spinner = nullptr;
 };

@@ -315,6 +315,25 @@ TEST_F(DocumentFormTest, ByItsAddressTheEditorIsAPageThatShowsItsLoadAndItsSave)
     EXPECT_EQ(service().requestsTo("PUT", "/v1/documents/101").size(), 1u);
 }
 
+// Embedded, the editor shows only its spinner while the template is read: no header, no form to type into.
+TEST_F(DocumentFormTest, EmbeddedWhileTheTemplateLoadsOnlyTheSpinnerShows)
+{
+    const QJsonObject stored = waitForTask(readProvider(documentApiProvider).getDocument(QStringLiteral("101")));
+    service().replace("GET", "/v1/documents/101",
+        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(300)));
+    DocumentFormInputs inputs;
+    inputs.documentId = QStringLiteral("101");
+    inputs.embedded = true;
+    auto* screen = show(new DocumentFormScreen(std::move(inputs)));
+    ASSERT_TRUE(screen->isLoading());
+    EXPECT_TRUE(screen->findChild<BusySpinner*>()->isVisible());
+    EXPECT_FALSE(shows(screen, QStringLiteral("Editar documento")));
+    EXPECT_FALSE(screen->titleField()->isVisible());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Editar documento")));
+    EXPECT_EQ(screen->titleField()->text(), QStringLiteral("Receita de protetor solar"));
+}
+
 // Under 420 px of form the buttons take their short labels, the preview a text button.
 TEST_F(DocumentFormTest, NarrowFormsShortenTheButtons)
 {

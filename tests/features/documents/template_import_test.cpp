@@ -2,12 +2,14 @@
 // creating against the development service's reader. Also the topic template editor, which stores
 // prescriptions made of medication lines.
 
+#include "core/api/document/document_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/file_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "features/documents/document_template_import_dialog.h"
@@ -428,4 +430,26 @@ TEST_F(TopicEditorTest, ASaveWhoseAnswerWasLostIsSentAgainUnderItsKey)
     EXPECT_NE(all.at(0).header("Idempotency-Key"), all.at(1).header("Idempotency-Key")) << "a changed template";
     EXPECT_EQ(all.at(1).header("Idempotency-Key"), all.at(2).header("Idempotency-Key")) << "the same one again";
     EXPECT_FALSE(all.at(2).header("Idempotency-Key").isEmpty());
+}
+
+// While the stored template is read only the spinner shows: no title to type into, no save to press.
+TEST_F(TopicEditorTest, WhileTheTemplateLoadsOnlyTheSpinnerShows)
+{
+    const QJsonObject stored = waitForTask(readProvider(documentApiProvider).getDocument(QStringLiteral("103")));
+    service().replace("GET", "/v1/documents/103",
+        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(300)));
+    TopicTemplateInputs inputs;
+    inputs.templateId = QStringLiteral("103");
+    auto* editor = show(new TopicTemplateEditor(std::move(inputs)));
+    ASSERT_TRUE(editor->isLoading());
+    EXPECT_TRUE(editor->findChild<BusySpinner*>()->isVisible());
+    EXPECT_FALSE(shows(editor, QStringLiteral("Modelo em tópicos")));
+    auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("topicSave"));
+    ASSERT_TRUE(saveButton);
+    EXPECT_FALSE(saveButton->isVisible());
+    EXPECT_FALSE(editor->nameField()->isVisible());
+    ASSERT_TRUE(waitUntil([editor] { return !editor->isLoading(); }));
+    EXPECT_TRUE(shows(editor, QStringLiteral("Modelo em tópicos")));
+    EXPECT_TRUE(saveButton->isVisible());
+    EXPECT_EQ(editor->nameField()->text(), QStringLiteral("Dor lombar"));
 }
