@@ -31,6 +31,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -479,6 +480,44 @@ TEST_F(DocumentFormTest, TheAttachmentTileShowsItsTypeAndOpensThroughTheServices
             EXPECT_EQ(desktop.opened.last(), QUrl("https://files.example/sf-9.pdf"));
         }
     }
+}
+
+// A ready picture shows in the thumbnail, a small ring turning over the type mark until it arrives; a tile that
+// shows the same file again takes the picture the cache already holds.
+TEST_F(DocumentFormTest, TheAttachmentTileShowsAReadyPictureWithARingWhileItComes)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    service().replace(
+        "GET", "/arquivos/foto.png", FakeAnswer::text(png, 200, "image/png").after(std::chrono::milliseconds(300)));
+    const QString address = service().origin().toString() + QStringLiteral("/arquivos/foto.png");
+    service().replace(
+        "GET", "/v1/files/sf-7/download-url", FakeAnswer::json(QJsonObject { { "download_url", address } }));
+    const QJsonObject picture { { "id", "sf-7" }, { "original_name", "foto.png" }, { "mime_type", "image/png" },
+        { "status", "ready" } };
+    for (const char* round : { "fetched", "already held" }) {
+        SCOPED_TRACE(round);
+        auto* tile = show(new DocumentAttachmentTile);
+        tile->setStoredFile(picture);
+        auto* ring = tile->findChild<BusySpinner*>(QStringLiteral("documentAttachmentPictureRing"));
+        ASSERT_TRUE(ring);
+        const auto* thumbnail = tile->findChildren<QLabel*>().value(0);
+        if (QByteArray(round) == "fetched") {
+            ASSERT_TRUE(waitUntil([&] { return ring->isVisible(); })) << "a ring while the picture comes";
+            EXPECT_EQ(thumbnail->property("iconName").toString(), QStringLiteral("image"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return thumbnail->pixmap().toImage().pixelColor(22, 22) == QColor(Qt::red); }));
+        EXPECT_FALSE(ring->isVisible());
+        if (QByteArray(round) == "fetched") {
+            EXPECT_EQ(service().requestsTo("GET", "/arquivos/foto.png").size(), 1U);
+        }
+        tile->close();
+    }
+    EXPECT_EQ(service().requestsTo("GET", "/arquivos/foto.png").size(), 1U) << "the second tile used the held picture";
 }
 
 TEST_F(DocumentFormTest, LeavingWithUnsavedChangesAsksFirst)
