@@ -12,14 +12,18 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -193,16 +197,7 @@ void DocumentFormScreen::setBody(std::unique_ptr<RichTextController> body)
 
 void DocumentFormScreen::build()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(m_inputs.embedded ? 12 : 24, 12, m_inputs.embedded ? 12 : 24, 12);
-    layout->setSpacing(8);
-    layout->addWidget(buildHeader());
-    auto* spinnerHolder = new QWidget(this);
-    auto* spinnerLayout = new QVBoxLayout(spinnerHolder);
-    spinnerLayout->addWidget(new BusySpinner(28, currentAccent().primary, spinnerHolder), 0, Qt::AlignCenter);
-    m_spinner = spinnerHolder;
-    layout->addWidget(m_spinner, 1);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("documentFormScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -213,7 +208,78 @@ void DocumentFormScreen::build()
     m_formBody = scroll->viewport();
     m_formBody->installEventFilter(this);
     m_form = scroll;
+    if (!m_inputs.embedded) {
+        buildPage(scroll);
+        return;
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    m_header = buildHeader();
+    layout->addWidget(m_header);
+    auto* spinnerHolder = new QWidget(this);
+    auto* spinnerLayout = new QVBoxLayout(spinnerHolder);
+    spinnerLayout->addWidget(new BusySpinner(28, currentAccent().primary, spinnerHolder), 0, Qt::AlignCenter);
+    m_spinner = spinnerHolder;
+    layout->addWidget(m_spinner, 1);
+    scroll->setParent(this);
     layout->addWidget(m_form, 1);
+}
+
+// A page of its own: the page's header with the tools, the page's loading state, the form in a card at most
+// 1600 wide.
+void DocumentFormScreen::buildPage(QWidget* form)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_page = new PageScaffold(this);
+    layout->addWidget(m_page);
+    auto* header = new PageHeader(
+        m_inputs.documentId ? QStringLiteral("Editar documento") : QStringLiteral("Novo documento"), m_page);
+    header->setActions(headerTools(header));
+    m_page->setHeader(header);
+    auto* content = new QWidget(m_page->contentParent());
+    auto* centred = new QHBoxLayout(content);
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto* card = new AppSurfaceCard(content);
+    card->setObjectName(QStringLiteral("documentFormCard"));
+    card->setMaximumWidth(1600);
+    card->setContent(form);
+    centred->addStretch(1);
+    centred->addWidget(card, 10000);
+    centred->addStretch(1);
+    m_page->setContent(content);
+}
+
+QList<QWidget*> DocumentFormScreen::headerTools(QWidget* parent)
+{
+    QList<QWidget*> tools;
+    if (!m_inputs.embedded) {
+        QToolButton* back = documentFormTool(QStringLiteral("chevron_left"), QStringLiteral("Voltar"), parent);
+        connect(back, &QToolButton::clicked, this, &DocumentFormScreen::requestLeave);
+        tools.append(back);
+    }
+    QToolButton* minimise = documentFormTool(
+        QStringLiteral("remove"), QStringLiteral("Minimizar — continue navegando e volte quando quiser"), parent);
+    connect(minimise, &QToolButton::clicked, this, &DocumentFormScreen::minimize);
+    tools.append(minimise);
+    QToolButton* preview
+        = documentFormTool(QStringLiteral("visibility"), QStringLiteral("Pré-visualizar impressão"), parent);
+    connect(preview, &QToolButton::clicked, this, &DocumentFormScreen::preview);
+    tools.append(preview);
+    m_busyControls = { minimise, preview };
+    if (m_inputs.documentId) {
+        QToolButton* erase = documentFormTool(QStringLiteral("delete"), QStringLiteral("Excluir documento"), parent);
+        connect(erase, &QToolButton::clicked, this, &DocumentFormScreen::remove);
+        tools.append(erase);
+        m_busyControls.append(erase);
+    }
+    if (m_inputs.embedded) {
+        QToolButton* close = documentFormTool(QStringLiteral("close"), QStringLiteral("Fechar"), parent);
+        connect(close, &QToolButton::clicked, this, &DocumentFormScreen::requestLeave);
+        tools.append(close);
+    }
+    return tools;
 }
 
 QWidget* DocumentFormScreen::buildHeader()
@@ -221,13 +287,8 @@ QWidget* DocumentFormScreen::buildHeader()
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    const bool editing = m_inputs.documentId.has_value();
-    if (!m_inputs.embedded) {
-        QToolButton* back = documentFormTool(QStringLiteral("chevron_left"), QStringLiteral("Voltar"), header);
-        connect(back, &QToolButton::clicked, this, &DocumentFormScreen::requestLeave);
-        row->addWidget(back);
-    }
-    auto* title = new QLabel(editing ? QStringLiteral("Editar documento") : QStringLiteral("Novo documento"), header);
+    auto* title = new QLabel(
+        m_inputs.documentId ? QStringLiteral("Editar documento") : QStringLiteral("Novo documento"), header);
     title->setProperty("textRole", QStringLiteral("title"));
     row->addWidget(title);
     for (QWidget* action : std::as_const(m_inputs.headerActions)) {
@@ -235,26 +296,8 @@ QWidget* DocumentFormScreen::buildHeader()
         row->addWidget(action);
     }
     row->addStretch();
-    QToolButton* minimise = documentFormTool(
-        QStringLiteral("remove"), QStringLiteral("Minimizar — continue navegando e volte quando quiser"), header);
-    connect(minimise, &QToolButton::clicked, this, &DocumentFormScreen::minimize);
-    row->addWidget(minimise);
-    QToolButton* preview
-        = documentFormTool(QStringLiteral("visibility"), QStringLiteral("Pré-visualizar impressão"), header);
-    connect(preview, &QToolButton::clicked, this, &DocumentFormScreen::preview);
-    row->addWidget(preview);
-    m_busyControls = { minimise, preview };
-    if (editing) {
-        QToolButton* erase = documentFormTool(QStringLiteral("delete"), QStringLiteral("Excluir documento"), header);
-        connect(erase, &QToolButton::clicked, this, &DocumentFormScreen::remove);
-        row->addWidget(erase);
-        m_busyControls.append(erase);
-    }
-    if (m_inputs.embedded) {
-        QToolButton* close = documentFormTool(QStringLiteral("close"), QStringLiteral("Fechar"), header);
-        connect(close, &QToolButton::clicked, this, &DocumentFormScreen::requestLeave);
-        row->addWidget(close);
-    }
+    for (QWidget* tool : headerTools(header))
+        row->addWidget(tool);
     return header;
 }
 
@@ -307,6 +350,8 @@ QWidget* DocumentFormScreen::buildForm()
     m_saveButton
         = makeFilledButton(editing ? QStringLiteral("Salvar alterações") : QStringLiteral("Criar documento"), form);
     m_saveButton->setObjectName(QStringLiteral("documentSave"));
+    m_saveButton->setIcon(themedIcon(QStringLiteral("save"), Qt::white));
+    m_saveRing = new BusyButtonIcon(m_saveButton, Qt::white);
     connect(m_saveButton, &QPushButton::clicked, this, &DocumentFormScreen::save);
     buttons->addWidget(m_saveButton);
     layout->addLayout(buttons);
@@ -358,14 +403,21 @@ void DocumentFormScreen::refreshFolders()
 
 void DocumentFormScreen::refreshBusy()
 {
-    m_spinner->setVisible(m_loading && m_inputs.embedded);
-    m_form->setVisible(!(m_loading && m_inputs.embedded));
+    if (m_page) {
+        m_page->setStatus(m_loading ? PageStatus::loading : PageStatus::data);
+    } else {
+        // While the template loads only the spinner shows.
+        m_spinner->setVisible(m_loading);
+        m_header->setVisible(!m_loading);
+        m_form->setVisible(!m_loading);
+    }
     m_title->setEnabled(!m_saving);
     m_folder->setEnabled(!m_saving);
     m_viewers->setLocked(m_saving);
     m_variables->setEnabled(!m_saving);
     m_body->setReadOnly(m_saving);
     m_saveButton->setEnabled(!m_saving && !m_loading);
+    m_saveRing->setBusy(m_saving);
     m_previewButton->setEnabled(!m_saving && !m_loading);
     for (QWidget* control : std::as_const(m_busyControls))
         control->setEnabled(!m_saving && !m_loading);
@@ -408,16 +460,19 @@ QCoro::Task<> DocumentFormScreen::runSave()
         = m_state.body(m_title->text(), RichTextEditor::plainTextFromController(*m_body), documentFormOps(*m_body));
     std::optional<QString> id = m_inputs.documentId;
     bool viewersWritten = true;
+    if (body != m_unconfirmed)
+        m_writes.renew();
     try {
         const DocumentApi& documents = readProvider(documentApiProvider);
-        if (isNew) {
-            auto create = documents.createDocument(body);
-            const QJsonObject answer = co_await std::move(create);
+        // The guard ends before the wait: writes sent meanwhile by other screens keep keys of their own; the
+        // viewers' write after the answer belongs to this try.
+        QCoro::Task<QJsonObject> write = [&] {
+            const WriteActionGuard keys(m_writes);
+            return isNew ? documents.createDocument(body) : documents.updateDocument(*id, body);
+        }();
+        const QJsonObject answer = co_await std::move(write);
+        if (isNew)
             id = jsonIdAsString(readMap(answer, u"document").value(u"id"));
-        } else {
-            auto update = documents.updateDocument(*id, body);
-            co_await std::move(update);
-        }
         if (!self)
             co_return;
         if (id) {
@@ -425,15 +480,18 @@ QCoro::Task<> DocumentFormScreen::runSave()
             viewersWritten = co_await std::move(viewers);
         }
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         if (self) {
+            m_unconfirmed = isOutcomeUnknown(failure) ? body : QJsonObject();
             m_saving = false;
             refreshBusy();
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar documento"), std::current_exception()));
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar documento"), failure));
         }
         co_return;
     }
     if (!self)
         co_return;
+    m_unconfirmed = {};
     m_saving = false;
     refreshBusy();
     if (!viewersWritten)

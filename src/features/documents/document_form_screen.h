@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/documents/models/document_template_form.h"
 
 #include <QJsonObject>
@@ -20,9 +21,11 @@ class QToolButton;
 namespace oravela {
 
 class AppSelectField;
+class BusyButtonIcon;
 class DocumentAttachmentTile;
 class DocumentVariableMenu;
 class DocumentViewersArea;
+class PageScaffold;
 class RichTextController;
 class RichTextEditor;
 
@@ -88,6 +91,8 @@ private:
     QCoro::Task<bool> writeViewers(QString id, bool isNew);
     void build();
     QWidget* buildHeader();
+    QList<QWidget*> headerTools(QWidget* parent);
+    void buildPage(QWidget* form);
     QWidget* buildForm();
     void setBody(std::unique_ptr<RichTextController> body);
     void refreshBusy();
@@ -106,6 +111,9 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     QString m_cleanSnapshot;
+    // A retry of a save whose answer was lost resends the same writes under the same keys.
+    WriteAction m_writes;
+    QJsonObject m_unconfirmed;
 
     std::unique_ptr<RichTextController> m_body;
     QLineEdit* m_title = nullptr;
@@ -117,8 +125,11 @@ private:
     QPointer<RichTextEditor> m_editor;
     QWidget* m_form = nullptr;
     QWidget* m_spinner = nullptr;
+    QWidget* m_header = nullptr;
+    PageScaffold* m_page = nullptr;
     QList<QWidget*> m_busyControls;
     QPushButton* m_saveButton = nullptr;
+    BusyButtonIcon* m_saveRing = nullptr;
     QPushButton* m_previewButton = nullptr;
     QWidget* m_formBody = nullptr;
     QBoxLayout* m_fieldsRow = nullptr;

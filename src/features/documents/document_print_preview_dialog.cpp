@@ -236,12 +236,17 @@ QCoro::Task<> DocumentPrintPreviewDialog::generate()
         m_error = messageFromError(failure);
     m_generating = false;
     showState();
+    if (std::exchange(m_regenerateAfter, false))
+        regenerate();
 }
 
 void DocumentPrintPreviewDialog::regenerate()
 {
-    if (!m_generating)
-        whileAlive(this, generate(), [] {});
+    if (m_generating) {
+        m_regenerateAfter = true;
+        return;
+    }
+    whileAlive(this, generate(), [] {});
 }
 
 void DocumentPrintPreviewDialog::chooseTemplate(const QVariant& value)

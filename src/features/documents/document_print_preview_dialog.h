@@ -141,6 +141,9 @@ private:
     bool m_started = false;
     bool m_generating = true;
     bool m_templatesLoading = true;
+    // A field of the caller changed while a PDF was being made: one more follows it, so the preview shows the
+    // last values.
+    bool m_regenerateAfter = false;
     int m_generation = 0;
     JsonList m_templates;
     std::optional<QString> m_selectedId;

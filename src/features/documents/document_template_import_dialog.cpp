@@ -2,6 +2,7 @@
 
 #include "core/api/document/document_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -342,8 +343,15 @@ QCoro::Task<> DocumentTemplateImportDialog::runCreate()
         co_return;
     m_saving = true;
     redrawReview();
+    if (templates != m_tried) {
+        m_tried = templates;
+        m_writes.clear();
+        for (qsizetype index = 0; index < templates.size(); ++index)
+            m_writes.append(WriteAction());
+    }
     int created = 0;
-    for (const TemplateToSave& item : templates) {
+    for (qsizetype index = 0; index < templates.size(); ++index) {
+        const TemplateToSave& item = templates.at(index);
         QJsonObject body { { "title", item.title }, { "document_type", "template" }, { "body", item.body },
             { "status", "published" } };
         if (const std::optional<QString> type = template_import::typeIdOf(m_types, item.kind))
@@ -351,11 +359,18 @@ QCoro::Task<> DocumentTemplateImportDialog::runCreate()
         if (const std::optional<QString> folder = template_import::folderIdOf(m_folders, item.kind))
             body.insert("folder_id", *folder);
         try {
-            auto request = readProvider(documentApiProvider).createDocument(body);
+            // The guard ends before the wait: writes sent meanwhile by other screens keep keys of their own.
+            QCoro::Task<QJsonObject> request = [&] {
+                const WriteActionGuard keys(m_writes.at(index));
+                return readProvider(documentApiProvider).createDocument(body);
+            }();
             co_await std::move(request);
             ++created;
         } catch (...) {
-            // A template that failed is counted out and named in the summary below.
+            // A template that failed is counted out and named in the summary below; one refused for certain is
+            // another write when tried again.
+            if (self && !isOutcomeUnknown(std::current_exception()))
+                m_writes[index].renew();
         }
         if (!self)
             co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/documents/models/template_import.h"
@@ -71,6 +72,9 @@ private:
     bool m_oneEach = true;
     bool m_saving = false;
     int m_created = 0;
+    // One action per template of the last try: the same templates sent again after lost answers keep their keys.
+    QList<TemplateToSave> m_tried;
+    QList<WriteAction> m_writes;
 
     QLabel* m_subtitle = nullptr;
     QToolButton* m_close = nullptr;

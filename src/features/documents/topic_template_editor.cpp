@@ -38,7 +38,9 @@ TopicTemplateEditor::TopicTemplateEditor(TopicTemplateInputs inputs, QWidget* pa
     m_medications->addAll(m_inputs.initialMedications);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    auto* header = new QHBoxLayout;
+    m_header = new QWidget(this);
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(
         m_inputs.templateId ? QStringLiteral("Modelo em tópicos") : QStringLiteral("Novo modelo em tópicos"), this);
     title->setProperty("textRole", QStringLiteral("title"));
@@ -58,7 +60,7 @@ TopicTemplateEditor::TopicTemplateEditor(TopicTemplateInputs inputs, QWidget* pa
             m_inputs.onClose();
     });
     header->addWidget(m_close);
-    layout->addLayout(header);
+    layout->addWidget(m_header);
 
     auto* spinner = new QWidget(this);
     auto* spinnerLayout = new QVBoxLayout(spinner);
@@ -95,9 +97,11 @@ TopicTemplateEditor::~TopicTemplateEditor() = default;
 
 void TopicTemplateEditor::refresh()
 {
+    // While the template loads only the spinner shows.
     m_spinner->setVisible(m_loading);
+    m_header->setVisible(!m_loading);
     m_body->setVisible(!m_loading);
-    m_save->setEnabled(!m_saving);
+    m_save->setEnabled(!m_saving && !m_loading && !m_loadFailed);
     m_saveRing->setBusy(m_saving);
     m_close->setEnabled(!m_saving);
     m_name->setEnabled(!m_saving);
@@ -161,22 +165,30 @@ QCoro::Task<> TopicTemplateEditor::runSave()
         { "medications", toJsonArray(m_medications->payload()) }, { "status", "published" } };
     if (m_inputs.documentTypeId)
         body.insert("document_type_id", *m_inputs.documentTypeId);
+    if (body != m_unconfirmed)
+        m_writes.renew();
     try {
         const DocumentApi& documents = readProvider(documentApiProvider);
-        auto request = m_inputs.templateId ? documents.updateDocument(*m_inputs.templateId, body)
-                                           : documents.createDocument(body);
+        // The guard ends before the wait: writes sent meanwhile by other screens keep keys of their own.
+        QCoro::Task<QJsonObject> request = [&] {
+            const WriteActionGuard keys(m_writes);
+            return m_inputs.templateId ? documents.updateDocument(*m_inputs.templateId, body)
+                                       : documents.createDocument(body);
+        }();
         co_await std::move(request);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         if (self) {
+            m_unconfirmed = isOutcomeUnknown(failure) ? body : QJsonObject();
             m_saving = false;
             refresh();
-            AppNotice::show(
-                this, messageFromError(std::current_exception(), QStringLiteral("Não consegui salvar o modelo.")));
+            AppNotice::show(this, messageFromError(failure, QStringLiteral("Não consegui salvar o modelo.")));
         }
         co_return;
     }
     if (!self)
         co_return;
+    m_unconfirmed = {};
     m_saving = false;
     refresh();
     AppNotice::success(this, QStringLiteral("Modelo \"") + name + QStringLiteral("\" salvo."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -56,12 +58,16 @@ private:
     bool m_loading = false;
     bool m_saving = false;
     bool m_loadFailed = false;
+    // A retry of a save whose answer was lost resends the same body under the same keys.
+    WriteAction m_writes;
+    QJsonObject m_unconfirmed;
     PrescriptionMedicationsController* m_medications = nullptr;
     QLineEdit* m_name = nullptr;
     PrescriptionMedicationsComposer* m_composer = nullptr;
     QPushButton* m_save = nullptr;
     BusyButtonIcon* m_saveRing = nullptr;
     QToolButton* m_close = nullptr;
+    QWidget* m_header = nullptr;
     QWidget* m_body = nullptr;
     QWidget* m_spinner = nullptr;
 };

@@ -1,8 +1,10 @@
 // The document template editor against the development service: loading, saving, who may see a template,
 // the preview, minimising to the dock, deleting, and leaving with unsaved changes.
 
+#include "core/api/document/document_api.h"
 #include "core/desktop/desktop_service.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -10,8 +12,11 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_form_screen.h"
@@ -26,11 +31,13 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +201,7 @@ TEST_F(DocumentFormTest, ARestoredDraftWritesViewersOnlyWhenTheyChanged)
     EXPECT_FALSE(screen->state().wholeClinic);
     EXPECT_EQ(screen->viewersArea()->summary(),
         QStringLiteral("Você, a direção da clínica e mais 1 pessoa veem este modelo."));
+    grabToPng(&window(), "document_form_restricted");
     screen->minimize();
     FloatingEditorDockController& dock = readProvider(floatingEditorDockProvider);
     auto* restored = qobject_cast<DocumentFormScreen*>(dock.sessions().first().view.data());
@@ -235,6 +243,96 @@ TEST_F(DocumentFormTest, ANewTemplateNeedsATitleAndTextAndWritesViewersOnlyWhenR
     ASSERT_EQ(viewers.size(), 1u);
     EXPECT_EQ(QJsonDocument::fromJson(viewers.front().body).object().value("user_ids").toArray(), QJsonArray { 1 });
     EXPECT_TRUE(notices().contains("Documento criado"));
+}
+
+// A new template whose answer was lost is sent again under its first key, so the service makes one; the
+// viewers follow the template the retry was answered with.
+TEST_F(DocumentFormTest, ACreateWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    DocumentFormScreen* screen = open(DocumentFormInputs {});
+    retype(screen->titleField(), QStringLiteral("Pedido de ultrassom"));
+    screen->body()->replaceText(0, 0, QStringLiteral("Ultrassom de abdome total.\n"));
+    screen->viewersArea()->wholeClinicSwitch()->click();
+    service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork });
+    screen->save();
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("POST", "/v1/documents").empty() && !screen->isSaving(); }));
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(notices().join(u'|').contains(u"Documento criado"));
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    const auto created = service().requestsTo("POST", "/v1/documents");
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_FALSE(created.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(created.at(0).header("Idempotency-Key"), created.at(1).header("Idempotency-Key"));
+    int viewerWrites = 0;
+    for (const RecordedRequest& request : service().requests())
+        viewerWrites += request.method == "PUT" && request.path.endsWith(u"/viewers") ? 1 : 0;
+    EXPECT_EQ(viewerWrites, 1);
+    EXPECT_TRUE(notices().contains("Documento criado"));
+}
+
+// Opened by its address, the editor is a page: the page's loading state until the template came, then its
+// header with the tools in their order over the form; the save turns a ring in its button, and leaving with no
+// page to go back to lands on the templates.
+TEST_F(DocumentFormTest, ByItsAddressTheEditorIsAPageThatShowsItsLoadAndItsSave)
+{
+    const QJsonObject stored = waitForTask(readProvider(documentApiProvider).getDocument(QStringLiteral("101")));
+    service().replace("GET", "/v1/documents/101",
+        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(300)));
+    service().replace(
+        "PUT", "/v1/documents/101", FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(300)));
+    AppRouter& router = readProvider(appRouterProvider);
+    router.go(QStringLiteral("/dashboard"));
+    DocumentFormInputs inputs;
+    inputs.documentId = QStringLiteral("101");
+    auto* screen = show(new DocumentFormScreen(std::move(inputs)));
+    auto* page = screen->findChild<PageScaffold*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status(), PageStatus::loading);
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    EXPECT_EQ(page->status(), PageStatus::data);
+    EXPECT_EQ(screen->titleField()->text(), QStringLiteral("Receita de protetor solar"));
+    auto* header = qobject_cast<PageHeader*>(page->header());
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(shows(header, QStringLiteral("Editar documento")));
+    QStringList tools;
+    for (const QToolButton* tool : header->findChildren<QToolButton*>())
+        tools.append(tool->toolTip());
+    EXPECT_EQ(tools,
+        QStringList({ "Voltar", "Minimizar — continue navegando e volte quando quiser", "Pré-visualizar impressão",
+            "Excluir documento" }));
+    grabToPng(&window(), "document_form_page");
+    auto* saveButton = screen->findChild<QPushButton*>(QStringLiteral("documentSave"));
+    ASSERT_TRUE(saveButton);
+    ASSERT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
+    auto* ring = saveButton->findChild<BusyButtonIcon*>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(ring->isBusy());
+    EXPECT_FALSE(saveButton->isEnabled());
+    ASSERT_TRUE(waitUntil([&router] { return router.current().location() != u"/dashboard"; }));
+    EXPECT_EQ(router.current().location(), "/configuracoes?tab=documentos");
+    EXPECT_TRUE(notices().contains("Documento atualizado"));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/documents/101").size(), 1u);
+}
+
+// Embedded, the editor shows only its spinner while the template is read: no header, no form to type into.
+TEST_F(DocumentFormTest, EmbeddedWhileTheTemplateLoadsOnlyTheSpinnerShows)
+{
+    const QJsonObject stored = waitForTask(readProvider(documentApiProvider).getDocument(QStringLiteral("101")));
+    service().replace("GET", "/v1/documents/101",
+        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(300)));
+    DocumentFormInputs inputs;
+    inputs.documentId = QStringLiteral("101");
+    inputs.embedded = true;
+    auto* screen = show(new DocumentFormScreen(std::move(inputs)));
+    ASSERT_TRUE(screen->isLoading());
+    EXPECT_TRUE(screen->findChild<BusySpinner*>()->isVisible());
+    EXPECT_FALSE(shows(screen, QStringLiteral("Editar documento")));
+    EXPECT_FALSE(screen->titleField()->isVisible());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Editar documento")));
+    EXPECT_EQ(screen->titleField()->text(), QStringLiteral("Receita de protetor solar"));
 }
 
 // Under 420 px of form the buttons take their short labels, the preview a text button.
@@ -382,6 +480,44 @@ TEST_F(DocumentFormTest, TheAttachmentTileShowsItsTypeAndOpensThroughTheServices
             EXPECT_EQ(desktop.opened.last(), QUrl("https://files.example/sf-9.pdf"));
         }
     }
+}
+
+// A ready picture shows in the thumbnail, a small ring turning over the type mark until it arrives; a tile that
+// shows the same file again takes the picture the cache already holds.
+TEST_F(DocumentFormTest, TheAttachmentTileShowsAReadyPictureWithARingWhileItComes)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    service().replace(
+        "GET", "/arquivos/foto.png", FakeAnswer::text(png, 200, "image/png").after(std::chrono::milliseconds(300)));
+    const QString address = service().origin().toString() + QStringLiteral("/arquivos/foto.png");
+    service().replace(
+        "GET", "/v1/files/sf-7/download-url", FakeAnswer::json(QJsonObject { { "download_url", address } }));
+    const QJsonObject picture { { "id", "sf-7" }, { "original_name", "foto.png" }, { "mime_type", "image/png" },
+        { "status", "ready" } };
+    for (const char* round : { "fetched", "already held" }) {
+        SCOPED_TRACE(round);
+        auto* tile = show(new DocumentAttachmentTile);
+        tile->setStoredFile(picture);
+        auto* ring = tile->findChild<BusySpinner*>(QStringLiteral("documentAttachmentPictureRing"));
+        ASSERT_TRUE(ring);
+        const auto* thumbnail = tile->findChildren<QLabel*>().value(0);
+        if (QByteArray(round) == "fetched") {
+            ASSERT_TRUE(waitUntil([&] { return ring->isVisible(); })) << "a ring while the picture comes";
+            EXPECT_EQ(thumbnail->property("iconName").toString(), QStringLiteral("image"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return thumbnail->pixmap().toImage().pixelColor(22, 22) == QColor(Qt::red); }));
+        EXPECT_FALSE(ring->isVisible());
+        if (QByteArray(round) == "fetched") {
+            EXPECT_EQ(service().requestsTo("GET", "/arquivos/foto.png").size(), 1U);
+        }
+        tile->close();
+    }
+    EXPECT_EQ(service().requestsTo("GET", "/arquivos/foto.png").size(), 1U) << "the second tile used the held picture";
 }
 
 TEST_F(DocumentFormTest, LeavingWithUnsavedChangesAsksFirst)

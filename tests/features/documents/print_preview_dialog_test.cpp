@@ -352,6 +352,43 @@ TEST_F(PrintPreviewTest, ASidePanelGetsThePrintAndSaveActionsOnceThePdfExists)
     dialog->reject();
 }
 
+// A field of the caller changed while the PDF is being made is not lost: one more PDF follows with its value.
+TEST_F(PrintPreviewTest, AFieldChangedWhileThePdfIsMadeGetsAPdfOfItsOwn)
+{
+    serveTemplates({});
+    service().replace("POST", "/v1/documents/preview-pdf",
+        FakeAnswer::text(dev::demoPdf(QStringLiteral("Atestado")), 200, "application/pdf")
+            .after(std::chrono::milliseconds(200)));
+    QString days = QStringLiteral("1");
+    QStringList sentDays;
+    std::function<void()> regenerate;
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    options.fieldsBuilder = [&regenerate](std::function<void()> again) {
+        regenerate = std::move(again);
+        return QList<QWidget*> { new QLabel(QStringLiteral("Dias")) };
+    };
+    PdfLoader loader = [&days, &sentDays](std::optional<QString>) -> QCoro::Task<QByteArray> {
+        sentDays.append(days);
+        const QJsonObject body { { "title", days } };
+        auto request = readProvider(documentApiProvider).previewDocumentPdf(body);
+        co_return co_await std::move(request);
+    };
+    running.emplace(DocumentPrintPreviewDialog::show(&window(), loader, QStringLiteral("Atestado"), options));
+    auto* dialog = visibleDialog<DocumentPrintPreviewDialog>();
+    ASSERT_TRUE(dialog && settled(dialog));
+    ASSERT_TRUE(regenerate);
+    days = QStringLiteral("2");
+    regenerate();
+    ASSERT_TRUE(dialog->isGenerating());
+    days = QStringLiteral("3");
+    regenerate();
+    ASSERT_TRUE(waitUntil([&] { return sentDays.size() == 3 && !dialog->isGenerating(); }));
+    EXPECT_EQ(sentDays, (QStringList { "1", "2", "3" }));
+    EXPECT_TRUE(dialog->hasPdf());
+    dialog->reject();
+}
+
 TEST_F(PrintPreviewTest, SavesUnderTheDocumentsNameAndPrintsThroughTheReader)
 {
     serveTemplates({});

@@ -2,12 +2,14 @@
 // creating against the development service's reader. Also the topic template editor, which stores
 // prescriptions made of medication lines.
 
+#include "core/api/document/document_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/file_picker.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "features/documents/document_template_import_dialog.h"
@@ -234,6 +236,30 @@ TEST_F(TemplateImportTest, WhenEveryCreateFailsTheReviewStays)
     EXPECT_EQ(waitForTask(std::move(*running)), std::nullopt);
 }
 
+// Templates whose answers were lost are sent again under their keys, so the service keeps one of each; a
+// template refused for certain is another write when tried again.
+TEST_F(TemplateImportTest, CreatesWhoseAnswersWereLostAreSentAgainUnderTheirKeys)
+{
+    paths = { writeFile("receitas.pdf", dev::demoPdf("Receitas")) };
+    DocumentTemplateImportDialog* dialog = open();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Escolher PDF")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->step() == DocumentTemplateImportDialog::Step::review; }));
+    dialog->setSelected(2, true);
+    ASSERT_EQ(dialog->createButton()->text(), QStringLiteral("Criar 2 modelos"));
+    service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork }, 2);
+    dialog->create();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível criar os modelos. Tente de novo."); }));
+    EXPECT_FALSE(running->isReady());
+    dialog->create();
+    ASSERT_TRUE(waitUntil([this] { return running->isReady(); }));
+    EXPECT_EQ(waitForTask(std::move(*running)), 2);
+    const auto sent = service().requestsTo("POST", "/v1/documents");
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_NE(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(2).header("Idempotency-Key"));
+    EXPECT_EQ(sent.at(1).header("Idempotency-Key"), sent.at(3).header("Idempotency-Key"));
+}
+
 // The client sets no size of its own: a large PDF goes to the reader, and a refusal is told in the service's words.
 TEST_F(TemplateImportTest, ALargeFileIsSentAndTheServicesRefusalIsToldInItsWords)
 {
@@ -376,4 +402,54 @@ TEST_F(TopicEditorTest, AnUnreadableSaveAnswerIsToldAndTheEditorIsGivenBack)
     EXPECT_TRUE(saveButton->isEnabled());
     EXPECT_TRUE(editor->nameField()->isEnabled());
     EXPECT_EQ(closed, 0);
+}
+
+// A new template whose answer was lost is sent again under its first key, so the service keeps one; a template
+// changed after the lost answer is another write with a key of its own.
+TEST_F(TopicEditorTest, ASaveWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    TopicTemplateInputs inputs;
+    inputs.initialMedications = { QJsonObject { { "name", "Paracetamol 750 mg" } } };
+    TopicTemplateEditor* editor = open(std::move(inputs));
+    auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("topicSave"));
+    ASSERT_TRUE(saveButton);
+    const auto sent = [this] { return service().requestsTo("POST", "/v1/documents"); };
+    for (const char* name : { "Gripe", "Gripe forte" }) {
+        SCOPED_TRACE(name);
+        retype(editor->nameField(), QString::fromUtf8(name));
+        service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork });
+        const size_t before = sent().size();
+        ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
+        ASSERT_TRUE(waitUntil([&] { return sent().size() == before + 1 && saveButton->isEnabled(); }));
+        EXPECT_EQ(closed, 0);
+    }
+    ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    const auto all = sent();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NE(all.at(0).header("Idempotency-Key"), all.at(1).header("Idempotency-Key")) << "a changed template";
+    EXPECT_EQ(all.at(1).header("Idempotency-Key"), all.at(2).header("Idempotency-Key")) << "the same one again";
+    EXPECT_FALSE(all.at(2).header("Idempotency-Key").isEmpty());
+}
+
+// While the stored template is read only the spinner shows: no title to type into, no save to press.
+TEST_F(TopicEditorTest, WhileTheTemplateLoadsOnlyTheSpinnerShows)
+{
+    const QJsonObject stored = waitForTask(readProvider(documentApiProvider).getDocument(QStringLiteral("103")));
+    service().replace("GET", "/v1/documents/103",
+        FakeAnswer::json(QJsonObject { { "document", stored } }).after(std::chrono::milliseconds(300)));
+    TopicTemplateInputs inputs;
+    inputs.templateId = QStringLiteral("103");
+    auto* editor = show(new TopicTemplateEditor(std::move(inputs)));
+    ASSERT_TRUE(editor->isLoading());
+    EXPECT_TRUE(editor->findChild<BusySpinner*>()->isVisible());
+    EXPECT_FALSE(shows(editor, QStringLiteral("Modelo em tópicos")));
+    auto* saveButton = editor->findChild<QPushButton*>(QStringLiteral("topicSave"));
+    ASSERT_TRUE(saveButton);
+    EXPECT_FALSE(saveButton->isVisible());
+    EXPECT_FALSE(editor->nameField()->isVisible());
+    ASSERT_TRUE(waitUntil([editor] { return !editor->isLoading(); }));
+    EXPECT_TRUE(shows(editor, QStringLiteral("Modelo em tópicos")));
+    EXPECT_TRUE(saveButton->isVisible());
+    EXPECT_EQ(editor->nameField()->text(), QStringLiteral("Dor lombar"));
 }

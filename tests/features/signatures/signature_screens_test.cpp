@@ -5,6 +5,7 @@
 
 #include "core/api/signature/signature_api.h"
 #include "core/config/build_config.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -57,6 +58,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +143,32 @@ protected:
         return clickCardPart(*list, rowOf(list, title), RecordCardDelegate::Part::button, fromRight);
     }
 
+    // The entries of the card's one menu, opened from its button.
+    static QStringList menuOf(DataCardList* list, const QString& title)
+    {
+        settleLayouts();
+        const std::optional<QPoint> at = cardPartPoint(*list, rowOf(list, title), RecordCardDelegate::Part::button);
+        if (!at)
+            return {};
+        QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, *at);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return {};
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            entries.append(action->text());
+        menu->close();
+        return entries;
+    }
+
+    // Chooses an entry of the card's menu.
+    static bool chooseInMenu(DataCardList* list, const QString& title, const QString& entry)
+    {
+        settleLayouts();
+        const std::optional<QPoint> at = cardPartPoint(*list, rowOf(list, title), RecordCardDelegate::Part::button);
+        return at && chooseMenuEntry(list->view()->viewport(), *at, entry);
+    }
+
     QTemporaryDir m_folder;
     DownloadsFolder m_downloads { m_folder.path() };
     SignatureOpener m_opener;
@@ -165,17 +193,18 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     const auto* view = list->findChild<QListView*>();
     const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
     EXPECT_LE(view->visualRect(last).bottom(), view->viewport()->height());
-    // Open, copy and delete for a pending request; a refused or signed one is not deleted.
-    EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 3);
-    EXPECT_EQ(buttonsOf(list, "Autorização de uso de imagem"), 2) << "refused";
-    EXPECT_EQ(buttonsOf(list, "Termo de consentimento"), 2) << "signed";
+    // One menu: open, copy and delete for a pending request; a refused or signed one is not deleted.
+    EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 1);
+    EXPECT_EQ(menuOf(list, "Contrato de tratamento"), (QStringList { "Abrir", "Copiar link", "Excluir" }));
+    EXPECT_EQ(menuOf(list, "Autorização de uso de imagem"), (QStringList { "Abrir", "Copiar link" })) << "refused";
+    EXPECT_EQ(menuOf(list, "Termo de consentimento"), (QStringList { "Abrir", "Copiar link" })) << "signed";
     grabToPng(&window(), "signatures_list_1366");
 
     // A relative link gets the web dashboard's origin; an absolute one goes as it came.
-    ASSERT_TRUE(clickButton(list, "Termo de consentimento", 0));
+    ASSERT_TRUE(chooseInMenu(list, "Termo de consentimento", "Copiar link"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria");
     EXPECT_EQ(notices().last(), "Link copiado: " + BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria");
-    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 1));
+    ASSERT_TRUE(chooseInMenu(list, "Contrato de tratamento", "Copiar link"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://127.0.0.1:8787/assinar?token=tk-contrato-maria");
 
     // Searching sends the trimmed text once; the same text again reloads nothing.
@@ -194,10 +223,10 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 4; }));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/signatures").back().query.hasQueryItem("q"));
 
-    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 2));
+    ASSERT_TRUE(chooseInMenu(list, "Contrato de tratamento", "Abrir"));
     EXPECT_EQ(asked, QStringList { "/assinaturas/sig-2" });
     answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(clickButton(list, "Contrato de tratamento", 0));
+    ASSERT_TRUE(chooseInMenu(list, "Contrato de tratamento", "Excluir"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Assinatura excluída."); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/signatures/sig-2").size(), 1U);
     ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 3; }));
@@ -215,6 +244,22 @@ TEST_F(SignatureScreensTest, TheClinicsListSearchesFiltersCopiesAndDeletes)
     EXPECT_TRUE(refresh()->isEnabled());
 }
 
+// A delete whose answer was lost is said unconfirmed, never as a failure, and the list read again shows whether
+// the request is gone.
+TEST_F(SignatureScreensTest, TheClinicsListReadsAgainAfterADeleteWhoseAnswerWasLost)
+{
+    auto* screen = show(new DigitalSignaturesScreen);
+    auto* list = findNamed<DataCardList>(screen, "digitalSignaturesList");
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 4; }));
+    service().injectFault("DELETE", "/v1/signatures/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseInMenu(list, "Contrato de tratamento", "Excluir"));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(noticesOn(window()).join(u'|').contains(u"Erro ao excluir assinatura"));
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 3; }));
+    EXPECT_FALSE(titles(list).contains("Contrato de tratamento"));
+}
+
 TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificationLink)
 {
     readProvider(appRouterProvider).go("/pacientes/1");
@@ -225,10 +270,11 @@ TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificat
     // In the order the service gave.
     EXPECT_EQ(titles(list), (QStringList { "Termo de consentimento", "Contrato de tratamento" }));
     settleLayouts();
-    // A signed request copies its verification link, a pending one its sign link.
-    EXPECT_EQ(buttonsOf(list, "Termo de consentimento"), 2);
-    EXPECT_EQ(buttonsOf(list, "Contrato de tratamento"), 2);
-    ASSERT_TRUE(clickButton(list, "Termo de consentimento", 0));
+    // One menu: a signed request copies its verification link, a pending one its sign link.
+    EXPECT_EQ(buttonsOf(list, "Termo de consentimento"), 1);
+    EXPECT_EQ(menuOf(list, "Termo de consentimento"), (QStringList { "Abrir", "Copiar link de verificação" }));
+    EXPECT_EQ(menuOf(list, "Contrato de tratamento"), (QStringList { "Abrir", "Copiar link" }));
+    ASSERT_TRUE(chooseInMenu(list, "Termo de consentimento", "Copiar link de verificação"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), BuildConfig::webOrigin() + "/v/VF7K2M9Q");
     settleLayouts();
     grabToPng(&window(), "patient_signatures_1366");
@@ -259,6 +305,29 @@ TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificat
     QTest::mouseClick(refresh, Qt::LeftButton);
     EXPECT_EQ(body->status(), PageStatus::loading);
     EXPECT_FALSE(shows(panel, "Nenhuma assinatura digital para este paciente"));
+}
+
+// A first load that fails shows the failure with a retry, never the empty band; the retry lists the requests.
+TEST_F(SignatureScreensTest, APatientsPanelWhoseFirstLoadFailedOffersARetry)
+{
+    const JsonList stored = waitForTask(
+        readProvider(signatureApiProvider).getDigitalSignatures(std::nullopt, std::nullopt, QStringLiteral("1")));
+    auto failing = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/signatures", [stored, failing](const RecordedRequest&) {
+        if (std::exchange(*failing, false))
+            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500);
+        return FakeAnswer::json(QJsonObject { { "signatures", toJsonArray(stored) } });
+    });
+    auto* panel = show(new PatientDigitalSignaturesPanel("1"));
+    auto* body = panel->findChild<PageBody*>();
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(waitUntil([&] { return body->status() == PageStatus::error; }));
+    EXPECT_TRUE(notices().contains("Erro ao carregar assinaturas: Fora do ar"));
+    EXPECT_TRUE(shows(panel, "Não foi possível carregar as assinaturas."));
+    EXPECT_FALSE(shows(panel, "Nenhuma assinatura digital para este paciente"));
+    ASSERT_TRUE(click(panel, "Tentar novamente"));
+    auto* list = findNamed<DataCardList>(panel, "patientSignaturesList");
+    ASSERT_TRUE(waitUntil([&] { return body->status() == PageStatus::data && list->model()->rowCount() == 2; }));
 }
 
 TEST_F(SignatureScreensTest, ThePatientRecordPageShowsTheSignaturesInItsTab)
@@ -448,6 +517,19 @@ TEST_F(SignatureScreensTest, ThePublicSignPageShowsTheFormForEveryRequestNotSign
     EXPECT_FALSE(shows(refused, "Documento assinado"));
 }
 
+// A sign whose answer was lost is said unconfirmed, and the request read again shows it signed when it was.
+TEST_F(SignatureScreensTest, ThePublicSignPageReadsTheRequestAgainAfterASignWhoseAnswerWasLost)
+{
+    auto* page = show(new PublicSignScreen(QString("tk-contrato-maria")));
+    ASSERT_TRUE(waitUntil([&] { return page->nameField() != nullptr; }));
+    retype(page->nameField(), "Maria Aparecida da Silva");
+    service().injectFault("POST", "/v1/public/signatures/sign/{token}", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(page, "Assinar documento"));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return shows(page, "Documento assinado"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/public/signatures/sign/tk-contrato-maria").size(), 1U);
+}
+
 TEST_F(SignatureScreensTest, TheVerifyPageSaysWhenACodeIsUnknownOrInvalid)
 {
     auto* unknown = show(new PublicVerifyScreen("NAOEXISTE"));
@@ -579,6 +661,35 @@ TEST_F(SignatureScreensTest, APickedFileTakesThePlaceOfTheLinkAndIsSentAlone)
     EXPECT_FALSE(sent.contains("document_id"));
 }
 
+// A request whose answer was lost is sent again under its first key, so the signer gets one link; the same
+// request with another title is another write.
+TEST_F(SignatureScreensTest, ARequestWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    auto* form = show(new DigitalSignatureFormScreen({ std::nullopt, std::nullopt, QString("Contrato de serviço") }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isLoading(); }));
+    ASSERT_TRUE(click(form, "PDF do computador"));
+    auto* link = findNamed<QLineEdit>(form, "signatureLink");
+    ASSERT_TRUE(link);
+    type(link, "https://arquivos.example/contrato.pdf");
+    const auto sent = [this] { return service().requestsTo("POST", "/v1/signatures"); };
+    for (const char* title : { "Contrato de serviço", "Contrato de serviço 2027" }) {
+        SCOPED_TRACE(title);
+        retype(form->titleField(), QString::fromUtf8(title));
+        service().injectFault("POST", "/v1/signatures", { FakeFault::Kind::dropAfterWork });
+        const size_t before = sent().size();
+        ASSERT_TRUE(click(form, "Criar solicitação"));
+        ASSERT_TRUE(waitUntil([&] { return sent().size() == before + 1 && !form->isBusy(); }));
+        EXPECT_FALSE(notices().contains("Solicitação de assinatura criada."));
+    }
+    ASSERT_TRUE(click(form, "Criar solicitação"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação de assinatura criada."); }));
+    const auto all = sent();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NE(all.at(0).header("Idempotency-Key"), all.at(1).header("Idempotency-Key")) << "another title";
+    EXPECT_EQ(all.at(1).header("Idempotency-Key"), all.at(2).header("Idempotency-Key")) << "the same request again";
+    EXPECT_FALSE(all.at(2).header("Idempotency-Key").isEmpty());
+}
+
 // On compact windows the three sources are choice chips in a wrapping row; wider, one segmented button.
 TEST_F(SignatureScreensTest, OnCompactWindowsTheSourcesAreChoiceChips)
 {
@@ -697,6 +808,34 @@ TEST_F(SignatureScreensTest, IncomingRequestsAreDecidedOneCardAtATime)
     ASSERT_TRUE(click(screen, "Ver documento"));
     ASSERT_TRUE(waitUntil([&] { return m_opener.opened.size() == 1; }));
     EXPECT_TRUE(m_opener.opened.front().toLocalFile().endsWith("documento.pdf"));
+}
+
+// A decision whose answer was lost is no failure: the page says it could not confirm it and reads the list
+// again, which no longer holds a request the service decided.
+TEST_F(SignatureScreensTest, ADecisionWhoseAnswerWasLostIsSaidUnconfirmedAndTheListReadAgain)
+{
+    service().replace(
+        "POST", "/v1/prescription-signature-requests/{id}/decide", [this](const RecordedRequest& request) {
+            devService().store().remove("incoming_prescription_signature_requests", request.params.value("id"));
+            return FakeAnswer::json(QJsonObject {});
+        });
+    auto* screen = show(new SignatureRequestsScreen);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().hasValue(); }));
+    ASSERT_EQ(screen->state().value()->size(), 3);
+    const size_t reads = service().requestsTo("GET", "/v1/prescription-signature-requests/incoming").size();
+    service().injectFault(
+        "POST", "/v1/prescription-signature-requests/{id}/decide", { FakeFault::Kind::dropAfterWork });
+    QWidget* card = nullptr;
+    for (QWidget* shown : screen->findChildren<QWidget*>(QStringLiteral("signatureRequestCard")))
+        card = shows(shown, "Pode assinar hoje?") ? shown : card;
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(click(card, "Recusar"));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    EXPECT_FALSE(noticesOn(window()).contains("Não foi possível responder a solicitação."));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().value()->size() == 2 && !screen->state().isLoading(); }));
+    EXPECT_GT(service().requestsTo("GET", "/v1/prescription-signature-requests/incoming").size(), reads);
+    EXPECT_FALSE(screen->isBusy("psr-1"));
 }
 
 // On a narrow window the view button says only "Ver" and the two decisions share the rest of the row; a window

@@ -1,5 +1,6 @@
 #include "features/documents/widgets/document_attachment_tile.h"
 
+#include "core/api/api_config.h"
 #include "core/api/file/file_api.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
@@ -45,6 +46,14 @@ DocumentAttachmentTile::DocumentAttachmentTile(QWidget* parent)
     m_thumbnail->setFixedSize(44, 44);
     m_thumbnail->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_thumbnail);
+    m_pictureRing = new BusySpinner(16, currentAccent().primary, m_thumbnail);
+    m_pictureRing->setObjectName(QStringLiteral("documentAttachmentPictureRing"));
+    m_pictureRing->move((44 - m_pictureRing->width()) / 2, (44 - m_pictureRing->height()) / 2);
+    m_pictureRing->hide();
+    connect(&readProvider(networkImageCacheProvider), &NetworkImageCache::imageReady, this, [this](const QUrl& ready) {
+        if (!m_picture.isEmpty() && ready == m_picture)
+            showPicture(m_picture);
+    });
     // One line, cut with "…" where the tile ends.
     m_name = new ElidedLabel(QString(), this);
     m_name->setObjectName(QStringLiteral("documentAttachmentName"));
@@ -78,27 +87,38 @@ void DocumentAttachmentTile::setStoredFile(const QJsonObject& storedFile)
 
 void DocumentAttachmentTile::loadThumbnail()
 {
+    m_picture.clear();
+    m_pictureRing->hide();
     const std::optional<QString> id = jsonIdAsString(m_file.value(u"id"));
     if (!id || readText(m_file, u"status") != u"ready" || !readText(m_file, u"mime_type").startsWith(u"image/"))
         return;
     whileAlive(
         this, readProvider(fileApiProvider).getStoredFileDownloadUrl(*id),
         [this](const QJsonObject& answer) {
-            const std::optional<QUrl> url = openableLink(readText(answer, u"download_url"));
-            if (!url)
-                return;
-            NetworkImageCache& images = readProvider(networkImageCacheProvider);
-            connect(&images, &NetworkImageCache::imageReady, this, [this, address = *url](const QUrl& ready) {
-                const std::optional<QImage> image = readProvider(networkImageCacheProvider).imageFor(ready);
-                if (ready == address && image && !image->isNull())
-                    m_thumbnail->setPixmap(QPixmap::fromImage(
-                        image->scaled(44, 44, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
-            });
-            images.request(*url);
+            // The picture comes through the image cache, which fetches only from the configured service or https.
+            if (const std::optional<QUrl> url
+                = openableLink(readText(answer, u"download_url"), readProvider(apiConfigProvider).origin))
+                showPicture(*url);
         },
         [](std::exception_ptr) {
             // Without a preview the type icon stays; nothing to tell.
         });
+}
+
+void DocumentAttachmentTile::showPicture(const QUrl& address)
+{
+    NetworkImageCache& images = readProvider(networkImageCacheProvider);
+    const std::optional<QImage> image = images.imageFor(address);
+    m_picture = image ? QUrl() : address;
+    m_pictureRing->setVisible(!image);
+    if (!image) {
+        // The cache answers every request it takes with imageReady, a failure too.
+        images.request(address);
+        return;
+    }
+    if (!image->isNull())
+        m_thumbnail->setPixmap(
+            QPixmap::fromImage(image->scaled(44, 44, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
 }
 
 void DocumentAttachmentTile::mouseReleaseEvent(QMouseEvent* event)

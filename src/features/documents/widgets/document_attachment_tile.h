@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QUrl>
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +30,8 @@ protected:
 
 private:
     void loadThumbnail();
+    // Shows the picture at `address` once the image cache has it; a small ring turns over the type mark meanwhile.
+    void showPicture(const QUrl& address);
     void setOpening(bool opening);
 
     QJsonObject m_file;
@@ -37,6 +40,8 @@ private:
     ElidedLabel* m_name = nullptr;
     QLabel* m_action = nullptr;
     BusySpinner* m_openingRing = nullptr;
+    BusySpinner* m_pictureRing = nullptr;
+    QUrl m_picture;
 };
 
 } // namespace oravela

@@ -47,7 +47,7 @@ DocumentViewersArea::DocumentViewersArea(DocumentTemplateState& state, QWidget* 
     layout->addWidget(m_memberError);
     m_chooser = new AppMultiChipSelect(QStringLiteral("Quem pode ver"), this);
     m_chooser->setObjectName(QStringLiteral("documentViewersChooser"));
-    m_chooser->setIcon(AppIconKind::personAdd);
+    m_chooser->setIcon(AppIconKind::person);
     layout->addWidget(m_chooser, 0, Qt::AlignLeft);
     m_summary = viewersText(QString(), "caption", this);
     m_summary->setObjectName(QStringLiteral("documentViewersSummary"));

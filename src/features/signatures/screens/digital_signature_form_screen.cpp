@@ -352,14 +352,29 @@ QCoro::Task<> DigitalSignatureFormScreen::save()
     }
     QPointer<DigitalSignatureFormScreen> self(this);
     setBusy(true, source != SignatureSourcePicker::uploadSource || m_sources->pickedFile().has_value());
+    const std::optional<QJsonObject> patient = m_patient->patient();
+    const QString choices = QStringList { preparationKey(source), m_title->text().trimmed(),
+        patient ? signatureFormIdOf(*patient) : QString(), m_sources->link() }
+                                .join(QChar(0x1F));
+    if (choices != m_unconfirmed)
+        m_writes.renew();
     try {
-        auto prepare = createPayload(source);
+        // Each guard ends before its wait: writes sent meanwhile by other screens keep keys of their own.
+        QCoro::Task<QJsonObject> prepare = [&] {
+            const WriteActionGuard keys(m_writes);
+            return createPayload(source);
+        }();
         const QJsonObject payload = co_await std::move(prepare);
-        auto create = readProvider(signatureApiProvider).createDigitalSignature(payload);
+        QCoro::Task<QJsonObject> create = [&] {
+            const WriteActionGuard keys(m_writes);
+            return readProvider(signatureApiProvider).createDigitalSignature(payload);
+        }();
         co_await std::move(create);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
         if (self) {
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));
+            m_unconfirmed = isOutcomeUnknown(failure) ? choices : QString();
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar"), failure));
             setBusy(false);
         }
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 
 #include <QPointer>
@@ -92,6 +93,10 @@ private:
     std::optional<QJsonObject> m_request;
     std::optional<QString> m_previewAddress;
     std::optional<PreparedDocument> m_prepared;
+    // A try whose answer was lost, sent again with the same choices, keeps its writes' keys: the service makes
+    // one request (and one document, one file) for it.
+    WriteAction m_writes;
+    QString m_unconfirmed;
     PageScaffold* m_scaffold = nullptr;
     ResizableSplitRow* m_previewRow = nullptr;
     QWidget* m_info = nullptr;

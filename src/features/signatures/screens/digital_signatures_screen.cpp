@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/unit_scope.h"
 #include "core/auth/unit_scope_listener.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -52,6 +53,9 @@ RecordCardContent signatureListCard()
             [](const QJsonObject& request) { return !readText(request, u"sign_url").isEmpty(); } },
         RecordAction {
             QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, signatureDeletable } };
+    // One menu of the row's actions, and the rows of one list.
+    content.actionsInMenu = true;
+    content.joinedRows = true;
     return content;
 }
 
@@ -180,6 +184,9 @@ void DigitalSignaturesScreen::deleteRequest(const QJsonObject& request)
             },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir assinatura"), error));
+                // The request may be gone: the list read again says so.
+                if (isOutcomeUnknown(error))
+                    load();
             });
     });
 }

@@ -180,7 +180,22 @@ void PublicSignScreen::submit()
             m_submitting = false;
             render();
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao assinar"), error));
+            if (isOutcomeUnknown(error))
+                checkSigned();
         });
+}
+
+void PublicSignScreen::checkSigned()
+{
+    whileAlive(
+        this, readProvider(publicApiProvider).getPublicSignDocument(*m_token),
+        [this](const QJsonObject& record) {
+            if (m_submitting || record.value(u"status") != QJsonValue(QStringLiteral("signed")))
+                return;
+            m_record = record;
+            render();
+        },
+        [](const std::exception_ptr&) {});
 }
 
 } // namespace oravela

@@ -34,6 +34,8 @@ private:
     QWidget* buildForm();
     QWidget* buildSigned();
     void submit();
+    // After a sign whose answer was lost: the record read again shows the signed view if it was signed.
+    void checkSigned();
 
     std::optional<QString> m_token;
     std::optional<QJsonObject> m_record;

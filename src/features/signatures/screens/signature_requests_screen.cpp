@@ -6,6 +6,7 @@
 #include "core/api/signature/signature_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_name.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -189,8 +190,15 @@ void SignatureRequestsScreen::send(const QJsonObject& request, bool approve)
                                 : QStringLiteral("Solicitação recusada."));
             load();
         },
-        [this, id](const std::exception_ptr&) {
+        [this, id](const std::exception_ptr& error) {
             m_deciding.remove(id);
+            if (isOutcomeUnknown(error)) {
+                // The decision may have been made: the list read again says whether the request is still there.
+                AppNotice::warning(this, unconfirmedSaveText(error));
+                m_settling.insert(id);
+                load();
+                return;
+            }
             AppNotice::error(this, QStringLiteral("Não foi possível responder a solicitação."));
             redraw();
         });

@@ -57,6 +57,9 @@ RecordCardContent patientSignatureCard()
             QStringLiteral("Copiar link de verificação"), false, [](const QJsonObject& request) {
                 return patientSignatureIs(request, u"signed") && !readText(request, u"verify_url").isEmpty();
             } } };
+    // One menu of the row's actions, and the rows of one list.
+    content.actionsInMenu = true;
+    content.joinedRows = true;
     return content;
 }
 
@@ -114,6 +117,7 @@ PatientDigitalSignaturesPanel::PatientDigitalSignaturesPanel(QString patientId, 
     rows->addWidget(m_empty);
     rows->addStretch(1);
     m_body->setContent(content);
+    connect(m_body, &PageBody::retryRequested, this, &PatientDigitalSignaturesPanel::load);
     column->addWidget(m_body, 1);
     connect(&readProvider(digitalSignaturesRefreshProvider), &Notifier::changed, this,
         &PatientDigitalSignaturesPanel::load);
@@ -150,7 +154,13 @@ void PatientDigitalSignaturesPanel::redraw()
         m_countBox->layout()->addWidget(new CountBadge(
             int(shown.size()), QStringLiteral("assinatura"), QStringLiteral("assinaturas"), BadgeTone::sage));
     m_filters->setHasActiveFilters(m_filters->hasActiveFilters());
-    m_body->setStatus(m_state.isLoading() && shown.isEmpty() ? PageStatus::loading : PageStatus::data);
+    // A first load that failed says so with a retry, rather than an empty list.
+    const bool neverLoaded = m_state.status() == LoadStatus::failed && !m_state.hasValue();
+    if (neverLoaded)
+        m_body->setErrorMessage(QStringLiteral("Não foi possível carregar as assinaturas."));
+    m_body->setStatus(neverLoaded                    ? PageStatus::error
+            : m_state.isLoading() && shown.isEmpty() ? PageStatus::loading
+                                                     : PageStatus::data);
     m_list->setRecords(shown);
     m_list->setVisible(!shown.isEmpty());
     m_empty->setText(m_filters->hasActiveFilters() ? QStringLiteral("Nenhuma assinatura encontrada")
