@@ -1,5 +1,8 @@
+#include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/profile/auto_save_text.h"
 #include "features/profile/practice_areas_editor.h"
 #include "features/profile/stamp_field.h"
@@ -136,11 +139,19 @@ TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
         true, [] {}, [&] { ++company; }, page);
     actions->show();
     const std::pair<int, bool> cases[] = { { 559, false }, { 560, true }, { 900, true }, { 320, false } };
+    QAbstractButton* own = button(actions, QStringLiteral("Minhas notificações"));
+    ASSERT_TRUE(own);
     for (const auto& [width, wide] : cases) {
         actions->resize(width, actions->sizeHint().height());
+        QApplication::processEvents();
         EXPECT_EQ(actions->companyButton()->isVisible(), wide) << width;
         EXPECT_EQ(actions->shortCompanyButton()->isVisible(), !wide) << width;
+        const QWidget* next = wide ? actions->companyButton() : actions->shortCompanyButton();
+        EXPECT_EQ(next->x() - own->geometry().right() - 1, wide ? 8 : 4) << width;
     }
+    EXPECT_EQ(own->icon().pixmap(18).toImage(), themedIcon(u"notifications", appColors().sage700).pixmap(18).toImage());
+    EXPECT_EQ(actions->companyButton()->icon().pixmap(18).toImage(),
+        appIcon(AppIconKind::building, appColors().sage700, 18).pixmap(18).toImage());
     actions->shortCompanyButton()->click();
     EXPECT_EQ(company, 1);
     auto* mineOnly = new NotificationPrefActions(
