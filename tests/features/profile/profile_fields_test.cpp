@@ -4,6 +4,7 @@
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/profile/auto_save_text.h"
+#include "features/profile/certificate_pfx_pick_button.h"
 #include "features/profile/practice_areas_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/notification_pref_actions.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -157,6 +159,53 @@ TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
     auto* mineOnly = new NotificationPrefActions(
         false, [] {}, [] {}, page);
     EXPECT_FALSE(mineOnly->companyButton());
+}
+
+// The chosen file's name stands whole where the row has room, else on one line cut with "…"; the button
+// keeps its file icon and answers a press.
+TEST_F(ProfileFieldsTest, TheCertificateFileButtonCutsALongNameToItsRow)
+{
+    int presses = 0;
+    auto* row = new QWidget(page);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pick = new CertificatePfxPickButton(QStringLiteral("Escolher .pfx"), row);
+    layout->addWidget(pick);
+    layout->addStretch(1);
+    QObject::connect(pick, &QPushButton::clicked, [&] { ++presses; });
+    row->resize(600, 48);
+    row->show();
+    EXPECT_EQ(pick->icon().pixmap(18).toImage(),
+        appIcon(AppIconKind::uploadFile, appColors().sage700, 18).pixmap(18).toImage());
+    const QString longName = QStringLiteral("certificado-a1-dra-ana-souza-clinica-central-2027-renovado.pfx");
+    const struct
+    {
+        int width;
+        QString label;
+        bool whole;
+    } cases[] = {
+        { 600, QStringLiteral("ana.pfx"), true },
+        { 600, longName, false },
+        { 260, longName, false },
+        { 260, QStringLiteral("ana.pfx"), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        pick->setText(c.label);
+        row->resize(c.width, 48);
+        QApplication::processEvents();
+        const QString shown = pick->shownText();
+        EXPECT_LE(pick->geometry().right(), c.width);
+        EXPECT_EQ(shown == c.label, c.whole) << shown.toStdString();
+        if (!c.whole) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(longName.startsWith(shown.chopped(1)));
+            EXPECT_LT(pick->fontMetrics().horizontalAdvance(shown), pick->width() - 18);
+            grabToPng(row, QStringLiteral("certificate-pick-cut-%1").arg(c.width));
+        }
+    }
+    pick->click();
+    EXPECT_EQ(presses, 1);
 }
 
 // An image on its way: the one button takes no press and turns a ring in place of its upload icon.
