@@ -359,6 +359,12 @@ TEST_F(SelfProfileScreenTest, ARefusedDelegationSwitchGoesBack)
         card = window().findChild<CertificateDelegationCard*>();
         return card && card->isVisible() && card->delegationSwitch()->isVisible();
     }));
+    // The switch ends its row, which is 420 wide at most, with the title at its start.
+    const QWidget* tile = card->findChild<QWidget*>(QStringLiteral("delegationSwitchRow"));
+    ASSERT_TRUE(tile);
+    settleLayouts();
+    EXPECT_EQ(tile->width(), 420);
+    EXPECT_EQ(card->delegationSwitch()->mapTo(tile, QPoint(card->delegationSwitch()->width(), 0)).x(), 420);
     card->delegationSwitch()->click();
     EXPECT_TRUE(card->delegationSwitch()->isChecked());
     EXPECT_TRUE(shows(card, "Reautenticação"));

@@ -252,9 +252,16 @@ QWidget* CertificateDelegationCard::buildDelegationBlock(QWidget* parent)
         QStringLiteral("Permite que colegas gerem uma receita e solicitem a sua assinatura. Você recebe uma "
                        "notificação para confirmar — a assinatura é sempre sua."),
         m_delegationBlock, "muted"));
-    auto* switchRow = new QHBoxLayout;
-    switchRow->addWidget(new QLabel(QStringLiteral("Permitir solicitações de assinatura"), m_delegationBlock));
-    m_allow = new AppSwitch(m_delegationBlock);
+    // One setting's row, 420 wide at most: its title at the start, the switch at the row's end.
+    auto* switchTile = new QWidget(m_delegationBlock);
+    switchTile->setObjectName(QStringLiteral("delegationSwitchRow"));
+    switchTile->setMaximumWidth(420);
+    auto* switchRow = new QHBoxLayout(switchTile);
+    switchRow->setContentsMargins(0, 0, 0, 0);
+    auto* switchTitle = new QLabel(QStringLiteral("Permitir solicitações de assinatura"), switchTile);
+    switchTitle->setWordWrap(true);
+    switchRow->addWidget(switchTitle, 1);
+    m_allow = new AppSwitch(switchTile);
     m_allow->setObjectName(QStringLiteral("delegationSwitch"));
     connect(m_allow, &QAbstractButton::clicked, this, [this](bool on) {
         DelegationSettings next = m_delegation->shown();
@@ -262,8 +269,7 @@ QWidget* CertificateDelegationCard::buildDelegationBlock(QWidget* parent)
         choose(next);
     });
     switchRow->addWidget(m_allow);
-    switchRow->addStretch(1);
-    column->addLayout(switchRow);
+    column->addWidget(switchTile);
     m_reauthBox = new QWidget(m_delegationBlock);
     auto* reauthColumn = new QVBoxLayout(m_reauthBox);
     reauthColumn->setContentsMargins(0, 0, 0, 0);
