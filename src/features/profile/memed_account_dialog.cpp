@@ -95,7 +95,7 @@ MemedAccountDialog::MemedAccountDialog(QWidget* context, QStringList missingFiel
     linkedLayout->addWidget(
         makeWrappedLabel(QStringLiteral("O acesso é reconhecido pelo CPF e pelo registro do "
                                         "conselho do seu perfil. Mudou algum deles? Vincule de novo."),
-            linked, "muted"));
+            linked, "caption"));
     // The texts stay together at the top however tall the form view makes the page.
     linkedLayout->addStretch(1);
     m_views->addWidget(linked);
@@ -113,7 +113,7 @@ QWidget* MemedAccountDialog::buildForm()
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
-    m_intro = makeWrappedLabel(QString(), form);
+    m_intro = makeWrappedLabel(QString(), form, "small");
     column->addWidget(m_intro);
     auto* grid = new FormFieldGrid(form);
     m_cpf = new QLineEdit;
@@ -142,7 +142,7 @@ QWidget* MemedAccountDialog::buildForm()
     grid->addFieldRow({ new AppFieldFrame(QStringLiteral("Registro no conselho (com UF)"), m_council),
         new AppFieldFrame(QStringLiteral("Especialidade"), m_specialty) });
     column->addWidget(grid);
-    m_messageLabel = makeWrappedLabel(QString(), form, "muted");
+    m_messageLabel = makeWrappedLabel(QString(), form, "caption");
     column->addWidget(m_messageLabel);
     return form;
 }

@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -415,6 +416,19 @@ TEST_F(SelfProfileScreenTest, AutoApprovedColleaguesAreToggledChips)
     EXPECT_EQ(ids.contains(QJsonValue(id)), !before);
 }
 
+namespace {
+
+// The pixel size a shown label draws `text` in, 0 when no label shows it.
+int textPixelSize(QWidget* root, const QString& text)
+{
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == text)
+            return QFontInfo(label->font()).pixelSize();
+    return 0;
+}
+
+} // namespace
+
 TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)
 {
     SelfProfileScreen* screen = open();
@@ -433,6 +447,12 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)
     auto shown = showMemedAccountDialog(screen);
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
     EXPECT_EQ(dialog->cpfField()->text(), QStringLiteral("529.982.247-25"));
+    // The intro is small text, under the title and beside the fields' own size.
+    const int introSize = textPixelSize(dialog,
+        QStringLiteral("Confirme seus dados de prescritor e vincule a conta para assinar receitas pela Memed."));
+    EXPECT_GT(introSize, 0);
+    EXPECT_LT(introSize, QFontInfo(dialog->cpfField()->font()).pixelSize());
+    grabToPng(dialog, "memed_account_form");
     type(dialog->birthDateField(), QStringLiteral("31021990"));
     ASSERT_TRUE(click(dialog, "Vincular conta"));
     EXPECT_TRUE(noticesOn(*dialog).contains("Data de nascimento inválida — use DD/MM/AAAA."));
@@ -477,6 +497,12 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogShowsALinkedAccountUnderItsMarkAfter
     const PaintedPixels painted = paintedPixels(mark->pixmap(), appColors().success);
     EXPECT_GT(painted.solid, 0);
     EXPECT_EQ(painted.offColor, 0);
+    const QString hint = QStringLiteral("O acesso é reconhecido pelo CPF e pelo registro do conselho do seu perfil. "
+                                        "Mudou algum deles? Vincule de novo.");
+    EXPECT_GT(textPixelSize(dialog, hint), 0);
+    EXPECT_LT(textPixelSize(dialog, hint),
+        textPixelSize(dialog,
+            QStringLiteral("Sua conta Memed está vinculada. Ao prescrever, a receita abre na Memed já no seu nome.")));
     grabToPng(dialog, "memed_account_linked");
     ASSERT_TRUE(click(dialog, "Fechar"));
     EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(true));
