@@ -503,6 +503,15 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogShowsALinkedAccountUnderItsMarkAfter
     EXPECT_LT(textPixelSize(dialog, hint),
         textPixelSize(dialog,
             QStringLiteral("Sua conta Memed está vinculada. Ao prescrever, a receita abre na Memed já no seu nome.")));
+    // The dialog is as tall as the linked view, not as the form it could have shown.
+    settleLayouts();
+    QLabel* hintLabel = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == hint)
+            hintLabel = label;
+    ASSERT_TRUE(hintLabel && button(dialog, "Fechar"));
+    const int hintBottom = hintLabel->mapTo(dialog, QPoint(0, hintLabel->height())).y();
+    EXPECT_LT(button(dialog, "Fechar")->mapTo(dialog, QPoint(0, 0)).y() - hintBottom, 80);
     grabToPng(dialog, "memed_account_linked");
     ASSERT_TRUE(click(dialog, "Fechar"));
     EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(true));
