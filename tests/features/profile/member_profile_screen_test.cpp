@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -171,6 +172,9 @@ TEST_F(MemberProfileScreenTest, MovingATeamMemberToAdministratorDropsTheTreeAndT
     EXPECT_FALSE(tab->showsTree());
     EXPECT_FALSE(tab->allUnitsSwitch()->isVisibleTo(tab));
     EXPECT_TRUE(tab->fullAccessNote()->isVisibleTo(tab));
+    // The tab's notes are small muted text, under the body text of the switch they replace.
+    EXPECT_LT(QFontInfo(tab->fullAccessNote()->font()).pixelSize(), QFontInfo(tab->font()).pixelSize());
+    EXPECT_EQ(tab->fullAccessNote()->property("textRole"), QVariant(QStringLiteral("caption")));
     EXPECT_TRUE(section->pendingBar()->isVisibleTo(section));
     const QJsonObject body = saveFrom(section, section->pendingBar(), QStringLiteral("12"));
     EXPECT_EQ(body.value(u"role"), QJsonValue("admin"));

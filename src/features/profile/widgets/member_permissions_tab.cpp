@@ -32,7 +32,7 @@ MemberPermissionsTab::MemberPermissionsTab(MemberAccessSection& section, QWidget
     column->setSpacing(12);
     buildAccessSelect(column);
     buildUnits(column);
-    m_unitRolesNote = makeWrappedLabel(QString(), this, "muted");
+    m_unitRolesNote = makeWrappedLabel(QString(), this, "caption");
     m_unitRolesNote->setTextFormat(Qt::PlainText);
     column->addWidget(m_unitRolesNote);
     m_restrictionSlot = new QVBoxLayout;
@@ -42,7 +42,7 @@ MemberPermissionsTab::MemberPermissionsTab(MemberAccessSection& section, QWidget
     auto* tree = new QVBoxLayout(m_treeBox);
     tree->setContentsMargins(0, 0, 0, 0);
     tree->addWidget(profileSectionTitle(QStringLiteral("Permissões"), m_treeBox));
-    m_treeNote = makeWrappedLabel(QString(), m_treeBox, "muted");
+    m_treeNote = makeWrappedLabel(QString(), m_treeBox, "caption");
     tree->addWidget(m_treeNote);
     m_treeSlot = new QVBoxLayout;
     tree->addLayout(m_treeSlot);
@@ -78,7 +78,7 @@ void MemberPermissionsTab::buildAccessSelect(QVBoxLayout* column)
 void MemberPermissionsTab::buildUnits(QVBoxLayout* column)
 {
     m_fullNote = makeWrappedLabel(
-        QStringLiteral("Proprietários e administradores têm acesso a todas as clínicas."), this, "muted");
+        QStringLiteral("Proprietários e administradores têm acesso a todas as clínicas."), this, "caption");
     column->addWidget(m_fullNote);
     m_unitsBox = new QWidget(this);
     auto* units = new QVBoxLayout(m_unitsBox);
@@ -112,7 +112,7 @@ void MemberPermissionsTab::fillUnits()
     m_unitColumn->addWidget(profileSectionTitle(QStringLiteral("Clínicas permitidas"), m_unitList));
     const JsonList& units = m_section.units();
     if (units.isEmpty()) {
-        m_unitColumn->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma clínica cadastrada."), m_unitList, "muted"));
+        m_unitColumn->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma clínica cadastrada."), m_unitList, "caption"));
         return;
     }
     for (const QJsonObject& unit : units) {
