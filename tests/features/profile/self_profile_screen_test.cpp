@@ -729,6 +729,11 @@ TEST_F(SelfProfileScreenTest, ThePageFitsSmallWindows)
     grabToPng(&window(), "self_profile_1024");
     auto* card = window().findChild<CertificateDelegationCard*>();
     ASSERT_TRUE(card);
+    const int introSize = textPixelSize(card,
+        QStringLiteral("Cadastre seu certificado A1 para assinar receitas e documentos de qualquer dispositivo, sem "
+                       "token nem instalação."));
+    EXPECT_GT(introSize, 0);
+    EXPECT_LT(introSize, QFontInfo(card->font()).pixelSize()) << "the card's intro is small muted text";
     for (QScrollArea* scroll : screen->findChildren<QScrollArea*>())
         if (scroll->widget() && scroll->widget()->isAncestorOf(card))
             scroll->ensureWidgetVisible(card, 0, 0);

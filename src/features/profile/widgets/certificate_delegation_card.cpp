@@ -118,7 +118,7 @@ void CertificateDelegationCard::build()
     column->addWidget(profileSectionTitle(QStringLiteral("Assinatura digital"), this));
     column->addWidget(makeWrappedLabel(QStringLiteral("Cadastre seu certificado A1 para assinar receitas e documentos "
                                                       "de qualquer dispositivo, sem token nem instalação."),
-        this, "muted"));
+        this, "caption"));
     m_failure = makeWrappedLabel(
         QStringLiteral("Não foi possível ler o seu certificado agora. Nada foi alterado."), this, "error");
     column->addWidget(m_failure);
