@@ -18,7 +18,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QFontInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -128,6 +130,22 @@ TEST_F(ProfileFieldsTest, ThePracticeAreasEditorReportsEveryKeystroke)
     EXPECT_TRUE(reports.last().isEmpty()) << "removing the only line reports an empty list";
     ASSERT_TRUE(click(editor, "Especialidade"));
     EXPECT_EQ(editor->lineCount(), 1);
+
+    // With its heading: the title, then the note in small muted text; a stored list gives a line each.
+    auto* headed = new PracticeAreasEditor(
+        { { { "specialty", "Pele" } }, { { "specialty", "Laser" }, { "registration", "RQE 7" } } }, true, page);
+    headed->show();
+    EXPECT_EQ(headed->lineCount(), 2);
+    EXPECT_EQ(headed->registrationField(1)->text(), QStringLiteral("RQE 7"));
+    EXPECT_TRUE(shows(headed, "Especialidades"));
+    const QString note = QStringLiteral("Cada especialidade com seu registro (ex.: RQE). A 1ª é usada como principal.");
+    for (const QLabel* label : headed->findChildren<QLabel*>()) {
+        if (label->text() != note)
+            continue;
+        EXPECT_EQ(label->property("textRole"), QVariant(QStringLiteral("caption")));
+        EXPECT_LT(QFontInfo(label->font()).pixelSize(), QFontInfo(headed->areaField(0)->font()).pixelSize());
+    }
+    EXPECT_TRUE(shows(headed, note));
 }
 
 } // namespace oravela::tests
