@@ -23,8 +23,16 @@ SavingButton::SavingButton(QPushButton* button)
 
 void SavingButton::setSaving(bool saving)
 {
+    if (saving == m_saving)
+        return;
     m_saving = saving;
     m_button->setEnabled(!saving);
+    // The ring stands where the label was, at the label's width: the button neither shrinks nor moves.
+    if (saving) {
+        m_leastWidth = m_button->minimumWidth();
+        m_button->setMinimumWidth(m_button->width());
+    } else
+        m_button->setMinimumWidth(m_leastWidth);
     m_button->setText(saving ? QString() : m_label);
     m_spinner->setVisible(saving);
 }

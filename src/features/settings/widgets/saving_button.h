@@ -27,6 +27,7 @@ private:
     QPointer<QPushButton> m_button;
     BusySpinner* m_spinner;
     QString m_label;
+    int m_leastWidth = 0;
     bool m_saving = false;
 };
 
