@@ -87,6 +87,11 @@ TEST_F(PersonalizationTest, TheWelcomeMessageIsSavedTrimmedAndShownAtOnce)
     // Another screen changed a section meanwhile: the save reads the record again and keeps it.
     waitForTask(api().units().updateOrganizationSettings(
         QJsonObject { { "branding", QJsonObject { { "welcome_message", "x" }, { "accent", "sage" } } } }));
+    // The field is three lines high: its viewport holds three lines and the document's margins.
+    QPlainTextEdit* welcome = tab->welcomeField();
+    settleLayouts();
+    EXPECT_GE(welcome->viewport()->height(),
+        3 * welcome->fontMetrics().lineSpacing() + 2 * int(welcome->document()->documentMargin()));
     tab->welcomeField()->setPlainText(QStringLiteral("   "));
     const std::size_t userReads = service().requestsTo("GET", "/v1/auth/me").size();
     click(tab, QStringLiteral("Salvar personalização"));
