@@ -20,8 +20,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -71,6 +73,7 @@ TEST_F(WristbandTest, TheFirstTemplateBecomesTheDefaultAndOthersFollowOneAtATime
     auto* empty = tab->findChild<EmptyState*>();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->iconName(), u"badge") << "the identity badge, as on the cards";
+    grabToPng(&window(), "wristband_tab_empty");
 
     click(tab, QStringLiteral("Criar"));
     auto* dialog = visibleDialog<WristbandTemplateDialog>();
@@ -109,6 +112,22 @@ TEST_F(WristbandTest, TheFirstTemplateBecomesTheDefaultAndOthersFollowOneAtATime
     EXPECT_EQ(cards.icon(band(tab, QStringLiteral("Pulseira adulto"))), u"star") << "the default";
     EXPECT_EQ(cards.icon(band(tab, QStringLiteral("etiqueta de exame"))), u"badge");
     grabToPng(&window(), "wristband_tab");
+    // Each card's choices are one menu; the default's has no "Definir como padrão".
+    const auto menuOf = [list](int row) {
+        QStringList entries;
+        if (!clickCardPart(*list, row, RecordCardDelegate::Part::button))
+            return entries;
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
+            return entries;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries.append(action->text());
+        menu->close();
+        return entries;
+    };
+    EXPECT_EQ(menuOf(0), (QStringList { "Definir como padrão", "Excluir" }));
+    EXPECT_EQ(menuOf(1), QStringList { "Excluir" });
 
     tab->setDefault(band(tab, QStringLiteral("etiqueta de exame")));
     ASSERT_TRUE(waitUntil([tab] { return wristbandIsDefault(band(tab, QStringLiteral("etiqueta de exame"))); }));

@@ -125,6 +125,9 @@ RecordCardContent WristbandSettingsTab::cardContent() const
         { QStringLiteral("set_default"), QStringLiteral("bookmark_add"), QStringLiteral("Definir como padrão"), false,
             [](const QJsonObject& printTemplate) { return !wristbandIsDefault(printTemplate); } });
     content.actions.append({ QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true });
+    // The card's choices sit in one menu; its mark is drawn in its colour (the star in the primary one).
+    content.actionsInMenu = true;
+    content.tintedCircle = true;
     return content;
 }
 
