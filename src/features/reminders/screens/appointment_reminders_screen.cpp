@@ -3,6 +3,7 @@
 #include "core/api/agenda/agenda_api.h"
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
