@@ -29,6 +29,7 @@
 #include "features/payment_settings/widgets/outflow_confirmation_card.h"
 #include "features/payment_settings/widgets/patient_payments_settings_tab.h"
 #include "features/payment_settings/widgets/patient_payments_statement_card.h"
+#include "features/payment_settings/widgets/payment_offer_row.h"
 #include "features/payment_settings/widgets/refund_dialog.h"
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
 
@@ -52,6 +53,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -169,6 +171,43 @@ TEST_F(PatientPaymentsTabTest, WithoutFinancialWriteOnlyTheRestrictedNoticeShows
     EXPECT_TRUE(shows(tab, QStringLiteral("Acesso restrito")));
     EXPECT_FALSE(shows(tab, QStringLiteral("Contas conectadas")));
     EXPECT_FALSE(button(tab, QStringLiteral("Conectar minha conta")));
+}
+
+// Each offer of the add-account card puts its button beside its text from 600 px of its own width, and under
+// it across the whole width below that, whatever the window; its icons are the rocket and the key.
+TEST_F(PatientPaymentsTabTest, AnOffersButtonStandsBesideItsTextOnlyWithRoomForIt)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    EXPECT_EQ(tab->findChildren<PaymentOfferRow*>().size(), 2);
+    EXPECT_TRUE(hasIcon(u"rocket_launch"));
+    EXPECT_TRUE(hasIcon(u"vpn_key"));
+    // A window of its own, so that its width is the test's alone.
+    const auto ownWindow = std::make_unique<QWidget>();
+    QWidget* host = ownWindow.get();
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* connect = new QPushButton(QStringLiteral("Conectar minha conta"));
+    auto* offer = new PaymentOfferRow(connect, QStringLiteral("vpn_key"),
+        QStringLiteral("Já tem conta Asaas? conecte a sua pela chave de API."), host);
+    column->addWidget(offer);
+    column->addStretch(1);
+    host->show();
+    const struct
+    {
+        int width;
+        bool beside;
+    } cases[] = { { 900, true }, { 600, true }, { 599, false }, { 360, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        host->resize(c.width, 400);
+        settleLayouts();
+        ASSERT_TRUE(connect->isVisible());
+        EXPECT_EQ(offer->buttonBeside(), c.beside);
+        EXPECT_EQ(connect->width() == offer->width(), !c.beside) << "under the text it takes the whole width";
+        EXPECT_EQ(connect->y() > 0, !c.beside);
+        EXPECT_LE(connect->geometry().bottom(), offer->height());
+        grabToPng(host, QStringLiteral("payment_offer_%1").arg(c.width));
+    }
 }
 
 TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
