@@ -16,6 +16,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -41,6 +42,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QJsonArray>
@@ -460,6 +462,41 @@ TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog
     EXPECT_FALSE(log.contains("secret-key")) << log.toStdString();
     EXPECT_FALSE(log.contains("token-secreto")) << log.toStdString();
     EXPECT_FALSE(noticesOn(window()).join("|").contains("secret-key"));
+}
+
+// While the key is checked the dialog's "Conectar" keeps its width with a ring in place of its text, nothing
+// else takes a press, and a second press sends nothing more.
+TEST_F(PatientPaymentsTabTest, TheConnectButtonHoldsARingWhileTheKeyIsChecked)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tab, QStringLiteral("Conectar minha conta"));
+    auto* dialog = visibleDialog<ApiKeyConnectDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->keyField(), QStringLiteral("secret-key-0042"));
+    service().replace("POST", "/v1/billing/patient-payments/connect", FakeAnswer::hanging());
+    settleLayouts();
+    QAbstractButton* connect = button(dialog, QStringLiteral("Conectar"));
+    QAbstractButton* cancel = button(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(connect && cancel);
+    const QRect before = connect->geometry();
+    const QRect cancelBefore = cancel->geometry();
+    connect->click();
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("POST", "/v1/billing/patient-payments/connect").empty(); }));
+    settleLayouts();
+    EXPECT_FALSE(connect->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_FALSE(dialog->keyField()->isEnabled());
+    EXPECT_TRUE(connect->text().isEmpty());
+    EXPECT_EQ(connect->geometry(), before);
+    EXPECT_EQ(cancel->geometry(), cancelBefore) << "the button beside it stays put";
+    auto* ring = connect->findChild<BusySpinner*>();
+    ASSERT_TRUE(ring && ring->isVisible());
+    EXPECT_NEAR(ring->geometry().center().x(), connect->rect().center().x(), 1);
+    grabToPng(dialog, QStringLiteral("payment_settings_api_key_connecting"));
+    connect->click();
+    QApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/billing/patient-payments/connect").size(), 1u);
 }
 
 TEST_F(PatientPaymentsTabTest, RulesAreAddedAndRemoved)

@@ -80,9 +80,17 @@ void SaveAction::start(Save save, std::function<void()> onSaved)
 
 void SaveAction::setSaving(bool saving)
 {
+    if (saving == m_saving)
+        return;
     m_saving = saving;
     if (m_button) {
         m_button->setEnabled(!saving);
+        // The ring or the saving label takes the label's place at its width: the buttons beside it stay put.
+        if (saving) {
+            m_leastWidth = m_button->minimumWidth();
+            m_button->setMinimumWidth(m_button->width());
+        } else
+            m_button->setMinimumWidth(m_leastWidth);
         m_button->setText(saving ? m_savingLabel : m_label);
     }
     m_spinner->setVisible(saving && m_savingLabel.isEmpty());

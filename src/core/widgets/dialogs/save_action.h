@@ -80,6 +80,7 @@ private:
     BusySpinner* m_spinner;
     QString m_label;
     QString m_savingLabel;
+    int m_leastWidth = 0;
     QString m_context;
     // The notices of this dialog's saves replace one another.
     QString m_topic;
