@@ -269,6 +269,13 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     grabToPng(webhooks, QStringLiteral("payment_webhooks_open"));
     EXPECT_FALSE(shows(webhooks, QStringLiteral("Maquininha da recepção · Mercado Pago")));
     EXPECT_TRUE(shows(webhooks, QStringLiteral("Conta da clínica · Asaas")));
+    // Each account over its boxes in the label style; the preferences' headings in the small title style.
+    for (const QLabel* account : webhooks->findChildren<QLabel*>(QStringLiteral("paymentWebhookAccount")))
+        EXPECT_EQ(account->property("textRole").toString(), u"label");
+    const QList<QLabel*> headings = tab->findChildren<QLabel*>(QStringLiteral("paymentPreferenceHeading"));
+    ASSERT_EQ(headings.size(), 2);
+    for (const QLabel* heading : headings)
+        EXPECT_EQ(heading->property("textRole").toString(), u"titleSmall") << heading->text().toStdString();
     // A provider the service names no path for shows no bare origin.
     EXPECT_TRUE(shows(webhooks, QStringLiteral("endereço indisponível")));
     EXPECT_TRUE(shows(webhooks, QStringLiteral("whk-demo-3c9a51f0")));

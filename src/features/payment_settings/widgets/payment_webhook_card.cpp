@@ -58,7 +58,8 @@ QWidget* accountWebhook(const QJsonObject& account, const QJsonObject& paths, QW
     auto* name
         = new QLabel(readText(account, u"label") + QStringLiteral(" · ") + readText(account, u"provider_label"), block);
     name->setTextFormat(Qt::PlainText);
-    name->setProperty("textRole", QStringLiteral("caption"));
+    name->setObjectName(QStringLiteral("paymentWebhookAccount"));
+    name->setProperty("textRole", QStringLiteral("label"));
     column->addWidget(name);
     // Without the provider's path the origin alone would receive nothing: say so rather than show it.
     const std::optional<QString> address
