@@ -328,6 +328,11 @@ TEST_F(SelfProfileScreenTest, TheCertificateIsRemovedOnlyOnceConfirmed)
         card = window().findChild<CertificateDelegationCard*>();
         return card && card->isVisible() && button(card, "Remover");
     }));
+    // The stored certificate's name in semi-bold.
+    const auto* name = card->findChild<QLabel*>(QStringLiteral("certificateName"));
+    ASSERT_TRUE(name && name->isVisible());
+    EXPECT_EQ(name->property("textRole").toString(), u"semibold");
+    EXPECT_EQ(QFontInfo(name->font()).weight(), int(QFont::DemiBold));
     answers().answerNext(confirmDialogKey, false);
     ASSERT_TRUE(click(card, "Remover"));
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));

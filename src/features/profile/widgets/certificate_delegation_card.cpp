@@ -151,7 +151,8 @@ QWidget* CertificateDelegationCard::buildCertificateRow(QWidget* parent)
     auto* texts = new QVBoxLayout;
     m_name = new QLabel(m_certificateRow);
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setProperty("textRole", QStringLiteral("strong"));
+    m_name->setObjectName(QStringLiteral("certificateName"));
+    m_name->setProperty("textRole", QStringLiteral("semibold"));
     texts->addWidget(m_name);
     m_validity = new QLabel(m_certificateRow);
     m_validity->setTextFormat(Qt::PlainText);
