@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include <utility>
+
 namespace oravela {
 
 SavingButton::SavingButton(QPushButton* button)
@@ -28,11 +30,12 @@ void SavingButton::setSaving(bool saving)
     m_saving = saving;
     m_button->setEnabled(!saving);
     // The ring stands where the label was, at the label's width: the button neither shrinks nor moves.
-    if (saving) {
+    // A button not laid out yet has no width of its own to keep.
+    if (saving && m_button->isVisible()) {
         m_leastWidth = m_button->minimumWidth();
         m_button->setMinimumWidth(m_button->width());
-    } else
-        m_button->setMinimumWidth(m_leastWidth);
+    } else if (!saving && m_leastWidth)
+        m_button->setMinimumWidth(*std::exchange(m_leastWidth, std::nullopt));
     m_button->setText(saving ? QString() : m_label);
     m_spinner->setVisible(saving);
 }
