@@ -7,6 +7,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -360,6 +361,20 @@ TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocumen
     EXPECT_EQ(dialog->field("mobile_phone")->text(), QStringLiteral("(27) 99999-0000"));
     EXPECT_TRUE(dialog->companyTypeField()->isVisibleTo(dialog));
     EXPECT_FALSE(dialog->birthDateFrame()->isVisibleTo(dialog));
+    // On a wide window the company type, or the birth date for a CPF, shares its row with the e-mail.
+    const auto rowOf = [dialog](const QWidget* widget) { return widget->mapTo(dialog, QPoint()).y(); };
+    const QWidget* email = fieldFrameOf(dialog->field("email"));
+    ASSERT_TRUE(email);
+    EXPECT_EQ(rowOf(dialog->companyTypeField()), rowOf(email));
+    EXPECT_LT(dialog->companyTypeField()->width(), email->mapTo(dialog, QPoint()).x());
+    const QString company = dialog->field("document")->text();
+    retype(dialog->field("document"), QStringLiteral("52998224725"));
+    settleLayouts();
+    ASSERT_TRUE(dialog->birthDateFrame()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->companyTypeField()->isVisibleTo(dialog));
+    EXPECT_EQ(rowOf(dialog->birthDateFrame()), rowOf(email));
+    retype(dialog->field("document"), AppMasks::strip(company));
+    settleLayouts();
 
     // A postcode nobody knows keeps what was typed and says so.
     dialog->field("address")->setText(QStringLiteral("Rua digitada"));
