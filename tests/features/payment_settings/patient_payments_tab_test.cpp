@@ -252,6 +252,7 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     EXPECT_TRUE(shows(review, QStringLiteral("Para começar a receber")));
     auto* webhooks = findNamed<QWidget>(tab, QStringLiteral("patientPaymentsWebhooks"));
     ASSERT_TRUE(webhooks);
+    EXPECT_TRUE(hasIcon(u"webhook")) << "the webhook card's header icon";
     auto* toggle = findNamed<QToolButton>(webhooks, QStringLiteral("paymentWebhooksToggle"));
     EXPECT_TRUE(shows(toggle, QStringLiteral("Webhooks de confirmação")));
     EXPECT_TRUE(shows(toggle, QStringLiteral("Avançado — a conta aberta por aqui já vem configurada.")));
