@@ -240,6 +240,14 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Código para tirar dinheiro da conta")));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Regras de cobrança")));
     EXPECT_TRUE(hasIcon(u"route")) << "the routing card's title icon";
+    // Every card title of the tab is in the small title style.
+    QStringList titles;
+    for (const QLabel* title : tab->findChildren<QLabel*>(QStringLiteral("paymentCardTitle"))) {
+        titles.append(title->text());
+        EXPECT_EQ(title->property("textRole").toString(), u"titleSmall") << title->text().toStdString();
+    }
+    for (const char* expected : { "Contas conectadas", "Receber de pacientes", "Preferências", "Regras de cobrança" })
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(expected))) << expected;
     grabToPng(
         tab->findChild<QWidget*>(QStringLiteral("patientPaymentsRouting")), QStringLiteral("payment_routing_card"));
     // The fee of the demo is 1.5 %.
