@@ -208,6 +208,15 @@ TEST_F(MemberProfileScreenTest, ACustomProfileStartsFromItsMarksAndIsSavedWithTh
     EXPECT_EQ(section->draft().permissions, marks);
     EXPECT_EQ(section->draft().permissionsMeta, profile->value(u"permissions_meta").toObject());
     EXPECT_TRUE(shows(tab, QStringLiteral("Começa pelo perfil escolhido. Ajustes valem só para este membro.")));
+    // The tab's headings in the small title style.
+    int headings = 0;
+    for (const QLabel* label : tab->findChildren<QLabel*>()) {
+        if (label->isVisible() && (label->text() == u"Permissões" || label->text() == u"Clínicas permitidas")) {
+            ++headings;
+            EXPECT_EQ(label->property("textRole").toString(), u"titleSmall") << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(headings, 2);
     const QJsonObject body = saveFrom(section, tab, QStringLiteral("12"));
     EXPECT_EQ(body.value(u"role"), QJsonValue("staff"));
     EXPECT_EQ(body.value(u"access_profile_id"), QJsonValue("1"));

@@ -12,7 +12,6 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/member_access_cards.h"
 #include "features/profile/widgets/member_access_section.h"
-#include "features/profile/widgets/profile_card_parts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +20,19 @@
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+// The tab's headings are in the small title style, under the page's section titles.
+QLabel* permissionsHeading(const QString& text, QWidget* parent)
+{
+    auto* heading = new QLabel(text, parent);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setProperty("textRole", QStringLiteral("titleSmall"));
+    return heading;
+}
+
+} // namespace
 
 MemberPermissionsTab::MemberPermissionsTab(MemberAccessSection& section, QWidget* parent)
     : QWidget(parent)
@@ -41,7 +53,7 @@ MemberPermissionsTab::MemberPermissionsTab(MemberAccessSection& section, QWidget
     m_treeBox = new QWidget(this);
     auto* tree = new QVBoxLayout(m_treeBox);
     tree->setContentsMargins(0, 0, 0, 0);
-    tree->addWidget(profileSectionTitle(QStringLiteral("Permissões"), m_treeBox));
+    tree->addWidget(permissionsHeading(QStringLiteral("Permissões"), m_treeBox));
     m_treeNote = makeWrappedLabel(QString(), m_treeBox, "caption");
     tree->addWidget(m_treeNote);
     m_treeSlot = new QVBoxLayout;
@@ -109,7 +121,7 @@ void MemberPermissionsTab::fillUnits()
         delete item;
     }
     m_unitBoxes.clear();
-    m_unitColumn->addWidget(profileSectionTitle(QStringLiteral("Clínicas permitidas"), m_unitList));
+    m_unitColumn->addWidget(permissionsHeading(QStringLiteral("Clínicas permitidas"), m_unitList));
     const JsonList& units = m_section.units();
     if (units.isEmpty()) {
         m_unitColumn->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma clínica cadastrada."), m_unitList, "caption"));
