@@ -4,13 +4,20 @@
 
 namespace oravela {
 
-// The button that shows the chosen certificate file (its name cut to one line) and opens the file choice.
+// The button that shows the chosen certificate file (its name on one line, cut with "…" when the row is
+// narrower) and opens the file choice.
 class CertificatePfxPickButton : public QPushButton
 {
     Q_OBJECT
 
 public:
     explicit CertificatePfxPickButton(const QString& label, QWidget* parent = nullptr);
+
+    // The label as drawn at the button's width.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace oravela

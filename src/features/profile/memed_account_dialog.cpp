@@ -29,7 +29,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStackedWidget>
 #include <QStringListModel>
 #include <QVBoxLayout>
 
@@ -71,13 +70,14 @@ MemedAccountDialog::MemedAccountDialog(QWidget* context, QStringList missingFiel
     , m_missing(std::move(missingFields))
 {
     setObjectName(QStringLiteral("memedAccountDialog"));
-    m_views = new QStackedWidget;
+    auto* views = new QWidget;
+    auto* viewColumn = new QVBoxLayout(views);
+    viewColumn->setContentsMargins(0, 0, 0, 0);
     auto* loading = new QWidget;
     loading->setFixedHeight(80);
     auto* loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addWidget(new BusySpinner(28, appColors().sage700, loading), 0, Qt::AlignCenter);
-    m_views->addWidget(loading);
-    m_views->addWidget(buildForm());
+    m_views = { loading, buildForm() };
     auto* linked = new QWidget;
     auto* linkedLayout = new QVBoxLayout(linked);
     linkedLayout->setContentsMargins(0, 0, 0, 0);
@@ -95,13 +95,13 @@ MemedAccountDialog::MemedAccountDialog(QWidget* context, QStringList missingFiel
     linkedLayout->addWidget(
         makeWrappedLabel(QStringLiteral("O acesso é reconhecido pelo CPF e pelo registro do "
                                         "conselho do seu perfil. Mudou algum deles? Vincule de novo."),
-            linked, "muted"));
-    // The texts stay together at the top however tall the form view makes the page.
-    linkedLayout->addStretch(1);
-    m_views->addWidget(linked);
+            linked, "caption"));
+    m_views.append(linked);
     m_unconfiguredText = makeWrappedLabel(QString(), nullptr);
-    m_views->addWidget(m_unconfiguredText);
-    fields()->addFullWidthField(m_views);
+    m_views.append(m_unconfiguredText);
+    for (QWidget* each : std::as_const(m_views))
+        viewColumn->addWidget(each);
+    fields()->addFullWidthField(views);
     // Leaving mid-link would hide whether the account got linked.
     setLeaveGuard([this] { return !m_linking; }, {});
     render();
@@ -113,7 +113,7 @@ QWidget* MemedAccountDialog::buildForm()
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
-    m_intro = makeWrappedLabel(QString(), form);
+    m_intro = makeWrappedLabel(QString(), form, "small");
     column->addWidget(m_intro);
     auto* grid = new FormFieldGrid(form);
     m_cpf = new QLineEdit;
@@ -142,7 +142,7 @@ QWidget* MemedAccountDialog::buildForm()
     grid->addFieldRow({ new AppFieldFrame(QStringLiteral("Registro no conselho (com UF)"), m_council),
         new AppFieldFrame(QStringLiteral("Especialidade"), m_specialty) });
     column->addWidget(grid);
-    m_messageLabel = makeWrappedLabel(QString(), form, "muted");
+    m_messageLabel = makeWrappedLabel(QString(), form, "caption");
     column->addWidget(m_messageLabel);
     return form;
 }
@@ -152,7 +152,8 @@ void MemedAccountDialog::render()
     int view = memedLoadingView;
     if (!m_loading)
         view = (!m_configured || m_loadFailed) ? memedUnconfiguredView : (m_linked ? memedLinkedView : memedFormView);
-    m_views->setCurrentIndex(view);
+    for (qsizetype index = 0; index < m_views.size(); ++index)
+        m_views[index]->setVisible(index == view);
     // While the account is read the dialog holds only its spinner.
     dialogTitle()->setVisible(view != memedLoadingView);
     dialogTitle()->setText(view == memedFormView || view == memedLoadingView ? QStringLiteral("Vincular conta Memed")

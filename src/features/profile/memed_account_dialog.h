@@ -11,7 +11,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QStringListModel;
 
 namespace oravela {
@@ -61,7 +60,8 @@ private:
     bool m_loadFailed = false;
     std::optional<QString> m_message;
     QStringList m_missing;
-    QStackedWidget* m_views = nullptr;
+    // One view shown at a time; the hidden ones take no room, so the dialog is as tall as the view shown.
+    QList<QWidget*> m_views;
     QLabel* m_intro = nullptr;
     QLabel* m_messageLabel = nullptr;
     QLabel* m_unconfiguredText = nullptr;

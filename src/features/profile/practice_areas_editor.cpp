@@ -29,7 +29,7 @@ PracticeAreasEditor::PracticeAreasEditor(const JsonList& initial, bool showHeadi
         column->addWidget(title);
         column->addWidget(makeWrappedLabel(
             QStringLiteral("Cada especialidade com seu registro (ex.: RQE). A 1ª é usada como principal."), this,
-            "muted"));
+            "caption"));
     }
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(8);

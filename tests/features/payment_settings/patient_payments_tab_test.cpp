@@ -7,6 +7,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -29,6 +31,7 @@
 #include "features/payment_settings/widgets/outflow_confirmation_card.h"
 #include "features/payment_settings/widgets/patient_payments_settings_tab.h"
 #include "features/payment_settings/widgets/patient_payments_statement_card.h"
+#include "features/payment_settings/widgets/payment_offer_row.h"
 #include "features/payment_settings/widgets/refund_dialog.h"
 #include "features/payment_settings/widgets/routing_rule_dialog.h"
 
@@ -40,6 +43,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QJsonArray>
@@ -52,6 +56,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -171,6 +176,43 @@ TEST_F(PatientPaymentsTabTest, WithoutFinancialWriteOnlyTheRestrictedNoticeShows
     EXPECT_FALSE(button(tab, QStringLiteral("Conectar minha conta")));
 }
 
+// Each offer of the add-account card puts its button beside its text from 600 px of its own width, and under
+// it across the whole width below that, whatever the window; its icons are the rocket and the key.
+TEST_F(PatientPaymentsTabTest, AnOffersButtonStandsBesideItsTextOnlyWithRoomForIt)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    EXPECT_EQ(tab->findChildren<PaymentOfferRow*>().size(), 2);
+    EXPECT_TRUE(hasIcon(u"rocket_launch"));
+    EXPECT_TRUE(hasIcon(u"vpn_key"));
+    // A window of its own, so that its width is the test's alone.
+    const auto ownWindow = std::make_unique<QWidget>();
+    QWidget* host = ownWindow.get();
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* connect = new QPushButton(QStringLiteral("Conectar minha conta"));
+    auto* offer = new PaymentOfferRow(connect, QStringLiteral("vpn_key"),
+        QStringLiteral("Já tem conta Asaas? conecte a sua pela chave de API."), host);
+    column->addWidget(offer);
+    column->addStretch(1);
+    host->show();
+    const struct
+    {
+        int width;
+        bool beside;
+    } cases[] = { { 900, true }, { 600, true }, { 599, false }, { 360, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        host->resize(c.width, 400);
+        settleLayouts();
+        ASSERT_TRUE(connect->isVisible());
+        EXPECT_EQ(offer->buttonBeside(), c.beside);
+        EXPECT_EQ(connect->width() == offer->width(), !c.beside) << "under the text it takes the whole width";
+        EXPECT_EQ(connect->y() > 0, !c.beside);
+        EXPECT_LE(connect->geometry().bottom(), offer->height());
+        grabToPng(host, QStringLiteral("payment_offer_%1").arg(c.width));
+    }
+}
+
 TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
 {
     PatientPaymentsSettingsTab* tab = openTab();
@@ -198,6 +240,14 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Código para tirar dinheiro da conta")));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("Regras de cobrança")));
     EXPECT_TRUE(hasIcon(u"route")) << "the routing card's title icon";
+    // Every card title of the tab is in the small title style.
+    QStringList titles;
+    for (const QLabel* title : tab->findChildren<QLabel*>(QStringLiteral("paymentCardTitle"))) {
+        titles.append(title->text());
+        EXPECT_EQ(title->property("textRole").toString(), u"titleSmall") << title->text().toStdString();
+    }
+    for (const char* expected : { "Contas conectadas", "Receber de pacientes", "Preferências", "Regras de cobrança" })
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(expected))) << expected;
     grabToPng(
         tab->findChild<QWidget*>(QStringLiteral("patientPaymentsRouting")), QStringLiteral("payment_routing_card"));
     // The fee of the demo is 1.5 %.
@@ -210,6 +260,7 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     EXPECT_TRUE(shows(review, QStringLiteral("Para começar a receber")));
     auto* webhooks = findNamed<QWidget>(tab, QStringLiteral("patientPaymentsWebhooks"));
     ASSERT_TRUE(webhooks);
+    EXPECT_TRUE(hasIcon(u"webhook")) << "the webhook card's header icon";
     auto* toggle = findNamed<QToolButton>(webhooks, QStringLiteral("paymentWebhooksToggle"));
     EXPECT_TRUE(shows(toggle, QStringLiteral("Webhooks de confirmação")));
     EXPECT_TRUE(shows(toggle, QStringLiteral("Avançado — a conta aberta por aqui já vem configurada.")));
@@ -228,6 +279,13 @@ TEST_F(PatientPaymentsTabTest, AccountsShowTheirStateAndTheConnectedOnlyCards)
     grabToPng(webhooks, QStringLiteral("payment_webhooks_open"));
     EXPECT_FALSE(shows(webhooks, QStringLiteral("Maquininha da recepção · Mercado Pago")));
     EXPECT_TRUE(shows(webhooks, QStringLiteral("Conta da clínica · Asaas")));
+    // Each account over its boxes in the label style; the preferences' headings in the small title style.
+    for (const QLabel* account : webhooks->findChildren<QLabel*>(QStringLiteral("paymentWebhookAccount")))
+        EXPECT_EQ(account->property("textRole").toString(), u"label");
+    const QList<QLabel*> headings = tab->findChildren<QLabel*>(QStringLiteral("paymentPreferenceHeading"));
+    ASSERT_EQ(headings.size(), 2);
+    for (const QLabel* heading : headings)
+        EXPECT_EQ(heading->property("textRole").toString(), u"titleSmall") << heading->text().toStdString();
     // A provider the service names no path for shows no bare origin.
     EXPECT_TRUE(shows(webhooks, QStringLiteral("endereço indisponível")));
     EXPECT_TRUE(shows(webhooks, QStringLiteral("whk-demo-3c9a51f0")));
@@ -312,6 +370,20 @@ TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocumen
     EXPECT_EQ(dialog->field("mobile_phone")->text(), QStringLiteral("(27) 99999-0000"));
     EXPECT_TRUE(dialog->companyTypeField()->isVisibleTo(dialog));
     EXPECT_FALSE(dialog->birthDateFrame()->isVisibleTo(dialog));
+    // On a wide window the company type, or the birth date for a CPF, shares its row with the e-mail.
+    const auto rowOf = [dialog](const QWidget* widget) { return widget->mapTo(dialog, QPoint()).y(); };
+    const QWidget* email = fieldFrameOf(dialog->field("email"));
+    ASSERT_TRUE(email);
+    EXPECT_EQ(rowOf(dialog->companyTypeField()), rowOf(email));
+    EXPECT_LT(dialog->companyTypeField()->width(), email->mapTo(dialog, QPoint()).x());
+    const QString company = dialog->field("document")->text();
+    retype(dialog->field("document"), QStringLiteral("52998224725"));
+    settleLayouts();
+    ASSERT_TRUE(dialog->birthDateFrame()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->companyTypeField()->isVisibleTo(dialog));
+    EXPECT_EQ(rowOf(dialog->birthDateFrame()), rowOf(email));
+    retype(dialog->field("document"), AppMasks::strip(company));
+    settleLayouts();
 
     // A postcode nobody knows keeps what was typed and says so.
     dialog->field("address")->setText(QStringLiteral("Rua digitada"));
@@ -421,6 +493,41 @@ TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog
     EXPECT_FALSE(log.contains("secret-key")) << log.toStdString();
     EXPECT_FALSE(log.contains("token-secreto")) << log.toStdString();
     EXPECT_FALSE(noticesOn(window()).join("|").contains("secret-key"));
+}
+
+// While the key is checked the dialog's "Conectar" keeps its width with a ring in place of its text, nothing
+// else takes a press, and a second press sends nothing more.
+TEST_F(PatientPaymentsTabTest, TheConnectButtonHoldsARingWhileTheKeyIsChecked)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tab, QStringLiteral("Conectar minha conta"));
+    auto* dialog = visibleDialog<ApiKeyConnectDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->keyField(), QStringLiteral("secret-key-0042"));
+    service().replace("POST", "/v1/billing/patient-payments/connect", FakeAnswer::hanging());
+    settleLayouts();
+    QAbstractButton* connect = button(dialog, QStringLiteral("Conectar"));
+    QAbstractButton* cancel = button(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(connect && cancel);
+    const QRect before = connect->geometry();
+    const QRect cancelBefore = cancel->geometry();
+    connect->click();
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("POST", "/v1/billing/patient-payments/connect").empty(); }));
+    settleLayouts();
+    EXPECT_FALSE(connect->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_FALSE(dialog->keyField()->isEnabled());
+    EXPECT_TRUE(connect->text().isEmpty());
+    EXPECT_EQ(connect->geometry(), before);
+    EXPECT_EQ(cancel->geometry(), cancelBefore) << "the button beside it stays put";
+    auto* ring = connect->findChild<BusySpinner*>();
+    ASSERT_TRUE(ring && ring->isVisible());
+    EXPECT_NEAR(ring->geometry().center().x(), connect->rect().center().x(), 1);
+    grabToPng(dialog, QStringLiteral("payment_settings_api_key_connecting"));
+    connect->click();
+    QApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/billing/patient-payments/connect").size(), 1u);
 }
 
 TEST_F(PatientPaymentsTabTest, RulesAreAddedAndRemoved)

@@ -11,6 +11,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -32,10 +33,12 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -43,6 +46,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,9 @@ TEST_F(MemberProfileScreenTest, MovingATeamMemberToAdministratorDropsTheTreeAndT
     EXPECT_FALSE(tab->showsTree());
     EXPECT_FALSE(tab->allUnitsSwitch()->isVisibleTo(tab));
     EXPECT_TRUE(tab->fullAccessNote()->isVisibleTo(tab));
+    // The tab's notes are small muted text, under the body text of the switch they replace.
+    EXPECT_LT(QFontInfo(tab->fullAccessNote()->font()).pixelSize(), QFontInfo(tab->font()).pixelSize());
+    EXPECT_EQ(tab->fullAccessNote()->property("textRole"), QVariant(QStringLiteral("caption")));
     EXPECT_TRUE(section->pendingBar()->isVisibleTo(section));
     const QJsonObject body = saveFrom(section, section->pendingBar(), QStringLiteral("12"));
     EXPECT_EQ(body.value(u"role"), QJsonValue("admin"));
@@ -201,6 +208,15 @@ TEST_F(MemberProfileScreenTest, ACustomProfileStartsFromItsMarksAndIsSavedWithTh
     EXPECT_EQ(section->draft().permissions, marks);
     EXPECT_EQ(section->draft().permissionsMeta, profile->value(u"permissions_meta").toObject());
     EXPECT_TRUE(shows(tab, QStringLiteral("Começa pelo perfil escolhido. Ajustes valem só para este membro.")));
+    // The tab's headings in the small title style.
+    int headings = 0;
+    for (const QLabel* label : tab->findChildren<QLabel*>()) {
+        if (label->isVisible() && (label->text() == u"Permissões" || label->text() == u"Clínicas permitidas")) {
+            ++headings;
+            EXPECT_EQ(label->property("textRole").toString(), u"titleSmall") << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(headings, 2);
     const QJsonObject body = saveFrom(section, tab, QStringLiteral("12"));
     EXPECT_EQ(body.value(u"role"), QJsonValue("staff"));
     EXPECT_EQ(body.value(u"access_profile_id"), QJsonValue("1"));
@@ -521,6 +537,47 @@ TEST_F(MemberProfileScreenTest, TheRemoveAndTransferBarStaysThroughSessionNotice
     changeUser({ { "permissions", QJsonArray { "access.write" } } });
     ASSERT_TRUE(waitUntil([&] { return !button(screen, QStringLiteral("Remover")); }));
     EXPECT_TRUE(button(screen, QStringLiteral("Transferir titularidade")));
+}
+
+// While the member goes out, every save button holds a ring where its label stood and takes no press:
+// a second press sends nothing more.
+TEST_F(MemberProfileScreenTest, ASaveOnItsWayShowsARingInEverySaveButtonAndGoesOnce)
+{
+    auto* screen = open(12);
+    MemberAccessSection* section = screen->section();
+    retype(section->infoPage()->phoneEdit(), QStringLiteral("11988887777"));
+    service().replace("PUT", QStringLiteral("/v1/access/members/12"), FakeAnswer::hanging());
+    QAbstractButton* save = button(section->infoPage(), QStringLiteral("Salvar"));
+    ASSERT_TRUE(save);
+    const int width = save->width();
+    save->click();
+    save->click();
+    ASSERT_TRUE(waitUntil([&] { return memberPuts(QStringLiteral("12")).size() == 1; }));
+    settleLayouts();
+    const auto buttons = section->findChildren<QPushButton*>();
+    int saveButtons = 0;
+    for (QPushButton* each : buttons) {
+        if (!each->property("saveLabel").isValid())
+            continue;
+        ++saveButtons;
+        SCOPED_TRACE(each->property("saveLabel").toString().toStdString());
+        EXPECT_FALSE(each->isEnabled());
+        EXPECT_TRUE(each->text().isEmpty());
+        auto* ring = each->findChild<BusySpinner*>();
+        ASSERT_TRUE(ring);
+        EXPECT_FALSE(ring->isHidden());
+        EXPECT_EQ(ring->size(), QSize(20, 20));
+        if (each == save) {
+            EXPECT_EQ(each->width(), width) << "the button keeps its size while the ring turns";
+            EXPECT_NEAR(ring->geometry().center().x(), each->rect().center().x(), 1);
+            EXPECT_NEAR(ring->geometry().center().y(), each->rect().center().y(), 1);
+        }
+    }
+    EXPECT_GE(saveButtons, 3);
+    grabToPng(save->parentWidget(), QStringLiteral("member_profile_saving"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(memberPuts(QStringLiteral("12")).size(), 1u);
 }
 
 TEST_F(MemberProfileScreenTest, FitsTheSmallScreens)

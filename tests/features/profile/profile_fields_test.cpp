@@ -1,6 +1,10 @@
+#include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/profile/auto_save_text.h"
+#include "features/profile/certificate_pfx_pick_button.h"
 #include "features/profile/practice_areas_editor.h"
 #include "features/profile/stamp_field.h"
 #include "features/profile/widgets/notification_pref_actions.h"
@@ -14,6 +18,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -123,6 +130,22 @@ TEST_F(ProfileFieldsTest, ThePracticeAreasEditorReportsEveryKeystroke)
     EXPECT_TRUE(reports.last().isEmpty()) << "removing the only line reports an empty list";
     ASSERT_TRUE(click(editor, "Especialidade"));
     EXPECT_EQ(editor->lineCount(), 1);
+
+    // With its heading: the title, then the note in small muted text; a stored list gives a line each.
+    auto* headed = new PracticeAreasEditor(
+        { { { "specialty", "Pele" } }, { { "specialty", "Laser" }, { "registration", "RQE 7" } } }, true, page);
+    headed->show();
+    EXPECT_EQ(headed->lineCount(), 2);
+    EXPECT_EQ(headed->registrationField(1)->text(), QStringLiteral("RQE 7"));
+    EXPECT_TRUE(shows(headed, "Especialidades"));
+    const QString note = QStringLiteral("Cada especialidade com seu registro (ex.: RQE). A 1ª é usada como principal.");
+    for (const QLabel* label : headed->findChildren<QLabel*>()) {
+        if (label->text() != note)
+            continue;
+        EXPECT_EQ(label->property("textRole"), QVariant(QStringLiteral("caption")));
+        EXPECT_LT(QFontInfo(label->font()).pixelSize(), QFontInfo(headed->areaField(0)->font()).pixelSize());
+    }
+    EXPECT_TRUE(shows(headed, note));
 }
 
 } // namespace oravela::tests
@@ -136,16 +159,71 @@ TEST_F(ProfileFieldsTest, TheCompanyNotificationsButtonShortensOnNarrowWidths)
         true, [] {}, [&] { ++company; }, page);
     actions->show();
     const std::pair<int, bool> cases[] = { { 559, false }, { 560, true }, { 900, true }, { 320, false } };
+    QAbstractButton* own = button(actions, QStringLiteral("Minhas notificações"));
+    ASSERT_TRUE(own);
     for (const auto& [width, wide] : cases) {
         actions->resize(width, actions->sizeHint().height());
+        QApplication::processEvents();
         EXPECT_EQ(actions->companyButton()->isVisible(), wide) << width;
         EXPECT_EQ(actions->shortCompanyButton()->isVisible(), !wide) << width;
+        const QWidget* next = wide ? actions->companyButton() : actions->shortCompanyButton();
+        EXPECT_EQ(next->x() - own->geometry().right() - 1, wide ? 8 : 4) << width;
     }
+    EXPECT_EQ(own->icon().pixmap(18).toImage(), themedIcon(u"notifications", appColors().sage700).pixmap(18).toImage());
+    EXPECT_EQ(actions->companyButton()->icon().pixmap(18).toImage(),
+        appIcon(AppIconKind::building, appColors().sage700, 18).pixmap(18).toImage());
     actions->shortCompanyButton()->click();
     EXPECT_EQ(company, 1);
     auto* mineOnly = new NotificationPrefActions(
         false, [] {}, [] {}, page);
     EXPECT_FALSE(mineOnly->companyButton());
+}
+
+// The chosen file's name stands whole where the row has room, else on one line cut with "…"; the button
+// keeps its file icon and answers a press.
+TEST_F(ProfileFieldsTest, TheCertificateFileButtonCutsALongNameToItsRow)
+{
+    int presses = 0;
+    auto* row = new QWidget(page);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pick = new CertificatePfxPickButton(QStringLiteral("Escolher .pfx"), row);
+    layout->addWidget(pick);
+    layout->addStretch(1);
+    QObject::connect(pick, &QPushButton::clicked, [&] { ++presses; });
+    row->resize(600, 48);
+    row->show();
+    EXPECT_EQ(pick->icon().pixmap(18).toImage(),
+        appIcon(AppIconKind::uploadFile, appColors().sage700, 18).pixmap(18).toImage());
+    const QString longName = QStringLiteral("certificado-a1-dra-ana-souza-clinica-central-2027-renovado.pfx");
+    const struct
+    {
+        int width;
+        QString label;
+        bool whole;
+    } cases[] = {
+        { 600, QStringLiteral("ana.pfx"), true },
+        { 600, longName, false },
+        { 260, longName, false },
+        { 260, QStringLiteral("ana.pfx"), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        pick->setText(c.label);
+        row->resize(c.width, 48);
+        QApplication::processEvents();
+        const QString shown = pick->shownText();
+        EXPECT_LE(pick->geometry().right(), c.width);
+        EXPECT_EQ(shown == c.label, c.whole) << shown.toStdString();
+        if (!c.whole) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(longName.startsWith(shown.chopped(1)));
+            EXPECT_LT(pick->fontMetrics().horizontalAdvance(shown), pick->width() - 18);
+            grabToPng(row, QStringLiteral("certificate-pick-cut-%1").arg(c.width));
+        }
+    }
+    pick->click();
+    EXPECT_EQ(presses, 1);
 }
 
 // An image on its way: the one button takes no press and turns a ring in place of its upload icon.

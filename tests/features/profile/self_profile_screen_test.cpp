@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -327,6 +328,11 @@ TEST_F(SelfProfileScreenTest, TheCertificateIsRemovedOnlyOnceConfirmed)
         card = window().findChild<CertificateDelegationCard*>();
         return card && card->isVisible() && button(card, "Remover");
     }));
+    // The stored certificate's name in semi-bold.
+    const auto* name = card->findChild<QLabel*>(QStringLiteral("certificateName"));
+    ASSERT_TRUE(name && name->isVisible());
+    EXPECT_EQ(name->property("textRole").toString(), u"semibold");
+    EXPECT_EQ(QFontInfo(name->font()).weight(), int(QFont::DemiBold));
     answers().answerNext(confirmDialogKey, false);
     ASSERT_TRUE(click(card, "Remover"));
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
@@ -359,6 +365,12 @@ TEST_F(SelfProfileScreenTest, ARefusedDelegationSwitchGoesBack)
         card = window().findChild<CertificateDelegationCard*>();
         return card && card->isVisible() && card->delegationSwitch()->isVisible();
     }));
+    // The switch ends its row, which is 420 wide at most, with the title at its start.
+    const QWidget* tile = card->findChild<QWidget*>(QStringLiteral("delegationSwitchRow"));
+    ASSERT_TRUE(tile);
+    settleLayouts();
+    EXPECT_EQ(tile->width(), 420);
+    EXPECT_EQ(card->delegationSwitch()->mapTo(tile, QPoint(card->delegationSwitch()->width(), 0)).x(), 420);
     card->delegationSwitch()->click();
     EXPECT_TRUE(card->delegationSwitch()->isChecked());
     EXPECT_TRUE(shows(card, "Reautenticação"));
@@ -409,6 +421,19 @@ TEST_F(SelfProfileScreenTest, AutoApprovedColleaguesAreToggledChips)
     EXPECT_EQ(ids.contains(QJsonValue(id)), !before);
 }
 
+namespace {
+
+// The pixel size a shown label draws `text` in, 0 when no label shows it.
+int textPixelSize(QWidget* root, const QString& text)
+{
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == text)
+            return QFontInfo(label->font()).pixelSize();
+    return 0;
+}
+
+} // namespace
+
 TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)
 {
     SelfProfileScreen* screen = open();
@@ -427,6 +452,12 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogLinksOnlyWhatItCouldRead)
     auto shown = showMemedAccountDialog(screen);
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
     EXPECT_EQ(dialog->cpfField()->text(), QStringLiteral("529.982.247-25"));
+    // The intro is small text, under the title and beside the fields' own size.
+    const int introSize = textPixelSize(dialog,
+        QStringLiteral("Confirme seus dados de prescritor e vincule a conta para assinar receitas pela Memed."));
+    EXPECT_GT(introSize, 0);
+    EXPECT_LT(introSize, QFontInfo(dialog->cpfField()->font()).pixelSize());
+    grabToPng(dialog, "memed_account_form");
     type(dialog->birthDateField(), QStringLiteral("31021990"));
     ASSERT_TRUE(click(dialog, "Vincular conta"));
     EXPECT_TRUE(noticesOn(*dialog).contains("Data de nascimento inválida — use DD/MM/AAAA."));
@@ -471,6 +502,21 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogShowsALinkedAccountUnderItsMarkAfter
     const PaintedPixels painted = paintedPixels(mark->pixmap(), appColors().success);
     EXPECT_GT(painted.solid, 0);
     EXPECT_EQ(painted.offColor, 0);
+    const QString hint = QStringLiteral("O acesso é reconhecido pelo CPF e pelo registro do conselho do seu perfil. "
+                                        "Mudou algum deles? Vincule de novo.");
+    EXPECT_GT(textPixelSize(dialog, hint), 0);
+    EXPECT_LT(textPixelSize(dialog, hint),
+        textPixelSize(dialog,
+            QStringLiteral("Sua conta Memed está vinculada. Ao prescrever, a receita abre na Memed já no seu nome.")));
+    // The dialog is as tall as the linked view, not as the form it could have shown.
+    settleLayouts();
+    QLabel* hintLabel = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == hint)
+            hintLabel = label;
+    ASSERT_TRUE(hintLabel && button(dialog, "Fechar"));
+    const int hintBottom = hintLabel->mapTo(dialog, QPoint(0, hintLabel->height())).y();
+    EXPECT_LT(button(dialog, "Fechar")->mapTo(dialog, QPoint(0, 0)).y() - hintBottom, 80);
     grabToPng(dialog, "memed_account_linked");
     ASSERT_TRUE(click(dialog, "Fechar"));
     EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(true));
@@ -688,6 +734,11 @@ TEST_F(SelfProfileScreenTest, ThePageFitsSmallWindows)
     grabToPng(&window(), "self_profile_1024");
     auto* card = window().findChild<CertificateDelegationCard*>();
     ASSERT_TRUE(card);
+    const int introSize = textPixelSize(card,
+        QStringLiteral("Cadastre seu certificado A1 para assinar receitas e documentos de qualquer dispositivo, sem "
+                       "token nem instalação."));
+    EXPECT_GT(introSize, 0);
+    EXPECT_LT(introSize, QFontInfo(card->font()).pixelSize()) << "the card's intro is small muted text";
     for (QScrollArea* scroll : screen->findChildren<QScrollArea*>())
         if (scroll->widget() && scroll->widget()->isAncestorOf(card))
             scroll->ensureWidgetVisible(card, 0, 0);

@@ -8,6 +8,7 @@
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
@@ -18,6 +19,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -85,6 +87,11 @@ TEST_F(PersonalizationTest, TheWelcomeMessageIsSavedTrimmedAndShownAtOnce)
     // Another screen changed a section meanwhile: the save reads the record again and keeps it.
     waitForTask(api().units().updateOrganizationSettings(
         QJsonObject { { "branding", QJsonObject { { "welcome_message", "x" }, { "accent", "sage" } } } }));
+    // The field is three lines high: its viewport holds three lines and the document's margins.
+    QPlainTextEdit* welcome = tab->welcomeField();
+    settleLayouts();
+    EXPECT_GE(welcome->viewport()->height(),
+        3 * welcome->fontMetrics().lineSpacing() + 2 * int(welcome->document()->documentMargin()));
     tab->welcomeField()->setPlainText(QStringLiteral("   "));
     const std::size_t userReads = service().requestsTo("GET", "/v1/auth/me").size();
     click(tab, QStringLiteral("Salvar personalização"));
@@ -94,6 +101,33 @@ TEST_F(PersonalizationTest, TheWelcomeMessageIsSavedTrimmedAndShownAtOnce)
     EXPECT_EQ(branding.value(u"accent").toString(), u"sage");
     EXPECT_EQ(scope().read(accentPresetProvider).branding().welcomeMessage, QString());
     EXPECT_EQ(service().requestsTo("GET", "/v1/auth/me").size(), userReads) << "same zone: no session refresh";
+}
+
+// While the save travels the button keeps its width and shows a 20 px ring, centred, in place of its text;
+// a second press sends nothing more.
+TEST_F(PersonalizationTest, TheSaveButtonHoldsARingWhileTheSaveTravels)
+{
+    PersonalizationSettingsTab* tab = openTab();
+    tab->welcomeField()->setPlainText(QStringLiteral("Olá, equipe"));
+    service().replace("PUT", "/v1/settings/organization", FakeAnswer::hanging());
+    QAbstractButton* save = button(tab, QStringLiteral("Salvar personalização"));
+    ASSERT_TRUE(save);
+    settleLayouts();
+    const QRect before = save->geometry();
+    save->click();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/settings/organization").empty(); }));
+    settleLayouts();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(save->text().isEmpty());
+    EXPECT_EQ(save->geometry(), before);
+    auto* ring = save->findChild<BusySpinner*>();
+    ASSERT_TRUE(ring && ring->isVisible());
+    EXPECT_EQ(ring->size(), QSize(20, 20));
+    EXPECT_NEAR(ring->geometry().center().x(), save->rect().center().x(), 1);
+    grabToPng(save->parentWidget(), "personalization_saving");
+    save->click();
+    QApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/organization").size(), 1u);
 }
 
 TEST_F(PersonalizationTest, AFailedLoadNeverSaves)

@@ -4,12 +4,15 @@
 
 #include "core//widgets/data/data_card_list.h"
 #include "core/api/print_settings/print_settings_api.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/settings/models/wristband_templates.h"
 #include "features/settings/widgets/print_settings_tab.h"
+#include "features/settings/widgets/wristband_empty_card.h"
 #include "features/settings/widgets/wristband_settings_tab.h"
 #include "features/settings/widgets/wristband_template_dialog.h"
 
@@ -20,8 +23,11 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -68,9 +74,18 @@ TEST_F(WristbandTest, TheFirstTemplateBecomesTheDefaultAndOthersFollowOneAtATime
     WristbandSettingsTab* tab = openTab();
     EXPECT_TRUE(names(tab).isEmpty());
     EXPECT_TRUE(shows(tab, QStringLiteral("Nenhuma pulseira cadastrada")));
-    auto* empty = tab->findChild<EmptyState*>();
-    ASSERT_TRUE(empty);
-    EXPECT_EQ(empty->iconName(), u"badge") << "the identity badge, as on the cards";
+    // One card in the list's place, with the identity badge as the cards have and the create button at its end.
+    EXPECT_FALSE(tab->findChild<EmptyState*>());
+    auto* empty = tab->findChild<WristbandEmptyCard*>();
+    ASSERT_TRUE(empty && empty->isVisible());
+    EXPECT_TRUE(shows(empty,
+        QStringLiteral("Crie uma pulseira para imprimir na chegada do paciente. Sem modelo, um "
+                       "layout padrão já é usado ao imprimir.")));
+    const auto* mark = empty->findChild<QLabel*>(QStringLiteral("wristbandEmptyMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->pixmap().toImage(), iconPixmap(u"badge", appColors().inkMuted, 22).toImage());
+    EXPECT_TRUE(button(empty, QStringLiteral("Criar")));
+    grabToPng(&window(), "wristband_tab_empty");
 
     click(tab, QStringLiteral("Criar"));
     auto* dialog = visibleDialog<WristbandTemplateDialog>();
@@ -109,6 +124,22 @@ TEST_F(WristbandTest, TheFirstTemplateBecomesTheDefaultAndOthersFollowOneAtATime
     EXPECT_EQ(cards.icon(band(tab, QStringLiteral("Pulseira adulto"))), u"star") << "the default";
     EXPECT_EQ(cards.icon(band(tab, QStringLiteral("etiqueta de exame"))), u"badge");
     grabToPng(&window(), "wristband_tab");
+    // Each card's choices are one menu; the default's has no "Definir como padrão".
+    const auto menuOf = [list](int row) {
+        QStringList entries;
+        if (!clickCardPart(*list, row, RecordCardDelegate::Part::button))
+            return entries;
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
+            return entries;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries.append(action->text());
+        menu->close();
+        return entries;
+    };
+    EXPECT_EQ(menuOf(0), (QStringList { "Definir como padrão", "Excluir" }));
+    EXPECT_EQ(menuOf(1), QStringList { "Excluir" });
 
     tab->setDefault(band(tab, QStringLiteral("etiqueta de exame")));
     ASSERT_TRUE(waitUntil([tab] { return wristbandIsDefault(band(tab, QStringLiteral("etiqueta de exame"))); }));

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QUuid>
 
+#include <utility>
+
 namespace oravela {
 
 SaveAction::SaveAction(AppDialog* dialog, QPushButton* saveButton, QString failureContext)
@@ -80,9 +82,18 @@ void SaveAction::start(Save save, std::function<void()> onSaved)
 
 void SaveAction::setSaving(bool saving)
 {
+    if (saving == m_saving)
+        return;
     m_saving = saving;
     if (m_button) {
         m_button->setEnabled(!saving);
+        // The ring or the saving label takes the label's place at its width: the buttons beside it stay put.
+        // A button not laid out yet has no width of its own to keep.
+        if (saving && m_button->isVisible()) {
+            m_leastWidth = m_button->minimumWidth();
+            m_button->setMinimumWidth(m_button->width());
+        } else if (!saving && m_leastWidth)
+            m_button->setMinimumWidth(*std::exchange(m_leastWidth, std::nullopt));
         m_button->setText(saving ? m_savingLabel : m_label);
     }
     m_spinner->setVisible(saving && m_savingLabel.isEmpty());

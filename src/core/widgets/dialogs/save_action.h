@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -80,6 +81,8 @@ private:
     BusySpinner* m_spinner;
     QString m_label;
     QString m_savingLabel;
+    // The least width the button had before a save pinned it to its width.
+    std::optional<int> m_leastWidth;
     QString m_context;
     // The notices of this dialog's saves replace one another.
     QString m_topic;

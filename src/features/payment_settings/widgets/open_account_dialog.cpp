@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace oravela {
 
@@ -62,10 +63,20 @@ OpenAccountDialog::OpenAccountDialog(QWidget* context, const QJsonObject& prefil
         { QStringLiteral("LIMITED"), QStringLiteral("Sociedade limitada (LTDA)") },
         { QStringLiteral("INDIVIDUAL"), QStringLiteral("Empresário individual") },
         { QStringLiteral("ASSOCIATION"), QStringLiteral("Associação / entidade sem fins lucrativos") } });
-    fields()->addField(m_companyType);
-    QLineEdit* birth = addText(QStringLiteral("birth_date"), QStringLiteral("Data de nascimento do titular"),
-        QStringLiteral("DD/MM/AAAA"), false);
-    m_birthFrame = m_frames.value(QStringLiteral("birth_date"));
+    // The company type or the holder's birth date, by the document: one place in the grid, beside the e-mail.
+    auto* kindSlot = new QWidget;
+    kindSlot->setObjectName(QStringLiteral("openAccountKindSlot"));
+    auto* kindColumn = new QVBoxLayout(kindSlot);
+    kindColumn->setContentsMargins(0, 0, 0, 0);
+    kindColumn->addWidget(m_companyType);
+    auto* birth = new QLineEdit;
+    birth->setObjectName(QStringLiteral("openAccount_birth_date"));
+    birth->setPlaceholderText(QStringLiteral("DD/MM/AAAA"));
+    m_birthFrame = new AppFieldFrame(QStringLiteral("Data de nascimento do titular"), birth);
+    kindColumn->addWidget(m_birthFrame);
+    m_fields.insert(QStringLiteral("birth_date"), birth);
+    m_frames.insert(QStringLiteral("birth_date"), m_birthFrame);
+    fields()->addField(kindSlot);
     installInputFormatter(birth, AppMasks::newDate());
     addText(QStringLiteral("email"), QStringLiteral("E-mail da conta"), {}, false);
     installInputFormatter(

@@ -9,7 +9,6 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -34,6 +33,7 @@
 #include "features/payment_settings/widgets/open_account_dialog.h"
 #include "features/payment_settings/widgets/outflow_confirmation_card.h"
 #include "features/payment_settings/widgets/patient_payments_statement_card.h"
+#include "features/payment_settings/widgets/payment_offer_row.h"
 #include "features/payment_settings/widgets/payment_preferences_card.h"
 #include "features/payment_settings/widgets/payment_routing_card.h"
 #include "features/payment_settings/widgets/payment_settings_parts.h"
@@ -80,29 +80,6 @@ QString accountId(const QJsonObject& account) { return jsonIdAsString(account.va
 bool mayDeletePayments()
 {
     return canTenantAction(readProvider(authProvider).user(), QStringLiteral("financial"), QStringLiteral("delete"));
-}
-
-// The offer's button beside its text when there is room, under it (full width) when not.
-QWidget* paymentOffer(QPushButton* button, const QString& iconName, const QString& text, QWidget* parent)
-{
-    auto* offer = new QWidget(parent);
-    const bool wide = !AppBreakpoints::isCompact(parent);
-    QBoxLayout* outer = wide ? static_cast<QBoxLayout*>(new QHBoxLayout(offer)) : new QVBoxLayout(offer);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(12);
-    auto* line = new QWidget(offer);
-    auto* lineLayout = new QHBoxLayout(line);
-    lineLayout->setContentsMargins(0, 0, 0, 0);
-    lineLayout->setSpacing(8);
-    lineLayout->addWidget(paymentIcon(iconName, currentAccent().primary, 20, line), 0, Qt::AlignTop);
-    auto* label = new QLabel(text, line);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    lineLayout->addWidget(label, 1);
-    outer->addWidget(line, 1);
-    button->setParent(offer);
-    outer->addWidget(button, 0, wide ? Qt::AlignVCenter : Qt::Alignment());
-    return offer;
 }
 
 } // namespace
@@ -501,7 +478,7 @@ QWidget* PatientPaymentsSettingsTab::addAccountCard(QWidget* parent)
     open->setObjectName(QStringLiteral("patientPaymentsOpenAccount"));
     open->setIcon(themedIcon(u"add", appColors().surface));
     connect(open, &QPushButton::clicked, this, [this] { whileAlive(this, openAccount(), [] {}); });
-    card.column->addWidget(paymentOffer(open, QStringLiteral("auto_awesome"),
+    card.column->addWidget(new PaymentOfferRow(open, QStringLiteral("rocket_launch"),
         QStringLiteral("Abra sua conta de recebimento aqui mesmo: Pix, boleto e cartão no nome da clínica, sem sair do "
                        "sistema e sem criar conta em outro lugar. O dinheiro cai direto para você."),
         inside));
@@ -515,9 +492,9 @@ QWidget* PatientPaymentsSettingsTab::addAccountCard(QWidget* parent)
     card.column->addWidget(new DividerLine(inside));
     auto* connectButton = makeOutlinedButton(QStringLiteral("Conectar minha conta"));
     connectButton->setObjectName(QStringLiteral("patientPaymentsConnect"));
-    connectButton->setIcon(themedIcon(u"lock", currentAccent().primary));
+    connectButton->setIcon(themedIcon(u"vpn_key", currentAccent().primary));
     connect(connectButton, &QPushButton::clicked, this, [this] { whileAlive(this, connectApiKey(), [] {}); });
-    card.column->addWidget(paymentOffer(connectButton, QStringLiteral("lock"),
+    card.column->addWidget(new PaymentOfferRow(connectButton, QStringLiteral("vpn_key"),
         QStringLiteral("Já tem conta Asaas? conecte a sua pela chave de API — cobrança, extrato e transferências "
                        "funcionam igual. Só a confirmação de pagamento depende de você colar a URL de webhook no "
                        "painel do Asaas (aparece aqui embaixo depois de conectar)."),

@@ -101,7 +101,8 @@ QLabel* preferenceHeading(const QString& text, QWidget* parent)
 {
     auto* heading = new QLabel(text, parent);
     heading->setTextFormat(Qt::PlainText);
-    heading->setProperty("textRole", QStringLiteral("subtitle"));
+    heading->setObjectName(QStringLiteral("paymentPreferenceHeading"));
+    heading->setProperty("textRole", QStringLiteral("titleSmall"));
     return heading;
 }
 

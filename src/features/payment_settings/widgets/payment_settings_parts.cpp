@@ -40,7 +40,8 @@ QWidget* paymentCardTitle(const QString& iconName, const QString& text, QWidget*
     layout->addWidget(paymentIcon(iconName, currentAccent().primary, 18, row));
     auto* title = new QLabel(text, row);
     title->setTextFormat(Qt::PlainText);
-    title->setProperty("textRole", QStringLiteral("subtitle"));
+    title->setObjectName(QStringLiteral("paymentCardTitle"));
+    title->setProperty("textRole", QStringLiteral("titleSmall"));
     layout->addWidget(title, 1);
     return row;
 }

@@ -58,7 +58,8 @@ QWidget* accountWebhook(const QJsonObject& account, const QJsonObject& paths, QW
     auto* name
         = new QLabel(readText(account, u"label") + QStringLiteral(" · ") + readText(account, u"provider_label"), block);
     name->setTextFormat(Qt::PlainText);
-    name->setProperty("textRole", QStringLiteral("caption"));
+    name->setObjectName(QStringLiteral("paymentWebhookAccount"));
+    name->setProperty("textRole", QStringLiteral("label"));
     column->addWidget(name);
     // Without the provider's path the origin alone would receive nothing: say so rather than show it.
     const std::optional<QString> address
@@ -106,14 +107,14 @@ QWidget* buildPaymentWebhookCard(const QJsonObject& config, QWidget* parent)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
     headerRow->setSpacing(12);
-    headerRow->addWidget(paymentIcon(QStringLiteral("hub"), appColors().ink, 20, header), 0, Qt::AlignVCenter);
+    headerRow->addWidget(paymentIcon(QStringLiteral("webhook"), appColors().ink, 20, header), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("Webhooks de confirmação"), header);
     title->setProperty("textRole", QStringLiteral("titleSmall"));
     texts->addWidget(title);
     texts->addWidget(
-        mutedPaymentText(QStringLiteral("Avançado — a conta aberta por aqui já vem configurada."), 13, header));
+        mutedPaymentText(QStringLiteral("Avançado — a conta aberta por aqui já vem configurada."), 12, header));
     headerRow->addLayout(texts, 1);
     QLabel* arrow = paymentIcon(QStringLiteral("expand_more"), appColors().inkSoft, 20, header);
     headerRow->addWidget(arrow, 0, Qt::AlignVCenter);

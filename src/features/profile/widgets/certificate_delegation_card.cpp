@@ -118,7 +118,7 @@ void CertificateDelegationCard::build()
     column->addWidget(profileSectionTitle(QStringLiteral("Assinatura digital"), this));
     column->addWidget(makeWrappedLabel(QStringLiteral("Cadastre seu certificado A1 para assinar receitas e documentos "
                                                       "de qualquer dispositivo, sem token nem instalação."),
-        this, "muted"));
+        this, "caption"));
     m_failure = makeWrappedLabel(
         QStringLiteral("Não foi possível ler o seu certificado agora. Nada foi alterado."), this, "error");
     column->addWidget(m_failure);
@@ -151,7 +151,8 @@ QWidget* CertificateDelegationCard::buildCertificateRow(QWidget* parent)
     auto* texts = new QVBoxLayout;
     m_name = new QLabel(m_certificateRow);
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setProperty("textRole", QStringLiteral("strong"));
+    m_name->setObjectName(QStringLiteral("certificateName"));
+    m_name->setProperty("textRole", QStringLiteral("semibold"));
     texts->addWidget(m_name);
     m_validity = new QLabel(m_certificateRow);
     m_validity->setTextFormat(Qt::PlainText);
@@ -252,9 +253,16 @@ QWidget* CertificateDelegationCard::buildDelegationBlock(QWidget* parent)
         QStringLiteral("Permite que colegas gerem uma receita e solicitem a sua assinatura. Você recebe uma "
                        "notificação para confirmar — a assinatura é sempre sua."),
         m_delegationBlock, "muted"));
-    auto* switchRow = new QHBoxLayout;
-    switchRow->addWidget(new QLabel(QStringLiteral("Permitir solicitações de assinatura"), m_delegationBlock));
-    m_allow = new AppSwitch(m_delegationBlock);
+    // One setting's row, 420 wide at most: its title at the start, the switch at the row's end.
+    auto* switchTile = new QWidget(m_delegationBlock);
+    switchTile->setObjectName(QStringLiteral("delegationSwitchRow"));
+    switchTile->setMaximumWidth(420);
+    auto* switchRow = new QHBoxLayout(switchTile);
+    switchRow->setContentsMargins(0, 0, 0, 0);
+    auto* switchTitle = new QLabel(QStringLiteral("Permitir solicitações de assinatura"), switchTile);
+    switchTitle->setWordWrap(true);
+    switchRow->addWidget(switchTitle, 1);
+    m_allow = new AppSwitch(switchTile);
     m_allow->setObjectName(QStringLiteral("delegationSwitch"));
     connect(m_allow, &QAbstractButton::clicked, this, [this](bool on) {
         DelegationSettings next = m_delegation->shown();
@@ -262,8 +270,7 @@ QWidget* CertificateDelegationCard::buildDelegationBlock(QWidget* parent)
         choose(next);
     });
     switchRow->addWidget(m_allow);
-    switchRow->addStretch(1);
-    column->addLayout(switchRow);
+    column->addWidget(switchTile);
     m_reauthBox = new QWidget(m_delegationBlock);
     auto* reauthColumn = new QVBoxLayout(m_reauthBox);
     reauthColumn->setContentsMargins(0, 0, 0, 0);

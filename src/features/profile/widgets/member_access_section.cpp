@@ -130,6 +130,14 @@ void MemberAccessSection::setSaving(bool saving)
         if (!button)
             continue;
         button->setEnabled(!saving);
+        // The ring takes the label's place at the label's width: the button neither shrinks nor moves.
+        if (saving && button->isVisible()) {
+            button->setProperty("leastWidth", button->minimumWidth());
+            button->setMinimumWidth(button->width());
+        } else if (const QVariant least = button->property("leastWidth"); !saving && least.isValid()) {
+            button->setMinimumWidth(least.toInt());
+            button->setProperty("leastWidth", QVariant());
+        }
         button->setText(saving ? QString() : button->property("saveLabel").toString());
         if (auto* spinner = button->findChild<BusySpinner*>(QStringLiteral("saveSpinner"))) {
             spinner->move((button->width() - spinner->width()) / 2, (button->height() - spinner->height()) / 2);

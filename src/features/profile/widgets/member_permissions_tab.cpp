@@ -12,7 +12,6 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/member_access_cards.h"
 #include "features/profile/widgets/member_access_section.h"
-#include "features/profile/widgets/profile_card_parts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +20,19 @@
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+// The tab's headings are in the small title style, under the page's section titles.
+QLabel* permissionsHeading(const QString& text, QWidget* parent)
+{
+    auto* heading = new QLabel(text, parent);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setProperty("textRole", QStringLiteral("titleSmall"));
+    return heading;
+}
+
+} // namespace
 
 MemberPermissionsTab::MemberPermissionsTab(MemberAccessSection& section, QWidget* parent)
     : QWidget(parent)
@@ -32,7 +44,7 @@ MemberPermissionsTab::MemberPermissionsTab(MemberAccessSection& section, QWidget
     column->setSpacing(12);
     buildAccessSelect(column);
     buildUnits(column);
-    m_unitRolesNote = makeWrappedLabel(QString(), this, "muted");
+    m_unitRolesNote = makeWrappedLabel(QString(), this, "caption");
     m_unitRolesNote->setTextFormat(Qt::PlainText);
     column->addWidget(m_unitRolesNote);
     m_restrictionSlot = new QVBoxLayout;
@@ -41,8 +53,8 @@ MemberPermissionsTab::MemberPermissionsTab(MemberAccessSection& section, QWidget
     m_treeBox = new QWidget(this);
     auto* tree = new QVBoxLayout(m_treeBox);
     tree->setContentsMargins(0, 0, 0, 0);
-    tree->addWidget(profileSectionTitle(QStringLiteral("Permissões"), m_treeBox));
-    m_treeNote = makeWrappedLabel(QString(), m_treeBox, "muted");
+    tree->addWidget(permissionsHeading(QStringLiteral("Permissões"), m_treeBox));
+    m_treeNote = makeWrappedLabel(QString(), m_treeBox, "caption");
     tree->addWidget(m_treeNote);
     m_treeSlot = new QVBoxLayout;
     tree->addLayout(m_treeSlot);
@@ -78,7 +90,7 @@ void MemberPermissionsTab::buildAccessSelect(QVBoxLayout* column)
 void MemberPermissionsTab::buildUnits(QVBoxLayout* column)
 {
     m_fullNote = makeWrappedLabel(
-        QStringLiteral("Proprietários e administradores têm acesso a todas as clínicas."), this, "muted");
+        QStringLiteral("Proprietários e administradores têm acesso a todas as clínicas."), this, "caption");
     column->addWidget(m_fullNote);
     m_unitsBox = new QWidget(this);
     auto* units = new QVBoxLayout(m_unitsBox);
@@ -109,10 +121,10 @@ void MemberPermissionsTab::fillUnits()
         delete item;
     }
     m_unitBoxes.clear();
-    m_unitColumn->addWidget(profileSectionTitle(QStringLiteral("Clínicas permitidas"), m_unitList));
+    m_unitColumn->addWidget(permissionsHeading(QStringLiteral("Clínicas permitidas"), m_unitList));
     const JsonList& units = m_section.units();
     if (units.isEmpty()) {
-        m_unitColumn->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma clínica cadastrada."), m_unitList, "muted"));
+        m_unitColumn->addWidget(makeWrappedLabel(QStringLiteral("Nenhuma clínica cadastrada."), m_unitList, "caption"));
         return;
     }
     for (const QJsonObject& unit : units) {

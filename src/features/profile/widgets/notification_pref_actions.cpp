@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,8 @@ NotificationPrefActions::NotificationPrefActions(
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("notificationPrefActions"));
-    auto* row = new QHBoxLayout(this);
+    m_row = new QHBoxLayout(this);
+    auto* row = m_row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto* own = makeOutlinedButton(QStringLiteral("Minhas notificações"), this);
@@ -25,7 +27,7 @@ NotificationPrefActions::NotificationPrefActions(
     row->addWidget(own);
     if (mayManageCompany) {
         m_company = makeOutlinedButton(QStringLiteral("Notificações da empresa"), this);
-        m_company->setIcon(themedIcon(u"store", appColors().sage700));
+        m_company->setIcon(appIcon(AppIconKind::building, appColors().sage700, 18));
         m_shortCompany = makeTextButton(QStringLiteral("Da empresa"), this);
         for (QPushButton* button : { m_company, m_shortCompany }) {
             connect(button, &QPushButton::clicked, this, [company] { company(); });
@@ -49,6 +51,8 @@ void NotificationPrefActions::arrange(int width)
     const bool wide = width >= wideFrom;
     m_company->setVisible(wide);
     m_shortCompany->setVisible(!wide);
+    // The short text button sits closer to its neighbour.
+    m_row->setSpacing(wide ? 8 : 4);
 }
 
 } // namespace oravela

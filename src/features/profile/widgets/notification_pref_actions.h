@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace oravela {
@@ -29,6 +30,7 @@ protected:
 private:
     void arrange(int width);
 
+    QHBoxLayout* m_row = nullptr;
     QPushButton* m_company = nullptr;
     QPushButton* m_shortCompany = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_link_card.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -129,7 +130,7 @@ QWidget* PersonalizationSettingsTab::buildExperience(QWidget* parent)
     m_welcome = new QPlainTextEdit;
     m_welcome->setObjectName(QStringLiteral("personalizationWelcome"));
     m_welcome->setPlaceholderText(QStringLiteral("Ex.: Bem-vindo à clínica — estamos prontos para cuidar de você."));
-    m_welcome->setFixedHeight(3 * m_welcome->fontMetrics().lineSpacing() + 16);
+    keepTextAreaLines(m_welcome, 3, 3);
     auto* welcome = new AppFieldFrame(QStringLiteral("Mensagem de boas-vindas"), m_welcome, m_experienceFields);
     welcome->setHelperText(
         QStringLiteral("Exibida no topo do Dashboard, abaixo do título, para todos os usuários da clínica."), 3);

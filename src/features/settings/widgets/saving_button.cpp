@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include <utility>
+
 namespace oravela {
 
 SavingButton::SavingButton(QPushButton* button)
@@ -23,8 +25,17 @@ SavingButton::SavingButton(QPushButton* button)
 
 void SavingButton::setSaving(bool saving)
 {
+    if (saving == m_saving)
+        return;
     m_saving = saving;
     m_button->setEnabled(!saving);
+    // The ring stands where the label was, at the label's width: the button neither shrinks nor moves.
+    // A button not laid out yet has no width of its own to keep.
+    if (saving && m_button->isVisible()) {
+        m_leastWidth = m_button->minimumWidth();
+        m_button->setMinimumWidth(m_button->width());
+    } else if (!saving && m_leastWidth)
+        m_button->setMinimumWidth(*std::exchange(m_leastWidth, std::nullopt));
     m_button->setText(saving ? QString() : m_label);
     m_spinner->setVisible(saving);
 }

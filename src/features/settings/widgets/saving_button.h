@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QPushButton;
 
 namespace oravela {
@@ -27,6 +29,8 @@ private:
     QPointer<QPushButton> m_button;
     BusySpinner* m_spinner;
     QString m_label;
+    // The least width the button had before a save pinned it to its width.
+    std::optional<int> m_leastWidth;
     bool m_saving = false;
 };
 

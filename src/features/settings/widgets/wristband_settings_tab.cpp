@@ -14,10 +14,10 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/settings/models/wristband_templates.h"
+#include "features/settings/widgets/wristband_empty_card.h"
 #include "features/settings/widgets/wristband_template_dialog.h"
 
 #include <QLabel>
@@ -90,6 +90,10 @@ WristbandSettingsTab::WristbandSettingsTab(PrintTemplateEditorOpener editor, QWi
             else if (key == u"delete")
                 deleteTemplate(printTemplate);
         });
+    // Without templates the list is one card saying so, in the cards' place.
+    m_emptyCard = new WristbandEmptyCard(body);
+    m_emptyCard->hide();
+    column->addWidget(m_emptyCard);
     column->addWidget(m_cards);
     column->addStretch(1);
     m_scaffold->setContent(body);
@@ -125,6 +129,9 @@ RecordCardContent WristbandSettingsTab::cardContent() const
         { QStringLiteral("set_default"), QStringLiteral("bookmark_add"), QStringLiteral("Definir como padrão"), false,
             [](const QJsonObject& printTemplate) { return !wristbandIsDefault(printTemplate); } });
     content.actions.append({ QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true });
+    // The card's choices sit in one menu; its mark is drawn in its colour (the star in the primary one).
+    content.actionsInMenu = true;
+    content.tintedCircle = true;
     return content;
 }
 
@@ -154,7 +161,10 @@ void WristbandSettingsTab::redraw()
     }
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar pulseiras: ") + m_state.error());
-    m_scaffold->setStatus(pageStatusOf(m_state, list.isEmpty()));
+    m_scaffold->setStatus(pageStatusOf(m_state, false));
+    const bool none = m_state.hasValue() && list.isEmpty();
+    m_emptyCard->setVisible(none);
+    m_cards->setVisible(!none);
     m_cards->setShowActions(admin);
     m_cards->setActivatable(admin && m_editor);
     m_cards->setRecords(list);
@@ -180,13 +190,7 @@ void WristbandSettingsTab::rebuildActions(bool admin, qsizetype count)
     if (count > 0)
         actions.append(new AppBadge(QString::number(count), BadgeTone::neutral));
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
-    auto* empty = new EmptyState(QStringLiteral("Nenhuma pulseira cadastrada"),
-        QStringLiteral("Crie uma pulseira para imprimir na chegada do paciente. Sem modelo, um layout padrão já é "
-                       "usado ao imprimir."));
-    empty->setIconName(QStringLiteral("badge"));
-    if (admin)
-        empty->setAction(createButton(QStringLiteral("Criar")));
-    m_scaffold->setEmptyState(empty);
+    m_emptyCard->setAction(admin ? createButton(QStringLiteral("Criar")) : nullptr);
 }
 
 void WristbandSettingsTab::setBusy(bool busy)

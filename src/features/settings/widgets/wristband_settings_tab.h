@@ -16,6 +16,7 @@ namespace oravela {
 
 class DataCardList;
 class PageScaffold;
+class WristbandEmptyCard;
 
 // Opens a print template in the print-template editor and ends when the user leaves it.
 using PrintTemplateEditorOpener = std::function<QCoro::Task<>(QString templateId)>;
@@ -54,6 +55,7 @@ private:
     LoadState<JsonList> m_state;
     PageScaffold* m_scaffold = nullptr;
     DataCardList* m_cards = nullptr;
+    WristbandEmptyCard* m_emptyCard = nullptr;
     QList<QWidget*> m_createButtons;
     std::optional<bool> m_shownAdmin;
     qsizetype m_shownCount = -1;
