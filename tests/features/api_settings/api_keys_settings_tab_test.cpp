@@ -285,4 +285,19 @@ TEST_F(ApiKeysTest, ManualButtonsFoldUnder560PixelsWithTheShorterFileLabel)
     ASSERT_TRUE(click(actions, QStringLiteral("Abrir manual")));
     ASSERT_TRUE(click(actions, QStringLiteral("Baixar arquivo OpenAPI (TI)")));
     EXPECT_EQ(opened, 11);
+
+    // Squeezed, "Abrir manual" stays on one line and ends with an ellipsis; given room again, it reads whole.
+    actions->setFixedWidth(230);
+    settleLayouts();
+    QPushButton* open = nullptr;
+    for (QPushButton* candidate : actions->findChildren<QPushButton*>())
+        if (candidate->isVisibleTo(actions) && candidate->toolTip() == QStringLiteral("Abrir manual"))
+            open = candidate;
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->text().endsWith(QChar(0x2026))) << open->text().toStdString();
+    EXPECT_TRUE(QStringLiteral("Abrir manual").startsWith(open->text().chopped(1)));
+    grabToPng(actions, "api_manual_squeezed");
+    actions->setFixedWidth(400);
+    settleLayouts();
+    EXPECT_EQ(open->text(), QStringLiteral("Abrir manual"));
 }

@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "features/api_settings/models/webhook_display.h"
 #include "features/api_settings/screens/api_keys_settings_tab.h"
 #include "features/api_settings/screens/webhooks_section.h"
@@ -253,6 +254,16 @@ TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)
     ASSERT_TRUE(click(deliveries, QStringLiteral("Fechar")));
     EXPECT_TRUE(waitUntil([] { return visibleDialog<WebhookDeliveriesDialog>() == nullptr; }));
 
+    // While the deliveries are asked for, a spinner turns and no text shows.
+    service().replace("GET", hooksPath + QStringLiteral("/912/deliveries"), FakeAnswer::hanging());
+    action(section, 1, QStringLiteral("Ver envios"))->trigger();
+    ASSERT_TRUE(
+        waitUntil([&deliveries] { return (deliveries = visibleDialog<WebhookDeliveriesDialog>()) != nullptr; }));
+    EXPECT_TRUE(deliveries->spinner()->isTurning());
+    EXPECT_FALSE(deliveries->stateLabel()->isVisible());
+    ASSERT_TRUE(click(deliveries, QStringLiteral("Fechar")));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<WebhookDeliveriesDialog>() == nullptr; }));
+
     service().replace("GET", hooksPath + QStringLiteral("/912/deliveries"),
         FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
     action(section, 1, QStringLiteral("Ver envios"))->trigger();
@@ -261,6 +272,8 @@ TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)
     EXPECT_TRUE(waitUntil([deliveries] {
         return deliveries->stateLabel()->text() == QString::fromUtf8("Não foi possível carregar os envios.");
     }));
+    EXPECT_FALSE(deliveries->spinner()->isVisible());
+    EXPECT_TRUE(deliveries->stateLabel()->isVisible());
     ASSERT_TRUE(click(deliveries, QStringLiteral("Fechar")));
 }
 

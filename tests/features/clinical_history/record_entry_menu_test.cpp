@@ -150,6 +150,11 @@ TEST_F(RecordEntryMenuTest, ThePencilEditsAndSavesTheRecord)
     RecordEditDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordEditDialog>()) != nullptr; }));
     QPointer<RecordEditDialog> alive(dialog);
+    // The text takes a little over half of the 768-pixel window (422 pixels), its toolbar above it.
+    settleLayouts();
+    const int editorHeight = findNamed<QWidget>(dialog, "recordEditBody")->height();
+    EXPECT_GE(editorHeight, 422);
+    EXPECT_LT(editorHeight, 422 + 80);
     retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "Fisioterapia corrigida");
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return !alive; }));

@@ -33,10 +33,12 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -454,7 +456,7 @@ TEST_F(DeviceConnectorsTest, TheProgressShowsWhileAFileIsSentAndLeavingStopsTheR
 TEST_F(DeviceConnectorsTest, AFailedLinkKeepsTheDialogAndItsPatientAndDiscardingIsAsked)
 {
     DeviceConnectorsScreen* screen = openScreen();
-    const RecordCardContent cards = PendingExamCards::content();
+    const RecordCardContent cards = PendingExamCards::content(false);
     const int blood = pendingRow(screen, QStringLiteral("Hemograma completo"));
     ASSERT_GE(blood, 0);
     EXPECT_EQ(cards.subtitle(pendingRecord(screen, blood)), QStringLiteral("Sem dados do paciente no documento."));
@@ -518,6 +520,49 @@ TEST_F(DeviceConnectorsTest, ANarrowWindowKeepsEveryActionOfAWaitingDocumentAndT
     for (const int button : { choosePatientButton, discardButton, viewButton })
         EXPECT_TRUE(cardPartPoint(*pendingList(screen), inbody, RecordCardDelegate::Part::button, button)) << button;
     grabToPng(&window(), "device_connectors_pending_1024");
+    // Wide, "Ver", "Descartar" and the filled "Escolher paciente" are labelled buttons.
+    QStringList labels;
+    for (const RecordAction& action : pendingList(screen)->delegate()->content().actions)
+        labels.append(action.label + (action.filled ? QStringLiteral(" (filled)") : QString()));
+    EXPECT_EQ(labels, QStringList({ "Ver", "Descartar", "Escolher paciente (filled)" }));
+
+    // Below 420 pixels "Escolher paciente" stays and the rest goes under "Mais ações".
+    resizeWindow(400, 700);
+    settleLayouts();
+    ASSERT_LT(pendingList(screen)->width(), PendingExamCards::narrowBelow);
+    EXPECT_TRUE(cardPartPoint(*pendingList(screen), inbody, RecordCardDelegate::Part::button, 1));
+    EXPECT_FALSE(cardPartPoint(*pendingList(screen), inbody, RecordCardDelegate::Part::button, 2));
+    grabToPng(&window(), "device_connectors_pending_400");
+    const struct
+    {
+        const char* title;
+        QStringList entries;
+    } menus[] = {
+        { "Bioimpedância", { "Ver documento", "Descartar" } },
+        { "Hemograma completo", { "Descartar" } },
+    };
+    for (const auto& c : menus) {
+        ASSERT_TRUE(clickPending(screen, QString::fromUtf8(c.title), 0)) << c.title;
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&menu] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<QMenu*>(top); shown && shown->isVisible())
+                    menu = shown;
+            return menu != nullptr;
+        }));
+        QStringList entries;
+        for (const QAction* entry : menu->actions())
+            entries.append(entry->text());
+        EXPECT_EQ(entries, c.entries) << c.title;
+        menu->close();
+        settleLayouts();
+    }
+    ASSERT_TRUE(clickPending(screen, QStringLiteral("Bioimpedância"), 1));
+    AttachExamDialog* chosen = nullptr;
+    ASSERT_TRUE(waitUntil([&chosen] { return (chosen = visibleDialog<AttachExamDialog>()) != nullptr; }));
+    chosen->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AttachExamDialog>() == nullptr; }));
+
     ASSERT_TRUE(clickCardPart(*pendingList(screen), inbody, RecordCardDelegate::Part::card));
     AttachExamDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AttachExamDialog>()) != nullptr; }));

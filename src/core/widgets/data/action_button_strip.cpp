@@ -30,9 +30,14 @@ template <typename Shown> int stripWidth(const QList<RecordAction>& actions, Sho
     return width;
 }
 
+bool isFilled(const RecordAction& action) { return action.filled && !action.label.isEmpty(); }
+
 QColor inkOf(const RecordAction& action, bool enabled)
 {
     const AppColorsExt& colors = appColors();
+    // As the kit's filled buttons: the secondary colour with its own ink.
+    if (isFilled(action))
+        return enabled ? currentAccent().onSecondary : withOpacity(currentAccent().onSecondary, 0.7);
     QColor ink = action.danger ? colors.danger : action.label.isEmpty() ? colors.inkSoft : currentAccent().primary;
     if (action.color.isValid() && !action.danger)
         ink = action.color;
@@ -126,7 +131,16 @@ void ActionButtonStrip::paint(
         const bool enabled = button.action->isEnabledFor(record);
         const QColor ink = inkOf(*button.action, enabled);
         const bool labelled = !button.action->label.isEmpty();
-        if (enabled && hover && button.rect.contains(*hover)) {
+        if (isFilled(*button.action)) {
+            QColor fill = currentAccent().secondary;
+            if (!enabled)
+                fill.setAlphaF(0.35f);
+            else if (hover && button.rect.contains(*hover))
+                fill = fill.darker(110);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(button.rect, 8, 8);
+        } else if (enabled && hover && button.rect.contains(*hover)) {
             QColor tint = ink;
             tint.setAlphaF(0.12f);
             painter.setPen(Qt::NoPen);

@@ -77,7 +77,7 @@ void DataCardList::connectDelegate()
                 Q_EMIT actionTriggered(record, key);
                 return;
             }
-            popRecordActionsMenu(this, m_delegate->content().actions, record,
+            popRecordActionsMenu(this, actionsInsideMenu(m_delegate->content().actions), record,
                 [this, record](const QString& chosen) { Q_EMIT actionTriggered(record, chosen); });
         });
 }
@@ -101,6 +101,15 @@ void DataCardList::setPillClickable(bool clickable)
 {
     m_delegate->setPillClickable(clickable);
     m_view->viewport()->update();
+}
+
+void DataCardList::setContent(RecordCardContent content)
+{
+    m_delegate->setContent(std::move(content));
+    m_view->doItemsLayout();
+    m_view->viewport()->update();
+    if (m_fit->isEnabled())
+        m_fit->refit();
 }
 
 void DataCardList::setShowActions(bool show)

@@ -28,6 +28,8 @@ public:
     void setRecords(JsonList records);
     // The same, with the current card kept on its record when it is still listed.
     void setRecordsKeepingCurrent(JsonList records);
+    // Other texts, icons or actions for the cards; they are laid out again.
+    void setContent(RecordCardContent content);
     void setShowPill(bool show);
     void setPillClickable(bool clickable);
     void setShowActions(bool show);

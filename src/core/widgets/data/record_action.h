@@ -29,6 +29,10 @@ struct RecordAction
     QString label = {};
     // The icon's own colour (a brand's mark); the strip's usual ink when invalid.
     QColor color = {};
+    // A labelled action drawn as a filled button (the card's main action).
+    bool filled = false;
+    // With the card's actions in "Mais ações": this one stays a button before the menu.
+    bool outsideMenu = false;
 
     bool isShownFor(const QJsonObject& record) const { return !shownFor || shownFor(record); }
     bool isEnabledFor(const QJsonObject& record) const { return !enabledFor || enabledFor(record); }

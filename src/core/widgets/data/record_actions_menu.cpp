@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <iterator>
 
 namespace oravela {
 
@@ -18,6 +19,23 @@ RecordAction recordActionsMenu(QList<RecordAction> actions)
             [&record](const RecordAction& action) { return action.isShownFor(record); });
     };
     return menu;
+}
+
+QList<RecordAction> actionsInsideMenu(const QList<RecordAction>& actions)
+{
+    QList<RecordAction> inside;
+    std::copy_if(actions.begin(), actions.end(), std::back_inserter(inside),
+        [](const RecordAction& action) { return !action.outsideMenu; });
+    return inside;
+}
+
+QList<RecordAction> buttonsBesideMenu(const QList<RecordAction>& actions)
+{
+    QList<RecordAction> buttons;
+    std::copy_if(actions.begin(), actions.end(), std::back_inserter(buttons),
+        [](const RecordAction& action) { return action.outsideMenu; });
+    buttons.append(recordActionsMenu(actionsInsideMenu(actions)));
+    return buttons;
 }
 
 void popRecordActionsMenu(QWidget* parent, const QList<RecordAction>& actions, const QJsonObject& record,

@@ -56,8 +56,7 @@ RecordCardDelegate::RecordCardDelegate(RecordCardContent content, QAbstractItemV
 void RecordCardDelegate::setContent(RecordCardContent content)
 {
     m_content = std::move(content);
-    m_buttons = ActionButtonStrip(
-        m_content.actionsInMenu ? QList<RecordAction> { recordActionsMenu(m_content.actions) } : m_content.actions);
+    m_buttons = ActionButtonStrip(m_content.actionsInMenu ? buttonsBesideMenu(m_content.actions) : m_content.actions);
     m_leading = ActionButtonStrip(m_content.leadingActions);
 }
 

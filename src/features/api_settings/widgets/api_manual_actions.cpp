@@ -5,6 +5,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -13,6 +14,10 @@
 namespace oravela {
 
 namespace {
+
+const QString openLabel = QStringLiteral("Abrir manual");
+// The button's padding and the gap between icon and text.
+constexpr int buttonChrome = 40;
 
 QPushButton* withIcon(QPushButton* button, const char* icon, const QColor& color)
 {
@@ -49,6 +54,16 @@ void ApiManualActions::resizeEvent(QResizeEvent* event)
     arrange(event->size().width());
 }
 
+// The narrow "Abrir manual" stays on one line: where the button is narrower than it, it ends with "…".
+bool ApiManualActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_narrowOpen && event->type() == QEvent::Resize) {
+        const int room = m_narrowOpen->width() - m_narrowOpen->iconSize().width() - buttonChrome;
+        m_narrowOpen->setText(m_narrowOpen->fontMetrics().elidedText(openLabel, Qt::ElideRight, std::max(room, 0)));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ApiManualActions::arrange(int width)
 {
     const bool wide = width >= wideWidth;
@@ -61,7 +76,7 @@ QWidget* ApiManualActions::wideRow()
     auto* row = new QWidget(this);
     auto* flow = new FlowLayout(row, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    QPushButton* open = withIcon(makeFilledButton(QStringLiteral("Abrir manual"), row), "open_in_new", Qt::white);
+    QPushButton* open = withIcon(makeFilledButton(openLabel, row), "open_in_new", Qt::white);
     QPushButton* download = withIcon(
         makeOutlinedButton(QStringLiteral("Baixar arquivo para o TI (OpenAPI)"), row), "download", appColors().inkSoft);
     QPushButton* copy = withIcon(makeTextButton(QStringLiteral("Copiar link"), row), "link", appColors().inkSoft);
@@ -80,10 +95,13 @@ QWidget* ApiManualActions::narrowColumn()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* first = new QHBoxLayout;
-    QPushButton* open = withIcon(makeFilledButton(QStringLiteral("Abrir manual"), box), "open_in_new", Qt::white);
+    QPushButton* open = withIcon(makeFilledButton(openLabel, box), "open_in_new", Qt::white);
     // Takes the free width and gives way first.
     open->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     open->setMinimumWidth(80);
+    open->setToolTip(openLabel);
+    open->installEventFilter(this);
+    m_narrowOpen = open;
     QPushButton* copy = withIcon(makeTextButton(QStringLiteral("Copiar link"), box), "link", appColors().inkSoft);
     first->addWidget(open, 1);
     first->addWidget(copy);

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QPushButton;
+
 namespace oravela {
 
 // The API manual's buttons: one wrapping row when there is room, otherwise the manual and the link side by
@@ -22,6 +24,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* wideRow();
@@ -33,6 +36,7 @@ private:
     Action m_copyLink;
     QWidget* m_wide;
     QWidget* m_narrow;
+    QPushButton* m_narrowOpen = nullptr;
 };
 
 } // namespace oravela

@@ -7,6 +7,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "features/api_settings/models/webhook_display.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,8 @@ namespace oravela {
 WebhookDeliveriesDialog::WebhookDeliveriesDialog(QWidget* context, const QJsonObject& webhook, JsonList events)
     : AppDialog(dialogParentFor(context))
     , m_events(std::move(events))
-    , m_state(new QLabel(QStringLiteral("Carregando…")))
+    , m_state(new QLabel)
+    , m_spinner(new BusySpinner(28, appColors().inkMuted))
     , m_rows(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("webhookDeliveriesDialog"));
@@ -32,7 +34,10 @@ WebhookDeliveriesDialog::WebhookDeliveriesDialog(QWidget* context, const QJsonOb
     column->addWidget(new AppDialogTitle(QString::fromUtf8("Envios · ") + webhook.value(u"name").toString(), this));
     m_state->setTextFormat(Qt::PlainText);
     m_state->setAlignment(Qt::AlignCenter);
+    m_state->hide();
     column->addWidget(m_state);
+    m_spinner->setParent(this);
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -57,13 +62,17 @@ QCoro::Task<> WebhookDeliveriesDialog::fetch(QPointer<WebhookDeliveriesDialog> s
         if (self)
             self->showDeliveries(deliveries);
     } catch (...) {
-        if (self)
+        if (self) {
+            self->m_spinner->hide();
             self->m_state->setText(QString::fromUtf8("Não foi possível carregar os envios."));
+            self->m_state->show();
+        }
     }
 }
 
 void WebhookDeliveriesDialog::showDeliveries(const JsonList& deliveries)
 {
+    m_spinner->hide();
     m_state->setText(QStringLiteral("Nenhum envio ainda."));
     m_state->setVisible(deliveries.isEmpty());
     for (qsizetype index = 0; index < deliveries.size(); ++index)

@@ -10,6 +10,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BusySpinner;
+
 // "Envios · <name>": the webhook's recent deliveries, asked for once when it opens.
 class WebhookDeliveriesDialog : public AppDialog
 {
@@ -19,6 +21,8 @@ public:
     WebhookDeliveriesDialog(QWidget* context, const QJsonObject& webhook, JsonList events);
 
     QLabel* stateLabel() const { return m_state; }
+    // Turning while the deliveries are asked for.
+    const BusySpinner* spinner() const { return m_spinner; }
 
 private:
     static QCoro::Task<> fetch(QPointer<WebhookDeliveriesDialog> self, QString id);
@@ -27,6 +31,7 @@ private:
 
     JsonList m_events;
     QLabel* m_state;
+    BusySpinner* m_spinner;
     QVBoxLayout* m_rows;
 };
 

@@ -4,7 +4,9 @@
 #include "core/json/json_read.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -27,6 +31,20 @@ QCoro::Task<> saveRecordEdit(
         = co_await readProvider(medicalRecordApiProvider).updateMedicalRecord(patientId, recordId, payload);
     if (dialog)
         Q_EMIT dialog->saved(saved);
+}
+
+// Most of the window's height for the text: on a compact window all of it less the other fields and the
+// buttons, else a little over half of it.
+int editorHeight(const QWidget* context)
+{
+    const QWidget* window = context ? context->window() : nullptr;
+    if (!window)
+        return 260;
+    const int width = window->width();
+    const int height = window->height();
+    const double tall = width < AppBreakpoints::compactBelow ? DialogMetrics::dialogHeight(height, width) - 260
+                                                             : DialogMetrics::dialogHeight(height, width, 0.55);
+    return std::max(120, int(tall));
 }
 
 } // namespace
@@ -60,7 +78,8 @@ RecordEditDialog::RecordEditDialog(QWidget* context, QString patientId, QJsonObj
             readText(m_entry, u"body") });
     RichTextEditorOptions options;
     options.placeholder = QStringLiteral("Conteúdo do registro…");
-    options.minHeight = 260;
+    options.minHeight = editorHeight(context);
+    options.maxHeight = options.minHeight;
     auto* editor = new RichTextEditor(m_body.get(), options, this);
     editor->setObjectName(QStringLiteral("recordEditBody"));
     fields()->addFullWidthField(editor);

@@ -29,6 +29,7 @@
 #include "features/device_connectors/widgets/new_connector_dialog.h"
 #include "features/device_connectors/widgets/pending_exam_cards.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -235,7 +236,7 @@ QWidget* DeviceConnectorsScreen::pendingSection(QWidget* parent)
                           "mais de um paciente parecido: escolha o paciente ou descarte."),
         section, "muted"));
     // Painted cards: thousands of waiting documents cost only the few on screen.
-    auto* cards = new DataCardList(PendingExamCards::content(), section);
+    auto* cards = new DataCardList(PendingExamCards::content(m_pendingNarrow), section);
     cards->setObjectName(QStringLiteral("pendingExamsList"));
     cards->setShowPill(false);
     cards->setRecords(m_lists.imports);
@@ -250,7 +251,22 @@ QWidget* DeviceConnectorsScreen::pendingSection(QWidget* parent)
             link(deviceImport);
     });
     column->addWidget(cards);
+    m_pendingCards = cards;
+    cards->installEventFilter(this);
     return section;
+}
+
+// Below 420 pixels a card keeps "Escolher paciente" and puts the rest under "Mais ações".
+bool DeviceConnectorsScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pendingCards && event->type() == QEvent::Resize) {
+        const bool narrow = m_pendingCards->width() < PendingExamCards::narrowBelow;
+        if (narrow != m_pendingNarrow) {
+            m_pendingNarrow = narrow;
+            m_pendingCards->setContent(PendingExamCards::content(narrow));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* DeviceConnectorsScreen::connectorsSection(QWidget* parent)

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppCreateButton;
+class DataCardList;
 struct ConfirmOptions;
 class PageScaffold;
 
@@ -43,6 +44,9 @@ public:
     const DeviceLists& lists() const { return m_lists; }
     bool isLoading() const { return m_loads.isLoading(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void load();
     void loaded(std::exception_ptr error);
@@ -70,6 +74,9 @@ private:
     AppCreateButton* m_create;
     QWidget* m_box;
     QPointer<QWidget> m_content;
+    // The waiting documents' cards and whether they show their narrow actions.
+    QPointer<DataCardList> m_pendingCards;
+    bool m_pendingNarrow = false;
 };
 
 } // namespace oravela

@@ -23,7 +23,7 @@ QString sourceIcon(const QJsonObject& deviceImport)
 
 } // namespace
 
-RecordCardContent content()
+RecordCardContent content(bool narrow)
 {
     RecordCardContent content;
     content.circleColor = [](const QJsonObject&, int) { return appColors().sage500; };
@@ -39,8 +39,17 @@ RecordCardContent content()
     RecordAction open { openKey, QStringLiteral("visibility"), QStringLiteral("Ver documento") };
     open.shownFor
         = [](const QJsonObject& deviceImport) { return !deviceImport.value(u"download_url").toString().isEmpty(); };
-    RecordAction discard { discardKey, QStringLiteral("delete"), QStringLiteral("Descartar"), true };
+    RecordAction discard { discardKey, QStringLiteral("delete"), QStringLiteral("Descartar") };
     RecordAction choose { chooseKey, QStringLiteral("person_search"), QStringLiteral("Escolher paciente") };
+    choose.label = choose.tooltip;
+    choose.filled = true;
+    choose.outsideMenu = true;
+    if (narrow) {
+        content.actionsInMenu = true;
+    } else {
+        open.label = QStringLiteral("Ver");
+        discard.label = discard.tooltip;
+    }
     content.actions = { open, discard, choose };
     return content;
 }
