@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -185,13 +186,40 @@ DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonLis
     connect(understood, &QPushButton::clicked, this, [this] { closeWith(true); });
     buttons->addWidget(understood);
     layout->addLayout(buttons);
-    // As tall as its campaigns at the dialog's width, up to its cap: a wrapped text's hint is taller than its
-    // lines there, which left an empty band under the last tile.
-    const int listHeight
-        = list->hasHeightForWidth() ? list->heightForWidth(maximumWidth() - 48) : list->sizeHint().height();
-    const int rest = layout->totalSizeHint().height() - scroll->sizeHint().height();
-    scroll->setFixedHeight(std::min(listHeight, maximumHeight() - rest));
-    resize(maximumWidth(), rest + scroll->height());
+    m_scroll = scroll;
+    m_tiles = list;
+    list->installEventFilter(this);
+    m_rest = layout->totalSizeHint().height() - scroll->sizeHint().height();
+    resize(maximumWidth(), m_rest + list->sizeHint().height());
+    fitTiles();
+}
+
+// A wrapped text's hint is taller than its lines at the dialog's width: measured at that width, the list
+// leaves no empty band under the last tile, and scrolls only past the cap.
+void DashboardWhatsNewDialog::fitTiles()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int width = contentsRect().width() - margins.left() - margins.right();
+    const int tiles = m_tiles->hasHeightForWidth() ? m_tiles->heightForWidth(width) : m_tiles->sizeHint().height();
+    const int shown = std::min(tiles, maximumHeight() - m_rest);
+    if (m_scroll->height() == shown && height() == m_rest + shown)
+        return;
+    m_scroll->setFixedHeight(shown);
+    resize(this->width(), m_rest + shown);
+}
+
+void DashboardWhatsNewDialog::resizeEvent(QResizeEvent* event)
+{
+    AppDialog::resizeEvent(event);
+    if (m_scroll)
+        fitTiles();
+}
+
+bool DashboardWhatsNewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tiles && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+        fitTiles();
+    return AppDialog::eventFilter(watched, event);
 }
 
 QCoro::Task<bool> DashboardWhatsNewDialog::show(QWidget* context, JsonList campaigns)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QScrollArea;
+
 namespace oravela {
 
 // The campaigns of the "banner" format at the top of the dashboard; a dismissed one goes at once and the
@@ -45,6 +47,19 @@ public:
 
     // Answers true when the user acknowledged the news with "Entendi".
     static QCoro::Task<bool> show(QWidget* context, JsonList campaigns);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The tiles' texts are measured again once styled and whenever the list lays itself out anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // As tall as the tiles need at the dialog's width, up to its cap.
+    void fitTiles();
+
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_tiles = nullptr;
+    int m_rest = 0;
 };
 
 // Tells the service a campaign was dismissed, without waiting; a failure is ignored.
