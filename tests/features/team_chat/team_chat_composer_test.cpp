@@ -432,6 +432,11 @@ TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
     EXPECT_EQ(dot->size(), QSize(16, 16));
     const QImage drawn = dot->pixmap().toImage();
     EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).rgb(), appColors().danger.rgb());
+    const QAbstractButton* cancel = button(bar, QStringLiteral("Cancelar"));
+    const QAbstractButton* send = button(bar, QStringLiteral("Enviar áudio"));
+    ASSERT_TRUE(cancel && send);
+    settleLayouts();
+    EXPECT_EQ(send->x() - cancel->geometry().right() - 1, 4);
     clock.advance(std::chrono::seconds(65));
     EXPECT_TRUE(shows(bar, QStringLiteral("Gravando 1:05 de 5:00")));
     microphone.nextTake = QByteArray(65 * 8000, 'v');
