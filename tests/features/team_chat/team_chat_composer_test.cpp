@@ -5,6 +5,7 @@
 #include "core/audio/voice_note_recording_bar.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -409,7 +410,9 @@ TEST_F(TeamChatComposerTest, APhotoThatCannotBeLoadedSaysSoInTheBubbleAndInTheVi
     EXPECT_EQ(message->text(), "Foto indisponível. Feche e abra de novo.");
     const auto* download = findNamed<QPushButton>(viewer, QStringLiteral("teamChatPhotoDownload"));
     ASSERT_TRUE(download);
-    EXPECT_EQ(download->icon().pixmap(18).toImage(), themedIcon(u"download", appColors().sage700).pixmap(18).toImage());
+    EXPECT_EQ(download->property("variant"), "tonal");
+    EXPECT_EQ(download->icon().pixmap(18).toImage(),
+        themedIcon(u"download", currentAccent().onSecondaryContainer).pixmap(18).toImage());
 }
 
 TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)

@@ -415,9 +415,9 @@ void ChatWindow::openAttachment(const QJsonObject& message)
     viewer->setObjectName(QStringLiteral("teamChatPhotoViewer"));
     viewer->setFailureText(QStringLiteral("Foto indisponível. Feche e abra de novo."));
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* download = makeOutlinedButton(QStringLiteral("Baixar foto"));
+    QPushButton* download = makeTonalButton(QStringLiteral("Baixar foto"));
     download->setObjectName(QStringLiteral("teamChatPhotoDownload"));
-    download->setIcon(themedIcon(u"download", appColors().sage700));
+    download->setIcon(themedIcon(u"download", currentAccent().onSecondaryContainer));
     connect(download, &QPushButton::clicked, this, [this, message] { downloadAttachment(message); });
     viewer->addHeaderWidget(download);
     viewer->open();
