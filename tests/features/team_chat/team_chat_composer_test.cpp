@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,14 @@ using namespace oravela::tests;
 namespace {
 
 QJsonObject member(const QJsonValue& id, const QString& name) { return { { "id", id }, { "name", name } }; }
+
+// The tooltip the thread shows while the pointer rests at `point` of its viewport.
+QString tooltipAt(MessageThreadView* view, QPoint point)
+{
+    QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 } // namespace
 
@@ -396,6 +406,7 @@ TEST_F(TeamChatComposerTest, APhotoThatCannotBeLoadedSaysSoInTheBubbleAndInTheVi
     view->scrollTo(index);
     settleLayouts();
     const MessageBubbleGeometry at = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+    EXPECT_EQ(tooltipAt(view, view->visualRect(index).topLeft() + at.media.center()), "Ver foto");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).topLeft() + at.media.center());
     QWidget* viewer = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -447,6 +458,19 @@ TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
     ASSERT_TRUE(waitUntil([&] { return posts() == 1 && !window->recordingBar(); }));
     const QJsonObject upload = uploads().back().json().toObject();
     EXPECT_TRUE(upload.value(u"original_name").toString().startsWith(u"audio"));
+    // The voice message's bubble names its download.
+    MessageThreadView* view = window->thread();
+    ASSERT_TRUE(waitUntil([view] {
+        const MessageThreadModel& shown = view->thread();
+        return shown.rowCount() > 0 && shown.contentAt(shown.rowCount() - 1).media;
+    }));
+    settleLayouts();
+    const QModelIndex voiceRow = view->thread().index(view->thread().rowCount() - 1);
+    view->scrollTo(voiceRow);
+    settleLayouts();
+    const MessageBubbleGeometry voiceAt
+        = view->bubbles().geometryOf(view->thread().contentAt(voiceRow.row()), view->bubbles().rowWidth());
+    EXPECT_EQ(tooltipAt(view, view->visualRect(voiceRow).topLeft() + voiceAt.downloadButton.center()), "Baixar áudio");
     EXPECT_EQ(upload.value(u"resource_type"), "team_chat_media");
 
     bar = record();

@@ -25,6 +25,9 @@ struct MessageMediaContent
     QString label;
     // What a picture that could not be loaded reads in its tile; the label when empty.
     QString unavailableText = {};
+    // Shown while the pointer rests on the media or its "Abrir" (open) or on "Baixar" (download); none when empty.
+    QString openTooltip = {};
+    QString downloadTooltip = {};
 
     bool operator==(const MessageMediaContent&) const = default;
 };

@@ -776,6 +776,16 @@ bool MessageBubbleDelegate::helpEvent(
         QToolTip::showText(event->globalPos(), content.delivery->tooltip, view);
         return true;
     }
+    if (content.media && !content.revoked) {
+        const bool onOpen = at.media.contains(local) || at.openButton.contains(local);
+        const QString tip = onOpen              ? content.media->openTooltip
+            : at.downloadButton.contains(local) ? content.media->downloadTooltip
+                                                : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view);
+            return true;
+        }
+    }
     QToolTip::hideText();
     return true;
 }
