@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -124,7 +125,8 @@ QWidget* SupportChatPanel::buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 8, 10);
     auto* icon = new QLabel(header);
-    icon->setPixmap(iconPixmap(u"support_agent", currentAccent().primary, 24));
+    icon->setObjectName(QStringLiteral("supportChatHeaderIcon"));
+    icon->setPixmap(iconPixmap(u"headset", currentAccent().primary, 24));
     row->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -172,7 +174,7 @@ QWidget* SupportChatPanel::buildTicketInvite()
     row->setContentsMargins(16, 8, 12, 8);
     row->addWidget(
         supportLabel(QStringLiteral("Prefere registrar como chamado? Vai com o print da tela."), m_ticketInvite), 1);
-    QPushButton* open = makeOutlinedButton(QStringLiteral("Abrir chamado"), m_ticketInvite);
+    QPushButton* open = makeTonalButton(QStringLiteral("Abrir chamado"), m_ticketInvite);
     open->setObjectName(QStringLiteral("supportChatInviteTicket"));
     connect(open, &QPushButton::clicked, this, &SupportChatPanel::openTicket);
     row->addWidget(open);
@@ -193,10 +195,9 @@ QWidget* SupportChatPanel::buildError()
     m_errorText = supportLabel(QString(), page);
     m_errorText->setAlignment(Qt::AlignCenter);
     column->addWidget(m_errorText);
-    auto* retry
-        = new QPushButton(themedIcon(u"refresh", currentAccent().primary), QStringLiteral("Tentar novamente"), page);
+    QPushButton* retry = makeTextButton(QStringLiteral("Tentar novamente"), page);
+    retry->setIcon(themedIcon(u"refresh", currentAccent().primary));
     retry->setObjectName(QStringLiteral("supportChatRetry"));
-    retry->setFlat(true);
     connect(retry, &QPushButton::clicked, this, [this] { whileAlive(this, m_controller.retry(), [] {}); });
     column->addWidget(retry, 0, Qt::AlignCenter);
     column->addStretch();
@@ -221,13 +222,14 @@ QWidget* SupportChatPanel::buildWelcome()
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
     auto* chips = new QWidget(page);
-    auto* flow = new FlowLayout(chips);
+    auto* flow = new FlowLayout(chips, 8, 8, Qt::AlignHCenter);
     for (const QString& example :
         { QStringLiteral("Como cadastro um paciente?"), QStringLiteral("Como marco uma consulta na agenda?"),
             QStringLiteral("Como cobro um paciente?"), QStringLiteral("Como envio mensagem pelo WhatsApp?") }) {
-        auto* chip = new QPushButton(example, chips);
+        auto* chip = new AppActionChip(example, AppIconKind::close, QColor(), chips);
+        chip->setIconShown(false);
         chip->setObjectName(QStringLiteral("supportChatExample"));
-        connect(chip, &QPushButton::clicked, this, [this, example] { useExample(example); });
+        connect(chip, &QAbstractButton::clicked, this, [this, example] { useExample(example); });
         flow->addWidget(chip);
     }
     column->addWidget(chips);

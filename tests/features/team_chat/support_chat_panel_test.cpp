@@ -5,13 +5,17 @@
 #include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/outside_text_document.h"
 #include "features/home/shell_support_chat.h"
 #include "features/home/shell_top_bar.h"
@@ -21,6 +25,7 @@
 #include "features/team_chat/support_ticket_launcher.h"
 #include "features/team_chat/widgets/support_typing_bubble.h"
 
+#include "fake_service.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -29,6 +34,7 @@
 #include "widget_driver.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -199,6 +205,40 @@ TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)
         waitUntil([this] { return notices().contains("Não foi possível enviar a mensagem. Tente novamente."); }));
 }
 
+TEST_F(SupportChatPanelTest, AStartThatFailedSaysSoAndTryingAgainOpensTheWelcome)
+{
+    service().injectFault("POST", "/v1/support-chat/sessions", { FakeFault::Kind::truncatedJson });
+    chat().open();
+    ASSERT_TRUE(waitUntil([this] { return panel() && shows(panel(), "Não foi possível iniciar o suporte."); }));
+    auto* retry = panel()->findChild<QPushButton*>(QStringLiteral("supportChatRetry"));
+    ASSERT_TRUE(retry && retry->isVisible());
+    EXPECT_TRUE(isTextButton(retry));
+    EXPECT_EQ(retry->text(), "Tentar novamente");
+    EXPECT_FALSE(retry->icon().isNull());
+    QTest::mouseClick(retry, Qt::LeftButton);
+    SupportChatPanel* shown = openedPanel();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shows(shown, "Olá! Como podemos ajudar?"));
+    const auto* icon = shown->findChild<QLabel*>(QStringLiteral("supportChatHeaderIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixmap().toImage(), iconPixmap(u"headset", currentAccent().primary, 24).toImage());
+
+    // The four examples are chips, each line of them centred.
+    settleLayouts();
+    const QList<AppActionChip*> chips = shown->findChildren<AppActionChip*>(QStringLiteral("supportChatExample"));
+    ASSERT_EQ(chips.size(), 4);
+    const AppActionChip* first = chips.front();
+    const AppActionChip* lastOfLine = first;
+    for (const AppActionChip* chip : chips) {
+        if (chip->y() == first->y())
+            lastOfLine = chip;
+    }
+    const int before = first->x();
+    const int after = first->parentWidget()->width() - lastOfLine->geometry().right() - 1;
+    EXPECT_LE(std::abs(before - after), 1) << before << " " << after;
+    grabToPng(&window(), "support_chat_welcome");
+}
+
 TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWhereTheyMay)
 {
     chat().open();
@@ -291,7 +331,10 @@ TEST_F(SupportChatPanelTest, OnceTicketsCanBeOpenedTheHeaderAndTheWaitOfferOne)
     ASSERT_TRUE(waitUntil([&] { return invite->isVisible(); }));
     EXPECT_TRUE(shows(invite, QStringLiteral("Prefere registrar como chamado? Vai com o print da tela.")));
     grabToPng(&window(), "support_chat_ticket_invite");
-    QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("supportChatInviteTicket")), Qt::LeftButton);
+    auto* inviteButton = shown->findChild<QPushButton*>(QStringLiteral("supportChatInviteTicket"));
+    ASSERT_TRUE(inviteButton);
+    EXPECT_EQ(inviteButton->property("variant"), "tonal");
+    QTest::mouseClick(inviteButton, Qt::LeftButton);
     EXPECT_EQ(opened.size(), 2);
 
     // Once an agent takes the conversation the band goes.
