@@ -124,10 +124,13 @@ QWidget* SupportChatPanel::buildHeader()
     header->setObjectName(QStringLiteral("supportChatHeader"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 8, 10);
+    // The icon buttons carry their own room: without gaps between them the longest status fits under the title.
+    row->setSpacing(0);
     auto* icon = new QLabel(header);
     icon->setObjectName(QStringLiteral("supportChatHeaderIcon"));
     icon->setPixmap(iconPixmap(u"headset", currentAccent().primary, 24));
     row->addWidget(icon);
+    row->addSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = supportLabel(QStringLiteral("Suporte Oravela"), header);
@@ -169,7 +172,9 @@ QWidget* SupportChatPanel::buildTicketInvite()
     m_ticketInvite->setObjectName(QStringLiteral("supportChatTicketInvite"));
     m_ticketInvite->setAttribute(Qt::WA_StyledBackground);
     m_ticketInvite->setStyleSheet(
-        QStringLiteral("#supportChatTicketInvite { background: %1; }").arg(appColors().gold50.name()));
+        // On the surface, not a warm tint: the tonal button's own container must stand out from the band.
+        QStringLiteral("#supportChatTicketInvite { background: %1; border-top: 1px solid %2; }")
+            .arg(appColors().surface.name(), appColors().borderSoft.name()));
     auto* row = new QHBoxLayout(m_ticketInvite);
     row->setContentsMargins(16, 8, 12, 8);
     row->addWidget(

@@ -330,6 +330,12 @@ TEST_F(SupportChatPanelTest, OnceTicketsCanBeOpenedTheHeaderAndTheWaitOfferOne)
     sendTyped(QStringLiteral("Quero um atendente"));
     ASSERT_TRUE(waitUntil([&] { return invite->isVisible(); }));
     EXPECT_TRUE(shows(invite, QStringLiteral("Prefere registrar como chamado? Vai com o print da tela.")));
+    // The longest status fits beside the three header buttons.
+    settleLayouts();
+    const auto* status = shown->findChild<StatusBadge*>(QStringLiteral("supportChatStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->label(), "Aguardando atendente");
+    EXPECT_GE(status->width(), status->sizeHint().width()) << status->width() << " of " << status->sizeHint().width();
     grabToPng(&window(), "support_chat_ticket_invite");
     auto* inviteButton = shown->findChild<QPushButton*>(QStringLiteral("supportChatInviteTicket"));
     ASSERT_TRUE(inviteButton);
