@@ -406,6 +406,10 @@ TEST_F(TeamChatComposerTest, APhotoThatCannotBeLoadedSaysSoInTheBubbleAndInTheVi
     view->scrollTo(index);
     settleLayouts();
     const MessageBubbleGeometry at = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+    // The photo's 220 × 165 box stays (narrowed to the bubble's room), the words inside it.
+    EXPECT_LE(at.media.width(), 220);
+    EXPECT_GT(at.media.width(), 150);
+    EXPECT_NEAR(at.media.height(), at.media.width() * 165 / 220, 1);
     EXPECT_EQ(tooltipAt(view, view->visualRect(index).topLeft() + at.media.center()), "Ver foto");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).topLeft() + at.media.center());
     QWidget* viewer = nullptr;

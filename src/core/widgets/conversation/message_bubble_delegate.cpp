@@ -288,6 +288,9 @@ QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int 
             return { std::min(width, bubbleMediaLineHeight), bubbleMediaLineHeight };
         if (!failed)
             return pictureSize(image, width);
+        // A picture that names its failure keeps its box and says so inside it.
+        if (!media.unavailableText.isEmpty())
+            return pictureSize(std::nullopt, width);
     }
     if (media.kind == MessageMediaKind::audio)
         return { std::min(240, width), bubbleMediaLineHeight };
@@ -602,7 +605,14 @@ void MessageBubbleDelegate::paintMedia(
             painter.setPen(Qt::NoPen);
             painter.setBrush(withOpacity(colors.ink, 0.05));
             painter.drawRoundedRect(at.media, 6, 6);
-            paintBubbleSpinner(painter, at.media, 20);
+            const bool failed = (image && image->isNull()) || m_media.hasFailed(media.storedFileId);
+            if (failed && !media.unavailableText.isEmpty()) {
+                painter.setFont(smallFont(13));
+                painter.setPen(colors.inkSoft);
+                painter.drawText(at.media, Qt::AlignCenter, media.unavailableText);
+            } else {
+                paintBubbleSpinner(painter, at.media, 20);
+            }
         } else {
             const QString key = picture->toString() + u'|' + QString::number(at.media.width());
             QPixmap* scaled = m_pictures.object(key);

@@ -147,6 +147,8 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     look.bubbleInsetX = 12;
     look.bubbleInsetY = 8;
     look.avatarGap = 4;
+    look.pictureBox = { 220, 165 };
+    look.pictureLoadingBox = { 220, 165 };
     m_thread = new MessageThreadView(teamChatBubbleAdapter(), teamChatMediaAddress, look, this);
     column->addWidget(m_thread, 1);
     m_empty = new QLabel(this);
