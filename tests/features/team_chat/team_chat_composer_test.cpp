@@ -8,6 +8,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
@@ -44,6 +45,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -428,6 +430,17 @@ TEST_F(TeamChatComposerTest, APhotoThatCannotBeLoadedSaysSoInTheBubbleAndInTheVi
     EXPECT_EQ(download->property("variant"), "tonal");
     EXPECT_EQ(download->icon().pixmap(18).toImage(),
         themedIcon(u"download", currentAccent().onSecondaryContainer).pixmap(18).toImage());
+    // Under the picture, at the right: "Baixar foto", 8 px, then "Fechar", which closes the viewer.
+    auto* close = findNamed<QPushButton>(viewer, QStringLiteral("teamChatPhotoClose"));
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(isTextButton(close));
+    settleLayouts();
+    EXPECT_GE(download->mapTo(viewer, QPoint()).y(), message->mapTo(viewer, QPoint(0, message->height())).y());
+    EXPECT_EQ(close->mapTo(viewer, QPoint()).x() - download->mapTo(viewer, QPoint(download->width(), 0)).x(), 8);
+    grabDialogToPng(viewer, "team_chat_photo_viewer_unavailable");
+    QPointer<QWidget> shownViewer(viewer);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !shownViewer || !shownViewer->isVisible(); }));
 }
 
 TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)

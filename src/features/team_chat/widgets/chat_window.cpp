@@ -421,7 +421,10 @@ void ChatWindow::openAttachment(const QJsonObject& message)
     download->setObjectName(QStringLiteral("teamChatPhotoDownload"));
     download->setIcon(themedIcon(u"download", currentAccent().onSecondaryContainer));
     connect(download, &QPushButton::clicked, this, [this, message] { downloadAttachment(message); });
-    viewer->addHeaderWidget(download);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    close->setObjectName(QStringLiteral("teamChatPhotoClose"));
+    connect(close, &QPushButton::clicked, viewer, &QDialog::reject);
+    viewer->addFooterActions({ download, close });
     viewer->open();
 }
 
