@@ -85,9 +85,16 @@ SupportChatPanel::SupportChatPanel(QWidget* parent)
     m_body->addWidget(loading);
     m_body->addWidget(buildError());
     m_body->addWidget(buildWelcome());
+    MessageThreadLook look { currentAccent().primary };
+    // The user's words on the primary colour, support's at the left with no avatar, each up to 92 % wide.
+    look.outgoingFill = currentAccent().primary;
+    look.outgoingInk = currentAccent().onPrimary;
+    look.bubbleRadius = 10;
+    look.tailRadius = 6;
+    look.maxBubbleShare = 0.92;
+    look.avatarSlot = false;
     m_thread = new MessageThreadView(
-        supportChatBubble, [](QString) -> QCoro::Task<QString> { co_return QString(); },
-        MessageThreadLook { currentAccent().primary }, m_body);
+        supportChatBubble, [](QString) -> QCoro::Task<QString> { co_return QString(); }, look, m_body);
     m_thread->setObjectName(QStringLiteral("supportChatThread"));
     connect(m_thread, &MessageThreadView::linkActivated, this, &SupportChatPanel::openSupportLink);
     m_body->addWidget(m_thread);

@@ -330,6 +330,29 @@ TEST_F(SupportChatPanelTest, OnceTicketsCanBeOpenedTheHeaderAndTheWaitOfferOne)
     sendTyped(QStringLiteral("Quero um atendente"));
     ASSERT_TRUE(waitUntil([&] { return invite->isVisible(); }));
     EXPECT_TRUE(shows(invite, QStringLiteral("Prefere registrar como chamado? Vai com o print da tela.")));
+    // The user's bubble at the right on the primary colour; support's at the very left, up to 92 % of the row.
+    MessageThreadView* view = thread();
+    settleLayouts();
+    const QImage drawn = view->viewport()->grab().toImage();
+    const int rowWidth = view->bubbles().rowWidth();
+    bool sawMine = false;
+    bool sawSupport = false;
+    for (int row = 0; row < view->thread().rowCount(); ++row) {
+        const MessageBubbleContent& content = view->thread().contentAt(row);
+        const QRect rect = view->visualRect(view->thread().index(row));
+        const QRect bubble = view->bubbles().geometryOf(content, rowWidth).bubble.translated(rect.topLeft());
+        if (content.outgoing) {
+            sawMine = true;
+            EXPECT_EQ(drawn.pixelColor(bubble.left() + 4, bubble.center().y()).rgb(), currentAccent().primary.rgb());
+            EXPECT_GE(bubble.right(), rowWidth - 12);
+        } else {
+            sawSupport = true;
+            EXPECT_LE(bubble.left(), 8);
+            EXPECT_GT(bubble.width(), rowWidth * 0.85) << bubble.width() << " of " << rowWidth;
+            EXPECT_LE(bubble.width(), rowWidth * 0.92 + 1);
+        }
+    }
+    EXPECT_TRUE(sawMine && sawSupport);
     // The longest status fits beside the three header buttons.
     settleLayouts();
     const auto* status = shown->findChild<StatusBadge*>(QStringLiteral("supportChatStatus"));

@@ -100,6 +100,16 @@ struct MessageThreadLook
     int bubbleInsetX = 8;
     int bubbleInsetY = 6;
     int avatarGap = 6;
+    // When above 0, the widest a bubble grows is this share of the row instead of `maxBubbleWidth`.
+    double maxBubbleShare = 0;
+    // Whether others' bubbles keep room at their side for a sender's avatar.
+    bool avatarSlot = true;
+    // The user's own bubbles: fill and text colours (the accent's container and the ink when invalid).
+    QColor outgoingFill = {};
+    QColor outgoingInk = {};
+    // A bubble's corner radius, and that of its foot corner on the sender's side (the same when below 0).
+    int bubbleRadius = 8;
+    int tailRadius = -1;
 };
 
 } // namespace oravela
