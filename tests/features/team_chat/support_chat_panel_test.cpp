@@ -251,6 +251,20 @@ TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWher
     EXPECT_TRUE(answer.richHtml.contains("<b>Agenda</b>") || answer.richHtml.contains("<strong>Agenda</strong>"));
     EXPECT_TRUE(answer.richHtml.contains("Procurei na base de ajuda"));
     EXPECT_TRUE(thread()->thread().contentAt(0).outgoing);
+    // What the assistant did stands on the secondary container inside its bubble.
+    settleLayouts();
+    {
+        MessageThreadView* view = thread();
+        const QImage drawn = view->viewport()->grab().toImage();
+        const QRect rect = view->visualRect(view->thread().index(1));
+        const QRect bubble
+            = view->bubbles().geometryOf(answer, view->bubbles().rowWidth()).bubble.translated(rect.topLeft());
+        int chipPixels = 0;
+        for (int y = bubble.top(); y <= bubble.bottom(); ++y)
+            for (int x = bubble.left(); x <= bubble.right(); ++x)
+                chipPixels += drawn.pixelColor(x, y).rgb() == currentAccent().secondaryContainer.rgb() ? 1 : 0;
+        EXPECT_GT(chipPixels, 200);
+    }
     grabToPng(&window(), "support_chat_answer");
     resizeWindow(1024, 700);
     settleLayouts();

@@ -1,6 +1,7 @@
 #include "features/team_chat/widgets/support_chat_bubbles.h"
 
 #include "core/rich_text/markdown_to_html.h"
+#include "core/theme/accent_palette.h"
 
 #include <QJsonArray>
 
@@ -14,8 +15,12 @@ QString supportChipsHtml(const QJsonObject& record)
     const QJsonArray actions = record.value(u"actions").toArray();
     if (!actions.isEmpty()) {
         QStringList labels;
+        // Rich text draws no rounded outline: a chip is its label on the secondary container.
+        const AccentPalette& accent = currentAccent();
         for (const QJsonValue& action : actions)
-            labels.append(QStringLiteral("✓ ") + action.toString().toHtmlEscaped());
+            labels.append(QStringLiteral("<span style=\"background-color:%1; color:%2\">&nbsp;✓ %3&nbsp;</span>")
+                              .arg(accent.secondaryContainer.name(), accent.onSecondaryContainer.name(),
+                                  action.toString().toHtmlEscaped()));
         html += QStringLiteral("<p style=\"font-size:11px; font-weight:500\">%1</p>")
                     .arg(labels.join(QStringLiteral(" &nbsp; ")));
     }
@@ -26,8 +31,9 @@ QString supportChipsHtml(const QJsonObject& record)
             const QJsonObject link = value.toObject();
             const QString route = link.value(u"route").toString();
             const QString label = link.value(u"label").toString();
-            chips.append(QStringLiteral("<a href=\"%1\">→ %2</a>")
-                             .arg(route.toHtmlEscaped(), (label.isEmpty() ? route : label).toHtmlEscaped()));
+            chips.append(QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">→ %3</a>")
+                             .arg(route.toHtmlEscaped(), currentAccent().primary.name(),
+                                 (label.isEmpty() ? route : label).toHtmlEscaped()));
         }
         html += QStringLiteral("<p>%1</p>").arg(chips.join(QStringLiteral(" &nbsp; ")));
     }
