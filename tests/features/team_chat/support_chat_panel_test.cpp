@@ -6,6 +6,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/outside_text_document.h"
 #include "features/home/shell_support_chat.h"
 #include "features/home/shell_top_bar.h"
@@ -259,11 +261,19 @@ TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWher
         const QRect rect = view->visualRect(view->thread().index(1));
         const QRect bubble
             = view->bubbles().geometryOf(answer, view->bubbles().rowWidth()).bubble.translated(rect.topLeft());
+        const QColor ground = blendColor(appColors().surface, appColors().ink, 0.06);
+        const QRgb bar = blendColor(ground, currentAccent().primary, 0.4).rgb();
         int chipPixels = 0;
-        for (int y = bubble.top(); y <= bubble.bottom(); ++y)
-            for (int x = bubble.left(); x <= bubble.right(); ++x)
+        int barPixels = 0;
+        for (int y = bubble.top(); y <= bubble.bottom(); ++y) {
+            for (int x = bubble.left(); x <= bubble.right(); ++x) {
                 chipPixels += drawn.pixelColor(x, y).rgb() == currentAccent().secondaryContainer.rgb() ? 1 : 0;
+                barPixels += drawn.pixelColor(x, y).rgb() == bar ? 1 : 0;
+            }
+        }
         EXPECT_GT(chipPixels, 200);
+        // The quote is marked by a bar at its left.
+        EXPECT_GT(barPixels, 30);
     }
     grabToPng(&window(), "support_chat_answer");
     resizeWindow(1024, 700);

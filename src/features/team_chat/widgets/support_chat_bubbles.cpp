@@ -2,6 +2,8 @@
 
 #include "core/rich_text/markdown_to_html.h"
 #include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QJsonArray>
 
@@ -40,6 +42,19 @@ QString supportChipsHtml(const QJsonObject& record)
     return html;
 }
 
+// Rich text draws no border at one side: a quote becomes a row whose first, thin cell is the bar.
+QString withQuoteBars(QString html)
+{
+    const QColor bubble = blendColor(appColors().surface, appColors().ink, 0.06);
+    const QString bar = blendColor(bubble, currentAccent().primary, 0.4).name();
+    html.replace(QStringLiteral("<blockquote>"),
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\"><tr><td width=\"3\" bgcolor=\"%1\"></td>"
+                       "<td style=\"padding-left:8px\">")
+            .arg(bar));
+    html.replace(QStringLiteral("</blockquote>"), QStringLiteral("</td></tr></table>"));
+    return html;
+}
+
 } // namespace
 
 JsonList supportChatThreadRecords(const QList<SupportChatMessage>& messages)
@@ -71,7 +86,7 @@ MessageBubbleContent supportChatBubble(const JsonList& messages, qsizetype index
     if (bubble.outgoing)
         bubble.text = { MarkupSpan { body } };
     else
-        bubble.richHtml = MarkdownToHtml::render(body) + supportChipsHtml(record);
+        bubble.richHtml = withQuoteBars(MarkdownToHtml::render(body)) + supportChipsHtml(record);
     return bubble;
 }
 
