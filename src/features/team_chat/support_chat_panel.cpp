@@ -25,6 +25,7 @@
 #include "features/team_chat/widgets/support_chat_bubbles.h"
 #include "features/team_chat/widgets/support_typing_bubble.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -332,6 +333,32 @@ void SupportChatPanel::send()
         if (error && m_body->currentIndex() != errorPage)
             AppNotice::error(this, *error);
     });
+}
+
+void SupportChatPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (window() != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window();
+        m_window->installEventFilter(this);
+    }
+    fitComposerRow();
+}
+
+bool SupportChatPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        fitComposerRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SupportChatPanel::fitComposerRow()
+{
+    // Below 960 px the team chat's floating button sits over the row's right end.
+    const bool narrow = m_window && m_window->width() < 960;
+    m_composer->setRowMargins(QMargins(12, 8, narrow ? 63 : 8, 8));
 }
 
 void SupportChatPanel::useExample(const QString& text)

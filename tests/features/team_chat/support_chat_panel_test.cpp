@@ -280,6 +280,16 @@ TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWher
     settleLayouts();
     EXPECT_LE(panel()->geometry().right(), window().width());
     grabToPng(&window(), "support_chat_answer_1024");
+    // The field's row keeps 12 px at its left, and 63 px at its right only where the window is narrower than 960 px.
+    const auto rowMargins = [this] { return composer()->editor()->parentWidget()->layout()->contentsMargins(); };
+    EXPECT_EQ(rowMargins(), QMargins(12, 8, 8, 8));
+    resizeWindow(900, 700);
+    settleLayouts();
+    ASSERT_TRUE(panel() && panel()->isVisible());
+    EXPECT_EQ(rowMargins(), QMargins(12, 8, 63, 8));
+    grabToPng(&window(), "support_chat_answer_900");
+    resizeWindow(1024, 700);
+    settleLayouts();
 
     ASSERT_TRUE(clickLinkTo("/agenda"));
     ASSERT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().state.uri() == "/agenda"; }));
