@@ -40,7 +40,7 @@ VoiceNoteRecordingBar::VoiceNoteRecordingBar(Deliver deliver, QWidget* parent)
     m_send->setIcon(appIcon(AppIconKind::send, Qt::white, 18));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(10);
+    layout->setSpacing(8);
     auto* dot = new QLabel(this);
     dot->setObjectName(QStringLiteral("voiceNoteRecordingDot"));
     dot->setPixmap(colorDotPixmap(appColors().danger, 16, devicePixelRatioF()));
@@ -48,8 +48,11 @@ VoiceNoteRecordingBar::VoiceNoteRecordingBar(Deliver deliver, QWidget* parent)
     layout->addWidget(dot);
     layout->addWidget(m_spinner);
     layout->addWidget(m_status, 1);
-    layout->addWidget(m_cancel);
-    layout->addWidget(m_send);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_send);
+    layout->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &VoiceNoteRecordingBar::cancel);
     connect(m_send, &QPushButton::clicked, this, &VoiceNoteRecordingBar::finish);
     render();
@@ -89,7 +92,9 @@ QCoro::Task<> VoiceNoteRecordingBar::start()
         co_return;
     }
     m_phase = Phase::recording;
-    m_ticker = readProvider(appClockProvider).start(std::chrono::seconds(1), TimerRepeat::periodic, [this] { tick(); });
+    m_ticker = readProvider(appClockProvider).start(std::chrono::milliseconds(500), TimerRepeat::periodic, [this] {
+        tick();
+    });
     render();
 }
 

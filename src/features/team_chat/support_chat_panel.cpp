@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
@@ -24,6 +25,7 @@
 #include "features/team_chat/widgets/support_chat_bubbles.h"
 #include "features/team_chat/widgets/support_typing_bubble.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -84,9 +86,16 @@ SupportChatPanel::SupportChatPanel(QWidget* parent)
     m_body->addWidget(loading);
     m_body->addWidget(buildError());
     m_body->addWidget(buildWelcome());
+    MessageThreadLook look { currentAccent().primary };
+    // The user's words on the primary colour, support's at the left with no avatar, each up to 92 % wide.
+    look.outgoingFill = currentAccent().primary;
+    look.outgoingInk = currentAccent().onPrimary;
+    look.bubbleRadius = 10;
+    look.tailRadius = 6;
+    look.maxBubbleShare = 0.92;
+    look.avatarSlot = false;
     m_thread = new MessageThreadView(
-        supportChatBubble, [](QString) -> QCoro::Task<QString> { co_return QString(); },
-        MessageThreadLook { currentAccent().primary }, m_body);
+        supportChatBubble, [](QString) -> QCoro::Task<QString> { co_return QString(); }, look, m_body);
     m_thread->setObjectName(QStringLiteral("supportChatThread"));
     connect(m_thread, &MessageThreadView::linkActivated, this, &SupportChatPanel::openSupportLink);
     m_body->addWidget(m_thread);
@@ -123,9 +132,13 @@ QWidget* SupportChatPanel::buildHeader()
     header->setObjectName(QStringLiteral("supportChatHeader"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 8, 10);
+    // The icon buttons carry their own room: without gaps between them the longest status fits under the title.
+    row->setSpacing(0);
     auto* icon = new QLabel(header);
-    icon->setPixmap(iconPixmap(u"support_agent", currentAccent().primary, 24));
+    icon->setObjectName(QStringLiteral("supportChatHeaderIcon"));
+    icon->setPixmap(iconPixmap(u"headset", currentAccent().primary, 24));
     row->addWidget(icon);
+    row->addSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = supportLabel(QStringLiteral("Suporte Oravela"), header);
@@ -167,12 +180,14 @@ QWidget* SupportChatPanel::buildTicketInvite()
     m_ticketInvite->setObjectName(QStringLiteral("supportChatTicketInvite"));
     m_ticketInvite->setAttribute(Qt::WA_StyledBackground);
     m_ticketInvite->setStyleSheet(
-        QStringLiteral("#supportChatTicketInvite { background: %1; }").arg(appColors().gold50.name()));
+        // On the surface, not a warm tint: the tonal button's own container must stand out from the band.
+        QStringLiteral("#supportChatTicketInvite { background: %1; border-top: 1px solid %2; }")
+            .arg(appColors().surface.name(), appColors().borderSoft.name()));
     auto* row = new QHBoxLayout(m_ticketInvite);
     row->setContentsMargins(16, 8, 12, 8);
     row->addWidget(
         supportLabel(QStringLiteral("Prefere registrar como chamado? Vai com o print da tela."), m_ticketInvite), 1);
-    QPushButton* open = makeOutlinedButton(QStringLiteral("Abrir chamado"), m_ticketInvite);
+    QPushButton* open = makeTonalButton(QStringLiteral("Abrir chamado"), m_ticketInvite);
     open->setObjectName(QStringLiteral("supportChatInviteTicket"));
     connect(open, &QPushButton::clicked, this, &SupportChatPanel::openTicket);
     row->addWidget(open);
@@ -193,10 +208,9 @@ QWidget* SupportChatPanel::buildError()
     m_errorText = supportLabel(QString(), page);
     m_errorText->setAlignment(Qt::AlignCenter);
     column->addWidget(m_errorText);
-    auto* retry
-        = new QPushButton(themedIcon(u"refresh", currentAccent().primary), QStringLiteral("Tentar novamente"), page);
+    QPushButton* retry = makeTextButton(QStringLiteral("Tentar novamente"), page);
+    retry->setIcon(themedIcon(u"refresh", currentAccent().primary));
     retry->setObjectName(QStringLiteral("supportChatRetry"));
-    retry->setFlat(true);
     connect(retry, &QPushButton::clicked, this, [this] { whileAlive(this, m_controller.retry(), [] {}); });
     column->addWidget(retry, 0, Qt::AlignCenter);
     column->addStretch();
@@ -221,13 +235,14 @@ QWidget* SupportChatPanel::buildWelcome()
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
     auto* chips = new QWidget(page);
-    auto* flow = new FlowLayout(chips);
+    auto* flow = new FlowLayout(chips, 8, 8, Qt::AlignHCenter);
     for (const QString& example :
         { QStringLiteral("Como cadastro um paciente?"), QStringLiteral("Como marco uma consulta na agenda?"),
             QStringLiteral("Como cobro um paciente?"), QStringLiteral("Como envio mensagem pelo WhatsApp?") }) {
-        auto* chip = new QPushButton(example, chips);
+        auto* chip = new AppActionChip(example, AppIconKind::close, QColor(), chips);
+        chip->setIconShown(false);
         chip->setObjectName(QStringLiteral("supportChatExample"));
-        connect(chip, &QPushButton::clicked, this, [this, example] { useExample(example); });
+        connect(chip, &QAbstractButton::clicked, this, [this, example] { useExample(example); });
         flow->addWidget(chip);
     }
     column->addWidget(chips);
@@ -318,6 +333,32 @@ void SupportChatPanel::send()
         if (error && m_body->currentIndex() != errorPage)
             AppNotice::error(this, *error);
     });
+}
+
+void SupportChatPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (window() != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window();
+        m_window->installEventFilter(this);
+    }
+    fitComposerRow();
+}
+
+bool SupportChatPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        fitComposerRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SupportChatPanel::fitComposerRow()
+{
+    // Below 960 px the team chat's floating button sits over the row's right end.
+    const bool narrow = m_window && m_window->width() < 960;
+    m_composer->setRowMargins(QMargins(12, 8, narrow ? 63 : 8, 8));
 }
 
 void SupportChatPanel::useExample(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -35,6 +36,10 @@ public:
     // anything else refused.
     static void openSupportLink(const QString& route);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildHeader();
     QWidget* buildWelcome();
@@ -47,6 +52,7 @@ private:
     void takeDraft();
     void send();
     void useExample(const QString& text);
+    void fitComposerRow();
 
     SupportChatController& m_controller;
     StatusBadge* m_badge = nullptr;
@@ -62,6 +68,7 @@ private:
     qsizetype m_shownCount = -1;
     int m_draftVersion = 0;
     bool m_wasSending = false;
+    QPointer<QWidget> m_window;
 };
 
 } // namespace oravela

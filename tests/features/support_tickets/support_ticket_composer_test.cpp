@@ -391,6 +391,7 @@ TEST_F(SupportTicketComposerTest, InASupportSessionTheTicketMayGoOnTheAgentsAcco
     ASSERT_NE(dialog->ownerField(), nullptr);
     EXPECT_EQ(dialog->ownerField()->value().toString(), "staff");
     EXPECT_TRUE(dialog->ownerHint()->text().startsWith(QStringLiteral("Fica na sua conta do backoffice")));
+    EXPECT_EQ(dialog->ownerHint()->property("textRole"), "caption") << "a small text under the choice";
     ASSERT_TRUE(chooseOption(dialog->ownerField(), QStringLiteral("Da clínica Clínica Sorriso")));
     EXPECT_TRUE(dialog->ownerHint()->text().startsWith(QStringLiteral("Fica na lista de chamados da clínica")));
     ASSERT_TRUE(chooseOption(dialog->ownerField(), QStringLiteral("Meu, da equipe Oravela")));

@@ -5,13 +5,19 @@
 #include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_action_chip.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/outside_text_document.h"
 #include "features/home/shell_support_chat.h"
 #include "features/home/shell_top_bar.h"
@@ -21,6 +27,7 @@
 #include "features/team_chat/support_ticket_launcher.h"
 #include "features/team_chat/widgets/support_typing_bubble.h"
 
+#include "fake_service.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -29,6 +36,7 @@
 #include "widget_driver.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -199,6 +207,40 @@ TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)
         waitUntil([this] { return notices().contains("Não foi possível enviar a mensagem. Tente novamente."); }));
 }
 
+TEST_F(SupportChatPanelTest, AStartThatFailedSaysSoAndTryingAgainOpensTheWelcome)
+{
+    service().injectFault("POST", "/v1/support-chat/sessions", { FakeFault::Kind::truncatedJson });
+    chat().open();
+    ASSERT_TRUE(waitUntil([this] { return panel() && shows(panel(), "Não foi possível iniciar o suporte."); }));
+    auto* retry = panel()->findChild<QPushButton*>(QStringLiteral("supportChatRetry"));
+    ASSERT_TRUE(retry && retry->isVisible());
+    EXPECT_TRUE(isTextButton(retry));
+    EXPECT_EQ(retry->text(), "Tentar novamente");
+    EXPECT_FALSE(retry->icon().isNull());
+    QTest::mouseClick(retry, Qt::LeftButton);
+    SupportChatPanel* shown = openedPanel();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shows(shown, "Olá! Como podemos ajudar?"));
+    const auto* icon = shown->findChild<QLabel*>(QStringLiteral("supportChatHeaderIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixmap().toImage(), iconPixmap(u"headset", currentAccent().primary, 24).toImage());
+
+    // The four examples are chips, each line of them centred.
+    settleLayouts();
+    const QList<AppActionChip*> chips = shown->findChildren<AppActionChip*>(QStringLiteral("supportChatExample"));
+    ASSERT_EQ(chips.size(), 4);
+    const AppActionChip* first = chips.front();
+    const AppActionChip* lastOfLine = first;
+    for (const AppActionChip* chip : chips) {
+        if (chip->y() == first->y())
+            lastOfLine = chip;
+    }
+    const int before = first->x();
+    const int after = first->parentWidget()->width() - lastOfLine->geometry().right() - 1;
+    EXPECT_LE(std::abs(before - after), 1) << before << " " << after;
+    grabToPng(&window(), "support_chat_welcome");
+}
+
 TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWhereTheyMay)
 {
     chat().open();
@@ -211,11 +253,43 @@ TEST_F(SupportChatPanelTest, TheAssistantsAnswerShowsMarkdownAndItsLinksLeadWher
     EXPECT_TRUE(answer.richHtml.contains("<b>Agenda</b>") || answer.richHtml.contains("<strong>Agenda</strong>"));
     EXPECT_TRUE(answer.richHtml.contains("Procurei na base de ajuda"));
     EXPECT_TRUE(thread()->thread().contentAt(0).outgoing);
+    // What the assistant did stands on the secondary container inside its bubble.
+    settleLayouts();
+    {
+        MessageThreadView* view = thread();
+        const QImage drawn = view->viewport()->grab().toImage();
+        const QRect rect = view->visualRect(view->thread().index(1));
+        const QRect bubble
+            = view->bubbles().geometryOf(answer, view->bubbles().rowWidth()).bubble.translated(rect.topLeft());
+        const QColor ground = blendColor(appColors().surface, appColors().ink, 0.06);
+        const QRgb bar = blendColor(ground, currentAccent().primary, 0.4).rgb();
+        int chipPixels = 0;
+        int barPixels = 0;
+        for (int y = bubble.top(); y <= bubble.bottom(); ++y) {
+            for (int x = bubble.left(); x <= bubble.right(); ++x) {
+                chipPixels += drawn.pixelColor(x, y).rgb() == currentAccent().secondaryContainer.rgb() ? 1 : 0;
+                barPixels += drawn.pixelColor(x, y).rgb() == bar ? 1 : 0;
+            }
+        }
+        EXPECT_GT(chipPixels, 200);
+        // The quote is marked by a bar at its left.
+        EXPECT_GT(barPixels, 30);
+    }
     grabToPng(&window(), "support_chat_answer");
     resizeWindow(1024, 700);
     settleLayouts();
     EXPECT_LE(panel()->geometry().right(), window().width());
     grabToPng(&window(), "support_chat_answer_1024");
+    // The field's row keeps 12 px at its left, and 63 px at its right only where the window is narrower than 960 px.
+    const auto rowMargins = [this] { return composer()->editor()->parentWidget()->layout()->contentsMargins(); };
+    EXPECT_EQ(rowMargins(), QMargins(12, 8, 8, 8));
+    resizeWindow(900, 700);
+    settleLayouts();
+    ASSERT_TRUE(panel() && panel()->isVisible());
+    EXPECT_EQ(rowMargins(), QMargins(12, 8, 63, 8));
+    grabToPng(&window(), "support_chat_answer_900");
+    resizeWindow(1024, 700);
+    settleLayouts();
 
     ASSERT_TRUE(clickLinkTo("/agenda"));
     ASSERT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().state.uri() == "/agenda"; }));
@@ -290,8 +364,40 @@ TEST_F(SupportChatPanelTest, OnceTicketsCanBeOpenedTheHeaderAndTheWaitOfferOne)
     sendTyped(QStringLiteral("Quero um atendente"));
     ASSERT_TRUE(waitUntil([&] { return invite->isVisible(); }));
     EXPECT_TRUE(shows(invite, QStringLiteral("Prefere registrar como chamado? Vai com o print da tela.")));
+    // The user's bubble at the right on the primary colour; support's at the very left, up to 92 % of the row.
+    MessageThreadView* view = thread();
+    settleLayouts();
+    const QImage drawn = view->viewport()->grab().toImage();
+    const int rowWidth = view->bubbles().rowWidth();
+    bool sawMine = false;
+    bool sawSupport = false;
+    for (int row = 0; row < view->thread().rowCount(); ++row) {
+        const MessageBubbleContent& content = view->thread().contentAt(row);
+        const QRect rect = view->visualRect(view->thread().index(row));
+        const QRect bubble = view->bubbles().geometryOf(content, rowWidth).bubble.translated(rect.topLeft());
+        if (content.outgoing) {
+            sawMine = true;
+            EXPECT_EQ(drawn.pixelColor(bubble.left() + 4, bubble.center().y()).rgb(), currentAccent().primary.rgb());
+            EXPECT_GE(bubble.right(), rowWidth - 12);
+        } else {
+            sawSupport = true;
+            EXPECT_LE(bubble.left(), 8);
+            EXPECT_GT(bubble.width(), rowWidth * 0.85) << bubble.width() << " of " << rowWidth;
+            EXPECT_LE(bubble.width(), rowWidth * 0.92 + 1);
+        }
+    }
+    EXPECT_TRUE(sawMine && sawSupport);
+    // The longest status fits beside the three header buttons.
+    settleLayouts();
+    const auto* status = shown->findChild<StatusBadge*>(QStringLiteral("supportChatStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->label(), "Aguardando atendente");
+    EXPECT_GE(status->width(), status->sizeHint().width()) << status->width() << " of " << status->sizeHint().width();
     grabToPng(&window(), "support_chat_ticket_invite");
-    QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("supportChatInviteTicket")), Qt::LeftButton);
+    auto* inviteButton = shown->findChild<QPushButton*>(QStringLiteral("supportChatInviteTicket"));
+    ASSERT_TRUE(inviteButton);
+    EXPECT_EQ(inviteButton->property("variant"), "tonal");
+    QTest::mouseClick(inviteButton, Qt::LeftButton);
     EXPECT_EQ(opened.size(), 2);
 
     // Once an agent takes the conversation the band goes.

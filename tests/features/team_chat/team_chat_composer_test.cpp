@@ -5,8 +5,10 @@
 #include "core/audio/voice_note_recording_bar.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/conversation/message_bubble_delegate.h"
@@ -38,13 +40,16 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,14 @@ using namespace oravela::tests;
 namespace {
 
 QJsonObject member(const QJsonValue& id, const QString& name) { return { { "id", id }, { "name", name } }; }
+
+// The tooltip the thread shows while the pointer rests at `point` of its viewport.
+QString tooltipAt(MessageThreadView* view, QPoint point)
+{
+    QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 } // namespace
 
@@ -395,6 +408,11 @@ TEST_F(TeamChatComposerTest, APhotoThatCannotBeLoadedSaysSoInTheBubbleAndInTheVi
     view->scrollTo(index);
     settleLayouts();
     const MessageBubbleGeometry at = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth());
+    // The photo's 220 × 165 box stays (narrowed to the bubble's room), the words inside it.
+    EXPECT_LE(at.media.width(), 220);
+    EXPECT_GT(at.media.width(), 150);
+    EXPECT_NEAR(at.media.height(), at.media.width() * 165 / 220, 1);
+    EXPECT_EQ(tooltipAt(view, view->visualRect(index).topLeft() + at.media.center()), "Ver foto");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).topLeft() + at.media.center());
     QWidget* viewer = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -409,7 +427,20 @@ TEST_F(TeamChatComposerTest, APhotoThatCannotBeLoadedSaysSoInTheBubbleAndInTheVi
     EXPECT_EQ(message->text(), "Foto indisponível. Feche e abra de novo.");
     const auto* download = findNamed<QPushButton>(viewer, QStringLiteral("teamChatPhotoDownload"));
     ASSERT_TRUE(download);
-    EXPECT_EQ(download->icon().pixmap(18).toImage(), themedIcon(u"download", appColors().sage700).pixmap(18).toImage());
+    EXPECT_EQ(download->property("variant"), "tonal");
+    EXPECT_EQ(download->icon().pixmap(18).toImage(),
+        themedIcon(u"download", currentAccent().onSecondaryContainer).pixmap(18).toImage());
+    // Under the picture, at the right: "Baixar foto", 8 px, then "Fechar", which closes the viewer.
+    auto* close = findNamed<QPushButton>(viewer, QStringLiteral("teamChatPhotoClose"));
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(isTextButton(close));
+    settleLayouts();
+    EXPECT_GE(download->mapTo(viewer, QPoint()).y(), message->mapTo(viewer, QPoint(0, message->height())).y());
+    EXPECT_EQ(close->mapTo(viewer, QPoint()).x() - download->mapTo(viewer, QPoint(download->width(), 0)).x(), 8);
+    grabDialogToPng(viewer, "team_chat_photo_viewer_unavailable");
+    QPointer<QWidget> shownViewer(viewer);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !shownViewer || !shownViewer->isVisible(); }));
 }
 
 TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
@@ -432,6 +463,11 @@ TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
     EXPECT_EQ(dot->size(), QSize(16, 16));
     const QImage drawn = dot->pixmap().toImage();
     EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).rgb(), appColors().danger.rgb());
+    const QAbstractButton* cancel = button(bar, QStringLiteral("Cancelar"));
+    const QAbstractButton* send = button(bar, QStringLiteral("Enviar áudio"));
+    ASSERT_TRUE(cancel && send);
+    settleLayouts();
+    EXPECT_EQ(send->x() - cancel->geometry().right() - 1, 4);
     clock.advance(std::chrono::seconds(65));
     EXPECT_TRUE(shows(bar, QStringLiteral("Gravando 1:05 de 5:00")));
     microphone.nextTake = QByteArray(65 * 8000, 'v');
@@ -439,6 +475,19 @@ TEST_F(TeamChatComposerTest, VoiceMessagesAreSentCancelledOrToldWhyNot)
     ASSERT_TRUE(waitUntil([&] { return posts() == 1 && !window->recordingBar(); }));
     const QJsonObject upload = uploads().back().json().toObject();
     EXPECT_TRUE(upload.value(u"original_name").toString().startsWith(u"audio"));
+    // The voice message's bubble names its download.
+    MessageThreadView* view = window->thread();
+    ASSERT_TRUE(waitUntil([view] {
+        const MessageThreadModel& shown = view->thread();
+        return shown.rowCount() > 0 && shown.contentAt(shown.rowCount() - 1).media;
+    }));
+    settleLayouts();
+    const QModelIndex voiceRow = view->thread().index(view->thread().rowCount() - 1);
+    view->scrollTo(voiceRow);
+    settleLayouts();
+    const MessageBubbleGeometry voiceAt
+        = view->bubbles().geometryOf(view->thread().contentAt(voiceRow.row()), view->bubbles().rowWidth());
+    EXPECT_EQ(tooltipAt(view, view->visualRect(voiceRow).topLeft() + voiceAt.downloadButton.center()), "Baixar áudio");
     EXPECT_EQ(upload.value(u"resource_type"), "team_chat_media");
 
     bar = record();

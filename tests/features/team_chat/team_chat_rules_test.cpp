@@ -3,6 +3,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "features/team_chat/models/mention_markup.h"
 #include "features/team_chat/models/team_chat_badge.h"
 #include "features/team_chat/models/team_chat_conversation.h"
@@ -15,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,18 @@ TEST(TeamChatLooksTest, BadgesIconInkAndMentionSpans)
     EXPECT_EQ(spans[0], (MarkupSpan { "Oi <b>", MarkupSpan::Style::plain }));
     EXPECT_EQ(spans[1], (MarkupSpan { "@Ana", MarkupSpan::Style::mention }));
     EXPECT_EQ(mentionsAsText(QStringLiteral("Oi @[Ana](1)!")), "Oi @Ana!");
+}
+
+// Each of the sixteen choices draws a shape of the kit's own, none borrowed from another key.
+TEST(TeamChatLooksTest, EveryGroupIconKeyHasAShapeOfItsOwn)
+{
+    QSet<QString> shapes;
+    for (const GroupAvatarIcon& icon : groupAvatarIcons()) {
+        EXPECT_TRUE(hasIcon(icon.iconName)) << icon.key.toStdString();
+        shapes.insert(icon.iconName);
+    }
+    EXPECT_EQ(shapes.size(), 16);
+    EXPECT_EQ(groupAvatarIconName("coffee"), "coffee_outlined");
 }
 
 // Times are read and shown on the clinic's clock, whatever the computer's zone.

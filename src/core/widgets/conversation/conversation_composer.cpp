@@ -176,6 +176,8 @@ void ConversationComposer::addAfterFieldWidget(QWidget* widget)
     m_afterField->addWidget(widget, 0, Qt::AlignBottom);
 }
 
+void ConversationComposer::setRowMargins(const QMargins& margins) { m_row->layout()->setContentsMargins(margins); }
+
 void ConversationComposer::setReplacement(QWidget* bar)
 {
     if (m_replacement) {

@@ -70,6 +70,8 @@ public:
     void addAfterFieldWidget(QWidget* widget);
     // A bar shown in place of the row (ownership taken); null brings the row back and deletes the bar.
     void setReplacement(QWidget* bar);
+    // The room round the composer's row (8 px on every side, plus `endRoom` at the right, unless set).
+    void setRowMargins(const QMargins& margins);
     QWidget* replacement() const { return m_replacement; }
 
 Q_SIGNALS:

@@ -25,6 +25,9 @@ struct MessageMediaContent
     QString label;
     // What a picture that could not be loaded reads in its tile; the label when empty.
     QString unavailableText = {};
+    // Shown while the pointer rests on the media or its "Abrir" (open) or on "Baixar" (download); none when empty.
+    QString openTooltip = {};
+    QString downloadTooltip = {};
 
     bool operator==(const MessageMediaContent&) const = default;
 };
@@ -97,6 +100,16 @@ struct MessageThreadLook
     int bubbleInsetX = 8;
     int bubbleInsetY = 6;
     int avatarGap = 6;
+    // When above 0, the widest a bubble grows is this share of the row instead of `maxBubbleWidth`.
+    double maxBubbleShare = 0;
+    // Whether others' bubbles keep room at their side for a sender's avatar.
+    bool avatarSlot = true;
+    // The user's own bubbles: fill and text colours (the accent's container and the ink when invalid).
+    QColor outgoingFill = {};
+    QColor outgoingInk = {};
+    // A bubble's corner radius, and that of its foot corner on the sender's side (the same when below 0).
+    int bubbleRadius = 8;
+    int tailRadius = -1;
 };
 
 } // namespace oravela

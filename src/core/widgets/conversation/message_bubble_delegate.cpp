@@ -288,6 +288,9 @@ QSize MessageBubbleDelegate::mediaSize(const MessageBubbleContent& content, int 
             return { std::min(width, bubbleMediaLineHeight), bubbleMediaLineHeight };
         if (!failed)
             return pictureSize(image, width);
+        // A picture that names its failure keeps its box and says so inside it.
+        if (!media.unavailableText.isEmpty())
+            return pictureSize(std::nullopt, width);
     }
     if (media.kind == MessageMediaKind::audio)
         return { std::min(240, width), bubbleMediaLineHeight };
@@ -335,9 +338,10 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
         y += pillHeight + 8;
     }
     const int bubblePadding = m_look.bubbleInsetX;
-    const int slot = content.outgoing ? 0 : bubbleAvatarSide + m_look.avatarGap;
-    const int bubbleMax
-        = std::max(96, std::min(m_look.maxBubbleWidth, width - 2 * bubbleSide - bubbleFreeMargin - slot));
+    const int slot = content.outgoing || !m_look.avatarSlot ? 0 : bubbleAvatarSide + m_look.avatarGap;
+    const int bubbleMax = m_look.maxBubbleShare > 0
+        ? std::max(96, std::min(int(width * m_look.maxBubbleShare), width - 2 * bubbleSide - slot))
+        : std::max(96, std::min(m_look.maxBubbleWidth, width - 2 * bubbleSide - bubbleFreeMargin - slot));
     const int inner = bubbleMax - 2 * bubblePadding;
     int contentWidth = 0;
     int cy = m_look.bubbleInsetY;
@@ -424,8 +428,46 @@ MessageBubbleGeometry MessageBubbleDelegate::layOut(
     return at;
 }
 
+QColor MessageBubbleDelegate::bubbleFill(bool outgoing) const
+{
+    if (!outgoing)
+        return incomingBubbleColor();
+    return m_look.outgoingFill.isValid() ? m_look.outgoingFill : currentAccent().primaryContainer;
+}
+
+QColor MessageBubbleDelegate::bubbleInk(bool outgoing) const
+{
+    return outgoing && m_look.outgoingInk.isValid() ? m_look.outgoingInk : appColors().ink;
+}
+
+QPainterPath MessageBubbleDelegate::bubbleShape(const QRectF& bubble, bool outgoing) const
+{
+    QPainterPath shape;
+    const qreal radius = m_look.bubbleRadius;
+    if (m_look.tailRadius < 0) {
+        shape.addRoundedRect(bubble, radius, radius);
+        return shape;
+    }
+    // The foot corner on the sender's side is the tighter one.
+    const qreal tail = m_look.tailRadius;
+    const qreal bottomRight = outgoing ? tail : radius;
+    const qreal bottomLeft = outgoing ? radius : tail;
+    shape.moveTo(bubble.left() + radius, bubble.top());
+    shape.arcTo(QRectF(bubble.right() - 2 * radius, bubble.top(), 2 * radius, 2 * radius), 90, -90);
+    shape.arcTo(
+        QRectF(bubble.right() - 2 * bottomRight, bubble.bottom() - 2 * bottomRight, 2 * bottomRight, 2 * bottomRight),
+        0, -90);
+    shape.arcTo(QRectF(bubble.left(), bubble.bottom() - 2 * bottomLeft, 2 * bottomLeft, 2 * bottomLeft), 270, -90);
+    shape.arcTo(QRectF(bubble.left(), bubble.top(), 2 * radius, 2 * radius), 180, -90);
+    shape.closeSubpath();
+    return shape;
+}
+
 int MessageBubbleDelegate::measureWidth() const
 {
+    // A bubble sized by its share of the row changes with every width.
+    if (m_look.maxBubbleShare > 0)
+        return m_rowWidth;
     // Past this width every bubble is as wide as it may be, so its height no longer changes.
     const int widest = m_look.maxBubbleWidth + 2 * bubbleSide + bubbleFreeMargin + bubbleAvatarSide + m_look.avatarGap;
     return std::min(m_rowWidth, widest);
@@ -517,8 +559,8 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
     if (!at.avatar.isNull())
         m_avatars.paint(painter, QRectF(at.avatar), *content.avatar);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(content.outgoing ? currentAccent().primaryContainer : incomingBubbleColor());
-    painter.drawRoundedRect(at.bubble, 8, 8);
+    painter.setBrush(bubbleFill(content.outgoing));
+    painter.drawPath(bubbleShape(at.bubble, content.outgoing));
     if (content.highlighted && m_highlightLevel > 0) {
         QColor border = currentAccent().primary;
         border.setAlphaF(border.alphaF() * m_highlightLevel);
@@ -539,14 +581,14 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
         if (content.revoked)
             painter.drawPixmap(
                 at.text.left() - bubbleRevokedIcon, at.text.top() + 2, iconPixmap(u"block", colors.inkMuted, 14));
-        painter.setPen(colors.ink);
+        painter.setPen(bubbleInk(content.outgoing));
         if (text->layout)
             text->layout->draw(&painter, at.text.topLeft());
         if (text->rich) {
             painter.save();
             painter.translate(at.text.topLeft());
             QAbstractTextDocumentLayout::PaintContext context;
-            context.palette.setColor(QPalette::Text, colors.ink);
+            context.palette.setColor(QPalette::Text, bubbleInk(content.outgoing));
             text->rich->documentLayout()->draw(&painter, context);
             painter.restore();
         }
@@ -572,7 +614,8 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
     }
     if (!at.time.isNull()) {
         painter.setFont(smallFont(10));
-        painter.setPen(colors.inkMuted);
+        painter.setPen(
+            content.outgoing && m_look.outgoingInk.isValid() ? withOpacity(m_look.outgoingInk, 0.75) : colors.inkMuted);
         painter.drawText(at.time, Qt::AlignVCenter | Qt::AlignRight, content.timeText);
         if (content.delivery && content.delivery->busy)
             paintBubbleSpinner(painter, at.delivery, 12);
@@ -602,7 +645,14 @@ void MessageBubbleDelegate::paintMedia(
             painter.setPen(Qt::NoPen);
             painter.setBrush(withOpacity(colors.ink, 0.05));
             painter.drawRoundedRect(at.media, 6, 6);
-            paintBubbleSpinner(painter, at.media, 20);
+            const bool failed = (image && image->isNull()) || m_media.hasFailed(media.storedFileId);
+            if (failed && !media.unavailableText.isEmpty()) {
+                painter.setFont(smallFont(13));
+                painter.setPen(colors.inkSoft);
+                painter.drawText(at.media, Qt::AlignCenter, media.unavailableText);
+            } else {
+                paintBubbleSpinner(painter, at.media, 20);
+            }
         } else {
             const QString key = picture->toString() + u'|' + QString::number(at.media.width());
             QPixmap* scaled = m_pictures.object(key);
@@ -775,6 +825,16 @@ bool MessageBubbleDelegate::helpEvent(
     if (content.delivery && at.delivery.adjusted(-3, -3, 3, 3).contains(local)) {
         QToolTip::showText(event->globalPos(), content.delivery->tooltip, view);
         return true;
+    }
+    if (content.media && !content.revoked) {
+        const bool onOpen = at.media.contains(local) || at.openButton.contains(local);
+        const QString tip = onOpen              ? content.media->openTooltip
+            : at.downloadButton.contains(local) ? content.media->downloadTooltip
+                                                : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view);
+            return true;
+        }
     }
     QToolTip::hideText();
     return true;

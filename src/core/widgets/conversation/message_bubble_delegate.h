@@ -4,6 +4,7 @@
 #include "core/widgets/conversation/message_bubble.h"
 
 #include <QCache>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -81,6 +82,9 @@ public:
     int rowWidth() const { return m_rowWidth; }
     // The width heights are kept for: the row's, up to where wider rows lay bubbles out alike.
     int measureWidth() const;
+    QColor bubbleFill(bool outgoing) const;
+    QColor bubbleInk(bool outgoing) const;
+    QPainterPath bubbleShape(const QRectF& bubble, bool outgoing) const;
     MessageBubbleGeometry geometryOf(const MessageBubbleContent& content, int width) const;
     bool isMeasured(int row) const;
     // The row's exact height, laid out now unless it was already.

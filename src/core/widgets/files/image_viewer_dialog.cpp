@@ -185,6 +185,16 @@ void ImageViewerDialog::addKeys()
 
 void ImageViewerDialog::addHeaderWidget(QWidget* widget) { m_headerExtras->addWidget(widget); }
 
+void ImageViewerDialog::addFooterActions(const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch(1);
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
 void ImageViewerDialog::showIndex(int index)
 {
     if (m_items.isEmpty()) {

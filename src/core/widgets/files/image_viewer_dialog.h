@@ -14,6 +14,8 @@ class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 
+class QPushButton;
+
 namespace oravela {
 
 class AppIconButton;
@@ -48,6 +50,8 @@ public:
     ZoomableImageView* view() const { return m_view; }
     // A control of the caller's in the header, before the zoom buttons (ownership taken).
     void addHeaderWidget(QWidget* widget);
+    // Buttons of the caller's in a row under the image, at its right (ownership taken).
+    void addFooterActions(const QList<QPushButton*>& buttons);
     // The tooltips of the previous and next buttons, for a caller that names what it steps through.
     void setStepTips(const QString& previous, const QString& next);
     // Stepping stops at the first and the last image instead of going round; each button shows only where a

@@ -220,6 +220,7 @@ QWidget* SupportTicketComposerDialog::buildOwnerChoice(QWidget* parent)
     column->addWidget(m_owner);
     m_ownerHint = plainLabel(QString(), box);
     m_ownerHint->setObjectName(QStringLiteral("ticketOwnerHint"));
+    m_ownerHint->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(m_ownerHint);
     renderOwner();
     return box;

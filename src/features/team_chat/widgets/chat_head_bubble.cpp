@@ -44,7 +44,7 @@ void ChatHeadBubble::paintFace(QPainter& painter, const QRectF& circle)
     painter.setBrush(appColors().surface);
     painter.drawEllipse(circle);
     m_avatar.paint(painter, circle.adjusted(4, 4, -4, -4),
-        readProvider(teamChatConversationsProvider).byId(m_conversationId), teamChatCurrentUserId());
+        readProvider(teamChatConversationsProvider).byId(m_conversationId), teamChatCurrentUserId(), 0.5);
     const double ring = m_flashing ? 3 : 1;
     painter.setPen(QPen(m_flashing ? appColors().gold500 : appColors().border, ring));
     painter.setBrush(Qt::NoBrush);

@@ -147,6 +147,8 @@ ChatWindow::ChatWindow(QString conversationId, bool standalone, QWidget* parent)
     look.bubbleInsetX = 12;
     look.bubbleInsetY = 8;
     look.avatarGap = 4;
+    look.pictureBox = { 220, 165 };
+    look.pictureLoadingBox = { 220, 165 };
     m_thread = new MessageThreadView(teamChatBubbleAdapter(), teamChatMediaAddress, look, this);
     column->addWidget(m_thread, 1);
     m_empty = new QLabel(this);
@@ -415,11 +417,14 @@ void ChatWindow::openAttachment(const QJsonObject& message)
     viewer->setObjectName(QStringLiteral("teamChatPhotoViewer"));
     viewer->setFailureText(QStringLiteral("Foto indisponível. Feche e abra de novo."));
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* download = makeOutlinedButton(QStringLiteral("Baixar foto"));
+    QPushButton* download = makeTonalButton(QStringLiteral("Baixar foto"));
     download->setObjectName(QStringLiteral("teamChatPhotoDownload"));
-    download->setIcon(themedIcon(u"download", appColors().sage700));
+    download->setIcon(themedIcon(u"download", currentAccent().onSecondaryContainer));
     connect(download, &QPushButton::clicked, this, [this, message] { downloadAttachment(message); });
-    viewer->addHeaderWidget(download);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    close->setObjectName(QStringLiteral("teamChatPhotoClose"));
+    connect(close, &QPushButton::clicked, viewer, &QDialog::reject);
+    viewer->addFooterActions({ download, close });
     viewer->open();
 }
 

@@ -1,6 +1,9 @@
 #include "features/team_chat/widgets/support_chat_bubbles.h"
 
 #include "core/rich_text/markdown_to_html.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QJsonArray>
 
@@ -14,8 +17,12 @@ QString supportChipsHtml(const QJsonObject& record)
     const QJsonArray actions = record.value(u"actions").toArray();
     if (!actions.isEmpty()) {
         QStringList labels;
+        // Rich text draws no rounded outline: a chip is its label on the secondary container.
+        const AccentPalette& accent = currentAccent();
         for (const QJsonValue& action : actions)
-            labels.append(QStringLiteral("✓ ") + action.toString().toHtmlEscaped());
+            labels.append(QStringLiteral("<span style=\"background-color:%1; color:%2\">&nbsp;✓ %3&nbsp;</span>")
+                              .arg(accent.secondaryContainer.name(), accent.onSecondaryContainer.name(),
+                                  action.toString().toHtmlEscaped()));
         html += QStringLiteral("<p style=\"font-size:11px; font-weight:500\">%1</p>")
                     .arg(labels.join(QStringLiteral(" &nbsp; ")));
     }
@@ -26,11 +33,25 @@ QString supportChipsHtml(const QJsonObject& record)
             const QJsonObject link = value.toObject();
             const QString route = link.value(u"route").toString();
             const QString label = link.value(u"label").toString();
-            chips.append(QStringLiteral("<a href=\"%1\">→ %2</a>")
-                             .arg(route.toHtmlEscaped(), (label.isEmpty() ? route : label).toHtmlEscaped()));
+            chips.append(QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">→ %3</a>")
+                             .arg(route.toHtmlEscaped(), currentAccent().primary.name(),
+                                 (label.isEmpty() ? route : label).toHtmlEscaped()));
         }
         html += QStringLiteral("<p>%1</p>").arg(chips.join(QStringLiteral(" &nbsp; ")));
     }
+    return html;
+}
+
+// Rich text draws no border at one side: a quote becomes a row whose first, thin cell is the bar.
+QString withQuoteBars(QString html)
+{
+    const QColor bubble = blendColor(appColors().surface, appColors().ink, 0.06);
+    const QString bar = blendColor(bubble, currentAccent().primary, 0.4).name();
+    html.replace(QStringLiteral("<blockquote>"),
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\"><tr><td width=\"3\" bgcolor=\"%1\"></td>"
+                       "<td style=\"padding-left:8px\">")
+            .arg(bar));
+    html.replace(QStringLiteral("</blockquote>"), QStringLiteral("</td></tr></table>"));
     return html;
 }
 
@@ -65,7 +86,7 @@ MessageBubbleContent supportChatBubble(const JsonList& messages, qsizetype index
     if (bubble.outgoing)
         bubble.text = { MarkupSpan { body } };
     else
-        bubble.richHtml = MarkdownToHtml::render(body) + supportChipsHtml(record);
+        bubble.richHtml = withQuoteBars(MarkdownToHtml::render(body)) + supportChipsHtml(record);
     return bubble;
 }
 

@@ -20,6 +20,8 @@ constexpr int dotRadius = 4;
 constexpr int dotGap = 6;
 constexpr int padding = 12;
 constexpr int lift = 4;
+// Level with support's bubbles in the thread above, which keep no room for an avatar.
+constexpr int leftEdge = 9;
 
 } // namespace
 
@@ -49,14 +51,14 @@ double SupportTypingBubble::dotLift(double phase, int index)
 
 QSize SupportTypingBubble::sizeHint() const
 {
-    return { 2 * padding + 3 * 2 * dotRadius + 2 * dotGap + 2 * 16, 2 * dotRadius + 2 * 10 + lift + 8 };
+    return { 2 * padding + 3 * 2 * dotRadius + 2 * dotGap + 2 * leftEdge, 2 * dotRadius + 2 * 10 + lift + 8 };
 }
 
 void SupportTypingBubble::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bubble(16, 4, 2 * padding + 3 * 2 * dotRadius + 2 * dotGap, height() - 8);
+    const QRectF bubble(leftEdge, 4, 2 * padding + 3 * 2 * dotRadius + 2 * dotGap, height() - 8);
     // Rounded 10 px, the corner towards the sender 6 px.
     QPainterPath path;
     path.addRoundedRect(bubble, 10, 10);

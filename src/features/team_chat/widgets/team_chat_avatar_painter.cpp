@@ -29,11 +29,13 @@ TeamChatParticipant TeamChatAvatarPainter::otherParticipant(
 }
 
 void TeamChatAvatarPainter::paint(QPainter& painter, const QRectF& box,
-    const std::optional<TeamChatConversation>& conversation, const std::optional<QString>& currentUserId)
+    const std::optional<TeamChatConversation>& conversation, const std::optional<QString>& currentUserId,
+    double forumShare)
 {
     const AccentPalette& accent = currentAccent();
     if (!conversation || conversation->isGeneral()) {
-        paintSymbol(painter, box, QStringLiteral("forum"), accent.primaryContainer, accent.onPrimaryContainer, 0.55);
+        paintSymbol(
+            painter, box, QStringLiteral("forum"), accent.primaryContainer, accent.onPrimaryContainer, forumShare);
         return;
     }
     if (conversation->isGroup()) {

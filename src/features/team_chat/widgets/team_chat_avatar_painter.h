@@ -17,8 +17,9 @@ class TeamChatAvatarPainter
 public:
     TeamChatAvatarPainter();
 
+    // `forumShare`: the forum symbol's size as a share of the box (a chat head draws it at half).
     void paint(QPainter& painter, const QRectF& box, const std::optional<TeamChatConversation>& conversation,
-        const std::optional<QString>& currentUserId);
+        const std::optional<QString>& currentUserId, double forumShare = 0.55);
 
     // The member a direct conversation shows: the first who is not the current user, else the first, else
     // a stand-in named "—".

@@ -60,8 +60,8 @@ MessageBubbleAdapter teamChatBubbleAdapter()
             // The address stands for the file: the thread asks nothing more to show it.
             content.media = MessageMediaContent { attachment.value(u"url").toString(),
                 image ? MessageMediaKind::image : MessageMediaKind::audio,
-                attachment.value(u"original_name").toString(),
-                image ? QStringLiteral("Foto indisponível") : QString() };
+                attachment.value(u"original_name").toString(), image ? QStringLiteral("Foto indisponível") : QString(),
+                image ? QStringLiteral("Ver foto") : QString(), image ? QString() : QStringLiteral("Baixar áudio") };
         }
         content.text = teamChatBodySpans(record.value(u"body").toString());
         content.timeText = record.value(u"time").toString();

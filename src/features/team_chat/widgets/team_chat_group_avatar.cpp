@@ -6,23 +6,22 @@ namespace oravela {
 
 const QList<GroupAvatarIcon>& groupAvatarIcons()
 {
-    // Keys without an icon of their own in the program's set take the nearest one it has.
     static const QList<GroupAvatarIcon> icons {
         { QStringLiteral("group"), QStringLiteral("group") },
-        { QStringLiteral("work"), QStringLiteral("inventory_2") },
-        { QStringLiteral("campaign"), QStringLiteral("campaign") },
-        { QStringLiteral("favorite"), QStringLiteral("spa") },
-        { QStringLiteral("star"), QStringLiteral("star_outline") },
+        { QStringLiteral("work"), QStringLiteral("work_outline") },
+        { QStringLiteral("campaign"), QStringLiteral("campaign_outlined") },
+        { QStringLiteral("favorite"), QStringLiteral("favorite_border") },
+        { QStringLiteral("star"), QStringLiteral("star_border") },
         { QStringLiteral("bolt"), QStringLiteral("bolt") },
-        { QStringLiteral("palette"), QStringLiteral("palette") },
-        { QStringLiteral("medical"), QStringLiteral("medical_services") },
-        { QStringLiteral("chat"), QStringLiteral("chat") },
-        { QStringLiteral("celebration"), QStringLiteral("emoji_events") },
-        { QStringLiteral("coffee"), QStringLiteral("restaurant") },
-        { QStringLiteral("rocket"), QStringLiteral("trending_up") },
-        { QStringLiteral("shield"), QStringLiteral("shield") },
-        { QStringLiteral("flag"), QStringLiteral("flag") },
-        { QStringLiteral("lightbulb"), QStringLiteral("psychology") },
+        { QStringLiteral("palette"), QStringLiteral("palette_outlined") },
+        { QStringLiteral("medical"), QStringLiteral("medical_services_outlined") },
+        { QStringLiteral("chat"), QStringLiteral("chat_bubble_outline") },
+        { QStringLiteral("celebration"), QStringLiteral("celebration_outlined") },
+        { QStringLiteral("coffee"), QStringLiteral("coffee_outlined") },
+        { QStringLiteral("rocket"), QStringLiteral("rocket_launch_outlined") },
+        { QStringLiteral("shield"), QStringLiteral("shield_outlined") },
+        { QStringLiteral("flag"), QStringLiteral("flag_outlined") },
+        { QStringLiteral("lightbulb"), QStringLiteral("lightbulb_outline") },
         { QStringLiteral("money"), QStringLiteral("attach_money") },
     };
     return icons;
