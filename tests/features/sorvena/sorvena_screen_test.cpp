@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -355,6 +356,10 @@ TEST_F(SorvenaScreenTest, TheTabsLoadTheirBoxesAndTheNetworkTabListsClinicsWitho
     SorvenaScreen* screen = open();
     EXPECT_EQ(titles(screen),
         QStringList({ QString::fromUtf8("Infusão de ácido alfalipoico"), QString::fromUtf8("Implante de silástico") }));
+    // The header's create button is the compact pill.
+    const auto* create = findNamed<AppCreateButton>(screen, "sorvenaCreate");
+    ASSERT_TRUE(create);
+    EXPECT_FALSE(create->isButtonForm());
     click(screen, QString::fromUtf8("Só em São Paulo"));
     ASSERT_TRUE(waitUntil([this] {
         return service().requestsTo("GET", "/v1/sorvena/requests").back().queryValue("city")
