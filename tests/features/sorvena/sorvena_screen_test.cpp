@@ -194,6 +194,58 @@ TEST_F(SorvenaScreenTest, AReferralWithTheServicesPayoutAndOneWithATypedPayoutAr
     })) << shownTexts(created).join(" | ").toStdString();
 }
 
+// A material request asks for the material and where, with no patient, consent or clinical texts, and sends
+// nothing of the patient chosen before the kind changed.
+TEST_F(SorvenaScreenTest, AMaterialRequestAsksOnlyForTheMaterialAndSendsNoPatient)
+{
+    SorvenaScreen* screen = open();
+    SorvenaRequestDialog* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "Maria"));
+    dialog->consentBox()->setChecked(true);
+    click(dialog, "Pedir material");
+    settleLayouts();
+    auto* title = findNamed<QLineEdit>(dialog, "sorvenaTitle");
+    EXPECT_EQ(fieldFrameOf(title)->label(), u"Material");
+    EXPECT_EQ(title->placeholderText(), QString::fromUtf8("Ex.: implante de silástico"));
+    auto* payout = findNamed<QLineEdit>(dialog, "sorvenaPayout");
+    EXPECT_TRUE(payout->isVisibleTo(dialog));
+    EXPECT_EQ(fieldFrameOf(payout)->label(), QString::fromUtf8("Quanto você paga pelo material"));
+    for (const char* hidden : { "sorvenaService", "sorvenaConsentText", "sorvenaRecordsPicker", "sorvenaExamsPicker" })
+        EXPECT_FALSE(findNamed<QWidget>(dialog, hidden)->isVisibleTo(dialog)) << hidden;
+    EXPECT_FALSE(dialog->patientField()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->consentBox()->isVisibleTo(dialog));
+    for (const char* label : { "Indicação", "Prescrição" })
+        EXPECT_FALSE(shows(dialog, QString::fromUtf8(label))) << label;
+    EXPECT_TRUE(findNamed<QLabel>(dialog, "sorvenaSummary")
+                    ->text()
+                    .startsWith(QString::fromUtf8(
+                        "Você paga R$\u00a03,00: R$\u00a00,00 para a clínica que atender + R$\u00a03,00 de taxa.")))
+        << findNamed<QLabel>(dialog, "sorvenaSummary")->text().toStdString();
+
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([title] { return fieldFrameOf(title)->errorText() == u"Diga qual material"; }));
+    type(title, QString::fromUtf8("Implante de silástico"));
+    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+        const QString label = fieldFrameOf(line) ? fieldFrameOf(line)->label() : QString();
+        if (label == u"Cidade")
+            type(line, "Campinas");
+        if (label == u"UF")
+            type(line, "sp");
+    }
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Pedido enviado para a rede."); }));
+    const QJsonObject sent = lastCreated();
+    EXPECT_EQ(sent.value("kind").toString(), u"material");
+    EXPECT_EQ(sent.value("title").toString(), QString::fromUtf8("Implante de silástico"));
+    EXPECT_EQ(sent.value("state").toString(), u"SP");
+    EXPECT_TRUE(sent.value("quantity").isNull());
+    EXPECT_EQ(sent.value("payout_cents").toInteger(-1), 0);
+    for (const char* key : { "patient_id", "service_key", "consent", "indication", "prescription", "attachment_ids",
+             "record_ids", "desired_date" })
+        EXPECT_FALSE(sent.contains(QString::fromLatin1(key))) << key;
+}
+
 // On the smaller window the form fits its dialog: the long consent sentence wraps beside its box instead of
 // widening the form past the dialog's edge, and a click on the sentence ticks the box.
 TEST_F(SorvenaScreenTest, TheRequestFormFitsTheSmallWindowAndItsConsentSentenceWraps)
