@@ -203,9 +203,26 @@ TEST_F(SorvenaScreenTest, AMaterialRequestAsksOnlyForTheMaterialAndSendsNoPatien
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "Maria"));
     dialog->consentBox()->setChecked(true);
+    auto* title = findNamed<QLineEdit>(dialog, "sorvenaTitle");
+    const auto line = [dialog](const QString& label) -> QWidget* {
+        for (AppFieldFrame* frame : dialog->findChildren<AppFieldFrame*>())
+            if (frame->label() == label && frame->isVisibleTo(dialog))
+                return frame;
+        return nullptr;
+    };
+    const auto besides = [dialog](QWidget* left, QWidget* right) {
+        return left && right && left->mapTo(dialog, QPoint()).y() == right->mapTo(dialog, QPoint()).y()
+            && left->mapTo(dialog, QPoint()).x() < right->mapTo(dialog, QPoint()).x();
+    };
+    // The shown fields pair up in order on the wide window: a hidden one holds no place.
+    settleLayouts();
+    EXPECT_TRUE(besides(line("Detalhe do atendimento"), line("Cidade")));
+    EXPECT_TRUE(besides(line("Quem pode aceitar"), line("Data desejada (opcional)")));
     click(dialog, "Pedir material");
     settleLayouts();
-    auto* title = findNamed<QLineEdit>(dialog, "sorvenaTitle");
+    EXPECT_TRUE(besides(line("Material"), line("Quantidade")));
+    EXPECT_TRUE(besides(line("Cidade"), line("UF")));
+    EXPECT_TRUE(besides(line("Data desejada (opcional)"), line(QString::fromUtf8("Quanto você paga pelo material"))));
     EXPECT_EQ(fieldFrameOf(title)->label(), u"Material");
     EXPECT_EQ(title->placeholderText(), QString::fromUtf8("Ex.: implante de silástico"));
     auto* payout = findNamed<QLineEdit>(dialog, "sorvenaPayout");
