@@ -366,6 +366,21 @@ TEST_F(FormDialogTest, FieldsPairUpInTwoColumnsExceptFullRows)
     mixed.addField(new QLineEdit);
     mixed.setTwoColumns(true);
     EXPECT_EQ(sizes(mixed), (QList<qsizetype> { 2, 1, 2 }));
+
+    // A hidden field holds no place: the shown ones pair up around it, and pair again once it shows.
+    FormFieldGrid shifting;
+    QList<QWidget*> parts;
+    for (int i = 0; i < 4; ++i) {
+        parts.append(new QLineEdit);
+        shifting.addField(parts.last());
+    }
+    shifting.setTwoColumns(true);
+    parts[1]->hide();
+    settleLayouts();
+    EXPECT_EQ(shifting.rows(), (QList<QList<QWidget*>> { { parts[1] }, { parts[0], parts[2] }, { parts[3] } }));
+    parts[1]->show();
+    settleLayouts();
+    EXPECT_EQ(shifting.rows(), (QList<QList<QWidget*>> { { parts[0], parts[1] }, { parts[2], parts[3] } }));
 }
 
 // A narrow dialog with many buttons wraps them onto more lines and grows to show every one: none is cut

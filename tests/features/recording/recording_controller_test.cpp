@@ -331,6 +331,34 @@ TEST_F(RecordingControllerTest, ConversionsAreWatchedUntilDoneAndRefusedOnesGive
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
+TEST_F(RecordingControllerTest, AConversionWhoseOutputsKeepFailingStaysWatched)
+{
+    // Three minutes of failed answers, then the outputs come back finished.
+    int asked = 0;
+    service().replace("GET", QStringLiteral("/v1/patients/{patient}/transcription-sessions/{id}/outputs"),
+        [&asked](const RecordedRequest&) {
+            return ++asked <= 36 ? FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503)
+                                 : FakeAnswer::json(QJsonObject { { "outputs", QJsonArray {} } });
+        });
+    controller().watchConversion(QStringLiteral("1"), QStringLiteral("5902"));
+    for (int i = 0; i < 3; ++i)
+        detail::processEventsOrSleep();
+    int changes = 0;
+    QObject::connect(&controller(), &Notifier::changed, [&changes] { ++changes; });
+    for (int poll = 1; poll <= 36; ++poll) {
+        clock.advance(std::chrono::seconds(5));
+        ASSERT_TRUE(waitUntil([&] { return changes == poll; }));
+    }
+    EXPECT_TRUE(controller().isConverting());
+    EXPECT_FALSE(controller().takeNotice());
+    EXPECT_FALSE(controller().takeReopen());
+    clock.advance(std::chrono::seconds(5));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isConverting(); }));
+    const auto reopened = controller().takeReopen();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->sessionId, QStringLiteral("5902"));
+}
+
 TEST_F(RecordingControllerTest, OneSessionAtATime)
 {
     // A second start while the first is still starting returns at once and opens nothing.

@@ -1,4 +1,5 @@
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/crash_reporter.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -460,6 +461,23 @@ TEST_F(TranscriptionSessionsPanelTest, AudioOpensOnlyFromTheServicesStorage)
     EXPECT_TRUE(desktop.opened.isEmpty());
     ASSERT_TRUE(menu(panel, "5902", "Copiar URL do áudio"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("URL do áudio indisponível"); }));
+    // An address the service could not give is no screen's to tell: it reaches the crash reports, and
+    // nothing is opened, copied or said.
+    service().replace("GET", "/v1/files/f5902/download-url",
+        FakeAnswer::json(QJsonObject { { "message", "Armazenamento fora do ar." } }, 500));
+    const CrashReporter& reports = readProvider(crashReporterProvider);
+    const qsizetype reportsBefore = reports.events().size();
+    const qsizetype noticesBefore = notices().size();
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(
+        findNamed<QWidget>(card(panel, "5902"), "audio-5902")->findChild<QAbstractButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reports.events().size() == reportsBefore + 1; }));
+    ASSERT_TRUE(menu(panel, "5902", "Copiar URL do áudio"));
+    ASSERT_TRUE(waitUntil([&] { return reports.events().size() == reportsBefore + 2; }));
+    EXPECT_TRUE(reports.events().last().message.contains("Armazenamento fora do ar."));
+    EXPECT_EQ(notices().size(), noticesBefore);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
 }
 
 TEST_F(TranscriptionSessionsPanelTest, ATranscriptionCountsOnlyWhenTheTextChanged)

@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -193,6 +194,75 @@ TEST_F(SorvenaScreenTest, AReferralWithTheServicesPayoutAndOneWithATypedPayoutAr
     })) << shownTexts(created).join(" | ").toStdString();
 }
 
+// A material request asks for the material and where, with no patient, consent or clinical texts, and sends
+// nothing of the patient chosen before the kind changed.
+TEST_F(SorvenaScreenTest, AMaterialRequestAsksOnlyForTheMaterialAndSendsNoPatient)
+{
+    SorvenaScreen* screen = open();
+    SorvenaRequestDialog* dialog = openDialog(screen);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), "Maria"));
+    dialog->consentBox()->setChecked(true);
+    auto* title = findNamed<QLineEdit>(dialog, "sorvenaTitle");
+    const auto line = [dialog](const QString& label) -> QWidget* {
+        for (AppFieldFrame* frame : dialog->findChildren<AppFieldFrame*>())
+            if (frame->label() == label && frame->isVisibleTo(dialog))
+                return frame;
+        return nullptr;
+    };
+    const auto besides = [dialog](QWidget* left, QWidget* right) {
+        return left && right && left->mapTo(dialog, QPoint()).y() == right->mapTo(dialog, QPoint()).y()
+            && left->mapTo(dialog, QPoint()).x() < right->mapTo(dialog, QPoint()).x();
+    };
+    // The shown fields pair up in order on the wide window: a hidden one holds no place.
+    settleLayouts();
+    EXPECT_TRUE(besides(line("Detalhe do atendimento"), line("Cidade")));
+    EXPECT_TRUE(besides(line("Quem pode aceitar"), line("Data desejada (opcional)")));
+    click(dialog, "Pedir material");
+    settleLayouts();
+    EXPECT_TRUE(besides(line("Material"), line("Quantidade")));
+    EXPECT_TRUE(besides(line("Cidade"), line("UF")));
+    EXPECT_TRUE(besides(line("Data desejada (opcional)"), line(QString::fromUtf8("Quanto você paga pelo material"))));
+    EXPECT_EQ(fieldFrameOf(title)->label(), u"Material");
+    EXPECT_EQ(title->placeholderText(), QString::fromUtf8("Ex.: implante de silástico"));
+    auto* payout = findNamed<QLineEdit>(dialog, "sorvenaPayout");
+    EXPECT_TRUE(payout->isVisibleTo(dialog));
+    EXPECT_EQ(fieldFrameOf(payout)->label(), QString::fromUtf8("Quanto você paga pelo material"));
+    for (const char* hidden : { "sorvenaService", "sorvenaConsentText", "sorvenaRecordsPicker", "sorvenaExamsPicker" })
+        EXPECT_FALSE(findNamed<QWidget>(dialog, hidden)->isVisibleTo(dialog)) << hidden;
+    EXPECT_FALSE(dialog->patientField()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->consentBox()->isVisibleTo(dialog));
+    for (const char* label : { "Indicação", "Prescrição" })
+        EXPECT_FALSE(shows(dialog, QString::fromUtf8(label))) << label;
+    EXPECT_TRUE(findNamed<QLabel>(dialog, "sorvenaSummary")
+                    ->text()
+                    .startsWith(QString::fromUtf8(
+                        "Você paga R$\u00a03,00: R$\u00a00,00 para a clínica que atender + R$\u00a03,00 de taxa.")))
+        << findNamed<QLabel>(dialog, "sorvenaSummary")->text().toStdString();
+
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([title] { return fieldFrameOf(title)->errorText() == u"Diga qual material"; }));
+    type(title, QString::fromUtf8("Implante de silástico"));
+    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+        const QString label = fieldFrameOf(line) ? fieldFrameOf(line)->label() : QString();
+        if (label == u"Cidade")
+            type(line, "Campinas");
+        if (label == u"UF")
+            type(line, "sp");
+    }
+    click(dialog, "Enviar pedido");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Pedido enviado para a rede."); }));
+    const QJsonObject sent = lastCreated();
+    EXPECT_EQ(sent.value("kind").toString(), u"material");
+    EXPECT_EQ(sent.value("title").toString(), QString::fromUtf8("Implante de silástico"));
+    EXPECT_EQ(sent.value("state").toString(), u"SP");
+    EXPECT_TRUE(sent.value("quantity").isNull());
+    EXPECT_EQ(sent.value("payout_cents").toInteger(-1), 0);
+    for (const char* key : { "patient_id", "service_key", "consent", "indication", "prescription", "attachment_ids",
+             "record_ids", "desired_date" })
+        EXPECT_FALSE(sent.contains(QString::fromLatin1(key))) << key;
+}
+
 // On the smaller window the form fits its dialog: the long consent sentence wraps beside its box instead of
 // widening the form past the dialog's edge, and a click on the sentence ticks the box.
 TEST_F(SorvenaScreenTest, TheRequestFormFitsTheSmallWindowAndItsConsentSentenceWraps)
@@ -355,6 +425,10 @@ TEST_F(SorvenaScreenTest, TheTabsLoadTheirBoxesAndTheNetworkTabListsClinicsWitho
     SorvenaScreen* screen = open();
     EXPECT_EQ(titles(screen),
         QStringList({ QString::fromUtf8("Infusão de ácido alfalipoico"), QString::fromUtf8("Implante de silástico") }));
+    // The header's create button is the compact pill.
+    const auto* create = findNamed<AppCreateButton>(screen, "sorvenaCreate");
+    ASSERT_TRUE(create);
+    EXPECT_FALSE(create->isButtonForm());
     click(screen, QString::fromUtf8("Só em São Paulo"));
     ASSERT_TRUE(waitUntil([this] {
         return service().requestsTo("GET", "/v1/sorvena/requests").back().queryValue("city")

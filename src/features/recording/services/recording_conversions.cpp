@@ -15,8 +15,6 @@ namespace oravela {
 namespace {
 
 constexpr std::chrono::seconds pollInterval(5);
-// About two minutes of failed answers in a row.
-constexpr int failuresBeforeGivingUp = 24;
 
 bool stillWorking(const QJsonObject& reply)
 {
@@ -74,7 +72,7 @@ void RecordingConversions::watch(const QString& patientId, const QString& sessio
     if (Watched* known = find(sessionId))
         known->patientId = patientId;
     else
-        m_watched.push_back(Watched { sessionId, patientId, 0 });
+        m_watched.push_back(Watched { sessionId, patientId });
     if (!m_timer)
         m_timer = m_clock.start(pollInterval, TimerRepeat::periodic, [this] { poll(); });
     // Told after the call, so the caller finishes before the indicator redraws.
@@ -132,7 +130,8 @@ QCoro::Task<void> RecordingConversions::poll()
             continue;
         if (failure) {
             logRecordingFailure("Consulta da conversão falhou: ", failure);
-            if (refused(failure) || ++watched->failures >= failuresBeforeGivingUp) {
+            // Only a session the service no longer shows is given up: an outage just delays the reopening.
+            if (refused(failure)) {
                 forget(session.sessionId);
                 if (m_givenUp)
                     m_givenUp(QStringLiteral("Não foi possível acompanhar a conversão da gravação. Abra a aba "
@@ -140,7 +139,6 @@ QCoro::Task<void> RecordingConversions::poll()
             }
             continue;
         }
-        watched->failures = 0;
         if (!working) {
             forget(session.sessionId);
             m_reopen.push_back(FinishedConversion { session.patientId, session.sessionId });

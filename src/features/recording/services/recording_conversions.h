@@ -40,7 +40,6 @@ private:
     {
         QString sessionId;
         QString patientId;
-        int failures = 0;
     };
 
     QCoro::Task<void> poll();

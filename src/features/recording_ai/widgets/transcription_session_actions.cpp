@@ -5,6 +5,7 @@
 #include "core/api/transcription/transcription_api.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
 #include "core/utils/openable_link.h"
@@ -145,11 +146,17 @@ QCoro::Task<> TranscriptionSessionActions::runOperation(QCoro::Task<QJsonObject>
         AppNotice::info(context(), messageOr(reply, done));
 }
 
-QCoro::Task<std::optional<QString>> TranscriptionSessionActions::storedFileUrl(QString storedFileId)
+QCoro::Task<std::optional<std::optional<QString>>> TranscriptionSessionActions::storedFileUrl(QString storedFileId)
 {
-    auto asked = readProvider(fileApiProvider).getStoredFileDownloadUrl(storedFileId);
-    const QJsonObject reply = co_await std::move(asked);
-    co_return readOptionalText(reply, u"download_url");
+    try {
+        auto asked = readProvider(fileApiProvider).getStoredFileDownloadUrl(storedFileId);
+        const QJsonObject reply = co_await std::move(asked);
+        co_return readOptionalText(reply, u"download_url");
+    } catch (...) {
+        // No screen speaks for a link that could not be asked for: it goes to the crash reports.
+        reportUnexpectedError(std::current_exception());
+    }
+    co_return std::nullopt;
 }
 
 void TranscriptionSessionActions::openAudio(const QString& address)
@@ -167,7 +174,9 @@ QCoro::Task<> TranscriptionSessionActions::openSessionAudio(QJsonObject session)
     if (fileId) {
         auto asked = storedFileUrl(*fileId);
         auto awaitedAddress = co_await std::move(asked);
-        address = std::move(awaitedAddress);
+        if (!awaitedAddress)
+            co_return;
+        address = std::move(*awaitedAddress);
     }
     if (!self)
         co_return;
@@ -182,9 +191,9 @@ QCoro::Task<> TranscriptionSessionActions::openStoredFile(QString storedFileId)
 {
     const QPointer<TranscriptionSessionActions> self(this);
     auto asked = storedFileUrl(storedFileId);
-    const std::optional<QString> address = co_await std::move(asked);
-    if (self && address && !address->isEmpty())
-        openAudio(*address);
+    const std::optional<std::optional<QString>> address = co_await std::move(asked);
+    if (self && address && *address && !(*address)->isEmpty())
+        openAudio(**address);
 }
 
 QCoro::Task<> TranscriptionSessionActions::copyAudioUrl(QJsonObject session)
@@ -194,10 +203,10 @@ QCoro::Task<> TranscriptionSessionActions::copyAudioUrl(QJsonObject session)
     if (!fileId)
         co_return;
     auto asked = storedFileUrl(*fileId);
-    const std::optional<QString> address = co_await std::move(asked);
-    if (!self || !address)
+    const std::optional<std::optional<QString>> address = co_await std::move(asked);
+    if (!self || !address || !*address)
         co_return;
-    const QString trimmed = address->trimmed();
+    const QString trimmed = (*address)->trimmed();
     // The address is a short-lived signed link of the service's storage; anything else is not copied.
     if (trimmed.isEmpty() || !openableLink(trimmed).has_value()) {
         AppNotice::info(context(), QStringLiteral("URL do áudio indisponível"));

@@ -40,7 +40,8 @@ private:
     // request tells its message, else `fallback`, any other failure `prefix`: reason.
     QCoro::Task<> runOperation(QCoro::Task<QJsonObject> request, QString done, QString fallback, QString prefix,
         std::function<void(const QJsonObject&)> beforeReload = {});
-    QCoro::Task<std::optional<QString>> storedFileUrl(QString storedFileId);
+    // The stored file's address (none when the service gives none); none at all when it could not be asked.
+    QCoro::Task<std::optional<std::optional<QString>>> storedFileUrl(QString storedFileId);
     void openAudio(const QString& address);
     QWidget* context() const;
 

@@ -98,7 +98,8 @@ void SorvenaScreen::build()
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Sorvena"));
     header->setSubtitle(QStringLiteral("Encaminhe pacientes e peça material às clínicas parceiras do Oravela."));
-    m_create = new AppCreateButton(QStringLiteral("Novo pedido"), AppIconKind::add);
+    m_create
+        = new AppCreateButton(QStringLiteral("Novo pedido"), AppIconKind::add, AppCreateButtonStyle::primary, true);
     m_create->setObjectName(QStringLiteral("sorvenaCreate"));
     connect(m_create, &AppCreateButton::clicked, this, &SorvenaScreen::create);
     header->setActions({ m_create });

@@ -265,6 +265,7 @@ void SorvenaRequestDialog::addMoneyAndTexts()
 QWidget* SorvenaRequestDialog::buildConsent()
 {
     auto* row = new QWidget;
+    m_consentRow = row;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
@@ -393,7 +394,8 @@ void SorvenaRequestDialog::redraw()
     sorvenaShowField(m_prescription, referral);
     m_records->setVisible(referral && m_patient);
     m_exams->setVisible(referral && m_patient);
-    m_consent->setVisible(referral);
+    // The sentence with its box: a material request carries no patient to consent for.
+    m_consentRow->setVisible(referral);
     m_summary->setText(summaryText());
 }
 

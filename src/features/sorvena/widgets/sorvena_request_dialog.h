@@ -89,6 +89,7 @@ private:
     SorvenaSharePicker* m_exams = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     QLabel* m_summary = nullptr;
+    QWidget* m_consentRow = nullptr;
     QCheckBox* m_consent = nullptr;
     QLabel* m_consentText = nullptr;
     SaveAction* m_saveAction = nullptr;
