@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,6 +140,9 @@ TEST_F(PublicMarketingFormTest, ARequiredQuestionLeftBlankStopsTheSendThenTheTha
                                     .array();
     EXPECT_EQ(body.value(u"answers").toArray(), expected) << QJsonDocument(body).toJson().toStdString();
     ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("Obrigado! Até a consulta.")); }));
+    auto* sentIcon = screen->findChild<QLabel*>(QStringLiteral("publicFormSentIcon"));
+    ASSERT_TRUE(sentIcon);
+    EXPECT_EQ(sentIcon->property("iconName").toString(), QStringLiteral("check_circle_outline"));
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "public_marketing_form_sent_dark");
 }
