@@ -4,6 +4,7 @@
 
 #include "core/desktop/desktop_service.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/json_record_model.h"
@@ -265,13 +266,13 @@ TEST_F(MarketingFormsTest, BuildsAFormFromTheSatisfactionTemplate)
               { "Pré-consulta / Anamnese", "medical_services" }, { "Importar do Google Forms", "link" } };
     for (const auto& [chip, mark] : marks) {
         SCOPED_TRACE(chip);
-        QPushButton* shown = nullptr;
-        for (QPushButton* button : builder->findChildren<QPushButton*>()) {
-            if (button->text() == QString::fromUtf8(chip))
-                shown = button;
+        AppActionChip* shown = nullptr;
+        for (AppActionChip* pill : builder->findChildren<AppActionChip*>()) {
+            if (pill->text() == QString::fromUtf8(chip))
+                shown = pill;
         }
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->property("iconName").toString(), QString::fromUtf8(mark));
+        ASSERT_TRUE(shown) << "each template is a chip";
+        EXPECT_EQ(shown->iconName(), QString::fromUtf8(mark));
     }
     ASSERT_TRUE(click(builder, QStringLiteral("Pesquisa de satisfação")));
     EXPECT_EQ(cardLabels(builder), (QStringList { "Como você avalia seu atendimento?", "O que podemos melhorar?" }));
