@@ -387,15 +387,26 @@ TEST_F(MarketingFormsTest, TheFormsConciergeIsEditedWithItsOwnTextsAndSavedWithT
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->summary(), "Envia o texto configurado, sem cobrança automática.");
 
-    // Cancelled, nothing changes.
-    QTest::mouseClick(row->configureButton(), Qt::LeftButton);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("formBuilderConciergeArrow"))->property("iconName"),
+        QStringLiteral("chevron_right"));
+
+    // Opened from the keyboard on the row itself, twice before the members answer: one dialog. Cancelled,
+    // nothing changes.
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Return);
+    QTest::keyClick(row, Qt::Key_Space);
     LegalConciergeDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<LegalConciergeDialog>()) != nullptr; }));
+    settleLayouts();
+    const QList<QWidget*> tops = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(tops.begin(), tops.end(),
+                  [](QWidget* top) { return top->isVisible() && qobject_cast<LegalConciergeDialog*>(top); }),
+        1);
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
-    ASSERT_TRUE(waitUntil([] { return !visibleDialog<LegalConciergeDialog>(); }));
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<LegalConciergeDialog>() && !row->isConfiguring(); }));
     EXPECT_EQ(row->summary(), "Envia o texto configurado, sem cobrança automática.");
 
-    QTest::mouseClick(row->configureButton(), Qt::LeftButton);
+    QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<LegalConciergeDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->windowTitle(), "Zurodivir deste formulário");
     EXPECT_EQ(dialog->findChild<QCheckBox*>(QStringLiteral("legalChannel-whatsapp")), nullptr)
