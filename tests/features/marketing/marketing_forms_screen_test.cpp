@@ -276,6 +276,9 @@ TEST_F(MarketingFormsTest, BuildsAFormFromTheSatisfactionTemplate)
     }
     ASSERT_TRUE(click(builder, QStringLiteral("Pesquisa de satisfação")));
     EXPECT_EQ(cardLabels(builder), (QStringList { "Como você avalia seu atendimento?", "O que podemos melhorar?" }));
+    for (const char* name : { "formBuilderName", "formBuilderWelcome", "formBuilderThankYou" })
+        EXPECT_EQ(builder->findChild<QLineEdit*>(QString::fromLatin1(name))->cursorPosition(), 0)
+            << name << " shows the template's text from its start";
     ASSERT_TRUE(builder->preview());
     EXPECT_EQ(builder->preview()->findChildren<AppTabChip*>().size(), 11) << "the scale 0 to 10 shows eleven chips";
     EXPECT_TRUE(shows(builder->preview(), QStringLiteral("Como você avalia seu atendimento? *")));

@@ -378,6 +378,9 @@ void FormBuilderDialog::applyTemplate(const QJsonObject& form)
     m_description->setPlainText(m_draft.description);
     m_welcome->setText(m_draft.welcomeMessage);
     m_thankYou->setText(m_draft.thankYouMessage);
+    // A text longer than its field shows its start, as one that was opened with the form does.
+    for (QLineEdit* edit : { m_name, m_welcome, m_thankYou })
+        edit->setCursorPosition(0);
     rebuildCards();
     refreshPreview();
 }
