@@ -28,6 +28,7 @@
 #include "features/marketing/widgets/form_response_list.h"
 #include "features/marketing/widgets/form_responses_dialog.h"
 #include "features/marketing/widgets/google_form_import.h"
+#include "features/marketing/widgets/marketing_card_delegate.h"
 #include "features/marketing/widgets/marketing_record_cards.h"
 #include "features/marketing/widgets/marketing_record_list_page.h"
 #include "features/patients/widgets/patient_search_dialog.h"
@@ -212,6 +213,16 @@ TEST_F(MarketingFormsTest, ListsNewestFirstAndFiltersBySearchAndStatus)
     resizeWindow(560, 700);
     EXPECT_FALSE(screen->page()->cards()->partRect(0, CardPart::open).isValid())
         << "a compact window moves the open button into the menu";
+    // The longest subtitle wraps onto a second line on a compact window instead of losing its end.
+    const QString subtitle
+        = QStringLiteral("Pausado · Link pausado (ligue a chave) · 0 respostas · Zurodivir ativa · CRM");
+    const QStringList lines = marketingCardSubtitleLines(subtitle, screen->page()->cards()->view()->font(),
+        screen->page()
+            ->cards()
+            ->partRect(rowOf(screen, QStringLiteral("Interesse em ortodontia")), CardPart::card)
+            .width());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(u' '), subtitle);
     grabToPng(&window(), "marketing_forms_compact_dark");
 }
 
