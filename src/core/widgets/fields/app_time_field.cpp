@@ -61,11 +61,14 @@ void AppTimeField::setHelperText(const QString& text, int maxLines) { m_frame->s
 
 void AppTimeField::setRequired(bool required) { m_required = required; }
 
+void AppTimeField::setOpeningTime(std::function<QTime()> time) { m_openingTime = std::move(time); }
+
 bool AppTimeField::validate() { return m_frame->validate(); }
 
 void AppTimeField::pick()
 {
-    const QTime initial = parseTimeOfDay(m_edit->text()).value_or(QTime::currentTime());
+    const QTime initial
+        = m_openingTime ? m_openingTime() : parseTimeOfDay(m_edit->text()).value_or(QTime::currentTime());
     whileAlive(this, showAppTimePicker(this, initial), [this](std::optional<QTime> time) {
         if (!time)
             return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QTime>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -29,6 +31,8 @@ public:
     void setHint(const QString& hint);
     void setHelperText(const QString& text, int maxLines = 0);
     void setRequired(bool required);
+    // The time the picker always opens on, asked at each opening, whatever the field holds.
+    void setOpeningTime(std::function<QTime()> time);
     bool validate();
 
     // The message for a time text, or nullopt.
@@ -48,6 +52,7 @@ private:
     QAction* m_clock;
     AppFieldFrame* m_frame;
     bool m_required = false;
+    std::function<QTime()> m_openingTime;
 };
 
 } // namespace oravela
