@@ -668,3 +668,27 @@ TEST_F(MarketingFormsTest, AListOfManyAnswersPlacesItsFirstRowsInItsFirstLayout)
     }));
     EXPECT_EQ(list->model()->record(239).value(u"id").toString(), u"r239");
 }
+
+TEST_F(MarketingFormsTest, ALongRespondentNameAndAddressWrapAndTheLinkSitsBelowThem)
+{
+    auto* list = show(new FormResponseList);
+    list->resize(420, 400);
+    const QString longName
+        = QStringLiteral("Maria Aparecida dos Santos Albuquerque de Oliveira e Vasconcellos Pereira");
+    list->setResponses({ QJsonObject { { "id", "short" }, { "respondent_name", "Ana" },
+                             { "respondent_email", "ana@example.com" } },
+        QJsonObject { { "id", "long" }, { "respondent_name", longName },
+            { "respondent_email", "maria.aparecida.dos.santos.albuquerque.oliveira@exemplo-de-clinica.com.br" } } });
+    settleLayouts();
+    QListView* view = list->view();
+    const auto offset
+        = [&](int row) { return list->linkRect(row).top() - view->visualRect(view->model()->index(row, 0)).top(); };
+    EXPECT_GT(offset(1), offset(0) + 20) << "the whole name and address stand above the link";
+    grabToPng(list, "marketing_form_responses_long_name");
+    QList<QJsonObject> asked;
+    QObject::connect(
+        list, &FormResponseList::linkRequested, list, [&](const QJsonObject& response) { asked.append(response); });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, list->linkRect(1).center());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).value(u"id"), QJsonValue("long"));
+}
