@@ -315,7 +315,7 @@ TEST_F(PublicMarketingFormTest, WhileSendingRadioRowsStayEnabledButIgnoreTapsAnd
     EXPECT_EQ(radioView->answer(), u"Tarde");
 }
 
-TEST_F(PublicMarketingFormTest, TheDateAndTimePickersOpenOnTodayWhateverWasChosen)
+TEST_F(PublicMarketingFormTest, TheDateAndTimeArePickedFromTodayWhateverWasChosen)
 {
     ClinicClock& clock = readProvider(clinicClockProvider);
     clock.setOffsetMinutes(-180);
@@ -336,7 +336,9 @@ TEST_F(PublicMarketingFormTest, TheDateAndTimePickersOpenOnTodayWhateverWasChose
     auto* contact = input<AppTimeField>(screen, QStringLiteral("Melhor horário para contato"));
     ASSERT_TRUE(contact);
     contact->setText(QStringLiteral("08:00"));
-    contact->clockAction()->trigger();
+    QTest::keyClicks(contact->edit(), QStringLiteral("9"));
+    EXPECT_EQ(contact->text(), u"08:00") << "a time is picked, never typed";
+    QTest::mouseClick(contact->edit(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>()) != nullptr; }));
     ASSERT_TRUE(picker->findChild<QTimeEdit*>());
     EXPECT_EQ(picker->findChild<QTimeEdit*>()->time(), QTime(10, 45));

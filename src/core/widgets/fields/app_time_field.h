@@ -33,6 +33,8 @@ public:
     void setRequired(bool required);
     // The time the picker always opens on, asked at each opening, whatever the field holds.
     void setOpeningTime(std::function<QTime()> time);
+    // A time only picked, never typed: the input is read-only and a click, Enter or Space opens the picker.
+    void setPickOnly(bool pickOnly);
     bool validate();
 
     // The message for a time text, or nullopt.
@@ -44,6 +46,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void pick();
@@ -52,6 +55,7 @@ private:
     QAction* m_clock;
     AppFieldFrame* m_frame;
     bool m_required = false;
+    bool m_pickOnly = false;
     std::function<QTime()> m_openingTime;
 };
 

@@ -154,6 +154,7 @@ void MarketingQuestionView::buildTextLike()
         m_time = new AppTimeField(frameLabel, this);
         m_time->setHint(m_question.placeholder.isEmpty() ? QStringLiteral("hh:mm") : m_question.placeholder);
         m_time->setOpeningTime([] { return readProvider(clinicClockProvider).now().time(); });
+        m_time->setPickOnly(true);
         frame = m_time->frame();
         m_inputs.append(m_time);
         m_column->addWidget(m_time);
