@@ -692,3 +692,18 @@ TEST_F(MarketingFormsTest, ALongRespondentNameAndAddressWrapAndTheLinkSitsBelowT
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).value(u"id"), QJsonValue("long"));
 }
+
+TEST_F(MarketingFormsTest, AnOpenThatBringsNoFormOpensNoBuilderAndSendsNothing)
+{
+    MarketingFormsScreen* screen = open();
+    service().replace("GET", "/v1/marketing/forms/mf3", FakeAnswer::json(QJsonObject { { "ok", true } }));
+    ASSERT_TRUE(clickPart(screen, QStringLiteral("Pesquisa de satisfação"), CardPart::card));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(window()).contains(
+            u"Erro ao abrir formulário: O servidor enviou uma resposta que não pôde ser lida. Tente novamente em "
+            u"instantes.");
+    }));
+    EXPECT_FALSE(visibleDialog<FormBuilderDialog>());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/marketing/forms/").empty());
+    EXPECT_TRUE(button(screen, QStringLiteral("Novo formulário"))->isEnabled()) << "nothing is left busy";
+}
