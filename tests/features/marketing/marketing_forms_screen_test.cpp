@@ -285,6 +285,16 @@ TEST_F(MarketingFormsTest, BuildsAFormFromTheSatisfactionTemplate)
         ASSERT_TRUE(shown) << "each template is a chip";
         EXPECT_EQ(shown->iconName(), QString::fromUtf8(mark));
     }
+    // From the keyboard: Enter on a chip applies its template and saves nothing.
+    for (AppActionChip* pill : builder->findChildren<AppActionChip*>()) {
+        if (pill->text() == u"Captação de leads") {
+            pill->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pill, Qt::Key_Return);
+        }
+    }
+    EXPECT_EQ(cardLabels(builder), (QStringList { "Nome", "Telefone / WhatsApp", "E-mail", "Como podemos ajudar?" }));
+    EXPECT_TRUE(visibleDialog<FormBuilderDialog>());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/marketing/forms").empty());
     ASSERT_TRUE(click(builder, QStringLiteral("Pesquisa de satisfação")));
     EXPECT_EQ(cardLabels(builder), (QStringList { "Como você avalia seu atendimento?", "O que podemos melhorar?" }));
     for (const char* name : { "formBuilderName", "formBuilderWelcome", "formBuilderThankYou" })

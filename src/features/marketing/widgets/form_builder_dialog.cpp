@@ -11,6 +11,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -51,6 +52,8 @@ AppActionChip* builderChip(const QString& label, const QString& icon, QWidget* p
 {
     auto* chip = new AppActionChip(label, AppIconKind::add, QColor(), parent);
     chip->setIconName(icon);
+    // Enter on a chip applies it rather than reaching the dialog's "Salvar".
+    new EnterKeyClick(chip);
     return chip;
 }
 
