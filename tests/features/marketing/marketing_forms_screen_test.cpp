@@ -628,6 +628,13 @@ TEST_F(MarketingFormsTest, AUserWhoMayNotEditMarketingOnlyLooks)
     QTest::mouseClick(screen->page()->cards()->view()->viewport(), Qt::LeftButton, {},
         screen->page()->cards()->partRect(0, CardPart::card).center());
     EXPECT_TRUE(service().requestsTo("GET", "/v1/marketing/forms/mf3").empty()) << "the card does not open the builder";
+    // The open button is the reader's one control: Enter on the card reaches it from the keyboard.
+    QListView* cards = screen->page()->cards()->view();
+    cards->setFocus();
+    cards->setCurrentIndex(cards->model()->index(0, 0));
+    QTest::keyClick(cards, Qt::Key_Return);
+    ASSERT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_TRUE(m_desktop.opened.first().toString().endsWith(u"/f/pesquisa-satisfacao"));
 
     service().replace("GET", "/v1/marketing/forms", FakeAnswer::json(QJsonObject { { "forms", QJsonArray() } }));
     screen->load();
