@@ -4,6 +4,7 @@
 
 #include "core/desktop/desktop_service.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/json_record_model.h"
@@ -27,6 +28,7 @@
 #include "features/marketing/widgets/form_response_list.h"
 #include "features/marketing/widgets/form_responses_dialog.h"
 #include "features/marketing/widgets/google_form_import.h"
+#include "features/marketing/widgets/marketing_card_delegate.h"
 #include "features/marketing/widgets/marketing_record_cards.h"
 #include "features/marketing/widgets/marketing_record_list_page.h"
 #include "features/patients/widgets/patient_search_dialog.h"
@@ -212,6 +214,16 @@ TEST_F(MarketingFormsTest, ListsNewestFirstAndFiltersBySearchAndStatus)
     resizeWindow(560, 700);
     EXPECT_FALSE(screen->page()->cards()->partRect(0, CardPart::open).isValid())
         << "a compact window moves the open button into the menu";
+    // The longest subtitle wraps onto a second line on a compact window instead of losing its end.
+    const QString subtitle
+        = QStringLiteral("Pausado · Link pausado (ligue a chave) · 0 respostas · Zurodivir ativa · CRM");
+    const QStringList lines = marketingCardSubtitleLines(subtitle, screen->page()->cards()->view()->font(),
+        screen->page()
+            ->cards()
+            ->partRect(rowOf(screen, QStringLiteral("Interesse em ortodontia")), CardPart::card)
+            .width());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(u' '), subtitle);
     grabToPng(&window(), "marketing_forms_compact_dark");
 }
 
@@ -266,16 +278,29 @@ TEST_F(MarketingFormsTest, BuildsAFormFromTheSatisfactionTemplate)
               { "Pré-consulta / Anamnese", "medical_services" }, { "Importar do Google Forms", "link" } };
     for (const auto& [chip, mark] : marks) {
         SCOPED_TRACE(chip);
-        QPushButton* shown = nullptr;
-        for (QPushButton* button : builder->findChildren<QPushButton*>()) {
-            if (button->text() == QString::fromUtf8(chip))
-                shown = button;
+        AppActionChip* shown = nullptr;
+        for (AppActionChip* pill : builder->findChildren<AppActionChip*>()) {
+            if (pill->text() == QString::fromUtf8(chip))
+                shown = pill;
         }
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->property("iconName").toString(), QString::fromUtf8(mark));
+        ASSERT_TRUE(shown) << "each template is a chip";
+        EXPECT_EQ(shown->iconName(), QString::fromUtf8(mark));
     }
+    // From the keyboard: Enter on a chip applies its template and saves nothing.
+    for (AppActionChip* pill : builder->findChildren<AppActionChip*>()) {
+        if (pill->text() == u"Captação de leads") {
+            pill->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(pill, Qt::Key_Return);
+        }
+    }
+    EXPECT_EQ(cardLabels(builder), (QStringList { "Nome", "Telefone / WhatsApp", "E-mail", "Como podemos ajudar?" }));
+    EXPECT_TRUE(visibleDialog<FormBuilderDialog>());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/marketing/forms").empty());
     ASSERT_TRUE(click(builder, QStringLiteral("Pesquisa de satisfação")));
     EXPECT_EQ(cardLabels(builder), (QStringList { "Como você avalia seu atendimento?", "O que podemos melhorar?" }));
+    for (const char* name : { "formBuilderName", "formBuilderWelcome", "formBuilderThankYou" })
+        EXPECT_EQ(builder->findChild<QLineEdit*>(QString::fromLatin1(name))->cursorPosition(), 0)
+            << name << " shows the template's text from its start";
     ASSERT_TRUE(builder->preview());
     EXPECT_EQ(builder->preview()->findChildren<AppTabChip*>().size(), 11) << "the scale 0 to 10 shows eleven chips";
     EXPECT_TRUE(shows(builder->preview(), QStringLiteral("Como você avalia seu atendimento? *")));
@@ -387,15 +412,26 @@ TEST_F(MarketingFormsTest, TheFormsConciergeIsEditedWithItsOwnTextsAndSavedWithT
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->summary(), "Envia o texto configurado, sem cobrança automática.");
 
-    // Cancelled, nothing changes.
-    QTest::mouseClick(row->configureButton(), Qt::LeftButton);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("formBuilderConciergeArrow"))->property("iconName"),
+        QStringLiteral("chevron_right"));
+
+    // Opened from the keyboard on the row itself, twice before the members answer: one dialog. Cancelled,
+    // nothing changes.
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Return);
+    QTest::keyClick(row, Qt::Key_Space);
     LegalConciergeDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<LegalConciergeDialog>()) != nullptr; }));
+    settleLayouts();
+    const QList<QWidget*> tops = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(tops.begin(), tops.end(),
+                  [](QWidget* top) { return top->isVisible() && qobject_cast<LegalConciergeDialog*>(top); }),
+        1);
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
-    ASSERT_TRUE(waitUntil([] { return !visibleDialog<LegalConciergeDialog>(); }));
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<LegalConciergeDialog>() && !row->isConfiguring(); }));
     EXPECT_EQ(row->summary(), "Envia o texto configurado, sem cobrança automática.");
 
-    QTest::mouseClick(row->configureButton(), Qt::LeftButton);
+    QTest::mouseClick(row, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<LegalConciergeDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->windowTitle(), "Zurodivir deste formulário");
     EXPECT_EQ(dialog->findChild<QCheckBox*>(QStringLiteral("legalChannel-whatsapp")), nullptr)
@@ -593,6 +629,13 @@ TEST_F(MarketingFormsTest, AUserWhoMayNotEditMarketingOnlyLooks)
     QTest::mouseClick(screen->page()->cards()->view()->viewport(), Qt::LeftButton, {},
         screen->page()->cards()->partRect(0, CardPart::card).center());
     EXPECT_TRUE(service().requestsTo("GET", "/v1/marketing/forms/mf3").empty()) << "the card does not open the builder";
+    // The open button is the reader's one control: Enter on the card reaches it from the keyboard.
+    QListView* cards = screen->page()->cards()->view();
+    cards->setFocus();
+    cards->setCurrentIndex(cards->model()->index(0, 0));
+    QTest::keyClick(cards, Qt::Key_Return);
+    ASSERT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_TRUE(m_desktop.opened.first().toString().endsWith(u"/f/pesquisa-satisfacao"));
 
     service().replace("GET", "/v1/marketing/forms", FakeAnswer::json(QJsonObject { { "forms", QJsonArray() } }));
     screen->load();
@@ -642,4 +685,43 @@ TEST_F(MarketingFormsTest, AListOfManyAnswersPlacesItsFirstRowsInItsFirstLayout)
         return list->model()->rowCount() == 240;
     }));
     EXPECT_EQ(list->model()->record(239).value(u"id").toString(), u"r239");
+}
+
+TEST_F(MarketingFormsTest, ALongRespondentNameAndAddressWrapAndTheLinkSitsBelowThem)
+{
+    auto* list = show(new FormResponseList);
+    list->resize(420, 400);
+    const QString longName
+        = QStringLiteral("Maria Aparecida dos Santos Albuquerque de Oliveira e Vasconcellos Pereira");
+    list->setResponses({ QJsonObject { { "id", "short" }, { "respondent_name", "Ana" },
+                             { "respondent_email", "ana@example.com" } },
+        QJsonObject { { "id", "long" }, { "respondent_name", longName },
+            { "respondent_email", "maria.aparecida.dos.santos.albuquerque.oliveira@exemplo-de-clinica.com.br" } } });
+    settleLayouts();
+    QListView* view = list->view();
+    const auto offset
+        = [&](int row) { return list->linkRect(row).top() - view->visualRect(view->model()->index(row, 0)).top(); };
+    EXPECT_GT(offset(1), offset(0) + 20) << "the whole name and address stand above the link";
+    grabToPng(list, "marketing_form_responses_long_name");
+    QList<QJsonObject> asked;
+    QObject::connect(
+        list, &FormResponseList::linkRequested, list, [&](const QJsonObject& response) { asked.append(response); });
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, list->linkRect(1).center());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).value(u"id"), QJsonValue("long"));
+}
+
+TEST_F(MarketingFormsTest, AnOpenThatBringsNoFormOpensNoBuilderAndSendsNothing)
+{
+    MarketingFormsScreen* screen = open();
+    service().replace("GET", "/v1/marketing/forms/mf3", FakeAnswer::json(QJsonObject { { "ok", true } }));
+    ASSERT_TRUE(clickPart(screen, QStringLiteral("Pesquisa de satisfação"), CardPart::card));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(window()).contains(
+            u"Erro ao abrir formulário: O servidor enviou uma resposta que não pôde ser lida. Tente novamente em "
+            u"instantes.");
+    }));
+    EXPECT_FALSE(visibleDialog<FormBuilderDialog>());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/marketing/forms/").empty());
+    EXPECT_TRUE(button(screen, QStringLiteral("Novo formulário"))->isEnabled()) << "nothing is left busy";
 }

@@ -6,8 +6,11 @@
 #include "core/api/marketing/marketing_api.h"
 #include "core/desktop/desktop_service.h"
 #include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/page/clinic_brand_bar.h"
@@ -22,13 +25,17 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 using namespace oravela;
@@ -139,6 +146,9 @@ TEST_F(PublicMarketingFormTest, ARequiredQuestionLeftBlankStopsTheSendThenTheTha
                                     .array();
     EXPECT_EQ(body.value(u"answers").toArray(), expected) << QJsonDocument(body).toJson().toStdString();
     ASSERT_TRUE(waitUntil([&] { return shows(screen, QStringLiteral("Obrigado! Até a consulta.")); }));
+    auto* sentIcon = screen->findChild<QLabel*>(QStringLiteral("publicFormSentIcon"));
+    ASSERT_TRUE(sentIcon);
+    EXPECT_EQ(sentIcon->property("iconName").toString(), QStringLiteral("check_circle_outline"));
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "public_marketing_form_sent_dark");
 }
@@ -303,4 +313,38 @@ TEST_F(PublicMarketingFormTest, WhileSendingRadioRowsStayEnabledButIgnoreTapsAnd
     radioView->setSending(false);
     QTest::mouseClick(rows.at(1), Qt::LeftButton);
     EXPECT_EQ(radioView->answer(), u"Tarde");
+}
+
+TEST_F(PublicMarketingFormTest, TheDateAndTimeArePickedFromTodayWhateverWasChosen)
+{
+    ClinicClock& clock = readProvider(clinicClockProvider);
+    clock.setOffsetMinutes(-180);
+    clock.setInstantSource([] { return QDateTime(QDate(2026, 5, 20), QTime(13, 45), Qt::UTC); });
+    PublicMarketingFormScreen* screen = open(QStringLiteral("anamnese inicial"), std::nullopt);
+    auto* birth = input<AppDateField>(screen, QStringLiteral("Data de nascimento"));
+    ASSERT_TRUE(birth);
+    birth->setValue(QDate(1990, 3, 9));
+    birth->open();
+    AppDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(picker->findChild<QCalendarWidget*>());
+    EXPECT_EQ(picker->findChild<QCalendarWidget*>()->selectedDate(), QDate(2026, 5, 20));
+    picker->reject();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppDialog>(); }));
+    EXPECT_EQ(birth->value(), QDate(1990, 3, 9)) << "cancelling keeps the chosen date";
+
+    auto* contact = input<AppTimeField>(screen, QStringLiteral("Melhor horário para contato"));
+    ASSERT_TRUE(contact);
+    contact->setText(QStringLiteral("08:00"));
+    QTest::keyClicks(contact->edit(), QStringLiteral("9"));
+    EXPECT_EQ(contact->text(), u"08:00") << "a time is picked, never typed";
+    QTest::mouseClick(contact->edit(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(picker->findChild<QTimeEdit*>());
+    EXPECT_EQ(picker->findChild<QTimeEdit*>()->time(), QTime(10, 45));
+    picker->reject();
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppDialog>(); }));
+    EXPECT_EQ(contact->text(), u"08:00");
+    clock.setInstantSource({});
+    clock.setOffsetMinutes(std::nullopt);
 }

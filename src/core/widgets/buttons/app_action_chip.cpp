@@ -1,6 +1,8 @@
 #include "core/widgets/buttons/app_action_chip.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
@@ -80,6 +82,7 @@ void AppActionChip::paintEvent(QPaintEvent*)
     painter.setPen(color);
     const int left = m_iconShown ? 12 + m_iconPixels + 6 : 12;
     painter.drawText(QRect(left, 0, width() - left - 12, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    paintFocusRing(painter, *this, pill, pill.height() / 2, currentAccent().focus);
 }
 
 void AppActionChip::enterEvent(QEnterEvent* event)

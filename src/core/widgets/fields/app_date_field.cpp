@@ -50,6 +50,8 @@ void AppDateField::setLimits(QDate firstDate, QDate lastDate)
 
 void AppDateField::setInitialDate(QDate day) { m_initial = day; }
 
+void AppDateField::setOpeningDay(std::function<QDate()> day) { m_openingDay = std::move(day); }
+
 void AppDateField::setClearTip(const QString& tip)
 {
     m_clearTip = tip;
@@ -107,7 +109,9 @@ void AppDateField::open()
         return;
     const QDate first = m_first.isValid() ? m_first : QDate(2020, 1, 1);
     const QDate last = m_last.isValid() ? m_last : QDate(2100, 1, 1);
-    const QDate initial = m_value.isValid() ? m_value : (m_initial.isValid() ? m_initial : QDate::currentDate());
+    QDate initial = m_value.isValid() ? m_value : (m_initial.isValid() ? m_initial : QDate::currentDate());
+    if (m_openingDay)
+        initial = m_openingDay();
     whileAlive(this, showAppDatePicker(this, first, initial, last), [this](std::optional<QDate> date) {
         if (date)
             choose(*date);

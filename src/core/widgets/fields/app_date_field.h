@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace oravela {
@@ -32,6 +34,8 @@ public:
     void setLimits(QDate firstDate, QDate lastDate);
     // The day the picker opens on while no date is set (the computer's today unless told).
     void setInitialDate(QDate day);
+    // The day the picker always opens on, asked at each opening, whatever the field holds.
+    void setOpeningDay(std::function<QDate()> day);
     void setClearTip(const QString& tip);
     // A required date (on by default): without clearing the end always shows the calendar, as a plain picker.
     void setClearable(bool clearable);
@@ -66,6 +70,7 @@ private:
     QDate m_first;
     QDate m_last;
     QDate m_initial;
+    std::function<QDate()> m_openingDay;
     AppFieldBox* m_box;
     AppFieldFrame* m_frame;
 };

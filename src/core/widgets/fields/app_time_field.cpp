@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace oravela {
 
@@ -61,11 +63,45 @@ void AppTimeField::setHelperText(const QString& text, int maxLines) { m_frame->s
 
 void AppTimeField::setRequired(bool required) { m_required = required; }
 
+void AppTimeField::setOpeningTime(std::function<QTime()> time) { m_openingTime = std::move(time); }
+
+void AppTimeField::setPickOnly(bool pickOnly)
+{
+    if (pickOnly == m_pickOnly)
+        return;
+    m_pickOnly = pickOnly;
+    m_edit->setReadOnly(pickOnly);
+    if (pickOnly)
+        m_edit->installEventFilter(this);
+    else
+        m_edit->removeEventFilter(this);
+}
+
+bool AppTimeField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && m_pickOnly && m_edit->isEnabled()) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            pick();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                pick();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool AppTimeField::validate() { return m_frame->validate(); }
 
 void AppTimeField::pick()
 {
-    const QTime initial = parseTimeOfDay(m_edit->text()).value_or(QTime::currentTime());
+    const QTime initial
+        = m_openingTime ? m_openingTime() : parseTimeOfDay(m_edit->text()).value_or(QTime::currentTime());
     whileAlive(this, showAppTimePicker(this, initial), [this](std::optional<QTime> time) {
         if (!time)
             return;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QTime>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -29,6 +31,10 @@ public:
     void setHint(const QString& hint);
     void setHelperText(const QString& text, int maxLines = 0);
     void setRequired(bool required);
+    // The time the picker always opens on, asked at each opening, whatever the field holds.
+    void setOpeningTime(std::function<QTime()> time);
+    // A time only picked, never typed: the input is read-only and a click, Enter or Space opens the picker.
+    void setPickOnly(bool pickOnly);
     bool validate();
 
     // The message for a time text, or nullopt.
@@ -40,6 +46,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void pick();
@@ -48,6 +55,8 @@ private:
     QAction* m_clock;
     AppFieldFrame* m_frame;
     bool m_required = false;
+    bool m_pickOnly = false;
+    std::function<QTime()> m_openingTime;
 };
 
 } // namespace oravela

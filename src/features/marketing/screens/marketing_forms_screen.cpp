@@ -1,5 +1,6 @@
 #include "features/marketing/screens/marketing_forms_screen.h"
 
+#include "core/api/error_texts.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -217,9 +218,20 @@ void MarketingFormsScreen::editForm(const QJsonObject& form)
 {
     if (!canWrite())
         return;
+    const QString id = marketingFormId(form);
     whileAlive(
-        this, readProvider(marketingApiProvider).getMarketingForm(marketingFormId(form)),
-        [this](const QJsonObject& reply) { openFormDialog(reply.value(u"form").toObject()); },
+        this, readProvider(marketingApiProvider).getMarketingForm(id),
+        [this, id](const QJsonObject& reply) {
+            // A reply without the form must not open an empty builder whose save would overwrite it.
+            if (!reply.value(u"form").isObject()) {
+                AppNotice::show(this, QStringLiteral("Erro ao abrir formulário: ") + ErrorTexts::unreadableAnswer);
+                return;
+            }
+            QJsonObject existing = reply.value(u"form").toObject();
+            if (marketingFormId(existing).isEmpty())
+                existing.insert(QStringLiteral("id"), id);
+            openFormDialog(existing);
+        },
         [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao abrir formulário"), error));
         });

@@ -224,7 +224,9 @@ QWidget* PublicMarketingFormScreen::buildSent()
     column->setSpacing(12);
     column->addStretch(1);
     auto* icon = new QLabel(view);
-    icon->setPixmap(iconPixmap(u"check_circle", appColors().success, 64, devicePixelRatioF()));
+    icon->setObjectName(QStringLiteral("publicFormSentIcon"));
+    icon->setProperty("iconName", QStringLiteral("check_circle_outline"));
+    icon->setPixmap(iconPixmap(u"check_circle_outline", appColors().success, 64, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignHCenter);
     column->addWidget(icon);
     QLabel* thanks = makeWrappedLabel(m_thankYou.isEmpty() ? QStringLiteral("Obrigado!") : m_thankYou, view, "title");

@@ -9,7 +9,9 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -46,11 +48,12 @@ namespace oravela {
 
 namespace {
 
-QPushButton* builderChip(const QString& label, const QString& icon, QWidget* parent)
+AppActionChip* builderChip(const QString& label, const QString& icon, QWidget* parent)
 {
-    QPushButton* chip = makeOutlinedButton(label, parent);
-    chip->setIcon(themedIcon(icon, currentAccent().primary));
-    chip->setProperty("iconName", icon);
+    auto* chip = new AppActionChip(label, AppIconKind::add, QColor(), parent);
+    chip->setIconName(icon);
+    // Enter on a chip applies it rather than reaching the dialog's "Salvar".
+    new EnterKeyClick(chip);
     return chip;
 }
 
@@ -191,13 +194,13 @@ void FormBuilderDialog::addTemplateStrip(FormFieldGrid* grid)
     auto* flow = new FlowLayout(chips, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const MarketingFormTemplate& model : marketingFormTemplates()) {
-        QPushButton* chip = builderChip(model.name, model.icon, chips);
+        AppActionChip* chip = builderChip(model.name, model.icon, chips);
         flow->addWidget(chip);
-        connect(chip, &QPushButton::clicked, this, [this, form = model.toForm()] { applyTemplate(form); });
+        connect(chip, &AppActionChip::clicked, this, [this, form = model.toForm()] { applyTemplate(form); });
     }
-    QPushButton* google = builderChip(QStringLiteral("Importar do Google Forms"), QStringLiteral("link"), chips);
+    AppActionChip* google = builderChip(QStringLiteral("Importar do Google Forms"), QStringLiteral("link"), chips);
     flow->addWidget(google);
-    connect(google, &QPushButton::clicked, this, &FormBuilderDialog::importFromGoogle);
+    connect(google, &AppActionChip::clicked, this, &FormBuilderDialog::importFromGoogle);
     column->addWidget(chips);
     column->addWidget(new DividerLine(strip));
     grid->addFullWidthField(strip);
@@ -378,6 +381,9 @@ void FormBuilderDialog::applyTemplate(const QJsonObject& form)
     m_description->setPlainText(m_draft.description);
     m_welcome->setText(m_draft.welcomeMessage);
     m_thankYou->setText(m_draft.thankYouMessage);
+    // A text longer than its field shows its start, as one that was opened with the form does.
+    for (QLineEdit* edit : { m_name, m_welcome, m_thankYou })
+        edit->setCursorPosition(0);
     rebuildCards();
     refreshPreview();
 }

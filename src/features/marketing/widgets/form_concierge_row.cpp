@@ -5,7 +5,8 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
-#include "core/widgets/buttons/app_buttons.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/models/marketing_concierge.h"
@@ -13,8 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -70,13 +71,15 @@ LegalConciergeConfig conciergeConfig(const QJsonObject& map)
 
 FormConciergeRow::FormConciergeRow(
     QJsonObject concierge, std::function<void(const QJsonObject&)> changed, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , m_concierge(std::move(concierge))
     , m_changed(std::move(changed))
 {
     setObjectName(QStringLiteral("formBuilderConcierge"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 4, 0, 4);
+    line->setContentsMargins(8, 6, 8, 6);
     line->setSpacing(12);
     auto* icon = new QLabel(this);
     icon->setPixmap(iconPixmap(u"auto_awesome", currentAccent().primary, 22, devicePixelRatioF()));
@@ -88,10 +91,31 @@ FormConciergeRow::FormConciergeRow(
     m_summary->setObjectName(QStringLiteral("formBuilderConciergeSummary"));
     texts->addWidget(m_summary);
     line->addLayout(texts, 1);
-    m_configure = makeTextButton(QStringLiteral("Configurar"), this);
-    m_configure->setObjectName(QStringLiteral("formBuilderConciergeConfigure"));
-    connect(m_configure, &QPushButton::clicked, this, [this] { whileAlive(this, configure(), [] {}); });
-    line->addWidget(m_configure, 0, Qt::AlignVCenter);
+    auto* arrow = new QLabel(this);
+    arrow->setObjectName(QStringLiteral("formBuilderConciergeArrow"));
+    arrow->setProperty("iconName", QStringLiteral("chevron_right"));
+    arrow->setPixmap(iconPixmap(u"chevron_right", appColors().inkMuted, 20, devicePixelRatioF()));
+    line->addWidget(arrow, 0, Qt::AlignVCenter);
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(this, &PressableWidget::clicked, this, [this] { whileAlive(this, configure(), [] {}); });
+}
+
+void FormConciergeRow::paintEvent(QPaintEvent*)
+{
+    if (!isHovered() && !hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isHovered()) {
+        QColor hover = appColors().ink;
+        hover.setAlphaF(0.05);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(hover);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    if (hasFocus())
+        paintFocusRing(painter, *this, QRectF(rect()), 8, currentAccent().focus);
 }
 
 QString FormConciergeRow::summary() const { return m_summary->text(); }
@@ -100,6 +124,10 @@ QJsonObject FormConciergeRow::defaultSettings() { return conciergeMap({}, LegalC
 
 QCoro::Task<> FormConciergeRow::configure()
 {
+    // One dialog at a time: a second click while the members load opens nothing more.
+    if (m_configuring)
+        co_return;
+    m_configuring = true;
     QPointer<FormConciergeRow> self(this);
     JsonList members;
     try {
@@ -119,7 +147,10 @@ QCoro::Task<> FormConciergeRow::configure()
     QCoro::Task<std::optional<LegalConciergeConfig>> editing
         = showLegalConciergeDialog(this, current, members, formConciergeCopy());
     const std::optional<LegalConciergeConfig> edited = co_await std::move(editing);
-    if (!self || !edited)
+    if (!self)
+        co_return;
+    m_configuring = false;
+    if (!edited)
         co_return;
     m_concierge = conciergeMap(m_concierge, *edited);
     m_summary->setText(marketingConciergeSummary(m_concierge));

@@ -25,6 +25,15 @@ constexpr int responseLineGap = 2;
 
 QJsonObject responseAt(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
 
+// A name or an address wraps rather than losing its end; an address without spaces breaks anywhere.
+constexpr int responseNameFlags = Qt::AlignLeft | Qt::TextWordWrap;
+constexpr int responseEmailFlags = Qt::AlignLeft | Qt::TextWrapAnywhere;
+
+int wrappedHeight(const QFont& font, int width, int flags, const QString& text)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), 100000), flags, text).height();
+}
+
 } // namespace
 
 QString formResponseName(const QJsonObject& response)
@@ -61,9 +70,11 @@ QRect FormResponseDelegate::linkRectIn(const QRect& row, const QJsonObject& resp
 {
     const QFont name = pixelFont(m_view->font(), 14, QFont::DemiBold);
     const QFont small = pixelFont(m_view->font(), 12);
-    int top = row.top() + responsePadding + QFontMetrics(name).height() + responseLineGap;
-    if (response.value(u"respondent_email").isString())
-        top += QFontMetrics(small).height() + responseLineGap;
+    const int textWidth = row.width() - 2 * responsePadding;
+    int top = row.top() + responsePadding
+        + wrappedHeight(name, textWidth, responseNameFlags, formResponseName(response)) + responseLineGap;
+    if (const QJsonValue email = response.value(u"respondent_email"); email.isString())
+        top += wrappedHeight(small, textWidth, responseEmailFlags, email.toString()) + responseLineGap;
     const int width = std::min(row.width() - 2 * responsePadding,
         QFontMetrics(pixelFont(m_view->font(), 13, QFont::Medium)).horizontalAdvance(formResponseLinkLabel(response))
             + 40);
@@ -122,17 +133,17 @@ void FormResponseDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFont name = pixelFont(option.font, 14, QFont::DemiBold);
     painter->setFont(name);
     painter->setPen(colors.ink);
-    const int nameHeight = QFontMetrics(name).height();
-    painter->drawText(QRect(row.left() + responsePadding, top, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        painter->fontMetrics().elidedText(formResponseName(response), Qt::ElideRight, textWidth));
+    const QString shownName = formResponseName(response);
+    const int nameHeight = wrappedHeight(name, textWidth, responseNameFlags, shownName);
+    painter->drawText(QRect(row.left() + responsePadding, top, textWidth, nameHeight), responseNameFlags, shownName);
     top += nameHeight + responseLineGap;
     if (const QJsonValue email = response.value(u"respondent_email"); email.isString()) {
         const QFont small = pixelFont(option.font, 12);
         painter->setFont(small);
         painter->setPen(colors.inkMuted);
-        painter->drawText(QRect(row.left() + responsePadding, top, textWidth, QFontMetrics(small).height()),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            painter->fontMetrics().elidedText(email.toString(), Qt::ElideRight, textWidth));
+        const int emailHeight = wrappedHeight(small, textWidth, responseEmailFlags, email.toString());
+        painter->drawText(
+            QRect(row.left() + responsePadding, top, textWidth, emailHeight), responseEmailFlags, email.toString());
     }
     const QRect link = linkRectIn(row, response);
     const QColor accent = currentAccent().primary;

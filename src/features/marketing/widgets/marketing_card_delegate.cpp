@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QVariantAnimation>
 
@@ -47,7 +48,25 @@ QRect marketingTrailing(int right, int middle, int width, int height)
     return { right - width, middle - height / 2, width, height };
 }
 
+QFont marketingSubtitleFont(const QFont& font) { return pixelFont(font, 13, QFont::Normal); }
+
 } // namespace
+
+QStringList marketingCardSubtitleLines(const QString& subtitle, const QFont& viewFont, int width)
+{
+    const QFont font = marketingSubtitleFont(viewFont);
+    const QFontMetrics metrics(font);
+    if (width <= 0 || metrics.horizontalAdvance(subtitle) <= width)
+        return { subtitle };
+    QTextLayout layout(subtitle, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const QString head = subtitle.left(first.textLength());
+    const QString rest = subtitle.mid(first.textLength());
+    return { head.trimmed(), metrics.elidedText(rest.trimmed(), Qt::ElideRight, width) };
+}
 
 MarketingCardDelegate::MarketingCardDelegate(MarketingCardContent content, QAbstractItemView* view)
     : QStyledItemDelegate(view)
@@ -200,21 +219,25 @@ void MarketingCardDelegate::paintTexts(
     const QString title = m_content.title ? m_content.title(record) : QString();
     const QString subtitle = m_content.subtitle ? m_content.subtitle(record) : QString();
     const QFont titleFont = pixelFont(font, 15, QFont::DemiBold);
-    const QFont subtitleFont = pixelFont(font, 13, QFont::Normal);
+    const QFont subtitleFont = marketingSubtitleFont(font);
+    const QStringList lines
+        = subtitle.isEmpty() ? QStringList() : marketingCardSubtitleLines(subtitle, font, area.width());
     const int titleHeight = QFontMetrics(titleFont).height();
-    const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont).height() + 2;
+    const int lineHeight = QFontMetrics(subtitleFont).height();
+    const int subtitleHeight = lines.isEmpty() ? 0 : int(lines.size()) * lineHeight + 2;
     const int top = area.top() + (area.height() - titleHeight - subtitleHeight) / 2;
     painter.setFont(titleFont);
     painter.setPen(colors.ink);
     // Each text shaped once: eliding and then drawing shaped it twice.
     drawOneLineText(
         painter, QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
-    if (subtitle.isEmpty())
-        return;
     painter.setFont(subtitleFont);
     painter.setPen(colors.inkMuted);
-    drawOneLineText(painter, QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
-        Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    // A long subtitle wraps onto a second line rather than losing its end.
+    for (qsizetype line = 0; line < lines.size(); ++line)
+        drawOneLineText(painter,
+            QRect(area.left(), top + titleHeight + 2 + int(line) * lineHeight, area.width(), lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, lines.at(line));
 }
 
 void MarketingCardDelegate::paintToggle(QPainter& painter, const QRect& area, const MarketingCardSwitch& toggle) const

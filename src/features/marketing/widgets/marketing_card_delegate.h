@@ -52,6 +52,10 @@ struct MarketingCardContent
     std::function<bool(const QJsonObject&)> menu;
 };
 
+// The subtitle's lines as a card whose texts have `width` shows them in the subtitle size of `viewFont`: wrapped
+// at word breaks over at most two lines, the second cut with "…" when more would follow.
+QStringList marketingCardSubtitleLines(const QString& subtitle, const QFont& viewFont, int width);
+
 // Paints each record as a card (icon, title, subtitle, then from the right: menu, open button, switch,
 // badge) and tells which part a click hit.
 class MarketingCardDelegate : public QStyledItemDelegate

@@ -1,5 +1,7 @@
 #include "features/marketing/widgets/marketing_question_view.h"
 
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -143,12 +145,16 @@ void MarketingQuestionView::buildTextLike()
         m_date = new AppDateField(frameLabel, this);
         m_date->setLimits(QDate(1900, 1, 1), QDate(2100, 1, 1));
         m_date->setHint(m_question.placeholder.isEmpty() ? QStringLiteral("dd/mm/aaaa") : m_question.placeholder);
+        // A respondent picks from today, whatever was chosen before.
+        m_date->setOpeningDay([] { return readProvider(clinicClockProvider).today(); });
         frame = m_date->frame();
         m_inputs.append(m_date);
         m_column->addWidget(m_date);
     } else if (m_question.type == u"time") {
         m_time = new AppTimeField(frameLabel, this);
         m_time->setHint(m_question.placeholder.isEmpty() ? QStringLiteral("hh:mm") : m_question.placeholder);
+        m_time->setOpeningTime([] { return readProvider(clinicClockProvider).now().time(); });
+        m_time->setPickOnly(true);
         frame = m_time->frame();
         m_inputs.append(m_time);
         m_column->addWidget(m_time);

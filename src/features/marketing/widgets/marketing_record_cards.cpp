@@ -117,9 +117,17 @@ bool MarketingRecordCards::eventFilter(QObject* watched, QEvent* event)
     if (!current.isValid())
         return QWidget::eventFilter(watched, event);
     const QJsonObject record = marketingRecordAt(current);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_delegate->isActivatable()) {
-        Q_EMIT activated(record);
-        return true;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (m_delegate->isActivatable()) {
+            Q_EMIT activated(record);
+            return true;
+        }
+        // A card that opens nothing else opens its link, the one button a reader has.
+        const std::optional<MarketingCardOpen> open = m_content.open ? m_content.open(record) : std::nullopt;
+        if (open && open->enabled) {
+            Q_EMIT openRequested(record);
+            return true;
+        }
     }
     if (key->key() == Qt::Key_Space && m_content.toggle) {
         const std::optional<MarketingCardSwitch> toggle = m_content.toggle(record);

@@ -63,6 +63,8 @@ MarketingRecordListPage::MarketingRecordListPage(
     m_scaffold->setToolbar(buildFilters());
     m_cards = new MarketingRecordCards(cardContent());
     m_cards->setObjectName(m_setup.name + QStringLiteral("Cards"));
+    // Until rights say otherwise a card does not react (no hover, no Enter into the builder).
+    m_cards->setActivatable(m_canChange);
     placeMarketingCards(m_scaffold, m_cards, [this] { load(); });
     connect(m_cards, &MarketingRecordCards::activated, this, [this](const QJsonObject& record) {
         if (m_canChange)
