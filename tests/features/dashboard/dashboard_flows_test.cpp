@@ -570,11 +570,14 @@ TEST_F(DashboardScreenTest, TheWhatsNewDialogOpensOnceAfterTheFirstLoad)
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->mapTo(tile, QPoint()).x(), 16);
     grabToPng(dialog, QStringLiteral("dashboard_whats_new"));
-    // As tall as its one tile: nothing of another colour under it, and nothing to scroll.
+    // Once it has settled (it opens growing to its size), as tall as its one tile: nothing of another colour
+    // under it, and nothing to scroll.
     auto* scroll = dialog->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
-    EXPECT_LE(scroll->viewport()->height() - tile->mapTo(scroll->viewport(), QPoint(0, tile->height())).y(), 2);
-    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const auto gapUnderTile
+        = [&] { return scroll->viewport()->height() - tile->mapTo(scroll->viewport(), QPoint(0, tile->height())).y(); };
+    EXPECT_TRUE(waitUntil([&] { return !scroll->verticalScrollBar()->isVisible() && gapUnderTile() <= 2; }))
+        << "gap " << gapUnderTile();
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(shows(dialog, QStringLiteral("Teleconsulta com sala própria"))) << "banners stay on the page";
     ASSERT_TRUE(click(dialog, QStringLiteral("Entendi")));

@@ -208,15 +208,18 @@ TEST_F(MemberProfileScreenTest, ACustomProfileStartsFromItsMarksAndIsSavedWithTh
     EXPECT_EQ(section->draft().permissions, marks);
     EXPECT_EQ(section->draft().permissionsMeta, profile->value(u"permissions_meta").toObject());
     EXPECT_TRUE(shows(tab, QStringLiteral("Começa pelo perfil escolhido. Ajustes valem só para este membro.")));
-    // The tab's headings in the small title style.
-    int headings = 0;
-    for (const QLabel* label : tab->findChildren<QLabel*>()) {
-        if (label->isVisible() && (label->text() == u"Permissões" || label->text() == u"Clínicas permitidas")) {
-            ++headings;
-            EXPECT_EQ(label->property("textRole").toString(), u"titleSmall") << label->text().toStdString();
+    // The tab's headings in the small title style (the clinics' one once the clinics are read).
+    const auto headings = [tab] {
+        QList<const QLabel*> found;
+        for (const QLabel* label : tab->findChildren<QLabel*>()) {
+            if (label->isVisible() && (label->text() == u"Permissões" || label->text() == u"Clínicas permitidas"))
+                found.append(label);
         }
-    }
-    EXPECT_EQ(headings, 2);
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return headings().size() == 2; })) << headings().size();
+    for (const QLabel* label : headings())
+        EXPECT_EQ(label->property("textRole").toString(), u"titleSmall") << label->text().toStdString();
     const QJsonObject body = saveFrom(section, tab, QStringLiteral("12"));
     EXPECT_EQ(body.value(u"role"), QJsonValue("staff"));
     EXPECT_EQ(body.value(u"access_profile_id"), QJsonValue("1"));
