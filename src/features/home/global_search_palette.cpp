@@ -138,7 +138,7 @@ void GlobalSearchPalette::buildCard()
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
     m_support = makeTonalButton(QStringLiteral("Perguntar ao Suporte"), m_messageBox);
-    m_support->setIcon(themedIcon(QStringLiteral("support_agent"), currentAccent().onSecondaryContainer));
+    m_support->setIcon(themedIcon(QStringLiteral("headset"), currentAccent().onSecondaryContainer));
     connect(m_support, &QPushButton::clicked, this, &GlobalSearchPalette::askSupport);
     messageColumn->addWidget(m_message);
     messageColumn->addWidget(m_hint);

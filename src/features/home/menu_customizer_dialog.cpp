@@ -3,6 +3,8 @@
 #include "core/navigation/nav_catalogue.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/home/menu_customizer_list.h"
 #include "features/home/models/menu_customizer_order.h"
 #include "features/home/nav_icon_painter.h"
@@ -10,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,10 +86,44 @@ MenuCustomizerDialog::MenuCustomizerDialog(
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     column->addLayout(buttons);
-    connect(restore, &QPushButton::clicked, this, [this] { closeWith(result(true)); });
+    BusySpinner* restoring = BusySpinner::inside(restore);
+    BusySpinner* saving = BusySpinner::inside(save);
+    m_controls = { restore, cancel, save, m_list };
+    connect(restore, &QPushButton::clicked, this, [this, restoring] { finish(true, restoring); });
     connect(cancel, &QPushButton::clicked, this, &AppDialog::reject);
-    connect(save, &QPushButton::clicked, this, [this] { closeWith(result(false)); });
+    connect(save, &QPushButton::clicked, this, [this, saving] { finish(false, saving); });
+    // Nothing leaves while the choice is being stored: its answer decides whether the dialog closes.
+    addLeaveGuard(this, [this] { return !m_saving; }, {});
     renderRows();
+}
+
+void MenuCustomizerDialog::finish(bool restoreDefaults, BusySpinner* spinner)
+{
+    if (m_saving)
+        return;
+    const QVariant chosen = result(restoreDefaults);
+    if (!m_save) {
+        closeWith(chosen);
+        return;
+    }
+    setSaving(true, spinner);
+    m_save(resultFrom(chosen), [dialog = QPointer<MenuCustomizerDialog>(this), chosen, spinner](bool saved) {
+        if (!dialog)
+            return;
+        dialog->setSaving(false, spinner);
+        if (saved)
+            dialog->closeWith(chosen);
+        else
+            AppNotice::error(dialog, QStringLiteral("Não foi possível salvar o menu. Tente novamente."));
+    });
+}
+
+void MenuCustomizerDialog::setSaving(bool saving, BusySpinner* spinner)
+{
+    m_saving = saving;
+    spinner->setVisible(saving);
+    for (QWidget* control : std::as_const(m_controls))
+        control->setEnabled(!saving);
 }
 
 void MenuCustomizerDialog::renderRows()

@@ -7,8 +7,13 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
+class QPushButton;
+
 namespace oravela {
 
+class BusySpinner;
 class MenuCustomizerList;
 
 struct SidebarCustomizeResult
@@ -34,9 +39,16 @@ public:
     // Moves entry `from` to `to` (entry positions, headers not counted), as a drag does.
     void moveEntry(int from, int to);
 
+    // Stores a result ("Salvar" or "Restaurar padrão") before the dialog closes with it, calling back whether it
+    // was stored; one refused keeps the dialog open with the user's choices. Without it the dialog just closes.
+    using Save = std::function<void(const SidebarCustomizeResult& result, std::function<void(bool)> done)>;
+    void setSave(Save save) { m_save = std::move(save); }
+
     static SidebarCustomizeResult resultFrom(const QVariant& value);
 
 private:
+    void finish(bool restoreDefaults, BusySpinner* spinner);
+    void setSaving(bool saving, BusySpinner* spinner);
     void renderRows();
     void readDrop();
     QVariant result(bool restoreDefaults) const;
@@ -44,6 +56,9 @@ private:
     QList<AppNavItem> m_ordered;
     QSet<QString> m_visible;
     MenuCustomizerList* m_list;
+    QList<QWidget*> m_controls;
+    Save m_save;
+    bool m_saving = false;
 };
 
 } // namespace oravela

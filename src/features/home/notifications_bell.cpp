@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/count_pill.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -28,6 +29,7 @@ NotificationsBell::NotificationsBell(QWidget* parent)
     setObjectName(QStringLiteral("notificationsBell"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    new EnterKeyClick(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         // One side panel at a time: the chats give way to the notifications.
         if (!m_controller.isOpen()) {

@@ -10,6 +10,7 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/tab_chain.h"
 #include "features/auth/impersonation_chip.h"
@@ -87,6 +88,11 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
         if (const auto& birthdays = readProvider(shellHooksProvider).birthdays)
             birthdays(this);
     });
+
+    // Enter presses them as Space does, as everywhere else in the shell.
+    for (QAbstractButton* button : { static_cast<QAbstractButton*>(m_search), static_cast<QAbstractButton*>(m_newTask),
+             static_cast<QAbstractButton*>(m_support), static_cast<QAbstractButton*>(m_birthdays) })
+        new EnterKeyClick(button);
 
     m_titleDivider->setObjectName(QStringLiteral("topBarTitleDivider"));
     m_titleDivider->setFixedSize(1, 24);

@@ -1,6 +1,7 @@
 #include "features/team_chat/team_chat_dock.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/conversation/conversation_composer.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
@@ -135,8 +136,10 @@ double TeamChatDock::reservedHeight() const
 void TeamChatDock::relayout()
 {
     m_relayoutQueued = false;
-    // On a narrow window a dialog gets the whole screen: the chat steps aside until it closes.
-    const bool hidden = width() < narrowBelow && readProvider(openDialogsObserverProvider).openCount() > 0;
+    // On a narrow window a dialog gets the whole screen: the chat steps aside until it closes. The window decides,
+    // not the dock, which a wide window's sidebar and side panel make narrower.
+    const bool hidden = AppBreakpoints::screenWidth(this) < AppBreakpoints::wideFrom
+        && readProvider(openDialogsObserverProvider).openCount() > 0;
     setVisible(!hidden);
     if (hidden)
         return;

@@ -9,6 +9,7 @@
 #include "core/widgets/navigation/scroll_more_hint.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/unit_switcher.h"
+#include "features/home/global_search_palette.h"
 #include "features/home/home_shell.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/nav_tile.h"
@@ -18,9 +19,11 @@
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_top_bar.h"
 #include "features/home/sidebar_footer_actions.h"
+#include "features/team_chat/support_chat_controller.h"
 
 #include "keyboard_focus.h"
 #include "screenshot.h"
+#include "wait_for.h"
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -266,6 +269,31 @@ TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(router().current().location(), u"/pacientes");
     }
+}
+
+// The top bar's buttons answer Enter as they answer Space: the bell, the support and the search.
+TEST_F(ShellKeyboardTest, EnterPressesTheTopBarsButtons)
+{
+    signIn();
+    router().go("/agenda");
+    auto view = shellView(1100, 800);
+    if (QApplication::focusWidget())
+        QApplication::focusWidget()->clearFocus();
+    ASSERT_TRUE(tabTo(view.get(), "Buscar"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    GlobalSearchPalette* palette = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        palette = view->window()->findChild<GlobalSearchPalette*>();
+        return palette && palette->isVisible();
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_FALSE(palette->isVisible());
+    ASSERT_TRUE(tabTo(view.get(), "Notificações"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(scope().read(notificationsProvider).isOpen());
+    ASSERT_TRUE(tabTo(view.get(), "Suporte"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_TRUE(scope().read(supportChatProvider).isOpen());
 }
 
 TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)

@@ -27,6 +27,7 @@
 #include "features/home/shell_duties.h"
 #include "features/home/shell_top_bar.h"
 #include "features/team_chat/support_chat_controller.h"
+#include "features/team_chat/support_chat_opener.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
 
 #include "manual_clock.h"
@@ -349,6 +350,41 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
     EXPECT_EQ(window().findChildren<GlobalSearchPalette*>().size(), 1);
     QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Escape);
     EXPECT_FALSE(palette->isVisible());
+}
+
+// With nothing found the palette offers the support: a tonal button that closes it and opens the chat with the
+// typed text as the draft; with an empty field the support row offers the chat too.
+TEST_F(ShellLiveTest, ThePaletteOffersTheSupportWithTheTypedTextWhenNothingMatches)
+{
+    showShell();
+    QList<std::optional<QString>> drafts;
+    scope().read(supportChatOpenerProvider).install([&](const std::optional<QString>& draft) { drafts.append(draft); });
+    GlobalSearchPalette* palette = openPalette();
+    const QList<PaletteRowButton*> suggestions = palette->findChildren<PaletteRowButton*>();
+    const auto supportRow = std::find_if(suggestions.begin(), suggestions.end(),
+        [](PaletteRowButton* row) { return row->row().title == "Perguntar ao Suporte"; });
+    ASSERT_NE(supportRow, suggestions.end());
+    EXPECT_EQ((*supportRow)->row().subtitle, "Escreva sua dúvida e receba a resposta aqui mesmo");
+    EXPECT_EQ((*supportRow)->row().icon, "headset");
+
+    service().replace("GET", "/v1/search", [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "groups", QJsonArray {} } });
+    });
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "  xyzw ");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return searches() == 1 && !palette->isLoading(); }));
+    EXPECT_EQ(palette->bodyMessage(), "Nenhum resultado para “xyzw”.");
+    QAbstractButton* ask = button(palette, "Perguntar ao Suporte");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(ask->isVisible());
+    EXPECT_EQ(ask->property("variant").toString(), QStringLiteral("tonal"));
+    EXPECT_TRUE(shows(palette, "Procurando onde fica ou como se faz? O Suporte responde aqui mesmo."));
+    ASSERT_TRUE(waitUntil([&] { return palette->graphicsEffect() == nullptr; })); // faded in
+    grabToPng(&window(), "shell_search_palette_no_result");
+    QTest::mouseClick(ask, Qt::LeftButton);
+    EXPECT_FALSE(palette->isVisible());
+    ASSERT_EQ(drafts.size(), 1);
+    EXPECT_EQ(drafts.front(), std::optional<QString>("xyzw"));
 }
 
 // The palette fades in. Its rows as the user sees them: a long name cut after two lines with "…" (the whole of it as

@@ -139,6 +139,51 @@ TEST_F(SidebarPrefsTest, CustomizerOrderAndHiddenEntriesRoundTripThroughTheServi
     EXPECT_EQ(reread.state().hidden, QStringList({ "agenda" }));
 }
 
+// The customiser closes only once its choice is stored: a refused save keeps it open with the choice and says so,
+// the menu showing what it showed before; "Restaurar padrão" stores two empty lists.
+TEST_F(SidebarPrefsTest, TheCustomizerClosesOnlyOnceItsChoiceIsStored)
+{
+    HomeShell* shell = showShell("/dashboard");
+    SidebarPrefsNotifier& prefs = scope().read(sidebarPrefsProvider);
+    ASSERT_TRUE(waitUntil([&] { return prefs.canSave(); }));
+    const QStringList before = sidebarPrefsKeys(shell->sidebarItems());
+    int puts = 0;
+    service().replace("PUT", "/v1/sidebar-preferences", [&puts](const RecordedRequest& request) {
+        ++puts;
+        return puts == 1 ? FakeAnswer::json(QJsonObject {}, 500) : FakeAnswer::json(request.json().toObject());
+    });
+    ASSERT_TRUE(click(shell, "Ajustar"));
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    QListWidget* list = dialog->findChild<QListWidget*>(QStringLiteral("menuCustomizerList"));
+    sidebarPrefsTick(list, "Agenda", Qt::Unchecked);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    EXPECT_FALSE(button(dialog, "Salvar")->isEnabled()) << "locked while the service answers";
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Salvar")->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(noticesOn(*dialog).contains(u"Não foi possível salvar o menu. Tente novamente."));
+    EXPECT_EQ(sidebarPrefsKeys(shell->sidebarItems()), before);
+    bool agendaUnticked = false;
+    for (int row = 0; row < list->count(); ++row)
+        agendaUnticked
+            = agendaUnticked || (list->item(row)->text() == "Agenda" && list->item(row)->checkState() == Qt::Unchecked);
+    EXPECT_TRUE(agendaUnticked) << "the choice is kept to try again";
+
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(puts, 2);
+    EXPECT_FALSE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
+
+    ASSERT_TRUE(click(shell, "Ajustar"));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Restaurar padrão"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    const QJsonObject sent = requestsTo("PUT", "/v1/sidebar-preferences").constLast().json().toObject();
+    EXPECT_EQ(sent.value("items").toArray(), QJsonArray());
+    EXPECT_EQ(sent.value("hidden").toArray(), QJsonArray());
+    EXPECT_TRUE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
+}
+
 // Each entry ends in a drag handle and moves only when taken by it: a press on its label or box starts no move.
 // Section headers have none.
 TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByTheirDragHandleOnly)

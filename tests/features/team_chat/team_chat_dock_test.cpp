@@ -10,6 +10,7 @@
 #include "core/widgets/conversation/message_bubble_delegate.h"
 #include "core/widgets/conversation/message_thread_model.h"
 #include "core/widgets/conversation/message_thread_view.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/floating_dock/dock_offset_notifier.h"
 #include "core/widgets/foundation/motion_preference.h"
 #include "features/home/notification_tap.h"
@@ -377,6 +378,18 @@ TEST_F(TeamChatDockTest, ANarrowWindowShowsOneThingAtATime)
     QTest::mouseClick(chatButton(dock->windowOf("tc2"), "Fechar"), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return dock->button()->isVisible(); }));
     fit(dock, 1024, 700);
+    // A wide window's page beside the sidebar and a side panel is narrower than 960: the chat stays under a dialog.
+    dock->setGeometry(0, 0, 1024 - 224 - 381, 700);
+    {
+        QDialog dialog(&window());
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_TRUE(waitUntil([&] { return scope().read(openDialogsObserverProvider).openCount() > 0; }));
+        settleLayouts();
+        EXPECT_TRUE(dock->isVisible());
+    }
+    dock->setGeometry(m_page->rect());
+    settleLayouts();
     conversations().open();
     openWindow(dock, "tc1");
     conversations().open();

@@ -46,7 +46,7 @@ const PaletteEntityKind* paletteKindOf(const QString& type)
 PaletteRow paletteSupportRow()
 {
     return { QStringLiteral("Perguntar ao Suporte"),
-        QStringLiteral("Escreva sua dúvida e receba a resposta aqui mesmo"), QStringLiteral("support_agent"), {}, true,
+        QStringLiteral("Escreva sua dúvida e receba a resposta aqui mesmo"), QStringLiteral("headset"), {}, true,
         true };
 }
 
