@@ -12,6 +12,7 @@
 #include "features/auth/legal_acceptance_screen.h"
 #include "features/auth/models/legal_documents.h"
 
+#include "cut_texts.h"
 #include "fake_cameras.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -356,5 +357,46 @@ TEST_F(LegalAcceptanceScreenTest, LongTicksWrapInsteadOfBeingCut)
         EXPECT_LE(box->mapTo(screen, QPoint(box->width(), 0)).x(), screen->width());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() - 4));
         EXPECT_TRUE(box->isChecked());
+    }
+}
+
+// The development service's contract: one document that needs a photo and may still be postponed. The grace
+// notice says when it must be signed (on the clinic's clock) and keeps both buttons locked while counting down;
+// at the common small window sizes nothing is cut.
+TEST_F(LegalAcceptanceScreenTest, TheDemoContractOpensOnItsGraceNoticeWithTheDeadline)
+{
+    AuthNotifier& auth = scope().read(authProvider);
+    waitForTask(auth.logout());
+    ASSERT_TRUE(waitForTask(auth.login("contrato@oravela.dev", "demo1234")));
+    const QJsonObject status = waitForTask(api().auth().getLegalStatus());
+    const QString deadline = status.value("pending_mandatory")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value("grace")
+                                 .toObject()
+                                 .value("deadline_at")
+                                 .toString();
+    const QDateTime due = QDateTime::fromString(deadline, Qt::ISODate);
+    ASSERT_TRUE(due.isValid()) << deadline.toStdString();
+
+    auto* screen = show(new LegalAcceptanceScreen());
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Contrato de uso"); }));
+    EXPECT_TRUE(shows(
+        screen, "Seu contrato de uso está pronto para assinatura. Você pode assinar agora ou adiar por alguns dias."));
+    const QDateTime dueAtClinic = due.toOffsetFromUtc(-180 * 60);
+    EXPECT_TRUE(shows(screen, "Prazo para assinar: " + dueAtClinic.toString("dd/MM/yyyy") + "."));
+    EXPECT_TRUE(shows(screen, "Os botões liberam em 5 s"));
+    for (const char* label : { "Assinar agora", "Adiar (restam 2)" }) {
+        QAbstractButton* locked = button(screen, QString::fromUtf8(label));
+        ASSERT_NE(locked, nullptr) << label;
+        EXPECT_FALSE(locked->isEnabled()) << label;
+    }
+    EXPECT_TRUE(button(screen, "Sair")->isEnabled());
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(screen), QStringList()) << size.width();
+        grabToPng(screen, QStringLiteral("legal_grace_%1").arg(size.width()));
     }
 }
