@@ -4,7 +4,9 @@
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/reset_password_screen.h"
 
+#include <QAbstractButton>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -98,9 +100,20 @@ TEST_F(AuthScreenTest, ResetSendsTheLinkValuesAndShowsTheDoneView)
     // The two eye buttons show their own field only.
     AuthTextField* password = field(&screen, "Nova senha");
     AuthTextField* confirmation = field(&screen, "Confirmar senha");
-    password->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"))->trigger();
+    auto* eye = password->findChild<QAbstractButton*>(QStringLiteral("passwordVisibilityToggle"));
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(eye->toolTip(), "Mostrar ou ocultar senha");
+    QTest::mouseClick(eye, Qt::LeftButton);
     EXPECT_FALSE(password->isObscured());
     EXPECT_TRUE(confirmation->isObscured());
+    // From the keyboard: Tab leaves the field for its eye, and Space hides the text again.
+    password->edit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(password->edit(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), eye);
+    QTest::keyClick(eye, Qt::Key_Space);
+    EXPECT_TRUE(password->isObscured());
+    QTest::keyClick(eye, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), confirmation->edit());
 
     type(password, "12345678");
     type(confirmation, "12345678");
