@@ -28,6 +28,7 @@
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -399,4 +400,23 @@ TEST_F(LegalAcceptanceScreenTest, TheDemoContractOpensOnItsGraceNoticeWithTheDea
         EXPECT_EQ(cutTextsUnder(screen), QStringList()) << size.width();
         grabToPng(screen, QStringLiteral("legal_grace_%1").arg(size.width()));
     }
+}
+
+// "Sair" pressed twice while the logout is on its way logs out once, and the page holds still meanwhile.
+TEST_F(LegalAcceptanceScreenTest, SairPressedTwiceLogsOutOnce)
+{
+    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(300ms));
+    auto* screen = show(new LegalAcceptanceScreen());
+    QSignalSpy navigation(screen, &LegalAcceptanceScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Termos de uso (v4)"); }));
+    QAbstractButton* sair = button(screen, "Sair");
+    sair->click();
+    EXPECT_FALSE(sair->isEnabled());
+    EXPECT_FALSE(tick(screen, "Li e aceito Termos de uso")->isEnabled());
+    QTest::keyClick(sair, Qt::Key_Space);
+    sair->click();
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
+    EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
 }
