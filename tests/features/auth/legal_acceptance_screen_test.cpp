@@ -420,3 +420,32 @@ TEST_F(LegalAcceptanceScreenTest, SairPressedTwiceLogsOutOnce)
     EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
     EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
 }
+
+// The demo form with both documents and the marketing consent in the common small windows: nothing cut, and
+// Tab walks every control into view down to "Sair".
+TEST_F(LegalAcceptanceScreenTest, TheFullFormFitsSmallWindowsAndTabReachesSair)
+{
+    auto* screen = show(new LegalAcceptanceScreen());
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Termos de uso (v4)"); }));
+    QAbstractButton* sair = button(screen, "Sair");
+    ASSERT_NE(sair, nullptr);
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(screen), QStringList());
+        tick(screen, "Li e aceito Termos de uso")->setFocus(Qt::TabFocusReason);
+        for (int presses = 0; presses < 12 && QApplication::focusWidget() != sair; ++presses) {
+            QWidget* stop = QApplication::focusWidget();
+            ASSERT_NE(stop, nullptr);
+            settleLayouts();
+            EXPECT_TRUE(window().rect().contains(QRect(stop->mapTo(&window(), QPoint()), stop->size())))
+                << stop->metaObject()->className();
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), sair);
+        settleLayouts();
+        EXPECT_TRUE(window().rect().contains(QRect(sair->mapTo(&window(), QPoint()), sair->size())));
+        grabToPng(&window(), QStringLiteral("legal_form_%1").arg(size.width()));
+    }
+}
