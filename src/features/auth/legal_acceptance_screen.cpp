@@ -452,13 +452,24 @@ void LegalAcceptanceScreen::logout()
 {
     if (isBusy())
         return;
-    whileAlive(this, m_auth.logout(), [this] {
-        m_timer->stop();
-        if (m_onResult)
-            m_onResult(false);
-        else
-            Q_EMIT navigationRequested(QStringLiteral("/login"));
-    });
+    // The logout changes no busy state of the session: the page holds still until it ends, so a second
+    // press does not log out again (in a support session, out of the staff session it just returned to).
+    m_working = true;
+    render();
+    whileAlive(
+        this, m_auth.logout(),
+        [this] {
+            m_working = false;
+            m_timer->stop();
+            if (m_onResult)
+                m_onResult(false);
+            else
+                Q_EMIT navigationRequested(QStringLiteral("/login"));
+        },
+        [this](std::exception_ptr error) {
+            m_working = false;
+            setMessage(messageFromError(error));
+        });
 }
 
 void LegalAcceptanceScreen::showDocument(const QJsonObject& document)

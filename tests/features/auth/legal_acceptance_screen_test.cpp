@@ -12,6 +12,7 @@
 #include "features/auth/legal_acceptance_screen.h"
 #include "features/auth/models/legal_documents.h"
 
+#include "cut_texts.h"
 #include "fake_cameras.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -27,6 +28,7 @@
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -356,5 +358,94 @@ TEST_F(LegalAcceptanceScreenTest, LongTicksWrapInsteadOfBeingCut)
         EXPECT_LE(box->mapTo(screen, QPoint(box->width(), 0)).x(), screen->width());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() - 4));
         EXPECT_TRUE(box->isChecked());
+    }
+}
+
+// The development service's contract: one document that needs a photo and may still be postponed. The grace
+// notice says when it must be signed (on the clinic's clock) and keeps both buttons locked while counting down;
+// at the common small window sizes nothing is cut.
+TEST_F(LegalAcceptanceScreenTest, TheDemoContractOpensOnItsGraceNoticeWithTheDeadline)
+{
+    AuthNotifier& auth = scope().read(authProvider);
+    waitForTask(auth.logout());
+    ASSERT_TRUE(waitForTask(auth.login("contrato@oravela.dev", "demo1234")));
+    const QJsonObject status = waitForTask(api().auth().getLegalStatus());
+    const QString deadline = status.value("pending_mandatory")
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value("grace")
+                                 .toObject()
+                                 .value("deadline_at")
+                                 .toString();
+    const QDateTime due = QDateTime::fromString(deadline, Qt::ISODate);
+    ASSERT_TRUE(due.isValid()) << deadline.toStdString();
+
+    auto* screen = show(new LegalAcceptanceScreen());
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Contrato de uso"); }));
+    EXPECT_TRUE(shows(
+        screen, "Seu contrato de uso está pronto para assinatura. Você pode assinar agora ou adiar por alguns dias."));
+    const QDateTime dueAtClinic = due.toOffsetFromUtc(-180 * 60);
+    EXPECT_TRUE(shows(screen, "Prazo para assinar: " + dueAtClinic.toString("dd/MM/yyyy") + "."));
+    EXPECT_TRUE(shows(screen, "Os botões liberam em 5 s"));
+    for (const char* label : { "Assinar agora", "Adiar (restam 2)" }) {
+        QAbstractButton* locked = button(screen, QString::fromUtf8(label));
+        ASSERT_NE(locked, nullptr) << label;
+        EXPECT_FALSE(locked->isEnabled()) << label;
+    }
+    EXPECT_TRUE(button(screen, "Sair")->isEnabled());
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(screen), QStringList()) << size.width();
+        grabToPng(screen, QStringLiteral("legal_grace_%1").arg(size.width()));
+    }
+}
+
+// "Sair" pressed twice while the logout is on its way logs out once, and the page holds still meanwhile.
+TEST_F(LegalAcceptanceScreenTest, SairPressedTwiceLogsOutOnce)
+{
+    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(300ms));
+    auto* screen = show(new LegalAcceptanceScreen());
+    QSignalSpy navigation(screen, &LegalAcceptanceScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Termos de uso (v4)"); }));
+    QAbstractButton* sair = button(screen, "Sair");
+    sair->click();
+    EXPECT_FALSE(sair->isEnabled());
+    EXPECT_FALSE(tick(screen, "Li e aceito Termos de uso")->isEnabled());
+    QTest::keyClick(sair, Qt::Key_Space);
+    sair->click();
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
+    EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
+}
+
+// The demo form with both documents and the marketing consent in the common small windows: nothing cut, and
+// Tab walks every control into view down to "Sair".
+TEST_F(LegalAcceptanceScreenTest, TheFullFormFitsSmallWindowsAndTabReachesSair)
+{
+    auto* screen = show(new LegalAcceptanceScreen());
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Termos de uso (v4)"); }));
+    QAbstractButton* sair = button(screen, "Sair");
+    ASSERT_NE(sair, nullptr);
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(screen), QStringList());
+        tick(screen, "Li e aceito Termos de uso")->setFocus(Qt::TabFocusReason);
+        for (int presses = 0; presses < 12 && QApplication::focusWidget() != sair; ++presses) {
+            QWidget* stop = QApplication::focusWidget();
+            ASSERT_NE(stop, nullptr);
+            settleLayouts();
+            EXPECT_TRUE(window().rect().contains(QRect(stop->mapTo(&window(), QPoint()), stop->size())))
+                << stop->metaObject()->className();
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), sair);
+        settleLayouts();
+        EXPECT_TRUE(window().rect().contains(QRect(sair->mapTo(&window(), QPoint()), sair->size())));
+        grabToPng(&window(), QStringLiteral("legal_form_%1").arg(size.width()));
     }
 }

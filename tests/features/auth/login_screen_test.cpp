@@ -4,6 +4,9 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/memory_fallback_secure_store.h"
 #include "core/diagnostics/crash_reporter.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_style_sheet.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/widgets/auth_error_banner.h"
@@ -11,6 +14,7 @@
 #include "features/auth/widgets/gold_gradient_button.h"
 #include "features/auth/widgets/google_sign_in_login_button.h"
 
+#include "cut_texts.h"
 #include "keyboard_focus.h"
 #include "screenshot.h"
 
@@ -350,4 +354,43 @@ TEST(LoginScreenTeardown, ClosingDuringABrowserLoginAfterTheScopeIsGone)
     scope.reset();
     screen.reset();
     QTest::qWait(20); // the cancelled attempt ends with nobody waiting for it
+}
+
+// The fullest page (an error, the Google row) in the common small windows: nothing cut, and Tab brings every
+// control into view, down to the sign-up call at the bottom.
+TEST_F(AuthScreenTest, FullestLoginPageFitsSmallWindowsAndTabReachesEveryControl)
+{
+    service().replace("GET", "/v1/auth/google/config",
+        FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
+    service().replace("POST", "/v1/auth/login", FakeAnswer::json(QJsonObject {}, 401));
+    // The program's own style sheet: its sizes decide what fits.
+    qApp->setStyleSheet(appStyleSheet(AppColorsExt::light(), AccentPalette::light()));
+    const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    auth();
+    LoginScreen screen;
+    showScreen(screen);
+    ASSERT_TRUE(waitUntil([&] { return button(&screen, "Continuar com Google") != nullptr; }));
+    type(field(&screen, "E-mail"), "ana@clinica.dev");
+    type(field(&screen, "Senha"), "errada");
+    click(&screen, "Entrar");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, wrongCredentials); }));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        screen.resize(size);
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(&screen), QStringList());
+        field(&screen, "E-mail")->edit()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops;
+        while (QWidget* stop = QApplication::focusWidget()) {
+            if (stops.contains(stop) || stops.size() > 20)
+                break;
+            stops.append(stop);
+            settleLayouts();
+            const QRect shown(stop->mapTo(&screen, QPoint()), stop->size());
+            EXPECT_TRUE(screen.rect().contains(shown)) << describe(stop).toStdString();
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(stops.contains(button(&screen, "Criar minha clínica")));
+        grabToPng(&screen, QStringLiteral("login_fullest_%1").arg(size.width()));
+    }
 }

@@ -1,10 +1,19 @@
 // Password recovery and reset, as a user goes through them.
 
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_style_sheet.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/reset_password_screen.h"
+#include "features/auth/verify_email_screen.h"
 
+#include "cut_texts.h"
+#include "screenshot.h"
+
+#include <QAbstractButton>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -98,9 +107,20 @@ TEST_F(AuthScreenTest, ResetSendsTheLinkValuesAndShowsTheDoneView)
     // The two eye buttons show their own field only.
     AuthTextField* password = field(&screen, "Nova senha");
     AuthTextField* confirmation = field(&screen, "Confirmar senha");
-    password->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"))->trigger();
+    auto* eye = password->findChild<QAbstractButton*>(QStringLiteral("passwordVisibilityToggle"));
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(eye->toolTip(), "Mostrar ou ocultar senha");
+    QTest::mouseClick(eye, Qt::LeftButton);
     EXPECT_FALSE(password->isObscured());
     EXPECT_TRUE(confirmation->isObscured());
+    // From the keyboard: Tab leaves the field for its eye, and Space hides the text again.
+    password->edit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(password->edit(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), eye);
+    QTest::keyClick(eye, Qt::Key_Space);
+    EXPECT_TRUE(password->isObscured());
+    QTest::keyClick(eye, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), confirmation->edit());
 
     type(password, "12345678");
     type(confirmation, "12345678");
@@ -117,4 +137,56 @@ TEST_F(AuthScreenTest, ResetSendsTheLinkValuesAndShowsTheDoneView)
     QSignalSpy navigation(&screen, &ResetPasswordScreen::navigationRequested);
     click(&screen, "Ir para login");
     EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+}
+
+// The pages a user reaches from an e-mail, each in its longest state, in the common small windows: nothing
+// cut, and the last control in view once Tab reaches it.
+TEST_F(AuthScreenTest, LinkPagesInTheirLongestStateFitSmallWindows)
+{
+    qApp->setStyleSheet(appStyleSheet(AppColorsExt::light(), AccentPalette::light()));
+    const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    service().on("POST", "/v1/auth/password/forgot", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    service().on("POST", "/v1/auth/email/verify", FakeAnswer::json(QJsonObject {}, 422));
+    service().on("POST", "/v1/auth/email/resend", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    const QString address = QStringLiteral("recepcao.unidade-centro@clinica-exemplo.dev");
+
+    ForgotPasswordScreen sent;
+    ResetPasswordScreen reset("tk", address);
+    VerifyEmailScreen verify("tk", address);
+    const struct
+    {
+        const char* name;
+        QWidget* screen;
+        const char* last;
+    } cases[] = { { "forgot_sent", &sent, "Tentar com outro e-mail" }, { "reset_errors", &reset, "Entrar" },
+        { "verify_resent", &verify, "Entrar" } };
+    for (const auto& c : cases)
+        showScreen(*c.screen);
+    type(field(&sent, "E-mail"), address);
+    click(&sent, "Enviar link");
+    type(field(&reset, "Nova senha"), "1234567");
+    click(&reset, "Redefinir senha");
+    ASSERT_TRUE(waitUntil([&] { return button(&verify, "Reenviar e-mail de verificação") != nullptr; }));
+    click(&verify, "Reenviar e-mail de verificação");
+    ASSERT_TRUE(waitUntil([&] { return shows(&sent, "Confira seu e-mail"); }));
+    ASSERT_TRUE(waitUntil([&] { return shows(&verify, "Confira sua caixa de entrada"); }));
+    for (const auto& c : cases) {
+        for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size.width()));
+            c.screen->resize(size);
+            settleLayouts();
+            EXPECT_EQ(cutTextsUnder(c.screen), QStringList());
+            QAbstractButton* last = button(c.screen, QString::fromUtf8(c.last));
+            ASSERT_NE(last, nullptr);
+            c.screen->activateWindow();
+            QApplication::setActiveWindow(c.screen);
+            c.screen->setFocus();
+            for (int presses = 0; presses < 12 && QApplication::focusWidget() != last; ++presses)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : c.screen, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), last);
+            settleLayouts();
+            EXPECT_TRUE(c.screen->rect().contains(QRect(last->mapTo(c.screen, QPoint()), last->size())));
+            grabToPng(c.screen, QStringLiteral("%1_%2").arg(QLatin1String(c.name)).arg(size.width()));
+        }
+    }
 }

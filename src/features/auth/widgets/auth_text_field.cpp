@@ -2,6 +2,8 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/form_validation.h"
 
 #include <QAction>
@@ -64,10 +66,11 @@ void AuthTextField::makePasswordField(bool withToggle)
     m_edit->setEchoMode(QLineEdit::Password);
     if (!withToggle || m_toggle)
         return;
-    m_toggle = m_edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+    // A button of its own in the field's frame, not a line-edit action: Tab reaches it and Space presses it.
+    m_toggle = new AppIconButton(AppIconKind::close, QStringLiteral("Mostrar ou ocultar senha"), nullptr, 20, 32);
     m_toggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
-    m_toggle->setToolTip(QStringLiteral("Mostrar ou ocultar senha"));
-    connect(m_toggle, &QAction::triggered, this, [this] {
+    new FieldAffix(m_edit, m_toggle, FieldAffix::Side::end);
+    connect(m_toggle, &QAbstractButton::clicked, this, [this] {
         m_edit->setEchoMode(isObscured() ? QLineEdit::Normal : QLineEdit::Password);
         updateToggleIcon();
     });
@@ -79,8 +82,7 @@ bool AuthTextField::isObscured() const { return m_edit->echoMode() == QLineEdit:
 // An open eye while the text is hidden (press to show it), a crossed eye while it shows.
 void AuthTextField::updateToggleIcon()
 {
-    m_toggle->setIcon(
-        AuthIcons::icon(isObscured() ? AuthIconKind::eye : AuthIconKind::eyeOff, appColors().inkMuted, 20));
+    m_toggle->setIconName(isObscured() ? QStringLiteral("visibility") : QStringLiteral("visibility_off"));
 }
 
 bool validateAndFocusFirstError(const QList<AuthTextField*>& fields)

@@ -8,9 +8,10 @@
 
 class QLabel;
 class QLineEdit;
-class QAction;
 
 namespace oravela {
+
+class AppIconButton;
 
 // A labelled text field of the auth forms with an optional leading icon, an optional show/hide button
 // for passwords and its validation message under it. Forms validate on submit only.
@@ -49,7 +50,7 @@ private:
     QLabel* m_label;
     QLineEdit* m_edit;
     QLabel* m_error;
-    QAction* m_toggle = nullptr;
+    AppIconButton* m_toggle = nullptr;
     Validator m_validator;
 };
 
