@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/page/fade_through_overlay.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/public_survey_screen.h"
@@ -87,6 +88,7 @@ TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
     {
         const char* path;
         int width;
+        int height = 760;
     } frames[] = {
         { "/crm", 1280 },
         { "/crm/funil", 420 },
@@ -94,10 +96,12 @@ TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
         { "/ponto/relatorio", 420 },
         { "/platform-admin", 1280 },
         { "/academia", 700 },
+        { "/crm/dashboard", 1366, 768 },
+        { "/atendimento/metricas", 1024, 700 },
     };
     for (const auto& frame : frames) {
         SCOPED_TRACE(frame.path);
-        view.resize(frame.width, 760);
+        view.resize(frame.width, frame.height);
         router().go(frame.path);
         ModuleSubNav* nav = nullptr;
         ASSERT_TRUE(waitUntil([&] {
@@ -117,6 +121,8 @@ TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
             selected += chip->isSelected() ? 1 : 0;
         }
         EXPECT_EQ(selected, 1);
+        // The picture is of the page itself, not of the previous one fading out over it.
+        ASSERT_TRUE(waitUntil([&] { return view.findChild<FadeThroughOverlay*>() == nullptr; }));
         grabToPng(&view,
             QStringLiteral("module_chips%1_%2")
                 .arg(QString::fromLatin1(frame.path).replace(u'/', u'_'))
