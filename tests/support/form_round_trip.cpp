@@ -459,10 +459,13 @@ void roundTripPick(QWidget* root, const RoundTripField& field, const QString& na
 
 void roundTripPress(QWidget* root, const QString& name)
 {
-    auto* button = roundTripPart<QAbstractButton>(root, name);
-    EXPECT_TRUE(button && waitUntil([button] { return button->isEnabled(); })) << name.toStdString();
-    if (button)
-        QTest::mouseClick(button, Qt::LeftButton);
+    // A button, or a row pressed as a whole.
+    QWidget* target = roundTripPart<QAbstractButton>(root, name);
+    if (!target)
+        target = roundTripPart<QWidget>(root, name);
+    EXPECT_TRUE(target && waitUntil([target] { return target->isEnabled(); })) << name.toStdString();
+    if (target)
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     settleLayouts();
 }
 

@@ -162,8 +162,11 @@ TEST_F(CrmDialogsTest, AnUntouchedSaveKeepsTheLeadsPhoneAsStored)
             }
         }
         const QString path = QStringLiteral("/v1/crm/leads/") + QLatin1String(c.id);
+        const size_t listsRead = sent("GET", "/v1/crm/leads").size();
         ASSERT_TRUE(click(editor, "Salvar"));
         ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
+        // The saved lead's flow ends by reading the list again; the next lead opens after it.
+        ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/crm/leads").size() > listsRead; }));
         const std::vector<RecordedRequest> puts = sent("PUT", path);
         ASSERT_FALSE(puts.empty());
         EXPECT_EQ(puts.back().json().toObject().value(u"phone").toString(), QString::fromUtf8(c.stored));

@@ -94,7 +94,7 @@ QList<RoundTripField> newMarketingFormFields()
             .unusual = absent,
             .unusualShown = "não" },
         // Its concierge, set in the dialog the row opens.
-        outreachPress("formBuilderConciergeConfigure"),
+        outreachPress("formBuilderConcierge"),
         { .name = "legalConciergeEnabled",
             .input = RoundTripInput::check,
             .typed = "sim",
