@@ -378,7 +378,7 @@ TEST_F(RecordSettingsDialogTest, TheAiTabTriesTheMicrophone)
     grabToPng(dialog, QStringLiteral("record_settings_ai"));
     // The whole row answers, its chevron end too.
     auto* row = findNamed<QAbstractButton>(dialog, "testMicrophone");
-    ASSERT_NE(row->findChild<QLabel*>("settingLinkChevron"), nullptr);
+    ASSERT_NE(row->findChild<QLabel*>("appLinkCardChevron"), nullptr);
     EXPECT_TRUE(shows(row, QStringLiteral("Confira o microfone antes de gravar uma consulta.")));
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 12, row->height() / 2));
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(QString::fromLatin1(MicTestDialog::dialogKey)); }));

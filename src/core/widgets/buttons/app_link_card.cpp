@@ -18,6 +18,7 @@ AppLinkCard::AppLinkCard(const QString& iconName, const QString& title, const QS
     : QAbstractButton(parent)
 {
     setAccessibleName(title);
+    setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -46,6 +47,7 @@ AppLinkCard::AppLinkCard(const QString& iconName, const QString& title, const QS
     texts->addWidget(line);
     row->addLayout(texts, 1);
     m_chevron = passive(new QLabel);
+    m_chevron->setObjectName(QStringLiteral("appLinkCardChevron"));
     row->addWidget(m_chevron);
     setChevron(QStringLiteral("chevron_right"));
 }
@@ -53,6 +55,14 @@ AppLinkCard::AppLinkCard(const QString& iconName, const QString& title, const QS
 void AppLinkCard::setChevron(const QString& iconName)
 {
     m_chevron->setPixmap(iconPixmap(iconName, appColors().inkMuted, 20));
+}
+
+void AppLinkCard::setFlat(bool flat)
+{
+    m_flat = flat;
+    layout()->setContentsMargins(flat ? QMargins(12, 10, 12, 10) : QMargins(16, 12, 16, 12));
+    static_cast<QHBoxLayout*>(layout())->setSpacing(flat ? 16 : 12);
+    update();
 }
 
 void AppLinkCard::setOpen(bool open)
@@ -73,6 +83,15 @@ void AppLinkCard::paintEvent(QPaintEvent*)
     const AppColorsExt& colors = appColors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_flat) {
+        if (m_hovered || isDown()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(isDown() ? colors.sage100 : colors.sage50);
+            painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        }
+        paintFocusRing(painter, *this, QRectF(rect()), 8, currentAccent().focus);
+        return;
+    }
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = colors.surface;
     if (m_hovered || isDown())

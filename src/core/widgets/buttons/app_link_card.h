@@ -20,6 +20,8 @@ public:
 
     // Checks the card and points its chevron up while open, down while closed.
     void setOpen(bool open);
+    // Drawn as a row of a list rather than a card: no frame, tinted only under the pointer or while pressed.
+    void setFlat(bool flat);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -33,6 +35,7 @@ protected:
 private:
     QLabel* m_chevron = nullptr;
     bool m_hovered = false;
+    bool m_flat = false;
 };
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/app_link_card.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -15,7 +16,6 @@
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 #include "features/clinical_notes/widgets/record_sharing_tab.h"
 #include "features/clinical_notes/widgets/report_layout_dialog.h"
-#include "features/clinical_notes/widgets/setting_link_row.h"
 #include "features/recording/mic_test_dialog.h"
 
 #include <QHBoxLayout>
@@ -79,7 +79,8 @@ QWidget* RecordSettingsDialog::actionPage(const QString& icon, const QString& la
     auto* page = new QWidget(m_pages);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* row = new SettingLinkRow(icon, label, explanation, page);
+    auto* row = new AppLinkCard(icon, label, explanation, page);
+    row->setFlat(true);
     row->setObjectName(name);
     connect(row, &QAbstractButton::clicked, this, action);
     column->addWidget(row);
