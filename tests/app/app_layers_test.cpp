@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -83,6 +84,38 @@ TEST(OpenDialogsObserver, GoClosingModalsClosesFromTheTopThenNavigates)
     observer.goClosingModals(QStringLiteral("/agenda"));
     EXPECT_TRUE(guarded->isVisible());
     EXPECT_EQ(visited.size(), 2);
+}
+
+// Without dialogs only the navigation happens; a popup menu is neither counted nor closed, and stops the
+// closing beneath it; the count never passes 99.
+TEST(OpenDialogsObserver, MenusStopTheClosingAndTheCountStopsAt99)
+{
+    OpenDialogsObserver observer;
+    QStringList visited;
+    observer.setNavigator(&observer, [&visited](const QString& location) { visited << location; });
+    QWidget window;
+    window.show();
+    observer.goClosingModals(QStringLiteral("/agenda"));
+    EXPECT_EQ(visited, QStringList { QStringLiteral("/agenda") });
+
+    QDialog* dialog = openDialog(&window);
+    QMenu menu(dialog);
+    menu.addAction(QStringLiteral("Editar"));
+    menu.popup(dialog->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    EXPECT_EQ(observer.openCount(), 1) << "a menu is no dialog";
+    observer.goClosingModals(QStringLiteral("/planos"));
+    EXPECT_TRUE(dialog->isVisible()) << "the menu on top stops the closing";
+    EXPECT_EQ(visited.size(), 2);
+    menu.close();
+
+    QWidget* parent = dialog;
+    for (int i = 0; i < 100; ++i)
+        parent = openDialog(parent);
+    EXPECT_EQ(observer.openCount(), 99);
+    static_cast<QDialog*>(parent)->reject();
+    EXPECT_EQ(observer.openCount(), 99) << "100 still open";
 }
 
 TEST(AppScrollBehavior, WheelInsideMultiLineFieldNeverScrollsThePage)

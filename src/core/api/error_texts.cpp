@@ -233,9 +233,10 @@ QString messageFromBytesResponse(const RequestFailure& failure)
         return friendlyPdfErrorMessage(text);
     if (failure.status() == 404)
         return ErrorTexts::pdfUnavailable;
-    // Without an answer the transport's own description stays, so a notice can still tell a time-out from a
-    // missing connection (friendlyNoticeText words it); an answer without a message has nothing better.
-    return failure.hasResponse() ? ErrorTexts::pdfFailed : failure.describe();
+    // The transport's own description stays, so a notice still names the cause (a time-out, a missing
+    // connection, a server error, a refusal): friendlyNoticeText words it.
+    const QString described = failure.describe();
+    return described.isEmpty() ? ErrorTexts::pdfFailed : described;
 }
 
 } // namespace oravela

@@ -203,16 +203,28 @@ TEST(ErrorTexts, BytesResponseTexts)
         { "route missing, as HTML",
             bytesFailure(405, "<h1>The POST method is not supported for route api/preview-pdf</h1>"), unavailable },
         { "404 with empty body", bytesFailure(404, ""), unavailable },
-        { "500 with empty body", bytesFailure(500, ""), "Não foi possível gerar o PDF." },
         { "JSON request with message", answered(500, message("Sem modelo.")), "Sem modelo." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(messageFromBytesResponse(c.failure), c.expected);
     }
-    // Without an answer the description stays, and notices word it.
-    const QString withoutAnswer = messageFromBytesResponse(RequestFailure(Kind::ConnectionTimeout, pdf));
-    EXPECT_EQ(friendlyNoticeText(withoutAnswer), QStringLiteral("A API demorou para responder. Tente novamente."));
+    // Without a message the transport's description stays, and notices word it by its cause.
+    const struct
+    {
+        const char* name;
+        RequestFailure failure;
+        QString shown;
+    } described[] = {
+        { "time-out", RequestFailure(Kind::ConnectionTimeout, pdf), "A API demorou para responder. Tente novamente." },
+        { "500 with empty body", bytesFailure(500, ""), "Erro no servidor. Tente novamente em instantes." },
+        { "403 with empty body", bytesFailure(403, ""), "Você não tem permissão para esta ação." },
+        { "400 with empty body", bytesFailure(400, ""), "Não foi possível completar a operação." },
+    };
+    for (const auto& c : described) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlainFailure(messageFromBytesResponse(c.failure)).userText(), c.shown);
+    }
 }
 
 // A service message reaches the user only as a sentence for users: the whole text is read, so a database

@@ -3,6 +3,7 @@
 #include "core/auth/auth_fixture.h"
 #include "core/storage/preferences.h"
 #include "features/patients/recent_patients_notifier.h"
+#include "features/patients/state/latest_patients.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,4 +139,42 @@ TEST_F(RecentPatientsSessionTest, EveryEndOfTheSessionForgetsTheListsOfEveryClin
     waitForTask(auth.logout());
     EXPECT_TRUE(recent.patients().isEmpty());
     EXPECT_TRUE(storedLists().isEmpty());
+}
+
+// The latest registered patients belong to the clinic they were loaded for: a clinic switch or a logout drops
+// them, and the next user map loads the new clinic's.
+TEST_F(RecentPatientsSessionTest, TheLatestPatientsOfOneClinicAreNeverOfferedInAnother)
+{
+    const auto latestAnswer = [](const QString& name) {
+        return FakeAnswer::json(QJsonObject { { "patients", QJsonArray { recentPatient(1, name) } } });
+    };
+    const auto shownNames = [this] {
+        QStringList names;
+        for (const QJsonObject& patient : scope().read(latestPatientsProvider).patients())
+            names << patient.value(u"full_name").toString();
+        return names;
+    };
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(sampleUser(1, 10));
+    answerTenants(2);
+    service().on("GET", "/v1/patients", latestAnswer(QStringLiteral("Ana da clínica 1")));
+    AuthNotifier& auth = scope().read(authProvider);
+    ASSERT_TRUE(waitUntil([&] { return !auth.isRestoring(); }));
+    LatestPatients& latest = scope().read(latestPatientsProvider);
+    ASSERT_TRUE(waitUntil([&] { return shownNames() == QStringList { "Ana da clínica 1" }; }));
+
+    service().replace("GET", "/v1/patients", latestAnswer(QStringLiteral("Bia da clínica 2")));
+    service().replace("POST", "/v1/auth/tenants/{id}/switch", FakeAnswer::empty(204));
+    answerMe(sampleUser(2, 20));
+    QStringList seenDuringSwitch;
+    QObject::connect(&latest, &Notifier::changed, &latest, [&] { seenDuringSwitch << shownNames(); });
+    ASSERT_TRUE(waitForTask(auth.switchTenant("2")));
+    EXPECT_TRUE(waitUntil([&] { return shownNames() == QStringList { "Bia da clínica 2" }; }));
+    EXPECT_FALSE(seenDuringSwitch.contains(QStringLiteral("Ana da clínica 1")));
+
+    const std::size_t loads = service().requestsTo("GET", "/v1/patients").size();
+    service().on("POST", "/v1/auth/logout", FakeAnswer::empty(204));
+    waitForTask(auth.logout());
+    EXPECT_TRUE(shownNames().isEmpty());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients").size(), loads) << "nobody signed in, nothing asked";
 }

@@ -12,7 +12,8 @@
 namespace oravela {
 
 // The clinic's latest registered patients (at most eight), offered beside the recent ones. Loaded when
-// first read and kept until invalidated; a failed load gives an empty list and tells the user nothing.
+// first read and kept until invalidated or the session ends; a failed load gives an empty list and tells
+// the user nothing.
 class LatestPatients : public Notifier
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     bool isLoading() const { return m_latest.isLoading(); }
     // Loads again (after a patient merge, for example).
     void invalidate();
+    // Drops the list at the end of a session: another user or clinic never sees it.
+    void forget();
+    // Loads for the user now signed in when the list was dropped.
+    void reloadIfForgotten();
 
 private:
     Loader m_loader;
