@@ -3,9 +3,12 @@
 #include "core/rich_text/document_table_data.h"
 #include "core/rich_text/rich_copy_store.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_cell_button.h"
@@ -482,6 +485,14 @@ TEST_F(RichTextEditorTest, PickedPicturesGoInOrAreRefusedWithTheirReason)
     tests::settleLayouts();
     EXPECT_GT(narrow->tableButton()->y(), narrow->imageButton()->y());
     EXPECT_EQ(narrow->tableButton()->x(), narrow->imageButton()->x());
+    // Both are text buttons with the accent's picture and table icons.
+    const QColor ink = currentAccent().primary;
+    for (const auto& [button, icon] :
+        { std::pair { narrow->imageButton(), u"image" }, std::pair { narrow->tableButton(), u"table_chart" } }) {
+        EXPECT_TRUE(isTextButton(button)) << button->text().toStdString();
+        EXPECT_EQ(button->icon().pixmap(18).toImage(), themedIcon(icon, ink).pixmap(18).toImage())
+            << button->text().toStdString();
+    }
 }
 
 TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
