@@ -217,6 +217,16 @@ TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
         for (const char* entry : { "Estilo do parágrafo", "Lista com marcadores", "Lista de tarefas", "Citação" })
             EXPECT_TRUE(entryIcon(QStringLiteral("Opções de parágrafo"), QString::fromUtf8(entry))) << entry;
         EXPECT_TRUE(entryIcon(QStringLiteral("Opções de texto"), QStringLiteral("Tamanho da fonte")));
+        EXPECT_TRUE(entryIcon(QStringLiteral("Opções de parágrafo"), QStringLiteral("Alinhamento")));
+        // The two menu buttons are icons of 20 px (text fields, left alignment), not glyphs.
+        const QColor ink = editor->toolbar()->palette().text().color();
+        for (const auto& [menu, icon] : { std::pair { "Opções de texto", u"text_fields" },
+                 std::pair { "Opções de parágrafo", u"format_align_left" } }) {
+            const QToolButton* button = editor->toolbar()->button(QString::fromUtf8(menu));
+            EXPECT_TRUE(button->text().isEmpty()) << menu;
+            EXPECT_EQ(button->iconSize(), QSize(20, 20)) << menu;
+            EXPECT_EQ(button->icon().pixmap(20).toImage(), themedIcon(icon, ink).pixmap(20).toImage()) << menu;
+        }
         delete editor;
     }
 
