@@ -227,6 +227,7 @@ TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
             EXPECT_EQ(button->iconSize(), QSize(20, 20)) << menu;
             EXPECT_EQ(button->icon().pixmap(20).toImage(), themedIcon(icon, ink).pixmap(20).toImage()) << menu;
         }
+        tests::grabToPng(editor, QStringLiteral("rich_text_narrow_toolbar"));
         delete editor;
     }
 
@@ -502,6 +503,14 @@ TEST_F(RichTextEditorTest, PickedPicturesGoInOrAreRefusedWithTheirReason)
         EXPECT_TRUE(isTextButton(button)) << button->text().toStdString();
         EXPECT_EQ(button->icon().pixmap(18).toImage(), themedIcon(icon, ink).pixmap(18).toImage())
             << button->text().toStdString();
+    }
+    // The editor as a window of its own at the usual screen widths (wide toolbar, then the narrow one).
+    for (const int width : { 1366, 1024 }) {
+        RichTextEditor shown(&controller, { .showLink = true, .allowImages = true, .allowTables = true });
+        shown.resize(width, width == 1366 ? 768 : 700);
+        shown.show();
+        tests::settleLayouts();
+        tests::grabToPng(&shown, QStringLiteral("rich_text_editor_%1").arg(width));
     }
 }
 
