@@ -7,6 +7,7 @@
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
@@ -769,10 +770,36 @@ TEST_F(RichTextEditorTest, CompactWindowShowsACardThatOpensTheFullEditingPage)
     EXPECT_EQ(card->shownText(), QStringLiteral("Dor leve"));
     tests::grabToPng(editor, QStringLiteral("rich_text_compact_preview"));
 
-    // A read-only editor's card opens nothing.
+    // From the keyboard the card opens the page too.
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+        card->setFocus();
+        ASSERT_TRUE(card->hasFocus()) << key;
+        QTest::keyClick(card, key);
+        auto* again = tests::visibleDialog<RichTextFullScreenEditor>();
+        ASSERT_NE(again, nullptr) << key;
+        ASSERT_TRUE(tests::click(again, QStringLiteral("Concluir")));
+        ASSERT_TRUE(tests::waitUntil([] { return tests::visibleDialog<RichTextFullScreenEditor>() == nullptr; }));
+    }
+
+    // On a card narrower than its first line, the line ends in "…" rather than widening the card.
+    {
+        RichTextCompactPreview narrowCard(&controller, QStringLiteral("Anotações"), nullptr);
+        narrowCard.setFixedWidth(90);
+        narrowCard.show();
+        tests::settleLayouts();
+        const auto* action = narrowCard.findChild<ElidedLabel*>();
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(narrowCard.width(), 90);
+        EXPECT_LT(action->width(), action->fontMetrics().horizontalAdvance(QStringLiteral("Toque para editar")));
+        EXPECT_EQ(action->toolTip(), QStringLiteral("Toque para editar"));
+    }
+
+    // A read-only editor's card opens nothing, by mouse or keyboard.
     RichTextController locked;
     RichTextEditor* shown = editorOn(locked, { .readOnly = true, .compactPreview = true });
     QTest::mouseClick(shown->compactPreview(), Qt::LeftButton);
+    EXPECT_EQ(shown->compactPreview()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(shown->compactPreview(), Qt::Key_Return);
     EXPECT_EQ(tests::visibleDialog<RichTextFullScreenEditor>(), nullptr);
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/rich_text/rich_text_content.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
@@ -17,12 +19,12 @@ RichTextCompactPreview::RichTextCompactPreview(
     : QFrame(parent)
     , m_controller(controller)
     , m_placeholder(placeholder)
-    , m_action(new QLabel(this))
+    , m_action(new ElidedLabel(QString(), this))
     , m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("richTextCompactPreview"));
     setFrameShape(QFrame::StyledPanel);
-    setCursor(Qt::PointingHandCursor);
+    setClickable(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
@@ -31,6 +33,7 @@ RichTextCompactPreview::RichTextCompactPreview(
     auto* pen = new QLabel(this);
     pen->setPixmap(iconPixmap(u"edit", palette().text().color(), 18));
     head->addWidget(pen);
+    m_action->setMinimumWidth(1);
     head->addWidget(m_action, 1);
     column->addLayout(head);
     m_text->setWordWrap(true);
@@ -82,6 +85,28 @@ void RichTextCompactPreview::bringUpToDate() const
     m_text->setProperty("textRole", role);
     m_text->style()->unpolish(m_text);
     m_text->style()->polish(m_text);
+}
+
+// Reached from the keyboard too: on a compact window the card is the only way into the text.
+void RichTextCompactPreview::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
+    if (clickable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void RichTextCompactPreview::keyPressEvent(QKeyEvent* event)
+{
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (!m_clickable || !press || event->modifiers() & ~Qt::KeypadModifier) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Q_EMIT activated();
 }
 
 void RichTextCompactPreview::mouseReleaseEvent(QMouseEvent* event)
