@@ -794,6 +794,26 @@ TEST_F(RichTextEditorTest, CompactWindowShowsACardThatOpensTheFullEditingPage)
         EXPECT_EQ(action->toolTip(), QStringLiteral("Toque para editar"));
     }
 
+    // A text taller than the card fades out at its bottom; one that fits does not.
+    {
+        RichTextController longText(deltaOf(
+            R"([{"insert":"Paciente relata dor lombar há três dias, pior ao acordar, sem febre, sem trauma, com melhora parcial após analgésico comum e repouso.\n"}])"));
+        for (const auto& [label, controllerOf, fades] :
+            { std::tuple { "longo", &longText, true }, std::tuple { "curto", &controller, false } }) {
+            RichTextCompactPreview bounded(controllerOf, QStringLiteral("Anotações"), nullptr);
+            bounded.setFixedSize(200, 90);
+            bounded.show();
+            tests::settleLayouts();
+            const QList<QWidget*> children = bounded.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            const bool faded = std::any_of(children.cbegin(), children.cend(), [](const QWidget* child) {
+                return !child->isHidden() && !child->inherits("QLabel") && !child->inherits("oravela::ElidedLabel");
+            });
+            EXPECT_EQ(faded, fades) << label;
+            if (fades)
+                tests::grabToPng(&bounded, QStringLiteral("rich_text_compact_preview_fade"));
+        }
+    }
+
     // A read-only editor's card opens nothing, by mouse or keyboard.
     RichTextController locked;
     RichTextEditor* shown = editorOn(locked, { .readOnly = true, .compactPreview = true });

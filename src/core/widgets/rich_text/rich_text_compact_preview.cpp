@@ -8,11 +8,39 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+constexpr int kFadeHeight = 32;
+
+// From clear to the card's own background, over the last lines shown.
+class CompactPreviewFade : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QColor background = parentWidget()->palette().window().color();
+        QLinearGradient gradient(0, 0, 0, height());
+        QColor clear = background;
+        clear.setAlpha(0);
+        gradient.setColorAt(0, clear);
+        gradient.setColorAt(1, background);
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+} // namespace
 
 RichTextCompactPreview::RichTextCompactPreview(
     RichTextController* controller, const QString& placeholder, QWidget* parent)
@@ -21,6 +49,7 @@ RichTextCompactPreview::RichTextCompactPreview(
     , m_placeholder(placeholder)
     , m_action(new ElidedLabel(QString(), this))
     , m_text(new QLabel(this))
+    , m_fade(new CompactPreviewFade(this))
 {
     setObjectName(QStringLiteral("richTextCompactPreview"));
     setFrameShape(QFrame::StyledPanel);
@@ -40,6 +69,8 @@ RichTextCompactPreview::RichTextCompactPreview(
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text->setTextFormat(Qt::PlainText);
     column->addWidget(m_text, 1);
+    m_fade->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_fade->hide();
     if (m_controller)
         connect(m_controller, &RichTextController::documentChanged, this, &RichTextCompactPreview::refresh);
     refresh();
@@ -68,6 +99,24 @@ void RichTextCompactPreview::showEvent(QShowEvent* event)
 {
     bringUpToDate();
     QFrame::showEvent(event);
+    placeFade();
+}
+
+void RichTextCompactPreview::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    placeFade();
+}
+
+void RichTextCompactPreview::placeFade() const
+{
+    const QRect text = m_text->geometry();
+    const bool overflows = text.width() > 0 && m_text->heightForWidth(text.width()) > text.height();
+    m_fade->setVisible(overflows);
+    if (!overflows)
+        return;
+    m_fade->setGeometry(text.left(), text.bottom() + 1 - kFadeHeight, text.width(), kFadeHeight);
+    m_fade->raise();
 }
 
 void RichTextCompactPreview::bringUpToDate() const
@@ -78,6 +127,7 @@ void RichTextCompactPreview::bringUpToDate() const
     const QString text = m_controller ? RichTextContent::plainTextFromController(*m_controller).trimmed() : QString();
     m_action->setText(text.isEmpty() ? QStringLiteral("Toque para escrever") : QStringLiteral("Toque para editar"));
     m_text->setText(text.isEmpty() ? m_placeholder : text);
+    placeFade();
     const QString role = text.isEmpty() ? QStringLiteral("muted") : QString();
     // Polishing again works out the label's whole style: only when its role changed.
     if (m_text->property("textRole").toString() == role && m_text->property("textRole").isValid())
