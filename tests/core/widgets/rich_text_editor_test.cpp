@@ -3,9 +3,13 @@
 #include "core/rich_text/document_table_data.h"
 #include "core/rich_text/rich_copy_store.h"
 #include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_cell_button.h"
@@ -214,6 +218,17 @@ TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
         for (const char* entry : { "Estilo do parágrafo", "Lista com marcadores", "Lista de tarefas", "Citação" })
             EXPECT_TRUE(entryIcon(QStringLiteral("Opções de parágrafo"), QString::fromUtf8(entry))) << entry;
         EXPECT_TRUE(entryIcon(QStringLiteral("Opções de texto"), QStringLiteral("Tamanho da fonte")));
+        EXPECT_TRUE(entryIcon(QStringLiteral("Opções de parágrafo"), QStringLiteral("Alinhamento")));
+        // The two menu buttons are icons of 20 px (text fields, left alignment), not glyphs.
+        const QColor ink = editor->toolbar()->palette().text().color();
+        for (const auto& [menu, icon] : { std::pair { "Opções de texto", u"text_fields" },
+                 std::pair { "Opções de parágrafo", u"format_align_left" } }) {
+            const QToolButton* button = editor->toolbar()->button(QString::fromUtf8(menu));
+            EXPECT_TRUE(button->text().isEmpty()) << menu;
+            EXPECT_EQ(button->iconSize(), QSize(20, 20)) << menu;
+            EXPECT_EQ(button->icon().pixmap(20).toImage(), themedIcon(icon, ink).pixmap(20).toImage()) << menu;
+        }
+        tests::grabToPng(editor, QStringLiteral("rich_text_narrow_toolbar"));
         delete editor;
     }
 
@@ -482,6 +497,22 @@ TEST_F(RichTextEditorTest, PickedPicturesGoInOrAreRefusedWithTheirReason)
     tests::settleLayouts();
     EXPECT_GT(narrow->tableButton()->y(), narrow->imageButton()->y());
     EXPECT_EQ(narrow->tableButton()->x(), narrow->imageButton()->x());
+    // Both are text buttons with the accent's picture and table icons.
+    const QColor ink = currentAccent().primary;
+    for (const auto& [button, icon] :
+        { std::pair { narrow->imageButton(), u"image" }, std::pair { narrow->tableButton(), u"table_chart" } }) {
+        EXPECT_TRUE(isTextButton(button)) << button->text().toStdString();
+        EXPECT_EQ(button->icon().pixmap(18).toImage(), themedIcon(icon, ink).pixmap(18).toImage())
+            << button->text().toStdString();
+    }
+    // The editor as a window of its own at the usual screen widths (wide toolbar, then the narrow one).
+    for (const int width : { 1366, 1024 }) {
+        RichTextEditor shown(&controller, { .showLink = true, .allowImages = true, .allowTables = true });
+        shown.resize(width, width == 1366 ? 768 : 700);
+        shown.show();
+        tests::settleLayouts();
+        tests::grabToPng(&shown, QStringLiteral("rich_text_editor_%1").arg(width));
+    }
 }
 
 TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
@@ -739,10 +770,56 @@ TEST_F(RichTextEditorTest, CompactWindowShowsACardThatOpensTheFullEditingPage)
     EXPECT_EQ(card->shownText(), QStringLiteral("Dor leve"));
     tests::grabToPng(editor, QStringLiteral("rich_text_compact_preview"));
 
-    // A read-only editor's card opens nothing.
+    // From the keyboard the card opens the page too.
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+        card->setFocus();
+        ASSERT_TRUE(card->hasFocus()) << key;
+        QTest::keyClick(card, key);
+        auto* again = tests::visibleDialog<RichTextFullScreenEditor>();
+        ASSERT_NE(again, nullptr) << key;
+        ASSERT_TRUE(tests::click(again, QStringLiteral("Concluir")));
+        ASSERT_TRUE(tests::waitUntil([] { return tests::visibleDialog<RichTextFullScreenEditor>() == nullptr; }));
+    }
+
+    // On a card narrower than its first line, the line ends in "…" rather than widening the card.
+    {
+        RichTextCompactPreview narrowCard(&controller, QStringLiteral("Anotações"), nullptr);
+        narrowCard.setFixedWidth(90);
+        narrowCard.show();
+        tests::settleLayouts();
+        const auto* action = narrowCard.findChild<ElidedLabel*>();
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(narrowCard.width(), 90);
+        EXPECT_LT(action->width(), action->fontMetrics().horizontalAdvance(QStringLiteral("Toque para editar")));
+        EXPECT_EQ(action->toolTip(), QStringLiteral("Toque para editar"));
+    }
+
+    // A text taller than the card fades out at its bottom; one that fits does not.
+    {
+        RichTextController longText(deltaOf(
+            R"([{"insert":"Paciente relata dor lombar há três dias, pior ao acordar, sem febre, sem trauma, com melhora parcial após analgésico comum e repouso.\n"}])"));
+        for (const auto& [label, controllerOf, fades] :
+            { std::tuple { "longo", &longText, true }, std::tuple { "curto", &controller, false } }) {
+            RichTextCompactPreview bounded(controllerOf, QStringLiteral("Anotações"), nullptr);
+            bounded.setFixedSize(200, 90);
+            bounded.show();
+            tests::settleLayouts();
+            const QList<QWidget*> children = bounded.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            const bool faded = std::any_of(children.cbegin(), children.cend(), [](const QWidget* child) {
+                return !child->isHidden() && !child->inherits("QLabel") && !child->inherits("oravela::ElidedLabel");
+            });
+            EXPECT_EQ(faded, fades) << label;
+            if (fades)
+                tests::grabToPng(&bounded, QStringLiteral("rich_text_compact_preview_fade"));
+        }
+    }
+
+    // A read-only editor's card opens nothing, by mouse or keyboard.
     RichTextController locked;
     RichTextEditor* shown = editorOn(locked, { .readOnly = true, .compactPreview = true });
     QTest::mouseClick(shown->compactPreview(), Qt::LeftButton);
+    EXPECT_EQ(shown->compactPreview()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(shown->compactPreview(), Qt::Key_Return);
     EXPECT_EQ(tests::visibleDialog<RichTextFullScreenEditor>(), nullptr);
 }
 

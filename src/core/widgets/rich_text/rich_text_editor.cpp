@@ -10,11 +10,13 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/hex_color.h"
 #include "core/utils/document_image.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/delta_text_document.h"
@@ -79,19 +81,18 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         auto* row = new FlowLayout(inserts, 8, 8);
         row->setContentsMargins(0, 4, 0, 4);
         if (m_options.allowImages) {
-            m_imageButton = new QPushButton(
-                themedIcon(u"image", palette().text().color()), QStringLiteral("Inserir imagem"), inserts);
+            m_imageButton = makeTextButton(QStringLiteral("Inserir imagem"), inserts);
             connect(m_imageButton, &QPushButton::clicked, this, [this] { pickImage(); });
             row->addWidget(m_imageButton);
         }
         if (m_options.allowTables) {
-            m_tableButton = new QPushButton(
-                themedIcon(u"dashboard", palette().text().color()), QStringLiteral("Inserir tabela"), inserts);
+            m_tableButton = makeTextButton(QStringLiteral("Inserir tabela"), inserts);
             connect(m_tableButton, &QPushButton::clicked, this, [this] { m_insertCommands.insertTable(); });
             row->addWidget(m_tableButton);
         }
         m_layout->addWidget(inserts);
         m_inserts = inserts;
+        paintInsertIcons();
     }
     m_body = new QFrame(this);
     m_body->setFrameShape(QFrame::StyledPanel);
@@ -273,13 +274,18 @@ void RichTextEditor::resizeEvent(QResizeEvent* event)
 void RichTextEditor::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange)
-        return;
-    const QColor text = palette().text().color();
+    if (event->type() == QEvent::PaletteChange)
+        paintInsertIcons();
+}
+
+// Text buttons: their icons take the accent, as their labels do.
+void RichTextEditor::paintInsertIcons()
+{
+    const QColor ink = currentAccent().primary;
     if (m_imageButton)
-        m_imageButton->setIcon(themedIcon(u"image", text));
+        m_imageButton->setIcon(themedIcon(u"image", ink));
     if (m_tableButton)
-        m_tableButton->setIcon(themedIcon(u"dashboard", text));
+        m_tableButton->setIcon(themedIcon(u"table_chart", ink));
 }
 
 void RichTextEditor::connectController()

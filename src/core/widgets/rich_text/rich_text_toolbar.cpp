@@ -36,21 +36,21 @@ const QList<ToolbarChoice>& toolbarFontChoices()
     return choices;
 }
 
-// Inline formats with their glyph and tooltip, in toolbar order.
+// Alignments with their icon and tooltip, in toolbar order.
 struct ToolbarToggle
 {
     QString key;
-    QString glyph;
+    QString icon;
     QString tooltip;
 };
 
 const QList<ToolbarToggle>& toolbarAlignments()
 {
-    static const QList<ToolbarToggle> aligns { { QStringLiteral("left"), QStringLiteral("⇤"),
+    static const QList<ToolbarToggle> aligns { { QStringLiteral("left"), QStringLiteral("format_align_left"),
                                                    QStringLiteral("Alinhar à esquerda") },
-        { QStringLiteral("center"), QStringLiteral("↔"), QStringLiteral("Centralizar") },
-        { QStringLiteral("right"), QStringLiteral("⇥"), QStringLiteral("Alinhar à direita") },
-        { QStringLiteral("justify"), QStringLiteral("☰"), QStringLiteral("Justificar") } };
+        { QStringLiteral("center"), QStringLiteral("format_align_center"), QStringLiteral("Centralizar") },
+        { QStringLiteral("right"), QStringLiteral("format_align_right"), QStringLiteral("Alinhar à direita") },
+        { QStringLiteral("justify"), QStringLiteral("format_align_justify"), QStringLiteral("Justificar") } };
     return aligns;
 }
 
@@ -116,6 +116,16 @@ QToolButton* RichTextToolbar::addMenuButton(QLayout* row, const QString& glyph, 
     return button;
 }
 
+// The narrow bar's menus: icons of 20 px, a step above its 18 px buttons.
+QToolButton* RichTextToolbar::addMenuIconButton(QLayout* row, const QString& icon, const QString& label)
+{
+    QToolButton* button = addMenuButton(row, {}, label);
+    button->setProperty(kToolbarIconProperty, icon);
+    button->setIcon(themedIcon(icon, palette().text().color()));
+    button->setIconSize({ 20, 20 });
+    return button;
+}
+
 void RichTextToolbar::addDivider(QLayout* row)
 {
     auto* divider = new QFrame(this);
@@ -131,8 +141,8 @@ QAction* RichTextToolbar::addAction(QMenu* menu, const QString& label, std::func
     return entry;
 }
 
-// The entries whose kind the icon set draws carry its icon; the others (fonts, alignment, numbering, indent)
-// have none in the set.
+// The entries whose kind the icon set draws carry its icon; the others (fonts, numbering, indent) have none
+// in the set.
 QIcon RichTextToolbar::menuIcon(QStringView name) const { return themedIcon(name, palette().text().color()); }
 
 QMenu* RichTextToolbar::addFontMenu(QMenu* parent)
@@ -187,18 +197,21 @@ void RichTextToolbar::buildNarrow(QLayout* row)
         row, QStringLiteral("draw"), QStringLiteral("Marca-texto amarelo"), [this] { m_editor->toggleHighlight(); });
     const RichTextEditorOptions& options = m_editor->options();
     if (options.showFontFamily || options.showFontSize) {
-        QMenu* text = addMenuButton(row, QStringLiteral("Aa"), QStringLiteral("Opções de texto"))->menu();
+        QMenu* text = addMenuIconButton(row, QStringLiteral("text_fields"), QStringLiteral("Opções de texto"))->menu();
         if (options.showFontFamily)
             addFontMenu(text);
         if (options.showFontSize)
             addSizeMenu(text);
     }
-    QMenu* paragraph = addMenuButton(row, QStringLiteral("¶"), QStringLiteral("Opções de parágrafo"))->menu();
+    QMenu* paragraph
+        = addMenuIconButton(row, QStringLiteral("format_align_left"), QStringLiteral("Opções de parágrafo"))->menu();
     addHeadingMenu(paragraph);
     QMenu* alignment = paragraph->addMenu(QStringLiteral("Alinhamento"));
+    alignment->setIcon(menuIcon(u"format_align_left"));
     for (const ToolbarToggle& align : toolbarAlignments())
-        addAction(
-            alignment, align.tooltip, [this, key = align.key] { m_editor->format(QStringLiteral("align"), key); });
+        addAction(alignment, align.tooltip, [this, key = align.key] {
+            m_editor->format(QStringLiteral("align"), key);
+        })->setIcon(menuIcon(align.icon));
     addAction(paragraph, QStringLiteral("Lista numerada"),
         [this] { m_editor->toggleLine(QStringLiteral("list"), QStringLiteral("ordered")); });
     addAction(paragraph, QStringLiteral("Lista com marcadores"), [this] {
@@ -255,7 +268,7 @@ void RichTextToolbar::addWideGroups(QLayout* row)
         [this] { m_editor->clearFormat(); });
     addDivider(row);
     for (const ToolbarToggle& align : toolbarAlignments())
-        addButton(row, align.glyph, align.tooltip,
+        addIconButton(row, align.icon, align.tooltip,
             [this, key = align.key] { m_editor->format(QStringLiteral("align"), key); });
     addDivider(row);
     QToolButton* headings = addMenuButton(row, QStringLiteral("Título"), QStringLiteral("Estilo do parágrafo"));

@@ -37,6 +37,7 @@ private:
     QToolButton* addButton(QLayout* row, const QString& glyph, const QString& tooltip, std::function<void()> action);
     QToolButton* addIconButton(QLayout* row, const QString& icon, const QString& tooltip, std::function<void()> action);
     QToolButton* addMenuButton(QLayout* row, const QString& glyph, const QString& label);
+    QToolButton* addMenuIconButton(QLayout* row, const QString& icon, const QString& label);
     void addDivider(QLayout* row);
     QAction* addAction(QMenu* menu, const QString& label, std::function<void()> action);
     QIcon menuIcon(QStringView name) const;
