@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -169,15 +170,18 @@ TEST_F(SidebarPrefsTest, TheCustomizerClosesOnlyOnceItsChoiceIsStored)
             = agendaUnticked || (list->item(row)->text() == "Agenda" && list->item(row)->checkState() == Qt::Unchecked);
     EXPECT_TRUE(agendaUnticked) << "the choice is kept to try again";
 
+    // Closed, the dialog is deleted: it is watched through a guard.
+    QPointer<MenuCustomizerDialog> shown(dialog);
     ASSERT_TRUE(click(dialog, "Salvar"));
-    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
     EXPECT_EQ(puts, 2);
     EXPECT_FALSE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
 
     ASSERT_TRUE(click(shell, "Ajustar"));
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    shown = dialog;
     ASSERT_TRUE(click(dialog, "Restaurar padrão"));
-    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
     const QJsonObject sent = requestsTo("PUT", "/v1/sidebar-preferences").constLast().json().toObject();
     EXPECT_EQ(sent.value("items").toArray(), QJsonArray());
     EXPECT_EQ(sent.value("hidden").toArray(), QJsonArray());
