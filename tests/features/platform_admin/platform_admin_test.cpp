@@ -290,3 +290,35 @@ TEST_F(PlatformAdminScreenTest, AFailedFirstLoadIsSaidAndAFailedRefreshChangesNo
     EXPECT_EQ(screen->rows().size(), 1);
     EXPECT_TRUE(notices().isEmpty());
 }
+
+TEST_F(PlatformAdminScreenTest, TheKeyboardOpensAClinicAndEntersFromAnAvatar)
+{
+    service().replace("POST", "/v1/platform/tenants/{id}/users/{user}/impersonate",
+        [](const RecordedRequest&) { return FakeAnswer::hanging(); });
+    PlatformAdminScreen* screen = open();
+    ASSERT_TRUE(waitUntil([screen] { return screen->rows().size() == 3; }));
+    PlatformTenantRow* demo = rowOf(screen, QString::fromUtf8("Clínica Demonstração"));
+    ASSERT_NE(demo, nullptr);
+    demo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(demo, Qt::Key_Return);
+    TenantUsersDialog* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&sheet] { return (sheet = visibleDialog<TenantUsersDialog>()) != nullptr; }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TenantUsersDialog>() == nullptr; }));
+
+    // Tab moves from the row onto its first avatar; Space there enters as that user.
+    demo = rowOf(screen, QString::fromUtf8("Clínica Demonstração"));
+    demo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(demo, Qt::Key_Tab);
+    PlatformPresenceAvatar* first = demo->avatars().front();
+    ASSERT_TRUE(first->hasFocus());
+    grabToPng(screen, "platform_admin_keyboard");
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([screen] { return screen->enteringId() == u"1"; }));
+    ASSERT_TRUE(waitUntil([screen] {
+        PlatformTenantRow* row = rowOf(screen, QString::fromUtf8("Clínica Demonstração"));
+        return row && row->avatars().front()->isBusy();
+    }));
+    EXPECT_EQ(rowOf(screen, QString::fromUtf8("Clínica Demonstração"))->avatars().back()->focusPolicy(), Qt::NoFocus)
+        << "no avatar is reached while an entry runs";
+}
