@@ -55,7 +55,7 @@ PlatformTenantRow::PlatformTenantRow(const QJsonObject& tenant, const QString& e
     ownerCell->setFixedWidth(ownerWidth);
     row->addWidget(ownerCell);
     row->addWidget(platformCellLabel(
-        platformTenantLastSeen(tenant, readProvider(clinicClockProvider)), lastSeenWidth, this, "muted"));
+        platformTenantLastSeen(tenant, readProvider(clinicClockProvider)), lastSeenWidth, this, "caption"));
     row->addWidget(presenceCell(enteringId));
     QLabel* users = platformCellLabel(QString::number(readInt(tenant, u"users_count", 0)), usersWidth, this);
     users->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
