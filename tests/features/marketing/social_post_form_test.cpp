@@ -429,6 +429,7 @@ TEST_F(SocialPostFormTest, UploadsHoldTheSaveAndTheirRefusalIsTold)
         return answer;
     });
     pick(QStringLiteral("clip.webm"), QByteArray("video"));
+    EXPECT_EQ(dialog->mediaStrip()->addTile()->property("iconName").toString(), u"add_photo_alternate");
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar")));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->isUploading(); }));
     EXPECT_EQ(dialog->mediaStrip()->addTile()->text(), u"Enviando…");
