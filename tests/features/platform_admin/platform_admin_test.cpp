@@ -10,6 +10,8 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/empty_state.h"
+#include "features/home/module_sub_nav.h"
+#include "features/modules/module_shell_frame.h"
 #include "features/platform_admin/models/platform_tenants.h"
 #include "features/platform_admin/screens/platform_admin_screen.h"
 #include "features/platform_admin/widgets/platform_presence_avatar.h"
@@ -321,4 +323,36 @@ TEST_F(PlatformAdminScreenTest, TheKeyboardOpensAClinicAndEntersFromAnAvatar)
     }));
     EXPECT_EQ(rowOf(screen, QString::fromUtf8("Clínica Demonstração"))->avatars().back()->focusPolicy(), Qt::NoFocus)
         << "no avatar is reached while an entry runs";
+}
+
+TEST_F(PlatformAdminScreenTest, TheStaffBarOffersClinicsMarketingAndTheAcademy)
+{
+    const struct
+    {
+        const char* path;
+        QStringList selected;
+    } cases[] = {
+        { "/platform-admin", { QString::fromUtf8("Clínicas") } },
+        { "/marketing/redes-sociais", { "Marketing" } },
+        { "/marketing/landing-pages", { "Marketing" } },
+        { "/academia", { "Academia" } },
+        { "/academia/agenda", { "Academia" } },
+        { "/academias", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::unique_ptr<QWidget> frame(platformAdminModuleShell(QString::fromLatin1(c.path)));
+        frame->show();
+        ModuleSubNav* nav = frame->findChild<ModuleSubNav*>();
+        ASSERT_NE(nav, nullptr);
+        EXPECT_EQ(nav->selectedLabels(), c.selected);
+        EXPECT_TRUE(shows(nav, "Admin da plataforma"));
+        for (const char* label : { "Clínicas", "Marketing", "Academia" })
+            EXPECT_NE(button(nav, QString::fromUtf8(label)), nullptr) << label;
+        if (c.path == std::string_view("/platform-admin")) {
+            frame->resize(1024, 120);
+            settleLayouts();
+            grabToPng(frame.get(), "platform_admin_shell");
+        }
+    }
 }
