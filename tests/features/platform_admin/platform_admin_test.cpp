@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -315,6 +317,18 @@ TEST_F(PlatformAdminScreenTest, TheKeyboardOpensAClinicAndEntersFromAnAvatar)
     PlatformPresenceAvatar* first = demo->avatars().front();
     ASSERT_TRUE(first->hasFocus());
     grabToPng(screen, "platform_admin_keyboard");
+    // A page narrower than the columns (760: 1024 beside the open menu) scrolls the table sideways.
+    const auto* table = screen->findChild<QScrollArea*>(QStringLiteral("platformTenantTable"));
+    ASSERT_NE(table, nullptr);
+    for (const int width : { 1024, 760 }) {
+        resizeWindow(width, 700);
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("platform_admin_%1").arg(width));
+        EXPECT_EQ(table->horizontalScrollBar()->maximum() > 0, width == 760) << width;
+        EXPECT_GE(table->height(), table->widget()->sizeHint().height()) << "every row in sight, none cut";
+    }
+    resizeWindow(1366, 768);
+    settleLayouts();
     QTest::keyClick(first, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([screen] { return screen->enteringId() == u"1"; }));
     ASSERT_TRUE(waitUntil([screen] {
