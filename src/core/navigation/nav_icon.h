@@ -55,6 +55,9 @@ enum class NavIcon {
     analytics,
     // The time clock's sub-navigation.
     table,
+    // The platform administration's sub-navigation.
+    building,
+    school,
 };
 
 } // namespace oravela

@@ -105,6 +105,10 @@ QString navIconName(NavIcon icon)
         return QStringLiteral("analytics");
     case NavIcon::table:
         return QStringLiteral("table_chart");
+    case NavIcon::building:
+        return QStringLiteral("domain");
+    case NavIcon::school:
+        return QStringLiteral("school");
     }
     return {};
 }

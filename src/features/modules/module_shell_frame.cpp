@@ -77,12 +77,9 @@ ModuleShellFrame* platformAdminModuleShell(const QString& location, QWidget* par
     QList<AppNavItem> items;
     if (admin) {
         items = {
-            chip("/platform-admin", QStringLiteral("Console")),
-            chip("/academia", QStringLiteral("Academia")),
-            chip("/marketing/landing-pages", QStringLiteral("Landing pages")),
-            chip("/marketing/redes-sociais", QStringLiteral("Redes sociais")),
-            chip("/marketing/comunicacao-social", QStringLiteral("Comunicação social")),
-            chip("/marketing/nps", QStringLiteral("NPS")),
+            chip("/platform-admin", QStringLiteral("Clínicas"), NavIcon::building),
+            chip("/marketing/landing-pages", QStringLiteral("Marketing"), NavIcon::adCampaigns, "/marketing"),
+            chip("/academia", QStringLiteral("Academia"), NavIcon::school),
         };
     }
     return new ModuleShellFrame(QStringLiteral("Admin da plataforma"), location, items, false, parent);

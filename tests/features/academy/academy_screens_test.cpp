@@ -137,6 +137,12 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
     EXPECT_NE(agenda->findChild<QWidget*>("academyProgress"), nullptr);
     QTest::mouseClick(agenda, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList { "/academia/agenda" });
+    // The keyboard reaches a track too: Tab from the card before it, then Enter.
+    agenda->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(agenda, Qt::Key_Tab);
+    ASSERT_TRUE(money->hasFocus());
+    QTest::keyClick(money, Qt::Key_Return);
+    EXPECT_EQ(opened, (QStringList { "/academia/agenda", "/academia/financeiro" }));
 
     // Pulling the list down reads the tracks again.
     const std::size_t reads = service().requestsTo("GET", "/v1/academy/tracks").size();

@@ -138,6 +138,17 @@ TEST(SocialInboxRules, TheSendBodyOfEachChannel)
     EXPECT_EQ(outgoing.includeSignature, false);
 }
 
+TEST(SocialInboxRules, AnEmailBubbleKeepsItsBoldAndItalicPieces)
+{
+    using Style = MarkupSpan::Style;
+    const QList<MarkupSpan> spans = socialEmailSpans(
+        QStringLiteral("<p> Recebi o <b>orçamento</b>, <i>obrigada</i></p><script>alert('x')</script><p>fim </p>"));
+    EXPECT_EQ(spans,
+        (QList<MarkupSpan> { { QStringLiteral("Recebi o "), Style::plain },
+            { QStringLiteral("orçamento"), Style::bold }, { QStringLiteral(", "), Style::plain },
+            { QStringLiteral("obrigada"), Style::italic }, { QStringLiteral("\nfim"), Style::plain } }));
+}
+
 TEST(SocialInboxRules, EmailBodiesKeepNoScriptOrPicture)
 {
     const QString text = socialEmailText(QStringLiteral(

@@ -323,6 +323,33 @@ TEST_F(SocialInboxScreenTest, AnEmailShowsItsTextWithoutScriptsOrRemotePictures)
         waitUntil([this] { return !service().requestsTo("GET", "/v1/files/sf_social_1/download-url").empty(); }));
 }
 
+// An e-mail's bubble keeps its bold words, and bubbles widen with the window up to three fifths of it.
+TEST_F(SocialInboxScreenTest, AnEmailBubbleKeepsItsBoldAndWidensWithTheWindow)
+{
+    SocialInboxScreen* screen = open();
+    ASSERT_TRUE(selectId(screen, QStringLiteral("sc1")));
+    MessageThreadView* view = screen->chat()->thread();
+    const MessageThreadModel& thread = view->thread();
+    int row = -1;
+    for (int at = 0; at < thread.rowCount(); ++at) {
+        if (thread.index(at).data(MessageThreadModel::IdRole).toString() == u"sm2")
+            row = at;
+    }
+    ASSERT_GE(row, 0);
+    const QList<MarkupSpan>& spans = thread.contentAt(row).text;
+    EXPECT_TRUE(std::any_of(spans.cbegin(), spans.cend(), [](const MarkupSpan& span) {
+        return span.style == MarkupSpan::Style::bold && span.text == QString::fromUtf8("orçamento");
+    }));
+    for (const int width : { 1366, 1024 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 768);
+        settleLayouts();
+        const int bubble = view->bubbles().geometryOf(thread.contentAt(row), view->bubbles().rowWidth()).bubble.width();
+        EXPECT_GT(bubble, MessageBubbleDelegate::maxBubbleWidth) << "a short e-mail fits on one or two lines";
+        EXPECT_LE(bubble, window().width() * 3 / 5);
+    }
+}
+
 TEST_F(SocialInboxScreenTest, ARefusedSendIsRetriedOnceThoughTheRetryIsClickedTwice)
 {
     SocialInboxScreen* screen = open();

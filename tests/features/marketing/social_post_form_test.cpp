@@ -238,6 +238,8 @@ TEST_F(SocialPostFormTest, ANewPostWithAiTextAnEditedPictureAndAVideoSurvivesARe
     EXPECT_TRUE(shows(dialog, QStringLiteral("Publicar em")));
     QTest::mouseClick(chip(dialog, QStringLiteral("LinkedIn · Clínica Sorriso")), Qt::LeftButton);
     QTest::mouseClick(chip(dialog, QStringLiteral("Instagram · @clinicasorriso")), Qt::LeftButton);
+    // A channel without a name repeats its platform where the name would stand.
+    EXPECT_TRUE(chip(dialog, QStringLiteral("Facebook · Facebook")));
 
     answers().answerNext(socialPostBriefKey, QStringLiteral("  Clareamento em dezembro "));
     ASSERT_TRUE(click(dialog, QStringLiteral("Gerar com IA")));
@@ -427,6 +429,7 @@ TEST_F(SocialPostFormTest, UploadsHoldTheSaveAndTheirRefusalIsTold)
         return answer;
     });
     pick(QStringLiteral("clip.webm"), QByteArray("video"));
+    EXPECT_EQ(dialog->mediaStrip()->addTile()->property("iconName").toString(), u"add_photo_alternate");
     ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar")));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->isUploading(); }));
     EXPECT_EQ(dialog->mediaStrip()->addTile()->text(), u"Enviando…");

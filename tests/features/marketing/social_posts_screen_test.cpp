@@ -10,6 +10,7 @@
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
@@ -380,6 +381,8 @@ TEST_F(SocialPostsScreenTest, ConnectOpensTheSchedulerAndReadsTheConfigAgainAfte
     }
     ASSERT_TRUE(waiting);
     EXPECT_FALSE(waiting->isEnabled());
+    const auto* turning = waiting->findChild<BusyButtonIcon*>();
+    EXPECT_TRUE(turning && turning->isBusy()) << "the button's own icon turns while connecting";
     screen->connectPostiz();
     EXPECT_EQ(opened.size(), 1);
     const auto reads = [this] { return service().requestsTo("GET", "/v1/marketing/postiz/config").size(); };

@@ -10,6 +10,8 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/page/empty_state.h"
+#include "features/home/module_sub_nav.h"
+#include "features/modules/module_shell_frame.h"
 #include "features/platform_admin/models/platform_tenants.h"
 #include "features/platform_admin/screens/platform_admin_screen.h"
 #include "features/platform_admin/widgets/platform_presence_avatar.h"
@@ -26,6 +28,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -289,4 +293,80 @@ TEST_F(PlatformAdminScreenTest, AFailedFirstLoadIsSaidAndAFailedRefreshChangesNo
     ASSERT_TRUE(waitUntil([&calls] { return calls == 3; }));
     EXPECT_EQ(screen->rows().size(), 1);
     EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(PlatformAdminScreenTest, TheKeyboardOpensAClinicAndEntersFromAnAvatar)
+{
+    service().replace("POST", "/v1/platform/tenants/{id}/users/{user}/impersonate",
+        [](const RecordedRequest&) { return FakeAnswer::hanging(); });
+    PlatformAdminScreen* screen = open();
+    ASSERT_TRUE(waitUntil([screen] { return screen->rows().size() == 3; }));
+    PlatformTenantRow* demo = rowOf(screen, QString::fromUtf8("Clínica Demonstração"));
+    ASSERT_NE(demo, nullptr);
+    demo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(demo, Qt::Key_Return);
+    TenantUsersDialog* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&sheet] { return (sheet = visibleDialog<TenantUsersDialog>()) != nullptr; }));
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TenantUsersDialog>() == nullptr; }));
+
+    // Tab moves from the row onto its first avatar; Space there enters as that user.
+    demo = rowOf(screen, QString::fromUtf8("Clínica Demonstração"));
+    demo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(demo, Qt::Key_Tab);
+    PlatformPresenceAvatar* first = demo->avatars().front();
+    ASSERT_TRUE(first->hasFocus());
+    grabToPng(screen, "platform_admin_keyboard");
+    // A page narrower than the columns (760: 1024 beside the open menu) scrolls the table sideways.
+    const auto* table = screen->findChild<QScrollArea*>(QStringLiteral("platformTenantTable"));
+    ASSERT_NE(table, nullptr);
+    for (const int width : { 1024, 760 }) {
+        resizeWindow(width, 700);
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("platform_admin_%1").arg(width));
+        EXPECT_EQ(table->horizontalScrollBar()->maximum() > 0, width == 760) << width;
+        EXPECT_GE(table->height(), table->widget()->sizeHint().height()) << "every row in sight, none cut";
+    }
+    resizeWindow(1366, 768);
+    settleLayouts();
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([screen] { return screen->enteringId() == u"1"; }));
+    ASSERT_TRUE(waitUntil([screen] {
+        PlatformTenantRow* row = rowOf(screen, QString::fromUtf8("Clínica Demonstração"));
+        return row && row->avatars().front()->isBusy();
+    }));
+    EXPECT_EQ(rowOf(screen, QString::fromUtf8("Clínica Demonstração"))->avatars().back()->focusPolicy(), Qt::NoFocus)
+        << "no avatar is reached while an entry runs";
+}
+
+TEST_F(PlatformAdminScreenTest, TheStaffBarOffersClinicsMarketingAndTheAcademy)
+{
+    const struct
+    {
+        const char* path;
+        QStringList selected;
+    } cases[] = {
+        { "/platform-admin", { QString::fromUtf8("Clínicas") } },
+        { "/marketing/redes-sociais", { "Marketing" } },
+        { "/marketing/landing-pages", { "Marketing" } },
+        { "/academia", { "Academia" } },
+        { "/academia/agenda", { "Academia" } },
+        { "/academias", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::unique_ptr<QWidget> frame(platformAdminModuleShell(QString::fromLatin1(c.path)));
+        frame->show();
+        ModuleSubNav* nav = frame->findChild<ModuleSubNav*>();
+        ASSERT_NE(nav, nullptr);
+        EXPECT_EQ(nav->selectedLabels(), c.selected);
+        EXPECT_TRUE(shows(nav, "Admin da plataforma"));
+        for (const char* label : { "Clínicas", "Marketing", "Academia" })
+            EXPECT_NE(button(nav, QString::fromUtf8(label)), nullptr) << label;
+        if (c.path == std::string_view("/platform-admin")) {
+            frame->resize(1024, 120);
+            settleLayouts();
+            grabToPng(frame.get(), "platform_admin_shell");
+        }
+    }
 }

@@ -80,6 +80,9 @@ public:
     // The width of every row (the view's viewport), which bubbles are laid out for.
     void setRowWidth(int width) { m_rowWidth = std::max(1, width); }
     int rowWidth() const { return m_rowWidth; }
+    // The widest a bubble grows from now on (a thread whose cap follows its window's width).
+    void setMaxBubbleWidth(int width) { m_look.maxBubbleWidth = std::max(96, width); }
+    int bubbleWidthCap() const { return m_look.maxBubbleWidth; }
     // The width heights are kept for: the row's, up to where wider rows lay bubbles out alike.
     int measureWidth() const;
     QColor bubbleFill(bool outgoing) const;

@@ -127,6 +127,13 @@ void MessageThreadView::setOlder(bool hasOlder, bool loading)
     keepPlaceWhile([&] { m_model->setOlder(hasOlder, loading); });
 }
 
+void MessageThreadView::setMaxBubbleWidth(int width)
+{
+    if (std::max(96, width) == m_delegate->bubbleWidthCap())
+        return;
+    keepPlaceWhile([&] { m_delegate->setMaxBubbleWidth(width); });
+}
+
 void MessageThreadView::resizeEvent(QResizeEvent* event)
 {
     const bool atEnd = isAtNewest();

@@ -39,6 +39,8 @@ public:
     // end are scrolled into view.
     bool refresh(const QString& conversationId, const JsonList& messages, bool followNewest);
     void setOlder(bool hasOlder, bool loading);
+    // Bubbles grow up to `width` from now on; the reader keeps their place.
+    void setMaxBubbleWidth(int width);
     // Glides (300 ms) to the newest message when shown, else jumps there.
     void scrollToNewest();
     bool isAtNewest() const;

@@ -1,6 +1,8 @@
 #include "core/widgets/data/app_surface_card.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/outlined_rounded_rect.h"
 
@@ -278,6 +280,9 @@ void AppSurfaceCard::paintEvent(QPaintEvent*)
     // A frame between hovered and not is drawn once: kept, each step of the fade would push out other pictures.
     const bool settled = m_lift == 0.0 || m_lift == 1.0;
     paintFrame(painter, rect(), look, devicePixelRatioF(), settled);
+    // Only a card given a focus policy (one reached from the keyboard) ever holds the focus.
+    if (hasFocus())
+        paintFocusRing(painter, *this, QRectF(rect().marginsRemoved(shadowMargins)), 10, currentAccent().focus);
 }
 
 void paintRestingSurfaceCard(QPainter& painter, const QRect& area, qreal devicePixelRatio)

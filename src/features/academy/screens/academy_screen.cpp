@@ -112,6 +112,7 @@ QWidget* AcademyScreen::card(const QJsonObject& track)
     card->setObjectName(QStringLiteral("academyTrackCard"));
     card->setPadding(QMargins(16, 16, 16, 16));
     card->setTappable(true);
+    card->setFocusPolicy(Qt::StrongFocus);
     const QString path = QStringLiteral("/academia/") + jsonIdAsString(track.value(u"id")).value_or(QString());
     connect(card, &AppSurfaceCard::clicked, this, [this, path] { emit navigationRequested(path); });
     auto* content = new QWidget;

@@ -96,7 +96,21 @@ void SocialChatPanel::makeConversation()
         m_thread, &MessageThreadView::linkActivated, this, [](const QString& address) { openServiceLink(address); });
     connect(&m_state, &SocialInboxState::draftReplaced, m_composer, &SocialComposer::rebuildEditor);
     keepFocusOrder();
+    fitBubbles();
     flagsChanged();
+}
+
+void SocialChatPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitBubbles();
+}
+
+// A bubble grows up to three fifths of the window: a long e-mail reads in lines, not in a narrow column.
+void SocialChatPanel::fitBubbles()
+{
+    if (m_thread)
+        m_thread->setMaxBubbleWidth(window()->width() * 3 / 5);
 }
 
 // Made later than the page around it, the conversation's controls would come last in the focus order: they

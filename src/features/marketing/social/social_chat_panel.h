@@ -41,8 +41,12 @@ public:
     void openAttachment(const QJsonObject& message, int attachment);
     void openEmail(const QJsonObject& message);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void makeConversation();
+    void fitBubbles();
     void keepFocusOrder();
     void selectionChanged();
     void threadChanged();

@@ -4,7 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
-#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -130,13 +130,9 @@ void SocialConnectionCard::fill(const std::optional<QJsonObject>& config, bool c
     QPushButton* start = addButton(
         makeFilledButton(connecting ? QStringLiteral("Conectando…") : QStringLiteral("Conectar com Postiz"), this));
     start->setEnabled(!connecting);
-    if (connecting) {
-        auto* spinner = new BusySpinner(14, appColors().inkSoft, start);
-        spinner->move(8, (start->sizeHint().height() - 14) / 2);
-        start->setStyleSheet(QStringLiteral("padding-left: 28px;"));
-    } else {
-        start->setIcon(themedIcon(u"link", currentAccent().onPrimary));
-    }
+    start->setIcon(themedIcon(u"link", currentAccent().onPrimary));
+    // The kit's turning arc takes the link's place while the browser's answer is awaited.
+    (new BusyButtonIcon(start, appColors().inkSoft))->setBusy(connecting);
     connect(start, &QPushButton::clicked, this, &SocialConnectionCard::connectRequested);
 }
 

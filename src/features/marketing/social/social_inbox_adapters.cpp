@@ -56,6 +56,54 @@ QString socialEmailText(const QString& html)
     return RichTextContent::documentFromHtmlOrText(html).plainText().trimmed();
 }
 
+namespace {
+
+MarkupSpan::Style socialSpanStyle(const QJsonObject& attributes)
+{
+    if (attributes.value(u"code").toBool())
+        return MarkupSpan::Style::mono;
+    if (attributes.value(u"bold").toBool())
+        return MarkupSpan::Style::bold;
+    if (attributes.value(u"italic").toBool())
+        return MarkupSpan::Style::italic;
+    if (attributes.value(u"strike").toBool())
+        return MarkupSpan::Style::strike;
+    return MarkupSpan::Style::plain;
+}
+
+} // namespace
+
+QList<MarkupSpan> socialEmailSpans(const QString& html)
+{
+    QList<MarkupSpan> spans;
+    const Delta document = RichTextContent::documentFromHtmlOrText(html);
+    for (const DeltaOp& op : document.ops()) {
+        if (!op.isTextInsert())
+            continue;
+        const MarkupSpan::Style style = socialSpanStyle(op.attributes());
+        if (!spans.isEmpty() && spans.last().style == style)
+            spans.last().text += op.text();
+        else
+            spans.append({ op.text(), style });
+    }
+    // Blank edges (the document's last line break) are dropped, as the plain reading trims them.
+    while (!spans.isEmpty() && spans.first().text.trimmed().isEmpty())
+        spans.removeFirst();
+    while (!spans.isEmpty() && spans.last().text.trimmed().isEmpty())
+        spans.removeLast();
+    if (!spans.isEmpty()) {
+        QString& first = spans.first().text;
+        qsizetype lead = 0;
+        while (first.at(lead).isSpace())
+            ++lead;
+        first.remove(0, lead);
+        QString& last = spans.last().text;
+        while (last.back().isSpace())
+            last.chop(1);
+    }
+    return spans;
+}
+
 bool socialHasHtmlBody(const QJsonObject& message) { return !readText(message, u"body_html").trimmed().isEmpty(); }
 
 QStringList socialAttachmentLabels(const QJsonObject& message)
@@ -91,10 +139,10 @@ MessageBubbleAdapter socialMessageBubbleAdapter(std::function<QString()> channel
         MessageBubbleContent content;
         content.id = jsonIdAsString(message.value(u"id")).value_or(QString());
         content.outgoing = readText(message, u"direction") == u"out";
-        QString text = socialHasHtmlBody(message) ? socialEmailText(readText(message, u"body_html"))
-                                                  : readText(message, u"body");
-        if (!text.isEmpty()) {
-            if (channel() == u"whatsapp" && !socialHasHtmlBody(message))
+        if (socialHasHtmlBody(message)) {
+            content.text = socialEmailSpans(readText(message, u"body_html"));
+        } else if (const QString text = readText(message, u"body"); !text.isEmpty()) {
+            if (channel() == u"whatsapp")
                 content.text = whatsAppMarkdownSpans(text);
             else
                 content.text = { MarkupSpan { text } };

@@ -18,6 +18,8 @@ ConversationListAdapter socialConversationListAdapter();
 
 // The e-mail body as text: read through the rich-text reader, which keeps no script, style or picture.
 QString socialEmailText(const QString& html);
+// The e-mail body as the bubble draws it: the same reading, with its bold, italic, struck and code pieces.
+QList<MarkupSpan> socialEmailSpans(const QString& html);
 // Whether the message's HTML body has anything to show.
 bool socialHasHtmlBody(const QJsonObject& message);
 // "name · size" of each attachment.

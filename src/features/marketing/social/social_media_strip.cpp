@@ -72,7 +72,8 @@ void SocialMediaStrip::setUploading(bool uploading)
     m_add->setText(uploading ? QStringLiteral("Enviando…") : QStringLiteral("Adicionar"));
     m_add->setEnabled(!uploading);
     // The spinner takes the icon's place while the file travels.
-    m_add->setIcon(uploading ? QIcon() : themedIcon(u"image", appColors().sage600));
+    m_add->setIcon(uploading ? QIcon() : themedIcon(u"add_photo_alternate", appColors().sage600));
+    m_add->setProperty("iconName", uploading ? QString() : QStringLiteral("add_photo_alternate"));
     m_spinner->setVisible(uploading);
 }
 

@@ -159,7 +159,7 @@ QWidget* SocialPostFormDialog::buildDestinations()
             const QString provider = readText(channel, u"provider");
             const QString platform = socialPlatformLabel(provider);
             const QString name = readText(channel, u"name");
-            addChip(name.isEmpty() ? platform : platform + QStringLiteral(" · ") + name, socialPlatformIcon(provider),
+            addChip(platform + QStringLiteral(" · ") + (name.isEmpty() ? platform : name), socialPlatformIcon(provider),
                 &m_draft.channelIds, textOf(channel.value(u"id")));
         }
     } else {

@@ -22,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -83,12 +85,26 @@ void PlatformAdminScreen::build()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildColumnHeader());
-    m_list = new QWidget(content);
+    auto* table = new QWidget;
+    auto* tableColumn = new QVBoxLayout(table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    tableColumn->addWidget(buildColumnHeader());
+    m_list = new QWidget(table);
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
-    column->addWidget(m_list);
+    tableColumn->addWidget(m_list);
+    m_sideways = new QScrollArea(content);
+    m_sideways->setObjectName(QStringLiteral("platformTenantTable"));
+    m_sideways->setFrameShape(QFrame::NoFrame);
+    m_sideways->setWidgetResizable(true);
+    m_sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_sideways->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_sideways->setWidget(table);
+    m_sideways->horizontalScrollBar()->installEventFilter(this);
+    column->addWidget(m_sideways);
     column->addStretch(1);
     m_scaffold->setScrollable(true);
     m_scaffold->setContent(content);
@@ -195,6 +211,24 @@ void PlatformAdminScreen::redrawRows()
         m_listColumn->addWidget(row);
         m_rows.append(row);
     }
+    fitTableHeight();
+}
+
+// The page scrolls up and down; the table's own area only sideways, so it is as tall as its rows.
+void PlatformAdminScreen::fitTableHeight()
+{
+    const QScrollBar* bar = m_sideways->horizontalScrollBar();
+    m_sideways->widget()->adjustSize();
+    const int barHeight = bar->isVisibleTo(m_sideways) ? bar->sizeHint().height() : 0;
+    m_sideways->setFixedHeight(m_sideways->widget()->sizeHint().height() + barHeight);
+}
+
+bool PlatformAdminScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_sideways && watched == m_sideways->horizontalScrollBar()
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        fitTableHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PlatformAdminScreen::enterFromRow(const QJsonObject& tenant, const QJsonObject& user)

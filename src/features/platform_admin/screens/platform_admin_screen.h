@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+class QScrollArea;
+
 namespace oravela {
 
 class PageScaffold;
@@ -38,7 +40,11 @@ public:
     void sortBy(PlatformTenantColumn column);
     const QString& enteringId() const { return m_entering; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitTableHeight();
     void build();
     QWidget* buildColumnHeader();
     void redraw();
@@ -56,6 +62,8 @@ private:
     QLineEdit* m_search = nullptr;
     QList<QPushButton*> m_headers;
     QWidget* m_list = nullptr;
+    // The table scrolls sideways inside the page when the page is narrower than its columns.
+    QScrollArea* m_sideways = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
     QList<PlatformTenantRow*> m_rows;
 };

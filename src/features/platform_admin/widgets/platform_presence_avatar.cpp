@@ -6,11 +6,14 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "features/platform_admin/models/platform_tenants.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace oravela {
 
@@ -35,6 +38,11 @@ PlatformPresenceAvatar::PlatformPresenceAvatar(const QJsonObject& user, int size
             .arg((platformUserOnline(user) ? appColors().success : appColors().border).name(),
                 appColors().surface.name()));
     dot->raise();
+    m_ring = new QWidget(this);
+    m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_ring->setGeometry(0, 0, size, size);
+    m_ring->installEventFilter(this);
+    m_ring->hide();
     setToolTip(readText(user, u"name") + QStringLiteral(" · ")
         + platformPresenceLine(user, readProvider(clinicClockProvider)));
 }
@@ -43,6 +51,7 @@ void PlatformPresenceAvatar::setClickable(bool clickable)
 {
     m_clickable = clickable;
     setCursor(isClickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(isClickable() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void PlatformPresenceAvatar::setBusy(bool busy)
@@ -65,6 +74,41 @@ void PlatformPresenceAvatar::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void PlatformPresenceAvatar::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (isClickable() && event->modifiers() == Qt::NoModifier
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlatformPresenceAvatar::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    m_ring->show();
+    m_ring->raise();
+}
+
+void PlatformPresenceAvatar::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    m_ring->hide();
+}
+
+bool PlatformPresenceAvatar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ring && event->type() == QEvent::Paint) {
+        QPainter painter(m_ring);
+        const qreal side = m_size;
+        paintFocusRing(painter, *this, QRectF(0, 0, side, side), side / 2, currentAccent().focus);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace oravela

@@ -10,7 +10,8 @@ namespace oravela {
 class BusySpinner;
 
 // One user's avatar with a dot for being online, the name and presence line as tooltip. Clickable only with
-// `clickable` set and while not busy; a busy avatar shows a spinner over it.
+// `clickable` set and while not busy, then also reached with Tab and pressed with Enter/Space; a busy
+// avatar shows a spinner over it.
 class PlatformPresenceAvatar : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,10 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QJsonObject m_user;
@@ -36,6 +41,8 @@ private:
     bool m_clickable = false;
     bool m_busy = false;
     BusySpinner* m_spinner = nullptr;
+    // Over the photo, which would hide a ring painted by the avatar itself.
+    QWidget* m_ring = nullptr;
 };
 
 } // namespace oravela

@@ -2,15 +2,19 @@
 
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/platform_admin/models/platform_tenants.h"
 #include "features/platform_admin/widgets/platform_presence_avatar.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace oravela {
 
@@ -36,6 +40,7 @@ PlatformTenantRow::PlatformTenantRow(const QJsonObject& tenant, const QString& e
     setObjectName(QStringLiteral("platformTenantRow"));
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumHeight(44);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
@@ -50,7 +55,7 @@ PlatformTenantRow::PlatformTenantRow(const QJsonObject& tenant, const QString& e
     ownerCell->setFixedWidth(ownerWidth);
     row->addWidget(ownerCell);
     row->addWidget(platformCellLabel(
-        platformTenantLastSeen(tenant, readProvider(clinicClockProvider)), lastSeenWidth, this, "muted"));
+        platformTenantLastSeen(tenant, readProvider(clinicClockProvider)), lastSeenWidth, this, "caption"));
     row->addWidget(presenceCell(enteringId));
     QLabel* users = platformCellLabel(QString::number(readInt(tenant, u"users_count", 0)), usersWidth, this);
     users->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -88,6 +93,25 @@ void PlatformTenantRow::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void PlatformTenantRow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        Q_EMIT opened();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PlatformTenantRow::paintEvent(QPaintEvent*)
+{
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    paintFocusRing(painter, *this, QRectF(rect()).adjusted(1, 1, -1, -1), 6, currentAccent().focus);
 }
 
 } // namespace oravela

@@ -9,7 +9,8 @@ namespace oravela {
 class PlatformPresenceAvatar;
 
 // One clinic of the console: name (slug as tooltip), owner, last activity, up to six presence avatars with
-// the rest counted, and the number of users. A click outside the avatars opens the clinic's users.
+// the rest counted, and the number of users. A click outside the avatars, or Enter/Space on the focused row,
+// opens the clinic's users.
 class PlatformTenantRow : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* presenceCell(const QString& enteringId);
