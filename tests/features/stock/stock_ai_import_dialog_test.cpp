@@ -1,6 +1,7 @@
 // The AI invoice import as a manager uses it: the demo invoice read from a file, its lines checked and
 // completed, and the approval that posts every line once even when the service refuses one on the way.
 
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_date_field.h"
@@ -233,8 +235,29 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     }));
 
     refuseMovementsOf(QStringLiteral("si7"));
+    const auto wears = [&](const char* icon) {
+        const QSize size = dialog->primaryButton()->iconSize();
+        return dialog->primaryButton()->icon().pixmap(size).toImage()
+            == themedIcon(QString::fromLatin1(icon), currentAccent().onSecondary).pixmap(size).toImage();
+    };
+    EXPECT_TRUE(wears("arrow_forward"));
     ASSERT_TRUE(click(dialog, "Avançar"));
     EXPECT_EQ(dialog->tab(), 3);
+    EXPECT_TRUE(wears("check"));
+    {
+        // Narrow, the text stands above the two buttons, which share the width.
+        const int wide = dialog->width();
+        dialog->setFixedWidth(560);
+        settleLayouts();
+        auto* cancel = button(dialog, "Cancelar");
+        ASSERT_TRUE(cancel);
+        EXPECT_LT(dialog->footerText()->geometry().bottom(), cancel->geometry().top());
+        EXPECT_NEAR(cancel->width(), dialog->primaryButton()->width(), 1);
+        dialog->setFixedWidth(wide);
+        settleLayouts();
+        EXPECT_LT(dialog->footerText()->geometry().right(), cancel->geometry().left()) << "side by side again";
+        EXPECT_GE(dialog->primaryButton()->width(), dialog->primaryButton()->sizeHint().width()) << "not cut";
+    }
     EXPECT_TRUE(shows(dialog, "R$ 241,80"));
     EXPECT_TRUE(shows(dialog, "Confira antes de aprovar"));
     {
@@ -265,7 +288,11 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
         EXPECT_EQ(items.size(), 8) << "item and stock of the four ready lines";
     }
     approveWithReason(dialog, QStringLiteral("Frete na nota"));
+    EXPECT_TRUE(waitUntil([&] {
+        return dialog->isApproving() && !dialog->primaryButton()->isEnabled() && !wears("check");
+    })) << "a spinner in the check's place while approving";
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Falha ao lançar: Sugador descartável"); }));
+    EXPECT_TRUE(wears("check"));
     EXPECT_FALSE(dialog->isApproving());
     QList<QJsonObject> movements = bodiesOf("POST", "/v1/stock/movements");
     ASSERT_EQ(movements.size(), 4) << "every line is tried";
