@@ -287,6 +287,18 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
             items.append(cell->text());
         EXPECT_EQ(items.size(), 8) << "item and stock of the four ready lines";
     }
+    {
+        // The check's close button answers no: nothing is sent.
+        ASSERT_TRUE(click(dialog, "Aprovado"));
+        AppDialog* check = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (check = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+        auto* close = check->findChild<AppIconButton*>();
+        ASSERT_TRUE(close && close->toolTip() == u"Fechar");
+        QTest::mouseClick(close, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>({ dialog }) == nullptr; }));
+        EXPECT_FALSE(dialog->isApproving());
+        EXPECT_TRUE(bodiesOf("POST", "/v1/stock/movements").isEmpty());
+    }
     approveWithReason(dialog, QStringLiteral("Frete na nota"));
     EXPECT_TRUE(waitUntil([&] {
         return dialog->isApproving() && !dialog->primaryButton()->isEnabled() && !wears("check");

@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -82,8 +83,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 16);
         column->setSpacing(10);
-        column->addWidget(
-            stockAiImportLabel(QStringLiteral("Confira antes de lançar"), this, QStringLiteral("subtitle")));
+        column->addWidget(new AppDialogTitle(QStringLiteral("Confira antes de lançar"), this));
         for (const QString& warning : warnings)
             column->addWidget(stockAiImportLabel(u"• " + warning, this));
         auto* go = makeFilledButton(QStringLiteral("Lançar mesmo assim"), this);
