@@ -396,6 +396,11 @@ TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersF
     ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
 
     ASSERT_TRUE(click(dialog, "Detalhes"));
+    // Filled fields keep their names above them.
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockAiImportNumber")->text(), u"4471");
+    for (const char* caption : { "Nome Fantasia (como a nota chama)", "Razão Social", "CNPJ/CPF", "Número da nota",
+             "Valor da nota", "Data de emissão" })
+        EXPECT_TRUE(shows(dialog, caption)) << caption;
     findNamed<StockDateField>(dialog, "stockAiImportIssued")->pick();
     AppDialog* calendar = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
@@ -417,7 +422,12 @@ TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersF
     ASSERT_TRUE(click(dialog, "Cadastrar fornecedor"));
     EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockAiImportRegisterSupplier")->isEnabled());
     EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockAiImportLinkSupplier")->isEnabled()) << "one answer at a time";
-    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "✓ Cadastrado como Prime Odonto Distribuidora."); }));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Cadastrado como Prime Odonto Distribuidora."); }));
+    EXPECT_EQ(findNamed<QLabel>(dialog, "stockAiImportSupplierLinkedMark")->pixmap().toImage(),
+        iconPixmap(u"check_circle", QColor(0x5A, 0x8B, 0x6C), 18).toImage())
+        << "a green check before it";
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_ai_import_details"));
     EXPECT_TRUE(noticesOn(*dialog).contains(u"Fornecedor Prime Odonto Distribuidora cadastrado."));
     EXPECT_FALSE(button(dialog, "Já tenho, com outro nome")) << "a linked supplier offers neither";
 

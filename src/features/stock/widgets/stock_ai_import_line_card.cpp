@@ -61,22 +61,6 @@ QString cardRgba(QColor color, double alpha)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
 }
 
-// A field with its caption above it, as the select fields show theirs.
-QWidget* cardCaptioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* cell = new QWidget(parent);
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* label = new QLabel(caption, cell);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("textRole", QStringLiteral("caption"));
-    column->addWidget(label);
-    field->setParent(cell);
-    column->addWidget(field);
-    return cell;
-}
-
 QLabel* cardLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -139,11 +123,12 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     row->addWidget(stock);
     m_quantity = numberField(QStringLiteral("Quantidade na NF"), &StockAiImportLine::quantityText, 100);
     installInputFormatter(m_quantity, stockQuantityInputFormatter());
-    row->addWidget(cardCaptioned(QStringLiteral("Quantidade na NF"), m_quantity, this), 0, Qt::AlignBottom);
+    row->addWidget(stockAiImportCaptioned(QStringLiteral("Quantidade na NF"), m_quantity, this), 0, Qt::AlignBottom);
     m_factor
         = numberField(QStringLiteral("Cada unidade da nota contém"), &StockAiImportLine::unitsPerPurchaseText, 200);
     installInputFormatter(m_factor, stockQuantityInputFormatter());
-    row->addWidget(cardCaptioned(QStringLiteral("Cada unidade da nota contém"), withUnitSuffix(m_factor), this), 0,
+    row->addWidget(
+        stockAiImportCaptioned(QStringLiteral("Cada unidade da nota contém"), withUnitSuffix(m_factor), this), 0,
         Qt::AlignBottom);
     const QDate today = readProvider(clinicClockProvider).today();
     auto* expiry = new StockDateField(
@@ -160,10 +145,11 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     expiry->setEnabled(!m_locked);
     row->addWidget(expiry);
     m_batch = numberField(QStringLiteral("Lote"), &StockAiImportLine::batchText, 100);
-    row->addWidget(cardCaptioned(QStringLiteral("Lote"), m_batch, this), 0, Qt::AlignBottom);
+    row->addWidget(stockAiImportCaptioned(QStringLiteral("Lote"), m_batch, this), 0, Qt::AlignBottom);
     m_cost = numberField(QStringLiteral("Valor por unidade da NF (R$)"), &StockAiImportLine::unitCostText, 140);
     installInputFormatter(m_cost, AppMasks::currency());
-    row->addWidget(cardCaptioned(QStringLiteral("Valor por unidade da NF (R$)"), m_cost, this), 0, Qt::AlignBottom);
+    row->addWidget(
+        stockAiImportCaptioned(QStringLiteral("Valor por unidade da NF (R$)"), m_cost, this), 0, Qt::AlignBottom);
     auto* scan = new AppIconButton(
         AppIconKind::qrCode, QStringLiteral("Ler código de barras (vale para todo o lote do item)"), this);
     scan->setIconName(QStringLiteral("barcode_scanner"));
