@@ -20,6 +20,7 @@
 #include "features/stock/widgets/stock_item_form_dialog.h"
 
 #include "chosen_file_picker.h"
+#include "cut_texts.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -31,6 +32,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -212,6 +215,19 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_TRUE(shows(dialog, "O lote L2026001 já está no estoque com 9 cx. Lançar de novo soma a quantidade."));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_ai_import_recognized"));
+    {
+        // The narrow expiry cell shows a whole date, and its hint while empty.
+        const QLineEdit* filled
+            = card(dialog, "LUVA NITRILICA M CX100")->findChild<StockDateField*>("stockAiImportExpiry")->edit();
+        QStyleOptionFrame option;
+        option.initFrom(filled);
+        option.rect = filled->contentsRect();
+        option.lineWidth = filled->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, filled);
+        const QRect contents = filled->style()->subElementRect(QStyle::SE_LineEditContents, &option, filled);
+        const int room = contents.width() - filled->textMargins().left() - filled->textMargins().right() - 4;
+        EXPECT_LE(filled->fontMetrics().horizontalAdvance(filled->text()), room) << filled->text().toStdString();
+        EXPECT_FALSE(cutsItsText(sugador->findChild<StockDateField*>("stockAiImportExpiry")->edit()));
+    }
 
     ASSERT_TRUE(click(card(dialog, "MASCARA TRIPLA C/ ELASTICO CX50"), "Validar"));
     EXPECT_EQ(dialog->footerText()->text(), u"2 itens prontos para entrar no estoque.");

@@ -142,6 +142,8 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     expiry->setPickerTitle(QStringLiteral("Vencimento do lote"));
     expiry->setPickerStart(today.addDays(365));
     expiry->setFixedWidth(140);
+    // The typing hint does not fit the narrow cell: an empty expiry reads as none.
+    expiry->edit()->setPlaceholderText(QStringLiteral("—"));
     expiry->setEnabled(!m_locked);
     row->addWidget(expiry);
     m_batch = numberField(QStringLiteral("Lote"), &StockAiImportLine::batchText, 100);
