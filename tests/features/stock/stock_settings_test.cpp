@@ -463,6 +463,24 @@ TEST_F(StockSettingsTest, ADeletedSupplierIsGoneFromTheListWhenItsDeletionIsTold
     const QString name = suppliers->list()->model()->record(0).value(u"name").toString();
     const QString id = suppliers->list()->model()->record(0).value(u"id").toString();
     settleLayouts();
+    {
+        // The add card: text and button side by side from 600 wide, the button under the text below.
+        auto* card = suppliers->findChild<QWidget*>(QStringLiteral("stockSuppliersAddCard"));
+        ASSERT_TRUE(card);
+        auto* add = button(card, QStringLiteral("Adicionar fornecedor"));
+        auto* text = card->findChild<QLabel*>();
+        ASSERT_TRUE(add && text);
+        EXPECT_EQ(text->property("textRole").toString(), u"caption");
+        for (const int width : { 720, 480 }) {
+            card->setFixedWidth(width);
+            settleLayouts();
+            const bool under = add->geometry().top() > text->geometry().bottom();
+            EXPECT_EQ(under, width < 600) << width;
+        }
+        card->setMinimumWidth(0);
+        card->setMaximumWidth(QWIDGETSIZE_MAX);
+        settleLayouts();
+    }
     // The bin is the first button from the right.
     ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
     QWidget* question = nullptr;
