@@ -212,6 +212,15 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
         ASSERT_TRUE(button) << mark.name;
         EXPECT_EQ(button->iconName(), QLatin1String(mark.icon)) << mark.name;
     }
+    {
+        // The item picker is named "Item"; inside it, the clear button once an item is chosen, else an arrow.
+        QWidget* picker = sugador->itemField();
+        const auto* clear = sugador->findChild<AppIconButton*>(QStringLiteral("stockAiImportItemClear"));
+        ASSERT_TRUE(clear);
+        EXPECT_EQ(clear->parentWidget(), picker);
+        EXPECT_EQ(clear->toolTip(), u"Limpar");
+        EXPECT_TRUE(shows(picker->parentWidget(), QStringLiteral("Item")));
+    }
     EXPECT_TRUE(shows(dialog, "O lote L2026001 já está no estoque com 9 cx. Lançar de novo soma a quantidade."));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_ai_import_recognized"));
@@ -237,6 +246,14 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_EQ(dialog->footerText()->text(), u"3 itens prontos para entrar no estoque.") << "typing keeps the count";
 
     ASSERT_TRUE(click(dialog, "Não reconhecidos (1)"));
+    {
+        const StockAiImportLineCard* unmatched = card(dialog, "ESCOVA PROFILAXIA CONICA");
+        ASSERT_TRUE(unmatched);
+        const auto* arrow = unmatched->findChild<QLabel*>(QStringLiteral("stockAiImportItemArrow"));
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(arrow->parentWidget(), unmatched->itemField());
+        EXPECT_FALSE(unmatched->findChild<AppIconButton*>(QStringLiteral("stockAiImportItemClear")));
+    }
     ASSERT_TRUE(click(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Criar novo item"));
     StockItemFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>({ dialog })) != nullptr; }));

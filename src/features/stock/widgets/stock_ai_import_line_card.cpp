@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/completion_list_placement.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/suggestion_list_look.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -107,7 +108,7 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(buildNameCell());
-    row->addWidget(buildItemCell());
+    row->addWidget(buildItemCell(), 0, Qt::AlignBottom);
     auto* stock = new AppSelectField(QStringLiteral("Estoque"), this);
     QList<AppSelectOption> options { AppSelectOption { QVariant(), QStringLiteral("Padrão") } };
     for (const QJsonObject& location : locations)
@@ -273,12 +274,8 @@ QWidget* StockAiImportLineCard::buildNameCell()
 
 QWidget* StockAiImportLineCard::buildItemCell()
 {
-    auto* cell = new QWidget(this);
-    cell->setFixedWidth(220);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    m_itemField = new QLineEdit(line().itemSearchText, cell);
+    m_itemField = new QLineEdit(line().itemSearchText, this);
+    m_itemField->setFixedWidth(220);
     m_itemField->setObjectName(QStringLiteral("stockAiImportItem"));
     m_itemField->setPlaceholderText(QStringLiteral("Digite para filtrar"));
     m_itemField->setAccessibleName(QStringLiteral("Item"));
@@ -300,17 +297,23 @@ QWidget* StockAiImportLineCard::buildItemCell()
         m_import->selectItem(m_key, chosen);
         m_hooks.changed();
     });
-    row->addWidget(m_itemField, 1);
+    // Inside the field: a drop-down arrow while no item is chosen, then the button that clears the choice.
     if (!line().itemId.isEmpty()) {
-        auto* clear = new AppIconButton(AppIconKind::close, QStringLiteral("Limpar"), cell, 16, 28);
+        auto* clear = new AppIconButton(AppIconKind::close, QStringLiteral("Limpar"), nullptr, 16, 20);
+        clear->setObjectName(QStringLiteral("stockAiImportItemClear"));
         clear->setEnabled(!m_locked);
         connect(clear, &AppIconButton::clicked, this, [this] {
             m_import->selectItem(m_key, std::nullopt);
             m_hooks.changed();
         });
-        row->addWidget(clear);
+        new FieldAffix(m_itemField, clear, FieldAffix::Side::end);
+    } else {
+        auto* arrow = new QLabel;
+        arrow->setObjectName(QStringLiteral("stockAiImportItemArrow"));
+        arrow->setPixmap(iconPixmap(u"keyboard_arrow_down", appColors().inkMuted, 18));
+        new FieldAffix(m_itemField, arrow, FieldAffix::Side::end);
     }
-    return cell;
+    return stockAiImportCaptioned(QStringLiteral("Item"), m_itemField, this);
 }
 
 void StockAiImportLineCard::offerItems(const QString& query)
