@@ -220,6 +220,17 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
         EXPECT_EQ(clear->parentWidget(), picker);
         EXPECT_EQ(clear->toolTip(), u"Limpar");
         EXPECT_TRUE(shows(picker->parentWidget(), QStringLiteral("Item")));
+        QStringList costCaptions;
+        for (const QString& shown : shownTexts(sugador)) {
+            if (shown.startsWith(u"Valor por unidade"))
+                costCaptions.append(shown);
+        }
+        EXPECT_EQ(costCaptions, QStringList { QStringLiteral("Valor por unidade da NF") })
+            << "the field itself shows the R$";
+        for (const QLabel* label : sugador->findChildren<QLabel*>()) {
+            if (label->text() == u"Valor por unidade da NF")
+                EXPECT_FALSE(cutsItsText(label));
+        }
     }
     EXPECT_TRUE(shows(dialog, "O lote L2026001 já está no estoque com 9 cx. Lançar de novo soma a quantidade."));
     settleLayouts();

@@ -149,10 +149,9 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     row->addWidget(expiry);
     m_batch = numberField(QStringLiteral("Lote"), &StockAiImportLine::batchText, 100);
     row->addWidget(stockAiImportCaptioned(QStringLiteral("Lote"), m_batch, this), 0, Qt::AlignBottom);
-    m_cost = numberField(QStringLiteral("Valor por unidade da NF (R$)"), &StockAiImportLine::unitCostText, 140);
+    m_cost = numberField(QStringLiteral("Valor por unidade da NF"), &StockAiImportLine::unitCostText, 140);
     installInputFormatter(m_cost, AppMasks::currency());
-    row->addWidget(
-        stockAiImportCaptioned(QStringLiteral("Valor por unidade da NF (R$)"), m_cost, this), 0, Qt::AlignBottom);
+    row->addWidget(stockAiImportCaptioned(QStringLiteral("Valor por unidade da NF"), m_cost, this), 0, Qt::AlignBottom);
     auto* scan = new AppIconButton(
         AppIconKind::qrCode, QStringLiteral("Ler código de barras (vale para todo o lote do item)"), this);
     scan->setIconName(QStringLiteral("barcode_scanner"));
