@@ -7,6 +7,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "features/stock/models/stock_date_input.h"
 
@@ -34,20 +35,16 @@ StockDateField::StockDateField(
     , m_last(last)
     , m_onChange(std::move(onChange))
 {
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    m_edit = new QLineEdit(holder);
+    m_edit = new QLineEdit;
     m_edit->setObjectName(QStringLiteral("stockDateText"));
     m_edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     m_edit->setInputMethodHints(Qt::ImhDigitsOnly);
     installInputFormatter(m_edit, AppMasks::newDate());
     setMaskedText(m_edit, stockDateText(value));
-    auto* calendar = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), holder, 16, 32);
-    row->addWidget(m_edit, 1);
-    row->addWidget(calendar);
-    m_frame = new AppFieldFrame(label, holder, this);
+    // Inside the field's frame: beside it, it took the room a narrow field needs to show the whole date.
+    auto* calendar = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), nullptr, 16, 16);
+    new FieldAffix(m_edit, calendar, FieldAffix::Side::end);
+    m_frame = new AppFieldFrame(label, m_edit, this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -1,6 +1,7 @@
 // The AI invoice import as a manager uses it: the demo invoice read from a file, its lines checked and
 // completed, and the approval that posts every line once even when the service refuses one on the way.
 
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -10,6 +11,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_date_field.h"
@@ -18,6 +20,7 @@
 #include "features/stock/widgets/stock_item_form_dialog.h"
 
 #include "chosen_file_picker.h"
+#include "cut_texts.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -29,6 +32,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -207,9 +212,42 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
         ASSERT_TRUE(button) << mark.name;
         EXPECT_EQ(button->iconName(), QLatin1String(mark.icon)) << mark.name;
     }
+    {
+        // The item picker is named "Item"; inside it, the clear button once an item is chosen, else an arrow.
+        QWidget* picker = sugador->itemField();
+        const auto* clear = sugador->findChild<AppIconButton*>(QStringLiteral("stockAiImportItemClear"));
+        ASSERT_TRUE(clear);
+        EXPECT_EQ(clear->parentWidget(), picker);
+        EXPECT_EQ(clear->toolTip(), u"Limpar");
+        EXPECT_TRUE(shows(picker->parentWidget(), QStringLiteral("Item")));
+        QStringList costCaptions;
+        for (const QString& shown : shownTexts(sugador)) {
+            if (shown.startsWith(u"Valor por unidade"))
+                costCaptions.append(shown);
+        }
+        EXPECT_EQ(costCaptions, QStringList { QStringLiteral("Valor por unidade da NF") })
+            << "the field itself shows the R$";
+        for (const QLabel* label : sugador->findChildren<QLabel*>()) {
+            if (label->text() == u"Valor por unidade da NF")
+                EXPECT_FALSE(cutsItsText(label));
+        }
+    }
     EXPECT_TRUE(shows(dialog, "O lote L2026001 já está no estoque com 9 cx. Lançar de novo soma a quantidade."));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("stock_ai_import_recognized"));
+    {
+        // The narrow expiry cell shows a whole date, and its hint while empty.
+        const QLineEdit* filled
+            = card(dialog, "LUVA NITRILICA M CX100")->findChild<StockDateField*>("stockAiImportExpiry")->edit();
+        QStyleOptionFrame option;
+        option.initFrom(filled);
+        option.rect = filled->contentsRect();
+        option.lineWidth = filled->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, filled);
+        const QRect contents = filled->style()->subElementRect(QStyle::SE_LineEditContents, &option, filled);
+        const int room = contents.width() - filled->textMargins().left() - filled->textMargins().right() - 4;
+        EXPECT_LE(filled->fontMetrics().horizontalAdvance(filled->text()), room) << filled->text().toStdString();
+        EXPECT_FALSE(cutsItsText(sugador->findChild<StockDateField*>("stockAiImportExpiry")->edit()));
+    }
 
     ASSERT_TRUE(click(card(dialog, "MASCARA TRIPLA C/ ELASTICO CX50"), "Validar"));
     EXPECT_EQ(dialog->footerText()->text(), u"2 itens prontos para entrar no estoque.");
@@ -219,6 +257,14 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_EQ(dialog->footerText()->text(), u"3 itens prontos para entrar no estoque.") << "typing keeps the count";
 
     ASSERT_TRUE(click(dialog, "Não reconhecidos (1)"));
+    {
+        const StockAiImportLineCard* unmatched = card(dialog, "ESCOVA PROFILAXIA CONICA");
+        ASSERT_TRUE(unmatched);
+        const auto* arrow = unmatched->findChild<QLabel*>(QStringLiteral("stockAiImportItemArrow"));
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(arrow->parentWidget(), unmatched->itemField());
+        EXPECT_FALSE(unmatched->findChild<AppIconButton*>(QStringLiteral("stockAiImportItemClear")));
+    }
     ASSERT_TRUE(click(card(dialog, "ESCOVA PROFILAXIA CONICA"), "Criar novo item"));
     StockItemFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>({ dialog })) != nullptr; }));
@@ -233,8 +279,29 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     }));
 
     refuseMovementsOf(QStringLiteral("si7"));
+    const auto wears = [&](const char* icon) {
+        const QSize size = dialog->primaryButton()->iconSize();
+        return dialog->primaryButton()->icon().pixmap(size).toImage()
+            == themedIcon(QString::fromLatin1(icon), currentAccent().onSecondary).pixmap(size).toImage();
+    };
+    EXPECT_TRUE(wears("arrow_forward"));
     ASSERT_TRUE(click(dialog, "Avançar"));
     EXPECT_EQ(dialog->tab(), 3);
+    EXPECT_TRUE(wears("check"));
+    {
+        // Narrow, the text stands above the two buttons, which share the width.
+        const int wide = dialog->width();
+        dialog->setFixedWidth(560);
+        settleLayouts();
+        auto* cancel = button(dialog, "Cancelar");
+        ASSERT_TRUE(cancel);
+        EXPECT_LT(dialog->footerText()->geometry().bottom(), cancel->geometry().top());
+        EXPECT_NEAR(cancel->width(), dialog->primaryButton()->width(), 1);
+        dialog->setFixedWidth(wide);
+        settleLayouts();
+        EXPECT_LT(dialog->footerText()->geometry().right(), cancel->geometry().left()) << "side by side again";
+        EXPECT_GE(dialog->primaryButton()->width(), dialog->primaryButton()->sizeHint().width()) << "not cut";
+    }
     EXPECT_TRUE(shows(dialog, "R$ 241,80"));
     EXPECT_TRUE(shows(dialog, "Confira antes de aprovar"));
     {
@@ -264,8 +331,24 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
             items.append(cell->text());
         EXPECT_EQ(items.size(), 8) << "item and stock of the four ready lines";
     }
+    {
+        // The check's close button answers no: nothing is sent.
+        ASSERT_TRUE(click(dialog, "Aprovado"));
+        AppDialog* check = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (check = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+        auto* close = check->findChild<AppIconButton*>();
+        ASSERT_TRUE(close && close->toolTip() == u"Fechar");
+        QTest::mouseClick(close, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return visibleDialog<AppDialog>({ dialog }) == nullptr; }));
+        EXPECT_FALSE(dialog->isApproving());
+        EXPECT_TRUE(bodiesOf("POST", "/v1/stock/movements").isEmpty());
+    }
     approveWithReason(dialog, QStringLiteral("Frete na nota"));
+    EXPECT_TRUE(waitUntil([&] {
+        return dialog->isApproving() && !dialog->primaryButton()->isEnabled() && !wears("check");
+    })) << "a spinner in the check's place while approving";
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Falha ao lançar: Sugador descartável"); }));
+    EXPECT_TRUE(wears("check"));
     EXPECT_FALSE(dialog->isApproving());
     QList<QJsonObject> movements = bodiesOf("POST", "/v1/stock/movements");
     ASSERT_EQ(movements.size(), 4) << "every line is tried";
@@ -357,6 +440,11 @@ TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersF
     ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
 
     ASSERT_TRUE(click(dialog, "Detalhes"));
+    // Filled fields keep their names above them.
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockAiImportNumber")->text(), u"4471");
+    for (const char* caption : { "Nome Fantasia (como a nota chama)", "Razão Social", "CNPJ/CPF", "Número da nota",
+             "Valor da nota", "Data de emissão" })
+        EXPECT_TRUE(shows(dialog, caption)) << caption;
     findNamed<StockDateField>(dialog, "stockAiImportIssued")->pick();
     AppDialog* calendar = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (calendar = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
@@ -378,7 +466,12 @@ TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersF
     ASSERT_TRUE(click(dialog, "Cadastrar fornecedor"));
     EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockAiImportRegisterSupplier")->isEnabled());
     EXPECT_FALSE(findNamed<QPushButton>(dialog, "stockAiImportLinkSupplier")->isEnabled()) << "one answer at a time";
-    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "✓ Cadastrado como Prime Odonto Distribuidora."); }));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Cadastrado como Prime Odonto Distribuidora."); }));
+    EXPECT_EQ(findNamed<QLabel>(dialog, "stockAiImportSupplierLinkedMark")->pixmap().toImage(),
+        iconPixmap(u"check_circle", QColor(0x5A, 0x8B, 0x6C), 18).toImage())
+        << "a green check before it";
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_ai_import_details"));
     EXPECT_TRUE(noticesOn(*dialog).contains(u"Fornecedor Prime Odonto Distribuidora cadastrado."));
     EXPECT_FALSE(button(dialog, "Já tenho, com outro nome")) << "a linked supplier offers neither";
 

@@ -211,6 +211,22 @@ TEST_F(StockSettingsTest, ACategoryIsHiddenAndAUnitAdded)
 
     dialog->showTab(StockSettingsTab::units);
     StockQuickAddForm* units = dialog->tab(StockSettingsTab::units)->quickAdd();
+    {
+        // Name and abbreviation share the row 3 to 2; below 600 wide they stack, the button under them at the left.
+        settleLayouts();
+        ASSERT_GE(units->width(), 600);
+        EXPECT_NEAR(double(units->edit(0)->width()) / units->edit(1)->width(), 1.5, 0.1);
+        units->setFixedWidth(480);
+        settleLayouts();
+        const QRect name = units->edit(0)->parentWidget()->geometry();
+        const QRect abbreviation = units->edit(1)->parentWidget()->geometry();
+        EXPECT_LT(name.bottom(), abbreviation.top());
+        EXPECT_LT(abbreviation.bottom(), units->addButton()->geometry().top());
+        EXPECT_LE(units->addButton()->geometry().left(), name.left());
+        units->setMinimumWidth(0);
+        units->setMaximumWidth(QWIDGETSIZE_MAX);
+        settleLayouts();
+    }
     type(units->edit(0), QStringLiteral("Mililitro"));
     QTest::keyClick(units->edit(0), Qt::Key_Return);
     EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/units").empty()) << "Enter in the name waits for the rest";
@@ -447,6 +463,24 @@ TEST_F(StockSettingsTest, ADeletedSupplierIsGoneFromTheListWhenItsDeletionIsTold
     const QString name = suppliers->list()->model()->record(0).value(u"name").toString();
     const QString id = suppliers->list()->model()->record(0).value(u"id").toString();
     settleLayouts();
+    {
+        // The add card: text and button side by side from 600 wide, the button under the text below.
+        auto* card = suppliers->findChild<QWidget*>(QStringLiteral("stockSuppliersAddCard"));
+        ASSERT_TRUE(card);
+        auto* add = button(card, QStringLiteral("Adicionar fornecedor"));
+        auto* text = card->findChild<QLabel*>();
+        ASSERT_TRUE(add && text);
+        EXPECT_EQ(text->property("textRole").toString(), u"caption");
+        for (const int width : { 720, 480 }) {
+            card->setFixedWidth(width);
+            settleLayouts();
+            const bool under = add->geometry().top() > text->geometry().bottom();
+            EXPECT_EQ(under, width < 600) << width;
+        }
+        card->setMinimumWidth(0);
+        card->setMaximumWidth(QWIDGETSIZE_MAX);
+        settleLayouts();
+    }
     // The bin is the first button from the right.
     ASSERT_TRUE(clickCardPart(*suppliers->list(), 0, RecordCardDelegate::Part::button, 0));
     QWidget* question = nullptr;

@@ -16,10 +16,12 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/delayed_tool_tip.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/services/stock_ai_import_approval.h"
@@ -29,6 +31,8 @@
 #include "features/stock/widgets/stock_ai_import_line_card.h"
 #include "features/stock/widgets/stock_ai_import_parts.h"
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -274,27 +278,45 @@ QWidget* StockAiImportDialog::buildLoading()
 QWidget* StockAiImportDialog::buildFooter()
 {
     auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 6, 0, 0);
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(importDivider(footer));
+    m_footerRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    column->addLayout(m_footerRow);
     m_footerText = stockAiImportLabel(QString(), footer);
     m_footerText->setObjectName(QStringLiteral("stockAiImportFooterText"));
-    row->addWidget(m_footerText, 1);
+    m_footerRow->addWidget(m_footerText, 1);
+    auto* buttons = new QHBoxLayout;
+    m_footerRow->addLayout(buttons);
     m_cancel = makeOutlinedButton(QStringLiteral("Cancelar"), footer);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(m_cancel);
-    m_approvingSpinner = new BusySpinner(18, appColors().gold700, footer);
-    m_approvingSpinner->hide();
-    row->addWidget(m_approvingSpinner);
+    buttons->addWidget(m_cancel);
     m_primary = makeFilledButton(QString(), footer);
     m_primary->setObjectName(QStringLiteral("stockAiImportPrimary"));
+    m_primaryBusy = new BusyButtonIcon(m_primary, currentAccent().onSecondary);
     connect(m_primary, &QPushButton::clicked, this, [this] {
         if (m_tab != 3)
             selectTab(3);
         else
             whileAlive(this, confirmAndApprove(), [] {});
     });
-    row->addWidget(m_primary);
+    buttons->addWidget(m_primary);
+    footer->installEventFilter(this);
     return footer;
+}
+
+bool StockAiImportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_footer && event->type() == QEvent::Resize) {
+        const bool narrow = m_footer->width() < 560;
+        m_footerRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_footerRow->setStretchFactor(m_footerText, narrow ? 0 : 1);
+        // Equal shares under the text; side by side each keeps its own width.
+        for (QPushButton* button : { m_cancel, m_primary })
+            button->setSizePolicy(narrow ? QSizePolicy::Ignored : QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    return AppDialog::eventFilter(watched, event);
 }
 
 void StockAiImportDialog::showStep(Step step)
@@ -430,9 +452,11 @@ void StockAiImportDialog::renderStatus()
             : QStringLiteral("Escolha o insumo de pelo menos um item para alimentar o estoque."));
     m_cancel->setEnabled(!m_approving);
     const bool onSummary = m_tab == 3;
+    m_primaryBusy->setBusy(false);
     m_primary->setText(onSummary ? QStringLiteral("Aprovado") : QStringLiteral("Avançar"));
+    m_primary->setIcon(themedIcon(onSummary ? u"check" : u"arrow_forward", currentAccent().onSecondary));
     m_primary->setEnabled(!m_approving && (!onSummary || ready > 0));
-    m_approvingSpinner->setVisible(m_approving);
+    m_primaryBusy->setBusy(m_approving);
 }
 
 QWidget* StockAiImportDialog::buildTabRow()

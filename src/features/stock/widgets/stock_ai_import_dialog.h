@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +20,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AppIconButton;
-class BusySpinner;
+class BusyButtonIcon;
 class StockAiImportLineCard;
 
 // The stock page's reference lists the import passes on to the new-item form.
@@ -54,6 +55,9 @@ public:
     // The intro's button: choose the files and send them to be read.
     void pickAndRead();
     void selectTab(int tab);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -98,10 +102,11 @@ private:
     QWidget* m_tabRow = nullptr;
     QWidget* m_body = nullptr;
     QWidget* m_footer = nullptr;
+    QBoxLayout* m_footerRow = nullptr;
     QLabel* m_footerText = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_primary = nullptr;
-    BusySpinner* m_approvingSpinner = nullptr;
+    BusyButtonIcon* m_primaryBusy = nullptr;
 };
 
 } // namespace oravela

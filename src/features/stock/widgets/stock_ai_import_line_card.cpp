@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/completion_list_placement.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/fields/suggestion_list_look.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -61,22 +62,6 @@ QString cardRgba(QColor color, double alpha)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
 }
 
-// A field with its caption above it, as the select fields show theirs.
-QWidget* cardCaptioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* cell = new QWidget(parent);
-    auto* column = new QVBoxLayout(cell);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* label = new QLabel(caption, cell);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("textRole", QStringLiteral("caption"));
-    column->addWidget(label);
-    field->setParent(cell);
-    column->addWidget(field);
-    return cell;
-}
-
 QLabel* cardLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -123,7 +108,7 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(buildNameCell());
-    row->addWidget(buildItemCell());
+    row->addWidget(buildItemCell(), 0, Qt::AlignBottom);
     auto* stock = new AppSelectField(QStringLiteral("Estoque"), this);
     QList<AppSelectOption> options { AppSelectOption { QVariant(), QStringLiteral("Padrão") } };
     for (const QJsonObject& location : locations)
@@ -139,11 +124,12 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     row->addWidget(stock);
     m_quantity = numberField(QStringLiteral("Quantidade na NF"), &StockAiImportLine::quantityText, 100);
     installInputFormatter(m_quantity, stockQuantityInputFormatter());
-    row->addWidget(cardCaptioned(QStringLiteral("Quantidade na NF"), m_quantity, this), 0, Qt::AlignBottom);
+    row->addWidget(stockAiImportCaptioned(QStringLiteral("Quantidade na NF"), m_quantity, this), 0, Qt::AlignBottom);
     m_factor
         = numberField(QStringLiteral("Cada unidade da nota contém"), &StockAiImportLine::unitsPerPurchaseText, 200);
     installInputFormatter(m_factor, stockQuantityInputFormatter());
-    row->addWidget(cardCaptioned(QStringLiteral("Cada unidade da nota contém"), withUnitSuffix(m_factor), this), 0,
+    row->addWidget(
+        stockAiImportCaptioned(QStringLiteral("Cada unidade da nota contém"), withUnitSuffix(m_factor), this), 0,
         Qt::AlignBottom);
     const QDate today = readProvider(clinicClockProvider).today();
     auto* expiry = new StockDateField(
@@ -157,13 +143,15 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     expiry->setPickerTitle(QStringLiteral("Vencimento do lote"));
     expiry->setPickerStart(today.addDays(365));
     expiry->setFixedWidth(140);
+    // The typing hint does not fit the narrow cell: an empty expiry reads as none.
+    expiry->edit()->setPlaceholderText(QStringLiteral("—"));
     expiry->setEnabled(!m_locked);
     row->addWidget(expiry);
     m_batch = numberField(QStringLiteral("Lote"), &StockAiImportLine::batchText, 100);
-    row->addWidget(cardCaptioned(QStringLiteral("Lote"), m_batch, this), 0, Qt::AlignBottom);
-    m_cost = numberField(QStringLiteral("Valor por unidade da NF (R$)"), &StockAiImportLine::unitCostText, 140);
+    row->addWidget(stockAiImportCaptioned(QStringLiteral("Lote"), m_batch, this), 0, Qt::AlignBottom);
+    m_cost = numberField(QStringLiteral("Valor por unidade da NF"), &StockAiImportLine::unitCostText, 140);
     installInputFormatter(m_cost, AppMasks::currency());
-    row->addWidget(cardCaptioned(QStringLiteral("Valor por unidade da NF (R$)"), m_cost, this), 0, Qt::AlignBottom);
+    row->addWidget(stockAiImportCaptioned(QStringLiteral("Valor por unidade da NF"), m_cost, this), 0, Qt::AlignBottom);
     auto* scan = new AppIconButton(
         AppIconKind::qrCode, QStringLiteral("Ler código de barras (vale para todo o lote do item)"), this);
     scan->setIconName(QStringLiteral("barcode_scanner"));
@@ -285,12 +273,8 @@ QWidget* StockAiImportLineCard::buildNameCell()
 
 QWidget* StockAiImportLineCard::buildItemCell()
 {
-    auto* cell = new QWidget(this);
-    cell->setFixedWidth(220);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    m_itemField = new QLineEdit(line().itemSearchText, cell);
+    m_itemField = new QLineEdit(line().itemSearchText, this);
+    m_itemField->setFixedWidth(220);
     m_itemField->setObjectName(QStringLiteral("stockAiImportItem"));
     m_itemField->setPlaceholderText(QStringLiteral("Digite para filtrar"));
     m_itemField->setAccessibleName(QStringLiteral("Item"));
@@ -312,17 +296,23 @@ QWidget* StockAiImportLineCard::buildItemCell()
         m_import->selectItem(m_key, chosen);
         m_hooks.changed();
     });
-    row->addWidget(m_itemField, 1);
+    // Inside the field: a drop-down arrow while no item is chosen, then the button that clears the choice.
     if (!line().itemId.isEmpty()) {
-        auto* clear = new AppIconButton(AppIconKind::close, QStringLiteral("Limpar"), cell, 16, 28);
+        auto* clear = new AppIconButton(AppIconKind::close, QStringLiteral("Limpar"), nullptr, 16, 20);
+        clear->setObjectName(QStringLiteral("stockAiImportItemClear"));
         clear->setEnabled(!m_locked);
         connect(clear, &AppIconButton::clicked, this, [this] {
             m_import->selectItem(m_key, std::nullopt);
             m_hooks.changed();
         });
-        row->addWidget(clear);
+        new FieldAffix(m_itemField, clear, FieldAffix::Side::end);
+    } else {
+        auto* arrow = new QLabel;
+        arrow->setObjectName(QStringLiteral("stockAiImportItemArrow"));
+        arrow->setPixmap(iconPixmap(u"keyboard_arrow_down", appColors().inkMuted, 18));
+        new FieldAffix(m_itemField, arrow, FieldAffix::Side::end);
     }
-    return cell;
+    return stockAiImportCaptioned(QStringLiteral("Item"), m_itemField, this);
 }
 
 void StockAiImportLineCard::offerItems(const QString& query)

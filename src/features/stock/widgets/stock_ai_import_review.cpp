@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -82,8 +83,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 16);
         column->setSpacing(10);
-        column->addWidget(
-            stockAiImportLabel(QStringLiteral("Confira antes de lançar"), this, QStringLiteral("subtitle")));
+        column->addWidget(new AppDialogTitle(QStringLiteral("Confira antes de lançar"), this));
         for (const QString& warning : warnings)
             column->addWidget(stockAiImportLabel(u"• " + warning, this));
         auto* go = makeFilledButton(QStringLiteral("Lançar mesmo assim"), this);
@@ -137,7 +137,7 @@ QWidget* StockAiImportDialog::details()
         m_import->invoiceNumber = text;
         m_subtitle->setText(subtitle());
     });
-    flow->addWidget(number);
+    flow->addWidget(stockAiImportCaptioned(QStringLiteral("Número da nota"), number, invoice));
     const QString total = m_import->invoiceTotalCents
         ? AppMasks::formatCurrency(double(*m_import->invoiceTotalCents) / 100.0)
         : QString();
@@ -149,7 +149,7 @@ QWidget* StockAiImportDialog::details()
         m_import->invoiceTotalCents = cents && *cents > 0 ? cents : std::nullopt;
         renderStatus();
     });
-    flow->addWidget(value);
+    flow->addWidget(stockAiImportCaptioned(QStringLiteral("Valor da nota"), value, invoice));
     const QDate today = readProvider(clinicClockProvider).today();
     auto* issued = new StockDateField(
         QStringLiteral("Data de emissão"), m_import->issueDate, today.addDays(-1825), today.addDays(30),
@@ -186,14 +186,21 @@ QWidget* StockAiImportDialog::supplierPanel(QWidget* parent)
             (*m_import).*member = text;
             m_subtitle->setText(subtitle());
         });
-        flow->addWidget(field);
+        flow->addWidget(stockAiImportCaptioned(row.label, field, fields));
     }
     column->addWidget(fields);
     if (!m_import->supplierId.isEmpty()) {
-        auto* linked = stockAiImportLabel(u"✓ Cadastrado como " + m_import->supplierName + u".", box);
+        auto* linkedRow = new QHBoxLayout;
+        linkedRow->setSpacing(6);
+        auto* mark = new QLabel(box);
+        mark->setObjectName(QStringLiteral("stockAiImportSupplierLinkedMark"));
+        mark->setPixmap(iconPixmap(u"check_circle", QColor(0x5A, 0x8B, 0x6C), 18));
+        linkedRow->addWidget(mark);
+        auto* linked = stockAiImportLabel(u"Cadastrado como " + m_import->supplierName + u".", box);
         linked->setObjectName(QStringLiteral("stockAiImportSupplierLinked"));
         linked->setStyleSheet(QStringLiteral("color: #5A8B6C;"));
-        column->addWidget(linked);
+        linkedRow->addWidget(linked, 1);
+        column->addLayout(linkedRow);
         return box;
     }
     column->addWidget(stockAiImportLabel(QStringLiteral("Este fornecedor ainda não está no seu cadastro."), box));

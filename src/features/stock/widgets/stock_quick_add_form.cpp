@@ -7,9 +7,10 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 
 namespace oravela {
 
@@ -21,7 +22,7 @@ StockQuickAddForm::StockQuickAddForm(
     , m_send(std::move(send))
 {
     setObjectName(QStringLiteral("stockQuickAdd"));
-    m_row = new QHBoxLayout(this);
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_row->setContentsMargins(16, 12, 16, 12);
     m_row->setSpacing(12);
     for (const StockQuickAddField& field : fields) {
@@ -35,7 +36,7 @@ StockQuickAddForm::StockQuickAddForm(
         });
         if (field.submitsOnEnter)
             connect(edit, &QLineEdit::returnPressed, this, &StockQuickAddForm::submit);
-        m_row->addWidget(frame, 3);
+        m_row->addWidget(frame, field.share);
         m_edits.append(edit);
         m_frames.append(frame);
     }
@@ -43,6 +44,21 @@ StockQuickAddForm::StockQuickAddForm(
     m_add->setObjectName(QStringLiteral("stockQuickAddButton"));
     connect(m_add, &QPushButton::clicked, this, &StockQuickAddForm::submit);
     m_row->addWidget(m_add, 0, Qt::AlignBottom);
+}
+
+void StockQuickAddForm::setStackBelowWidth(int width)
+{
+    m_stackBelow = width;
+    QResizeEvent event(size(), size());
+    resizeEvent(&event);
+}
+
+void StockQuickAddForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool stacked = m_stackBelow > 0 && width() < m_stackBelow;
+    m_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_row->setAlignment(m_add, stacked ? Qt::AlignLeft : Qt::AlignBottom);
 }
 
 void StockQuickAddForm::setSending(bool sending)

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class QHBoxLayout;
+class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -21,6 +21,8 @@ struct StockQuickAddField
     // Shown under the field when it is blank.
     QString blankError;
     bool submitsOnEnter = true;
+    // Its part of the row's width, beside the other fields'.
+    int share = 3;
 };
 
 // The quick-add card of a settings tab: its fields, "Adicionar" (and Enter) checks them, asks for the unit
@@ -39,12 +41,17 @@ public:
     QLineEdit* edit(int index) const { return m_edits.value(index); }
     QPushButton* addButton() const { return m_add; }
     // Where a tab puts what stands beside the fields (the colour of a new stock).
-    QHBoxLayout* row() const { return m_row; }
+    QBoxLayout* row() const { return m_row; }
+    // Below `width` the fields stand one above another, the button under them at the left.
+    void setStackBelowWidth(int width);
     bool isSending() const { return m_sending; }
     void submit();
 
 Q_SIGNALS:
     void added();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setSending(bool sending);
@@ -54,7 +61,8 @@ private:
     QString m_unitAction;
     QString m_failurePrefix;
     Send m_send;
-    QHBoxLayout* m_row = nullptr;
+    QBoxLayout* m_row = nullptr;
+    int m_stackBelow = 0;
     QPushButton* m_add = nullptr;
     bool m_sending = false;
 };

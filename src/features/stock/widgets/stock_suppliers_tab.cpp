@@ -10,7 +10,8 @@
 #include "features/stock/supplier_form.h"
 #include "features/stock/widgets/supplier_rows.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,14 +22,18 @@ StockSuppliersTab::StockSuppliersTab(QWidget* parent)
 {
     setObjectName(QStringLiteral("stockSuppliersTab"));
     auto* card = new QWidget;
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 12, 16, 12);
+    card->setObjectName(QStringLiteral("stockSuppliersAddCard"));
+    m_addRow = new QBoxLayout(QBoxLayout::LeftToRight, card);
+    m_addRow->setContentsMargins(16, 12, 16, 12);
     auto* text = new QLabel(QStringLiteral("Cadastre os fornecedores que aparecem nas entradas de estoque."), card);
+    text->setTextFormat(Qt::PlainText);
+    text->setProperty("textRole", QStringLiteral("caption"));
     text->setWordWrap(true);
-    row->addWidget(text, 1);
-    auto* add = makeFilledButton(QStringLiteral("Adicionar fornecedor"));
-    connect(add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
-    row->addWidget(add);
+    m_addRow->addWidget(text, 1);
+    m_add = makeFilledButton(QStringLiteral("Adicionar fornecedor"));
+    connect(m_add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    m_addRow->addWidget(m_add);
+    card->installEventFilter(this);
 
     RecordCardContent content = supplierCardContent(false, false);
     content.actions.prepend(RecordAction {
@@ -54,6 +59,16 @@ StockSuppliersTab::StockSuppliersTab(QWidget* parent)
         }
     });
     build(card, list);
+}
+
+bool StockSuppliersTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_add && event->type() == QEvent::Resize && watched == m_add->parentWidget()) {
+        const bool narrow = m_add->parentWidget()->width() < 600;
+        m_addRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_addRow->setAlignment(m_add, narrow ? Qt::AlignLeft : Qt::Alignment());
+    }
+    return StockSettingsListTab::eventFilter(watched, event);
 }
 
 void StockSuppliersTab::setData(const StockSettingsData& data) { setRecords(data.suppliers); }

@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QPushButton;
+
 namespace oravela {
 
 // "Fornecedores": the supplier form, details and deletion; it reloads only its own list.
@@ -17,8 +20,14 @@ public:
     void setData(const StockSettingsData& data) override;
     void reloadSuppliers(std::function<void()> then = {});
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void openForm(const std::optional<QJsonObject>& supplier);
+
+    QBoxLayout* m_addRow = nullptr;
+    QPushButton* m_add = nullptr;
 };
 
 } // namespace oravela

@@ -18,7 +18,7 @@ StockUnitsTab::StockUnitsTab(QWidget* parent)
     const QString blank = QStringLiteral("Informe nome e abreviação.");
     auto* form
         = new StockQuickAddForm({ { QStringLiteral("Nova unidade"), QStringLiteral("Ex.: Mililitro"), blank, false },
-                                    { QStringLiteral("Abreviação"), QStringLiteral("Ex.: ml"), blank } },
+                                    { QStringLiteral("Abreviação"), QStringLiteral("Ex.: ml"), blank, true, 2 } },
             QStringLiteral("cadastrar uma unidade de medida"), QStringLiteral("Erro ao criar unidade"),
             [](QStringList texts) -> QCoro::Task<> {
                 const QJsonObject body { { "name", texts.value(0) }, { "abbreviation", texts.value(1) } };
@@ -27,6 +27,7 @@ StockUnitsTab::StockUnitsTab(QWidget* parent)
             });
     form->edit(0)->setObjectName(QStringLiteral("newUnitName"));
     form->edit(1)->setObjectName(QStringLiteral("newUnitAbbreviation"));
+    form->setStackBelowWidth(600);
     connect(form, &StockQuickAddForm::added, this, &StockSettingsListTab::changed);
     setQuickAdd(form);
 
