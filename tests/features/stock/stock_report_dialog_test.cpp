@@ -7,6 +7,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -161,6 +162,32 @@ TEST_F(StockReportTest, FiltersNarrowTheListAndTheFiguresWithoutAskingAgain)
     EXPECT_TRUE(findNamed<QWidget>(dialog, "stockReportNoItems")->isVisible());
     EXPECT_EQ(kpi(dialog, 2), QStringLiteral("R$\u00a00,00"));
     EXPECT_EQ(service().requestsTo("GET", "/v1/stock/reports/items").size(), asked) << "filters are local";
+}
+
+TEST_F(StockReportTest, TheListAndAnItemsLotsWaitBehindASpinner)
+{
+    StockScreen* screen = open();
+    StockReportDialog* dialog = openReport(screen);
+    ASSERT_NE(dialog, nullptr);
+    const int glove = rowOf(dialog, "Luva nitrílica M");
+    ASSERT_GE(glove, 0);
+    service().replace("GET", "/v1/stock/items/si1/lots", FakeAnswer::hanging());
+    const QModelIndex title = dialog->itemsModel()->index(glove, 0);
+    dialog->itemsView()->expand(title);
+    auto* lots = qobject_cast<BusySpinner*>(dialog->itemsView()->indexWidget(dialog->itemsModel()->index(0, 0, title)));
+    ASSERT_TRUE(lots) << "the unfolded item turns a spinner while its lots are read";
+    EXPECT_EQ(lotLines(dialog, glove), QStringList({ QString() }));
+    grabToPng(dialog, "stock_report_lots_loading");
+    dialog->reject();
+
+    service().replace("GET", "/v1/stock/reports/summary", FakeAnswer::hanging());
+    ASSERT_TRUE(click(screen, "Relatórios"));
+    StockReportDialog* waiting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (waiting = visibleDialog<StockReportDialog>()) != nullptr; }));
+    auto* spinner = waiting->findChild<BusySpinner*>(QStringLiteral("stockReportLoading"));
+    ASSERT_TRUE(waitUntil([spinner] { return spinner && spinner->isTurning(); }));
+    EXPECT_FALSE(findNamed<QWidget>(waiting, "stockReportNoItems")->isVisible());
+    EXPECT_FALSE(shows(waiting, QStringLiteral("Nenhum item corresponde aos filtros")));
 }
 
 TEST_F(StockReportTest, UnfoldingShowsTheLotsOnceAndAFailureIsToldAndAskedAgain)

@@ -13,6 +13,7 @@
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -151,10 +152,11 @@ QWidget* StockReportDialog::buildOverview()
     column->addWidget(kpis);
 
     m_list = new QStackedWidget;
-    auto* waiting = new QLabel(QStringLiteral("Carregando relatório…"));
-    waiting->setTextFormat(Qt::PlainText);
-    waiting->setAlignment(Qt::AlignCenter);
-    waiting->setProperty("textRole", QStringLiteral("muted"));
+    auto* waiting = new QWidget;
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    auto* spinner = new BusySpinner(28, appColors().sage500);
+    spinner->setObjectName(QStringLiteral("stockReportLoading"));
+    waitingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_model = new QStandardItemModel(this);
     m_view = new QTreeView;
     m_view->setObjectName(QStringLiteral("stockReportItems"));
@@ -417,8 +419,9 @@ void StockReportDialog::fillLots(int row)
     QStandardItem* title = m_model->item(row, 0);
     const QString id = title->data(stockReportIdRole).toString();
     QStringList lines;
-    if (m_lotsLoading.contains(id))
-        lines = { QStringLiteral("Carregando lotes…") };
+    const bool loading = m_lotsLoading.contains(id);
+    if (loading)
+        lines = { QString() };
     else if (m_lots.contains(id)) {
         const QJsonObject item = m_report.hasValue()
             ? filterStockReportItems(m_report.value()->items, m_filters).value(row)
@@ -435,6 +438,11 @@ void StockReportDialog::fillLots(int row)
         title->appendRow(stockReportCell(line, appColors().inkSoft));
     for (int child = 0; child < title->rowCount(); ++child)
         m_view->setFirstColumnSpanned(child, title->index(), true);
+    if (loading) {
+        auto* spinner = new BusySpinner(16, appColors().sage500);
+        spinner->setObjectName(QStringLiteral("stockReportLotsLoading"));
+        m_view->setIndexWidget(title->child(0)->index(), spinner);
+    }
 }
 
 void StockReportDialog::unfolded(const QModelIndex& index)
