@@ -4,6 +4,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -17,6 +18,7 @@
 #include "features/stock/stock_movements_history_view.h"
 #include "features/stock/stock_screens.h"
 #include "features/stock/widgets/stock_report_dialog.h"
+#include "features/stock/widgets/stock_report_tags_delegate.h"
 
 #include "stock_screen_fixture.h"
 
@@ -162,6 +164,30 @@ TEST_F(StockReportTest, FiltersNarrowTheListAndTheFiguresWithoutAskingAgain)
     EXPECT_TRUE(findNamed<QWidget>(dialog, "stockReportNoItems")->isVisible());
     EXPECT_EQ(kpi(dialog, 2), QStringLiteral("R$\u00a00,00"));
     EXPECT_EQ(service().requestsTo("GET", "/v1/stock/reports/items").size(), asked) << "filters are local";
+}
+
+// The status column draws each tag as a pill in its colour; "normal" and "none" are never drawn.
+TEST_F(StockReportTest, TheStatusCellShowsTheTagsAsColouredPills)
+{
+    StockScreen* screen = open();
+    StockReportDialog* dialog = openReport(screen);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(qobject_cast<StockReportTagsDelegate*>(dialog->itemsView()->itemDelegateForColumn(2)));
+    const auto tagsOf = [dialog](const QString& name) {
+        QList<QStringList> tags;
+        const int row = int(rowNames(dialog).indexOf(name));
+        for (const QVariant& tag : dialog->itemsModel()->item(row, 2)->data(StockReportTagsDelegate::TagsRole).toList())
+            tags.append(tag.toStringList());
+        return tags;
+    };
+    const QList<QStringList> paper = tagsOf("Papel A4");
+    ASSERT_EQ(paper.size(), 2);
+    EXPECT_EQ(paper[0].value(0), u"Baixo");
+    EXPECT_EQ(paper[1].value(0), u"Vencido");
+    for (const QStringList& tag : paper)
+        EXPECT_EQ(badgeToneFromColorName(tag.value(1)) == BadgeTone::neutral, false) << tag.join(u' ').toStdString();
+    EXPECT_TRUE(tagsOf("Luva nitrílica M").isEmpty()) << "a normal item with no expiry draws no pill";
+    grabToPng(dialog, "stock_report_tags");
 }
 
 TEST_F(StockReportTest, TheListAndAnItemsLotsWaitBehindASpinner)

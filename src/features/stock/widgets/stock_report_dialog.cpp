@@ -21,6 +21,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_movements_history_view.h"
+#include "features/stock/widgets/stock_report_tags_delegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,17 +55,33 @@ QCoro::Task<StockReportReply> fetchStockReport(bool kitsTab, StockReportRange ra
     co_return StockReportReply { summary, readList(answer, u"items"), days ? int(*days) : 30 };
 }
 
-QString stockReportTagLabels(const QJsonObject& item)
+// The tags an item's status cell shows as pills: {label, colour name} each.
+QVariantList stockReportTags(const QJsonObject& item)
 {
+    QVariantList tags;
+    const auto add = [&tags, &item](QStringView key, QStringView hidden) {
+        const QJsonObject tag = item.value(key).toObject();
+        const QString label = tag.value(u"label").toString();
+        if (item.value(key).isObject() && tag.value(u"key").toString() != hidden && !label.isEmpty())
+            tags.append(QStringList { label, tag.value(u"color").toString() });
+    };
+    add(u"quantity_tag", u"normal");
+    add(u"expiry_tag", u"none");
+    return tags;
+}
+
+QStandardItem* stockReportTagsCell(const QJsonObject& item)
+{
+    const QVariantList tags = stockReportTags(item);
     QStringList labels;
-    const QJsonObject quantity = item.value(u"quantity_tag").toObject();
-    if (item.value(u"quantity_tag").isObject() && quantity.value(u"key").toString() != u"normal")
-        labels.append(quantity.value(u"label").toString());
-    const QJsonObject expiry = item.value(u"expiry_tag").toObject();
-    if (item.value(u"expiry_tag").isObject() && expiry.value(u"key").toString() != u"none")
-        labels.append(expiry.value(u"label").toString());
-    labels.removeAll(QString());
-    return labels.join(QStringLiteral(" · "));
+    for (const QVariant& tag : tags)
+        labels.append(tag.toStringList().value(0));
+    const QString text = labels.join(QStringLiteral(" · "));
+    auto* cell = new QStandardItem(text);
+    cell->setEditable(false);
+    cell->setToolTip(text);
+    cell->setData(tags, StockReportTagsDelegate::TagsRole);
+    return cell;
 }
 
 QStandardItem* stockReportCell(const QString& text, const QColor& color = {})
@@ -165,6 +182,7 @@ QWidget* StockReportDialog::buildOverview()
     m_view->setAlternatingRowColors(true);
     m_view->setMinimumHeight(280);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setItemDelegateForColumn(2, new StockReportTagsDelegate(m_view));
     connect(m_view, &QTreeView::expanded, this, &StockReportDialog::unfolded);
     connect(m_view, &QTreeView::collapsed, this,
         [this](const QModelIndex& index) { m_unfolded.remove(index.data(stockReportIdRole).toString()); });
@@ -394,7 +412,7 @@ void StockReportDialog::redrawItems()
         // Unfolding shows the lots; the placeholder keeps the arrow until they arrive.
         title->appendRow(stockReportCell(QString()));
         m_model->appendRow({ title, stockReportCell(item.value(u"category").toString().trimmed(), colors.inkMuted),
-            stockReportCell(stockReportTagLabels(item)), stockReportCell(metrics.current),
+            stockReportTagsCell(item), stockReportCell(metrics.current),
             stockReportCell(metrics.entries, colors.success), stockReportCell(metrics.exits, colors.danger),
             stockReportCell(metrics.weeklyUsage), stockReportCell(metrics.averageCost),
             stockReportCell(metrics.total) });
