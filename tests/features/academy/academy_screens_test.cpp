@@ -201,6 +201,7 @@ TEST_F(AcademyScreenTest, ALessonsLongDescriptionEndsInAnEllipsisAndAMissingTrac
     EXPECT_TRUE(cutsItsText(text));
     EXPECT_GT(text->height(), text->fontMetrics().lineSpacing());
     EXPECT_LT(text->height(), 3 * text->fontMetrics().lineSpacing()) << "two lines, never a third";
+    EXPECT_EQ(text->font().pixelSize(), 12) << "small text";
     grabToPng(screen, "academy_track_long_description");
 
     auto* missing = show(new AcademyTrackScreen("nenhuma"));

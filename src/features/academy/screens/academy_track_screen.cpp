@@ -270,7 +270,9 @@ QWidget* AcademyTrackScreen::lessonTile(const QJsonObject& lesson)
     if (const QString description = readText(lesson, u"description"); !description.isEmpty()) {
         auto* text = new ElidedLabel(description, content);
         text->setObjectName(QStringLiteral("academyLessonDescription"));
-        text->setProperty("role", "small");
+        QFont small = text->font();
+        small.setPixelSize(12);
+        text->setFont(small);
         text->setColor(appColors().inkMuted);
         text->setMaxLines(2);
         text->setHeightFollowsText(true);
