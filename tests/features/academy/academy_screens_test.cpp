@@ -188,6 +188,35 @@ TEST_F(AcademyScreenTest, ALongDescriptionEndsInAnEllipsisOnItsSecondLine)
     grabToPng(screen, "academy_catalogue_long_description");
 }
 
+// A lesson's long description stops at two lines with an ellipsis; a track the user has not shows the book.
+TEST_F(AcademyScreenTest, ALessonsLongDescriptionEndsInAnEllipsisAndAMissingTrackShowsTheBook)
+{
+    QString description;
+    for (int i = 0; i < 12; ++i)
+        description += QStringLiteral("Veja como lançar uma despesa e conferir o caixa no fim do dia. ");
+    service().replace("GET", "/v1/academy/tracks/fin",
+        FakeAnswer::json(QJsonObject { { "track", QJsonObject { { "name", "Financeiro" }, { "progress_pct", 0 } } },
+            { "lessons",
+                QJsonArray {
+                    QJsonObject { { "id", 1 }, { "title", "Despesas" }, { "description", description } } } } }));
+    auto* screen = show(new AcademyTrackScreen("fin"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
+    settleLayouts();
+    const auto* text = screen->findChild<ElidedLabel*>("academyLessonDescription");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(cutsItsText(text));
+    EXPECT_GT(text->height(), text->fontMetrics().lineSpacing());
+    EXPECT_LT(text->height(), 3 * text->fontMetrics().lineSpacing()) << "two lines, never a third";
+    EXPECT_EQ(text->font().pixelSize(), 12) << "small text";
+    grabToPng(screen, "academy_track_long_description");
+
+    auto* missing = show(new AcademyTrackScreen("nenhuma"));
+    ASSERT_TRUE(waitUntil([missing] { return missing->pageStatus() == PageStatus::empty; }));
+    const auto* empty = missing->findChild<EmptyState*>();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->iconName(), u"menu_book") << "the open book";
+}
+
 TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
 {
     auto* screen = show(new AcademyTrackScreen("agenda"));

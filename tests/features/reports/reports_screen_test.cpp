@@ -122,6 +122,13 @@ TEST_F(ReportsScreenTest, ACardOpensItsReportWhereItLives)
     const auto* where = sent->findChild<QLabel*>("reportCardWhereIcon");
     ASSERT_NE(where, nullptr);
     EXPECT_EQ(where->pixmap().toImage(), iconPixmap(u"subdirectory_arrow_right", appColors().inkMuted, 14).toImage());
+    // The card's title is a small title, its description small text beneath it.
+    const auto* title = sent->findChild<QLabel*>("reportCardTitle");
+    const auto* description = sent->findChild<QLabel*>("reportCardDescription");
+    ASSERT_TRUE(title && description);
+    EXPECT_EQ(title->font().pixelSize(), 14);
+    EXPECT_EQ(description->font().pixelSize(), 12);
+    EXPECT_EQ(description->palette().color(QPalette::WindowText), appColors().inkMuted);
 
     QWidget* noShows = cardTitled(screen, QString::fromUtf8("Faltaram e não remarcaram"));
     ASSERT_NE(noShows, nullptr);

@@ -86,6 +86,7 @@ TEST_F(RoadmapScreenTest, AUserFiltersVotesAndTakesTheVoteBack)
         }
     }
     EXPECT_FALSE(button(voice, "Votar")->property("roadmapVoted").toBool());
+    EXPECT_EQ(button(voice, "Votar")->property("variant").toString(), u"tonal");
     click(voice, "Votar");
     ASSERT_TRUE(waitUntil([screen] {
         QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));

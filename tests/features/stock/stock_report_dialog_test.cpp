@@ -4,9 +4,11 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -16,6 +18,7 @@
 #include "features/stock/stock_movements_history_view.h"
 #include "features/stock/stock_screens.h"
 #include "features/stock/widgets/stock_report_dialog.h"
+#include "features/stock/widgets/stock_report_tags_delegate.h"
 
 #include "stock_screen_fixture.h"
 
@@ -161,6 +164,56 @@ TEST_F(StockReportTest, FiltersNarrowTheListAndTheFiguresWithoutAskingAgain)
     EXPECT_TRUE(findNamed<QWidget>(dialog, "stockReportNoItems")->isVisible());
     EXPECT_EQ(kpi(dialog, 2), QStringLiteral("R$\u00a00,00"));
     EXPECT_EQ(service().requestsTo("GET", "/v1/stock/reports/items").size(), asked) << "filters are local";
+}
+
+// The status column draws each tag as a pill in its colour; "normal" and "none" are never drawn.
+TEST_F(StockReportTest, TheStatusCellShowsTheTagsAsColouredPills)
+{
+    StockScreen* screen = open();
+    StockReportDialog* dialog = openReport(screen);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(qobject_cast<StockReportTagsDelegate*>(dialog->itemsView()->itemDelegateForColumn(2)));
+    const auto tagsOf = [dialog](const QString& name) {
+        QList<QStringList> tags;
+        const int row = int(rowNames(dialog).indexOf(name));
+        for (const QVariant& tag : dialog->itemsModel()->item(row, 2)->data(StockReportTagsDelegate::TagsRole).toList())
+            tags.append(tag.toStringList());
+        return tags;
+    };
+    const QList<QStringList> paper = tagsOf("Papel A4");
+    ASSERT_EQ(paper.size(), 2);
+    EXPECT_EQ(paper[0].value(0), u"Baixo");
+    EXPECT_EQ(paper[1].value(0), u"Vencido");
+    for (const QStringList& tag : paper)
+        EXPECT_EQ(badgeToneFromColorName(tag.value(1)) == BadgeTone::neutral, false) << tag.join(u' ').toStdString();
+    EXPECT_TRUE(tagsOf("Luva nitrílica M").isEmpty()) << "a normal item with no expiry draws no pill";
+    grabToPng(dialog, "stock_report_tags");
+}
+
+TEST_F(StockReportTest, TheListAndAnItemsLotsWaitBehindASpinner)
+{
+    StockScreen* screen = open();
+    StockReportDialog* dialog = openReport(screen);
+    ASSERT_NE(dialog, nullptr);
+    const int glove = rowOf(dialog, "Luva nitrílica M");
+    ASSERT_GE(glove, 0);
+    service().replace("GET", "/v1/stock/items/si1/lots", FakeAnswer::hanging());
+    const QModelIndex title = dialog->itemsModel()->index(glove, 0);
+    dialog->itemsView()->expand(title);
+    auto* lots = qobject_cast<BusySpinner*>(dialog->itemsView()->indexWidget(dialog->itemsModel()->index(0, 0, title)));
+    ASSERT_TRUE(lots) << "the unfolded item turns a spinner while its lots are read";
+    EXPECT_EQ(lotLines(dialog, glove), QStringList({ QString() }));
+    grabToPng(dialog, "stock_report_lots_loading");
+    dialog->reject();
+
+    service().replace("GET", "/v1/stock/reports/summary", FakeAnswer::hanging());
+    ASSERT_TRUE(click(screen, "Relatórios"));
+    StockReportDialog* waiting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (waiting = visibleDialog<StockReportDialog>()) != nullptr; }));
+    auto* spinner = waiting->findChild<BusySpinner*>(QStringLiteral("stockReportLoading"));
+    ASSERT_TRUE(waitUntil([spinner] { return spinner && spinner->isTurning(); }));
+    EXPECT_FALSE(findNamed<QWidget>(waiting, "stockReportNoItems")->isVisible());
+    EXPECT_FALSE(shows(waiting, QStringLiteral("Nenhum item corresponde aos filtros")));
 }
 
 TEST_F(StockReportTest, UnfoldingShowsTheLotsOnceAndAFailureIsToldAndAskedAgain)

@@ -8,6 +8,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_alert_rules.h"
@@ -340,6 +341,65 @@ TEST_F(StockSettingsTest, AlertEditsSurviveReloadsOfOtherTabsAndAreSavedAsShown)
     EXPECT_EQ(
         body.value(u"quantity_thresholds").toArray().first().toObject().value(u"label").toString(), u"Quase no fim");
     EXPECT_EQ(body.value(u"expiry_thresholds").toArray().size(), 2);
+}
+
+// The mode select turns generated messages, units and hints as the user switches it; a message the user
+// wrote stays; "Desativado" hides the quantity rows but saves them.
+TEST_F(StockSettingsTest, TheModeTurnsGeneratedMessagesAndUnitsAndDesativadoStillSavesTheWarnings)
+{
+    StockSettingsDialog* dialog = open(StockSettingsTab::alerts);
+    ASSERT_TRUE(dialog);
+    StockAlertsTab* alerts = dialog->alertsTab();
+    ASSERT_TRUE(waitUntil([alerts] { return alerts->state().status() == LoadStatus::ready; }));
+    const auto shownRows = [alerts](const char* name) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settleLayouts();
+        QList<QWidget*> rows;
+        for (QWidget* row : alerts->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (row->isVisibleTo(alerts))
+                rows.append(row);
+        return rows;
+    };
+    const auto unitOf = [](QWidget* row) {
+        FieldAffix* affix = row->findChild<QLineEdit*>(QStringLiteral("stockWarningNumber"))->findChild<FieldAffix*>();
+        return affix ? affix->text() : QString();
+    };
+    const auto messageOf
+        = [](QWidget* row) { return row->findChild<QLineEdit*>(QStringLiteral("stockWarningMessage")); };
+    QTest::mouseClick(alerts->findChild<QPushButton*>(QStringLiteral("stockAlertsAddQuantity")), Qt::LeftButton);
+    QList<QWidget*> rows = shownRows("stockQuantityWarning");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(messageOf(rows[1])->text(), u"Faltam 10 para o mínimo");
+    EXPECT_EQ(unitOf(rows[1]), u"un") << "the unit sits inside the number's field";
+    EXPECT_EQ(unitOf(shownRows("stockExpiryWarning").first()), u"dias");
+
+    auto* mode = alerts->findChild<AppSelectField*>(QStringLiteral("stockAlertsMode"));
+    ASSERT_TRUE(chooseOption(mode, QStringLiteral("X% acima do mínimo")));
+    rows = shownRows("stockQuantityWarning");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(messageOf(rows[0])->text(), u"Baixo") << "the user's own message stays";
+    EXPECT_EQ(messageOf(rows[1])->text(), u"10% acima do mínimo");
+    EXPECT_EQ(messageOf(rows[1])->placeholderText(), u"Ex.: 20% acima do mínimo");
+    EXPECT_EQ(unitOf(rows[1]), u"%");
+    grabToPng(dialog, "stock_settings_alerts_percentage");
+    resizeWindow(1024, 700);
+    grabToPng(dialog, "stock_settings_alerts_percentage_1024");
+    resizeWindow(1366, 768);
+
+    mode = alerts->findChild<AppSelectField*>(QStringLiteral("stockAlertsMode"));
+    ASSERT_TRUE(chooseOption(mode, QStringLiteral("Desativado")));
+    EXPECT_TRUE(shownRows("stockQuantityWarning").isEmpty());
+    EXPECT_TRUE(shows(
+        alerts, QStringLiteral("Os avisos de quantidade estão desligados. Só o \"Crítico\" continua aparecendo.")));
+    QTest::mouseClick(alerts->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Avisos salvos")); }));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/stock/alert-rules").back().json().toObject();
+    EXPECT_EQ(body.value(u"quantity_mode").toString(), u"disabled");
+    const QJsonArray quantity = body.value(u"quantity_thresholds").toArray();
+    ASSERT_EQ(quantity.size(), 2) << "hidden warnings are saved too";
+    EXPECT_EQ(quantity[1].toObject(),
+        (QJsonObject { { "value", 10 }, { "label", "Faltam 10 para o mínimo" }, { "color", "orange" } }));
 }
 
 TEST_F(StockSettingsTest, AFailedRulesReadBlocksSalvarAvisos)

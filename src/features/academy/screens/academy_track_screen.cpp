@@ -9,6 +9,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -90,7 +91,7 @@ void AcademyTrackScreen::build()
     m_scaffold->setHeader(header);
     auto* empty = new EmptyState(
         QStringLiteral("Sem aulas publicadas"), QStringLiteral("Esta trilha ainda não tem aulas disponíveis."));
-    empty->setIconName(QStringLiteral("description"));
+    empty->setIconName(QStringLiteral("menu_book"));
     m_scaffold->setEmptyState(empty);
     m_body = new QWidget;
     m_column = new QVBoxLayout(m_body);
@@ -267,8 +268,14 @@ QWidget* AcademyTrackScreen::lessonTile(const QJsonObject& lesson)
                                    : QStringLiteral("font-weight: 600;"));
     texts->addWidget(title);
     if (const QString description = readText(lesson, u"description"); !description.isEmpty()) {
-        QLabel* text = makeWrappedLabel(description, content, "muted");
-        text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
+        auto* text = new ElidedLabel(description, content);
+        text->setObjectName(QStringLiteral("academyLessonDescription"));
+        QFont small = text->font();
+        small.setPixelSize(12);
+        text->setFont(small);
+        text->setColor(appColors().inkMuted);
+        text->setMaxLines(2);
+        text->setHeightFollowsText(true);
         texts->addWidget(text);
     }
     if (lesson.contains(u"duration_min")) {

@@ -132,8 +132,12 @@ QWidget* ReportsScreen::card(const ReportEntry& entry)
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(makeWrappedLabel(entry.title, content, "title"));
-    texts->addWidget(makeWrappedLabel(entry.description, content, "muted"));
+    QLabel* title = makeWrappedLabel(entry.title, content, "titleSmall");
+    title->setObjectName(QStringLiteral("reportCardTitle"));
+    texts->addWidget(title);
+    QLabel* description = makeWrappedLabel(entry.description, content, "caption");
+    description->setObjectName(QStringLiteral("reportCardDescription"));
+    texts->addWidget(description);
     texts->addSpacing(4);
     auto* where = new QHBoxLayout;
     where->setSpacing(4);

@@ -203,7 +203,7 @@ QWidget* RoadmapScreen::card(const QJsonObject& item)
     if (item.value(u"can_vote") == QJsonValue(true)) {
         const bool voted = item.value(u"has_voted") == QJsonValue(true);
         const QString id = jsonIdAsString(item.value(u"id")).value_or(QString());
-        QPushButton* button = makeOutlinedButton(voted ? QStringLiteral("Votado") : QStringLiteral("Votar"), content);
+        QPushButton* button = makeTonalButton(voted ? QStringLiteral("Votado") : QStringLiteral("Votar"), content);
         button->setObjectName(QStringLiteral("roadmapVote"));
         const QColor ink = voted ? appColors().sage700 : appColors().inkSoft;
         button->setIcon(themedIcon(voted ? u"thumb_up" : u"thumb_up_outline", ink));

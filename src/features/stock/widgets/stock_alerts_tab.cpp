@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -212,8 +213,8 @@ QWidget* StockAlertsTab::thresholdRow(bool quantity, int index)
     number->setFixedWidth(110);
     number->setInputMethodHints(Qt::ImhDigitsOnly);
     number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), number));
+    new FieldAffix(number, suffix, FieldAffix::Side::end);
     layout->addWidget(number);
-    layout->addWidget(new QLabel(suffix, row));
     connect(number, &QLineEdit::textChanged, this, [this, quantity, index, numberKey](const QString& text) {
         JsonList& warnings = quantity ? m_rules.quantity : m_rules.expiry;
         warnings[index].insert(numberKey, text.toLongLong());
@@ -263,19 +264,13 @@ QWidget* StockAlertsTab::fixedRow(const QString& title, const QString& threshold
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The fixed rows line up with the editable ones: a box where the number goes, the space of its unit.
+    // The fixed rows line up with the editable ones: a box where the number goes.
     auto* limit = new QLineEdit(threshold, row);
     limit->setObjectName(QStringLiteral("stockFixedThreshold"));
     limit->setReadOnly(true);
     limit->setFixedWidth(110);
     limit->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkSoft.name()));
     layout->addWidget(limit);
-    auto* unitSpace = new QLabel(QStringLiteral("dias"), row);
-    QSizePolicy keepRoom = unitSpace->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    unitSpace->setSizePolicy(keepRoom);
-    unitSpace->hide();
-    layout->addWidget(unitSpace);
     auto* message = new QLineEdit(title, row);
     message->setReadOnly(true);
     layout->addWidget(new AppFieldFrame(QStringLiteral("Mensagem que aparece na lista"), message, row), 5);

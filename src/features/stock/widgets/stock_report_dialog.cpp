@@ -13,6 +13,7 @@
 #include "core/widgets/data/kpi_row.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -20,6 +21,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/stock/stock_date_field.h"
 #include "features/stock/stock_movements_history_view.h"
+#include "features/stock/widgets/stock_report_tags_delegate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,17 +55,33 @@ QCoro::Task<StockReportReply> fetchStockReport(bool kitsTab, StockReportRange ra
     co_return StockReportReply { summary, readList(answer, u"items"), days ? int(*days) : 30 };
 }
 
-QString stockReportTagLabels(const QJsonObject& item)
+// The tags an item's status cell shows as pills: {label, colour name} each.
+QVariantList stockReportTags(const QJsonObject& item)
 {
+    QVariantList tags;
+    const auto add = [&tags, &item](QStringView key, QStringView hidden) {
+        const QJsonObject tag = item.value(key).toObject();
+        const QString label = tag.value(u"label").toString();
+        if (item.value(key).isObject() && tag.value(u"key").toString() != hidden && !label.isEmpty())
+            tags.append(QStringList { label, tag.value(u"color").toString() });
+    };
+    add(u"quantity_tag", u"normal");
+    add(u"expiry_tag", u"none");
+    return tags;
+}
+
+QStandardItem* stockReportTagsCell(const QJsonObject& item)
+{
+    const QVariantList tags = stockReportTags(item);
     QStringList labels;
-    const QJsonObject quantity = item.value(u"quantity_tag").toObject();
-    if (item.value(u"quantity_tag").isObject() && quantity.value(u"key").toString() != u"normal")
-        labels.append(quantity.value(u"label").toString());
-    const QJsonObject expiry = item.value(u"expiry_tag").toObject();
-    if (item.value(u"expiry_tag").isObject() && expiry.value(u"key").toString() != u"none")
-        labels.append(expiry.value(u"label").toString());
-    labels.removeAll(QString());
-    return labels.join(QStringLiteral(" · "));
+    for (const QVariant& tag : tags)
+        labels.append(tag.toStringList().value(0));
+    const QString text = labels.join(QStringLiteral(" · "));
+    auto* cell = new QStandardItem(text);
+    cell->setEditable(false);
+    cell->setToolTip(text);
+    cell->setData(tags, StockReportTagsDelegate::TagsRole);
+    return cell;
 }
 
 QStandardItem* stockReportCell(const QString& text, const QColor& color = {})
@@ -151,10 +169,11 @@ QWidget* StockReportDialog::buildOverview()
     column->addWidget(kpis);
 
     m_list = new QStackedWidget;
-    auto* waiting = new QLabel(QStringLiteral("Carregando relatório…"));
-    waiting->setTextFormat(Qt::PlainText);
-    waiting->setAlignment(Qt::AlignCenter);
-    waiting->setProperty("textRole", QStringLiteral("muted"));
+    auto* waiting = new QWidget;
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    auto* spinner = new BusySpinner(28, appColors().sage500);
+    spinner->setObjectName(QStringLiteral("stockReportLoading"));
+    waitingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_model = new QStandardItemModel(this);
     m_view = new QTreeView;
     m_view->setObjectName(QStringLiteral("stockReportItems"));
@@ -163,6 +182,7 @@ QWidget* StockReportDialog::buildOverview()
     m_view->setAlternatingRowColors(true);
     m_view->setMinimumHeight(280);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setItemDelegateForColumn(2, new StockReportTagsDelegate(m_view));
     connect(m_view, &QTreeView::expanded, this, &StockReportDialog::unfolded);
     connect(m_view, &QTreeView::collapsed, this,
         [this](const QModelIndex& index) { m_unfolded.remove(index.data(stockReportIdRole).toString()); });
@@ -392,7 +412,7 @@ void StockReportDialog::redrawItems()
         // Unfolding shows the lots; the placeholder keeps the arrow until they arrive.
         title->appendRow(stockReportCell(QString()));
         m_model->appendRow({ title, stockReportCell(item.value(u"category").toString().trimmed(), colors.inkMuted),
-            stockReportCell(stockReportTagLabels(item)), stockReportCell(metrics.current),
+            stockReportTagsCell(item), stockReportCell(metrics.current),
             stockReportCell(metrics.entries, colors.success), stockReportCell(metrics.exits, colors.danger),
             stockReportCell(metrics.weeklyUsage), stockReportCell(metrics.averageCost),
             stockReportCell(metrics.total) });
@@ -417,8 +437,9 @@ void StockReportDialog::fillLots(int row)
     QStandardItem* title = m_model->item(row, 0);
     const QString id = title->data(stockReportIdRole).toString();
     QStringList lines;
-    if (m_lotsLoading.contains(id))
-        lines = { QStringLiteral("Carregando lotes…") };
+    const bool loading = m_lotsLoading.contains(id);
+    if (loading)
+        lines = { QString() };
     else if (m_lots.contains(id)) {
         const QJsonObject item = m_report.hasValue()
             ? filterStockReportItems(m_report.value()->items, m_filters).value(row)
@@ -435,6 +456,11 @@ void StockReportDialog::fillLots(int row)
         title->appendRow(stockReportCell(line, appColors().inkSoft));
     for (int child = 0; child < title->rowCount(); ++child)
         m_view->setFirstColumnSpanned(child, title->index(), true);
+    if (loading) {
+        auto* spinner = new BusySpinner(16, appColors().sage500);
+        spinner->setObjectName(QStringLiteral("stockReportLotsLoading"));
+        m_view->setIndexWidget(title->child(0)->index(), spinner);
+    }
 }
 
 void StockReportDialog::unfolded(const QModelIndex& index)
