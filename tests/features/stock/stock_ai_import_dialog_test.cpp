@@ -289,7 +289,7 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_EQ(dialog->tab(), 3);
     EXPECT_TRUE(wears("check"));
     {
-        // Narrow, the text stands above the two buttons, which share the width.
+        // On a narrow footer the words go on top and the two buttons split the row below them.
         const int wide = dialog->width();
         dialog->setFixedWidth(560);
         settleLayouts();

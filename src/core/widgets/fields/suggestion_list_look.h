@@ -4,8 +4,8 @@ class QCompleter;
 
 namespace oravela {
 
-// The look of a suggestion field's list: at most 420 wide and 320 high, one dense row per suggestion on one
-// line cut with "…", a 1 px divider between rows. Call once the completer is set on its field.
+// Every suggestion field's list looks alike: bounded to 420 × 320, dense one-line rows cut with "…" and parted
+// by a thin line. Call once the completer is set on its field.
 void applySuggestionListLook(QCompleter* completer);
 
 } // namespace oravela

@@ -46,6 +46,16 @@ namespace oravela {
 
 namespace {
 
+// Text buttons: their icons take the accent, as their labels do.
+void paintInsertIcons(QPushButton* image, QPushButton* table)
+{
+    const QColor ink = currentAccent().primary;
+    if (image)
+        image->setIcon(themedIcon(u"image", ink));
+    if (table)
+        table->setIcon(themedIcon(u"table_chart", ink));
+}
+
 // What the format painter copies.
 const QStringList& painterKeys()
 {
@@ -92,7 +102,7 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         }
         m_layout->addWidget(inserts);
         m_inserts = inserts;
-        paintInsertIcons();
+        paintInsertIcons(m_imageButton, m_tableButton);
     }
     m_body = new QFrame(this);
     m_body->setFrameShape(QFrame::StyledPanel);
@@ -275,17 +285,7 @@ void RichTextEditor::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        paintInsertIcons();
-}
-
-// Text buttons: their icons take the accent, as their labels do.
-void RichTextEditor::paintInsertIcons()
-{
-    const QColor ink = currentAccent().primary;
-    if (m_imageButton)
-        m_imageButton->setIcon(themedIcon(u"image", ink));
-    if (m_tableButton)
-        m_tableButton->setIcon(themedIcon(u"table_chart", ink));
+        paintInsertIcons(m_imageButton, m_tableButton);
 }
 
 void RichTextEditor::connectController()

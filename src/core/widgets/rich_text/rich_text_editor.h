@@ -126,7 +126,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void paintInsertIcons();
     void buildToolbar();
     void buildToolbarRow();
     void updatePresentation();
