@@ -1,6 +1,7 @@
 #include "features/budgets/widgets/budget_body.h"
 
 #include "core/json/json_read.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"

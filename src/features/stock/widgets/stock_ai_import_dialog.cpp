@@ -5,6 +5,7 @@
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
 #include "core/time/clinic_clock.h"
