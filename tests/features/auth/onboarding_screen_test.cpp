@@ -4,6 +4,9 @@
 #include "features/auth/onboarding_screen.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 
+#include "cut_texts.h"
+#include "screenshot.h"
+
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +70,12 @@ TEST_F(AuthScreenTest, OnboardingStartsWithTheClinicNameAndCanLogOut)
     OnboardingScreen screen;
     showScreen(screen);
     EXPECT_EQ(field(&screen, "Nome da clínica")->text(), "Clínica Sol");
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        screen.resize(size);
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(&screen), QStringList()) << size.width();
+        grabToPng(&screen, QStringLiteral("onboarding_%1").arg(size.width()));
+    }
 
     QSignalSpy navigation(&screen, &OnboardingScreen::navigationRequested);
     click(&screen, "Sair");
