@@ -11,6 +11,7 @@
 #include "features/auth/widgets/busy_push_button.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 
+#include "cut_texts.h"
 #include "screenshot.h"
 #include "widget_driver.h"
 
@@ -91,15 +92,18 @@ TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
     AppOverlay root;
     auto* screen = new InviteAcceptScreen("conv/1");
     root.setContent(screen);
-    root.resize(1366, 768);
     root.show();
     // The card's wrapped line takes its height from the card's own width: no field is squeezed.
-    settleLayouts();
-    for (const char* label : { "Nome", "Senha", "Confirmar senha" }) {
-        const QWidget* shown = field(screen, label);
-        EXPECT_GE(shown->height(), shown->sizeHint().height()) << label;
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        root.resize(size);
+        settleLayouts();
+        for (const char* label : { "Nome", "Senha", "Confirmar senha" }) {
+            const QWidget* shown = field(screen, label);
+            EXPECT_GE(shown->height(), shown->sizeHint().height()) << label;
+        }
+        EXPECT_EQ(cutTextsUnder(screen), QStringList()) << size.width();
+        grabToPng(&root, QStringLiteral("invite_accept_%1").arg(size.width()));
     }
-    grabToPng(&root, QStringLiteral("invite_accept_1366"));
 
     type(field(screen, "Nome"), "   ");
     type(field(screen, "Senha"), "1234567");
