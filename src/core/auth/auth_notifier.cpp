@@ -235,11 +235,11 @@ QCoro::Task<bool> AuthNotifier::registerAccount(SignupFields fields)
 {
     return runSessionStart(m_api.registerAccount(fields),
         QStringLiteral("Não foi possível criar a conta. Verifique os dados e tente novamente."),
-        QStringLiteral("Não foi possível criar a conta. Tente novamente."));
+        QStringLiteral("Não foi possível criar a conta. Tente novamente."), true);
 }
 
 QCoro::Task<bool> AuthNotifier::runSessionStart(
-    QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure)
+    QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure, bool anyRefusal)
 {
     startOperation();
     QString message;
@@ -248,7 +248,7 @@ QCoro::Task<bool> AuthNotifier::runSessionStart(
         co_return co_await completeSession(reply);
     } catch (const RequestFailure& failure) {
         // "Check what you typed" only where the service judged what was typed; any other refusal says its own.
-        const bool judgedInput = failure.status() == 401 || failure.status() == 422;
+        const bool judgedInput = anyRefusal || failure.status() == 401 || failure.status() == 422;
         message = messageFromRequestError(failure, judgedInput ? requestFallback : otherFailure);
     } catch (const std::exception&) {
         message = otherFailure;

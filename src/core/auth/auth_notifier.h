@@ -122,7 +122,10 @@ private:
     QCoro::Task<QJsonObject> fetchUser();
     QCoro::Task<void> enterTenant(QString tenantId);
     QCoro::Task<void> loadTenants(bool askOnLogin);
-    QCoro::Task<bool> runSessionStart(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
+    // `anyRefusal`: every refusal without the service's own words reads as `requestFallback`, not only a
+    // judgement of what was typed (401, 422).
+    QCoro::Task<bool> runSessionStart(
+        QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure, bool anyRefusal = false);
     QCoro::Task<bool> runUserUpdate(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
 
     void setUser(std::optional<QJsonObject> user);

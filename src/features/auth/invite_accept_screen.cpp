@@ -4,6 +4,7 @@
 #include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/notices/app_notice.h"
@@ -112,12 +113,18 @@ void InviteAcceptScreen::submit()
     m_busy = true;
     render();
     AuthNotifier* auth = &readProvider(authProvider);
+    // A retry after a lost answer resends the key of the first try: an invitation the service already
+    // accepted then answers its session instead of refusing a second use.
+    QCoro::Task<bool> accepting = [&] {
+        const WriteActionGuard keys(m_writes);
+        return acceptInvitation(
+            &readProvider(accessMemberApiProvider), auth, m_name->text().trimmed(), m_password->text(), m_token);
+    }();
     whileAlive(
-        this,
-        acceptInvitation(
-            &readProvider(accessMemberApiProvider), auth, m_name->text().trimmed(), m_password->text(), m_token),
+        this, std::move(accepting),
         [this, auth](bool signedIn) {
             m_busy = false;
+            m_writes.renew();
             render();
             if (signedIn) {
                 Q_EMIT navigationRequested(sessionLandingPath(auth->user()));
@@ -128,6 +135,8 @@ void InviteAcceptScreen::submit()
         },
         [this](std::exception_ptr error) {
             m_busy = false;
+            if (!isOutcomeUnknown(error))
+                m_writes.renew();
             render();
             AppNotice::show(this,
                 authFailureText(error, QStringLiteral("Convite inválido ou expirado."),

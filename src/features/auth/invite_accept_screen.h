@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QWidget>
 
 namespace oravela {
@@ -33,6 +35,7 @@ private:
     BusyPushButton* m_submit = nullptr;
     AuthTextLink* m_login = nullptr;
     bool m_busy = false;
+    WriteAction m_writes;
 };
 
 } // namespace oravela

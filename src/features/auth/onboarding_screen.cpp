@@ -84,12 +84,13 @@ void OnboardingScreen::render()
     m_banner->setMessage(m_error);
     m_banner->setVisible(!m_error.isEmpty());
     m_submit->setBusy(m_busy);
-    m_logout->setEnabled(!m_busy);
+    m_submit->setAvailable(!m_loggingOut);
+    m_logout->setEnabled(!m_busy && !m_loggingOut);
 }
 
 void OnboardingScreen::submit()
 {
-    if (m_busy || !validateAndFocusFirstError({ m_clinicName }))
+    if (m_busy || m_loggingOut || !validateAndFocusFirstError({ m_clinicName }))
         return;
     m_busy = true;
     m_error.clear();
@@ -113,19 +114,20 @@ void OnboardingScreen::submit()
 
 void OnboardingScreen::logout()
 {
-    if (m_busy)
+    if (m_busy || m_loggingOut)
         return;
-    m_busy = true;
+    // The page holds still until the logout ends, without the spinner of a submit that is not running.
+    m_loggingOut = true;
     render();
     whileAlive(
         this, m_auth.logout(),
         [this] {
-            m_busy = false;
+            m_loggingOut = false;
             render();
             Q_EMIT navigationRequested(QStringLiteral("/login"));
         },
         [this](std::exception_ptr error) {
-            m_busy = false;
+            m_loggingOut = false;
             m_error = messageFromError(error);
             render();
         });

@@ -39,6 +39,7 @@ private:
     GoldGradientButton* m_submit = nullptr;
     AuthTextLink* m_logout = nullptr;
     bool m_busy = false;
+    bool m_loggingOut = false;
     QString m_error;
 };
 

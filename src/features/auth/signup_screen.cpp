@@ -87,6 +87,10 @@ SignupScreen::SignupScreen(std::optional<QString> ref, QWidget* parent)
     setObjectName(QStringLiteral("signupScreen"));
     setAuthPage(this, buildForm(), 160, 420);
     connect(&m_auth, &AuthNotifier::changed, this, &SignupScreen::render);
+    // What the user changes makes the next "Criar conta" a new sign-up; pressed again unchanged after a lost
+    // answer it resends the first key, so the service answers the account it made rather than a second one.
+    for (AuthTextField* field : findChildren<AuthTextField*>())
+        connect(field, &AuthTextField::textEdited, this, [this] { m_writes.renew(); });
     renderHolderType();
     render();
     afterNextFrame(this, [this] { loadGoogleConfig(); });
@@ -236,6 +240,7 @@ void SignupScreen::setHolderType(const QString& type)
     if (type == m_holderType)
         return;
     m_holderType = type;
+    m_writes.renew();
     m_cnpj->setText({});
     m_cpf->setText({});
     // Not from inside the segment's own click: the bar's segments are made again.
@@ -389,9 +394,15 @@ void SignupScreen::submit()
     if (m_holderType == u"pj")
         fields.responsibleDocument = m_signerCpf->text().trimmed();
     // A failure shows through the session's error in the banner; every field keeps what was typed.
-    whileAlive(this, m_auth.registerAccount(std::move(fields)), [this](bool created) {
-        if (created)
-            Q_EMIT navigationRequested(sessionLandingPath(m_auth.user()));
+    QCoro::Task<bool> registering = [&] {
+        const WriteActionGuard keys(m_writes);
+        return m_auth.registerAccount(std::move(fields));
+    }();
+    whileAlive(this, std::move(registering), [this](bool created) {
+        if (!created)
+            return;
+        m_writes.renew();
+        Q_EMIT navigationRequested(sessionLandingPath(m_auth.user()));
     });
 }
 

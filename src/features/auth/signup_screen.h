@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QJsonObject>
 #include <QWidget>
 
@@ -87,6 +89,7 @@ private:
     int m_companyLookups = 0;
     LookupFill* m_fill = nullptr;
     bool m_googleBusy = false;
+    WriteAction m_writes;
     // Whether the holder segments show their icons: not on a window narrower than the form.
     bool m_segmentIcons = true;
     bool m_googleEnabled = false;

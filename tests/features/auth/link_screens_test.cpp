@@ -11,6 +11,7 @@
 #include "features/auth/widgets/busy_push_button.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 
+#include "cut_texts.h"
 #include "screenshot.h"
 #include "widget_driver.h"
 
@@ -91,15 +92,18 @@ TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
     AppOverlay root;
     auto* screen = new InviteAcceptScreen("conv/1");
     root.setContent(screen);
-    root.resize(1366, 768);
     root.show();
     // The card's wrapped line takes its height from the card's own width: no field is squeezed.
-    settleLayouts();
-    for (const char* label : { "Nome", "Senha", "Confirmar senha" }) {
-        const QWidget* shown = field(screen, label);
-        EXPECT_GE(shown->height(), shown->sizeHint().height()) << label;
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        root.resize(size);
+        settleLayouts();
+        for (const char* label : { "Nome", "Senha", "Confirmar senha" }) {
+            const QWidget* shown = field(screen, label);
+            EXPECT_GE(shown->height(), shown->sizeHint().height()) << label;
+        }
+        EXPECT_EQ(cutTextsUnder(screen), QStringList()) << size.width();
+        grabToPng(&root, QStringLiteral("invite_accept_%1").arg(size.width()));
     }
-    grabToPng(&root, QStringLiteral("invite_accept_1366"));
 
     type(field(screen, "Nome"), "   ");
     type(field(screen, "Senha"), "1234567");
@@ -130,6 +134,43 @@ TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
     EXPECT_TRUE(session.isAuthenticated());
     EXPECT_EQ(service().requestsTo("POST", "/v1/access/invite/accept").back().json().toObject(),
         (QJsonObject { { "token", "conv/1" }, { "name", "" }, { "password", "12345678" } }));
+}
+
+// The invitation was accepted but its answer was lost: pressing again resends the first try's key, so the
+// service answers the session it started instead of refusing the invitation as used.
+TEST_F(AuthScreenTest, AnInvitationWhoseAnswerWasLostIsAcceptedOnTheNextPress)
+{
+    AuthNotifier& session = auth();
+    QJsonObject invited = sampleUser(1, 10);
+    int uses = 0;
+    service().on("POST", "/v1/access/invite/accept", [&](const RecordedRequest&) {
+        return ++uses == 1 ? FakeAnswer::json(QJsonObject { { "token", "TI" }, { "user", invited } })
+                           : FakeAnswer::json(QJsonObject {}, 410);
+    });
+    service().injectFault("POST", "/v1/access/invite/accept", FakeFault { FakeFault::Kind::dropAfterWork });
+    answerTenants(1);
+    AppOverlay root;
+    auto* screen = new InviteAcceptScreen("conv/3");
+    root.setContent(screen);
+    root.resize(1366, 768);
+    root.show();
+    type(field(screen, "Nome"), "Ana");
+    type(field(screen, "Senha"), "12345678");
+    type(field(screen, "Confirmar senha"), "12345678");
+    QSignalSpy navigation(screen, &InviteAcceptScreen::navigationRequested);
+    auto* submit = screen->findChild<BusyPushButton*>();
+    ASSERT_NE(submit, nullptr);
+    click(screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return !submit->isBusy(); }));
+    EXPECT_FALSE(session.isAuthenticated());
+    click(screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_TRUE(session.isAuthenticated());
+    EXPECT_EQ(uses, 1);
+    const auto sends = service().requestsTo("POST", "/v1/access/invite/accept");
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
 }
 
 TEST_F(AuthScreenTest, WhileTheInvitationIsSentNeitherButtonReacts)

@@ -2,11 +2,18 @@
 
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/onboarding_screen.h"
+#include "features/auth/widgets/gold_gradient_button.h"
 
+#include "cut_texts.h"
+#include "screenshot.h"
+
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -63,6 +70,12 @@ TEST_F(AuthScreenTest, OnboardingStartsWithTheClinicNameAndCanLogOut)
     OnboardingScreen screen;
     showScreen(screen);
     EXPECT_EQ(field(&screen, "Nome da clínica")->text(), "Clínica Sol");
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        screen.resize(size);
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(&screen), QStringList()) << size.width();
+        grabToPng(&screen, QStringLiteral("onboarding_%1").arg(size.width()));
+    }
 
     QSignalSpy navigation(&screen, &OnboardingScreen::navigationRequested);
     click(&screen, "Sair");
@@ -70,4 +83,32 @@ TEST_F(AuthScreenTest, OnboardingStartsWithTheClinicNameAndCanLogOut)
     EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
     EXPECT_FALSE(session.isAuthenticated());
     EXPECT_FALSE(stored().contains(SecureKeys::authToken));
+}
+
+// "Sair" pressed again, or Enter in the field, while the logout is on its way: one logout, no onboarding sent,
+// and "Começar a usar" held without the spinner of a submit.
+TEST_F(AuthScreenTest, OnboardingSairPressedTwiceLogsOutOnce)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(pendingUser("Clínica Sol"));
+    service().replace("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}).after(300ms));
+    AuthNotifier& session = auth();
+    OnboardingScreen screen;
+    showScreen(screen);
+    QSignalSpy navigation(&screen, &OnboardingScreen::navigationRequested);
+    QAbstractButton* sair = button(&screen, "Sair");
+    sair->click();
+    auto* start = qobject_cast<GoldGradientButton*>(button(&screen, "Começar a usar"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(sair->isEnabled());
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(start->isBusy());
+    QTest::keyClick(sair, Qt::Key_Space);
+    sair->click();
+    QTest::keyClick(field(&screen, "Nome da clínica")->findChild<QLineEdit*>(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/onboarding/complete").empty());
+    EXPECT_FALSE(session.isAuthenticated());
 }

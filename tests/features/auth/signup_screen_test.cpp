@@ -200,6 +200,67 @@ TEST_F(SignupScreenTest, AFailedSignUpKeepsTheFormAndNeverLogsThePassword)
     EXPECT_EQ(navigation.value(0).value(0).toString(), "/onboarding");
 }
 
+// The account was made but the answer was lost: "Criar conta" pressed again, unchanged, resends the first
+// key and signs in to that account instead of being refused as a second one with the same e-mail.
+TEST_F(SignupScreenTest, ASignUpWhoseAnswerWasLostSignsInOnTheNextPress)
+{
+    SignupScreen* screen = open();
+    QSignalSpy navigation(screen, &SignupScreen::navigationRequested);
+    fill(screen, "Nome da clínica", "Clínica Lua");
+    fill(screen, "Seu nome", "Bia Lima");
+    fill(screen, "E-mail", "perdida@clinica.dev");
+    fill(screen, "Senha", "segredo-456");
+    click(screen, "Pessoa física");
+    ASSERT_TRUE(waitUntil([&] { return shownField(screen, "CPF") && !shownField(screen, "CPF de quem assina"); }));
+    fill(screen, "CPF", "52998224725");
+    fill(screen, "Telefone", "11987654321");
+    service().injectFault("POST", "/v1/auth/register", FakeFault { FakeFault::Kind::dropAfterWork });
+    AuthNotifier& session = scope().read(authProvider);
+    click(screen, "Criar conta");
+    ASSERT_TRUE(waitUntil([&] { return !session.isLoading() && !session.error().isEmpty(); }));
+    EXPECT_FALSE(session.isAuthenticated());
+    click(screen, "Criar conta");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_TRUE(session.isAuthenticated());
+    const auto sends = service().requestsTo("POST", "/v1/auth/register");
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+}
+
+// A refusal without the service's own words asks to check what was typed, whatever its status; the
+// standard texts still speak for a server error.
+TEST_F(SignupScreenTest, ARefusalWithoutWordsAsksToCheckTheData)
+{
+    struct Case
+    {
+        int status;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 409, "Não foi possível criar a conta. Verifique os dados e tente novamente." },
+        { 400, "Não foi possível criar a conta. Verifique os dados e tente novamente." },
+        { 422, "Não foi possível criar a conta. Verifique os dados e tente novamente." },
+        { 500, "Erro no servidor. Tente novamente em instantes." },
+    };
+    SignupScreen* screen = open();
+    fill(screen, "Nome da clínica", "Clínica Lua");
+    fill(screen, "Seu nome", "Bia Lima");
+    fill(screen, "E-mail", "recusa@clinica.dev");
+    fill(screen, "Senha", "segredo-456");
+    click(screen, "Pessoa física");
+    ASSERT_TRUE(waitUntil([&] { return shownField(screen, "CPF") && !shownField(screen, "CPF de quem assina"); }));
+    fill(screen, "CPF", "52998224725");
+    fill(screen, "Telefone", "11987654321");
+    AuthNotifier& session = scope().read(authProvider);
+    for (const Case& c : cases) {
+        service().replace("POST", "/v1/auth/register", FakeAnswer::text("", c.status));
+        click(screen, "Criar conta");
+        EXPECT_TRUE(waitUntil([&] { return !session.isLoading() && shows(screen, QString::fromUtf8(c.shown)); }))
+            << c.status;
+    }
+}
+
 TEST_F(SignupScreenTest, LookupsFillOnlyBlankFieldsAndOnlyForTheDigitsStillTyped)
 {
     SignupScreen* screen = open();
