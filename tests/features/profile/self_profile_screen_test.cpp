@@ -493,6 +493,8 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogShowsALinkedAccountUnderItsMarkAfter
             { "missing_fields", QJsonArray {} } }));
     auto shown = showMemedAccountDialog(screen);
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));
+    // The buttons of the new view show on the next turn of the loop.
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Fechar") != nullptr; }));
     EXPECT_TRUE(dialog->dialogTitle()->isVisible());
     EXPECT_TRUE(shows(dialog, "Assinatura pela Memed"));
     EXPECT_TRUE(
