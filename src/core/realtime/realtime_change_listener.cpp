@@ -2,6 +2,7 @@
 
 #include "core/realtime/clinic_realtime.h"
 #include "core/realtime/escuta_tempo_real.h"
+#include "core/realtime/tempo_real.h"
 #include "core/state/provider_scope.h"
 
 namespace oravela {

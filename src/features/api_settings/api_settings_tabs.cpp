@@ -1,5 +1,7 @@
 #include "features/api_settings/api_settings_tabs.h"
 
+#include "features/api_settings/screens/api_inbound_section.h"
+#include "features/api_settings/screens/api_keys_settings_tab.h"
 #include "features/api_settings/screens/api_settings_tab.h"
 #include "features/settings/settings_tab_registry.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/state/provider_scope.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_notes/widgets/evolution_composer.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
 #include "features/clinical_notes/widgets/history_with_notes.h"
 #include "features/clinical_notes/widgets/new_note_card.h"

@@ -1,6 +1,7 @@
 #include "features/crm/crm_screens.h"
 
 #include "core/screens/screen_registry.h"
+#include "features/crm/screens/crm_custom_funnel_board.h"
 #include "features/crm/screens/crm_dashboard_screen.h"
 #include "features/crm/screens/crm_funnel_hub.h"
 #include "features/crm/screens/crm_funnel_screen.h"

@@ -2,6 +2,7 @@
 
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_owner.h"
+#include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"

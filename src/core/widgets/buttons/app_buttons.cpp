@@ -1,6 +1,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 
 #include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 namespace oravela {
 

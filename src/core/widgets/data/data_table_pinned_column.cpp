@@ -3,6 +3,7 @@
 #include "core/widgets/data/data_table_header.h"
 
 #include <QAbstractItemDelegate>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>

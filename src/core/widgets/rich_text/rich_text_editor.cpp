@@ -7,6 +7,7 @@
 #include "core/rich_text/rich_text_format.h"
 #include "core/rich_text/rich_text_safety.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/hex_color.h"
 #include "core/utils/document_image.h"

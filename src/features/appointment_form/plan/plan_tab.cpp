@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/plan/plan_cards.h"

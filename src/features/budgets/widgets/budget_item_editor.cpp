@@ -1,5 +1,6 @@
 #include "features/budgets/widgets/budget_item_editor.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/utils/plural_text.h"

@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -23,6 +23,7 @@
 #include "features/convenios/widgets/health_insurer_form_dialog.h"
 #include "features/convenios/widgets/health_insurer_prices_view.h"
 #include "features/convenios/widgets/tiss_page_state.h"
+#include "features/convenios/widgets/tiss_search_field.h"
 
 #include <QListView>
 #include <QStackedWidget>

@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/utils/board_order.h"
 #include "core/utils/color_text.h"
 #include "core/widgets/board/board_card_list.h"

@@ -38,6 +38,7 @@
 #include "features/dashboard/widgets/dashboard_chart_card.h"
 #include "features/dashboard/widgets/dashboard_edit_panel.h"
 #include "features/dashboard/widgets/dashboard_side_cards.h"
+#include "features/dashboard/widgets/drilldown_items_dialog.h"
 #include "features/dashboard/widgets/kpi_drilldown_dialog.h"
 #include "features/dashboard/widgets/quick_access_section.h"
 #include "features/team_chat/support_ticket_launcher.h"

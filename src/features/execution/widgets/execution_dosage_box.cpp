@@ -1,5 +1,6 @@
 #include "features/execution/widgets/execution_dosage_box.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"

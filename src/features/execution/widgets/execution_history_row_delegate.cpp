@@ -1,5 +1,6 @@
 #include "features/execution/widgets/execution_history_row_delegate.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
 #include "core/widgets/data/one_line_text.h"

@@ -13,6 +13,7 @@
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"

@@ -7,6 +7,7 @@
 #include "core/time/service_instant.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/data/member_avatar_row.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/execution/widgets/execution_label.h"
 
 #include <QGridLayout>

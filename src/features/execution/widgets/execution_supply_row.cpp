@@ -7,6 +7,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_numbers.h"

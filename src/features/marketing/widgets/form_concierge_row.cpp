@@ -8,6 +8,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/marketing/models/marketing_concierge.h"
 #include "features/terms_settings/legal_concierge_dialog.h"

@@ -1,9 +1,11 @@
 #include "features/patient_documents_panel/widgets/document_tags.h"
 
 #include "core/api/print_settings/print_settings_api.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_form_dialog.h"

@@ -1,6 +1,7 @@
 #include "features/payment_settings/widgets/payment_offer_row.h"
 
 #include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/payment_settings/widgets/payment_settings_parts.h"
 
 #include <QBoxLayout>

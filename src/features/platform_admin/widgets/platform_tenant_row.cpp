@@ -6,6 +6,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/platform_admin/models/platform_tenants.h"
 #include "features/platform_admin/widgets/platform_presence_avatar.h"

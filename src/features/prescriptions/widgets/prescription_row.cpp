@@ -11,6 +11,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "features/prescriptions/models/prescription_menu.h"
 #include "features/prescriptions/models/prescription_record.h"

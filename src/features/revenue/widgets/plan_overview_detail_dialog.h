@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QJsonObject>

@@ -5,6 +5,7 @@
 #include "core/theme/badge_tone.h"
 #include "core/theme/pixel_font.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/revenue/models/treatment_plans_overview_rules.h"
 
 #include <QAbstractItemView>

@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/revenue/widgets/revenue_fields.h"
 #include "features/revenue/widgets/revenue_section_card.h"
 
 #include <QHBoxLayout>

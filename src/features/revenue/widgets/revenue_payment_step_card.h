@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/utils/app_select_option.h"
 #include "features/budgets/revenue_payment.h"
 
 #include <QDate>

@@ -9,6 +9,7 @@
 #include "core/json/json_read.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/settings/widgets/brand_image_box.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"

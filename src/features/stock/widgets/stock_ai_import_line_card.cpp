@@ -20,6 +20,7 @@
 #include "features/stock/stock_input_formatters.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
+#include "features/stock/widgets/stock_ai_import_parts.h"
 
 #include <QCompleter>
 #include <QHBoxLayout>

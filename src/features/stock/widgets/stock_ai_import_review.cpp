@@ -18,6 +18,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/services/stock_ai_import_approval.h"
 #include "features/stock/stock_date_field.h"
+#include "features/stock/stock_money.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/widgets/stock_ai_import_dialog.h"
 #include "features/stock/widgets/stock_ai_import_parts.h"

@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QHBoxLayout>
 #include <QHash>

@@ -1,6 +1,7 @@
 #include "features/time_clock/screens/time_clock_kiosk_screen.h"
 
 #include "core/api/public/public_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/hex_color.h"

@@ -3,6 +3,7 @@
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_date_picker.h"
