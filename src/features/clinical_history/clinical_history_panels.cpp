@@ -5,7 +5,6 @@
 #include "features/clinical_history/widgets/generate_documents_panel.h"
 #include "features/clinical_history/widgets/procedures_panel.h"
 #include "features/clinical_history/widgets/record_card_slot.h"
-#include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
 namespace oravela {

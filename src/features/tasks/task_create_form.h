@@ -2,6 +2,10 @@
 
 #include "core/json/json_read.h"
 #include "core/utils/app_select_option.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/tasks/models/task_bodies.h"
 
 #include <QPointer>

@@ -4,6 +4,7 @@
 // released as soon as the dialog closes.
 
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/camera/camera_capture.h"
 #include "core/widgets/camera/camera_capture_dialog.h"
 #include "core/widgets/camera/camera_preview.h"

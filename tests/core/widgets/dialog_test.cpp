@@ -789,8 +789,8 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     dialog->save();
     ASSERT_TRUE(waitUntil([&] { return !dialog->failureText().isEmpty(); }));
     EXPECT_EQ(dialog->failureText(), QStringLiteral("Cartão não cadastrado: Erro ao salvar o cartão: recusado"));
-    EXPECT_TRUE(noticesOn(*m_page).contains(QStringLiteral("Erro ao salvar o cartão: recusado")))
-        << "the notice tells the reason alone: " << noticesOn(*m_page).join(u'|').toStdString();
+    EXPECT_TRUE(tests::noticesOn(*m_page).contains(QStringLiteral("Erro ao salvar o cartão: recusado")))
+        << "the notice tells the reason alone: " << tests::noticesOn(*m_page).join(u'|').toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isSaving());
     EXPECT_EQ(saved.value(u"number").toString(), QStringLiteral("4917610000000000003"));

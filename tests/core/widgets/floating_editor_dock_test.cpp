@@ -157,8 +157,6 @@ TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
     controller().clear();
 }
 
-} // namespace oravela::tests
-
 TEST_F(FloatingEditorDockTest, AWindowShrinksAndFadesIntoItsPillAndGrowsBack)
 {
     auto* dock = show(new FloatingEditorDock);
@@ -238,3 +236,5 @@ TEST_F(FloatingEditorDockTest, ThePillsMoveUpOffThePagesButtonsBelowThem)
     EXPECT_LT(pills.bottom(), send->geometry().top());
     controller().clear();
 }
+
+} // namespace oravela::tests

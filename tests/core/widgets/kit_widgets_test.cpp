@@ -1157,7 +1157,7 @@ TEST_F(FilterBarTest, ItsControlsStayInTheirStripThroughItsChanges)
     bar->setExpanded(true);
     QCoreApplication::processEvents();
     QWidget* strip = status->parentWidget();
-    const RestyleCounter counter;
+    const oravela::tests::RestyleCounter counter;
     bar->setClearFiltersEnabled(true);
     bar->setHasActiveFilters(true);
     ASSERT_NE(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);

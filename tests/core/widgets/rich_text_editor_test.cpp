@@ -838,7 +838,6 @@ TEST_F(RichTextEditorTest, TrailingViewsShareTheToolbarRow)
 }
 
 } // namespace
-} // namespace oravela
 
 // A change that deletes up to and including the closing line break (a whole text replaced) removes what is
 // there rather than nothing.
@@ -864,3 +863,5 @@ TEST(DeltaTextDocumentTest, ADeleteThroughTheClosingLineBreakReplacesTheText)
         EXPECT_EQ(document.toPlainText(), QString::fromUtf8(c.after));
     }
 }
+
+} // namespace oravela

@@ -429,7 +429,7 @@ TEST(AccessLifecycle, TheBarShowsOnlyWhatIsAllowed)
         themedIcon(u"person_remove", both.palette().color(QPalette::ButtonText)).pixmap(18).toImage())
         << "a person with a minus";
     both.resize(both.sizeHint());
-    grabToPng(&both, QStringLiteral("member_lifecycle_bar"));
+    tests::grabToPng(&both, QStringLiteral("member_lifecycle_bar"));
     both.findChildren<QPushButton*>().first()->click();
     EXPECT_EQ(removed, 1);
     MemberLifecycleBar transferOnly(

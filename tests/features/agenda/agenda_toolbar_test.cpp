@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"

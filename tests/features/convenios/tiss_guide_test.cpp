@@ -4,6 +4,7 @@
 
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/convenios/appointment_insurance_section.h"
 #include "features/convenios/widgets/tiss_guide_dialog.h"

@@ -6,6 +6,7 @@
 #include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/models/execution_history_record.h"

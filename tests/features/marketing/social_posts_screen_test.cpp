@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_scaffold.h"

@@ -530,7 +530,8 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogIsLockedWhileItLinks)
 {
     SelfProfileScreen* screen = open();
     service().replace("POST", "/v1/profile/memed",
-        FakeAnswer::json(QJsonObject { { "message", "CRM não encontrado na Memed." } }, 422).after(300ms));
+        FakeAnswer::json(QJsonObject { { "message", "CRM não encontrado na Memed." } }, 422)
+            .after(std::chrono::milliseconds(300)));
     auto shown = showMemedAccountDialog(screen);
     MemedAccountDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MemedAccountDialog>()) && !dialog->isLoading(); }));

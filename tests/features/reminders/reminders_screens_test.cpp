@@ -7,6 +7,7 @@
 #include "core/screens/screen_registry.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/theme/plain_text_labels.h"
@@ -1303,8 +1304,8 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.byHand);
-        service().replace(
-            "POST", "/v1/appointments/1/send-confirmation", FakeAnswer::json(c.reply, c.status).after(200ms));
+        service().replace("POST", "/v1/appointments/1/send-confirmation",
+            FakeAnswer::json(c.reply, c.status).after(std::chrono::milliseconds(200)));
         service().replace("GET", "/v1/appointments/1/confirmation-link",
             FakeAnswer::json(QJsonObject {
                 { "message", "Confirme: https://oravela.dev/c/1" }, { "whatsapp_number", "+55 (11) 98888-7766" } }));

@@ -18,6 +18,7 @@
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/settings/models/room_icons.h"
 #include "features/settings/screens/settings_screen.h"
 #include "features/settings/settings_screens.h"
 #include "features/settings/widgets/room_config_dialog.h"

@@ -3,8 +3,10 @@
 // a pending deletion).
 
 #include "core/auth/auth_notifier.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/app_tab_bar.h"
 #include "features/stock/models/stock_kit_view.h"
 #include "features/stock/widgets/stock_item_form_dialog.h"
 #include "features/stock/widgets/stock_kit_component_tile.h"

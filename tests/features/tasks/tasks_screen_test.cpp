@@ -7,6 +7,7 @@
 #include "core/api/api_call_log.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/board/board_card_list.h"
 #include "core/widgets/board/board_card_mime.h"

@@ -16,6 +16,7 @@
 #include "core/widgets/conversation/message_thread_view.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "features/team_chat/models/team_chat_mentions.h"
 #include "features/team_chat/models/team_chat_photo.h"

@@ -2,6 +2,7 @@
 // the buttons and menu of a card, search and order, the export variants, the status questions and the
 // dashboard's labels.
 
+#include "core/widgets/data/app_surface_card.h"
 #include "features/treatment_plans/models/plan_dashboard_rules.h"
 #include "features/treatment_plans/models/plan_list_rules.h"
 #include "features/treatment_plans/models/plan_panel_rules.h"

@@ -6,6 +6,7 @@
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/navigation/filter_bar.h"

@@ -118,12 +118,12 @@ TEST_F(WhatsAppTimeLabelTest, DividersMarkTheFirstMessageOfEachDay)
 
 // Bubbles are made in any order (the view measures from either end, a refresh remakes a few): the divider
 // and time of each must not depend on which was made before it, nor survive a change of the clinic's offset.
-class WhatsAppBubbleTimes : public ServiceTest
+class WhatsAppBubbleTimes : public tests::ServiceTest
 {
 protected:
     void SetUp() override
     {
-        ServiceTest::SetUp();
+        tests::ServiceTest::SetUp();
         readProvider(clinicClockProvider).setOffsetMinutes(-180);
         readProvider(clinicClockProvider).setInstantSource([] {
             return QDateTime(QDate(2026, 12, 16), QTime(14, 30), QTimeZone::utc());

@@ -3,6 +3,7 @@
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/widgets/record_tab_filters.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_slots.h"
 #include "features/medical_records/medical_record_state.h"
 

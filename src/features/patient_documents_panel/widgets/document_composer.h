@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "features/patient_documents_panel/models/composer_snapshot.h"
+#include "features/patient_documents_panel/models/documents_panel_state.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -10,7 +10,6 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/scroll_away_header.h"
 #include "features/home/nav_icon_painter.h"
-#include "features/settings/address_fields.h"
 #include "features/settings/models/settings_tab_routing.h"
 #include "features/settings/widgets/clinic_data_tab.h"
 #include "features/settings/widgets/settings_placeholder_tab.h"

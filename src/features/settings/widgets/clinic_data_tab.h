@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/load_state.h"
+#include "features/settings/address_fields.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -2,11 +2,7 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
-#include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/notices/app_notice.h"
-#include "core/widgets/rich_text/rich_text_editor.h"
-#include "core/widgets/select/app_select_field.h"
-#include "features/patients/patient_picker_field.h"
 #include "features/tasks/task_create_form.h"
 #include "features/tasks/widgets/screenshot_preview.h"
 
