@@ -361,9 +361,8 @@ void registerPatientDocumentRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject& user) { return signLocal(store, r, user); });
     for (const QString provider : { QStringLiteral("VIDaaS"), QStringLiteral("BirdID") })
         context.onAuthed("POST", base + "/{contractId}/sign-" + provider.toLower(),
-            [&store, provider](const RecordedRequest& r, const QJsonObject& user) {
-                return signInCloud(store, r, user, provider);
-            });
+            [&store, provider](
+                const RecordedRequest& r, const QJsonObject& user) { return signInCloud(store, r, user, provider); });
     // The demo clinic signs with the professional's A1 certificate kept by the service (the cloud
     // certificates' configurations are served with the prescriptions' signing).
     context.onAuthed("GET", QStringLiteral("/v1/pades/local/config"), [](const RecordedRequest&, const QJsonObject&) {
