@@ -215,16 +215,18 @@ FakeAnswer signLocal(DemoStore& store, const RecordedRequest& r, const QJsonObje
         store, r, user, param(r, "contractId"), QJsonObject { { "message", "Contrato assinado com certificado A1" } });
 }
 
-// A stand-in for the cloud signer: it accepts only the provider session the service holds for the user
-// (both texts "session"), signs as the user and reports the signature's structure as checked.
-FakeAnswer signVidaas(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
+// A stand-in for the cloud signers (`provider` "VIDaaS" or "BirdID"): it accepts only the provider session
+// the service holds for the user (both texts "session"), signs as the user and reports the signature's
+// structure as checked.
+FakeAnswer signInCloud(DemoStore& store, const RecordedRequest& r, const QJsonObject& user, const QString& provider)
 {
     const QJsonObject body = r.json().toObject();
     if (body.value(u"code").toString() != u"session" || body.value(u"code_verifier").toString() != u"session")
-        return DevContext::unprocessable(QStringLiteral("Autorização do VIDaaS inválida. Entre de novo no VIDaaS."));
-    return signContractAs(store, r, user, param(r, "contractId") + QStringLiteral("-vidaas"),
-        QJsonObject {
-            { "message", "Contrato assinado com VIDaaS" }, { "iti_validation", QJsonObject { { "valid", true } } } });
+        return DevContext::unprocessable(
+            QStringLiteral("Autorização do %1 inválida. Entre de novo no %1.").arg(provider));
+    return signContractAs(store, r, user, param(r, "contractId") + u'-' + provider.toLower(),
+        QJsonObject { { "message", QString(QStringLiteral("Contrato assinado com ") + provider) },
+            { "iti_validation", QJsonObject { { "valid", true } } } });
 }
 
 QJsonObject certificateFields(const QJsonObject& body)
@@ -357,8 +359,10 @@ void registerPatientDocumentRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return uploadSigned(store, r); });
     context.onAuthed("POST", base + "/{contractId}/sign-local",
         [&store](const RecordedRequest& r, const QJsonObject& user) { return signLocal(store, r, user); });
-    context.onAuthed("POST", base + "/{contractId}/sign-vidaas",
-        [&store](const RecordedRequest& r, const QJsonObject& user) { return signVidaas(store, r, user); });
+    for (const QString provider : { QStringLiteral("VIDaaS"), QStringLiteral("BirdID") })
+        context.onAuthed("POST", base + "/{contractId}/sign-" + provider.toLower(),
+            [&store, provider](
+                const RecordedRequest& r, const QJsonObject& user) { return signInCloud(store, r, user, provider); });
     // The demo clinic signs with the professional's A1 certificate kept by the service (the cloud
     // certificates' configurations are served with the prescriptions' signing).
     context.onAuthed("GET", QStringLiteral("/v1/pades/local/config"), [](const RecordedRequest&, const QJsonObject&) {

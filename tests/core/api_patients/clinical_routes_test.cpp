@@ -4,6 +4,7 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/patient/patient_api.h"
+#include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/patient_file/patient_exam_api.h"
 
 #include "screen_fixture.h"
@@ -152,4 +153,18 @@ TEST_F(PatientRoutesTest, BirthdaysRecordsAndFilesOfTheDemoClinic)
         QStringLiteral("Retorno sem queixas."));
     // A record is reached only under its own patient.
     EXPECT_THROW(waitForTask(api().medicalRecords().getMedicalRecord(QStringLiteral("3"), recordId)), RequestFailure);
+}
+
+TEST_F(PatientRoutesTest, BothCloudCertificatesSignAContractOnce)
+{
+    const QJsonObject byBirdId
+        = waitForTask(api().patientContracts().signPatientContractBirdId(QStringLiteral("5403"), QStringLiteral("1")));
+    EXPECT_EQ(byBirdId.value("message").toString(), QStringLiteral("Contrato assinado com BirdID"));
+    EXPECT_FALSE(byBirdId.value("signed_pdf_download_url").toString().isEmpty());
+    const QJsonObject byVidaas
+        = waitForTask(api().patientContracts().signPatientContractVidaas(QStringLiteral("5405"), QStringLiteral("5")));
+    EXPECT_EQ(byVidaas.value("message").toString(), QStringLiteral("Contrato assinado com VIDaaS"));
+    // A signed contract cannot be signed again, whichever certificate is used.
+    EXPECT_ANY_THROW(
+        waitForTask(api().patientContracts().signPatientContractVidaas(QStringLiteral("5403"), QStringLiteral("1"))));
 }

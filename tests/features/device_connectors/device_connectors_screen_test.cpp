@@ -398,11 +398,33 @@ TEST_F(DeviceConnectorsTest, FailuresOfTheLoadAndOfTheActionsAreTold)
     NewConnectorDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<NewConnectorDialog>()) != nullptr; }));
     ASSERT_TRUE(click(form, QStringLiteral("Criar")));
-    ASSERT_TRUE(waitUntil([this, form] {
-        return (notices() + noticesOn(*form)).contains(QString::fromUtf8("Não foi possível criar o conector."));
-    }));
+    const QString failed = QString::fromUtf8("Não foi possível criar o conector.");
+    ASSERT_TRUE(waitUntil([this, form, failed] { return (notices() + noticesOn(*form)).contains(failed); }));
     EXPECT_EQ(visibleDialog<NewConnectorDialog>(), form);
     EXPECT_FALSE(visibleDialog<ActivationDialog>());
+
+    // A creation answered without its code is a failure too: an empty code is never shown.
+    service().replace("POST", connectorsPath,
+        FakeAnswer::json(QJsonObject { { "connector", QJsonObject { { "id", 5 }, { "name", "Sala" } } } }));
+    ASSERT_TRUE(click(form, QStringLiteral("Criar")));
+    const QPointer<NewConnectorDialog> kept(form);
+    ASSERT_TRUE(waitUntil([this, kept] {
+        return service().requestsTo("POST", connectorsPath).size() == 2U && (!kept || kept->nameField()->isEnabled());
+    }));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE((notices() + noticesOn(*form)).contains(failed));
+    EXPECT_EQ(visibleDialog<NewConnectorDialog>(), form);
+    EXPECT_FALSE(visibleDialog<ActivationDialog>());
+}
+
+// An answer without the connector list is a failed load, never a clinic without connectors.
+TEST_F(DeviceConnectorsTest, AnAnswerWithoutTheConnectorListIsAFailedLoad)
+{
+    service().replace("GET", connectorsPath, FakeAnswer::json(QJsonObject { { "exam_email", "x@y.dev" } }));
+    DeviceConnectorsScreen* screen = openScreen();
+    EXPECT_EQ(screen->scaffold()->status(), PageStatus::error);
+    EXPECT_TRUE(shows(screen, QString::fromUtf8("Não foi possível carregar os equipamentos.")));
+    EXPECT_FALSE(shows(screen, QStringLiteral("Nenhum conector ainda")));
 }
 
 TEST_F(DeviceConnectorsTest, ExamsGoOneAtATimeAndOneSummaryTellsTheOutcome)

@@ -2,6 +2,7 @@
 
 #include "core/api/integration/integration_api.h"
 #include "core/api/network/network_api.h"
+#include "core/api/result_readers.h"
 #include "core/async/load_into.h"
 #include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
@@ -52,8 +53,8 @@ QCoro::Task<DeviceLists> fetchLists()
     DeviceLists lists;
     auto awaitedImports = co_await std::move(importsCall);
     lists.imports = std::move(awaitedImports);
-    for (const QJsonValue& item : connectors.value(u"connectors").toArray())
-        lists.connectors.append(item.toObject());
+    // An answer without its connector list is a failed load, not a clinic without connectors.
+    lists.connectors = requireList(connectors.value(u"connectors"), QStringLiteral("connectors"), Absent::IsError);
     lists.examEmail = connectors.value(u"exam_email").toString();
     co_return lists;
 }

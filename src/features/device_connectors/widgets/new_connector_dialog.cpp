@@ -1,6 +1,7 @@
 #include "features/device_connectors/widgets/new_connector_dialog.h"
 
 #include "core/api/integration/integration_api.h"
+#include "core/api/result_readers.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -55,8 +56,10 @@ QCoro::Task<> NewConnectorDialog::makeConnector(QPointer<NewConnectorDialog> sel
 {
     QCoro::Task<QJsonObject> creating = readProvider(integrationApiProvider).createDeviceConnector(name);
     const QJsonObject reply = co_await std::move(creating);
+    // Without its code the new connector cannot be installed: an empty code is never shown.
+    QString code = requireTextUnder(reply, QStringLiteral("activation_code"));
     if (self)
-        self->m_created = CreatedConnector { name, reply.value(u"activation_code").toString() };
+        self->m_created = CreatedConnector { name, std::move(code) };
 }
 
 QCoro::Task<std::optional<CreatedConnector>> showNewConnectorDialog(QWidget* context)
