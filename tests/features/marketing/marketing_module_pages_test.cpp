@@ -20,6 +20,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
@@ -310,6 +311,29 @@ TEST_F(MarketingModulePagesTest, ASurveyFromTheKioskTemplateKeepsEverythingWhenT
     EXPECT_FALSE(visibleDialog<NpsSurveyDialog>());
 }
 
+TEST_F(MarketingModulePagesTest, ALongChoiceIsCutAndTheQuestionDialogStaysInsideTheWindow)
+{
+    resizeWindow(1024, 700);
+    NpsSurveysScreen* screen = openSurveys();
+    ASSERT_TRUE(click(screen, QStringLiteral("Nova pesquisa")));
+    auto* dialog = waitForDialog<NpsSurveyDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar pergunta")));
+    auto* question = waitForDialog<NpsQuestionDialog>();
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(question, "npsQuestionType"), QStringLiteral("Lista suspensa")));
+    const QString choice = QStringLiteral("Uma resposta muito comprida ").repeated(12).trimmed();
+    type(findNamed<QLineEdit>(question, "npsQuestionNewOption"), choice);
+    ASSERT_TRUE(click(question, QStringLiteral("Adicionar")));
+    auto* shown = findNamed<ElidedLabel>(question, "npsQuestionOption");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), choice);
+    QCoreApplication::processEvents();
+    EXPECT_LE(question->frameGeometry().width(), window().width());
+    EXPECT_EQ(shown->toolTip(), choice) << "the whole choice is in the tooltip of the cut one";
+    grabToPng(question, "nps_question_long_choice_1024");
+}
+
 TEST_F(MarketingModulePagesTest, EditingKeepsAQuestionsOtherKeysAndTheNameIsRequired)
 {
     NpsSurveysScreen* screen = openSurveys();
@@ -576,6 +600,25 @@ TEST_F(MarketingModulePagesTest, AReloadTurnsTheRefreshOffUntilItsAnswerThenCoun
     ASSERT_TRUE(waitUntil([&] { return refresh()->isEnabled(); }));
     EXPECT_EQ(countShown(screen), u"1 landing page");
     EXPECT_EQ(shownNames(screen), (QStringList { "Só esta" }));
+}
+
+// A list that could not be renewed is not shown as if it were current: the error and its retry take its place.
+TEST_F(MarketingModulePagesTest, AReloadThatFailsShowsTheErrorInPlaceOfTheListAndRetries)
+{
+    LandingPagesScreen* screen = openLandingPages();
+    service().replace(
+        "GET", "/v1/marketing/landing-pages", FakeAnswer::json(QJsonObject { { "message", "Falha interna." } }, 500));
+    QTest::mouseClick(findNamed<AppIconButton>(screen, "landingPagesRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->page()->scaffold()->status() == PageStatus::error; }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar as landing pages.")));
+    EXPECT_FALSE(screen->page()->cards()->isVisible());
+    grabToPng(&window(), "landing_pages_reload_failed");
+
+    const QJsonArray one { QJsonObject { { "id", "lp9" }, { "name", "Só esta" }, { "status", "draft" } } };
+    service().replace("GET", "/v1/marketing/landing-pages", FakeAnswer::json(QJsonObject { { "landing_pages", one } }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen) == QStringList { "Só esta" }; }));
+    EXPECT_EQ(screen->page()->scaffold()->status(), PageStatus::data);
 }
 
 // A load that brings the scroll bar and a wider count is laid out before its frame: that frame shows the cards
