@@ -49,6 +49,7 @@
 #include "features/marketing/widgets/nps_survey_dialog.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "keyboard_focus.h"
 #include "patient_picker_driver.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -698,6 +699,21 @@ TEST_F(MarketingModulePagesTest, APageMadeFromATemplateLandsOnTheBuilder)
     type(findNamed<QLineEdit>(dialog, "landingPageName"), QStringLiteral("   "));
     EXPECT_FALSE(create->isEnabled());
     retype(findNamed<QLineEdit>(dialog, "landingPageName"), QStringLiteral("Harmonização facial"));
+    // From the keyboard: the card under Tab shows it, and Space chooses it.
+    auto* name = findNamed<QLineEdit>(dialog, "landingPageName");
+    name->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(name, Qt::Key_Tab);
+    auto* reached = qobject_cast<LandingTemplateCard*>(QApplication::focusWidget());
+    ASSERT_TRUE(reached) << "Tab goes from the name to the cards";
+    EXPECT_TRUE(showsFocus(reached));
+    QTest::keyClick(reached, Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), cards.at(1)) << "the arrows move between the cards";
+    QTest::keyClick(cards.at(2 - 1), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), cards.at(2));
+    QTest::keyClick(cards.at(2), Qt::Key_Space);
+    EXPECT_TRUE(cards.at(2)->isChecked());
+    EXPECT_FALSE(dialog->chosenKey().isEmpty());
+    grabToPng(dialog, "landing_page_create_focus");
     QTest::mouseClick(cards.at(1), Qt::LeftButton);
     EXPECT_EQ(dialog->chosenKey(), u"promo");
     grabToPng(dialog, "landing_page_create");
