@@ -20,6 +20,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
@@ -48,6 +49,7 @@
 #include "features/marketing/widgets/nps_survey_dialog.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "keyboard_focus.h"
 #include "patient_picker_driver.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -308,6 +310,29 @@ TEST_F(MarketingModulePagesTest, ASurveyFromTheKioskTemplateKeepsEverythingWhenT
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Pesquisa criada"); }));
     EXPECT_FALSE(visibleDialog<NpsSurveyDialog>());
+}
+
+TEST_F(MarketingModulePagesTest, ALongChoiceIsCutAndTheQuestionDialogStaysInsideTheWindow)
+{
+    resizeWindow(1024, 700);
+    NpsSurveysScreen* screen = openSurveys();
+    ASSERT_TRUE(click(screen, QStringLiteral("Nova pesquisa")));
+    auto* dialog = waitForDialog<NpsSurveyDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar pergunta")));
+    auto* question = waitForDialog<NpsQuestionDialog>();
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(question, "npsQuestionType"), QStringLiteral("Lista suspensa")));
+    const QString choice = QStringLiteral("Uma resposta muito comprida ").repeated(12).trimmed();
+    type(findNamed<QLineEdit>(question, "npsQuestionNewOption"), choice);
+    ASSERT_TRUE(click(question, QStringLiteral("Adicionar")));
+    auto* shown = findNamed<ElidedLabel>(question, "npsQuestionOption");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), choice);
+    QCoreApplication::processEvents();
+    EXPECT_LE(question->frameGeometry().width(), window().width());
+    EXPECT_EQ(shown->toolTip(), choice) << "the whole choice is in the tooltip of the cut one";
+    grabToPng(question, "nps_question_long_choice_1024");
 }
 
 TEST_F(MarketingModulePagesTest, EditingKeepsAQuestionsOtherKeysAndTheNameIsRequired)
@@ -578,6 +603,25 @@ TEST_F(MarketingModulePagesTest, AReloadTurnsTheRefreshOffUntilItsAnswerThenCoun
     EXPECT_EQ(shownNames(screen), (QStringList { "Só esta" }));
 }
 
+// A list that could not be renewed is not shown as if it were current: the error and its retry take its place.
+TEST_F(MarketingModulePagesTest, AReloadThatFailsShowsTheErrorInPlaceOfTheListAndRetries)
+{
+    LandingPagesScreen* screen = openLandingPages();
+    service().replace(
+        "GET", "/v1/marketing/landing-pages", FakeAnswer::json(QJsonObject { { "message", "Falha interna." } }, 500));
+    QTest::mouseClick(findNamed<AppIconButton>(screen, "landingPagesRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->page()->scaffold()->status() == PageStatus::error; }));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar as landing pages.")));
+    EXPECT_FALSE(screen->page()->cards()->isVisible());
+    grabToPng(&window(), "landing_pages_reload_failed");
+
+    const QJsonArray one { QJsonObject { { "id", "lp9" }, { "name", "Só esta" }, { "status", "draft" } } };
+    service().replace("GET", "/v1/marketing/landing-pages", FakeAnswer::json(QJsonObject { { "landing_pages", one } }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen) == QStringList { "Só esta" }; }));
+    EXPECT_EQ(screen->page()->scaffold()->status(), PageStatus::data);
+}
+
 // A load that brings the scroll bar and a wider count is laid out before its frame: that frame shows the cards
 // and the whole count once, rather than being painted again when the layout catches up.
 TEST_F(MarketingModulePagesTest, AReloadThatFillsTheListPaintsItOnceWithTheWholeCount)
@@ -655,6 +699,21 @@ TEST_F(MarketingModulePagesTest, APageMadeFromATemplateLandsOnTheBuilder)
     type(findNamed<QLineEdit>(dialog, "landingPageName"), QStringLiteral("   "));
     EXPECT_FALSE(create->isEnabled());
     retype(findNamed<QLineEdit>(dialog, "landingPageName"), QStringLiteral("Harmonização facial"));
+    // From the keyboard: the card under Tab shows it, and Space chooses it.
+    auto* name = findNamed<QLineEdit>(dialog, "landingPageName");
+    name->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(name, Qt::Key_Tab);
+    auto* reached = qobject_cast<LandingTemplateCard*>(QApplication::focusWidget());
+    ASSERT_TRUE(reached) << "Tab goes from the name to the cards";
+    EXPECT_TRUE(showsFocus(reached));
+    QTest::keyClick(reached, Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), cards.at(1)) << "the arrows move between the cards";
+    QTest::keyClick(cards.at(2 - 1), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), cards.at(2));
+    QTest::keyClick(cards.at(2), Qt::Key_Space);
+    EXPECT_TRUE(cards.at(2)->isChecked());
+    EXPECT_FALSE(dialog->chosenKey().isEmpty());
+    grabToPng(dialog, "landing_page_create_focus");
     QTest::mouseClick(cards.at(1), Qt::LeftButton);
     EXPECT_EQ(dialog->chosenKey(), u"promo");
     grabToPng(dialog, "landing_page_create");

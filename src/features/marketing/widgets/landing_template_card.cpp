@@ -1,6 +1,8 @@
 #include "features/marketing/widgets/landing_template_card.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QPainter>
@@ -81,6 +83,8 @@ void LandingTemplateCard::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(isChecked() ? QPen(appColors().gold600, 2) : QPen(appColors().border, 1));
     painter.drawPath(shape);
+    // Inside the outline: a chosen card reached by Tab shows both.
+    paintFocusRing(painter, *this, frame.adjusted(2, 2, -2, -2), 6, currentAccent().focus);
 }
 
 void LandingTemplateCard::paintPreview(QPainter& painter, const QRectF& area) const

@@ -241,13 +241,9 @@ void MarketingRecordListPage::load()
             m_order.reset();
             redraw();
         },
-        [this, ticket](std::exception_ptr error) {
-            if (!m_state.failLoad(ticket, m_setup.loadError))
-                return;
-            // With the list still on screen the failure is told, the list stays.
-            if (m_state.load().hasValue())
-                AppNotice::show(this, errorNotice(m_setup.loadError, error));
-            redraw();
+        [this, ticket](std::exception_ptr) {
+            if (m_state.failLoad(ticket, m_setup.loadError))
+                redraw();
         });
     redraw();
 }
@@ -275,11 +271,13 @@ void MarketingRecordListPage::redraw()
     m_filterBar->setHasActiveFilters(m_filter.isActive());
     // The count is of what the filter keeps: one pass over the records serves both.
     rebuildHeader(int(shown.size()));
-    const PageStatus status = pageStatusOf(m_state.load(), shown.isEmpty());
+    // A failed reload shows the error, with its retry, in place of the list it could not renew.
+    const bool failed = m_state.load().status() == LoadStatus::failed;
+    const PageStatus status = failed ? PageStatus::error : pageStatusOf(m_state.load(), shown.isEmpty());
     // Made only when it shows: setting one lays the page's body out again.
     if (status == PageStatus::empty)
         rebuildEmptyState();
-    if (m_state.load().status() == LoadStatus::failed)
+    if (failed)
         m_scaffold->setErrorMessage(m_state.load().error());
     m_scaffold->setStatus(status);
     m_cards->setRecords(shown);

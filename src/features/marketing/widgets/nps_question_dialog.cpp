@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/marketing/models/nps_survey_rules.h"
 
@@ -146,8 +147,9 @@ void NpsQuestionDialog::showOptions()
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* text = new QLabel(m_options.at(index));
-        text->setTextFormat(Qt::PlainText);
+        // A long choice is cut, never widening the dialog past the window.
+        auto* text = new ElidedLabel(m_options.at(index));
+        text->setObjectName(QStringLiteral("npsQuestionOption"));
         layout->addWidget(text, 1);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover opção"));
         connect(remove, &AppIconButton::clicked, this, [this, index] {
