@@ -49,7 +49,7 @@ OravelaApp::OravelaApp(QWidget* parent)
 
     m_overlay->setObjectName(QStringLiteral("rootOverlay"));
     m_overlay->setAutoFillBackground(true);
-    // Screen captures (support tickets) photograph the pages and banners, never the app-level layers.
+    // Screen captures (support tickets) photograph the pages, notices and the update card, never the app-level layers.
     readProvider(screenCaptureProvider).setBoundary(captureArea());
     if (m_source.isRestoring()) {
         // Most restores end within a few frames: a waiting screen shown for those would only flash (and
@@ -60,8 +60,8 @@ OravelaApp::OravelaApp(QWidget* parent)
     } else {
         showRoutedContent();
     }
-    // Over the waiting screen and the routed pages alike.
-    new UpdateScope(this);
+    // Over the waiting screen and the routed pages alike, and in what a screen capture shows.
+    new UpdateScope(m_overlay);
 }
 
 OravelaApp::~OravelaApp() = default;
@@ -113,7 +113,6 @@ void OravelaApp::resizeEvent(QResizeEvent* event)
 void OravelaApp::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The update banner reserves the bottom margin.
     if (event->type() == QEvent::ContentsRectChange)
         m_overlay->setGeometry(contentsRect());
 }

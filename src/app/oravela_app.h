@@ -10,10 +10,10 @@ class RootContentSource;
 
 // The root of the UI inside the main window. It applies the theme, installs the app-wide behaviours
 // and wraps the content in the app-wide layers:
-//   - the capture area (what a screen capture shows), holding the root overlay: the content (the waiting
-//     screen while a session restore lasts more than a moment, then the routed content behind the
-//     force-update gate, inside the selection area of every page) with the notices above it;
-//   - app-level layers above the capture area, which captures never show, and the update banner.
+//   - the capture area (what a screen capture shows), the root overlay: the content (the waiting screen
+//     while a session restore lasts more than a moment, then the routed content behind the force-update
+//     gate, inside the selection area of every page) with the notices and the update card above it;
+//   - app-level layers above the capture area, which captures never show.
 class OravelaApp : public QWidget
 {
     Q_OBJECT

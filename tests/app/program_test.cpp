@@ -15,6 +15,8 @@
 #include "core/state/session_end_notifier.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/time/app_clock.h"
+#include "core/update/update_settings.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -29,12 +31,16 @@
 #include "features/tasks/origin_highlight_overlay.h"
 #include "features/team_chat/support_ticket_launcher.h"
 #include "features/update/force_update_gate.h"
+#include "features/update/update_banner.h"
 
+#include "fake_service.h"
 #include "held_secure_store.h"
+#include "manual_clock.h"
 #include "screenshot.h"
 #include "wait_for.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QPixmapCache>
@@ -43,8 +49,11 @@
 #include <gtest/gtest.h>
 
 using namespace oravela;
+using oravela::tests::FakeAnswer;
+using oravela::tests::FakeService;
 using oravela::tests::grabToPng;
 using oravela::tests::HeldSecureStore;
+using oravela::tests::ManualClock;
 using oravela::tests::waitUntil;
 
 namespace {
@@ -237,6 +246,57 @@ TEST(Program, TheIconsARunDrewAreKeptInItsDataFolderForTheNextRun)
     ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
     const RenderedIconStore kept(folder.filePath(QStringLiteral("rendered-icons")));
     EXPECT_EQ(kept.find({ QStringLiteral("tune"), color.rgba(), 22, 1.5 }, icon.readAll()), drawn);
+}
+
+// The card offering a new release is part of what a screen capture photographs (a support ticket shows it), as
+// the pages are; only the app-level layers stay out.
+TEST(Program, AScreenCaptureShowsTheUpdateCard)
+{
+    FakeService releases;
+    ASSERT_TRUE(releases.start());
+    const QByteArray package("package of 99.0.0");
+    const QJsonObject asset { { "Type", "Full" }, { "Version", "99.0.0" }, { "FileName", "Oravela-99.0.0-full.nupkg" },
+        { "SHA256", QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex()) },
+        { "Size", package.size() } };
+    releases.on(
+        "GET", "/releases/win/releases.win.json", FakeAnswer::json(QJsonObject { { "Assets", QJsonArray { asset } } }));
+    QTemporaryDir folder;
+    ManualClock clock;
+    const UpdateSettings settings { .releaseBase = releases.origin().toString() + QStringLiteral("/releases/win"),
+        .installedVersion = QStringLiteral("1.0.53"),
+        .updateProgram = folder.filePath(QStringLiteral("missing-update-program")),
+        .downloadFolder = folder.filePath(QStringLiteral("packages")) };
+    ProgramOptions options = optionsIn(folder);
+    options.configureScope = [keepSession = options.configureScope, &clock, settings](ProviderScope& scope) {
+        keepSession(scope);
+        scope.overrideWithValue<AppClock>(appClockProvider, clock);
+        scope.overrideWith(
+            updateSettingsProvider, [settings](ProviderScope&) { return std::make_unique<UpdateSettings>(settings); });
+    };
+    Program::Launch launched = Program::launch({}, options);
+    ASSERT_TRUE(launched.runtime);
+    OravelaApp* app = launched.runtime->app();
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(waitUntil([app] { return app->isShowingRoutedContent(); }));
+
+    // The first check comes 5 s after the first frame.
+    UpdateBanner* banner = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(std::chrono::seconds(5));
+        banner = app->findChild<UpdateBanner*>();
+        return banner && banner->isVisible();
+    }));
+    EXPECT_TRUE(app->captureArea()->isAncestorOf(banner));
+    const std::optional<QImage> withCard = captureScreen();
+    ASSERT_TRUE(withCard);
+    const QRect card = QRect(banner->mapTo(app->captureArea(), QPoint(0, 0)), banner->size());
+    const qreal ratio = withCard->devicePixelRatio();
+    const QRect inImage(card.topLeft() * ratio, card.size() * ratio);
+    grabToPng(launched.runtime->desktop().window(), QStringLiteral("root_update_card"));
+    banner->hide();
+    const std::optional<QImage> without = captureScreen();
+    ASSERT_TRUE(without);
+    EXPECT_NE(withCard->copy(inImage), without->copy(inImage)) << "the capture shows the card where it lies";
 }
 
 TEST(Program, AWaitingScreenShowsWhileARestoreLasts)

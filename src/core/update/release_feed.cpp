@@ -63,10 +63,20 @@ bool isSafePackageName(const QString& fileName)
     return isSafeFileName(fileName) && !fileName.contains(QStringLiteral(".."));
 }
 
+std::optional<QJsonArray> releaseFeedAssets(const QJsonObject& feed)
+{
+    const QJsonValue assets = releaseFeedValue(feed, QStringLiteral("Assets"));
+    if (assets.isUndefined() || assets.isNull())
+        return QJsonArray();
+    if (!assets.isArray())
+        return std::nullopt;
+    return assets.toArray();
+}
+
 std::optional<UpdateInfo> pickRelease(const QJsonObject& feed, const QString& installed, const QString& base)
 {
     std::optional<UpdateInfo> best;
-    for (const QJsonValue& value : releaseFeedValue(feed, QStringLiteral("Assets")).toArray()) {
+    for (const QJsonValue& value : releaseFeedAssets(feed).value_or(QJsonArray())) {
         const std::optional<UpdateInfo> release = releaseFromAsset(value.toObject(), base);
         if (!release)
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -20,6 +21,8 @@ struct UpdateInfo
 
 // The feed's address under the release base (trailing slashes dropped).
 QString releaseFeedUrl(const QString& base);
+// The feed's releases; none when they are given as anything but a list (absent or null is an empty list).
+std::optional<QJsonArray> releaseFeedAssets(const QJsonObject& feed);
 // Whether a package name from the feed may become a file in the download folder.
 bool isSafePackageName(const QString& fileName);
 // The newest full release above `installed` (any, when it is empty or no version). Assets without a

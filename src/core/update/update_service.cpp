@@ -1,5 +1,7 @@
 #include "core/update/update_service.h"
 
+#include "core/api/call_options.h"
+#include "core/api/reply_timeouts.h"
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
 #include "core/state/signal_wait.h"
@@ -35,6 +37,13 @@ QString integrityFailureText()
 
 QString updateFeedFailureText() { return QStringLiteral("Não foi possível ler a lista de versões."); }
 
+QString downloadFailureText() { return QStringLiteral("Não foi possível baixar o pacote de atualização."); }
+
+QString writeFailureText() { return QStringLiteral("Não foi possível gravar o pacote de atualização."); }
+
+// Silence allowed while the feed or a package comes in.
+constexpr std::chrono::milliseconds receiveSilenceLimit { 300000 };
+
 } // namespace
 
 const Provider<UpdateService> updateServiceProvider { "updateServiceProvider",
@@ -43,19 +52,35 @@ const Provider<UpdateService> updateServiceProvider { "updateServiceProvider",
         return std::make_unique<UpdateService>(settings.releaseBase, settings.downloadFolder);
     } };
 
-UpdateService::UpdateService(QString releaseBase, QString downloadFolder, QObject* parent)
+UpdateService::UpdateService(
+    QString releaseBase, QString downloadFolder, std::chrono::milliseconds connectLimit, QObject* parent)
     : QObject(parent)
     , m_base(std::move(releaseBase))
     , m_folder(std::move(downloadFolder))
+    , m_connectLimit(connectLimit)
 {
 }
 
-QNetworkRequest UpdateService::requestFor(const QString& url) const
+QNetworkReply* UpdateService::startGet(const QString& url)
 {
     QNetworkRequest request { QUrl(url) };
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setTransferTimeout(300000);
-    return request;
+    request.setTransferTimeout(int(receiveSilenceLimit.count()));
+    QNetworkReply* reply = m_network.get(request);
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (isAllowedUpdateUrl(target))
+            Q_EMIT reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    // Only the connection has a limit of its own: the silence while the answer comes is Qt's transfer limit.
+    const CallOptions limits { .connect = m_connectLimit,
+        .send = std::chrono::milliseconds(0),
+        .receive = std::chrono::milliseconds(0),
+        .response = ResponseKind::Bytes,
+        .answer = std::chrono::milliseconds(0) };
+    new ReplyTimeouts(reply, limits, ReplyTimeouts::Upload::none);
+    return reply;
 }
 
 QCoro::Task<std::optional<UpdateInfo>> UpdateService::checkForUpdates(QString installed)
@@ -65,13 +90,7 @@ QCoro::Task<std::optional<UpdateInfo>> UpdateService::checkForUpdates(QString in
     // offline user that there is nothing to install.
     if (!isAllowedUpdateUrl(feedUrl))
         throw PlainFailure(updateFeedFailureText());
-    QNetworkReply* reply = m_network.get(requestFor(feedUrl.toString()));
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (isAllowedUpdateUrl(target))
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
-    });
+    QNetworkReply* reply = startGet(feedUrl.toString());
     const QString base = m_base;
     // The service going away takes its replies along: the check then fails rather than waiting forever.
     SignalWait finished(reply, &QNetworkReply::finished);
@@ -82,7 +101,7 @@ QCoro::Task<std::optional<UpdateInfo>> UpdateService::checkForUpdates(QString in
     if (reply->error() != QNetworkReply::NoError)
         throw PlainFailure(updateFeedFailureText());
     const QJsonDocument feed = QJsonDocument::fromJson(reply->readAll());
-    if (!feed.isObject())
+    if (!feed.isObject() || !releaseFeedAssets(feed.object()))
         throw PlainFailure(updateFeedFailureText());
     co_return pickRelease(feed.object(), installed, base);
 }
@@ -97,16 +116,10 @@ QCoro::Task<VerifiedPackage> UpdateService::download(UpdateInfo info, std::funct
     // the same name as it was.
     auto file = std::make_shared<QSaveFile>(target);
     if (!file->open(QIODevice::WriteOnly))
-        throw PlainFailure(QStringLiteral("Não foi possível gravar o pacote de atualização."));
+        throw PlainFailure(writeFailureText());
     auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
     auto received = std::make_shared<qint64>(0);
-    QNetworkReply* reply = m_network.get(requestFor(info.url));
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (isAllowedUpdateUrl(target))
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
-    });
+    QNetworkReply* reply = startGet(info.url);
     // More than the feed declared is refused as it arrives, before it fills the disk.
     const auto keep = [reply, file, hash, received, size = info.size] {
         const QByteArray chunk = reply->readAll();
@@ -127,17 +140,23 @@ QCoro::Task<VerifiedPackage> UpdateService::download(UpdateInfo info, std::funct
     const std::optional<std::tuple<>> ended = co_await finished;
     if (!ended) {
         file->cancelWriting();
-        throw PlainFailure(integrityFailureText());
+        throw PlainFailure(downloadFailureText());
     }
     reply->deleteLater();
     if (reply->error() == QNetworkReply::NoError)
         keep();
-    const bool matches = reply->error() == QNetworkReply::NoError && *received == info.size
-        && QString::fromLatin1(hash->result().toHex()) == info.sha256.toLower();
-    if (!matches || !file->commit()) {
+    // A download that broke off is no package to check; one that ran past its size is one that does not match.
+    if (reply->error() != QNetworkReply::NoError && *received <= info.size) {
+        file->cancelWriting();
+        throw PlainFailure(downloadFailureText());
+    }
+    const bool matches = *received == info.size && QString::fromLatin1(hash->result().toHex()) == info.sha256.toLower();
+    if (!matches) {
         file->cancelWriting();
         throw PlainFailure(integrityFailureText());
     }
+    if (!file->commit())
+        throw PlainFailure(writeFailureText());
     co_return VerifiedPackage(target);
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -28,13 +29,17 @@ private:
 };
 
 // Reads the release feed and fetches packages with a client of its own (no session headers). Redirects
-// are followed only to https, or to loopback for the development service.
+// are followed only to https, or to loopback for the development service. Reaching the release site may take
+// `connectLimit`; after that, five minutes may pass without a byte.
 class UpdateService : public QObject
 {
     Q_OBJECT
 
 public:
-    UpdateService(QString releaseBase, QString downloadFolder, QObject* parent = nullptr);
+    static constexpr std::chrono::milliseconds standardConnectLimit { 15000 };
+
+    UpdateService(QString releaseBase, QString downloadFolder,
+        std::chrono::milliseconds connectLimit = standardConnectLimit, QObject* parent = nullptr);
 
     // The newest release above `installed`, none when there is no newer one; throws when the feed cannot be
     // fetched or read.
@@ -45,10 +50,11 @@ public:
     static bool launchUpdater(const QString& program, const VerifiedPackage& package, qint64 processId);
 
 private:
-    QNetworkRequest requestFor(const QString& url) const;
+    QNetworkReply* startGet(const QString& url);
 
     QString m_base;
     QString m_folder;
+    std::chrono::milliseconds m_connectLimit;
     QNetworkAccessManager m_network;
 };
 

@@ -10,6 +10,7 @@
 #include "core/update/version_order.h"
 
 #include "service_fixture.h"
+#include "stalled_listener.h"
 #include "wait_for.h"
 
 #include <QCryptographicHash>
@@ -213,6 +214,8 @@ TEST_F(UpdateServiceTest, AnUnreadableFeedFailsTheCheckRatherThanOfferingNothing
         { "not found", FakeAnswer::empty(404) },
         { "a connection dropped", FakeAnswer::dropped() },
         { "a redirect away from https", away },
+        { "releases that are no list", FakeAnswer::json(QJsonObject { { "Assets", "1.2.0" } }) },
+        { "releases in an object", FakeAnswer::json(QJsonObject { { "assets", QJsonObject {} } }) },
     };
     for (const auto& c : failing) {
         SCOPED_TRACE(c.what);
@@ -226,6 +229,35 @@ TEST_F(UpdateServiceTest, AnUnreadableFeedFailsTheCheckRatherThanOfferingNothing
         QJsonArray { updateAsset("0.9.0", "app-0.9.0-full.nupkg", updatePackageHash(), 10) } } };
     service().replace("GET", "/releases/win/releases.win.json", FakeAnswer::json(older));
     EXPECT_EQ(waitForTask(UpdateService(base(), m_folder.path()).checkForUpdates("1.0.0")), std::nullopt);
+    // No releases at all is a readable feed too.
+    service().replace(
+        "GET", "/releases/win/releases.win.json", FakeAnswer::json(QJsonObject { { "Assets", QJsonValue() } }));
+    EXPECT_EQ(waitForTask(UpdateService(base(), m_folder.path()).checkForUpdates("1.0.0")), std::nullopt);
+}
+
+// A release site that cannot be reached ends the check and the download at the connect limit, not after the five
+// minutes of silence an answer may take; a download that never came is told as such, not as a package that failed
+// its check.
+TEST_F(UpdateServiceTest, AnUnreachableReleaseSiteFailsAtTheConnectLimit)
+{
+    StalledListener unreachable(StalledListener::Mode::QueueFull);
+    ASSERT_TRUE(unreachable.isListening());
+    const QString site = unreachable.origin().toString() + QStringLiteral("/releases/win");
+    UpdateService updates(site, m_folder.path(), std::chrono::milliseconds(150));
+    EXPECT_THROW(waitForTask(updates.checkForUpdates("1.0.0")), PlainFailure);
+
+    const UpdateInfo release { .version = "1.2.0",
+        .fileName = "app-1.2.0-full.nupkg",
+        .url = site + QStringLiteral("/app-1.2.0-full.nupkg"),
+        .sha256 = updatePackageHash(),
+        .size = updatePackageBytes.size() };
+    try {
+        waitForTask(updates.download(release, {}));
+        ADD_FAILURE() << "downloaded from nowhere";
+    } catch (const PlainFailure& failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("Não foi possível baixar o pacote de atualização."));
+    }
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(UpdateServiceTest, OnlyAMatchingPackageIsKeptAndHandedToTheUpdateProgram)
