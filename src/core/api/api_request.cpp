@@ -239,10 +239,8 @@ bool ApiRequest::hasHeader(const QByteArray& name) const
 
 ApiRequest& ApiRequest::asPublic()
 {
+    // The call keeps its time-outs: a public page must not wait without end for a service that went silent.
     channel = ApiChannel::Public;
-    // The public client has no time-outs of its own: only what the call asked for (uploads keep theirs).
-    if (options == CallOptions::standard())
-        options = CallOptions::none();
     return *this;
 }
 
@@ -250,8 +248,6 @@ ApiRequest& ApiRequest::asPharmacy(QString token)
 {
     channel = ApiChannel::Pharmacy;
     bearerToken = std::move(token);
-    if (options == CallOptions::standard())
-        options = CallOptions::none();
     return *this;
 }
 

@@ -216,9 +216,9 @@ struct ApiRequest
         options = o;
         return *this;
     }
-    // The public client: no session headers, no call log; the call's own time-outs, else none.
+    // The public client: no session headers, no call log; the call's own time-outs.
     ApiRequest& asPublic();
-    // The pharmacist's client: "Authorization" only when the token is not empty, no time-outs.
+    // The pharmacist's client: "Authorization" only when the token is not empty; the call's own time-outs.
     ApiRequest& asPharmacy(QString token);
     ApiRequest& withHeader(QByteArray name, QByteArray value)
     {

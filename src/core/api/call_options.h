@@ -47,7 +47,7 @@ struct CallOptions
         return { std::chrono::seconds(180), std::chrono::seconds(1800), std::chrono::seconds(1800),
             ResponseKind::Json };
     }
-    // No time-out at all (public and pharmacy clients).
+    // No time-out at all.
     static CallOptions none()
     {
         return { std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0),

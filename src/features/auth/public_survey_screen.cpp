@@ -4,6 +4,7 @@
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
@@ -189,16 +190,24 @@ void PublicSurveyScreen::send()
     m_sending = true;
     m_error.clear();
     redraw();
+    QCoro::Task<QJsonObject> sending = [&] {
+        const WriteActionGuard keys(m_writes);
+        return readProvider(publicApiProvider).respondPublicSurvey(m_token, *m_score, m_comment->toPlainText());
+    }();
     whileAlive(
-        this, readProvider(publicApiProvider).respondPublicSurvey(m_token, *m_score, m_comment->toPlainText()),
+        this, std::move(sending),
         [this](QJsonObject) {
+            m_writes.renew();
             m_done = true;
             m_sending = false;
             redraw();
         },
         [this](std::exception_ptr error) {
-            m_error = failureStatus(error) == 404 ? QStringLiteral("Esta pesquisa já foi respondida.")
-                                                  : QStringLiteral("Não foi possível enviar. Tente novamente.");
+            if (!isOutcomeUnknown(error))
+                m_writes.renew();
+            m_error = failureStatus(error) == 404
+                ? QStringLiteral("Esta pesquisa já foi respondida.")
+                : refusedOrUnconfirmed(error, QStringLiteral("Não foi possível enviar. Tente novamente."));
             m_sending = false;
             redraw();
         });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QWidget>
@@ -39,6 +41,8 @@ private:
     QString m_token;
     bool m_loading = true;
     bool m_sending = false;
+    // Kept while the answer of a send is unknown: sent again, the answer counts once.
+    WriteAction m_writes;
     bool m_done = false;
     bool m_notFound = false;
     std::optional<int> m_score;

@@ -267,6 +267,26 @@ TEST_F(TransportTest, PublicAndPharmacyClientsCarryNoSession)
     EXPECT_TRUE(scope().read(apiCallLogProvider).isEmpty());
 }
 
+TEST_F(TransportTest, PublicAndPharmacyCallsGiveUpOnASilentService)
+{
+    service().on("GET", "/v1/public/surveys/{token}", FakeAnswer::hanging());
+    service().on("GET", "/v1/public/pharmacy/me", FakeAnswer::hanging());
+    const struct
+    {
+        const char* name;
+        ApiRequest request;
+    } cases[] = {
+        { "public", ApiRequest::get(apiPath({ u"public", u"surveys", u"abc" })).asPublic() },
+        { "pharmacy", ApiRequest::get(apiPath({ u"public", u"pharmacy", u"me" })).asPharmacy("farm-9") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto failure = requestFailureOf(http().send(c.request));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind(), Kind::ReceiveTimeout);
+    }
+}
+
 TEST_F(TransportTest, PathValuesStayOneSegment)
 {
     service().on("GET", "/v1/patients/{id}/notes/{note}", FakeAnswer::json(QJsonObject {}));

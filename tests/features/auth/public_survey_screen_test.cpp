@@ -1,8 +1,10 @@
 // The public survey page as someone with the link answers it on the demo service: a score and a comment
 // sent without a session, then the link answering that it is gone; a blank comment sends the score alone.
 
+#include "core/diagnostics/error_message.h"
 #include "features/auth/public_survey_screen.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -106,4 +108,23 @@ TEST_F(PublicSurveyScreenTest, ARefusedAnswerKeepsTheFormAndAFailedLoadOffersARe
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
         }
     }
+}
+
+TEST_F(PublicSurveyScreenTest, AnAnswerWhoseReplyWasLostIsSaidUnknownAndSentAgainUnderItsKey)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST", "/v1/public/surveys/{token}/respond",
+        [](const RecordedRequest&, int) { return QJsonObject {}; });
+    auto* screen = show(new PublicSurveyScreen(QStringLiteral("demo-pesquisa")));
+    ASSERT_TRUE(waitUntil([screen] { return button(screen, "9") != nullptr; }));
+    click(screen, "9");
+    click(screen, "Enviar resposta");
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(screen->score(), 9);
+    click(screen, "Enviar resposta");
+    ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Obrigado pela sua resposta!"); }));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> keys
+        = idempotencyKeys(service().requestsTo("POST", "/v1/public/surveys/demo-pesquisa/respond"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.at(0), keys.at(1));
 }

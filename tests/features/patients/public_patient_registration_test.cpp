@@ -4,6 +4,7 @@
 
 #include "core/api/http_client.h"
 #include "core/api/patient/patient_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_validation.h"
@@ -20,6 +21,7 @@
 #include "features/patients/services/cep_lookup_service.h"
 #include "features/patients/widgets/public_registration_form.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -384,6 +386,33 @@ TEST_F(PublicPatientRegistrationTest, FailuresAreShownAndTheFormKeepsItsValues)
     EXPECT_TRUE(waitUntil([this] { return notices().contains("CPF inválido."); }));
     EXPECT_EQ(input(form, "first_name")->text(), u"Caio");
     EXPECT_TRUE(input(form, "first_name")->isEnabled());
+}
+
+// A registration whose answer was lost says it is unknown and goes again under its key: the clinic gets one.
+TEST_F(PublicPatientRegistrationTest, ARegistrationWhoseAnswerWasLostIsStoredOnce)
+{
+    service().replace("GET", QStringLiteral("/v1/public/patient-registration/{token}"), [](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "fields", QJsonArray { QJsonObject { { "key", "first_name" } } } } });
+    });
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", QStringLiteral("/v1/public/patient-registration/{token}"),
+            [](const RecordedRequest&, int) { return QJsonObject {}; });
+    PublicPatientRegistrationScreen* page = open(QStringLiteral("perdido"));
+    PublicRegistrationForm* form = formOf(page);
+    ASSERT_NE(form, nullptr);
+    type(input(form, "first_name"), QStringLiteral("Caio"));
+    ASSERT_TRUE(click(form, QStringLiteral("Autorizo o tratamento dos meus dados para atendimento, conforme a LGPD.")));
+    ASSERT_TRUE(click(page, QStringLiteral("Enviar cadastro")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(input(form, "first_name")->text(), u"Caio");
+    ASSERT_TRUE(waitUntil([form] { return input(form, "first_name")->isEnabled(); }));
+    ASSERT_TRUE(click(page, QStringLiteral("Enviar cadastro")));
+    ASSERT_TRUE(waitUntil([page] { return shows(page, QStringLiteral("Cadastro enviado!")); }));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> keys = idempotencyKeys(sent("perdido"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.at(0), keys.at(1));
 }
 
 // Each kind of custom field, required and left blank, as the send button checks it.

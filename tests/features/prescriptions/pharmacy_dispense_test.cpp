@@ -6,6 +6,7 @@
 #include "core/api/public/public_api.h"
 #include "core/api/secure_store.h"
 #include "core/auth/desktop_browser_login.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -13,6 +14,7 @@
 #include "features/prescriptions/screens/pharmacy_dispense_screen.h"
 #include "features/prescriptions/widgets/pharmacist_profile_dialog.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -377,6 +379,33 @@ TEST_F(PharmacyDispenseTest, NotesTakeNoTypingWhileTheDispensingIsOnItsWay)
     ASSERT_TRUE(loaded());
     EXPECT_EQ(notes->toPlainText().toStdString(), "lote 13");
     EXPECT_FALSE(notes->isReadOnly());
+}
+
+// A dispensing whose answer was lost says it is unknown and goes again under its key, so it is recorded once;
+// the next dispensing is one of its own.
+TEST_F(PharmacyDispenseTest, ADispensingWhoseAnswerWasLostIsRecordedOnce)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    const QString route = QStringLiteral("/v1/public/prescriptions/{token}/dispense");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; });
+    open();
+    ASSERT_TRUE(loaded());
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(loaded());
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Dispensação registrada com sucesso!"); }));
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(*stored, 1);
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&stored] { return *stored == 2; }));
+    const QList<QByteArray> keys
+        = idempotencyKeys(service().requestsTo("POST", "/v1/public/prescriptions/demo-dispensa/dispense"));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(0), keys.at(1));
+    EXPECT_NE(keys.at(1), keys.at(2)) << "a dispensing the service answered is over";
 }
 
 } // namespace

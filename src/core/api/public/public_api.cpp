@@ -93,9 +93,7 @@ QCoro::Task<QJsonObject> PublicApi::verifyPublicDocument(const QString& code) co
 
 QCoro::Task<QJsonObject> PublicApi::getPublicSurvey(const QString& token) const
 {
-    // A survey link keeps the usual time-outs: a service that never answers must not hold the page.
-    return m_api.fetchObject(
-        ApiRequest::get(apiPath({ u"public", u"surveys", token })).asPublic().withOptions(CallOptions::standard()));
+    return m_api.fetchObject(ApiRequest::get(apiPath({ u"public", u"surveys", token })).asPublic());
 }
 
 QCoro::Task<QJsonObject> PublicApi::respondPublicSurvey(
@@ -106,8 +104,7 @@ QCoro::Task<QJsonObject> PublicApi::respondPublicSurvey(
                                                .put(QStringLiteral("score"), score)
                                                .text(QStringLiteral("comment"), comment.trimmed())
                                                .toObject())
-                                 .asPublic()
-                                 .withOptions(CallOptions::standard()));
+                                 .asPublic());
 }
 
 QCoro::Task<QJsonObject> PublicApi::getPublicPatientCharge(const QString& token) const

@@ -4,6 +4,7 @@
 #include "core/api/public/public_api.h"
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -231,11 +232,13 @@ void PublicPatientRegistrationScreen::submit()
     }
     m_sending = true;
     m_form->setSending(true);
+    QCoro::Task<QJsonObject> sending = [&] {
+        const WriteActionGuard keys(m_writes);
+        return readProvider(publicApiProvider)
+            .submitPublicPatientRegistrationFiles(m_token, m_form->payload(m_captchaToken), m_form->files());
+    }();
     whileAlive(
-        this,
-        readProvider(publicApiProvider)
-            .submitPublicPatientRegistrationFiles(m_token, m_form->payload(m_captchaToken), m_form->files()),
-        [this](const QJsonObject&) { finishSending(true, nullptr); },
+        this, std::move(sending), [this](const QJsonObject&) { finishSending(true, nullptr); },
         [this](std::exception_ptr error) { finishSending(false, error); });
 }
 
@@ -243,13 +246,16 @@ void PublicPatientRegistrationScreen::finishSending(bool sent, std::exception_pt
 {
     m_sending = false;
     if (sent) {
+        m_writes.renew();
         m_submitted = true;
         render();
         return;
     }
     if (m_form)
         m_form->setSending(false);
-    AppNotice::error(this, publicRegistrationSendFailure(error));
+    if (!isOutcomeUnknown(error))
+        m_writes.renew();
+    AppNotice::error(this, refusedOrUnconfirmed(error, publicRegistrationSendFailure(error)));
 }
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/public_forms/clinic_public_page.h"
 
 #include <QJsonObject>
@@ -54,6 +55,8 @@ private:
     std::optional<QString> m_captchaToken;
     QJsonObject m_reply;
     QPointer<PublicRegistrationForm> m_form;
+    // Kept while the answer of a send is unknown: sent again, the registration is stored once.
+    WriteAction m_writes;
 };
 
 } // namespace oravela

@@ -396,9 +396,11 @@ QCoro::Task<> PharmacyDispenseScreen::runSubmit(QStringList names)
     render();
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> sending
-            = readProvider(publicApiProvider)
-                  .submitPrescriptionDispense(m_token, dispenseBody(names, m_notes->toPlainText()), pharmacistToken);
+        QCoro::Task<QJsonObject> sending = [&] {
+            const WriteActionGuard keys(m_writes);
+            return readProvider(publicApiProvider)
+                .submitPrescriptionDispense(m_token, dispenseBody(names, m_notes->toPlainText()), pharmacistToken);
+        }();
         co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
@@ -406,6 +408,7 @@ QCoro::Task<> PharmacyDispenseScreen::runSubmit(QStringList names)
     if (!self)
         co_return;
     if (!failure) {
+        m_writes.renew();
         AppNotice::success(this, QStringLiteral("Dispensação registrada com sucesso!"));
         m_notes->clear();
         QCoro::Task<> reloading = load();
@@ -422,7 +425,11 @@ QCoro::Task<> PharmacyDispenseScreen::runSubmit(QStringList names)
             requestFailed = true;
         } catch (...) {
         }
-        AppNotice::error(this, requestFailed ? messageFromError(failure, dispenseFailedText) : dispenseFailedText);
+        if (!isOutcomeUnknown(failure))
+            m_writes.renew();
+        AppNotice::error(this,
+            refusedOrUnconfirmed(
+                failure, requestFailed ? messageFromError(failure, dispenseFailedText) : dispenseFailedText));
         // The page shows what the service holds now.
         if (requestFailed) {
             QCoro::Task<> reloading = load();

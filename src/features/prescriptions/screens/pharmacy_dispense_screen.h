@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "features/prescriptions/models/pharmacy_dispense.h"
 
@@ -82,6 +83,8 @@ private:
     QHash<QString, bool> m_selected;
     bool m_loading = false;
     bool m_submitting = false;
+    // Kept while the answer of a dispensation is unknown: sent again, it is recorded once.
+    WriteAction m_writes;
     bool m_signingIn = false;
     quint64 m_loadGeneration = 0;
     std::optional<QString> m_error;

@@ -164,10 +164,15 @@ void PublicSignScreen::submit()
     }
     m_submitting = true;
     render();
+    QCoro::Task<QJsonObject> signing = [&] {
+        const WriteActionGuard keys(m_writes);
+        return readProvider(publicApiProvider).submitPublicSign(*m_token, name);
+    }();
     whileAlive(
-        this, readProvider(publicApiProvider).submitPublicSign(*m_token, name),
+        this, std::move(signing),
         [this](const QJsonObject& reply) {
             m_submitting = false;
+            m_writes.renew();
             QJsonObject record = reply.value(u"signature").toObject();
             // The view after signing says so, whatever the reply left out.
             record.insert(QStringLiteral("status"), QStringLiteral("signed"));
@@ -182,6 +187,8 @@ void PublicSignScreen::submit()
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao assinar"), error));
             if (isOutcomeUnknown(error))
                 checkSigned();
+            else
+                m_writes.renew();
         });
 }
 

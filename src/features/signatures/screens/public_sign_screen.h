@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QJsonObject>
 #include <QWidget>
 
@@ -41,6 +43,8 @@ private:
     std::optional<QJsonObject> m_record;
     bool m_loading = true;
     bool m_submitting = false;
+    // Kept while the answer of a signing is unknown: signed again, it is recorded once.
+    WriteAction m_writes;
     QString m_error;
     QString m_typedName;
     PublicPageFrame* m_frame;
