@@ -48,7 +48,7 @@ QCoro::Task<bool> sendDeletionRequest(
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
             if (context)
-                AppNotice::info(context, refusedOrUnconfirmed(error, messageFromError(error, requestFailedText)));
+                AppNotice::info(context, writeFailureText(error, requestFailedText));
             co_return false;
         }
     }
@@ -108,9 +108,7 @@ QCoro::Task<bool> sendDeletionDecision(
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (context) {
-            AppNotice::info(context,
-                refusedOrUnconfirmed(
-                    error, messageFromError(error, QStringLiteral("Não foi possível decidir a exclusão."))));
+            AppNotice::info(context, writeFailureText(error, QStringLiteral("Não foi possível decidir a exclusão.")));
         }
         // A decision whose answer was lost may have been carried out: the caller reads the record again.
         if (isOutcomeUnknown(error))

@@ -330,10 +330,7 @@ void SorvenaScreen::runAction(const QJsonObject& request, const QString& action)
         },
         [this, finish](std::exception_ptr error) {
             // A lost answer may have done the action: not told as failed (the reload shows where it stands).
-            if (isOutcomeUnknown(error))
-                AppNotice::warning(this, unconfirmedSaveText(error));
-            else
-                AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível concluir.")));
+            AppNotice::error(this, writeFailureText(error, QStringLiteral("Não foi possível concluir.")));
             finish();
             load();
         });
