@@ -146,6 +146,20 @@ void ApiTest::answerAll(const FakeAnswer& answer)
     service().on("*", QStringLiteral("/v1/*"), answer);
 }
 
+CallOptions optionsSentBy(EndpointCall call, const ApiAreas& api)
+{
+    try {
+        waitForTask(call(api));
+    } catch (const RequestFailure& failure) {
+        return failure.request().options;
+    } catch (const PlainFailure&) {
+        ADD_FAILURE() << "a bytes call turned its failure into text: use a JSON call here";
+        return {};
+    }
+    ADD_FAILURE() << "the call did not fail";
+    return {};
+}
+
 RecordedRequest ApiTest::sent(EndpointCall call, const FakeAnswer& answer)
 {
     service().clearRequests();

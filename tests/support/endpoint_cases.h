@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/call_options.h"
+
 #include "api_areas.h"
 #include "fake_service.h"
 #include "service_fixture.h"
@@ -152,6 +154,10 @@ protected:
     void expectCases(std::span<const EndpointCase> rows);
     void expectCases(std::initializer_list<EndpointCase> rows) { expectCases(std::span(rows.begin(), rows.size())); }
 };
+
+// The options a call was sent with, read from its failure: answer every request with a failure first (a
+// bytes call that turns its failure into text cannot tell them).
+CallOptions optionsSentBy(EndpointCall call, const ApiAreas& api);
 
 // The decoded query as "key=value&key=value", in the order sent.
 std::string queryText(const RecordedRequest& request);

@@ -68,6 +68,11 @@ QString refusedOrUnconfirmed(std::exception_ptr error, const QString& refusal)
     return isOutcomeUnknown(error) ? unconfirmedSaveText(std::move(error)) : refusal;
 }
 
+QString writeFailureText(std::exception_ptr error, const QString& fallback)
+{
+    return isOutcomeUnknown(error) ? unconfirmedSaveText(error) : messageFromError(std::move(error), fallback);
+}
+
 bool tellsOfLostAnswer(const QString& text) { return text.contains(u"a resposta do servidor não chegou"); }
 
 } // namespace oravela

@@ -31,6 +31,9 @@ QString errorNotice(const QString& context, std::exception_ptr error);
 QString unconfirmedSaveText(std::exception_ptr error);
 // A write's notice in a screen's own words (`refusal`), or unconfirmedSaveText when its answer was lost.
 QString refusedOrUnconfirmed(std::exception_ptr error, const QString& refusal);
+// A failed write's notice: messageFromError with the screen's fallback, or unconfirmedSaveText when its
+// answer was lost (a connection that closed after the work is no refusal).
+QString writeFailureText(std::exception_ptr error, const QString& fallback);
 // Whether a notice text says that an answer was lost (unconfirmedSaveText and its kin): such a notice is
 // never shown as an error.
 bool tellsOfLostAnswer(const QString& text);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 namespace oravela {
@@ -45,8 +46,9 @@ QCoro::Task<bool> sendDeletionRequest(
             auto awaitedReply = co_await std::move(request);
             reply = std::move(awaitedReply);
         } catch (...) {
+            const std::exception_ptr error = std::current_exception();
             if (context)
-                AppNotice::info(context, messageFromError(std::current_exception(), requestFailedText));
+                AppNotice::info(context, writeFailureText(error, requestFailedText));
             co_return false;
         }
     }
@@ -104,10 +106,13 @@ QCoro::Task<bool> sendDeletionDecision(
             AppNotice::info(context, approve ? approvedNotice : deniedNotice);
         co_return true;
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (context) {
-            AppNotice::info(context,
-                messageFromError(std::current_exception(), QStringLiteral("Não foi possível decidir a exclusão.")));
+            AppNotice::info(context, writeFailureText(error, QStringLiteral("Não foi possível decidir a exclusão.")));
         }
+        // A decision whose answer was lost may have been carried out: the caller reads the record again.
+        if (isOutcomeUnknown(error))
+            co_return true;
     }
     co_return false;
 }

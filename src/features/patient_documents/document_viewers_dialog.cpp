@@ -3,6 +3,7 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/document/document_api.h"
 #include "core/api/request_owner.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+
+#include <exception>
 
 namespace oravela {
 
@@ -165,7 +168,7 @@ QCoro::Task<> DocumentViewersDialog::save()
     QPointer<DocumentViewersDialog> self(this);
     m_saving = true;
     refresh();
-    bool saved = true;
+    std::exception_ptr failure;
     try {
         std::optional<QCoro::Task<void>> task;
         {
@@ -174,17 +177,18 @@ QCoro::Task<> DocumentViewersDialog::save()
         }
         co_await std::move(*task);
     } catch (...) {
-        saved = false;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_saving = false;
-    if (saved) {
+    if (!failure) {
         closeWith(true);
         co_return;
     }
     refresh();
-    AppNotice::info(this, QStringLiteral("Não consegui salvar. Tente de novo."));
+    // A lost answer may have saved: say so rather than "not saved".
+    AppNotice::info(this, refusedOrUnconfirmed(failure, QStringLiteral("Não consegui salvar. Tente de novo.")));
 }
 
 } // namespace oravela

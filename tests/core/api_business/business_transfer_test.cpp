@@ -54,21 +54,6 @@ CallOptions businessTimeouts(seconds connect, seconds send, seconds receive, Res
     return { connect, send, receive, kind };
 }
 
-// The options a call was sent with, read from its failure.
-CallOptions businessOptionsOf(EndpointCall call, const ApiAreas& api)
-{
-    try {
-        waitForTask(call(api));
-    } catch (const RequestFailure& failure) {
-        return failure.request().options;
-    } catch (const PlainFailure&) {
-        ADD_FAILURE() << "a bytes call turned its failure into text: use a JSON call here";
-        return {};
-    }
-    ADD_FAILURE() << "the call did not fail";
-    return {};
-}
-
 } // namespace
 
 TEST_F(BusinessTransferTest, UploadsAreFormsOfNamedParts)
@@ -167,7 +152,7 @@ TEST_F(BusinessTransferTest, LongCallsCarryTheirOwnTimeouts)
     answerAll(FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
     for (const BusinessOptionsCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(businessOptionsOf(c.call, api()) == c.options);
+        EXPECT_TRUE(optionsSentBy(c.call, api()) == c.options);
     }
 }
 

@@ -250,6 +250,43 @@ TEST_F(ClinicalApiTest, UploadsSendOneFilePart)
     }
 }
 
+TEST_F(ClinicalApiTest, LongCallsCarryTheirOwnTimeouts)
+{
+    const struct
+    {
+        const char* name;
+        EndpointCall call;
+        CallOptions options;
+    } cases[] = {
+        { "vidaas document", [](Api api) { return result(api.signatures().signDocumentVidaas("9", std::nullopt)); },
+            CallOptions::cloudSign() },
+        { "birdid document", [](Api api) { return result(api.signatures().signDocumentBirdId("9", "2")); },
+            CallOptions::cloudSign() },
+        { "vidaas prescription", [](Api api) { return result(api.signatures().signPrescriptionVidaas("5", "6")); },
+            CallOptions::cloudSign() },
+        { "birdid prescription", [](Api api) { return result(api.signatures().signPrescriptionBirdId("5", "6")); },
+            CallOptions::cloudSign() },
+        { "local signing", [](Api api) { return result(api.signatures().signDocumentLocal("9")); },
+            CallOptions::standard() },
+        { "signed document", [](Api api) { return result(api.signatures().getSignedDocumentPdf("3")); },
+            CallOptions::pdf() },
+        { "signed prescription", [](Api api) { return result(api.signatures().getSignedPrescriptionPdf("3")); },
+            CallOptions::pdf() },
+        { "prescription assistant",
+            [](Api api) { return result(api.prescriptions().askPrescriptionAssistant("5", { .kind = "common" })); },
+            CallOptions::ai() },
+        { "template extraction", [](Api api) { return result(api.documents().extractDocumentTemplates(png, "m.png")); },
+            CallOptions::ai() },
+        { "exam file", [](Api api) { return result(api.network().uploadExamFile(png, "ecg.png")); },
+            CallOptions::standard() },
+    };
+    answerAll(FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(optionsSentBy(c.call, api()) == c.options);
+    }
+}
+
 TEST_F(ClinicalApiTest, PdfFailuresBecomePlainFailuresAndExportsPassThrough)
 {
     const NamedCall pdfs[] = {

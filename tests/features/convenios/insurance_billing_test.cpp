@@ -2,6 +2,7 @@
 // ready guides ticked for one batch, the batch generated and followed to "Lotes", sent with its protocol, the
 // insurer's return with a glosa (refused without its reason), and the summary showing what was paid and glossed.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
 #include "core/time/app_clock.h"
@@ -589,6 +590,20 @@ TEST_F(InsuranceBillingTest, AnInsurerIsBilledFromGuidesToItsReturn)
 
 // The summary of a single insurer has no total row; without totals the total row reads "—"; no rows read as the
 // empty state, which names the period once both its dates are set.
+TEST_F(InsuranceBillingTest, ABatchWhoseAnswerIsLostIsToldAsUnconfirmedAndTheGuidesAreReadAgain)
+{
+    InsuranceBillingTab* tab = openTab();
+    TissGuidesSection* section = guides(tab);
+    section->toggle(guide(section, QStringLiteral("tg1")));
+    service().injectFault("POST", "/v1/tiss/batches", { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", "/v1/tiss/guides").size();
+    click(section, QStringLiteral("Gerar lote com 1 guia"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível gerar o lote.")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/guides").size() > reads; }));
+    EXPECT_TRUE(section->selection().isEmpty()) << "the guides may be in the batch now: none stays ticked";
+}
+
 TEST_F(InsuranceBillingTest, TheSummaryTotalsFromTwoInsurersAndTellsAnEmptyPeriod)
 {
     InsuranceBillingTab* tab = openTab();
@@ -716,7 +731,14 @@ TEST_F(InsuranceBillingTest, AClosedBatchIsUndoneAndItsGuidesAreReadyAgain)
     }));
     ASSERT_TRUE(waitUntil([lots] { return lots->visibleBatches().size() == 2; }));
     EXPECT_EQ(dev::tissGuideById(devService().store(), QStringLiteral("tg2"))->value(u"status").toString(), u"ready");
-    Q_UNUSED(partial);
+
+    // An undo whose answer is lost may be done: told as unconfirmed and the batches are read again.
+    service().injectFault("DELETE", "/v1/tiss/batches/{id}", { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", "/v1/tiss/batches").size();
+    answers().answerNext(confirmDialogKey, true);
+    lots->undo(partial);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/batches").size() > reads; }));
 }
 
 TEST_F(InsuranceBillingTest, TheReturnTakesNoTypingWhileItIsSent)

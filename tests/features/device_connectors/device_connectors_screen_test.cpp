@@ -3,6 +3,7 @@
 // attached (a failed link keeps the dialog and its patient) or discarded.
 
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -531,6 +532,19 @@ TEST_F(DeviceConnectorsTest, AFailedLinkKeepsTheDialogAndItsPatientAndDiscarding
     ASSERT_TRUE(clickPending(screen, QStringLiteral("Bioimpedância"), discardButton));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Documento descartado.")); }));
     EXPECT_EQ(service().requestsTo("POST", importsPath + QStringLiteral("/951/discard")).size(), 1U);
+
+    // A discard whose answer is lost may have happened: told as unconfirmed, never as failed, and read again.
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    settleLayouts();
+    const QString bloodDiscard = importsPath + QStringLiteral("/952/discard");
+    service().replace("POST", bloodDiscard, FakeAnswer::empty(204));
+    service().injectFault("POST", bloodDiscard, { FakeFault::Kind::dropAfterWork });
+    service().clearRequests();
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickPending(screen, QStringLiteral("Hemograma completo"), discardButton));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível descartar o documento.")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", importsPath).empty(); }));
 }
 
 TEST_F(DeviceConnectorsTest, ANarrowWindowKeepsEveryActionOfAWaitingDocumentAndTheCardChoosesThePatient)

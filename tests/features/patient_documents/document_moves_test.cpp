@@ -1,5 +1,6 @@
 // Moving a document between the record's tabs and deciding deletion requests, against the demo clinic.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/patient_documents/document_deletion_requests.h"
 #include "features/patient_documents/models/document_tab_types.h"
@@ -184,6 +185,13 @@ TEST_F(DocumentMovesTest, DecidingARequestTellsTheOutcome)
     service().replace("POST", "/v1/document-deletion-requests/{id}/deny", FakeAnswer::empty(204));
     EXPECT_TRUE(waitForTask(decideDocumentDeletion(&window(), QStringLiteral("5"), false)));
     EXPECT_TRUE(notices().contains("Solicitação negada."));
+
+    // An approval whose answer is lost may have moved the document: told as unconfirmed, and read again.
+    service().replace("POST", "/v1/document-deletion-requests/{id}/approve", FakeAnswer::empty(204));
+    service().injectFault("POST", "/v1/document-deletion-requests/{id}/approve", { FakeFault::Kind::dropAfterWork });
+    EXPECT_TRUE(waitForTask(decideDocumentDeletion(&window(), QStringLiteral("5"), true)));
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(notices().contains("Exclusão aprovada. O documento foi para a lixeira."));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/patient_documents/document_viewers_dialog.h"
 
@@ -60,6 +61,14 @@ TEST_F(DocumentViewersDialogTest, MarkingPeopleNarrowsTheFolderAndTheDialogClose
     const auto puts = service().requestsTo("PUT", "/v1/document-folders/f-exames/viewers");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts.front().json().toObject().value(u"user_ids").toArray(), (QJsonArray { 2, 3 }));
+
+    // The folder may have been narrowed although no answer came back: not told as a failure.
+    service().replace("PUT", "/v1/document-folders/{id}/viewers", FakeAnswer::json(QJsonObject {}));
+    service().injectFault("PUT", "/v1/document-folders/{id}/viewers", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->marked(), (QList<qint64> { 2, 3 }));
     dialog->reject();
     EXPECT_FALSE(waitForTask(std::move(*pending)));
 }

@@ -5,6 +5,7 @@
 
 #include "core/api/api_call_log.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
@@ -938,6 +939,14 @@ TEST_F(PatientPaymentsTabTest, OutflowContactsAreNotSavedBeforeTheyWereReadAndSa
     EXPECT_EQ(confirmed.value("phones"), QJsonArray({ "27999990000" })) << "the digits typed";
     EXPECT_EQ(confirmed.value("emails"), QJsonArray({ "financeiro@clinicademo.com.br" }));
     EXPECT_TRUE(card->emailField(0)->isEnabled());
+
+    // Contacts sent without an answer back may be saved: told as unconfirmed, not as not saved.
+    retype(card->phoneField(0), QStringLiteral("27988880000"));
+    service().injectFault("PUT", "/v1/financial/outflow-confirmation", { FakeFault::Kind::dropAfterWork });
+    card->saveButton()->click();
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(noticesOn(window()).contains(QStringLiteral("Não foi possível salvar os contatos.")));
+    ASSERT_TRUE(waitUntil([card] { return card->emailField(0)->isEnabled(); }));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // page's load failures and the tabs.
 
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -403,6 +404,19 @@ TEST_F(SorvenaScreenTest, AnotherClinicsRequestIsAcceptedCompletedAndRatedAfterA
         SorvenaRequestCard* rated = cardOf(screen, "Infusão de ácido alfalipoico");
         return rated && shows(rated, "Sua nota: 3/5") && !button(rated, "Avaliar quem pediu");
     }));
+}
+
+TEST_F(SorvenaScreenTest, AnAcceptWhoseAnswerIsLostIsToldAsUnconfirmedAndTheBoxIsReadAgain)
+{
+    SorvenaScreen* screen = open();
+    service().injectFault("POST", "/v1/sorvena/requests/{id}/{action}", { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", "/v1/sorvena/requests").size();
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    click(cardOf(screen, QString::fromUtf8("Infusão de ácido alfalipoico")), "Aceitar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível concluir.")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/sorvena/requests").size() > reads; }));
+    EXPECT_TRUE(screen->runningIds().isEmpty());
 }
 
 TEST_F(SorvenaScreenTest, TwoActionsAtOnceKeepBothCardsBusy)

@@ -4,6 +4,7 @@
 
 #include "core/api/http_client.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -187,6 +188,28 @@ TEST_F(SuppliersTest, ListsEverySupplierWithItsBadgesAndSearchesNameDocumentAndE
     settleLayouts();
     EXPECT_GE(page->cards()->width(), 600) << "the cards keep their names and actions on a small window";
     grabToPng(&window(), "suppliers_page_small");
+}
+
+TEST_F(SuppliersTest, ARefusedDeletionKeepsTheListAndALostAnswerIsToldAsUnconfirmedAndReadAgain)
+{
+    SuppliersScreen* page = openPage();
+    const QJsonObject first = page->cards()->model()->record(0);
+    const QString path = QStringLiteral("/v1/suppliers/") + first.value(u"id").toString();
+    service().replace("DELETE", path, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    const size_t loads = service().requestsTo("GET", "/v1/suppliers").size();
+    answers().answerNext(confirmDialogKey, true);
+    page->remove(first);
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível excluir o fornecedor.")); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/suppliers").size(), loads) << "nothing changed, nothing read";
+
+    service().replace("DELETE", path, FakeAnswer::empty(204));
+    service().injectFault("DELETE", path, { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    page->remove(first);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(notices().filter(QStringLiteral("Não foi possível excluir o fornecedor.")).size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/suppliers").size() > loads; }));
 }
 
 TEST_F(SuppliersTest, AClinicWithoutSuppliersIsAskedToRegisterTheFirst)

@@ -3,6 +3,7 @@
 // by an address, and a late answer that must not land in the trash.
 
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -205,6 +206,18 @@ TEST_F(PatientPlansPanelTest, TheCardsIconsAndTheCompactViewSwitchLookTheirPart)
     resizeWindow(1366, 768);
     settleLayouts();
     EXPECT_FALSE(isTextButton(toggle)) << "wide again, outlined again";
+}
+
+TEST_F(PatientPlansPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(planLinkAttendanceDialogKey, QStringList {});
+    service().injectFault("POST", "/v1/treatment-plans/{id}/approve", { FakeFault::Kind::dropAfterWork });
+    named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"))->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não consegui aprovar o plano")).isEmpty());
 }
 
 TEST_F(PatientPlansPanelTest, ApprovingAQuoteLinksAttendancesAsksForItsPaymentsAndMovesItToTreatments)

@@ -1,17 +1,11 @@
 #include "core/api/signature/signature_api.h"
 
 #include "core/api/area_provider.h"
-
-#include <chrono>
+#include "core/api/call_options.h"
 
 namespace oravela {
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// A cloud signature waits on the provider: long limits for connecting, sending and receiving alike.
-CallOptions cloudSignOptions() { return { 180s, 180s, 180s, ResponseKind::Json }; }
 
 QString prescriptionActionPath(const QString& patientId, const QString& prescriptionId, QStringView action)
 {
@@ -34,7 +28,9 @@ QJsonObject cloudSignBody(const std::optional<QString>& printTemplateId)
 
 ApiRequest cloudSign(QString path, const std::optional<QString>& printTemplateId)
 {
-    return ApiRequest::post(std::move(path)).withBody(cloudSignBody(printTemplateId)).withOptions(cloudSignOptions());
+    return ApiRequest::post(std::move(path))
+        .withBody(cloudSignBody(printTemplateId))
+        .withOptions(CallOptions::cloudSign());
 }
 
 QJsonObject signatureRequestBody(qint64 signerId, const std::optional<QString>& note)

@@ -73,26 +73,6 @@ ApiRequest stockMovementsRequest(const StockMovementFilter& filter)
 
 } // namespace
 
-QCoro::Task<QJsonObject> StockApi::scanStockInvoice(QByteArray bytes, QString fileName) const
-{
-    const CallOptions options { std::chrono::seconds(15), std::chrono::seconds(300), std::chrono::seconds(900),
-        ResponseKind::Json, std::chrono::seconds(900) };
-    return m_api.fetchObjectOrEmpty(ApiRequest::post(apiPath({ u"stock", u"scan-invoice" }))
-                                        .withForm(MultipartForm().file({ QStringLiteral("file"), bytes, fileName, {} }))
-                                        .withOptions(options),
-        QStringLiteral("extracted"));
-}
-
-QCoro::Task<QJsonObject> StockApi::scanStockInvoicePages(QList<PickedFile> pages) const
-{
-    const CallOptions options { std::chrono::seconds(15), std::chrono::seconds(300), std::chrono::seconds(300),
-        ResponseKind::Json, std::chrono::seconds(300) };
-    return m_api.fetchObjectOrEmpty(ApiRequest::post(apiPath({ u"stock", u"scan-invoice" }))
-                                        .withForm(MultipartForm().addFiles(QStringLiteral("files[]"), pages))
-                                        .withOptions(options),
-        QStringLiteral("extracted"));
-}
-
 const Provider<StockApi> stockApiProvider { "stockApiProvider", areaOnHttpClient<StockApi> };
 
 StockApi::StockApi(HttpClient& http)

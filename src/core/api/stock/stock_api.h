@@ -88,11 +88,6 @@ public:
     // when missing); then `view`. A failure passes through unchanged.
     QCoro::Task<QByteArray> getStockMovementsPdf(const QJsonObject& filters, const QString& view) const;
 
-    // An invoice read by the service (one file, or the photos of its pages in order): the map under
-    // "extracted", empty when the answer has none. Reading may take many minutes.
-    QCoro::Task<QJsonObject> scanStockInvoice(QByteArray bytes, QString fileName) const;
-    QCoro::Task<QJsonObject> scanStockInvoicePages(QList<PickedFile> pages) const;
-
     static constexpr qint64 allItemsPageSize = 200;
 
 private:

@@ -612,7 +612,13 @@ void TissGuidesSection::createBatch()
         },
         [this](std::exception_ptr error) {
             m_creating = false;
-            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível gerar o lote.")));
+            AppNotice::error(this, writeFailureText(error, QStringLiteral("Não foi possível gerar o lote.")));
+            // The batch may exist though its answer was lost: the guides are read again rather than offered twice.
+            if (isOutcomeUnknown(error)) {
+                m_selection.clear();
+                load();
+                return;
+            }
             refreshSelection();
         });
 }

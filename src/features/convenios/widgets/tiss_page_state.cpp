@@ -27,8 +27,11 @@ void runTissListAction(QWidget* owner, QCoro::Task<> action, const QString& done
             AppNotice::success(owner, done);
             reload();
         },
-        [owner](std::exception_ptr error) {
-            AppNotice::error(owner, messageFromError(error, QStringLiteral("Não foi possível concluir.")));
+        [owner, reload](std::exception_ptr error) {
+            AppNotice::error(owner, writeFailureText(error, QStringLiteral("Não foi possível concluir.")));
+            // An action whose answer was lost may be done: the list is read again to show where it stands.
+            if (isOutcomeUnknown(error))
+                reload();
         });
 }
 

@@ -5,6 +5,7 @@
 #include "core/api/result_readers.h"
 #include "core/async/load_into.h"
 #include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
@@ -37,6 +38,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace oravela {
 
@@ -400,8 +403,16 @@ QCoro::Task<> DeviceConnectorsScreen::askThenRun(
         QCoro::Task<> running = call();
         co_await std::move(running);
     } catch (...) {
-        if (self)
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        if (!isOutcomeUnknown(error)) {
             AppNotice::error(this, failure);
+            co_return;
+        }
+        // No answer came back: the change may be done, so it is told as unconfirmed and the page read again.
+        AppNotice::warning(this, unconfirmedSaveText(error));
+        load();
         co_return;
     }
     if (!self)

@@ -182,7 +182,7 @@ QCoro::Task<> OutflowConfirmationCard::save()
     } catch (...) {
         if (self)
             AppNotice::info(this,
-                messageFromError(std::current_exception(), QStringLiteral("Não foi possível salvar os contatos.")));
+                writeFailureText(std::current_exception(), QStringLiteral("Não foi possível salvar os contatos.")));
     }
     if (!self)
         co_return;

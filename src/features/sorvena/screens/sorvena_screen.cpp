@@ -329,7 +329,8 @@ void SorvenaScreen::runAction(const QJsonObject& request, const QString& action)
                 load();
         },
         [this, finish](std::exception_ptr error) {
-            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível concluir.")));
+            // A lost answer may have done the action: not told as failed (the reload shows where it stands).
+            AppNotice::error(this, writeFailureText(error, QStringLiteral("Não foi possível concluir.")));
             finish();
             load();
         });

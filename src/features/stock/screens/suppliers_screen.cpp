@@ -192,8 +192,8 @@ void SuppliersScreen::openDetails(const QJsonObject& supplier)
 
 void SuppliersScreen::remove(const QJsonObject& supplier)
 {
-    whileAlive(this, deleteSupplierAsked(this, supplier), [this](bool deleted) {
-        if (deleted)
+    whileAlive(this, deleteSupplierAsked(this, supplier), [this](SupplierRemoval removal) {
+        if (removal != SupplierRemoval::kept)
             load();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/api/stock/stock_api.h"
+#include "core/api/stock_assistant/stock_assistant_api.h"
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
@@ -365,9 +366,9 @@ QCoro::Task<> StockAiImportDialog::readInvoice()
     m_import->pickedFiles = files;
     showStep(Step::loading);
     const StockApi& api = readProvider(stockApiProvider);
-    QCoro::Task<QJsonObject> reading = files.size() == 1
-        ? api.scanStockInvoice(files.first().bytes, files.first().fileName)
-        : api.scanStockInvoicePages(files);
+    const StockAssistantApi& reader = readProvider(stockAssistantApiProvider);
+    QCoro::Task<QJsonObject> reading
+        = files.size() == 1 ? reader.scanStockInvoice(files.first()) : reader.scanStockInvoicePages(files);
     QCoro::Task<JsonList> catalogue = api.getAllStockItems(false);
     QJsonObject extracted;
     JsonList items;

@@ -50,8 +50,10 @@ StockSuppliersTab::StockSuppliersTab(QWidget* parent)
                 "? Ele sai da lista e não pode mais ser escolhido em lançamentos novos. O que já entrou no estoque com "
                 "ele continua no histórico.");
             // Only this list asks with an ordinary "Excluir": nothing that entered the stock with it is lost.
-            whileAlive(this, deleteSupplierAsked(this, supplier, consequence, false), [this](bool deleted) {
-                if (!deleted)
+            whileAlive(this, deleteSupplierAsked(this, supplier, consequence, false), [this](SupplierRemoval removal) {
+                if (removal == SupplierRemoval::unconfirmed)
+                    reloadSuppliers();
+                if (removal != SupplierRemoval::deleted)
                     return;
                 // Told once the list no longer shows it.
                 reloadSuppliers([this] { AppNotice::show(this, QStringLiteral("Fornecedor excluído.")); });

@@ -1,6 +1,7 @@
 #include "features/stock/widgets/supplier_rows.h"
 
 #include "core/api/supplier/supplier_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -9,6 +10,8 @@
 
 #include <QPointer>
 #include <QWidget>
+
+#include <exception>
 
 namespace oravela {
 
@@ -52,7 +55,8 @@ RecordCardContent supplierCardContent(bool withBadges, bool withEmail)
     return content;
 }
 
-QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier, QString consequence, bool inErrorColour)
+QCoro::Task<SupplierRemoval> deleteSupplierAsked(
+    QWidget* context, QJsonObject supplier, QString consequence, bool inErrorColour)
 {
     const QPointer<QWidget> guard(context);
     const ConfirmOptions question { QStringLiteral("Excluir fornecedor"),
@@ -60,17 +64,23 @@ QCoro::Task<bool> deleteSupplierAsked(QWidget* context, QJsonObject supplier, QS
         QStringLiteral("Cancelar"), inErrorColour };
     const bool confirmed = co_await confirmAction(context, question);
     if (!confirmed || !guard)
-        co_return false;
+        co_return SupplierRemoval::kept;
     const QString id = jsonIdAsString(supplier.value(u"id")).value_or(QString());
     try {
         QCoro::Task<void> removal = readProvider(supplierApiProvider).deleteSupplier(id);
         co_await std::move(removal);
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (isOutcomeUnknown(error)) {
+            if (guard)
+                AppNotice::warning(guard, unconfirmedSaveText(error));
+            co_return SupplierRemoval::unconfirmed;
+        }
         if (guard)
             AppNotice::info(guard, QStringLiteral("Não foi possível excluir o fornecedor."));
-        co_return false;
+        co_return SupplierRemoval::kept;
     }
-    co_return true;
+    co_return SupplierRemoval::deleted;
 }
 
 } // namespace oravela

@@ -13,9 +13,13 @@ namespace oravela {
 RecordCardContent supplierCardContent(bool withBadges, bool withEmail);
 QList<RecordCardBadge> supplierCardBadges(const QJsonObject& supplier);
 
+// How a supplier's removal ended: not asked for or refused (told there), done, or sent without an answer back
+// (told as unconfirmed; the list should be read again).
+enum class SupplierRemoval { kept, deleted, unconfirmed };
+
 // Asks "Excluir fornecedor" (the question's text after the name: `consequence`; its "Excluir" in the error
-// colour unless told) and deletes; true once the service deleted it. A refusal is told here.
-QCoro::Task<bool> deleteSupplierAsked(
+// colour unless told) and deletes. A refusal is told here.
+QCoro::Task<SupplierRemoval> deleteSupplierAsked(
     QWidget* context, QJsonObject supplier, QString consequence = QStringLiteral("?"), bool inErrorColour = true);
 
 } // namespace oravela

@@ -138,8 +138,8 @@ void SuppliersManagerDialog::openForm(const std::optional<QJsonObject>& supplier
 
 void SuppliersManagerDialog::remove(const QJsonObject& supplier)
 {
-    whileAlive(this, deleteSupplierAsked(this, supplier), [this](bool deleted) {
-        if (deleted)
+    whileAlive(this, deleteSupplierAsked(this, supplier), [this](SupplierRemoval removal) {
+        if (removal != SupplierRemoval::kept)
             load();
     });
 }

@@ -102,7 +102,7 @@ QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
         // Every refusal is told: a plan left unapproved without a word reads as approved.
         if (self && m_panel)
             AppNotice::error(
-                m_panel, messageFromError(std::current_exception(), QStringLiteral("Não consegui aprovar o plano.")));
+                m_panel, writeFailureText(std::current_exception(), QStringLiteral("Não consegui aprovar o plano.")));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);
