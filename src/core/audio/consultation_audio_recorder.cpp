@@ -1,6 +1,7 @@
 #include "core/audio/consultation_audio_recorder.h"
 
 #include "core/api/request_failure.h"
+#include "core/audio/recording_permission_exception.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -53,6 +54,8 @@ QCoro::Task<void> ConsultationAudioRecorder::start(QByteArray deviceId)
 {
     if (isRecording())
         throw PlainFailure(QStringLiteral("Já existe uma gravação em andamento."));
+    if (!capture().microphoneAllowed())
+        throw RecordingPermissionException();
     if (!capture().hasInputDevice())
         throw PlainFailure(QStringLiteral("Nenhum microfone encontrado neste computador."));
     AudioCaptureSettings settings;

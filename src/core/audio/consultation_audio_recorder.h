@@ -28,7 +28,8 @@ public:
     ~ConsultationAudioRecorder() override;
 
     // Starts a take on `deviceId` (empty: the default input). Refused while a take runs, so that no
-    // take is ever lost by a second start. Throws PlainFailure with the reason (no microphone, platform).
+    // take is ever lost by a second start. Throws RecordingPermissionException when the system refuses the
+    // microphone, PlainFailure with the reason otherwise (no microphone, platform).
     QCoro::Task<void> start(QByteArray deviceId = {});
     // Ends the take; nothing when idle or when the take holds no usable audio (its file is then removed).
     QCoro::Task<std::optional<RecordedConsultationAudio>> stop();

@@ -21,6 +21,7 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -113,6 +114,8 @@ void FloatingRecordingIndicator::build()
     shadow->setOffset(0, 4);
     shadow->setColor(QColor(0, 0, 0, 70));
     setGraphicsEffect(shadow);
+    // The keyboard's way back to the consultation: the panel itself takes the focus before its buttons.
+    setAccessibleName(QStringLiteral("Voltar para a consulta"));
 
     connect(m_pause, &QAbstractButton::clicked, this, [this] { m_controller.pauseRecording(); });
     connect(m_stop, &QAbstractButton::clicked, this, [this] { stopFlow(); });
@@ -135,6 +138,7 @@ void FloatingRecordingIndicator::render()
     if (!m_label)
         build();
     setVisible(shown);
+    setFocusPolicy(c.isActive() ? Qt::TabFocus : Qt::NoFocus);
     if (!c.isActive()) {
         if (c.isConverting())
             renderConverting();
@@ -171,6 +175,7 @@ void FloatingRecordingIndicator::paint(bool alert, int radius)
 {
     m_radius = radius;
     setStyleSheet(QStringLiteral("#floatingRecordingIndicator { background: %1; border-radius: %2px; }"
+                                 "#floatingRecordingIndicator:focus { border: 2px solid white; }"
                                  "#floatingRecordingIndicator QLabel { color: white; font-weight: 600; }"
                                  "#floatingRecordingIndicator #recordingIndicatorMessage { font-weight: 400; }"
                                  "#recordingIndicatorClock { background: %3; border-radius: 6px; padding: 1px 6px; }")
@@ -304,6 +309,17 @@ void FloatingRecordingIndicator::mouseReleaseEvent(QMouseEvent* event)
     if (tap && event->position().x() <= m_clock->geometry().right() + 4)
         openConsultation();
     QFrame::mouseReleaseEvent(event);
+}
+
+void FloatingRecordingIndicator::keyPressEvent(QKeyEvent* event)
+{
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (!press || !m_controller.isActive()) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    openConsultation();
+    event->accept();
 }
 
 void FloatingRecordingIndicator::mouseMoveEvent(QMouseEvent* event)

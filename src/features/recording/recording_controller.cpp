@@ -59,7 +59,7 @@ QCoro::Task<void> rescueRecording(
 } // namespace
 
 RecordingEmptyException::RecordingEmptyException()
-    : PlainFailure(QStringLiteral("Nenhum áudio capturado."))
+    : PlainFailure(QStringLiteral("Nenhum áudio capturado. Verifique o microfone e tente novamente."))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "core/api/error_texts.h"
 #include "core/audio/consultation_audio_recorder.h"
+#include "core/audio/recording_permission_exception.h"
 #include "core/time/app_clock.h"
 
 #include "../api/api_test_helpers.h"
@@ -136,6 +137,11 @@ TEST_F(ConsultationAudioRecorderTest, IdleStopCancelAndFailedStartsStayIdle)
     EXPECT_EQ(microphone.stops + microphone.cancels, 0);
     EXPECT_EQ(microphone.captures, 0);
 
+    microphone.allowed = false;
+    const std::exception_ptr refused = errorOf(recorder().start());
+    EXPECT_EQ(messageFromError(refused), "Permissão de microfone negada.");
+    EXPECT_THROW(std::rethrow_exception(refused), RecordingPermissionException);
+    microphone.allowed = true;
     microphone.hasDevice = false;
     EXPECT_EQ(messageFromError(errorOf(recorder().start())), "Nenhum microfone encontrado neste computador.");
     EXPECT_EQ(microphone.starts, 0);

@@ -350,6 +350,26 @@ TEST_F(PostVisitPanelTest, PreparingIsFollowedUntilItIsReady)
     EXPECT_EQ(bench.clock.pendingTimers(), 0);
 }
 
+// A poll that fails keeps the record on screen, says why above it, and polls no more until the next load.
+TEST_F(PostVisitPanelTest, AFailedPollKeepsTheRecordAndSaysWhy)
+{
+    int loads = 0;
+    service().replace(
+        "GET", "/v1/patients/{id}/transcription-sessions/{session}/post-visit", [&loads](const RecordedRequest&) {
+            if (++loads > 1)
+                return FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 500);
+            return FakeAnswer::json(QJsonObject { { "output", QJsonObject { { "status", "running" } } } });
+        });
+    PostVisitPanel* panel = open(QStringLiteral("5902"));
+    ASSERT_TRUE(shows(panel, "Preparando o pós-consulta…"));
+    bench.clock.advance(std::chrono::seconds(5));
+    ASSERT_TRUE(waitUntil([&] { return shows(panel, "Serviço fora do ar"); }));
+    EXPECT_TRUE(shows(panel, "Preparando o pós-consulta…"));
+    EXPECT_EQ(bench.clock.pendingTimers(), 0);
+    EXPECT_EQ(loads, 2);
+    grabToPng(&window(), "post_visit_failed_poll_1024");
+}
+
 TEST_F(PostVisitPanelTest, TheReadyHintLeadsToThePostVisit)
 {
     QWidget* hint = show(createPostVisitReadyHint(QStringLiteral("1"), nullptr));

@@ -12,6 +12,7 @@
 #include "features/recording/recording_session_guard.h"
 #include "features/recording/widgets/silence_question.h"
 
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "recording_bench.h"
 #include "screen_fixture.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace oravela::tests {
@@ -179,6 +181,33 @@ TEST_F(FloatingRecordingIndicatorTest, TheDraggedPanelStaysInReachAndTheConversi
     EXPECT_EQ(indicator->geometry().right(), 1366 - 67 - 1);
     EXPECT_EQ(indicator->geometry().bottom(), 768 - 16 - 1);
     grabToPng(&window(), "recording_indicator_converting");
+}
+
+// Without a mouse: Tab reaches the panel (the way back to the consultation, shown by its focus ring) and then its
+// buttons.
+TEST_F(FloatingRecordingIndicatorTest, TheKeyboardReachesTheWayBackAndTheButtons)
+{
+    startRecording();
+    ASSERT_TRUE(indicator->isVisible());
+    QList<QWidget*> stops = tabStops(&window());
+    QStringList names;
+    for (QWidget* stop : stops)
+        names << describe(stop);
+    // Tab goes round: read the round from the panel on.
+    const qsizetype panel = stops.indexOf(indicator);
+    ASSERT_GE(panel, 0) << names.join(u", ").toStdString();
+    std::rotate(stops.begin(), stops.begin() + panel, stops.end());
+    ASSERT_GE(stops.size(), 3) << names.join(u", ").toStdString();
+    EXPECT_EQ(stops.at(1)->toolTip(), QStringLiteral("Pausar gravação"));
+    EXPECT_EQ(stops.at(2)->toolTip(), QStringLiteral("Parar gravação"));
+    EXPECT_TRUE(showsFocus(indicator));
+    grabToPng(&window(), "recording_indicator_keyboard_focus");
+    QTest::keyClick(indicator, Qt::Key_Return);
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), consultationLocation(QStringLiteral("1")));
+
+    ASSERT_TRUE(press("Parar gravação"));
+    ASSERT_TRUE(waitUntil([&] { return !controller().isActive(); }));
+    EXPECT_EQ(indicator->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(FloatingRecordingIndicatorTest, SilenceAsksAndTheQuestionGoesWhenAVoiceComesBack)

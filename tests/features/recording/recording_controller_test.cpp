@@ -202,7 +202,12 @@ TEST_F(RecordingControllerTest, StopWithoutAudioCancelsTheSession)
     microphone.nextTake.clear();
     startRecording();
     m_sessionId = sessionIdOfStart();
-    EXPECT_THROW(waitForTask(controller().stop()), RecordingEmptyException);
+    try {
+        waitForTask(controller().stop());
+        ADD_FAILURE() << "the stop gave a recording";
+    } catch (const RecordingEmptyException& empty) {
+        EXPECT_EQ(empty.message(), QStringLiteral("Nenhum áudio capturado. Verifique o microfone e tente novamente."));
+    }
     EXPECT_EQ(sent("POST", sessionPath("cancel")), 1u);
     EXPECT_EQ(sent("POST", sessionPath("finalize")), 0u);
     EXPECT_FALSE(controller().isActive());

@@ -508,6 +508,16 @@ TEST_F(RecordingAiDialogTest, ANewStyleIsStoredBeforeItsFormCloses)
         [&] { return (form = findNamed<AppDialog>(&window(), "recordingPromptForm")) && form->isVisible(); }));
     type(findNamed<QLineEdit>(form, "promptName"), QStringLiteral("Retorno curto"));
     auto* instruction = findNamed<QPlainTextEdit>(form, "promptText");
+    // Without an instruction there is nothing to save, and the name typed stays.
+    instruction->setPlainText(QStringLiteral("   "));
+    QAbstractButton* save = button(form, "Salvar");
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(findNamed<QLineEdit>(form, "promptName")->text(), "Retorno curto");
+    EXPECT_TRUE(service().requestsTo("POST", prompts).empty());
+    instruction->clear();
     // Four lines to start, eight at most.
     settleLayouts();
     const double line = QFontMetricsF(instruction->font()).lineSpacing();

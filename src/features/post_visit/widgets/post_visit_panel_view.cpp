@@ -190,6 +190,14 @@ QCoro::Task<> PostVisitPanel::load()
 void PostVisitPanel::render()
 {
     emptyLayout(m_root);
+    // A later load that failed keeps the record on screen, and says so above it.
+    if (m_record && m_loadError) {
+        QLabel* failed = makeWrappedLabel(*m_loadError, this, "danger");
+        failed->setObjectName(QStringLiteral("postVisitLoadError"));
+        failed->setAlignment(Qt::AlignCenter);
+        failed->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        m_root->addWidget(failed);
+    }
     switch (viewOf(m_record, m_loadError.has_value())) {
     case PostVisitView::loading:
         m_root->addWidget(statusView(false));

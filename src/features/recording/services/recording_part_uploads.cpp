@@ -75,8 +75,9 @@ QCoro::Task<void> RecordingPartUploads::upload(int sequence, QString sessionId, 
         if (!part)
             co_return;
         try {
-            const QString id = co_await uploadStoredFileFromBytes(m_files, part->audio.bytes, part->audio.fileName,
+            QCoro::Task<QString> sending = uploadStoredFileFromBytes(m_files, part->audio.bytes, part->audio.fileName,
                 part->audio.mimeType, QStringLiteral("transcription_audio"), sessionId);
+            const QString id = co_await std::move(sending);
             if (!self || !(part = find(sequence)))
                 co_return;
             part->fileId = id;

@@ -39,12 +39,17 @@ QCoro::Task<std::optional<PromptFormAnswer>> askPromptForm(
             failure, QStringLiteral("Erro ao salvar o prompt."), QStringLiteral("Erro ao salvar o prompt"));
     });
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
-    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, name, text, saving, save] {
-        const PromptFormAnswer answer { name->text().trimmed(), text->toPlainText().trimmed() };
-        if (answer.name.isEmpty() || answer.prompt.isEmpty()) {
-            dialog->reject();
+    // A prompt needs both texts: until then there is nothing to save, and what was typed stays in the form.
+    const auto complete
+        = [name, text] { return !name->text().trimmed().isEmpty() && !text->toPlainText().trimmed().isEmpty(); };
+    const auto offerSave = [confirm, complete] { confirm->setEnabled(complete()); };
+    QObject::connect(name, &QLineEdit::textChanged, confirm, offerSave);
+    QObject::connect(text, &QPlainTextEdit::textChanged, confirm, offerSave);
+    offerSave();
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [name, text, saving, save, complete] {
+        if (!complete())
             return;
-        }
+        const PromptFormAnswer answer { name->text().trimmed(), text->toPlainText().trimmed() };
         saving->run([save, answer] { return save(answer); }, QVariant::fromValue(answer));
     });
     dialog->setActions({ cancel, confirm });
