@@ -428,7 +428,7 @@ void PatientContractsPanel::redraw()
     m_list = list;
 }
 
-// The "Termo" column's width from 720 px of list on, outside compact windows; 0 for compact rows.
+// The "Termo" column's width where the whole table fits the list, outside compact windows; 0 for compact rows.
 int PatientContractsPanel::tableTermWidth() const
 {
     const int available = m_scroll->viewport()->width();

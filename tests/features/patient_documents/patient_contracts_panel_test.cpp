@@ -239,9 +239,9 @@ TEST_F(PatientContractsPanelTest, TheEmptyListsSayWhetherThePatientHasContracts)
     grabToPng(some, "contracts_filtered_1366");
 }
 
-// From 720 px of list on the contracts are a table whose "Termo" column takes what the others leave
-// (at least 220 px, scrolling sideways); narrower lists and compact windows show compact rows. A click on a
-// row opens its preview.
+// Where the whole table fits the list the contracts are a table whose "Termo" column takes what the others
+// leave (at least 220 px); narrower lists, where a table would scroll its term or its actions out of sight, and
+// compact windows show compact rows. A click on a row opens its preview.
 TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
 {
     EXPECT_EQ(contract_table::termWidth(700), 220);
@@ -296,12 +296,23 @@ TEST_F(PatientContractsPanelTest, WideListsShowTheContractsAsATable)
     everyRowWhole();
     grabToPng(&window(), "contracts_table_1366");
 
+    // Narrower than the table: compact rows, each with its name and every action in view.
     resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([panel] { return panel->shownTermWidth() == 0; }));
+    EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("contractsTableHeader")), nullptr);
     settleLayouts();
-    // Narrower than the table: the "Termo" column keeps its least width and the table scrolls sideways.
-    EXPECT_EQ(panel->shownTermWidth(), 220);
-    everyRowWhole();
-    grabToPng(&window(), "contracts_table_1024");
+    for (const QJsonObject& contract : panel->shownContracts()) {
+        QWidget* row = rowOf(panel, contract.value(u"id").toVariant().toString());
+        ASSERT_NE(row, nullptr);
+        const QRect list(panel->mapToGlobal(QPoint()), panel->size());
+        for (const QAbstractButton* action : row->findChildren<QAbstractButton*>()) {
+            if (action->isVisible()) {
+                EXPECT_TRUE(list.contains(QRect(action->mapToGlobal(QPoint()), action->size())))
+                    << action->toolTip().toStdString();
+            }
+        }
+    }
+    grabToPng(&window(), "contracts_compact_1024");
     resizeWindow(680, 700);
     settleLayouts();
     ASSERT_TRUE(waitUntil([panel] { return panel->shownTermWidth() == 0; }));

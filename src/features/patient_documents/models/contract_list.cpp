@@ -246,7 +246,7 @@ QString contractProgressLine(const QJsonObject& contract, const ClinicClock& clo
 
 namespace contract_table {
 
-int termWidth(int available) { return std::max(available - fixedWidth, 220); }
+int termWidth(int available) { return std::max(available - fixedWidth, leastTermWidth); }
 
 Cells cellsOf(const QJsonObject& contract, const ClinicClock& clock)
 {

@@ -75,8 +75,10 @@ inline constexpr int statusWidth = 200;
 inline constexpr int deliveryWidth = 130;
 inline constexpr int dateWidth = 150;
 inline constexpr int actionsWidth = 240;
-// Narrower lists show compact rows.
-inline constexpr int fromWidth = 720;
+inline constexpr int leastTermWidth = 220;
+// A list narrower than the whole table shows compact rows: a table scrolled sideways would hide the term or the
+// actions.
+inline constexpr int fromWidth = fixedWidth + leastTermWidth;
 
 int termWidth(int available);
 
