@@ -7,4 +7,16 @@ RecordingPermissionException::RecordingPermissionException()
 {
 }
 
+bool isMicrophoneRefusal(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const RecordingPermissionException&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 } // namespace oravela

@@ -2,6 +2,8 @@
 
 #include "core/api/request_failure.h"
 
+#include <exception>
+
 namespace oravela {
 
 // The system refuses this program the microphone; callers tell the user in their own words.
@@ -10,5 +12,8 @@ class RecordingPermissionException : public PlainFailure
 public:
     RecordingPermissionException();
 };
+
+// Whether `error` is the system's refusal of the microphone.
+bool isMicrophoneRefusal(std::exception_ptr error);
 
 } // namespace oravela

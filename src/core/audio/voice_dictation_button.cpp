@@ -4,6 +4,7 @@
 #include "core/api/transcription/transcription_api.h"
 #include "core/async/while_alive.h"
 #include "core/audio/consultation_audio_recorder.h"
+#include "core/audio/recording_permission_exception.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -77,7 +78,10 @@ void VoiceDictationButton::startTake()
     whileAlive(
         this, std::move(start), [this] { setState(State::recording); },
         [this](std::exception_ptr error) {
-            AppNotice::error(this, QStringLiteral("Não foi possível gravar: ") + messageFromError(error));
+            if (isMicrophoneRefusal(error))
+                AppNotice::error(this, QStringLiteral("Libere o microfone no navegador para ditar."));
+            else
+                AppNotice::error(this, QStringLiteral("Não foi possível gravar: ") + messageFromError(error));
         });
 }
 

@@ -152,7 +152,16 @@ TEST_F(VoiceDictationButtonTest, DisabledMicNoDeviceAndRemovalWhileRecording)
     EXPECT_EQ(notices().last(), "Não foi possível gravar: Nenhum microfone encontrado neste computador.");
     EXPECT_EQ(dictation->state(), VoiceDictationButton::State::idle);
 
+    // The system refusing the microphone is told in the dictation's own words.
     microphone.hasDevice = true;
+    microphone.allowed = false;
+    const qsizetype before = notices().size();
+    ASSERT_TRUE(press("Ditar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+    EXPECT_EQ(notices().last(), "Libere o microfone no navegador para ditar.");
+    EXPECT_EQ(dictation->state(), VoiceDictationButton::State::idle);
+
+    microphone.allowed = true;
     ASSERT_TRUE(press("Ditar"));
     ASSERT_TRUE(waitUntil([&] { return dictation->state() == VoiceDictationButton::State::recording; }));
     grabToPng(&window(), "voice_dictation_recording");
