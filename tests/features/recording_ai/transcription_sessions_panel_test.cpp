@@ -545,4 +545,45 @@ TEST_F(TranscriptionSessionsPanelTest, AWrappedTitleShowsAllItsLines)
     }
 }
 
+// Beside the record's side panel a card is narrower than its window: its buttons then never overlap, the
+// recovery's and the AI assistant's worded buttons giving way to their icons.
+TEST_F(TranscriptionSessionsPanelTest, ANarrowCardKeepsEveryButtonWholeAndApart)
+{
+    PatientTranscriptionSessionsPanel* panel = open();
+    const auto buttonsOf = [&](QWidget* shown) {
+        QList<QRect> boxes;
+        for (const QAbstractButton* each : shown->findChildren<QAbstractButton*>())
+            if (each->isVisible() && each->parentWidget()->objectName() != QStringLiteral("sessionDetails"))
+                boxes.append(QRect(each->mapTo(shown, QPoint()), each->size()));
+        return boxes;
+    };
+    struct Case
+    {
+        QSize window;
+        int panelWidth;
+        bool worded;
+    };
+    for (const Case& c : { Case { { 1366, 768 }, 0, true }, Case { { 1024, 700 }, 520, false } }) {
+        SCOPED_TRACE(c.panelWidth);
+        resizeWindow(c.window.width(), c.window.height());
+        panel->setMaximumWidth(c.panelWidth > 0 ? c.panelWidth : QWIDGETSIZE_MAX);
+        settleLayouts();
+        for (int pass = 0; pass < 3; ++pass)
+            detail::processEventsOrSleep();
+        TranscriptionSessionCard* shown = card(panel, "5901");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(button(shown, "Resumo e prompts") != nullptr, c.worded);
+        EXPECT_EQ(button(shown, "Recuperar gravação") != nullptr, c.worded);
+        const QList<QRect> boxes = buttonsOf(shown);
+        ASSERT_GE(boxes.size(), 3);
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(shown->rect().contains(boxes.at(i)));
+            for (qsizetype j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes.at(i).intersects(boxes.at(j)));
+        }
+        EXPECT_GE(findNamed<QWidget>(shown, "sessionTitle")->width(), 120);
+        grabToPng(shown, QStringLiteral("recordings_card_buttons_%1").arg(shown->width()));
+    }
+}
+
 } // namespace oravela::tests

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -169,11 +170,16 @@ QWidget* TranscriptionSessionCard::buildTrailing(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     if (can.recover) {
-        QPushButton* recover = makeTextButton(QStringLiteral("Recuperar gravação"), trailing);
-        recover->setIcon(themedIcon(u"restore", appColors().sage700));
-        connect(recover, &QPushButton::clicked, this,
-            [panel = &m_panel, session = m_session] { panel->actions().recoverInterrupted(session); });
-        row->addWidget(recover);
+        const auto recover = [panel = &m_panel, session = m_session] { panel->actions().recoverInterrupted(session); };
+        QPushButton* text = makeTextButton(QStringLiteral("Recuperar gravação"), trailing);
+        text->setIcon(themedIcon(u"restore", appColors().sage700));
+        connect(text, &QPushButton::clicked, this, recover);
+        row->addWidget(text);
+        auto* icon = new AppIconButton(AppIconKind::send, QStringLiteral("Recuperar gravação"), trailing);
+        icon->setIconName(QStringLiteral("restore"));
+        connect(icon, &QAbstractButton::clicked, this, recover);
+        row->addWidget(icon);
+        m_worded.append({ text, icon, false });
     }
     const bool expanded = m_panel.isExpanded(m_id);
     auto* toggle = new AppIconButton(expanded ? AppIconKind::expandLess : AppIconKind::expandMore,
@@ -182,24 +188,49 @@ QWidget* TranscriptionSessionCard::buildTrailing(QWidget* parent)
     row->addWidget(toggle);
     if (can.aiAssistant) {
         const auto open = [panel = &m_panel, session = m_session] { panel->actions().openAiAssistant(session); };
-        if (window()->width() >= 960) {
-            QPushButton* ai = makeTextButton(QStringLiteral("Resumo e prompts"), trailing);
-            ai->setIcon(themedIcon(u"auto_awesome", appColors().sage700));
-            connect(ai, &QPushButton::clicked, this, open);
-            row->addWidget(ai);
-        } else {
-            auto* ai = new AppIconButton(AppIconKind::send, QStringLiteral("Resumo e prompts da IA"), trailing);
-            ai->setIconName(QStringLiteral("auto_awesome"));
-            connect(ai, &QAbstractButton::clicked, this, open);
-            row->addWidget(ai);
-        }
+        // Both forms: which one shows follows the window and the card's own room (fitAiButton).
+        QPushButton* text = makeTextButton(QStringLiteral("Resumo e prompts"), trailing);
+        text->setIcon(themedIcon(u"auto_awesome", appColors().sage700));
+        connect(text, &QPushButton::clicked, this, open);
+        row->addWidget(text);
+        auto* icon = new AppIconButton(AppIconKind::send, QStringLiteral("Resumo e prompts da IA"), trailing);
+        icon->setIconName(QStringLiteral("auto_awesome"));
+        connect(icon, &QAbstractButton::clicked, this, open);
+        row->addWidget(icon);
+        m_worded.append({ text, icon, true });
     }
     auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais ações"), trailing);
     more->setObjectName(QStringLiteral("sessionMenu"));
     more->setIconName(QStringLiteral("more_vert"));
     connect(more, &QAbstractButton::clicked, this, [this, more] { openMenu(more); });
     row->addWidget(more);
+    fitWordedButtons();
     return trailing;
+}
+
+void TranscriptionSessionCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitWordedButtons();
+}
+
+// Worded where the card has room for them beside its title (the assistant's only on wide windows): beside the
+// record's side panel a card is narrower than its window.
+void TranscriptionSessionCard::fitWordedButtons()
+{
+    if (m_worded.isEmpty())
+        return;
+    constexpr int leastTitleRoom = 200;
+    int wordedRow = m_worded.first().worded->parentWidget()->sizeHint().width();
+    for (const WordedButton& each : std::as_const(m_worded))
+        wordedRow += (each.worded->isHidden() ? each.worded->sizeHint().width() : 0)
+            - (each.icon->isHidden() ? 0 : each.icon->sizeHint().width());
+    const bool room = width() == 0 || width() >= wordedRow + leastTitleRoom + 64;
+    for (const WordedButton& each : std::as_const(m_worded)) {
+        const bool worded = room && (!each.wideWindowsOnly || window()->width() >= 960);
+        each.worded->setVisible(worded);
+        each.icon->setVisible(!worded);
+    }
 }
 
 void TranscriptionSessionCard::openMenu(QAbstractButton* opener)

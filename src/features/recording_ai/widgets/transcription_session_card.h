@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QJsonObject>
+#include <QList>
 
 namespace oravela {
 
@@ -18,6 +19,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildRow();
@@ -26,10 +28,19 @@ private:
     QWidget* buildDetails();
     void addParts(class QVBoxLayout* column, QWidget* parent);
     void openMenu(class QAbstractButton* opener);
+    void fitWordedButtons();
 
     PatientTranscriptionSessionsPanel& m_panel;
     QJsonObject m_session;
     QString m_id;
+    // Buttons shown worded where there is room, else as their icon: the recovery's and the AI assistant's.
+    struct WordedButton
+    {
+        QWidget* worded = nullptr;
+        QWidget* icon = nullptr;
+        bool wideWindowsOnly = false;
+    };
+    QList<WordedButton> m_worded;
 };
 
 } // namespace oravela
