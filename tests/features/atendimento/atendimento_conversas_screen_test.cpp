@@ -726,7 +726,7 @@ TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
         = [column](const QWidget* widget) { return widget->mapTo(column, QPoint(widget->width(), 0)).x(); };
     // Window width and whether the header's inside (the column less 2 × 16 px) is under 320 px.
     for (const auto& [width, narrow] : std::vector<std::pair<int, bool>> {
-             { 1366, false }, { 1142, false }, { 1000, true }, { 800, false }, { 600, false } }) {
+             { 1366, false }, { 1142, false }, { 1024, false }, { 1000, true }, { 964, true }, { 800, false }, { 600, false } }) {
         resizeWindow(width, 700);
         settleLayouts();
         SCOPED_TRACE(width);
@@ -739,6 +739,8 @@ TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
         EXPECT_EQ(longCreate->isVisible(), narrow);
         EXPECT_FALSE(cutsItsText(column->findChild<QWidget*>(QStringLiteral("inboxTitle"))))
             << "the switch leaves \"Conversas\" its room";
+        auto* title = column->findChild<QWidget*>(QStringLiteral("inboxTitle"));
+        EXPECT_GE(title->width() + 1, title->sizeHint().width()) << "\"Conversas\" whole";
         if (narrow) {
             EXPECT_EQ(longCreate->width(), column->width() - 32);
         } else {

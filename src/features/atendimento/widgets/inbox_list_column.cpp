@@ -17,6 +17,7 @@
 #include "features/atendimento/widgets/inbox_adapters.h"
 #include "features/atendimento/widgets/inbox_view_switch.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -92,7 +93,8 @@ QWidget* InboxListColumn::buildHeader()
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(inboxHeaderSide, 12, inboxHeaderSide, 8);
     column->setSpacing(8);
-    auto* titleRow = new QHBoxLayout;
+    auto* titleRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_titleRow = titleRow;
     auto* title = new ElidedLabel(QStringLiteral("Conversas"), header);
     title->setObjectName(QStringLiteral("inboxTitle"));
     QFont titleFont = title->font();
@@ -103,7 +105,9 @@ QWidget* InboxListColumn::buildHeader()
     title->setMinimumWidth(40);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleRow->addWidget(title, 1);
-    titleRow->addWidget(makeInboxViewSwitch(m_state, header));
+    m_title = title;
+    m_viewSwitch = makeInboxViewSwitch(m_state, header);
+    titleRow->addWidget(m_viewSwitch, 0, Qt::AlignLeft);
     column->addLayout(titleRow);
     // The count at the start; the tools and the short "Nova conversa" after it, wrapped to the end.
     auto* row = new QHBoxLayout;
@@ -198,7 +202,18 @@ void InboxListColumn::restoreFilters()
 void InboxListColumn::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitTitleRow();
     redraw();
+}
+
+// The view switch goes under the title where both would not fit whole on one line.
+void InboxListColumn::fitTitleRow()
+{
+    const int whole = m_title->fontMetrics().horizontalAdvance(QStringLiteral("Conversas"))
+        + m_viewSwitch->sizeHint().width() + m_titleRow->spacing() + 2 * inboxHeaderSide;
+    const auto direction = width() < whole ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_titleRow->direction() != direction)
+        m_titleRow->setDirection(direction);
 }
 
 void InboxListColumn::redraw()

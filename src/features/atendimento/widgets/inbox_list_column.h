@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QStackedWidget;
 
 namespace oravela {
@@ -51,8 +52,12 @@ private:
     QWidget* buildFilterBar();
     void redraw();
     void redrawList();
+    void fitTitleRow();
 
     InboxState& m_state;
+    QBoxLayout* m_titleRow = nullptr;
+    QWidget* m_title = nullptr;
+    QWidget* m_viewSwitch = nullptr;
     AppBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;
     AppCreateButton* m_compactCreate = nullptr;
