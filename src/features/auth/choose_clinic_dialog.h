@@ -4,6 +4,9 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QPointer>
+
+class QScrollArea;
+class QShowEvent;
 #include <qcoro/qcorotask.h>
 
 namespace oravela {
@@ -18,6 +21,12 @@ public:
     static inline const QString dialogKey = QStringLiteral("choose_clinic");
 
     ChooseClinicDialog(QWidget* context, const JsonList& clinics, const QString& currentClinicId);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QScrollArea* m_rows;
 };
 
 // Asks which clinic to open and moves the session there; a failure is told on `context` while it exists.

@@ -11,6 +11,7 @@
 #include "features/auth/unit_switcher.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -18,7 +19,12 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QJsonObject>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace oravela;
@@ -185,4 +191,44 @@ TEST_F(UnitSwitcherTest, ChooserListsTheClinicsWithTheCurrentOneMarked)
     QTest::keyClick(button(&dialog, "Clínica"), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.resultValue().toString(), "2");
+}
+
+// A support user or a network can have many clinics: the chooser stays inside the screen, its rows scroll,
+// and Tab brings the last one into view. A short list shows whole, without scrolling.
+TEST_F(UnitSwitcherTest, ChooserWithManyClinicsFitsTheScreenAndReachesTheLastOne)
+{
+    session();
+    auto* holder = show(new QWidget());
+    JsonList clinics;
+    for (int id = 1; id <= 30; ++id)
+        clinics.append(QJsonObject { { "id", id }, { "name", QStringLiteral("Clínica %1").arg(id) } });
+    ChooseClinicDialog many(holder, clinics, "1");
+    many.show();
+    settleLayouts();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(many.frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(many.frameGeometry()));
+    auto* rows = findNamed<QScrollArea>(&many, "chooseClinicRows");
+    ASSERT_NE(rows, nullptr);
+    QAbstractButton* last = button(&many, "Clínica 30");
+    ASSERT_NE(last, nullptr);
+    many.activateWindow();
+    button(&many, "Clínica 1")->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 40 && many.focusWidget() && many.focusWidget() != last; ++press)
+        QTest::keyClick(many.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(many.focusWidget(), last);
+    EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
+    const int lastTop = last->mapTo(rows->viewport(), QPoint(0, 0)).y();
+    EXPECT_GE(lastTop, 0);
+    EXPECT_LE(lastTop + last->height(), rows->viewport()->height());
+
+    ChooseClinicDialog two(holder, { { { "id", 1 }, { "name", "Clínica A" } }, { { "id", 2 } } }, "1");
+    two.show();
+    settleLayouts();
+    auto* twoRows = findNamed<QScrollArea>(&two, "chooseClinicRows");
+    ASSERT_NE(twoRows, nullptr);
+    QAbstractButton* second = button(&two, "Clínica");
+    EXPECT_EQ(twoRows->verticalScrollBar()->maximum(), 0);
+    const int secondBottom = second->mapTo(twoRows->viewport(), QPoint(0, second->height() - 1)).y();
+    EXPECT_LT(secondBottom, twoRows->viewport()->height());
 }
