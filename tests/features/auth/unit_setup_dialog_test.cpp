@@ -323,6 +323,46 @@ TEST_F(UnitSetupDialogTest, ASingleUnitClinicShowsTheHintAndSendsTheMembersOwnPr
     dismiss(dialog);
 }
 
+// The profile field offers the member's own permissions only to a member who has them, keeps a profile the
+// clinic's list no longer holds under the member's own name for it, and choosing the current key sends nothing.
+TEST_F(UnitSetupDialogTest, TheProfileFieldListsOwnPermissionsAndAnUnlistedProfileOnlyWhenTheMemberHasThem)
+{
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(unitSetupJson(R"({"members":[
+            {"id":20,"role":"staff","all_units":false,"unit_ids":["10"]},
+            {"id":21,"name":"Hugo","role":"staff","all_units":false,"unit_ids":["10"],
+             "access_profile":{"id":"9","name":"Perfil antigo"}},
+            {"id":22,"name":"Iara","role":"staff","all_units":false,"unit_ids":["10"],
+             "access_profile":{"id":"1","name":"Gestão"}}]})")));
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitTeamTab* team = openTeam(dialog);
+    const auto labels = [team](int id) {
+        QStringList shown;
+        for (const AppSelectOption& option :
+            team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-%1").arg(id))->options())
+            shown.append(option.label + u'=' + option.value.toString());
+        return shown;
+    };
+    const QStringList profiles { "Gestão=profile:1", "Profissional de saúde=profile:2", "Recepção=profile:3" };
+    EXPECT_EQ(labels(20),
+        QStringList({ "Administrador=admin", "Permissões próprias (ajustadas na ficha)=custom" }) + profiles);
+    EXPECT_EQ(
+        labels(21), QStringList({ "Administrador=admin" }) + profiles + QStringList({ "Perfil antigo=profile:9" }));
+    EXPECT_EQ(labels(22), QStringList({ "Administrador=admin" }) + profiles);
+    EXPECT_TRUE(shows(team, "Colaborador"));
+
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-20")),
+        "Permissões próprias (ajustadas na ficha)"));
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-22")), "Gestão"));
+    // A change that is sent, after those two: once it is out, nothing went before it.
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-21")), "Recepção"));
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/access/members/21").empty(); }));
+    EXPECT_TRUE(sent("PUT", "/v1/access/members/20").empty());
+    EXPECT_TRUE(sent("PUT", "/v1/access/members/22").empty());
+    ASSERT_TRUE(
+        waitUntil([&] { return dialog->findChild<QPushButton*>(QStringLiteral("unitSetupClose"))->isEnabled(); }));
+    dismiss(dialog);
+}
+
 TEST_F(UnitSetupDialogTest, WithoutTheWritePermissionEverythingIsReadOnly)
 {
     UnitSetupDialog* dialog = open(demoSettings(false));
