@@ -195,6 +195,20 @@ TEST_F(UnitSetupDialogTest, SharingLinksSendOneKeyAndChangeOnlyOnceAccepted)
     EXPECT_EQ(answer(), true) << "the stock link was saved";
 }
 
+// A unit record that says nothing of its links shares patients (the default) and not stock.
+TEST_F(UnitSetupDialogTest, AUnitThatSaysNothingOfItsLinksSharesPatientsButNotStock)
+{
+    UnitSetupSettings settings = demoSettings();
+    settings.unit.remove(u"shares_patients");
+    settings.unit.remove(u"shares_stock");
+    UnitSetupDialog* dialog = open(settings);
+    UnitDuplicateTab* tab = dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"));
+    EXPECT_TRUE(tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-patients"))->isChecked());
+    EXPECT_FALSE(tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-stock_link"))->isChecked());
+    EXPECT_TRUE(shows(tab, "Desligado: o estoque desta clínica não sai para as outras nem recebe delas."));
+    dismiss(dialog);
+}
+
 TEST_F(UnitSetupDialogTest, MemberSavesRunSideBySideAndFecharWaitsForAllOfThem)
 {
     UnitSetupDialog* dialog = open(demoSettings());
