@@ -9,10 +9,10 @@
 #include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/floating_dock/confirm_closing_floating_editors.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/transparent_scroll_area.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/recording/recording_session_guard.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -35,7 +35,7 @@ QString chooseClinicIdOf(const QJsonObject& clinic) { return jsonIdAsString(clin
 
 ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics, const QString& currentClinicId)
     : AppDialog(dialogParentFor(context))
-    , m_rows(new QScrollArea(this))
+    , m_rows(makeTransparentScrollArea(new QWidget, QStringLiteral("chooseClinicRows"), this))
 {
     setObjectName(QStringLiteral("chooseClinicDialog"));
     const QString title = QStringLiteral("Qual clínica você quer abrir?");
@@ -47,17 +47,8 @@ ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics
     column->addSpacing(8);
     const AppColorsExt& colors = appColors();
     // As tall as its rows, scrolling once they are more than the screen holds.
-    QScrollArea* scroll = m_rows;
-    scroll->setObjectName(QStringLiteral("chooseClinicRows"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedWidth(chooseClinicWidth);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* rows = new QWidget(scroll);
-    rows->setObjectName(QStringLiteral("chooseClinicRowsContent"));
-    rows->setStyleSheet(QStringLiteral("#chooseClinicRowsContent { background: transparent; }"));
+    m_rows->setFixedWidth(chooseClinicWidth);
+    QWidget* rows = m_rows->widget();
     auto* rowColumn = new QVBoxLayout(rows);
     rowColumn->setContentsMargins(0, 0, 0, 0);
     rowColumn->setSpacing(4);
@@ -82,8 +73,7 @@ ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics
         rowColumn->addWidget(row);
     }
     rowColumn->addStretch();
-    scroll->setWidget(rows);
-    column->addWidget(scroll, 1);
+    column->addWidget(m_rows, 1);
 }
 
 void ChooseClinicDialog::showEvent(QShowEvent* event)

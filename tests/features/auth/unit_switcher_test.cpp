@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScreen>
@@ -66,6 +67,11 @@ TEST_F(UnitSwitcherTest, SingleUnitScopeSwitchesToAnotherUnitAndIgnoresTheCurren
     UnitSwitcher* switcher = showSwitcher();
     UnitSwitcherMenu* menu = openMenu(switcher);
     // No all-units permission: no such row.
+    // Two units: every row shows, nothing to scroll (the bar hides once the scroll area is told its range).
+    settleLayouts();
+    const QScrollBar* bar = findNamed<QScrollArea>(menu, "unitSwitcherRows")->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_TRUE(waitUntil([bar] { return !bar->isVisible(); }));
     EXPECT_EQ(button(menu, "Todas as clínicas"), nullptr);
     ASSERT_NE(button(menu, "Trocar de clínica"), nullptr);
     // The switcher shows a shop front, and the clinic row the swap arrows.
@@ -143,6 +149,43 @@ TEST_F(UnitSwitcherTest, AllUnitsScopeAndAFailedSwitchLeavesTheStoredUnit)
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Unidade indisponível."); }));
     EXPECT_TRUE(session().isAllUnitsScope());
     EXPECT_EQ(storedUnit(), "all");
+}
+
+// A network of many units: the menu ends above the screen's bottom with "Gerenciar clínicas" in view, and the
+// unit rows scroll, Tab bringing the last one into view.
+TEST_F(UnitSwitcherTest, AMenuOfManyUnitsFitsBelowTheSwitcherAndScrollsItsUnits)
+{
+    UnitSwitcher* switcher = showSwitcher();
+    QJsonArray units;
+    for (int id = 1; id <= 30; ++id)
+        units.append(QJsonObject { { "id", 100 + id }, { "name", QStringLiteral("Unidade %1").arg(id) } });
+    changeUser(QJsonObject { { "units", units } });
+    UnitSwitcherMenu* menu = openMenu(switcher);
+    ASSERT_NE(menu, nullptr);
+    settleLayouts();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(menu->frameGeometry().bottom(), screen.bottom());
+    EXPECT_GE(menu->frameGeometry().top() + UnitSwitcherMenu::shadow,
+        switcher->mapToGlobal(QPoint(0, switcher->height())).y())
+        << "it still hangs below the switcher";
+    QAbstractButton* manage = button(menu, "Gerenciar clínicas");
+    ASSERT_NE(manage, nullptr);
+    EXPECT_TRUE(menu->rect().contains(QRect(manage->mapTo(menu, QPoint(0, 0)), manage->size())));
+
+    auto* rows = findNamed<QScrollArea>(menu, "unitSwitcherRows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
+    QAbstractButton* last = button(menu, "Unidade 30");
+    ASSERT_NE(last, nullptr);
+    menu->activateWindow();
+    button(menu, "Unidade 1")->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 40 && menu->focusWidget() && menu->focusWidget() != last; ++press)
+        QTest::keyClick(menu->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(menu->focusWidget(), last);
+    const int lastTop = last->mapTo(rows->viewport(), QPoint(0, 0)).y();
+    EXPECT_GE(lastTop, 0);
+    EXPECT_LE(lastTop + last->height(), rows->viewport()->height());
+    menu->close();
 }
 
 TEST_F(UnitSwitcherTest, ClinicChooserSwitchesOnlyToAnotherClinicAndStopsAsking)
