@@ -2,6 +2,7 @@
 // and the team's access send, per-member saves, and that the dialog cannot be left while a save runs.
 
 #include "core/api/unit/unit_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
@@ -18,6 +19,7 @@
 #include "features/auth/widgets/unit_switcher_menu.h"
 #include "features/auth/widgets/unit_team_tab.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -293,6 +295,57 @@ TEST_F(UnitSetupDialogTest, ATeamThatFailedToLoadSaysSoAndLoadsAgainOnRetry)
     EXPECT_EQ(team->findChild<ErrorState*>(QStringLiteral("unitTeamLoadFailure")), nullptr);
     EXPECT_TRUE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-7"))->isChecked());
     dismiss(dialog);
+}
+
+// A duplication or a copy of working hours whose answer was lost may be done: the dialog says so, stays open,
+// and the next press sends it under the same key, so the service copies once; the dialog then answers true.
+TEST_F(UnitSetupDialogTest, ACopyWhoseAnswerWasLostIsToldUnconfirmedAndRetriedUnderItsKey)
+{
+    const QString route = QStringLiteral("/v1/units/10/duplicate");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; });
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitTeamTab* team = openTeam(dialog);
+    auto* copy = team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton"));
+    ASSERT_NE(copy, nullptr);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->changed()) << "the caller reads the units again";
+    copy = team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton"));
+    ASSERT_TRUE(waitUntil([&] { return copy->isEnabled(); }));
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Horários copiados."); }));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> hoursKeys = idempotencyKeys(sent("POST", route));
+    ASSERT_EQ(hoursKeys.size(), 2);
+    EXPECT_EQ(hoursKeys.at(0), hoursKeys.at(1));
+
+    // "Duplicar agora" the same way; other topics after a lost answer are another duplication.
+    dialog->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->setCurrentIndex(0);
+    UnitDuplicateTab* tab = dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"));
+    storeLosingAnswers(
+        service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; }, 2);
+    service().clearRequests();
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-rooms"))->click();
+    auto* duplicate = tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton"));
+    const auto press = [&] {
+        const qsizetype before = notices().size();
+        QTest::mouseClick(duplicate, Qt::LeftButton);
+        return waitUntil([&] { return notices().size() > before && duplicate->isEnabled(); });
+    };
+    ASSERT_TRUE(press());
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(press());
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-stock"))->click();
+    QTest::mouseClick(duplicate, Qt::LeftButton);
+    EXPECT_EQ(answer(), true);
+    const QList<QByteArray> keys = idempotencyKeys(sent("POST", route));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(0), keys.at(1)) << "the same duplication again keeps its key";
+    EXPECT_NE(keys.at(1), keys.at(2)) << "rooms and stock is not the duplication of rooms alone";
 }
 
 TEST_F(UnitSetupDialogTest, CopyingWorkingHoursNamesTheOnlyOtherUnitAndStaysOpen)

@@ -4,6 +4,7 @@
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -210,22 +213,40 @@ void UnitDuplicateTab::duplicate()
 {
     if (m_sourceUnitId.isEmpty() || m_selected.isEmpty() || m_duplicating || !m_settings.canEdit)
         return;
+    // Another source or other topics after a lost answer make another duplication, with keys of its own.
+    const QStringList request = QStringList { m_sourceUnitId } + m_selected;
+    if (m_unconfirmedDuplicate && *m_unconfirmedDuplicate != request)
+        m_duplicateWrites.renew();
+    m_unconfirmedDuplicate.reset();
     m_duplicating = true;
     refresh();
     const auto finish = [this] {
         m_duplicating = false;
         refresh();
     };
-    RequestOwnerGuard owner(this);
+    std::optional<QCoro::Task<QJsonObject>> sending;
+    {
+        const RequestOwnerGuard owner(this);
+        const WriteActionGuard keys(m_duplicateWrites);
+        sending.emplace(readProvider(unitApiProvider).duplicateUnit(m_settings.unitId(), m_sourceUnitId, m_selected));
+    }
     whileAlive(
-        this, readProvider(unitApiProvider).duplicateUnit(m_settings.unitId(), m_sourceUnitId, m_selected),
+        this, std::move(*sending),
         [this, finish](QJsonObject reply) {
+            m_duplicateWrites.renew();
             finish();
             Q_EMIT saved();
             AppNotice::info(this, readText(reply, u"message", QStringLiteral("Cópia concluída.")));
             Q_EMIT duplicated();
         },
-        [this, finish](std::exception_ptr error) {
+        [this, finish, request](std::exception_ptr error) {
+            if (isOutcomeUnknown(error)) {
+                // The copy may be done: the caller reloads the units when the dialog closes.
+                m_unconfirmedDuplicate = request;
+                Q_EMIT saved();
+            } else {
+                m_duplicateWrites.renew();
+            }
             finish();
             AppNotice::info(this, unitSetupFailureText(QStringLiteral("Erro ao duplicar: "), error));
         });
@@ -252,6 +273,9 @@ void UnitDuplicateTab::setLink(bool stock, bool value)
         [this, stock](std::exception_ptr error) {
             (stock ? m_savingStock : m_savingPatients) = false;
             refresh();
+            // The link may be stored: the caller reads the units again when the dialog closes.
+            if (isOutcomeUnknown(error))
+                Q_EMIT saved();
             AppNotice::info(this, unitSetupFailureText(QStringLiteral("Erro ao salvar: "), error));
         });
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "features/auth/unit_setup_settings.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 namespace oravela {
 
@@ -62,6 +65,9 @@ private:
     QPointer<UnitSetupRow> m_patientsRow;
     QPointer<UnitSetupRow> m_stockRow;
     QHash<QString, AppSwitch*> m_switches;
+    // The duplication whose answer was lost (its source, then its topics): sent again, it keeps its keys.
+    WriteAction m_duplicateWrites;
+    std::optional<QStringList> m_unconfirmedDuplicate;
 };
 
 } // namespace oravela

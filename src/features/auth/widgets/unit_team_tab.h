@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/state/load_state.h"
 #include "features/auth/models/unit_member_access.h"
 #include "features/auth/unit_setup_settings.h"
@@ -72,6 +73,9 @@ private:
     QSet<qint64> m_busyMembers;
     bool m_copying = false;
     std::optional<QJsonObject> m_hoursCopy;
+    // The source of a copy whose answer was lost: copied again from it, it keeps its key.
+    WriteAction m_copyWrites;
+    std::optional<QString> m_unconfirmedCopySource;
     QVBoxLayout* m_column;
     QPointer<QWidget> m_content;
     QHash<qint64, MemberControls> m_controls;
