@@ -213,11 +213,8 @@ void UnitDuplicateTab::duplicate()
 {
     if (m_sourceUnitId.isEmpty() || m_selected.isEmpty() || m_duplicating || !m_settings.canEdit)
         return;
-    // Another source or other topics after a lost answer make another duplication, with keys of its own.
     const QStringList request = QStringList { m_sourceUnitId } + m_selected;
-    if (m_unconfirmedDuplicate && *m_unconfirmedDuplicate != request)
-        m_duplicateWrites.renew();
-    m_unconfirmedDuplicate.reset();
+    m_duplicateWrite.begin(request);
     m_duplicating = true;
     refresh();
     const auto finish = [this] {
@@ -227,26 +224,22 @@ void UnitDuplicateTab::duplicate()
     std::optional<QCoro::Task<QJsonObject>> sending;
     {
         const RequestOwnerGuard owner(this);
-        const WriteActionGuard keys(m_duplicateWrites);
+        const WriteActionGuard keys(m_duplicateWrite.action());
         sending.emplace(readProvider(unitApiProvider).duplicateUnit(m_settings.unitId(), m_sourceUnitId, m_selected));
     }
     whileAlive(
         this, std::move(*sending),
-        [this, finish](QJsonObject reply) {
-            m_duplicateWrites.renew();
+        [this, finish, request](QJsonObject reply) {
+            m_duplicateWrite.end(request, nullptr);
             finish();
             Q_EMIT saved();
             AppNotice::info(this, readText(reply, u"message", QStringLiteral("Cópia concluída.")));
             Q_EMIT duplicated();
         },
         [this, finish, request](std::exception_ptr error) {
-            if (isOutcomeUnknown(error)) {
-                // The copy may be done: the caller reloads the units when the dialog closes.
-                m_unconfirmedDuplicate = request;
+            // A copy that may be done: the caller reloads the units when the dialog closes.
+            if (m_duplicateWrite.end(request, error))
                 Q_EMIT saved();
-            } else {
-                m_duplicateWrites.renew();
-            }
             finish();
             AppNotice::info(this, unitSetupFailureText(QStringLiteral("Erro ao duplicar: "), error));
         });

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "core/api/write_action.h"
+#include "features/auth/models/unit_setup_write.h"
 #include "features/auth/unit_setup_settings.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-
-#include <optional>
 
 namespace oravela {
 
@@ -65,9 +63,7 @@ private:
     QPointer<UnitSetupRow> m_patientsRow;
     QPointer<UnitSetupRow> m_stockRow;
     QHash<QString, AppSwitch*> m_switches;
-    // The duplication whose answer was lost (its source, then its topics): sent again, it keeps its keys.
-    WriteAction m_duplicateWrites;
-    std::optional<QStringList> m_unconfirmedDuplicate;
+    UnitSetupWrite m_duplicateWrite;
 };
 
 } // namespace oravela

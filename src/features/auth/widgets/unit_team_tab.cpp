@@ -371,9 +371,7 @@ void UnitTeamTab::copyProfessionalsSchedule()
     if (m_sourceUnitId.isEmpty() || m_copying || !m_settings.canEdit)
         return;
     const QString sourceId = m_sourceUnitId;
-    if (m_unconfirmedCopySource && *m_unconfirmedCopySource != sourceId)
-        m_copyWrites.renew();
-    m_unconfirmedCopySource.reset();
+    m_copyWrite.begin({ sourceId });
     m_copying = true;
     refreshCopyButton();
     Q_EMIT savingChanged();
@@ -385,7 +383,7 @@ void UnitTeamTab::copyProfessionalsSchedule()
     std::optional<QCoro::Task<QJsonObject>> sending;
     {
         const RequestOwnerGuard owner(this);
-        const WriteActionGuard keys(m_copyWrites);
+        const WriteActionGuard keys(m_copyWrite.action());
         sending.emplace(
             readProvider(unitApiProvider)
                 .duplicateUnit(m_settings.unitId(), sourceId, QStringList { QStringLiteral("professionals") }));
@@ -393,7 +391,7 @@ void UnitTeamTab::copyProfessionalsSchedule()
     whileAlive(
         this, std::move(*sending),
         [this, sourceId, finish](QJsonObject reply) {
-            m_copyWrites.renew();
+            m_copyWrite.end({ sourceId }, nullptr);
             const QString name = m_settings.unitName(sourceId);
             m_hoursCopy = QJsonObject { { QStringLiteral("from_unit_name"),
                                             name.isEmpty() ? QStringLiteral("outra clínica") : name },
@@ -404,13 +402,9 @@ void UnitTeamTab::copyProfessionalsSchedule()
             AppNotice::info(this, readText(reply, u"message", QStringLiteral("Horários copiados.")));
         },
         [this, sourceId, finish](std::exception_ptr error) {
-            if (isOutcomeUnknown(error)) {
-                // The hours may be copied: the caller reloads the units when the dialog closes.
-                m_unconfirmedCopySource = sourceId;
+            // Hours that may be copied: the caller reloads the units when the dialog closes.
+            if (m_copyWrite.end({ sourceId }, error))
                 Q_EMIT saved();
-            } else {
-                m_copyWrites.renew();
-            }
             finish();
             AppNotice::info(this, unitSetupFailureText(QStringLiteral("Erro ao copiar os horários: "), error));
         });

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/api/write_action.h"
 #include "core/state/load_state.h"
 #include "features/auth/models/unit_member_access.h"
+#include "features/auth/models/unit_setup_write.h"
 #include "features/auth/unit_setup_settings.h"
 
 #include <QHash>
@@ -73,9 +73,7 @@ private:
     QSet<qint64> m_busyMembers;
     bool m_copying = false;
     std::optional<QJsonObject> m_hoursCopy;
-    // The source of a copy whose answer was lost: copied again from it, it keeps its key.
-    WriteAction m_copyWrites;
-    std::optional<QString> m_unconfirmedCopySource;
+    UnitSetupWrite m_copyWrite;
     QVBoxLayout* m_column;
     QPointer<QWidget> m_content;
     QHash<qint64, MemberControls> m_controls;
