@@ -4,10 +4,10 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QPointer>
+#include <qcoro/qcorotask.h>
 
 class QScrollArea;
 class QShowEvent;
-#include <qcoro/qcorotask.h>
 
 namespace oravela {
 

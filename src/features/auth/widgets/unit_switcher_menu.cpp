@@ -79,7 +79,7 @@ void UnitSwitcherMenu::addSwitchRows(const UnitSwitcherChoices& choices, bool sw
         body()->addWidget(line);
         return;
     }
-    // A network of many units scrolls here, under the rows that stay.
+    // A network of many units scrolls here; the clinic and settings rows below it stay in view.
     auto* content = new QWidget;
     m_switchRows = makeTransparentScrollArea(content, QStringLiteral("unitSwitcherRows"), this);
     auto* column = new QVBoxLayout(content);
