@@ -6,15 +6,22 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/floating_dock/confirm_closing_floating_editors.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/transparent_scroll_area.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/recording/recording_session_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -28,6 +35,7 @@ QString chooseClinicIdOf(const QJsonObject& clinic) { return jsonIdAsString(clin
 
 ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics, const QString& currentClinicId)
     : AppDialog(dialogParentFor(context))
+    , m_rows(makeTransparentScrollArea(new QWidget, QStringLiteral("chooseClinicRows"), this))
 {
     setObjectName(QStringLiteral("chooseClinicDialog"));
     const QString title = QStringLiteral("Qual clínica você quer abrir?");
@@ -38,12 +46,17 @@ ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics
     column->addWidget(new AppDialogTitle(title, this));
     column->addSpacing(8);
     const AppColorsExt& colors = appColors();
+    // As tall as its rows, scrolling once they are more than the screen holds.
+    m_rows->setFixedWidth(chooseClinicWidth);
+    QWidget* rows = m_rows->widget();
+    auto* rowColumn = new QVBoxLayout(rows);
+    rowColumn->setContentsMargins(0, 0, 0, 0);
+    rowColumn->setSpacing(4);
     for (const QJsonObject& clinic : clinics) {
         const QString id = chooseClinicIdOf(clinic);
-        QPushButton* row = makeTextButton(readText(clinic, u"name", QStringLiteral("Clínica")), this);
+        QPushButton* row = makeTextButton(readText(clinic, u"name", QStringLiteral("Clínica")), rows);
         row->setIcon(themedIcon(QStringLiteral("store"), colors.inkSoft));
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; }"));
-        row->setFixedWidth(chooseClinicWidth);
         if (id == currentClinicId) {
             // The check sits at the row's end.
             auto* check = new QLabel(row);
@@ -57,8 +70,24 @@ ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics
         connect(row, &QPushButton::clicked, this, [this, id] { closeWith(id); });
         // Enter takes the clinic the keyboard is on, not the dialog's default.
         new EnterKeyClick(row);
-        column->addWidget(row);
+        rowColumn->addWidget(row);
     }
+    rowColumn->addStretch();
+    column->addWidget(m_rows, 1);
+}
+
+void ChooseClinicDialog::showEvent(QShowEvent* event)
+{
+    // Every row when the screen holds them; else as many as it does, the rest under the scroll bar.
+    ensurePolished();
+    m_rows->setMinimumHeight(0);
+    const int chrome = layout()->sizeHint().height() - m_rows->sizeHint().height();
+    const int frame = frameGeometry().height() - height();
+    const QRect screen = DialogPlacement::availableFor(this);
+    const int rowsHeight = m_rows->widget()->sizeHint().height();
+    m_rows->setMinimumHeight(
+        screen.isEmpty() ? rowsHeight : std::max(0, std::min(rowsHeight, screen.height() - frame - chrome)));
+    AppDialog::showEvent(event);
 }
 
 QCoro::Task<void> showChooseClinicDialog(QPointer<QWidget> context)

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
+class QScrollArea;
+class QShowEvent;
+
 namespace oravela {
 
 // "Qual clínica você quer abrir?": one row per clinic of the user; a click closes it with that clinic's id.
@@ -18,6 +21,12 @@ public:
     static inline const QString dialogKey = QStringLiteral("choose_clinic");
 
     ChooseClinicDialog(QWidget* context, const JsonList& clinics, const QString& currentClinicId);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QScrollArea* m_rows;
 };
 
 // Asks which clinic to open and moves the session there; a failure is told on `context` while it exists.

@@ -3,6 +3,7 @@
 #include "core/api/auth/auth_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -12,6 +13,7 @@
 #include "features/auth/widgets/auth_text_link.h"
 #include "features/auth/widgets/spinner_view.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -64,10 +66,15 @@ ImpersonateScreen::ImpersonateScreen(QString token, QWidget* parent)
     auto* column = authColumn(body);
     column->addWidget(m_loadingView);
     column->addWidget(m_errorView);
+    // Centred and as wide as allowed, so that a long reason wraps within it rather than being cut.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(body, 100);
+    row->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addStretch(1);
-    layout->addWidget(body, 0, Qt::AlignHCenter);
+    layout->addLayout(row);
     layout->addStretch(1);
     render();
     afterNextFrame(this, [this] { redeem(); });
@@ -88,9 +95,14 @@ void ImpersonateScreen::redeem()
     m_error.clear();
     render();
     AuthNotifier* auth = &readProvider(authProvider);
+    QCoro::Task<bool> redeeming = [&] {
+        const WriteActionGuard keys(m_writes);
+        return redeemLink(&readProvider(authApiProvider), auth, m_token);
+    }();
     whileAlive(
-        this, redeemLink(&readProvider(authApiProvider), auth, m_token),
+        this, std::move(redeeming),
         [this, auth](bool started) {
+            m_writes.renew();
             if (started) {
                 Q_EMIT navigationRequested(sessionLandingPath(auth->user()));
                 return;
@@ -101,8 +113,13 @@ void ImpersonateScreen::redeem()
         },
         [this](std::exception_ptr error) {
             m_loading = false;
-            m_error = authFailureText(error, QStringLiteral("Link de impersonação inválido ou expirado."),
-                QStringLiteral("Não foi possível abrir a sessão de suporte."));
+            if (isOutcomeUnknown(error)) {
+                m_error = unconfirmedSaveText(error);
+            } else {
+                m_writes.renew();
+                m_error = authFailureText(error, QStringLiteral("Link de impersonação inválido ou expirado."),
+                    QStringLiteral("Não foi possível abrir a sessão de suporte."));
+            }
             render();
         });
 }

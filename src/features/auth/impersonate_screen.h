@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -32,6 +34,9 @@ private:
     QLabel* m_errorText = nullptr;
     bool m_loading = true;
     QString m_error;
+    // A retry after a lost answer redeems under the first try's key: a link the service already redeemed
+    // then answers its session instead of refusing a second use.
+    WriteAction m_writes;
 };
 
 } // namespace oravela

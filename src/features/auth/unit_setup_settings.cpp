@@ -2,6 +2,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 
 namespace oravela {
 
@@ -49,6 +50,9 @@ bool UnitSetupSettings::hasTopic(const QString& key) const
 
 QString unitSetupFailureText(const QString& context, std::exception_ptr error)
 {
+    // The change may be stored: say so, not that it failed.
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure&) {

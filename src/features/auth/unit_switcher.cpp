@@ -15,10 +15,12 @@
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QVariantAnimation>
 
 namespace oravela {
@@ -162,6 +164,12 @@ void UnitSwitcher::setMenuOpen(bool open)
     });
     m_menu->adjustSize();
     const QRect anchor(mapToGlobal(QPoint(0, 0)), size());
+    // The menu hangs below the switcher: what does not fit above the screen's bottom scrolls.
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (shown) {
+        m_menu->limitSurfaceHeight(
+            shown->availableGeometry().bottom() - anchor.bottom() - unitSwitcherMenuGap - UnitSwitcherMenu::shadow);
+    }
     const int surfaceHeight = m_menu->height() - 2 * UnitSwitcherMenu::shadow;
     const int left = m_variant == Variant::drawer ? anchor.left() : anchor.right() + 1 - UnitSwitcherMenu::menuWidth;
     m_menu->placeSurface(

@@ -29,8 +29,11 @@
 #include "text_drag.h"
 #include "wait_for.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
@@ -40,6 +43,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -654,13 +658,19 @@ TEST_F(RichTextEditorTest, TableDialogLimitsRemovalsAndSummaries)
     EXPECT_FALSE(editing.removeColumnButton()->isEnabled());
 }
 
+// "antes", the table at position 6, "depois".
+Delta textAroundTable(const QString& table)
+{
+    return Delta()
+        .insert(QStringLiteral("antes\n"))
+        .insertEmbed({ { QStringLiteral("ovl-table"), table } })
+        .insert(QStringLiteral("\ndepois\n"));
+}
+
 TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)
 {
     const QString table = DocumentTableData::empty().encode();
-    RichTextController controller(Delta()
-                                      .insert(QStringLiteral("antes\n"))
-                                      .insertEmbed({ { QStringLiteral("ovl-table"), table } })
-                                      .insert(QStringLiteral("\ndepois\n")));
+    RichTextController controller(textAroundTable(table));
     RichTextEditor* editor = editorOn(controller, { .minHeight = 300 });
     editor->grab();
     const auto clickOn = [editor](RichTextEmbedObject::TableAction action) {
@@ -685,6 +695,72 @@ TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)
     RichTextEditor* shown = editorOn(readOnly, { .readOnly = true });
     shown->grab();
     EXPECT_FALSE(shown->embedView()->tableButtonRect(0, RichTextEmbedObject::TableAction::Remove));
+}
+
+// The table's buttons are drawn on the page, out of Tab's reach: the context menu, which the keyboard opens at
+// the caret, offers the same two actions for the table beside it.
+TEST_F(RichTextEditorTest, TheContextMenuEditsOrDeletesTheTableBesideTheCaret)
+{
+    const QString table = DocumentTableData::empty().encode();
+    RichTextController controller(textAroundTable(table));
+    RichTextEditor* editor = editorOn(controller, { .minHeight = 300 });
+    RichTextEdit* edit = editor->textEdit();
+    const auto menuAtCaret = [&edit](int caret) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(caret);
+        edit->setTextCursor(cursor);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, edit->cursorRect().center(),
+            edit->viewport()->mapToGlobal(edit->cursorRect().center()));
+        QCoreApplication::sendEvent(edit->viewport(), &event);
+        QMenu* menu = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMenu*>(top); shown && shown->isVisible())
+                menu = shown;
+        }
+        QStringList entries;
+        if (menu) {
+            for (const QAction* action : menu->actions())
+                entries.append(action->text());
+        }
+        return std::pair { menu, entries };
+    };
+    const auto choose = [](QMenu* menu, const QString& entry) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry)
+                action->trigger();
+        }
+        menu->close();
+    };
+
+    auto [farMenu, farEntries] = menuAtCaret(2);
+    ASSERT_NE(farMenu, nullptr);
+    EXPECT_FALSE(farEntries.contains("Editar tabela")) << "no table beside the caret";
+    farMenu->close();
+
+    DocumentTableData edited = DocumentTableData::empty();
+    edited.rows().append(edited.rows().first());
+    answers().answerNext(DocumentTableEditor::dialogKey, edited.encode());
+    auto [afterMenu, afterEntries] = menuAtCaret(7); // just after the table
+    ASSERT_NE(afterMenu, nullptr);
+    EXPECT_TRUE(afterEntries.contains("Editar tabela"));
+    EXPECT_TRUE(afterEntries.contains("Excluir tabela"));
+    choose(afterMenu, "Editar tabela");
+    ASSERT_TRUE(tests::waitUntil(
+        [&] { return controller.document().ops().at(1).embed().value(u"ovl-table").toString() == edited.encode(); }));
+
+    auto [beforeMenu, beforeEntries] = menuAtCaret(6); // just before it
+    ASSERT_NE(beforeMenu, nullptr);
+    choose(beforeMenu, "Excluir tabela");
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"antes\n\ndepois\n"}])"));
+
+    RichTextController readOnly(
+        Delta().insertEmbed({ { QStringLiteral("ovl-table"), table } }).insert(QStringLiteral("\n")));
+    RichTextEditor* shown = editorOn(readOnly, { .readOnly = true });
+    edit = shown->textEdit();
+    auto [readOnlyMenu, readOnlyEntries] = menuAtCaret(0);
+    ASSERT_NE(readOnlyMenu, nullptr);
+    EXPECT_FALSE(readOnlyEntries.contains("Excluir tabela"));
+    readOnlyMenu->close();
 }
 
 QImage renderedDocument(const QTextDocument* document, int width)

@@ -1,5 +1,6 @@
 // The pages opened from links: e-mail verification, invitations and support sessions.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_overlay.h"
@@ -26,6 +27,14 @@ namespace {
 
 const QString incompleteLink
     = QStringLiteral("Link de verificação incompleto. Abra o link mais recente que enviamos por e-mail.");
+
+// Two sends of one write, the retry under the first one's key.
+void expectRetriedUnderOneKey(const std::vector<RecordedRequest>& sends)
+{
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+}
 
 } // namespace
 
@@ -167,10 +176,7 @@ TEST_F(AuthScreenTest, AnInvitationWhoseAnswerWasLostIsAcceptedOnTheNextPress)
     ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
     EXPECT_TRUE(session.isAuthenticated());
     EXPECT_EQ(uses, 1);
-    const auto sends = service().requestsTo("POST", "/v1/access/invite/accept");
-    ASSERT_EQ(sends.size(), 2u);
-    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
-    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+    expectRetriedUnderOneKey(service().requestsTo("POST", "/v1/access/invite/accept"));
 }
 
 TEST_F(AuthScreenTest, WhileTheInvitationIsSentNeitherButtonReacts)
@@ -226,4 +232,35 @@ TEST_F(AuthScreenTest, SupportLinkOpensTheSessionOrOffersARetry)
     const auto redeemed = service().requestsTo("POST", "/v1/auth/impersonate");
     ASSERT_EQ(redeemed.size(), 2);
     EXPECT_EQ(redeemed.back().json().toObject(), (QJsonObject { { "token", "link-1" } }));
+}
+
+// A link redeemed by the service whose answer was lost: the page says the outcome is unknown, and "Tentar
+// novamente" redeems under the same key, so the service answers the session it opened.
+TEST_F(AuthScreenTest, ASupportLinkWhoseAnswerWasLostOpensTheSessionOnTheRetry)
+{
+    seedSession("STAFF", "1", QStringLiteral("10"));
+    answerMe(sampleUser(1, 10, "Suporte"));
+    answerTenants(1);
+    AuthNotifier& session = auth();
+    QJsonObject supported = sampleUser(5, 50, "Carla");
+    supported.insert("impersonation", QJsonObject { { "active", true } });
+    int uses = 0;
+    service().on("POST", "/v1/auth/impersonate", [&](const RecordedRequest&) {
+        return ++uses == 1 ? FakeAnswer::json(QJsonObject { { "token", "SUP" }, { "user", supported } })
+                           : FakeAnswer::json(QJsonObject { { "message", "Link já utilizado." } }, 410);
+    });
+    service().injectFault("POST", "/v1/auth/impersonate", FakeFault { FakeFault::Kind::dropAfterWork });
+    ImpersonateScreen screen("link-2");
+    showScreen(screen);
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, ErrorTexts::unconfirmedSave); }));
+    settleLayouts();
+    EXPECT_EQ(cutTextsUnder(&screen), QStringList()) << "the long reason wraps whole";
+    EXPECT_FALSE(session.isImpersonated());
+
+    QSignalSpy navigation(&screen, &ImpersonateScreen::navigationRequested);
+    click(&screen, "Tentar novamente");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_TRUE(session.isImpersonated());
+    EXPECT_EQ(uses, 1);
+    expectRetriedUnderOneKey(service().requestsTo("POST", "/v1/auth/impersonate"));
 }

@@ -2,6 +2,7 @@
 // and the team's access send, per-member saves, and that the dialog cannot be left while a save runs.
 
 #include "core/api/unit/unit_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
@@ -18,6 +19,7 @@
 #include "features/auth/widgets/unit_switcher_menu.h"
 #include "features/auth/widgets/unit_team_tab.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -195,6 +197,20 @@ TEST_F(UnitSetupDialogTest, SharingLinksSendOneKeyAndChangeOnlyOnceAccepted)
     EXPECT_EQ(answer(), true) << "the stock link was saved";
 }
 
+// A unit record that says nothing of its links shares patients (the default) and not stock.
+TEST_F(UnitSetupDialogTest, AUnitThatSaysNothingOfItsLinksSharesPatientsButNotStock)
+{
+    UnitSetupSettings settings = demoSettings();
+    settings.unit.remove(u"shares_patients");
+    settings.unit.remove(u"shares_stock");
+    UnitSetupDialog* dialog = open(settings);
+    UnitDuplicateTab* tab = dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"));
+    EXPECT_TRUE(tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-patients"))->isChecked());
+    EXPECT_FALSE(tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-stock_link"))->isChecked());
+    EXPECT_TRUE(shows(tab, "Desligado: o estoque desta clínica não sai para as outras nem recebe delas."));
+    dismiss(dialog);
+}
+
 TEST_F(UnitSetupDialogTest, MemberSavesRunSideBySideAndFecharWaitsForAllOfThem)
 {
     UnitSetupDialog* dialog = open(demoSettings());
@@ -281,6 +297,57 @@ TEST_F(UnitSetupDialogTest, ATeamThatFailedToLoadSaysSoAndLoadsAgainOnRetry)
     dismiss(dialog);
 }
 
+// A duplication or a copy of working hours whose answer was lost may be done: the dialog says so, stays open,
+// and the next press sends it under the same key, so the service copies once; the dialog then answers true.
+TEST_F(UnitSetupDialogTest, ACopyWhoseAnswerWasLostIsToldUnconfirmedAndRetriedUnderItsKey)
+{
+    const QString route = QStringLiteral("/v1/units/10/duplicate");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; });
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitTeamTab* team = openTeam(dialog);
+    auto* copy = team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton"));
+    ASSERT_NE(copy, nullptr);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->changed()) << "the caller reads the units again";
+    copy = team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton"));
+    ASSERT_TRUE(waitUntil([&] { return copy->isEnabled(); }));
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Horários copiados."); }));
+    EXPECT_EQ(*stored, 1);
+    const QList<QByteArray> hoursKeys = idempotencyKeys(sent("POST", route));
+    ASSERT_EQ(hoursKeys.size(), 2);
+    EXPECT_EQ(hoursKeys.at(0), hoursKeys.at(1));
+
+    // "Duplicar agora" the same way; other topics after a lost answer are another duplication.
+    dialog->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->setCurrentIndex(0);
+    UnitDuplicateTab* tab = dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"));
+    storeLosingAnswers(
+        service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; }, 2);
+    service().clearRequests();
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-rooms"))->click();
+    auto* duplicate = tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton"));
+    const auto press = [&] {
+        const qsizetype before = notices().size();
+        QTest::mouseClick(duplicate, Qt::LeftButton);
+        return waitUntil([&] { return notices().size() > before && duplicate->isEnabled(); });
+    };
+    ASSERT_TRUE(press());
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(press());
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-stock"))->click();
+    QTest::mouseClick(duplicate, Qt::LeftButton);
+    EXPECT_EQ(answer(), true);
+    const QList<QByteArray> keys = idempotencyKeys(sent("POST", route));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(0), keys.at(1)) << "the same duplication again keeps its key";
+    EXPECT_NE(keys.at(1), keys.at(2)) << "rooms and stock is not the duplication of rooms alone";
+}
+
 TEST_F(UnitSetupDialogTest, CopyingWorkingHoursNamesTheOnlyOtherUnitAndStaysOpen)
 {
     UnitSetupDialog* dialog = open(demoSettings());
@@ -318,6 +385,46 @@ TEST_F(UnitSetupDialogTest, ASingleUnitClinicShowsTheHintAndSendsTheMembersOwnPr
     ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/access/members/3").empty(); }));
     EXPECT_EQ(sent("PUT", "/v1/access/members/3").front().json().toObject(),
         unitSetupJson(R"({"role":"staff","access_profile_id":"3"})"));
+    ASSERT_TRUE(
+        waitUntil([&] { return dialog->findChild<QPushButton*>(QStringLiteral("unitSetupClose"))->isEnabled(); }));
+    dismiss(dialog);
+}
+
+// The profile field offers the member's own permissions only to a member who has them, keeps a profile the
+// clinic's list no longer holds under the member's own name for it, and choosing the current key sends nothing.
+TEST_F(UnitSetupDialogTest, TheProfileFieldListsOwnPermissionsAndAnUnlistedProfileOnlyWhenTheMemberHasThem)
+{
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(unitSetupJson(R"({"members":[
+            {"id":20,"role":"staff","all_units":false,"unit_ids":["10"]},
+            {"id":21,"name":"Hugo","role":"staff","all_units":false,"unit_ids":["10"],
+             "access_profile":{"id":"9","name":"Perfil antigo"}},
+            {"id":22,"name":"Iara","role":"staff","all_units":false,"unit_ids":["10"],
+             "access_profile":{"id":"1","name":"Gestão"}}]})")));
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitTeamTab* team = openTeam(dialog);
+    const auto labels = [team](int id) {
+        QStringList shown;
+        for (const AppSelectOption& option :
+            team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-%1").arg(id))->options())
+            shown.append(option.label + u'=' + option.value.toString());
+        return shown;
+    };
+    const QStringList profiles { "Gestão=profile:1", "Profissional de saúde=profile:2", "Recepção=profile:3" };
+    EXPECT_EQ(labels(20),
+        QStringList({ "Administrador=admin", "Permissões próprias (ajustadas na ficha)=custom" }) + profiles);
+    EXPECT_EQ(
+        labels(21), QStringList({ "Administrador=admin" }) + profiles + QStringList({ "Perfil antigo=profile:9" }));
+    EXPECT_EQ(labels(22), QStringList({ "Administrador=admin" }) + profiles);
+    EXPECT_TRUE(shows(team, "Colaborador"));
+
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-20")),
+        "Permissões próprias (ajustadas na ficha)"));
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-22")), "Gestão"));
+    // A change that is sent, after those two: once it is out, nothing went before it.
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-21")), "Recepção"));
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/access/members/21").empty(); }));
+    EXPECT_TRUE(sent("PUT", "/v1/access/members/20").empty());
+    EXPECT_TRUE(sent("PUT", "/v1/access/members/22").empty());
     ASSERT_TRUE(
         waitUntil([&] { return dialog->findChild<QPushButton*>(QStringLiteral("unitSetupClose"))->isEnabled(); }));
     dismiss(dialog);

@@ -11,6 +11,7 @@
 #include "features/auth/unit_switcher.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -18,7 +19,13 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace oravela;
@@ -60,6 +67,11 @@ TEST_F(UnitSwitcherTest, SingleUnitScopeSwitchesToAnotherUnitAndIgnoresTheCurren
     UnitSwitcher* switcher = showSwitcher();
     UnitSwitcherMenu* menu = openMenu(switcher);
     // No all-units permission: no such row.
+    // Two units: every row shows, nothing to scroll (the bar hides once the scroll area is told its range).
+    settleLayouts();
+    const QScrollBar* bar = findNamed<QScrollArea>(menu, "unitSwitcherRows")->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_TRUE(waitUntil([bar] { return !bar->isVisible(); }));
     EXPECT_EQ(button(menu, "Todas as clínicas"), nullptr);
     ASSERT_NE(button(menu, "Trocar de clínica"), nullptr);
     // The switcher shows a shop front, and the clinic row the swap arrows.
@@ -139,6 +151,43 @@ TEST_F(UnitSwitcherTest, AllUnitsScopeAndAFailedSwitchLeavesTheStoredUnit)
     EXPECT_EQ(storedUnit(), "all");
 }
 
+// A network of many units: the menu ends above the screen's bottom with "Gerenciar clínicas" in view, and the
+// unit rows scroll, Tab bringing the last one into view.
+TEST_F(UnitSwitcherTest, AMenuOfManyUnitsFitsBelowTheSwitcherAndScrollsItsUnits)
+{
+    UnitSwitcher* switcher = showSwitcher();
+    QJsonArray units;
+    for (int id = 1; id <= 30; ++id)
+        units.append(QJsonObject { { "id", 100 + id }, { "name", QStringLiteral("Unidade %1").arg(id) } });
+    changeUser(QJsonObject { { "units", units } });
+    UnitSwitcherMenu* menu = openMenu(switcher);
+    ASSERT_NE(menu, nullptr);
+    settleLayouts();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(menu->frameGeometry().bottom(), screen.bottom());
+    EXPECT_GE(menu->frameGeometry().top() + UnitSwitcherMenu::shadow,
+        switcher->mapToGlobal(QPoint(0, switcher->height())).y())
+        << "it still hangs below the switcher";
+    QAbstractButton* manage = button(menu, "Gerenciar clínicas");
+    ASSERT_NE(manage, nullptr);
+    EXPECT_TRUE(menu->rect().contains(QRect(manage->mapTo(menu, QPoint(0, 0)), manage->size())));
+
+    auto* rows = findNamed<QScrollArea>(menu, "unitSwitcherRows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
+    QAbstractButton* last = button(menu, "Unidade 30");
+    ASSERT_NE(last, nullptr);
+    menu->activateWindow();
+    button(menu, "Unidade 1")->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 40 && menu->focusWidget() && menu->focusWidget() != last; ++press)
+        QTest::keyClick(menu->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(menu->focusWidget(), last);
+    const int lastTop = last->mapTo(rows->viewport(), QPoint(0, 0)).y();
+    EXPECT_GE(lastTop, 0);
+    EXPECT_LE(lastTop + last->height(), rows->viewport()->height());
+    menu->close();
+}
+
 TEST_F(UnitSwitcherTest, ClinicChooserSwitchesOnlyToAnotherClinicAndStopsAsking)
 {
     UnitSwitcher* switcher = showSwitcher();
@@ -185,4 +234,44 @@ TEST_F(UnitSwitcherTest, ChooserListsTheClinicsWithTheCurrentOneMarked)
     QTest::keyClick(button(&dialog, "Clínica"), Qt::Key_Return);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.resultValue().toString(), "2");
+}
+
+// A support user or a network can have many clinics: the chooser stays inside the screen, its rows scroll,
+// and Tab brings the last one into view. A short list shows whole, without scrolling.
+TEST_F(UnitSwitcherTest, ChooserWithManyClinicsFitsTheScreenAndReachesTheLastOne)
+{
+    session();
+    auto* holder = show(new QWidget());
+    JsonList clinics;
+    for (int id = 1; id <= 30; ++id)
+        clinics.append(QJsonObject { { "id", id }, { "name", QStringLiteral("Clínica %1").arg(id) } });
+    ChooseClinicDialog many(holder, clinics, "1");
+    many.show();
+    settleLayouts();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(many.frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(many.frameGeometry()));
+    auto* rows = findNamed<QScrollArea>(&many, "chooseClinicRows");
+    ASSERT_NE(rows, nullptr);
+    QAbstractButton* last = button(&many, "Clínica 30");
+    ASSERT_NE(last, nullptr);
+    many.activateWindow();
+    button(&many, "Clínica 1")->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 40 && many.focusWidget() && many.focusWidget() != last; ++press)
+        QTest::keyClick(many.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(many.focusWidget(), last);
+    EXPECT_GT(rows->verticalScrollBar()->maximum(), 0);
+    const int lastTop = last->mapTo(rows->viewport(), QPoint(0, 0)).y();
+    EXPECT_GE(lastTop, 0);
+    EXPECT_LE(lastTop + last->height(), rows->viewport()->height());
+
+    ChooseClinicDialog two(holder, { { { "id", 1 }, { "name", "Clínica A" } }, { { "id", 2 } } }, "1");
+    two.show();
+    settleLayouts();
+    auto* twoRows = findNamed<QScrollArea>(&two, "chooseClinicRows");
+    ASSERT_NE(twoRows, nullptr);
+    QAbstractButton* second = button(&two, "Clínica");
+    EXPECT_EQ(twoRows->verticalScrollBar()->maximum(), 0);
+    const int secondBottom = second->mapTo(twoRows->viewport(), QPoint(0, second->height() - 1)).y();
+    EXPECT_LT(secondBottom, twoRows->viewport()->height());
 }

@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/transparent_scroll_area.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -71,22 +72,13 @@ AppChoiceDialog::AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>&
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(titleBlock(title, subtitle)));
     // The rows scroll when the window is too low for them all.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("appChoiceRows"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    m_cardArea->setObjectName(QStringLiteral("appChoiceRowsContent"));
-    m_cardArea->setStyleSheet(QStringLiteral("#appChoiceRowsContent { background: transparent; }"));
+    QScrollArea* scroll = makeTransparentScrollArea(m_cardArea, QStringLiteral("appChoiceRows"), this);
     if (!listForm.text.isEmpty()) {
         m_text = new QLabel(listForm.text, m_cardArea);
         m_text->setObjectName(QStringLiteral("appChoiceText"));
         m_text->setTextFormat(Qt::PlainText);
         m_text->setWordWrap(true);
     }
-    scroll->setWidget(m_cardArea);
     column->addWidget(scroll, 1);
     addCards(options);
     for (AppChoiceCard* card : std::as_const(m_cards))

@@ -135,6 +135,11 @@ void RichTextEdit::contextMenuEvent(QContextMenuEvent* event)
                 m_hooks.copy(cut);
         });
     }
+    // From the keyboard the menu belongs to the caret; from the mouse, to the place clicked.
+    const int position = event->reason() == QContextMenuEvent::Keyboard ? textCursor().position()
+                                                                        : cursorForPosition(event->pos()).position();
+    if (m_hooks.extendMenu)
+        m_hooks.extendMenu(*menu, position);
     menu->popup(event->globalPos());
 }
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QMenu;
+
 namespace oravela {
 
 // The text surface of the rich-text editor: a QTextEdit whose clipboard, Enter and context menu go
@@ -32,6 +34,8 @@ public:
         std::function<void()> focused;
         // Ctrl+B, Ctrl+I or Ctrl+U (Meta too): the inline format to switch on or off ("bold", "italic", "underline").
         std::function<void(const QString& format)> toggleInline;
+        // Adds the editor's own entries to the context menu opened at this document position.
+        std::function<void(QMenu& menu, int position)> extendMenu;
     };
 
     explicit RichTextEdit(QWidget* parent = nullptr);

@@ -135,6 +135,7 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         .released = [this] { paintSelection(); },
         .focused = [this] { clearPageSelection(); },
         .toggleInline = [this](const QString& format) { toggleInline(format); },
+        .extendMenu = [this](QMenu& menu, int position) { m_insertCommands.addTableActions(menu, position); },
     });
     connectController();
     buildToolbarRow();

@@ -10,6 +10,8 @@
 #include "core/widgets/rich_text/rich_text_embed_object.h"
 #include "core/widgets/rich_text/rich_text_insertion.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 
@@ -79,19 +81,57 @@ bool RichTextInserts::clickOnDocument(const QPointF& point)
     if (!action)
         return false;
     const int position = action->second;
-    RichTextController& controller = *m_editor.controller();
     // The button's place may be stale (the table was moved or removed): act only on a table still there.
-    const Delta embed = controller.document().slice(position, position + 1);
-    if (embed.ops().size() != 1 || embed.ops().first().embedType() != u"ovl-table")
+    if (!isTableAt(position))
         return false;
-    if (action->first == RichTextEmbedObject::TableAction::Edit) {
+    if (action->first == RichTextEmbedObject::TableAction::Edit)
         editTableAt(position);
-        return true;
-    }
+    else
+        removeTableAt(position);
+    return true;
+}
+
+bool RichTextInserts::isTableAt(int position) const
+{
+    if (position < 0)
+        return false;
+    const Delta embed = m_editor.controller()->document().slice(position, position + 1);
+    return embed.ops().size() == 1 && embed.ops().first().embedType() == u"ovl-table";
+}
+
+std::optional<int> RichTextInserts::tableBeside(int position) const
+{
+    if (isTableAt(position))
+        return position;
+    if (isTableAt(position - 1))
+        return position - 1;
+    return std::nullopt;
+}
+
+void RichTextInserts::removeTableAt(int position)
+{
+    if (m_editor.isReadOnly() || !isTableAt(position))
+        return;
     Delta change;
     change.retain(position).remove(1);
-    controller.compose(change, TextSelection::collapsed(position));
-    return true;
+    m_editor.controller()->compose(change, TextSelection::collapsed(position));
+}
+
+void RichTextInserts::addTableActions(QMenu& menu, int position)
+{
+    const std::optional<int> table = m_editor.isReadOnly() ? std::nullopt : tableBeside(position);
+    if (!table)
+        return;
+    const int at = *table;
+    // A table that does not read shows no buttons on the page either.
+    const Delta embed = m_editor.controller()->document().slice(at, at + 1);
+    if (!DocumentTableData::parse(embed.ops().first().embed().value(u"ovl-table")))
+        return;
+    menu.addSeparator();
+    QAction* edit = menu.addAction(QStringLiteral("Editar tabela"));
+    QObject::connect(edit, &QAction::triggered, &m_editor, [this, at] { editTableAt(at); });
+    QAction* remove = menu.addAction(QStringLiteral("Excluir tabela"));
+    QObject::connect(remove, &QAction::triggered, &m_editor, [this, at] { removeTableAt(at); });
 }
 
 QCoro::Task<> RichTextInserts::editTableAt(int position)

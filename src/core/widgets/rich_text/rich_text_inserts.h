@@ -2,6 +2,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
+class QMenu;
 class QPointF;
 
 namespace oravela {
@@ -21,10 +24,17 @@ public:
     QCoro::Task<> insertTable();
     // A click on a table's edit or remove button; false when the click was elsewhere.
     bool clickOnDocument(const QPointF& point);
+    // "Editar tabela" and "Excluir tabela" for a table beside `position` (the caret or the place clicked), so
+    // the keyboard reaches them through the context menu too.
+    void addTableActions(QMenu& menu, int position);
 
 private:
     void setPreparingImage(bool preparing);
     QCoro::Task<> editTableAt(int position);
+    // The position of the table embed at `position` or just before it, when there is one.
+    std::optional<int> tableBeside(int position) const;
+    bool isTableAt(int position) const;
+    void removeTableAt(int position);
 
     RichTextEditor& m_editor;
     bool m_preparingImage = false;

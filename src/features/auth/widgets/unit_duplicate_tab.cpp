@@ -4,6 +4,7 @@
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -210,22 +213,33 @@ void UnitDuplicateTab::duplicate()
 {
     if (m_sourceUnitId.isEmpty() || m_selected.isEmpty() || m_duplicating || !m_settings.canEdit)
         return;
+    const QStringList request = QStringList { m_sourceUnitId } + m_selected;
+    m_duplicateWrite.begin(request);
     m_duplicating = true;
     refresh();
     const auto finish = [this] {
         m_duplicating = false;
         refresh();
     };
-    RequestOwnerGuard owner(this);
+    std::optional<QCoro::Task<QJsonObject>> sending;
+    {
+        const RequestOwnerGuard owner(this);
+        const WriteActionGuard keys(m_duplicateWrite.action());
+        sending.emplace(readProvider(unitApiProvider).duplicateUnit(m_settings.unitId(), m_sourceUnitId, m_selected));
+    }
     whileAlive(
-        this, readProvider(unitApiProvider).duplicateUnit(m_settings.unitId(), m_sourceUnitId, m_selected),
-        [this, finish](QJsonObject reply) {
+        this, std::move(*sending),
+        [this, finish, request](QJsonObject reply) {
+            m_duplicateWrite.end(request, nullptr);
             finish();
             Q_EMIT saved();
             AppNotice::info(this, readText(reply, u"message", QStringLiteral("Cópia concluída.")));
             Q_EMIT duplicated();
         },
-        [this, finish](std::exception_ptr error) {
+        [this, finish, request](std::exception_ptr error) {
+            // A copy that may be done: the caller reloads the units when the dialog closes.
+            if (m_duplicateWrite.end(request, error))
+                Q_EMIT saved();
             finish();
             AppNotice::info(this, unitSetupFailureText(QStringLiteral("Erro ao duplicar: "), error));
         });
@@ -252,6 +266,9 @@ void UnitDuplicateTab::setLink(bool stock, bool value)
         [this, stock](std::exception_ptr error) {
             (stock ? m_savingStock : m_savingPatients) = false;
             refresh();
+            // The link may be stored: the caller reads the units again when the dialog closes.
+            if (isOutcomeUnknown(error))
+                Q_EMIT saved();
             AppNotice::info(this, unitSetupFailureText(QStringLiteral("Erro ao salvar: "), error));
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/auth/models/unit_setup_write.h"
 #include "features/auth/unit_setup_settings.h"
 
 #include <QHash>
@@ -62,6 +63,7 @@ private:
     QPointer<UnitSetupRow> m_patientsRow;
     QPointer<UnitSetupRow> m_stockRow;
     QHash<QString, AppSwitch*> m_switches;
+    UnitSetupWrite m_duplicateWrite;
 };
 
 } // namespace oravela

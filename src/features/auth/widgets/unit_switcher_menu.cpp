@@ -5,11 +5,16 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/transparent_scroll_area.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -55,13 +60,13 @@ UnitSwitcherMenu::UnitSwitcherMenu(QWidget* anchor, const UnitSwitcherChoices& c
     body()->setContentsMargins(shadow, shadow + 6, shadow, shadow + 6);
     addSwitchRows(choices, switching);
     if (choices.severalClinics) {
-        addDivider();
-        QPushButton* clinics = addRow(QStringLiteral("Trocar de clínica"), QStringLiteral("swap_horiz"), false);
+        addDivider(body());
+        QPushButton* clinics = addRow(body(), QStringLiteral("Trocar de clínica"), QStringLiteral("swap_horiz"), false);
         connect(clinics, &QPushButton::clicked, this, &UnitSwitcherMenu::chooseClinicRequested);
     }
-    addDivider();
+    addDivider(body());
     // A unit's set-up opens from the units tab of the settings, where this row leads.
-    QPushButton* manage = addRow(QStringLiteral("Gerenciar clínicas"), QStringLiteral("settings"), false);
+    QPushButton* manage = addRow(body(), QStringLiteral("Gerenciar clínicas"), QStringLiteral("settings"), false);
     connect(manage, &QPushButton::clicked, this, &UnitSwitcherMenu::manageUnitsRequested);
 }
 
@@ -74,27 +79,49 @@ void UnitSwitcherMenu::addSwitchRows(const UnitSwitcherChoices& choices, bool sw
         body()->addWidget(line);
         return;
     }
+    // A network of many units scrolls here; the clinic and settings rows below it stay in view.
+    auto* content = new QWidget;
+    m_switchRows = makeTransparentScrollArea(content, QStringLiteral("unitSwitcherRows"), this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     QList<QPushButton*> rows;
     if (choices.canUseAllUnits) {
-        QPushButton* all = addRow(QStringLiteral("Todas as clínicas"), {}, choices.allUnitsScope);
+        QPushButton* all = addRow(column, QStringLiteral("Todas as clínicas"), {}, choices.allUnitsScope);
         connect(all, &QPushButton::clicked, this, [this] { Q_EMIT switchRequested(unitSwitcherAll); });
         rows.append(all);
         if (!choices.units.isEmpty())
-            addDivider();
+            addDivider(column);
     }
     for (const QJsonObject& unit : choices.units) {
         const QString id = unitSwitcherIdOf(unit);
         const bool current = !choices.currentUnitId.isEmpty() && id == choices.currentUnitId;
-        QPushButton* row = addRow(readText(unit, u"name", QStringLiteral("Unidade")), {}, current);
+        QPushButton* row = addRow(column, readText(unit, u"name", QStringLiteral("Unidade")), {}, current);
         connect(row, &QPushButton::clicked, this, [this, id] { Q_EMIT switchRequested(id); });
         rows.append(row);
     }
     for (QPushButton* row : rows)
         row->setEnabled(!switching);
+    // Measured with the rows' own style, which sets their padding.
+    content->ensurePolished();
+    m_switchRows->setMinimumHeight(content->sizeHint().height());
+    body()->addWidget(m_switchRows);
+}
+
+void UnitSwitcherMenu::limitSurfaceHeight(int height)
+{
+    const int overflow = this->height() - 2 * shadow - height;
+    if (!m_switchRows || overflow <= 0)
+        return;
+    // At least one row stays visible to scroll through.
+    const int oneRow = m_switchRows->widget()->layout()->itemAt(0)->sizeHint().height();
+    m_switchRows->setMinimumHeight(std::max(oneRow, m_switchRows->minimumHeight() - overflow));
+    m_switchRows->setMaximumHeight(m_switchRows->minimumHeight());
+    adjustSize();
 }
 
 // A row with `iconName`, or with the choice mark (a filled check or an empty ring) when it has none.
-QPushButton* UnitSwitcherMenu::addRow(const QString& text, const QString& iconName, bool selected)
+QPushButton* UnitSwitcherMenu::addRow(QVBoxLayout* column, const QString& text, const QString& iconName, bool selected)
 {
     const AppColorsExt& colors = appColors();
     QPushButton* row = makeTextButton(text, this);
@@ -107,11 +134,11 @@ QPushButton* UnitSwitcherMenu::addRow(const QString& text, const QString& iconNa
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 16px; border-radius: 0; %1 }")
                            .arg(selected ? QStringLiteral("font-weight: 600;") : QString()));
     row->setCursor(Qt::PointingHandCursor);
-    body()->addWidget(row);
+    column->addWidget(row);
     return row;
 }
 
-void UnitSwitcherMenu::addDivider() { body()->addWidget(new DividerLine(this)); }
+void UnitSwitcherMenu::addDivider(QVBoxLayout* column) { column->addWidget(new DividerLine(this)); }
 
 } // namespace oravela
 

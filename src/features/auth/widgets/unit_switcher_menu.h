@@ -6,6 +6,8 @@
 #include <functional>
 
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace oravela {
 
@@ -36,6 +38,10 @@ public:
 
     UnitSwitcherMenu(QWidget* anchor, const UnitSwitcherChoices& choices, bool switching);
 
+    // Keeps the panel's surface within `height` by scrolling the switch rows (the clinic and settings rows
+    // stay in view).
+    void limitSurfaceHeight(int height);
+
 Q_SIGNALS:
     // A switch row was clicked: a unit id, or "all".
     void switchRequested(const QString& target);
@@ -44,8 +50,10 @@ Q_SIGNALS:
 
 private:
     void addSwitchRows(const UnitSwitcherChoices& choices, bool switching);
-    QPushButton* addRow(const QString& text, const QString& iconName, bool selected);
-    void addDivider();
+    QPushButton* addRow(QVBoxLayout* column, const QString& text, const QString& iconName, bool selected);
+    void addDivider(QVBoxLayout* column);
+
+    QScrollArea* m_switchRows = nullptr;
 };
 
 } // namespace oravela

@@ -7,6 +7,7 @@
 #include "core/api/unit/unit_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -317,6 +320,11 @@ void UnitTeamTab::saveMember(qint64 memberId, const MemberUpdate& update, const 
         [this, memberId](std::exception_ptr error) {
             setMemberBusy(memberId, false);
             showStoredValues();
+            if (isOutcomeUnknown(error)) {
+                // The change may be stored: the team is read again, and the caller refreshes on close.
+                Q_EMIT saved();
+                loadTeam();
+            }
             AppNotice::info(this, unitSetupFailureText(QStringLiteral("Erro ao salvar: "), error));
         });
 }
@@ -362,21 +370,28 @@ void UnitTeamTab::copyProfessionalsSchedule()
 {
     if (m_sourceUnitId.isEmpty() || m_copying || !m_settings.canEdit)
         return;
+    const QString sourceId = m_sourceUnitId;
+    m_copyWrite.begin({ sourceId });
     m_copying = true;
     refreshCopyButton();
     Q_EMIT savingChanged();
-    const QString sourceId = m_sourceUnitId;
     const auto finish = [this] {
         m_copying = false;
         refreshCopyButton();
         Q_EMIT savingChanged();
     };
-    RequestOwnerGuard owner(this);
+    std::optional<QCoro::Task<QJsonObject>> sending;
+    {
+        const RequestOwnerGuard owner(this);
+        const WriteActionGuard keys(m_copyWrite.action());
+        sending.emplace(
+            readProvider(unitApiProvider)
+                .duplicateUnit(m_settings.unitId(), sourceId, QStringList { QStringLiteral("professionals") }));
+    }
     whileAlive(
-        this,
-        readProvider(unitApiProvider)
-            .duplicateUnit(m_settings.unitId(), sourceId, QStringList { QStringLiteral("professionals") }),
+        this, std::move(*sending),
         [this, sourceId, finish](QJsonObject reply) {
+            m_copyWrite.end({ sourceId }, nullptr);
             const QString name = m_settings.unitName(sourceId);
             m_hoursCopy = QJsonObject { { QStringLiteral("from_unit_name"),
                                             name.isEmpty() ? QStringLiteral("outra clínica") : name },
@@ -386,7 +401,10 @@ void UnitTeamTab::copyProfessionalsSchedule()
             render();
             AppNotice::info(this, readText(reply, u"message", QStringLiteral("Horários copiados.")));
         },
-        [this, finish](std::exception_ptr error) {
+        [this, sourceId, finish](std::exception_ptr error) {
+            // Hours that may be copied: the caller reloads the units when the dialog closes.
+            if (m_copyWrite.end({ sourceId }, error))
+                Q_EMIT saved();
             finish();
             AppNotice::info(this, unitSetupFailureText(QStringLiteral("Erro ao copiar os horários: "), error));
         });

@@ -2,6 +2,7 @@
 
 #include "core/state/load_state.h"
 #include "features/auth/models/unit_member_access.h"
+#include "features/auth/models/unit_setup_write.h"
 #include "features/auth/unit_setup_settings.h"
 
 #include <QHash>
@@ -72,6 +73,7 @@ private:
     QSet<qint64> m_busyMembers;
     bool m_copying = false;
     std::optional<QJsonObject> m_hoursCopy;
+    UnitSetupWrite m_copyWrite;
     QVBoxLayout* m_column;
     QPointer<QWidget> m_content;
     QHash<qint64, MemberControls> m_controls;
