@@ -725,8 +725,8 @@ TEST_F(AtendimentoConversasScreenTest, TheCountAndNovaConversaAreNeverCut)
     const auto rightEdge
         = [column](const QWidget* widget) { return widget->mapTo(column, QPoint(widget->width(), 0)).x(); };
     // Window width and whether the header's inside (the column less 2 × 16 px) is under 320 px.
-    for (const auto& [width, narrow] : std::vector<std::pair<int, bool>> {
-             { 1366, false }, { 1142, false }, { 1024, false }, { 1000, true }, { 964, true }, { 800, false }, { 600, false } }) {
+    for (const auto& [width, narrow] : std::vector<std::pair<int, bool>> { { 1366, false }, { 1142, false },
+             { 1024, false }, { 1000, true }, { 964, true }, { 800, false }, { 600, false } }) {
         resizeWindow(width, 700);
         settleLayouts();
         SCOPED_TRACE(width);
