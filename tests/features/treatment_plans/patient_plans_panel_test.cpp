@@ -139,6 +139,19 @@ TEST_F(PatientPlansPanelTest, ShowsTreatmentsThenQuotesWithTheButtonsTheirStateA
     EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("patientPlansFilters"))->isVisible())
         << "three plans or fewer need no filter bar";
     snap(&window(), "patient_plans_treatments");
+    // Beside the record's side panel the card's one row is short: its title and line show whole before any
+    // space goes between them.
+    for (const int width : { 1366, 900 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 768);
+        settleLayouts();
+        for (const char* name : { "planCardTitle", "planCardSubtitle" }) {
+            auto* line = treatment->findChild<ElidedLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(line, nullptr);
+            EXPECT_GE(line->width() + 1, line->sizeHint().width()) << name;
+        }
+    }
+    resizeWindow(1366, 768);
 
     QAbstractButton* toggle = named(panel, QStringLiteral("plans-toggle-quotes"));
     ASSERT_TRUE(toggle);

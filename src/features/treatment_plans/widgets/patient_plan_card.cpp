@@ -140,10 +140,11 @@ QWidget* titleBlock(const QJsonObject& plan, const PatientPlanCardLook& look, co
         auto* row = new QHBoxLayout(block);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
-        row->addWidget(title, 1);
+        // The title, its line and the badges each take their own width where they fit; the line takes the rest.
+        row->addWidget(title, subtitle ? 0 : 1);
         if (subtitle)
             row->addWidget(subtitle, 1);
-        row->addWidget(badges, 2);
+        row->addWidget(badges, 0);
         row->addWidget(menuButton(plan, look, actions), 0, Qt::AlignTop);
         return block;
     }
