@@ -153,6 +153,24 @@ TEST_F(LocationSettingsTest, ARefusedSaveKeepsTheDialogAndEverythingTyped)
         waitUntil([section] { return section->locations().first().value("name").toString() == u"Unidade Paulista"; }));
 }
 
+TEST_F(LocationSettingsTest, APlaceSavedAfterThePageClosedKeepsTheOtherPlaces)
+{
+    auto* screen = show(new TimeClockSettingsScreen);
+    TimeClockLocationSettings* section = screen->locations();
+    ASSERT_TRUE(waitUntil([section] { return section->locations().size() == 2; }));
+    click(section, "Editar local");
+    TimeClockLocationDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    delete screen;
+    retype(dialog->nameField(), "Unidade Paulista");
+    click(dialog, "Salvar local");
+    ASSERT_TRUE(waitUntil([this] { return saves().size() == 1; }));
+    const QJsonArray sent = saves().front().json().toObject().value("locations").toArray();
+    ASSERT_EQ(sent.size(), 2) << "the whole set is replaced: the other place must go with it";
+    EXPECT_EQ(sent.at(0).toObject().value("name"), "Unidade Paulista");
+    EXPECT_EQ(sent.at(1).toObject().value("id"), "loc-jardins");
+}
+
 TEST_F(LocationSettingsTest, WhileSavingTheButtonSaysSoAndNothingCanBeChanged)
 {
     FakeAnswer held;

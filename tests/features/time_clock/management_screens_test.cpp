@@ -19,6 +19,7 @@
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
@@ -333,6 +334,7 @@ TEST_F(ManagementScreensTest, KiosksAreCreatedCopiedAndRemoved)
     EXPECT_EQ(creations.back().json().toObject(), (QJsonObject { { "name", "Tablet recepção" }, { "unit_id", "11" } }));
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, "Unidade Jardins · Nunca usado"); }));
     EXPECT_TRUE(notices().contains("Dispositivo criado. Abra o link no tablet da clínica."));
+    settleLayouts();
     grabToPng(screen, "time_clock_settings_kiosks");
     resizeWindow(1024, 700);
     settleLayouts();
@@ -358,6 +360,29 @@ TEST_F(ManagementScreensTest, KiosksAreCreatedCopiedAndRemoved)
     }
     ASSERT_TRUE(waitUntil([screen] { return !shows(screen, "Tablet recepção") && !screen->state().isLoading(); }));
     EXPECT_TRUE(notices().contains("Dispositivo removido."));
+}
+
+TEST_F(ManagementScreensTest, OnANarrowPageNewDeviceGoesUnderTheKiosksTitle)
+{
+    TimeClockSettingsScreen* screen = open();
+    auto* heading = screen->findChild<ResponsiveRow*>("timeClockKiosksHeading");
+    ASSERT_NE(heading, nullptr);
+    QAbstractButton* create = button(screen, "Novo dispositivo");
+    ASSERT_NE(create, nullptr);
+    settleLayouts();
+    EXPECT_FALSE(heading->isStacked());
+    EXPECT_GT(create->geometry().left(), heading->width() / 2) << "title left, button right";
+    grabToPng(heading->parentWidget(), "time_clock_settings_wide_kiosks");
+
+    resizeWindow(1024, 700);
+    auto* narrow = showBeside(new TimeClockSettingsScreen, 480);
+    ASSERT_TRUE(waitUntil([narrow] { return !narrow->state().isLoading(); }));
+    settleLayouts();
+    heading = narrow->findChild<ResponsiveRow*>("timeClockKiosksHeading");
+    ASSERT_NE(heading, nullptr);
+    ASSERT_LT(heading->width(), 600);
+    EXPECT_TRUE(heading->isStacked());
+    grabToPng(heading->parentWidget(), "time_clock_settings_narrow_kiosks");
 }
 
 TEST_F(ManagementScreensTest, AClockFileIsImportedFromTheFirstOfTheClinicsMonth)

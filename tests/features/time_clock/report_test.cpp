@@ -5,6 +5,7 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/kpi_card.h"
@@ -562,6 +563,8 @@ TEST_F(TimeClockReportTest, AnEntryIsAddedAdjustedAndDeleted)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->memberField()->value().toLongLong(), 1);
     EXPECT_EQ(dialog->dateField()->value(), QDate(2026, 12, 14));
+    for (const AppIconButton* inField : dialog->dateField()->findChildren<AppIconButton*>())
+        EXPECT_NE(inField->toolTip(), u"remover data") << "an entry's day cannot be cleared";
     click(dialog, "Cancelar");
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TimeClockEntryDialog>() == nullptr; }));
 

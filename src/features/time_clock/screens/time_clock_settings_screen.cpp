@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -212,14 +213,16 @@ QWidget* TimeClockSettingsScreen::buildKiosks(const JsonList& kiosks)
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* heading = new QHBoxLayout;
-    heading->addWidget(sectionTitle(QStringLiteral("Dispositivos kiosk"), section), 1);
     auto* create = new AppCreateButton(
         QStringLiteral("Novo dispositivo"), AppIconKind::add, AppCreateButtonStyle::primary, true, section);
     create->setObjectName(QStringLiteral("timeClockNewKiosk"));
+    create->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(create, &QAbstractButton::clicked, this, [this] { createKiosk(); });
-    heading->addWidget(create, 0, Qt::AlignVCenter);
-    column->addLayout(heading);
+    // Title left and button right; on a narrow page the button goes under the title.
+    auto* heading = new ResponsiveRow({ sectionTitle(QStringLiteral("Dispositivos kiosk"), section), create }, section);
+    heading->setObjectName(QStringLiteral("timeClockKiosksHeading"));
+    heading->setStackBelowWidth(600);
+    column->addWidget(heading);
     column->addWidget(makeWrappedLabel(QStringLiteral("Abra o link do dispositivo em um tablet ou PC na clínica e "
                                                       "deixe em tela cheia. O colaborador toca o próprio nome e digita "
                                                       "o PIN para bater o ponto."),

@@ -72,6 +72,8 @@ TimeClockEntryDialog::TimeClockEntryDialog(QWidget* context, const JsonList& mem
         fields()->addField(m_member);
     }
     m_shownDate = day;
+    // An entry always has a day: the field offers no clearing.
+    m_date->setClearable(false);
     m_date->setLimits(std::min(day, today.addDays(-365)), std::max(day, today.addDays(1)));
     m_date->setValue(day);
     // The day is never empty: a cleared field shows the last day again.

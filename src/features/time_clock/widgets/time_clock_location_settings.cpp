@@ -42,11 +42,12 @@ QString radiusAsReceived(const QJsonValue& value)
     return value.toString();
 }
 
-// The save of a dialog: the whole list with the record in place, then the stored list shown.
+// The save of a dialog: the whole list with the record in place, then the stored list shown. The list the
+// dialog was opened over stands in for a section closed meanwhile: the save replaces the clinic's whole set.
 QCoro::Task<void> storeLocationsWith(
-    QPointer<TimeClockLocationSettings> section, QJsonObject record, std::optional<qsizetype> index)
+    QPointer<TimeClockLocationSettings> section, JsonList opened, QJsonObject record, std::optional<qsizetype> index)
 {
-    const JsonList changed = withTimeClockLocation(section ? section->locations() : JsonList(), record, index);
+    const JsonList changed = withTimeClockLocation(section ? section->locations() : opened, record, index);
     QCoro::Task<JsonList> saving = readProvider(timeClockApiProvider).saveTimeClockLocations(changed);
     JsonList stored = co_await std::move(saving);
     if (section)
@@ -203,8 +204,9 @@ void TimeClockLocationSettings::edit(std::optional<qsizetype> index)
     const std::optional<QJsonObject> initial
         = index && *index < places.size() ? std::optional(places[*index]) : std::nullopt;
     const QPointer<TimeClockLocationSettings> self(this);
-    const TimeClockLocationDialog::OnSave onSave
-        = [self, index](QJsonObject record) { return storeLocationsWith(self, std::move(record), index); };
+    const TimeClockLocationDialog::OnSave onSave = [self, places, index](QJsonObject record) {
+        return storeLocationsWith(self, places, std::move(record), index);
+    };
     whileAlive(this, showTimeClockLocationDialog(this, initial, onSave), [this](std::optional<QJsonObject> saved) {
         if (saved)
             AppNotice::show(this, QStringLiteral("Local de ponto salvo."));
