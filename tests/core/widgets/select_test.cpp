@@ -7,6 +7,7 @@
 #include "core/widgets/data/app_entity_code_badge.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -704,4 +705,19 @@ TEST_F(SelectTest, ACodeBadgeAtItsOwnSizeShowsTheWholeCode)
     roomy.resize(exact.width() + 40, exact.height());
     const QRect text(0, 0, exact.width() - 9, exact.height()); // clear of the rounded right end
     EXPECT_EQ(exact.grab().toImage().copy(text), roomy.grab().toImage().copy(text));
+}
+
+TEST_F(SelectTest, TheAddButtonBesideAFieldIsReachedByTabAndPressedWithEnter)
+{
+    auto* input = new QLineEdit;
+    auto* field = place(new AppFieldWithAddButton(input, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd));
+    QSignalSpy added(field, &AppFieldWithAddButton::addRequested);
+    input->setFocus();
+    waitUntil([&] { return input->hasFocus(); });
+
+    QTest::keyClick(input, Qt::Key_Tab);
+    ASSERT_TRUE(field->addButton()->hasFocus());
+    EXPECT_EQ(field->addButton()->accessibleName(), QStringLiteral("Cadastrar paciente"));
+    QTest::keyClick(field->addButton(), Qt::Key_Return);
+    EXPECT_EQ(added.count(), 1);
 }
