@@ -23,6 +23,7 @@
 #include "screenshot.h"
 #include "wait_for.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -720,4 +721,32 @@ TEST_F(SelectTest, TheAddButtonBesideAFieldIsReachedByTabAndPressedWithEnter)
     EXPECT_EQ(field->addButton()->accessibleName(), QStringLiteral("Cadastrar paciente"));
     QTest::keyClick(field->addButton(), Qt::Key_Return);
     EXPECT_EQ(added.count(), 1);
+}
+
+TEST_F(SelectTest, TheMultiChoiceMenuIsWorkedWithTheKeyboard)
+{
+    auto* chip = place(new AppMultiChipSelect(QStringLiteral("Categoria")));
+    chip->setOptions(numbered(9));
+    QSignalSpy changed(chip, &AppMultiChipSelect::selectionChanged);
+    chip->setFocus();
+    waitUntil([&] { return chip->hasFocus(); });
+    QTest::keyClick(chip, Qt::Key_Space);
+    MultiChipSelectPanel* panel = chip->openPanel();
+    ASSERT_NE(panel, nullptr);
+    waitUntil([&] { return panel->isVisible() && QApplication::focusWidget() != nullptr; });
+    // The options take the focus, not the search box; the first one is ready to be toggled.
+    ASSERT_EQ(QApplication::focusWidget(), panel->list());
+
+    QTest::keyClick(panel->list(), Qt::Key_Space);
+    QTest::keyClick(panel->list(), Qt::Key_Down);
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    QTest::keyClick(panel->list(), Qt::Key_Space);
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.at(0).first().toList(), (QVariantList { 1 }));
+    EXPECT_EQ(changed.at(1).first().toList(), (QVariantList { 1, 2 }));
+    EXPECT_EQ(changed.at(2).first().toList(), (QVariantList { 1 }));
+
+    // The search box is a Tab stop of the panel.
+    QTest::keyClick(panel->list(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(panel->searchBox()->hasFocus());
 }
