@@ -19,6 +19,22 @@ constexpr int kDialogPadding = 24;
 constexpr int kCardGap = 12;
 constexpr int kMinCardWidth = 120;
 
+// The scroller the cards or rows stand in, showing the dialog's own surface behind them.
+QScrollArea* scrollingCards(QWidget* dialog, QWidget* cards, const QString& name)
+{
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    cards->setObjectName(name + QStringLiteral("Content"));
+    cards->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(cards->objectName()));
+    scroll->setWidget(cards);
+    return scroll;
+}
+
 QWidget* titleBlock(const QString& title, const QString& subtitle)
 {
     auto* block = new QWidget;
@@ -51,8 +67,11 @@ AppChoiceDialog::AppChoiceDialog(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, kDialogPadding);
     column->setSpacing(16);
-    column->addWidget(new AppDialogTitle(titleBlock(title, subtitle)));
-    column->addWidget(m_cardArea);
+    m_title = new AppDialogTitle(titleBlock(title, subtitle));
+    column->addWidget(m_title);
+    // A column of many cards (a list of suppliers to link) scrolls inside a low window instead of squeezing them.
+    m_cardScroll = scrollingCards(this, m_cardArea, QStringLiteral("appChoiceCards"));
+    column->addWidget(m_cardScroll, 1);
     addCards(options);
     arrangeCards();
 }
@@ -71,22 +90,13 @@ AppChoiceDialog::AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>&
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(titleBlock(title, subtitle)));
     // The rows scroll when the window is too low for them all.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("appChoiceRows"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    m_cardArea->setObjectName(QStringLiteral("appChoiceRowsContent"));
-    m_cardArea->setStyleSheet(QStringLiteral("#appChoiceRowsContent { background: transparent; }"));
+    QScrollArea* scroll = scrollingCards(this, m_cardArea, QStringLiteral("appChoiceRows"));
     if (!listForm.text.isEmpty()) {
         m_text = new QLabel(listForm.text, m_cardArea);
         m_text->setObjectName(QStringLiteral("appChoiceText"));
         m_text->setTextFormat(Qt::PlainText);
         m_text->setWordWrap(true);
     }
-    scroll->setWidget(m_cardArea);
     column->addWidget(scroll, 1);
     addCards(options);
     for (AppChoiceCard* card : std::as_const(m_cards))
@@ -132,12 +142,31 @@ void AppChoiceDialog::arrangeCards()
     }
     for (AppChoiceCard* card : m_cards)
         layout->addWidget(card, 1);
+    fitCardScroll();
+}
+
+// The cards' scroller asks for all of them, up to the height the window leaves a dialog.
+void AppChoiceDialog::fitCardScroll()
+{
+    if (!m_cardScroll || !m_cardArea->layout())
+        return;
+    const int width = this->width() - 2 * kDialogPadding;
+    QLayout* cards = m_cardArea->layout();
+    const int wanted = cards->hasHeightForWidth() ? cards->totalHeightForWidth(width) : cards->totalSizeHint().height();
+    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    int room = wanted;
+    if (host) {
+        const int chrome = 2 * kDialogPadding + 16 + m_title->sizeHint().height();
+        room = std::max(0, int(DialogMetrics::dialogHeight(host->height(), host->width())) - chrome);
+    }
+    m_cardScroll->setMinimumHeight(std::min(wanted, room));
 }
 
 void AppChoiceDialog::resizeEvent(QResizeEvent* event)
 {
     AppDialog::resizeEvent(event);
     arrangeCards();
+    fitCardScroll();
 }
 
 QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(
