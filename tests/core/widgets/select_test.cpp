@@ -750,3 +750,43 @@ TEST_F(SelectTest, TheMultiChoiceMenuIsWorkedWithTheKeyboard)
     QTest::keyClick(panel->list(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(panel->searchBox()->hasFocus());
 }
+
+TEST_F(SelectTest, TheSearchMenusOptionsAreReachedFromTheKeyboard)
+{
+    auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+    field->setOptions(numbered(9));
+    QSignalSpy chosen(field, &AppSelectField::valueChanged);
+    field->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->searchBox()->hasFocus(); }));
+    // Tab leaves the search box for the options, at the first one; Down goes there too.
+    QTest::keyClick(menu->searchBox(), Qt::Key_Tab);
+    ASSERT_TRUE(menu->list()->hasFocus());
+    EXPECT_EQ(menu->list()->currentIndex().row(), 0);
+    menu->searchBox()->setFocus();
+    QTest::keyClick(menu->searchBox(), Qt::Key_Down);
+    ASSERT_TRUE(menu->list()->hasFocus());
+    QTest::keyClick(menu->list(), Qt::Key_Down);
+    QTest::keyClick(menu->list(), Qt::Key_Down);
+    QTest::keyClick(menu->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
+    EXPECT_EQ(chosen.first().first(), QVariant(3));
+}
+
+TEST_F(SelectTest, AShortChipMenuTakesTheKeyboardAtItsChosenOption)
+{
+    auto* chip = place(new AppChipSelect(QStringLiteral("Status")));
+    chip->setOptions(numbered(5));
+    chip->setValue(2);
+    QSignalSpy chosen(chip, &AppChipSelect::valueChanged);
+    chip->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->list()->hasFocus(); }));
+    EXPECT_EQ(menu->list()->currentIndex().row(), 1);
+    QTest::keyClick(menu->list(), Qt::Key_Down);
+    QTest::keyClick(menu->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
+    EXPECT_EQ(chosen.first().first(), QVariant(3));
+}
