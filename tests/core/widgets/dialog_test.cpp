@@ -980,3 +980,27 @@ TEST_F(FormDialogTest, AnOpenDialogFollowsItsContentAsTheWindowNarrowsAndWidens)
         delete dialog;
     }
 }
+
+TEST_F(FormDialogTest, AColumnOfManyCardsScrollsInALowWindowAndKeepsEachCardWhole)
+{
+    resizeWindow(1024, 700);
+    QList<AppChoiceOption> suppliers;
+    for (int i = 0; i < 8; ++i)
+        suppliers.append({ i, AppIconKind::handshake, QStringLiteral("Fornecedor %1").arg(i), "Razão social" });
+    auto task = showAppChoiceDialog(m_page, suppliers, QString(), "Este fornecedor já está cadastrado como…");
+    AppChoiceDialog* open = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    EXPECT_FALSE(open->cardsInOneRow());
+    EXPECT_LE(open->frameGeometry().height(), 700);
+    for (const AppChoiceCard* card : open->cards()) {
+        SCOPED_TRACE(card->objectName().toStdString());
+        EXPECT_GE(card->height(), card->minimumSizeHint().height());
+    }
+    // The last card is reached by scrolling, and chosen.
+    auto* scroll = open->findChild<QScrollArea*>(QStringLiteral("appChoiceCards"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->ensureWidgetVisible(open->cards().last());
+    QTest::mouseClick(open->cards().last(), Qt::LeftButton);
+    EXPECT_EQ(waitForTask(std::move(task)), QVariant(7));
+}

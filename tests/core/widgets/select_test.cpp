@@ -7,6 +7,7 @@
 #include "core/widgets/data/app_entity_code_badge.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -22,6 +23,7 @@
 #include "screenshot.h"
 #include "wait_for.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -704,4 +706,87 @@ TEST_F(SelectTest, ACodeBadgeAtItsOwnSizeShowsTheWholeCode)
     roomy.resize(exact.width() + 40, exact.height());
     const QRect text(0, 0, exact.width() - 9, exact.height()); // clear of the rounded right end
     EXPECT_EQ(exact.grab().toImage().copy(text), roomy.grab().toImage().copy(text));
+}
+
+TEST_F(SelectTest, TheAddButtonBesideAFieldIsReachedByTabAndPressedWithEnter)
+{
+    auto* input = new QLineEdit;
+    auto* field = place(new AppFieldWithAddButton(input, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd));
+    QSignalSpy added(field, &AppFieldWithAddButton::addRequested);
+    input->setFocus();
+    waitUntil([&] { return input->hasFocus(); });
+
+    QTest::keyClick(input, Qt::Key_Tab);
+    ASSERT_TRUE(field->addButton()->hasFocus());
+    EXPECT_EQ(field->addButton()->accessibleName(), QStringLiteral("Cadastrar paciente"));
+    QTest::keyClick(field->addButton(), Qt::Key_Return);
+    EXPECT_EQ(added.count(), 1);
+}
+
+TEST_F(SelectTest, TheMultiChoiceMenuIsWorkedWithTheKeyboard)
+{
+    auto* chip = place(new AppMultiChipSelect(QStringLiteral("Categoria")));
+    chip->setOptions(numbered(9));
+    QSignalSpy changed(chip, &AppMultiChipSelect::selectionChanged);
+    chip->setFocus();
+    waitUntil([&] { return chip->hasFocus(); });
+    QTest::keyClick(chip, Qt::Key_Space);
+    MultiChipSelectPanel* panel = chip->openPanel();
+    ASSERT_NE(panel, nullptr);
+    waitUntil([&] { return panel->isVisible() && QApplication::focusWidget() != nullptr; });
+    // The options take the focus, not the search box; the first one is ready to be toggled.
+    ASSERT_EQ(QApplication::focusWidget(), panel->list());
+
+    QTest::keyClick(panel->list(), Qt::Key_Space);
+    QTest::keyClick(panel->list(), Qt::Key_Down);
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    QTest::keyClick(panel->list(), Qt::Key_Space);
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.at(0).first().toList(), (QVariantList { 1 }));
+    EXPECT_EQ(changed.at(1).first().toList(), (QVariantList { 1, 2 }));
+    EXPECT_EQ(changed.at(2).first().toList(), (QVariantList { 1 }));
+
+    // The search box is a Tab stop of the panel.
+    QTest::keyClick(panel->list(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(panel->searchBox()->hasFocus());
+}
+
+TEST_F(SelectTest, TheSearchMenusOptionsAreReachedFromTheKeyboard)
+{
+    auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+    field->setOptions(numbered(9));
+    QSignalSpy chosen(field, &AppSelectField::valueChanged);
+    field->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->searchBox()->hasFocus(); }));
+    // Tab leaves the search box for the options, at the first one; Down goes there too.
+    QTest::keyClick(menu->searchBox(), Qt::Key_Tab);
+    ASSERT_TRUE(menu->list()->hasFocus());
+    EXPECT_EQ(menu->list()->currentIndex().row(), 0);
+    menu->searchBox()->setFocus();
+    QTest::keyClick(menu->searchBox(), Qt::Key_Down);
+    ASSERT_TRUE(menu->list()->hasFocus());
+    QTest::keyClick(menu->list(), Qt::Key_Down);
+    QTest::keyClick(menu->list(), Qt::Key_Down);
+    QTest::keyClick(menu->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
+    EXPECT_EQ(chosen.first().first(), QVariant(3));
+}
+
+TEST_F(SelectTest, AShortChipMenuTakesTheKeyboardAtItsChosenOption)
+{
+    auto* chip = place(new AppChipSelect(QStringLiteral("Status")));
+    chip->setOptions(numbered(5));
+    chip->setValue(2);
+    QSignalSpy chosen(chip, &AppChipSelect::valueChanged);
+    chip->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->list()->hasFocus(); }));
+    EXPECT_EQ(menu->list()->currentIndex().row(), 1);
+    QTest::keyClick(menu->list(), Qt::Key_Down);
+    QTest::keyClick(menu->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
+    EXPECT_EQ(chosen.first().first(), QVariant(3));
 }

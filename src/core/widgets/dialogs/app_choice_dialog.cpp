@@ -52,8 +52,11 @@ AppChoiceDialog::AppChoiceDialog(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, kDialogPadding);
     column->setSpacing(16);
-    column->addWidget(new AppDialogTitle(titleBlock(title, subtitle)));
-    column->addWidget(m_cardArea);
+    m_title = new AppDialogTitle(titleBlock(title, subtitle));
+    column->addWidget(m_title);
+    // A column of many cards (a list of suppliers to link) scrolls inside a low window instead of squeezing them.
+    m_cardScroll = makeTransparentScrollArea(m_cardArea, QStringLiteral("appChoiceCards"), this);
+    column->addWidget(m_cardScroll, 1);
     addCards(options);
     arrangeCards();
 }
@@ -124,12 +127,31 @@ void AppChoiceDialog::arrangeCards()
     }
     for (AppChoiceCard* card : m_cards)
         layout->addWidget(card, 1);
+    fitCardScroll();
+}
+
+// The cards' scroller asks for all of them, up to the height the window leaves a dialog.
+void AppChoiceDialog::fitCardScroll()
+{
+    if (!m_cardScroll || !m_cardArea->layout())
+        return;
+    const int width = this->width() - 2 * kDialogPadding;
+    QLayout* cards = m_cardArea->layout();
+    const int wanted = cards->hasHeightForWidth() ? cards->totalHeightForWidth(width) : cards->totalSizeHint().height();
+    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    int room = wanted;
+    if (host) {
+        const int chrome = 2 * kDialogPadding + 16 + m_title->sizeHint().height();
+        room = std::max(0, int(DialogMetrics::dialogHeight(host->height(), host->width())) - chrome);
+    }
+    m_cardScroll->setMinimumHeight(std::min(wanted, room));
 }
 
 void AppChoiceDialog::resizeEvent(QResizeEvent* event)
 {
     AppDialog::resizeEvent(event);
     arrangeCards();
+    fitCardScroll();
 }
 
 QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(

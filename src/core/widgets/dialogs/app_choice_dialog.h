@@ -12,10 +12,12 @@
 
 class QBoxLayout;
 class QLabel;
+class QScrollArea;
 
 namespace oravela {
 
 class AppChoiceCard;
+class AppDialogTitle;
 
 struct AppChoiceOption
 {
@@ -63,10 +65,13 @@ protected:
 
 private:
     void arrangeCards();
+    void fitCardScroll();
     void addCards(const QList<AppChoiceOption>& options);
 
     QList<AppChoiceCard*> m_cards;
     QWidget* m_cardArea;
+    AppDialogTitle* m_title = nullptr;
+    QScrollArea* m_cardScroll = nullptr;
     QLabel* m_text = nullptr;
     bool m_inRow = false;
     bool m_arranged = false;

@@ -1,6 +1,8 @@
 #include "core/widgets/fields/app_field_with_add_button.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,8 @@ public:
         setAccessibleName(tooltip);
         setCursor(Qt::PointingHandCursor);
         setFixedSize(kSize, kSize);
+        setFocusPolicy(Qt::StrongFocus);
+        new EnterKeyClick(this);
     }
 
 protected:
@@ -41,6 +45,8 @@ protected:
             fill = blendColor(fill, colors.sage800, isDown() ? 0.12 : 0.06);
         painter.setBrush(isEnabled() ? fill : colors.borderSoft);
         painter.drawRoundedRect(QRectF(rect()), kSize / 2.0, kSize / 2.0);
+        // Painted by hand, the button draws its own keyboard focus.
+        paintFocusRing(painter, *this, QRectF(rect()), kSize / 2.0, colors.sage800);
         painter.drawPixmap(
             QRect(12, 12, 24, 24), appIconPixmap(m_icon, isEnabled() ? colors.sage800 : colors.inkMuted, 24));
     }

@@ -109,9 +109,16 @@ void AppSelectOptionDelegate::paint(
     const Layout layout = layoutFor(option, index);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    // The keyboard's row (a list with the focus) shows as the mouse's does; on the chosen row, as a ring.
+    const bool keyboardRow = (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
     if (index.data(AppSelectOptionModel::SelectedRole).toBool()) {
         painter->fillRect(option.rect, withOpacity(currentAccent().secondaryContainer, 0.4));
-    } else if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected)) {
+        if (keyboardRow) {
+            painter->setPen(QPen(colors.sage600, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 4, 4);
+        }
+    } else if (keyboardRow || (option.state & (QStyle::State_MouseOver | QStyle::State_Selected))) {
         painter->fillRect(option.rect, colors.sage50);
     }
     if (!layout.dot.isNull()) {

@@ -10,11 +10,14 @@
 #include "core/widgets/select/app_select_option_delegate.h"
 #include "core/widgets/select/select_menu_layout.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -46,6 +49,7 @@ AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption>
             if (m_model->rowCount() > 0)
                 pickRow(0);
         });
+        m_search->installEventFilter(this);
     }
 
     m_list->setObjectName(QStringLiteral("appSelectOptionList"));
@@ -59,7 +63,9 @@ AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption>
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(settings.showSearch ? Qt::NoFocus : Qt::StrongFocus);
+    // Beside a search box the list is a Tab (or Down) away, and a click on a row leaves the typing where it is.
+    m_list->setFocusPolicy(settings.showSearch ? Qt::TabFocus : Qt::StrongFocus);
+    m_list->installEventFilter(this);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAttribute(Qt::WA_TranslucentBackground);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { pickRow(index.row()); });
@@ -107,6 +113,29 @@ void AppSelectSearchMenu::applyQuery(const QString& text)
         reposition();
 }
 
+bool AppSelectSearchMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // The options open to the keyboard at the chosen one, else at the first.
+    if (watched == m_list && event->type() == QEvent::FocusIn && !m_list->currentIndex().isValid()
+        && m_model->rowCount() > 0)
+        m_list->setCurrentIndex(m_model->index(std::max(0, chosenRow()), 0));
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
+        m_list->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return AppPopupPanel::eventFilter(watched, event);
+}
+
+int AppSelectSearchMenu::chosenRow() const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->index(row, 0).data(AppSelectOptionModel::SelectedRole).toBool())
+            return row;
+    }
+    return -1;
+}
+
 void AppSelectSearchMenu::pickRow(int row)
 {
     closeWith(QVariant::fromValue(AppSelectMenuResult { m_model->optionAt(row).value, false }));
@@ -147,6 +176,9 @@ void AppSelectSearchMenu::showEvent(QShowEvent* event)
     const bool compact = AppBreakpoints::isCompact(m_anchor->window());
     if (m_search && !compact)
         m_search->setFocus(Qt::PopupFocusReason);
+    // A popup gives the focus to no child of its own: without this, the keys of a short menu went nowhere.
+    else if (!m_search)
+        m_list->setFocus(Qt::PopupFocusReason);
 }
 
 QCoro::Task<std::optional<AppSelectMenuResult>> showAppSelectSearchMenu(

@@ -57,11 +57,13 @@ public:
     void reposition();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void applyQuery(const QString& text);
     void pickRow(int row);
+    int chosenRow() const;
     int listContentHeight(int limit) const;
 
     QWidget* m_anchor;

@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_manage_entry.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -44,7 +45,8 @@ public:
         const AppColorsExt& colors = appColors();
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        if (option.state & QStyle::State_MouseOver)
+        // The row under the mouse, or the one the keyboard is on.
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
             painter->fillRect(option.rect, colors.sage50);
         const bool checked = std::any_of(m_selected.begin(), m_selected.end(),
             [&](const QVariant& value) { return sameOptionValue(value, index.data(AppSelectOptionModel::ValueRole)); });
@@ -95,7 +97,6 @@ MultiChipSelectPanel::MultiChipSelectPanel(
         m_search->setObjectName(QStringLiteral("appSelectSearchBox"));
         m_search->setPlaceholderText(QStringLiteral("Buscar…"));
         m_search->addAction(appIcon(AppIconKind::search, appColors().inkMuted, 18), QLineEdit::LeadingPosition);
-        m_search->setFocusPolicy(Qt::ClickFocus);
         auto* searchRow = new QVBoxLayout;
         searchRow->setContentsMargins(8, 8, 8, 4);
         searchRow->addWidget(m_search);
@@ -111,12 +112,10 @@ MultiChipSelectPanel::MultiChipSelectPanel(
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const QVariant value = index.data(AppSelectOptionModel::ValueRole);
-        const bool checked = std::none_of(m_selected.begin(), m_selected.end(),
-            [&](const QVariant& chosen) { return sameOptionValue(chosen, value); });
-        Q_EMIT toggled(value, checked);
-    });
+    connect(m_list, &QListView::clicked, this, &MultiChipSelectPanel::toggle);
+    // Enter, like a click; Space too (the list's own Space would only select).
+    connect(m_list, &QListView::activated, this, &MultiChipSelectPanel::toggle);
+    m_list->installEventFilter(this);
     body()->addWidget(m_list, 1);
 
     m_empty->setProperty("textRole", QStringLiteral("caption"));
@@ -134,6 +133,39 @@ MultiChipSelectPanel::MultiChipSelectPanel(
         });
     }
     applyQuery({});
+}
+
+void MultiChipSelectPanel::toggle(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const QVariant value = index.data(AppSelectOptionModel::ValueRole);
+    const bool checked = std::none_of(
+        m_selected.begin(), m_selected.end(), [&](const QVariant& chosen) { return sameOptionValue(chosen, value); });
+    Q_EMIT toggled(value, checked);
+}
+
+bool MultiChipSelectPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::FocusIn && !m_list->currentIndex().isValid()
+        && m_model->rowCount() > 0)
+        m_list->setCurrentIndex(m_model->index(0));
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                toggle(m_list->currentIndex());
+            return true;
+        }
+    }
+    return AppPopupPanel::eventFilter(watched, event);
+}
+
+// The options take the focus on opening; the search box is a Tab away and never takes it on its own.
+void MultiChipSelectPanel::showEvent(QShowEvent* event)
+{
+    AppPopupPanel::showEvent(event);
+    m_list->setFocus(Qt::PopupFocusReason);
 }
 
 void MultiChipSelectPanel::setSelectedValues(const QVariantList& values)

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
+class QModelIndex;
 
 namespace oravela {
 
@@ -36,10 +37,13 @@ Q_SIGNALS:
     void manageRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyQuery(const QString& text);
+    void toggle(const QModelIndex& index);
 
     QWidget* m_chip;
     AppSelectOptionModel* m_model;
