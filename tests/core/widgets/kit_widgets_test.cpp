@@ -13,6 +13,7 @@
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/color/color_swatch_button.h"
 #include "core/widgets/color/hsv_color_dialog.h"
+#include "core/widgets/color/hue_slider.h"
 #include "core/widgets/color/saturation_value_picker.h"
 #include "core/widgets/data/app_clickable_table_row.h"
 #include "core/widgets/data/app_interactive_list_row.h"
@@ -1367,6 +1368,38 @@ TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
             button->click();
     ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
     EXPECT_EQ(changed.first().first().toString(), QStringLiteral("#B8884D"));
+}
+
+// The square and the hue slider are worked from the keyboard too: arrows by 1 %, Shift by 10 %, the hue by a
+// degree or 15 with the page keys, pinned at the ends.
+TEST_F(KitWidgetsTest, HsvDialogSquareAndHueFollowTheKeyboard)
+{
+    HsvColorDialog dialog(m_page, QStringLiteral("#808080"));
+    dialog.show();
+    SaturationValuePicker* square = dialog.square();
+    HueSlider* hue = dialog.hueSlider();
+    EXPECT_EQ(square->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(hue->focusPolicy(), Qt::StrongFocus);
+    const double value = dialog.currentColor().valueF();
+    QTest::keyClick(square, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(square, Qt::Key_Up);
+    EXPECT_NEAR(dialog.currentColor().hsvSaturationF(), 0.1, 0.01);
+    EXPECT_NEAR(dialog.currentColor().valueF(), value + 0.01, 0.01);
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(square, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(dialog.currentColor().hsvSaturationF(), 0.0, 0.001);
+
+    QTest::keyClick(square, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(hue, Qt::Key_End);
+    EXPECT_DOUBLE_EQ(hue->hue(), 360.0);
+    QTest::keyClick(hue, Qt::Key_Home);
+    QTest::keyClick(hue, Qt::Key_PageUp);
+    QTest::keyClick(hue, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(hue->hue(), 16.0);
+    QTest::keyClick(hue, Qt::Key_Left);
+    QTest::keyClick(hue, Qt::Key_PageDown);
+    QTest::keyClick(hue, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(hue->hue(), 0.0);
 }
 
 TEST_F(KitWidgetsTest, SmallUtilities)
