@@ -60,6 +60,7 @@ TEST_F(PatientAvatarTest, LetterWithoutAPhotoAndNothingSentAnywhere)
         EXPECT_EQ(avatar->letter(), QString::fromUtf8(c.letter));
         EXPECT_EQ(avatar->source(), PatientAvatar::Source::letter);
         EXPECT_FALSE(avatar->offersEnlarge());
+        EXPECT_EQ(avatar->focusPolicy(), Qt::NoFocus) << "a letter is no Tab stop";
         EXPECT_EQ(avatar->grab().size(), QSize(40, 40));
     }
     QCoreApplication::processEvents();
@@ -121,6 +122,12 @@ TEST_F(PatientAvatarTest, ClickedPhotoOpensAtItsOwnSizeZoomsAndClosesOnAClickNot
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(photo, Qt::LeftButton, {}, middle);
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+
+    // From the keyboard: the photo is a Tab stop and Enter opens it as a click does.
+    EXPECT_EQ(avatar.focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(&avatar, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return openPhotoDialog() != nullptr; }));
+    openPhotoDialog()->accept();
 }
 
 TEST_F(PatientAvatarTest, PhotoThatCannotBeOpenedSaysSo)
