@@ -683,6 +683,37 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
     EXPECT_EQ(waitForTask(std::move(task)), (DateRange { QDate(2027, 3, 10), QDate(2027, 3, 10) }));
 }
 
+// The calendar and the clock inside the typed fields open from the keyboard too: Alt+Down or F4.
+TEST_F(FormDialogTest, TypedDateAndTimeFieldsOpenTheirPickerFromTheKeyboard)
+{
+    // The picker's dialog while it is shown.
+    const auto openPicker = [](const char* name) -> QDialog* {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                return qobject_cast<QDialog*>(widget->window());
+        }
+        return nullptr;
+    };
+    CompactDateRangeDialog range(m_page, std::nullopt, {});
+    range.show();
+    QTest::keyClick(range.startEdit(), Qt::Key_Down, Qt::AltModifier);
+    QDialog* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = openPicker("appDatePickerCalendar")) != nullptr; }));
+    calendar->reject();
+    ASSERT_TRUE(waitUntil([&] { return openPicker("appDatePickerCalendar") == nullptr; }));
+
+    TimeRangeDialog times(m_page, QStringLiteral("Expediente"), QStringLiteral("08:00"), QStringLiteral("18:00"), {});
+    times.show();
+    auto* startEdit = times.startField()->findChild<QLineEdit*>(QStringLiteral("appTimeFieldEdit"));
+    ASSERT_NE(startEdit, nullptr);
+    QTest::keyClick(startEdit, Qt::Key_F4);
+    QDialog* clock = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (clock = openPicker("appTimePickerEdit")) != nullptr; }));
+    clock->reject();
+    ASSERT_TRUE(waitUntil([&] { return openPicker("appTimePickerEdit") == nullptr; }));
+    EXPECT_EQ(times.startField()->text(), QStringLiteral("08:00")) << "a dismissed clock changes nothing";
+}
+
 TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
 {
     TimeRangeDialog dialog(m_page, QStringLiteral("Expediente"), QStringLiteral("08:00"), QStringLiteral("08:00"), {});
