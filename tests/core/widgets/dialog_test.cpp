@@ -16,6 +16,9 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/dialogs/time_range_dialog.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -680,6 +683,37 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
     EXPECT_EQ(waitForTask(std::move(task)), (DateRange { QDate(2027, 3, 10), QDate(2027, 3, 10) }));
 }
 
+// The calendar and the clock inside the typed fields open from the keyboard too: Alt+Down or F4.
+TEST_F(FormDialogTest, TypedDateAndTimeFieldsOpenTheirPickerFromTheKeyboard)
+{
+    // The picker's dialog while it is shown.
+    const auto openPicker = [](const char* name) -> QDialog* {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                return qobject_cast<QDialog*>(widget->window());
+        }
+        return nullptr;
+    };
+    CompactDateRangeDialog range(m_page, std::nullopt, {});
+    range.show();
+    QTest::keyClick(range.startEdit(), Qt::Key_Down, Qt::AltModifier);
+    QDialog* calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = openPicker("appDatePickerCalendar")) != nullptr; }));
+    calendar->reject();
+    ASSERT_TRUE(waitUntil([&] { return openPicker("appDatePickerCalendar") == nullptr; }));
+
+    TimeRangeDialog times(m_page, QStringLiteral("Expediente"), QStringLiteral("08:00"), QStringLiteral("18:00"), {});
+    times.show();
+    auto* startEdit = times.startField()->findChild<QLineEdit*>(QStringLiteral("appTimeFieldEdit"));
+    ASSERT_NE(startEdit, nullptr);
+    QTest::keyClick(startEdit, Qt::Key_F4);
+    QDialog* clock = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (clock = openPicker("appTimePickerEdit")) != nullptr; }));
+    clock->reject();
+    ASSERT_TRUE(waitUntil([&] { return openPicker("appTimePickerEdit") == nullptr; }));
+    EXPECT_EQ(times.startField()->text(), QStringLiteral("08:00")) << "a dismissed clock changes nothing";
+}
+
 TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
 {
     TimeRangeDialog dialog(m_page, QStringLiteral("Expediente"), QStringLiteral("08:00"), QStringLiteral("08:00"), {});
@@ -705,6 +739,32 @@ TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
         (TimeRangeResult { QStringLiteral("00:00"), QStringLiteral("23:59"), QStringLiteral("Almoço") }));
     EXPECT_EQ(AppTimeField::validationMessage(QStringLiteral("24:00"), false),
         QStringLiteral("Horário inválido (use HH:MM)."));
+}
+
+// The date field's clear button is named after its label in lower case; disabled, it keeps its value behind a
+// plain calendar mark and opens no calendar.
+TEST_F(FormDialogTest, DateFieldClearsByItsLabelAndStaysShutWhenDisabled)
+{
+    auto* field = new AppDateField(QStringLiteral("Vencimento"), m_page);
+    m_page->layout()->addWidget(field);
+    field->setValue(QDate(2027, 3, 10));
+    std::vector<QDate> changes;
+    QObject::connect(field, &AppDateField::valueChanged, field, [&](QDate date) { changes.push_back(date); });
+    auto* clear = qobject_cast<AppIconButton*>(field->box()->trailing());
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->toolTip(), QStringLiteral("remover vencimento"));
+    clear->click();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_FALSE(changes.front().isValid());
+
+    field->setValue(QDate(2027, 3, 10));
+    field->setEnabled(false);
+    EXPECT_EQ(field->box()->trailing()->objectName(), QStringLiteral("appDateFieldCalendar"));
+    EXPECT_EQ(field->box()->shownText(), QStringLiteral("10/03/2027"));
+    field->open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleDialog<AppDialog>(), nullptr);
+    EXPECT_EQ(changes.size(), 1u);
 }
 
 TEST(CardFormDialogRulesTest, ExpiryIsMonthAndFourDigitYearNotInThePast)

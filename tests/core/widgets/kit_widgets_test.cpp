@@ -13,11 +13,15 @@
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/color/color_swatch_button.h"
 #include "core/widgets/color/hsv_color_dialog.h"
+#include "core/widgets/color/hue_slider.h"
 #include "core/widgets/color/saturation_value_picker.h"
+#include "core/widgets/data/app_clickable_table_row.h"
+#include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_grid.h"
 #include "core/widgets/data/member_pair_row.h"
+#include "core/widgets/data/sortable_header_label.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -44,6 +48,7 @@
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/whatsapp/whatsapp_delivery_icon.h"
 
+#include "keyboard_focus.h"
 #include "kit_test.h"
 #include "restyle_counter.h"
 #include "screenshot.h"
@@ -711,6 +716,32 @@ TEST_F(KitWidgetsTest, ChipBarShowsTheSelectedChipClearOfTheArrows)
     EXPECT_TRUE(bar->leftArrowVisible());
 }
 
+// Without a selected chip the bar stays where it is; content that fits reserves no edge and never scrolls; the
+// last chip, scrolled to, keeps its 8 px on the right like every other.
+TEST_F(KitWidgetsTest, ChipBarScrollsOnlyForASelectedChipAndEndsWithTheChipsSpace)
+{
+    QList<AppTabChipItem> items;
+    for (int i = 0; i < 15; ++i)
+        items.append({ QStringLiteral("Seção %1").arg(i), false });
+    auto* none = place(new AppTabChipBar(items));
+    none->setFixedWidth(400);
+    ASSERT_TRUE(waitUntil([&] { return none->hasRevealed() || none->rightArrowVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(none->findChild<HorizontalDragScrollView*>()->offset(), 0);
+    EXPECT_FALSE(none->leftArrowVisible());
+
+    HorizontalDragScrollView* strip = none->findChild<HorizontalDragScrollView*>();
+    strip->scrollToOffset(strip->maximumOffset(), 0);
+    const AppTabChip* last = none->chips().last();
+    EXPECT_EQ(strip->viewport()->width() - (last->mapTo(strip->viewport(), QPoint(0, 0)).x() + last->width()), 8);
+
+    auto* fits = place(new AppTabChipBar({ { QStringLiteral("Dados"), false }, { QStringLiteral("Agenda"), true } }));
+    fits->setFixedWidth(400);
+    ASSERT_TRUE(waitUntil([&] { return fits->hasRevealed(); }));
+    EXPECT_EQ(fits->findChild<HorizontalDragScrollView*>()->offset(), 0);
+    EXPECT_FALSE(fits->leftArrowVisible() || fits->rightArrowVisible());
+}
+
 namespace {
 
 // Counts the times a widget is shown.
@@ -792,6 +823,24 @@ TEST_F(KitWidgetsTest, SegmentedHighlightFollowsTheSelectedSegment)
     EXPECT_EQ(track->width(), track->sizeHint().width());
 }
 
+// A segment with an action is a Tab stop that shows its focus and is chosen with Space; one without takes no focus.
+TEST_F(KitWidgetsTest, SegmentsWithAnActionAreReachedFromTheKeyboard)
+{
+    int tapped = -1;
+    auto* bar = place(new AppSegmentedBar({ { QStringLiteral("Receitas"), true, [&tapped] { tapped = 0; } },
+        { QStringLiteral("Despesas"), false, [&tapped] { tapped = 1; } }, { QStringLiteral("Resultado"), false } }));
+    bar->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bar->window()));
+    const QList<QWidget*> segments = bar->segments();
+    const QList<QWidget*> stops = tabStops(bar->window());
+    EXPECT_FALSE(stops.contains(segments.at(2)));
+    ASSERT_TRUE(stops.contains(segments.at(1)));
+    EXPECT_TRUE(showsFocus(segments.at(1)));
+    grabToPng(bar, QStringLiteral("segmented_bar_focused"));
+    QTest::keyClick(segments.at(1), Qt::Key_Space);
+    EXPECT_EQ(tapped, 1);
+}
+
 // A bar asked to centre its selection does so once for each selection and width, and again after a drag away.
 TEST_F(KitWidgetsTest, SegmentedBarCentresItsSelectedSegment)
 {
@@ -824,6 +873,32 @@ TEST_F(KitWidgetsTest, SegmentedBarCentresItsSelectedSegment)
 
     bar->setFixedWidth(240);
     ASSERT_TRUE(waitUntil([&] { return std::abs(centreOffset()) <= 1; })) << "a new width centres it again";
+}
+
+// A clinic of many units still gets a dialog inside a 1024×700 window, its options scrolling, and a unit's name
+// keeps its "&" instead of losing it to a keyboard mnemonic.
+TEST_F(KitWidgetsTest, UnitChoiceOfManyUnitsFitsTheWindowAndKeepsTheirNames)
+{
+    resizeWindow(1024, 700);
+    JsonList units { QJsonObject { { "id", "u0" }, { "name", "Saúde & Bem-estar" } } };
+    for (int i = 1; i < 30; ++i)
+        units.append(
+            QJsonObject { { "id", QStringLiteral("u%1").arg(i) }, { "name", QStringLiteral("Unidade %1").arg(i) } });
+    auto* dialog = new UnitSelectionDialog(&m_window, units, QStringLiteral("criar um agendamento"));
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(dialog->height(), 700 - 48);
+    grabToPng(dialog, QStringLiteral("unit_choice_many_units"));
+    // A button shows a doubled "&" as one.
+    EXPECT_EQ(dialog->unitButtons().at(0)->text(), QStringLiteral("Saúde && Bem-estar"));
+    auto* options = dialog->findChild<QScrollArea*>(QStringLiteral("unitSelectionOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_GT(options->verticalScrollBar()->maximum(), 0);
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("unitSelectionCancel"));
+    options->ensureWidgetVisible(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    delete dialog;
 }
 
 // "Cancelar" is the destination list's last option, under the units and in line with them.
@@ -923,6 +998,43 @@ TEST_F(KitWidgetsTest, MemberPairRowBreaksBelow380)
     row->resize(379, 60);
     EXPECT_FALSE(row->isOneLine());
     delete row;
+}
+
+// A row that opens something is reached with Tab, shows it and opens with Enter or Space; a list row without
+// an action takes neither the focus nor the hand cursor; a sorting header shows its focus.
+TEST_F(KitWidgetsTest, ClickableRowsAreReachedAndOpenedFromTheKeyboard)
+{
+    auto* host = place(new QWidget);
+    auto* column = new QVBoxLayout(host);
+    auto* first = new QPushButton(QStringLiteral("Antes"), host);
+    auto* plain = new AppInteractiveListRow(new QLabel(QStringLiteral("Só leitura")), nullptr, host);
+    auto* listRow = new AppInteractiveListRow(new QLabel(QStringLiteral("Funil")), nullptr, host);
+    listRow->setClickable(true);
+    auto* tableRow = new AppClickableTableRow(new QLabel(QStringLiteral("Contrato")), host);
+    auto* header = new SortableHeaderLabel(QStringLiteral("Vencimento"), host);
+    for (QWidget* widget : std::initializer_list<QWidget*> { first, plain, listRow, tableRow, header })
+        column->addWidget(widget);
+    QSignalSpy listClicks(listRow, &AppInteractiveListRow::clicked);
+    QSignalSpy tableClicks(tableRow, &AppClickableTableRow::clicked);
+    EXPECT_EQ(plain->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(plain->cursor().shape(), Qt::ArrowCursor);
+
+    host->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host->window()));
+    first->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(host->window());
+    EXPECT_FALSE(stops.contains(plain));
+    ASSERT_TRUE(stops.contains(listRow) && stops.contains(tableRow));
+    EXPECT_TRUE(showsFocus(listRow));
+    EXPECT_TRUE(showsFocus(tableRow));
+    EXPECT_TRUE(stops.contains(header) && showsFocus(header)) << "a sorting header shows its focus too";
+    listRow->setFocus(Qt::TabFocusReason);
+    grabToPng(host, QStringLiteral("clickable_rows_focused"));
+    QTest::keyClick(tableRow, Qt::Key_Space);
+    listRow->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(listRow, Qt::Key_Return);
+    EXPECT_EQ(listClicks.size(), 1);
+    EXPECT_EQ(tableClicks.size(), 1);
 }
 
 TEST_F(KitWidgetsTest, ActionChipTakesItsColour)
@@ -1256,6 +1368,38 @@ TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
             button->click();
     ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
     EXPECT_EQ(changed.first().first().toString(), QStringLiteral("#B8884D"));
+}
+
+// The square and the hue slider are worked from the keyboard too: arrows by 1 %, Shift by 10 %, the hue by a
+// degree or 15 with the page keys, pinned at the ends.
+TEST_F(KitWidgetsTest, HsvDialogSquareAndHueFollowTheKeyboard)
+{
+    HsvColorDialog dialog(m_page, QStringLiteral("#808080"));
+    dialog.show();
+    SaturationValuePicker* square = dialog.square();
+    HueSlider* hue = dialog.hueSlider();
+    EXPECT_EQ(square->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(hue->focusPolicy(), Qt::StrongFocus);
+    const double value = dialog.currentColor().valueF();
+    QTest::keyClick(square, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(square, Qt::Key_Up);
+    EXPECT_NEAR(dialog.currentColor().hsvSaturationF(), 0.1, 0.01);
+    EXPECT_NEAR(dialog.currentColor().valueF(), value + 0.01, 0.01);
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(square, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(dialog.currentColor().hsvSaturationF(), 0.0, 0.001);
+
+    QTest::keyClick(square, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(hue, Qt::Key_End);
+    EXPECT_DOUBLE_EQ(hue->hue(), 360.0);
+    QTest::keyClick(hue, Qt::Key_Home);
+    QTest::keyClick(hue, Qt::Key_PageUp);
+    QTest::keyClick(hue, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(hue->hue(), 16.0);
+    QTest::keyClick(hue, Qt::Key_Left);
+    QTest::keyClick(hue, Qt::Key_PageDown);
+    QTest::keyClick(hue, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(hue->hue(), 0.0);
 }
 
 TEST_F(KitWidgetsTest, SmallUtilities)

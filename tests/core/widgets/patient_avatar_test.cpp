@@ -60,6 +60,7 @@ TEST_F(PatientAvatarTest, LetterWithoutAPhotoAndNothingSentAnywhere)
         EXPECT_EQ(avatar->letter(), QString::fromUtf8(c.letter));
         EXPECT_EQ(avatar->source(), PatientAvatar::Source::letter);
         EXPECT_FALSE(avatar->offersEnlarge());
+        EXPECT_EQ(avatar->focusPolicy(), Qt::NoFocus) << "a letter is no Tab stop";
         EXPECT_EQ(avatar->grab().size(), QSize(40, 40));
     }
     QCoreApplication::processEvents();
@@ -121,6 +122,12 @@ TEST_F(PatientAvatarTest, ClickedPhotoOpensAtItsOwnSizeZoomsAndClosesOnAClickNot
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(photo, Qt::LeftButton, {}, middle);
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+
+    // From the keyboard: the photo is a Tab stop and Enter opens it as a click does.
+    EXPECT_EQ(avatar.focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(&avatar, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return openPhotoDialog() != nullptr; }));
+    openPhotoDialog()->accept();
 }
 
 TEST_F(PatientAvatarTest, PhotoThatCannotBeOpenedSaysSo)
@@ -147,7 +154,7 @@ class PatientLinkClickTest : public ScreenTest
 {
 };
 
-TEST_F(PatientLinkClickTest, ClickOpensTheRecordThatRoutingNames)
+TEST_F(PatientLinkClickTest, ClickOrKeyOpensTheRecordThatRoutingNames)
 {
     struct Case
     {
@@ -156,12 +163,18 @@ TEST_F(PatientLinkClickTest, ClickOpensTheRecordThatRoutingNames)
         bool push;
         QString location;
         qsizetype stackGrowth;
+        Qt::Key key = Qt::Key_unknown;
     };
     const QString start = QStringLiteral("/pacientes");
     const Case cases[] = {
         { "replaces the page", QStringLiteral("a/b"), false, patientRecordPath(QStringLiteral("a/b")), 0 },
         { "over the page", QStringLiteral("42"), true, patientRecordPath(QStringLiteral("42")), 1 },
         { "no id, no link", std::nullopt, false, start, 0 },
+        { "Enter on the focused link", QStringLiteral("42"), false, patientRecordPath(QStringLiteral("42")), 0,
+            Qt::Key_Return },
+        { "Space on the focused link", QStringLiteral("42"), true, patientRecordPath(QStringLiteral("42")), 1,
+            Qt::Key_Space },
+        { "no id takes no key", std::nullopt, false, start, 0, Qt::Key_Return },
     };
     session();
     AppRouter& router = readProvider(appRouterProvider);
@@ -172,7 +185,13 @@ TEST_F(PatientLinkClickTest, ClickOpensTheRecordThatRoutingNames)
         PatientLink::Options options;
         options.push = c.push;
         auto* link = show(new PatientLink(QStringLiteral("Ana"), c.patientId, options));
-        QTest::mouseClick(link, Qt::LeftButton);
+        if (c.key == Qt::Key_unknown) {
+            QTest::mouseClick(link, Qt::LeftButton);
+        } else {
+            EXPECT_EQ(link->focusPolicy() == Qt::StrongFocus, c.patientId.has_value());
+            link->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(link, c.key);
+        }
         EXPECT_EQ(router.current().location(), c.location);
         EXPECT_EQ(router.stack().size() - before, c.stackGrowth);
     }

@@ -91,6 +91,19 @@ protected:
         return found;
     }
 
+    // A user without the CPF permission on a compact window, where the empty field opens the dialog.
+    PatientSearchDialog* openDialogOnCompactWindow()
+    {
+        changeUser({ { "permissions", QJsonArray { "patients.view" } } });
+        resizeWindow(480, 800);
+        if (!waitUntil([this] { return readOnlyBox() != nullptr; }))
+            return nullptr;
+        readOnlyBox()->click();
+        PatientSearchDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<PatientSearchDialog>({ &window() })) != nullptr; });
+        return dialog;
+    }
+
     PatientPickerField* field = nullptr;
     std::vector<std::optional<QJsonObject>> changes;
 };
@@ -213,13 +226,9 @@ TEST_F(PatientPickerTest, ALateAnswerToAnOlderTextIsIgnored)
 
 TEST_F(PatientPickerTest, DialogOnCompactWindowsMasksTheCpfWithoutPermission)
 {
-    changeUser({ { "permissions", QJsonArray { "patients.view" } } });
-    resizeWindow(480, 800);
-    ASSERT_TRUE(waitUntil([this] { return readOnlyBox() != nullptr; }));
+    PatientSearchDialog* dialog = openDialogOnCompactWindow();
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(readOnlyBox()->shownText(), QStringLiteral("Selecionar paciente"));
-    readOnlyBox()->click();
-    PatientSearchDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientSearchDialog>({ &window() })) != nullptr; }));
     auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("patientSearchBox"));
     ASSERT_TRUE(search);
     type(search, QStringLiteral("maria"));
@@ -287,6 +296,48 @@ TEST_F(PatientPickerTest, TheOpenPanelFollowsItsFieldWhenTheFormMovesIt)
     settleLayouts();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(gap(), placedGap);
+}
+
+} // namespace
+
+namespace {
+
+// The one line the panel or the dialog shows when it has no patient to list.
+TEST_F(PatientPickerTest, SaysWhyNothingIsListedInThePanelAndTheDialog)
+{
+    const FakeAnswer none = FakeAnswer::json(pickerPatientsReply({}));
+    const FakeAnswer failed = FakeAnswer::json(QJsonObject { { "error", "falhou" } }, 500);
+    const struct
+    {
+        const char* text;
+        FakeAnswer answer;
+        const char* inlineLine;
+        const char* dialogLine;
+    } cases[] = {
+        { "zzz", none, "Nenhum paciente encontrado.", "Nenhum paciente encontrado." },
+        { "ana", failed, "Não foi possível buscar pacientes. Tente de novo.",
+            "Não foi possível buscar pacientes. Tente novamente." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        service().replace("GET", "/v1/patients", c.answer);
+        retype(box(), QString::fromUtf8(c.text));
+        EXPECT_TRUE(waitUntil([&] { return list() && shows(list(), QString::fromUtf8(c.inlineLine)); }));
+    }
+
+    PatientSearchDialog* dialog = openDialogOnCompactWindow();
+    ASSERT_NE(dialog, nullptr);
+    auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("patientSearchBox"));
+    ASSERT_TRUE(search);
+    retype(search, QStringLiteral("m"));
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Digite ao menos 2 caracteres para buscar.")); }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        service().replace("GET", "/v1/patients", c.answer);
+        retype(search, QString::fromUtf8(c.text));
+        EXPECT_TRUE(waitUntil([&] { return shows(dialog, QString::fromUtf8(c.dialogLine)); }));
+    }
+    QTest::keyClick(search, Qt::Key_Escape);
 }
 
 } // namespace

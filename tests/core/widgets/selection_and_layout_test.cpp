@@ -16,6 +16,7 @@
 #include "core/widgets/page/split_drag_handle.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
 
+#include "keyboard_focus.h"
 #include "kit_test.h"
 #include "screenshot.h"
 #include "text_drag.h"
@@ -410,6 +411,11 @@ TEST_F(BannerTest, HeaderTogglesThroughItsOwnerAndActionsWrapBelowSixHundred)
     banner->header()->setFocus();
     QTest::keyClick(banner->header(), Qt::Key_Space);
     EXPECT_EQ(toggles, 2);
+    // Reached with Tab, it shows that it holds the focus.
+    banner->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(banner->window()));
+    banner->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    EXPECT_TRUE(showsFocus(banner->header()));
     banner->setExpanded(true);
     EXPECT_EQ(announced->text(QAccessible::Description), QStringLiteral("expandido"));
     EXPECT_TRUE(banner->detailsArea()->isVisibleTo(banner));

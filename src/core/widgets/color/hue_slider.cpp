@@ -1,5 +1,10 @@
 #include "core/widgets/color/hue_slider.h"
 
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +23,7 @@ HueSlider::HueSlider(QWidget* parent)
     setObjectName(QStringLiteral("hueSlider"));
     setFixedHeight(2 * kThumb + 4);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void HueSlider::setHue(double hue)
@@ -44,14 +50,48 @@ void HueSlider::paintEvent(QPaintEvent*)
     painter.drawEllipse(thumb, kThumb, kThumb);
     painter.setBrush(QColor::fromHsvF(float(m_hue / 360.0), 1, 1));
     painter.drawEllipse(thumb, kThumb - 4, kThumb - 4);
+    paintFocusRing(painter, *this, QRectF(rect()), height() / 2.0, currentAccent().focus);
 }
 
 void HueSlider::pickAt(double x)
 {
     const double span = std::max(1, width() - 2 * kThumb);
-    m_hue = std::clamp((x - kThumb) / span * 360.0, 0.0, 360.0);
+    choose((x - kThumb) / span * 360.0);
+}
+
+void HueSlider::choose(double hue)
+{
+    m_hue = std::clamp(hue, 0.0, 360.0);
     update();
     Q_EMIT hueChanged(m_hue);
+}
+
+void HueSlider::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        choose(m_hue - 1);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        choose(m_hue + 1);
+        return;
+    case Qt::Key_PageDown:
+        choose(m_hue - 15);
+        return;
+    case Qt::Key_PageUp:
+        choose(m_hue + 15);
+        return;
+    case Qt::Key_Home:
+        choose(0);
+        return;
+    case Qt::Key_End:
+        choose(360);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void HueSlider::mousePressEvent(QMouseEvent* event) { pickAt(event->position().x()); }

@@ -1,5 +1,10 @@
 #include "core/widgets/color/saturation_value_picker.h"
 
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +19,7 @@ SaturationValuePicker::SaturationValuePicker(QWidget* parent)
 {
     setObjectName(QStringLiteral("saturationValuePicker"));
     setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -57,6 +63,7 @@ void SaturationValuePicker::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(QColor::fromHsvF(float(m_hue / 360.0), float(m_saturation), float(m_value)));
     painter.drawEllipse(marker, 9, 9);
+    paintFocusRing(painter, *this, QRectF(rect()), 8, currentAccent().focus);
 }
 
 void SaturationValuePicker::pickAt(const QPointF& point)
@@ -64,6 +71,31 @@ void SaturationValuePicker::pickAt(const QPointF& point)
     const double saturation = std::clamp(point.x() / std::max(1, width()), 0.0, 1.0);
     const double value = std::clamp(1 - point.y() / std::max(1, height()), 0.0, 1.0);
     Q_EMIT picked(saturation, value);
+}
+
+void SaturationValuePicker::keyPressEvent(QKeyEvent* event)
+{
+    const double step = event->modifiers() & Qt::ShiftModifier ? 0.1 : 0.01;
+    double saturation = m_saturation;
+    double value = m_value;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        saturation -= step;
+        break;
+    case Qt::Key_Right:
+        saturation += step;
+        break;
+    case Qt::Key_Up:
+        value += step;
+        break;
+    case Qt::Key_Down:
+        value -= step;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Q_EMIT picked(std::clamp(saturation, 0.0, 1.0), std::clamp(value, 0.0, 1.0));
 }
 
 void SaturationValuePicker::mousePressEvent(QMouseEvent* event) { pickAt(event->position()); }

@@ -7,7 +7,8 @@ namespace oravela {
 
 // The saturation/value square of the colour dialog (4 wide to 3 high): the hue at full strength, white
 // to the left, black to the bottom, and a round marker at the current colour. Pressing or dragging sets
-// saturation and value, pinned to 0…1 at the edges.
+// saturation and value, pinned to 0…1 at the edges; from the keyboard the arrows move the marker by 1 %, by
+// 10 % with Shift.
 class SaturationValuePicker : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void pickAt(const QPointF& point);

@@ -1,6 +1,9 @@
 #include "core/widgets/data/app_clickable_table_row.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -12,6 +15,8 @@ AppClickableTableRow::AppClickableTableRow(QWidget* child, QWidget* parent)
 {
     setObjectName(QStringLiteral("appClickableTableRow"));
     setCursor(Qt::PointingHandCursor);
+    // Reached with Tab like any button; Enter or Space open it as a click does.
+    setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(child);
@@ -19,10 +24,12 @@ AppClickableTableRow::AppClickableTableRow(QWidget* child, QWidget* parent)
 
 void AppClickableTableRow::paintEvent(QPaintEvent*)
 {
-    if (!isPressed())
+    if (!isPressed() && !hasFocus())
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), appColors().sage50);
+    if (isPressed())
+        painter.fillRect(rect(), appColors().sage50);
+    paintFocusRing(painter, *this, QRectF(rect()), 4, currentAccent().focus);
 }
 
 } // namespace oravela

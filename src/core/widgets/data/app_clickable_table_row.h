@@ -4,7 +4,8 @@
 
 namespace oravela {
 
-// A table row made of widgets that reacts to clicks as a whole (hand cursor, pressed tint).
+// A table row made of widgets that reacts to clicks as a whole (hand cursor, pressed tint), and to Enter or
+// Space while it holds the keyboard focus.
 class AppClickableTableRow : public PressableWidget
 {
     Q_OBJECT

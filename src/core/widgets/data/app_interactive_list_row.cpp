@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QBoxLayout>
@@ -59,6 +60,8 @@ void AppInteractiveListRow::setClickable(bool clickable)
 {
     m_clickable = clickable;
     setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A row that opens something is a stop of the Tab chain; Enter or Space open it as a click does.
+    setFocusPolicy(clickable ? Qt::StrongFocus : Qt::NoFocus);
     if (!clickable)
         setHovered(false);
 }
@@ -73,7 +76,8 @@ void AppInteractiveListRow::hoverChanged()
 
 void AppInteractiveListRow::paintEvent(QPaintEvent*)
 {
-    if (m_fill <= 0 && !isPressed())
+    const bool focused = m_clickable && hasFocus();
+    if (m_fill <= 0 && !isPressed() && !focused)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -83,6 +87,8 @@ void AppInteractiveListRow::paintEvent(QPaintEvent*)
         fill = withOpacity(currentAccent().primary, 0.08);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    if (focused)
+        paintFocusRing(painter, *this, QRectF(rect()), 6, currentAccent().focus);
 }
 
 } // namespace oravela

@@ -11,7 +11,8 @@ class QVBoxLayout;
 namespace oravela {
 
 // A list row that lights up under the mouse: leading widget, title and subtitle, trailing widget. Only a
-// clickable row shows the hand cursor and the hover fill (180 ms); click it to get clicked().
+// clickable row shows the hand cursor and the hover fill (180 ms) and takes the keyboard focus; a click, or
+// Enter or Space while it has the focus, gives clicked().
 class AppInteractiveListRow : public PressableWidget
 {
     Q_OBJECT

@@ -1,10 +1,14 @@
 #include "core/widgets/data/patient_avatar.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/patient_photo_dialog.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -81,6 +85,8 @@ void PatientAvatar::updateAffordance()
 {
     const bool enlarge = offersEnlarge();
     setToolTip(enlarge ? QStringLiteral("Ver foto ampliada") : QString());
+    // Only a photo that can be enlarged is a stop of the Tab chain.
+    setFocusPolicy(enlarge ? Qt::StrongFocus : Qt::NoFocus);
     // A magnifier rather than a hand: the click enlarges, it does not navigate.
     if (enlarge)
         setCursor(QCursor(iconPixmap(u"zoom_in", palette().color(QPalette::WindowText), 24), 10, 10));
@@ -105,6 +111,9 @@ void PatientAvatar::paintEvent(QPaintEvent*)
         const QRectF cropped((scaled.width() - pixels.width()) / 2.0, (scaled.height() - pixels.height()) / 2.0,
             pixels.width(), pixels.height());
         painter.drawImage(circle, scaled, cropped);
+        painter.setClipping(false);
+        if (m_enlargeOnTap)
+            paintFocusRing(painter, *this, circle, m_radius, currentAccent().focus);
         return;
     }
     painter.setPen(Qt::NoPen);
@@ -122,6 +131,17 @@ void PatientAvatar::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !offersEnlarge() || !rect().contains(event->position().toPoint())) {
         QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    showPatientPhotoDialog(this, m_photo);
+}
+
+void PatientAvatar::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!offersEnlarge() || !plain || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)) {
+        QWidget::keyPressEvent(event);
         return;
     }
     showPatientPhotoDialog(this, m_photo);

@@ -8,7 +8,7 @@ namespace oravela {
 
 // A patient's round picture: the stored photo, else the first letter of the name drawn here. Nothing about
 // the patient (name, id, gender, age) is sent to any outside image service. With enlarging on, a click on
-// a shown photo opens it in a viewer.
+// a shown photo opens it in a viewer, and so do Enter and Space while the avatar holds the keyboard focus.
 class PatientAvatar : public QWidget
 {
     Q_OBJECT
@@ -34,6 +34,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void imageReady(const QUrl& url);

@@ -10,8 +10,8 @@ namespace oravela {
 // The desktop program has no second window for a record: answers false and does nothing.
 bool openPatientRecordInNewTab(const QString& patientId, const QString& query = {});
 
-// A patient's name that opens the clinical record when clicked; plain text without an id. With a colour the
-// name is underlined in it.
+// A patient's name that opens the clinical record when clicked, or from the keyboard with Enter or Space;
+// plain text without an id. With a colour the name is underlined in it.
 class PatientLink : public QLabel
 {
     Q_OBJECT
@@ -30,8 +30,12 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void openRecord();
+
     std::optional<QString> m_patientId;
     Options m_options;
 };

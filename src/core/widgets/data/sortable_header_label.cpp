@@ -1,7 +1,10 @@
 #include "core/widgets/data/sortable_header_label.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -59,6 +62,7 @@ void SortableHeaderLabel::paintEvent(QPaintEvent*)
         painter.drawPixmap(QRect(x, (height() - 14) / 2, 14, 14),
             appIconPixmap(m_ascending ? AppIconKind::arrowUp : AppIconKind::arrowDown, colors.inkSoft, 14));
     }
+    paintFocusRing(painter, *this, QRectF(rect()), 3, currentAccent().focus);
 }
 
 } // namespace oravela

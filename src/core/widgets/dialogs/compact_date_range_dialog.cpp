@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/picker_open_key.h"
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QAction>
@@ -73,6 +74,7 @@ QLineEdit* CompactDateRangeDialog::dateEdit()
         = edit->addAction(appIcon(AppIconKind::calendar, appColors().inkMuted, 20), QLineEdit::TrailingPosition);
     calendar->setToolTip(QStringLiteral("Escolher no calendário"));
     connect(calendar, &QAction::triggered, this, [this, edit] { pickDate(edit); });
+    new PickerOpenKey(edit, [this, edit] { pickDate(edit); });
     connect(edit, &QLineEdit::textEdited, this, [this] { setError({}); });
     connect(edit, &QLineEdit::returnPressed, this, &CompactDateRangeDialog::apply);
     return edit;

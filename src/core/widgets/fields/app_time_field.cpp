@@ -7,6 +7,7 @@
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/picker_open_key.h"
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@ AppTimeField::AppTimeField(const QString& label, QWidget* parent)
     m_frame->setValidator([this] { return validationMessage(m_edit->text(), m_required); }, true);
     connect(m_edit, &QLineEdit::textEdited, this, &AppTimeField::textEdited);
     connect(m_clock, &QAction::triggered, this, &AppTimeField::pick);
+    new PickerOpenKey(m_edit, [this] { pick(); });
 }
 
 std::optional<QString> AppTimeField::validationMessage(const QString& text, bool required)

@@ -56,7 +56,8 @@ void AppTabChipBar::setItems(const QList<AppTabChipItem>& items)
     m_chips.clear();
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 12);
+    // Every chip, the last one too, keeps 8 px on its right: scrolled to the end, it does not touch the edge.
+    row->setContentsMargins(0, 0, 8, 12);
     row->setSpacing(8);
     for (const AppTabChipItem& item : m_items) {
         auto* chip = new AppTabChip(item.label, item.selected, item.icon, content);

@@ -1,6 +1,8 @@
 #include "core/widgets/navigation/segment_button.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
@@ -54,6 +56,8 @@ void SegmentButton::setInteractive(bool interactive)
 {
     m_interactive = interactive;
     setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A segment that does nothing is no stop of the Tab chain.
+    setFocusPolicy(interactive ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void SegmentButton::setDense(bool dense)
@@ -101,6 +105,8 @@ void SegmentButton::paintEvent(QPaintEvent*)
     }
     painter.setPen(foreground);
     painter.drawText(QRect(x, 0, width() - x - side(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (m_interactive)
+        paintFocusRing(painter, *this, pill, pill.height() / 2, currentAccent().focus);
 }
 
 } // namespace oravela

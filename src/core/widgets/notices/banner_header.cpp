@@ -1,5 +1,11 @@
 #include "core/widgets/notices/banner_header.h"
 
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QPainter>
+
 namespace oravela {
 
 BannerHeader::BannerHeader(QWidget* parent)
@@ -9,7 +15,12 @@ BannerHeader::BannerHeader(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-void BannerHeader::paintEvent(QPaintEvent*) { }
+// The banner draws the header's content; the header itself shows only that it holds the keyboard focus.
+void BannerHeader::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintFocusRing(painter, *this, QRectF(rect()), 6, currentAccent().focus);
+}
 
 } // namespace oravela
 

@@ -6,16 +6,23 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
 namespace {
 
-// A plain option of the list: ink text at the start of a full-width row, as in a menu.
+// Past this height the options scroll: a clinic with many units still leaves the dialog inside a small window.
+constexpr int kOptionsMaxHeight = 400;
+
+// A plain option of the list: ink text at the start of a full-width row, as in a menu. A unit's name is shown as
+// written: an "&" in it is not taken for a keyboard mnemonic.
 QPushButton* optionRow(const QString& label, QWidget* parent)
 {
-    QPushButton* option = makeTextButton(label, parent);
+    QPushButton* option = makeTextButton(QString(label).replace(u'&', QStringLiteral("&&")), parent);
     option->setProperty("variant", QStringLiteral("menuItem"));
     return option;
 }
@@ -36,19 +43,33 @@ UnitSelectionDialog::UnitSelectionDialog(QWidget* context, const JsonList& units
     line->setWordWrap(true);
     line->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(line);
+    auto* list = new QWidget;
+    auto* options = new QVBoxLayout(list);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->setSpacing(8);
     for (const QJsonObject& unit : units) {
         const QString name = readText(unit, u"name");
-        QPushButton* option = optionRow(name.isEmpty() ? QStringLiteral("Clínica") : name, this);
+        QPushButton* option = optionRow(name.isEmpty() ? QStringLiteral("Clínica") : name, list);
         const QString id = jsonIdAsString(unit.value(u"id")).value_or(QString());
         connect(option, &QPushButton::clicked, this, [this, id] { closeWith(id); });
-        column->addWidget(option);
+        options->addWidget(option);
         m_units.append(option);
     }
     // The last of the dialog's options, listed like the units above it.
-    QPushButton* cancel = optionRow(QStringLiteral("Cancelar"), this);
+    QPushButton* cancel = optionRow(QStringLiteral("Cancelar"), list);
     cancel->setObjectName(QStringLiteral("unitSelectionCancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    column->addWidget(cancel);
+    options->addWidget(cancel);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("unitSelectionOptions"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    scroll->setFixedHeight(std::min(list->sizeHint().height(), kOptionsMaxHeight));
+    column->addWidget(scroll);
 }
 
 } // namespace oravela

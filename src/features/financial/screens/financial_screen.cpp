@@ -143,7 +143,8 @@ QWidget* tabStopBefore(QWidget* holder)
         const QObjectList& siblings = parent->children();
         const auto self = std::find(siblings.cbegin(), siblings.cend(), at);
         for (auto sibling = std::make_reverse_iterator(self); sibling != siblings.crend(); ++sibling) {
-            if (!(*sibling)->isWidgetType())
+            // A hidden sibling is another tab's page, not content standing before the holder.
+            if (!(*sibling)->isWidgetType() || static_cast<QWidget*>(*sibling)->isHidden())
                 continue;
             if (QWidget* stop = lastTabStopOf(static_cast<QWidget*>(*sibling)))
                 return stop;

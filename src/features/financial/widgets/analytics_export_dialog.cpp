@@ -89,6 +89,8 @@ QCheckBox* AnalyticsExportDialog::addCheckLine(const QString& text, const QStrin
     // The whole line takes the tap: a click beside the box or on the trailing text ticks it too.
     auto* line = new AppClickableTableRow(content);
     line->setObjectName(QStringLiteral("analyticsExportLine"));
+    // The box takes the keyboard itself: the line is no second stop of the Tab chain.
+    line->setFocusPolicy(Qt::NoFocus);
     connect(line, &AppClickableTableRow::clicked, check, &QCheckBox::click);
     fields()->addFullWidthField(line);
     return check;
