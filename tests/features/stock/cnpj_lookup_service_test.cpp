@@ -89,6 +89,5 @@ TEST_F(CnpjLookupServiceTest, FailuresNameTheirReason)
 TEST_F(CnpjLookupTimeoutTest, ASilentRegistryTimesOut)
 {
     service().on("GET", registryRoute, FakeAnswer::hanging());
-    EXPECT_EQ(
-        failureOf(), QStringLiteral("Busca de CNPJ demorou demais. Tente novamente ou preencha manualmente."));
+    EXPECT_EQ(failureOf(), QStringLiteral("Busca de CNPJ demorou demais. Tente novamente ou preencha manualmente."));
 }
