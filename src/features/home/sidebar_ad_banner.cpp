@@ -74,7 +74,9 @@ void SidebarAdBanner::present(const QJsonObject& ad)
         m_title = new ElidedLabel(title, this);
         m_title->setObjectName(QStringLiteral("sidebarAdTitle"));
         m_title->setMaxLines(2);
+        // Small type, as the advertiser's name: the sidebar's own entries stay the larger text.
         QFont bold = m_title->font();
+        bold.setPixelSize(12);
         bold.setWeight(QFont::DemiBold);
         m_title->setFont(bold);
         m_title->setColor(appColors().ink);
@@ -84,6 +86,9 @@ void SidebarAdBanner::present(const QJsonObject& ad)
     if (!advertiser.isEmpty()) {
         m_advertiser = new ElidedLabel(advertiser, this);
         m_advertiser->setObjectName(QStringLiteral("sidebarAdAdvertiser"));
+        QFont advertiserFont = m_advertiser->font();
+        advertiserFont.setPixelSize(12);
+        m_advertiser->setFont(advertiserFont);
         m_advertiser->setColor(appColors().inkSoft);
         column->addWidget(m_advertiser);
     }
