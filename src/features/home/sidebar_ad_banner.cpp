@@ -4,12 +4,14 @@
 #include "core/async/while_alive.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -22,6 +24,9 @@ SidebarAdBanner::SidebarAdBanner(QWidget* parent)
     setObjectName(QStringLiteral("sidebarAdBanner"));
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
+    // A tap target the keyboard reaches too.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Parceiro"));
     hide();
     // An advertisement is a nicety: a failed request leaves the sidebar as it is.
     whileAlive(
@@ -43,8 +48,10 @@ void SidebarAdBanner::present(const QJsonObject& ad)
     m_ad = ad;
     QColor surface = appColors().surface;
     surface.setAlphaF(0.92f);
-    setStyleSheet(QStringLiteral("#sidebarAdBanner { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                      .arg(surface.name(QColor::HexArgb), appColors().borderSoft.name()));
+    setStyleSheet(
+        QStringLiteral("#sidebarAdBanner { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                       "#sidebarAdBanner:focus { border: 1px solid %3; }")
+            .arg(surface.name(QColor::HexArgb), appColors().borderSoft.name(), currentAccent().primary.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
@@ -67,7 +74,9 @@ void SidebarAdBanner::present(const QJsonObject& ad)
         m_title = new ElidedLabel(title, this);
         m_title->setObjectName(QStringLiteral("sidebarAdTitle"));
         m_title->setMaxLines(2);
+        // Small type, as the advertiser's name: the sidebar's own entries stay the larger text.
         QFont bold = m_title->font();
+        bold.setPixelSize(12);
         bold.setWeight(QFont::DemiBold);
         m_title->setFont(bold);
         m_title->setColor(appColors().ink);
@@ -77,6 +86,9 @@ void SidebarAdBanner::present(const QJsonObject& ad)
     if (!advertiser.isEmpty()) {
         m_advertiser = new ElidedLabel(advertiser, this);
         m_advertiser->setObjectName(QStringLiteral("sidebarAdAdvertiser"));
+        QFont advertiserFont = m_advertiser->font();
+        advertiserFont.setPixelSize(12);
+        m_advertiser->setFont(advertiserFont);
         m_advertiser->setColor(appColors().inkSoft);
         column->addWidget(m_advertiser);
     }
@@ -105,7 +117,19 @@ void SidebarAdBanner::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return QWidget::mouseReleaseEvent(event);
-    // A count for the advertiser; nothing opens.
+    recordClick();
+}
+
+void SidebarAdBanner::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return QWidget::keyPressEvent(event);
+    recordClick();
+}
+
+// A count for the advertiser; nothing opens.
+void SidebarAdBanner::recordClick()
+{
     if (const QString id = adId(); !id.isEmpty())
         whileAlive(
             this, readProvider(dashboardApiProvider).recordAdClick(id), [] {}, [](std::exception_ptr) {});

@@ -23,12 +23,14 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void present(const QJsonObject& ad);
     void recordImpressionIfSeen();
     QString adId() const;
+    void recordClick();
 
     std::optional<QJsonObject> m_ad;
     bool m_impressionRecorded = false;

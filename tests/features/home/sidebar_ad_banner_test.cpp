@@ -50,6 +50,13 @@ TEST_F(SidebarAdBannerTest, ItCountsOneImpressionAndAClickPerTap)
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/experience/ads/42/click").size() == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/experience/ads/42/impression").size(), 1u);
     EXPECT_EQ(devService().store().find("sidebar_ads", "42")->value("clicks").toInt(), 2);
+
+    // The keyboard reaches the card and presses it as a tap.
+    EXPECT_EQ(banner->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    banner->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(banner, Qt::Key_Space);
+    QTest::keyClick(banner, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/experience/ads/42/click").size() == 4; }));
 }
 
 TEST_F(SidebarAdBannerTest, ABannerInAHiddenSidebarIsCountedOnlyOnceTheSidebarShows)

@@ -245,10 +245,18 @@ TEST_F(SocialInboxScreenTest, TheChipsAndTheSearchReachTheServiceAsItsFilters)
     clock.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return lists().size() == before + 1; }));
     EXPECT_EQ(lists().back().queryValue("q"), u"mar");
+    // Enter before the pause ends searches at once, and only once.
+    QTest::keyClicks(search, QStringLiteral("ia"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == before + 2; }));
+    EXPECT_EQ(lists().back().queryValue("q"), u"maria");
+    clock.advance(400ms);
+    settleLayouts();
+    EXPECT_EQ(lists().size(), before + 2);
 
     ASSERT_TRUE(click(screen, QStringLiteral("Limpar filtros")));
-    ASSERT_TRUE(waitUntil([&] { return lists().size() == before + 2; }));
-    EXPECT_EQ(lists().back().queryValue("q"), u"mar") << "clearing the filters keeps the search";
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == before + 3; }));
+    EXPECT_EQ(lists().back().queryValue("q"), u"maria") << "clearing the filters keeps the search";
     EXPECT_FALSE(lists().back().queryItems().contains({ QStringLiteral("status"), QStringLiteral("open") }));
     EXPECT_FALSE(screen->state().filters().active());
 }

@@ -331,8 +331,12 @@ TEST_F(StockAiDialogTest, OldConversationsOpenAndDeleteFromTheHistory)
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains("Erro ao excluir a conversa."); }));
     EXPECT_EQ(dialog->chat().conversationId(), u"cv1") << "nothing else changes";
     service().replace("DELETE", "/v1/stock/ai/conversations/{id}", FakeAnswer::empty());
+    const std::size_t deletes = service().requestsTo("DELETE", "/v1/stock/ai/conversations/cv1").size();
+    // A double click asks once.
     ASSERT_TRUE(waitUntil([&] { return StockScreenTest::clickTip(dialog, "Excluir"); }));
+    ASSERT_TRUE(StockScreenTest::clickTip(dialog, "Excluir"));
     ASSERT_TRUE(waitUntil([&] { return dialog->conversations().isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/ai/conversations/cv1").size(), deletes + 1);
     EXPECT_FALSE(dialog->chat().conversationId());
     EXPECT_TRUE(
         waitUntil([&] { return shows(dialog, "Suas conversas aparecem aqui e ficam guardadas por 30 dias."); }));

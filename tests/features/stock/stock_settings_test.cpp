@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/field_affix.h"
+#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/stock/models/stock_alert_rules.h"
@@ -31,8 +32,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -144,6 +147,28 @@ TEST_F(StockSettingsTest, AStockCreatedWithEnterIsSentOnceAndTheDefaultMoves)
         created.insert("id", "sl9");
         return FakeAnswer::json(QJsonObject { { "location", created } }, 201).after(std::chrono::milliseconds(50));
     });
+    // The colour menu shows each colour; the one chosen goes with the new stock and stays for the next.
+    const auto chooseColor = [stocks](const QString& hex) -> QAction* {
+        auto* dot = stocks->findChild<QToolButton*>(QStringLiteral("newStockColor"));
+        if (!dot)
+            return nullptr;
+        QTest::mouseClick(dot, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
+            return nullptr;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+            if (action->text() == hex)
+                chosen = action;
+        }
+        return chosen;
+    };
+    QAction* emerald = chooseColor(QStringLiteral("#10B981"));
+    ASSERT_TRUE(emerald);
+    grabToPng(QApplication::activePopupWidget(), "stock_settings_color_menu");
+    emerald->trigger();
+    QApplication::activePopupWidget()->close();
     int generation = loads();
     type(form->edit(0), QStringLiteral("  Sala 3  "));
     QTest::keyClick(form->edit(0), Qt::Key_Return);
@@ -153,9 +178,13 @@ TEST_F(StockSettingsTest, AStockCreatedWithEnterIsSentOnceAndTheDefaultMoves)
     ASSERT_EQ(service().requestsTo("POST", "/v1/stock/locations").size(), 1u) << "no double creation";
     const QJsonObject body = service().requestsTo("POST", "/v1/stock/locations").front().json().toObject();
     EXPECT_EQ(body.value(u"name").toString(), u"Sala 3");
-    EXPECT_EQ(body.value(u"color").toString(), u"#F59E0B");
+    EXPECT_EQ(body.value(u"color").toString(), u"#10B981");
     EXPECT_FALSE(body.value(u"is_default").toBool()) << "the clinic has stocks already";
     EXPECT_TRUE(form->edit(0)->text().isEmpty());
+    QAction* still = chooseColor(QStringLiteral("#10B981"));
+    ASSERT_TRUE(still);
+    EXPECT_TRUE(still->isChecked()) << "the colour chosen stays after the creation";
+    QApplication::activePopupWidget()->close();
 
     generation = loads();
     const int row = rowOf(stocks, "Consultório 1");
@@ -248,6 +277,10 @@ TEST_F(StockSettingsTest, AFailedLoadOffersARetryAndLetsNothingBeWritten)
     StockSettingsDialog* dialog = open();
     ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->state().status(), LoadStatus::failed);
+    ASSERT_TRUE(waitUntil([dialog] { return !noticesOn(*dialog).isEmpty(); }));
+    const QString notice = noticesOn(*dialog).constLast();
+    EXPECT_TRUE(notice.startsWith(u"Erro ao carregar configurações: ")) << notice.toStdString();
+    EXPECT_EQ(noticeTypeOf(*dialog, notice), AppNoticeType::info);
     auto* error = dialog->findChild<ErrorState*>();
     ASSERT_TRUE(error && error->isVisible());
     EXPECT_FALSE(dialog->tab(StockSettingsTab::locations)->isVisible()) << "no quick-add before a load";
@@ -504,11 +537,25 @@ TEST_F(StockSettingsTest, APlaceWithItemsHandsThemToTheChosenPlaceBeforeItGoes)
         (QJsonObject { { "merge_into", "sp3" } }));
 
     ASSERT_TRUE(waitUntil([places] { return places->list()->model()->rowCount() == 1; }));
-    places->remove(places->list()->model()->record(0));
+    const QJsonObject empty = places->list()->model()->record(0);
+    places->remove(empty);
+    places->remove(empty);
     ASSERT_TRUE(
         waitUntil([this] { return !service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").empty(); }));
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").front().body.isEmpty())
         << "an empty place goes without a question";
+
+    // Two quick clicks link the old place once, and it moves under the stock.
+    const QJsonObject old = places->oldList()->model()->record(0);
+    places->link(old);
+    places->link(old);
+    ASSERT_TRUE(
+        waitUntil([places, &namesIn] { return namesIn(places->list()).contains(QStringLiteral("Armário antigo")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/physical-locations/sp4").size(), 1u);
+    EXPECT_FALSE(places->oldList()->isVisible() && places->oldList()->model()->rowCount() > 0);
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/physical-locations/sp2").size(), 1u)
+        << "the place went once, and is not offered again";
     const int before = loads();
     places->reject();
     EXPECT_TRUE(reloaded(dialog, before)) << "closing the manager reloads the settings";

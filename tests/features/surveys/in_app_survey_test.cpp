@@ -2,6 +2,8 @@
 // answering with a low mark that asks for one, or putting the survey off.
 
 #include "core/async/while_alive.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/star_rating_row.h"
 #include "features/surveys/in_app_survey_dialog.h"
@@ -184,8 +186,10 @@ TEST_F(InAppSurveyScreenTest, TheSurveyTakesNoAnswerWhileItIsSending)
     ASSERT_NE(suggestions, nullptr);
     holdNext = true;
     refuseNext = true;
+    ASSERT_TRUE(view->dialogTitle()->closeButton()->isVisibleTo(view));
     click(view, "Enviar");
     ASSERT_EQ(sent.size(), 1);
+    EXPECT_FALSE(view->dialogTitle()->closeButton()->isVisibleTo(view)) << "no closing while the answer travels";
 
     type(suggestions, "Mais atalhos");
     EXPECT_TRUE(suggestions->toPlainText().isEmpty());
@@ -198,6 +202,7 @@ TEST_F(InAppSurveyScreenTest, TheSurveyTakesNoAnswerWhileItIsSending)
         [view] { return shows(view, QString::fromUtf8("Não deu para enviar agora. Tente de novo em instantes.")); }));
     type(suggestions, "Mais atalhos");
     EXPECT_EQ(suggestions->toPlainText(), u"Mais atalhos");
+    EXPECT_TRUE(view->dialogTitle()->closeButton()->isVisibleTo(view));
 }
 
 TEST_F(InAppSurveyScreenTest, PuttingOffClosesAndSnoozes)

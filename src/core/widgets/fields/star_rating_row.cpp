@@ -7,13 +7,6 @@
 
 namespace oravela {
 
-namespace {
-
-// Amber, shade 700.
-const QColor starRatingAmber = QColor::fromRgb(0xFFA000);
-
-} // namespace
-
 StarRatingRow::StarRatingRow(int rating, QWidget* parent)
     : QWidget(parent)
 {
@@ -47,11 +40,18 @@ void StarRatingRow::setRating(int rating)
     paintStars();
 }
 
+void StarRatingRow::setOutlineColor(const QColor& color)
+{
+    m_outline = color;
+    paintStars();
+}
+
 void StarRatingRow::paintStars()
 {
+    const QColor outline = m_outline.isValid() ? m_outline : starRatingAmber();
     for (int index = 0; index < m_stars.size(); ++index) {
         const bool filled = index < m_rating;
-        m_stars[index]->setIcon(themedIcon(filled ? u"star" : u"star_outline", starRatingAmber));
+        m_stars[index]->setIcon(themedIcon(filled ? u"star" : u"star_outline", filled ? starRatingAmber() : outline));
         m_stars[index]->setProperty("filled", filled);
     }
 }

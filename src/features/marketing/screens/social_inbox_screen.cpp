@@ -85,6 +85,8 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
 
     connect(m_page, &PageScaffold::retryRequested, this, [this] { m_state->load(); });
     connect(m_filters, &FilterBar::searchRequested, this, [this](const QString& text) { m_state->setSearch(text); });
+    // Enter drops the pause's wait, so it searches at once rather than not at all.
+    connect(m_filters, &FilterBar::submitted, this, [this](const QString& text) { m_state->setSearch(text); });
     connect(m_filters, &FilterBar::clearRequested, this, [this] {
         m_filters->searchField()->clear();
         m_state->setSearch(QString());

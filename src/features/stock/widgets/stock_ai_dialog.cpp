@@ -441,15 +441,22 @@ void StockAiDialog::openConversation(const QString& id)
 
 void StockAiDialog::deleteConversation(const QString& id)
 {
+    if (m_deleting.contains(id))
+        return;
+    m_deleting.insert(id);
     whileAlive(
         this, readProvider(stockAssistantApiProvider).deleteStockAiConversation(id),
         [this, id] {
+            m_deleting.remove(id);
             m_conversations.removeIf([&id](const QJsonObject& c) { return jsonIdAsString(c.value(u"id")) == id; });
             if (m_chat.removed(id))
                 renderChat();
             renderHistory();
         },
-        [this](std::exception_ptr) { AppNotice::error(this, QStringLiteral("Erro ao excluir a conversa.")); });
+        [this, id](std::exception_ptr) {
+            m_deleting.remove(id);
+            AppNotice::error(this, QStringLiteral("Erro ao excluir a conversa."));
+        });
 }
 
 void StockAiDialog::newConversation()

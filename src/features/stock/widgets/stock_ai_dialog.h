@@ -4,6 +4,8 @@
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/stock/models/stock_ai_chat.h"
 
+#include <QSet>
+
 class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
@@ -66,6 +68,8 @@ private:
     QString m_insightsError;
     int m_insightsTicket = 0;
     int m_openTicket = 0;
+    // Conversations whose deletion is on its way: a second click would ask for a record already going.
+    QSet<QString> m_deleting;
     int m_tab = 0;
     bool m_historyShown = true;
     bool m_wide = false;

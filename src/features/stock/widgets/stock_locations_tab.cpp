@@ -4,6 +4,7 @@
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/color/color_dot_pixmap.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_colors.h"
@@ -12,6 +13,7 @@
 #include "features/stock/widgets/stock_record_edit_dialog.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,9 +66,12 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
     };
     paint(m_nextColor);
     connect(color, &QToolButton::clicked, this, [this, color, paint] {
-        QMenu menu(this);
+        auto* menu = new QMenu(color);
+        menu->setObjectName(QStringLiteral("newStockColorMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // Each entry shows its colour, not only its code.
         for (const QString& hex : stockColorPalette()) {
-            QAction* entry = menu.addAction(hex);
+            QAction* entry = menu->addAction(QIcon(colorDotPixmap(QColor(hex), 14, color->devicePixelRatioF())), hex);
             entry->setCheckable(true);
             entry->setChecked(hex == m_nextColor);
             connect(entry, &QAction::triggered, this, [this, paint, hex] {
@@ -74,7 +79,7 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
                 paint(hex);
             });
         }
-        menu.exec(color->mapToGlobal(QPoint(0, color->height())));
+        menu->popup(color->mapToGlobal(QPoint(0, color->height())));
     });
     form->row()->insertWidget(1, color, 0, Qt::AlignBottom);
     connect(form, &StockQuickAddForm::added, this, &StockSettingsListTab::changed);

@@ -11,6 +11,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/widgets/stock_place_choice_dialog.h"
@@ -192,13 +193,38 @@ void StockPlacesDialog::failed(const QString& prefix, std::exception_ptr error)
     AppNotice::error(this, errorNotice(prefix, error));
 }
 
+void StockPlacesDialog::writeOnce(
+    const QString& placeId, QCoro::Task<> write, const QString& failurePrefix, std::function<void()> applied)
+{
+    m_writing.insert(placeId);
+    whileAlive(
+        this, std::move(write),
+        [this, placeId, applied = std::move(applied)] {
+            m_writing.remove(placeId);
+            // Shown at once, so the place is not offered for the same change until the list comes back.
+            applied();
+            redraw();
+            refresh();
+        },
+        [this, placeId, failurePrefix](std::exception_ptr error) {
+            m_writing.remove(placeId);
+            failed(failurePrefix, error);
+        });
+}
+
 void StockPlacesDialog::link(const QJsonObject& place)
 {
+    const QString id = placeId(place);
+    if (m_writing.contains(id))
+        return;
     const QJsonObject body { { "location_id", m_stockId } };
-    whileAlive(
-        this, readProvider(stockRegisterApiProvider).updateStockPhysicalLocation(placeId(place), body),
-        [this](QJsonObject) { refresh(); },
-        [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao vincular local"), error); });
+    writeOnce(id, discardValue(readProvider(stockRegisterApiProvider).updateStockPhysicalLocation(id, body)),
+        QStringLiteral("Erro ao vincular local"), [this, id] {
+            for (QJsonObject& held : m_places) {
+                if (placeId(held) == id)
+                    held.insert(QStringLiteral("location_id"), m_stockId);
+            }
+        });
 }
 
 void StockPlacesDialog::rename(const QJsonObject& place)
@@ -221,6 +247,8 @@ void StockPlacesDialog::rename(const QJsonObject& place)
 void StockPlacesDialog::remove(const QJsonObject& place)
 {
     const QString id = placeId(place);
+    if (m_writing.contains(id))
+        return;
     const qint64 items = itemsAt(place);
     if (items <= 0) {
         deleteWith(id, std::nullopt);
@@ -245,12 +273,13 @@ void StockPlacesDialog::remove(const QJsonObject& place)
     });
 }
 
-void StockPlacesDialog::deleteWith(const QString& placeId, std::optional<QString> mergeInto)
+void StockPlacesDialog::deleteWith(const QString& id, std::optional<QString> mergeInto)
 {
-    whileAlive(
-        this, readProvider(stockRegisterApiProvider).deleteStockPhysicalLocation(placeId, mergeInto),
-        [this] { refresh(); },
-        [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao excluir local"), error); });
+    if (m_writing.contains(id))
+        return;
+    writeOnce(id, readProvider(stockRegisterApiProvider).deleteStockPhysicalLocation(id, mergeInto),
+        QStringLiteral("Erro ao excluir local"),
+        [this, id] { m_places.removeIf([&id](const QJsonObject& held) { return placeId(held) == id; }); });
 }
 
 QCoro::Task<> showStockPlacesDialog(QWidget* context, QJsonObject stock, JsonList places)

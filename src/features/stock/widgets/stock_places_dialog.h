@@ -4,6 +4,9 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
+#include <QSet>
+
+#include <functional>
 
 namespace oravela {
 
@@ -37,6 +40,10 @@ private:
     void redraw();
     void deleteWith(const QString& placeId, std::optional<QString> mergeInto);
     void failed(const QString& prefix, std::exception_ptr error);
+    // Awaits `write` with the place marked as on its way (callers send nothing more for it meanwhile), then
+    // shows its effect at once through `applied` and reads the places again.
+    void writeOnce(
+        const QString& placeId, QCoro::Task<> write, const QString& failurePrefix, std::function<void()> applied);
 
     QString m_stockId;
     JsonList m_places;
@@ -45,6 +52,7 @@ private:
     DataCardList* m_oldList = nullptr;
     QWidget* m_none = nullptr;
     QWidget* m_oldSection = nullptr;
+    QSet<QString> m_writing;
 };
 
 // Completes when the manager closes.

@@ -100,7 +100,7 @@ void StockSettingsDialog::load()
 {
     loadInto(this, m_state, fetchStockSettings(), [this](std::exception_ptr error) {
         if (error)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar configurações"), error));
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar configurações"), error));
         redraw();
     });
     redraw();

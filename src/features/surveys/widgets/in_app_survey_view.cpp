@@ -1,7 +1,9 @@
 #include "features/surveys/widgets/in_app_survey_view.h"
 
 #include "core/async/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
@@ -43,6 +45,7 @@ InAppSurveyView::InAppSurveyView(QWidget* context, const QJsonObject& survey,
     , m_later(std::move(later))
 {
     setObjectName(QStringLiteral("inAppSurveyDialog"));
+    dialogTitle()->setNamedIcon(QStringLiteral("star"), starRatingAmber());
     const QString intro = survey.value(u"intro").toString().trimmed();
     fields()->addFullWidthField(makeWrappedLabel(
         intro.isEmpty() ? QStringLiteral("Queremos saber o que você mais usa e o que precisa melhorar.") : intro,
@@ -82,6 +85,7 @@ QWidget* InAppSurveyView::itemRow(const SurveyItem& item)
     auto* line = new QHBoxLayout;
     line->addWidget(makeWrappedLabel(item.label, row), 1);
     auto* stars = new StarRatingRow(0, row);
+    stars->setOutlineColor(appColors().border);
     line->addWidget(stars);
     QPushButton* notUsed = makeOutlinedButton(QStringLiteral("Não uso"), row);
     notUsed->setCheckable(true);
@@ -156,6 +160,7 @@ void InAppSurveyView::submit()
     m_send->setText(QStringLiteral("Enviando..."));
     m_send->setEnabled(false);
     m_postpone->setEnabled(false);
+    dialogTitle()->setShowCloseButton(false);
     // A mark or text given while the answer travels would be closed away unsent.
     fields()->setEnabled(false);
     QCoro::Task<> sending = m_answer(m_answers.body(m_liked->toPlainText(), m_suggestions->toPlainText()));
@@ -172,6 +177,7 @@ void InAppSurveyView::submit()
             m_send->setText(QStringLiteral("Enviar"));
             m_send->setEnabled(true);
             m_postpone->setEnabled(true);
+            dialogTitle()->setShowCloseButton(true);
             fields()->setEnabled(true);
             m_error->setText(QStringLiteral("Não deu para enviar agora. Tente de novo em instantes."));
             m_error->show();
