@@ -178,9 +178,10 @@ TEST_F(InsuranceBillingTest, TheTitleBoxTicksOneBatchAndClearsEveryTick)
     EXPECT_TRUE(button(section, QStringLiteral("Gerar lote com %1 guias").arg(expected.size())));
     EXPECT_NE(header->sortIndicatorSection(), 0) << "the click sorts nothing";
 
-    // One unticked: the box clicked again ticks the rest rather than clearing.
+    // One unticked: the box shows it partly ticked, and clicked again ticks the rest rather than clearing.
     section->toggle(*first);
-    EXPECT_EQ(titleBox(), QVariant(Qt::Unchecked));
+    EXPECT_EQ(titleBox(), QVariant(Qt::PartiallyChecked));
+    grabToPng(&window(), "insurance_guides_partly_ticked");
     clickTitleBox();
     EXPECT_EQ(section->selection().ids().size(), expected.size());
 

@@ -95,9 +95,10 @@ struct DataColumn
     // A check column: the rows that may be ticked (all when unset); the others show no box, and a click on
     // their cell asks for nothing.
     std::function<bool(const QJsonObject&)> checkable;
-    // The state of a box in the title, in place of the title and its sorting (whether every row it stands for is
-    // ticked); no box when unset. A click on it asks DataTable::headerCheckToggled.
-    std::function<bool()> headerChecked;
+    // The state of a box in the title, in place of the title and its sorting: ticked when every row it stands for
+    // is, partly when some are (headerCheckState); no box when unset. A click on it asks
+    // DataTable::headerCheckToggled.
+    std::function<Qt::CheckState()> headerChecked;
     // A money column whose amounts are in semi-bold (the net beside gross and fee).
     bool strongAmounts = false;
     // A text column in semi-bold (the name a row stands for).
@@ -134,5 +135,8 @@ struct DataColumn
     // absent values stay invalid (they sort last).
     QVariant sortValue(const QJsonObject& record) const;
 };
+
+// A box standing for `total` rows of which `ticked` are ticked: empty when none (or no row) is, partly when some.
+Qt::CheckState headerCheckState(qsizetype ticked, qsizetype total);
 
 } // namespace oravela
