@@ -63,7 +63,7 @@ struct RecordCardContent
     // The title in the muted colour (a record that no longer counts, such as an expired plan).
     std::function<bool(const QJsonObject&)> mutedTitle;
     std::function<QString(const QJsonObject&)> title;
-    // How many lines the title may wrap onto at words, the last cut with "…"; title badges go with one line only.
+    // How many lines the title may wrap onto at words, the last cut with "…"; a title with badges keeps one.
     int titleLines = 1;
     // Badges on the title's line, after it, as many as fit.
     std::function<QList<RecordCardBadge>(const QJsonObject&)> titleBadges;

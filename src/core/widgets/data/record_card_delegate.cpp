@@ -205,7 +205,9 @@ void RecordCardDelegate::layOutBesideTexts(Layout& parts, const QJsonObject& rec
 
 int RecordCardDelegate::titleLineCount(const QJsonObject& record, const QFont& titleFont, int width) const
 {
-    if (m_content.titleLines <= 1 || !m_content.title)
+    // Badges follow a title on its one line.
+    if (m_content.titleLines <= 1 || !m_content.title
+        || (m_content.titleBadges && !m_content.titleBadges(record).isEmpty()))
         return 1;
     return std::max(1, boardCardTextLines(m_content.title(record), titleFont, width, m_content.titleLines));
 }
