@@ -65,6 +65,17 @@ protected:
         return tab;
     }
 
+    // The price table of Odonto Vida, loaded.
+    HealthInsurerPricesView* openOdontoVidaPrices()
+    {
+        HealthInsurersSettingsTab* tab = openTab();
+        tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+        HealthInsurerPricesView* view = tab->pricesView();
+        EXPECT_TRUE(view && waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        return view;
+    }
+
     static QJsonObject insurer(HealthInsurersSettingsTab* tab, const QString& name)
     {
         for (const QJsonObject& record : *tab->state().value()) {
@@ -89,6 +100,22 @@ protected:
 std::optional<qint64> insurerPriceOfRow(HealthInsurerPricesView* view, int row)
 {
     return jsonWholePart(view->state().value()->at(row).value(u"price").toObject().value(u"price_cents"));
+}
+
+// How many pixel rows of `area` in `shown` hold ink, away from its padding.
+int inkRowsIn(const QImage& shown, const QRect& area)
+{
+    const QColor paper = shown.pixelColor(area.topLeft() + QPoint(2, 2));
+    int rows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left() + 16; x < area.right() - 16; ++x) {
+            if (qAbs(shown.pixelColor(x, y).lightness() - paper.lightness()) > 60) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -260,28 +287,14 @@ TEST_F(InsurersSettingsTest, ALongTussTermWrapsOntoASecondLineUnderItsCode)
 {
     devService().store().update(QStringLiteral("health_insurer_prices"), QStringLiteral("401-102"),
         { { "tuss_term", "Profilaxia: polimento coronário e remoção de placa bacteriana em arcada completa" } });
-    HealthInsurersSettingsTab* tab = openTab();
-    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
-    HealthInsurerPricesView* view = tab->pricesView();
+    HealthInsurerPricesView* view = openOdontoVidaPrices();
     ASSERT_TRUE(view);
-    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
-    settleLayouts();
     const QImage shown = window().grab().toImage();
     // How many pixel rows of the TUSS cell hold ink.
     const auto inkRows = [&](const QString& procedureId) {
         const QRect cell = view->table()->cellRect(procedureId, QStringLiteral("tuss"));
         const QRect inWindow(view->table()->view()->viewport()->mapTo(&window(), cell.topLeft()), cell.size());
-        const QColor paper = shown.pixelColor(inWindow.topLeft() + QPoint(2, 2));
-        int rows = 0;
-        for (int y = inWindow.top(); y <= inWindow.bottom(); ++y) {
-            for (int x = inWindow.left() + 16; x < inWindow.right() - 16; ++x) {
-                if (qAbs(shown.pixelColor(x, y).lightness() - paper.lightness()) > 60) {
-                    ++rows;
-                    break;
-                }
-            }
-        }
-        return rows;
+        return inkRowsIn(shown, inWindow);
     };
     const int shortTerm = inkRows(QStringLiteral("101"));
     const int longTerm = inkRows(QStringLiteral("102"));
@@ -296,27 +309,9 @@ TEST_F(InsurersSettingsTest, ALongServiceNameWrapsOntoASecondLine)
     devService().store().update(QStringLiteral("procedures"), QStringLiteral("102"),
         { { "name",
             "Raspagem supragengival e polimento coronário com aplicação tópica de flúor em arcada completa" } });
-    HealthInsurersSettingsTab* tab = openTab();
-    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
-    HealthInsurerPricesView* view = tab->pricesView();
+    HealthInsurerPricesView* view = openOdontoVidaPrices();
     ASSERT_TRUE(view);
-    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
-    settleLayouts();
-    // How many pixel rows of `area` (in `widget`) hold ink.
-    const auto inkRows = [](QWidget* widget, const QRect& area) {
-        const QImage shown = widget->grab().toImage();
-        const QColor paper = shown.pixelColor(area.topLeft() + QPoint(2, 2));
-        int rows = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left() + 16; x < area.right() - 16; ++x) {
-                if (qAbs(shown.pixelColor(x, y).lightness() - paper.lightness()) > 60) {
-                    ++rows;
-                    break;
-                }
-            }
-        }
-        return rows;
-    };
+    const auto inkRows = [](QWidget* widget, const QRect& area) { return inkRowsIn(widget->grab().toImage(), area); };
     QWidget* cells = view->table()->view()->viewport();
     const int shortName
         = inkRows(cells, view->table()->cellRect(QStringLiteral("101"), QStringLiteral("procedure_label")));
