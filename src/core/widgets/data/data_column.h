@@ -50,6 +50,8 @@ struct DataColumn
     RecordReader sortReader;
     std::function<DataBadge(const QJsonObject&)> badge;
     QList<RecordAction> actions;
+    // An actions column whose buttons stand one under the other: as wide as the widest, the row as tall as them.
+    bool stackedActions = false;
     // A fixed width in pixels; 0 shares the room left with the other columns.
     int width = 0;
     // A sharing column's part of that room, against the other sharing columns' parts.
