@@ -184,6 +184,7 @@ TEST_F(InsuranceBillingTest, TheTitleBoxTicksOneBatchAndClearsEveryTick)
     // One unticked: the box shows it partly ticked, and clicked again ticks the rest rather than clearing.
     section->toggle(*first);
     EXPECT_EQ(titleBox(), QVariant(Qt::PartiallyChecked));
+    settleLayouts();
     grabToPng(&window(), "insurance_guides_partly_ticked");
     clickTitleBox();
     EXPECT_EQ(section->selection().ids().size(), expected.size());
