@@ -157,11 +157,13 @@ void SignupScreen::addDocumentFields(QVBoxLayout* column)
 
     m_cnpj = new AuthTextField(QStringLiteral("CNPJ"), AuthIconKind::badge);
     installInputFormatter(m_cnpj->edit(), AppMasks::cnpj());
+    m_cnpj->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_cnpj->setValidator([](const QString& text) {
         return signupDigitsError(text, 14, QStringLiteral("Informe o CNPJ"), QStringLiteral("O CNPJ tem 14 dígitos"));
     });
     m_cpf = new AuthTextField(QStringLiteral("CPF"), AuthIconKind::badge);
     installInputFormatter(m_cpf->edit(), AppMasks::newCpf());
+    m_cpf->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_cpf->setValidator([](const QString& text) {
         return signupDigitsError(text, 11, QStringLiteral("Informe o CPF"), QStringLiteral("O CPF tem 11 dígitos"));
     });
@@ -181,6 +183,7 @@ void SignupScreen::addDocumentFields(QVBoxLayout* column)
 
     m_phone = new AuthTextField(QStringLiteral("Telefone"), AuthIconKind::phone);
     installInputFormatter(m_phone->edit(), AppMasks::phone());
+    m_phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->setValidator(
         [](const QString& text) { return signupRequired(text, QStringLiteral("Informe o telefone")); });
     column->addWidget(m_phone);
@@ -190,6 +193,7 @@ void SignupScreen::addAddressFields(QVBoxLayout* column)
 {
     m_cep = new AuthTextField(QStringLiteral("CEP"));
     installInputFormatter(m_cep->edit(), AppMasks::newCep());
+    m_cep->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_cep->edit(), &QLineEdit::textChanged, this, &SignupScreen::fillFromCep);
     column->addWidget(m_cep);
     m_street = new AuthTextField(QStringLiteral("Endereço"));
@@ -198,6 +202,7 @@ void SignupScreen::addAddressFields(QVBoxLayout* column)
     m_city = new AuthTextField(QStringLiteral("Cidade"));
     m_state = new AuthTextField(QStringLiteral("UF"));
     m_state->edit()->setMaxLength(2);
+    m_state->edit()->setInputMethodHints(Qt::ImhUppercaseOnly);
     connect(m_state->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         if (text != text.toUpper())
             m_state->edit()->setText(text.toUpper());
@@ -205,6 +210,7 @@ void SignupScreen::addAddressFields(QVBoxLayout* column)
     column->addWidget(signupPair(m_city, m_state));
     m_signerCpf = new AuthTextField(QStringLiteral("CPF de quem assina"), AuthIconKind::person);
     installInputFormatter(m_signerCpf->edit(), AppMasks::newCpf());
+    m_signerCpf->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_signerCpf->setValidator([](const QString& text) {
         return signupDigitsError(
             text, 11, QStringLiteral("Informe o CPF do representante"), QStringLiteral("O CPF tem 11 dígitos"));

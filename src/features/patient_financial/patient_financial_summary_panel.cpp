@@ -75,6 +75,12 @@ QString summaryEntryStatus(const QJsonObject& entry) { return effectiveEntryStat
 
 bool isUndated(const QJsonObject& entry) { return readText(entry, u"due_date").isEmpty(); }
 
+// A standalone entry already received reads in green; an instalment of a budget or plan keeps the usual ink.
+QColor paidAmountColor(const QJsonObject& entry)
+{
+    return summaryEntryStatus(entry) == u"paid" && !isScheduleBackedEntry(entry) ? appColors().success : QColor();
+}
+
 KpiCard* summaryKpi(
     QWidget* parent, const QString& label, const QString& value, const QString& icon, const KpiCard::Look& look = {})
 {
@@ -363,7 +369,13 @@ EntryScheduleView* PatientFinancialSummaryPanel::makeEntryTable(QWidget* parent)
     card.title = [this](const QJsonObject& entry) {
         return entryReference(entry, m_state.hasValue() ? m_state.value()->budgets : JsonList());
     };
+    card.titleLines = 2;
+    card.pillBesideSubtitle = true;
     card.trailingText = [this](const QJsonObject& entry) { return money(financialAmountCents(entry)); };
+    card.trailingTextColor = paidAmountColor;
+    card.highlighted = [this](const QJsonObject& entry) {
+        return m_inputs.highlightEntryId && jsonIdAsString(entry.value(u"id")) == m_inputs.highlightEntryId;
+    };
     card.subtitle = [](const QJsonObject& entry) {
         QStringList parts { QStringLiteral("Venc. ") + dayText(financialDueDate(entry)) };
         if (const std::optional<QDate> paid = serviceClinicDay(entry.value(u"paid_at")))
@@ -404,6 +416,7 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
               .withWidth(120)
               .withMinWidth(110);
     amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    amount.textColor = paidAmountColor;
     DataColumn status = DataColumn::badges(QStringLiteral("Status"),
         [this](const QJsonObject& entry) {
             const QString status = summaryEntryStatus(entry);

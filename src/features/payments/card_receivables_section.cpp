@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -32,6 +33,8 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -315,7 +318,12 @@ void CardReceivablesSection::applyColumns()
         });
         tick.key = QStringLiteral("chosen");
         tick.checkable = isPendingReceivable;
-        tick.headerChecked = [this] { return allShownPendingChosen(); };
+        tick.headerChecked = [this] {
+            const QStringList ids = shownPendingIds();
+            const auto chosen
+                = std::count_if(ids.cbegin(), ids.cend(), [this](const QString& id) { return m_chosen.contains(id); });
+            return headerCheckState(chosen, ids.size());
+        };
         columns.append(tick);
     }
     columns += receivableColumns();

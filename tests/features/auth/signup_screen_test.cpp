@@ -149,6 +149,7 @@ TEST_F(SignupScreenTest, FieldsAndHolderSegmentsShowTheirIcons)
 
     resizeWindow(400, 860);
     ASSERT_TRUE(waitUntil([&] { return segmentIcons() == QList<std::optional<AppIconKind>>(2, std::nullopt); }));
+    grabToPng(screen, "signup_screen_400");
     click(screen, "Pessoa física");
     ASSERT_TRUE(waitUntil([&] { return shownField(screen, "CPF") != nullptr; }));
     EXPECT_EQ(segmentIcons(), QList<std::optional<AppIconKind>>(2, std::nullopt));
@@ -158,6 +159,38 @@ TEST_F(SignupScreenTest, FieldsAndHolderSegmentsShowTheirIcons)
     for (const SegmentButton* segment : screen->findChildren<SegmentButton*>())
         EXPECT_TRUE(waitUntil([segment] { return segment->width() >= segment->sizeHint().width(); }));
     grabToPng(screen, "signup_screen_icons");
+}
+
+// Each masked field shows what is typed in its form and asks an on-screen keyboard for its keys.
+TEST_F(SignupScreenTest, MaskedFieldsShowTheirFormsAndAskForTheirKeyboards)
+{
+    SignupScreen* screen = open();
+    const struct
+    {
+        const char* label;
+        const char* typed;
+        const char* shown;
+        Qt::InputMethodHint keys;
+    } fields[] = {
+        { "CNPJ", "12345678000195", "12.345.678/0001-95", Qt::ImhDigitsOnly },
+        { "Telefone", "11987654321", "(11) 98765-4321", Qt::ImhDialableCharactersOnly },
+        { "CEP", "99999999", "99999-999", Qt::ImhDigitsOnly },
+        { "UF", "rj", "RJ", Qt::ImhUppercaseOnly },
+        { "CPF de quem assina", "52998224725", "529.982.247-25", Qt::ImhDigitsOnly },
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.label);
+        fill(screen, QString::fromUtf8(field.label), QString::fromUtf8(field.typed));
+        AuthTextField* shown = signupField(screen, QString::fromUtf8(field.label));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), QString::fromUtf8(field.shown));
+        EXPECT_TRUE(shown->edit()->inputMethodHints().testFlag(field.keys));
+    }
+    click(screen, "Pessoa física");
+    ASSERT_TRUE(waitUntil([&] { return shownField(screen, "CPF") != nullptr; }));
+    fill(screen, "CPF", "52998224725");
+    EXPECT_EQ(signupField(screen, "CPF")->text(), "529.982.247-25");
+    EXPECT_TRUE(signupField(screen, "CPF")->edit()->inputMethodHints().testFlag(Qt::ImhDigitsOnly));
 }
 
 TEST_F(SignupScreenTest, AFailedSignUpKeepsTheFormAndNeverLogsThePassword)

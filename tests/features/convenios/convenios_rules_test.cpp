@@ -318,10 +318,13 @@ TEST(ConveniosSelection, TheFirstTickFixesInsurerAndTypeUpToAHundred)
     EXPECT_EQ(selection.ids().size(), 100);
     EXPECT_FALSE(selection.canTick(many.last(), many));
     EXPECT_TRUE(selection.canTick(many.first(), many));
-    EXPECT_TRUE(selection.everyTickableTicked(many, many)) << "the hundred-and-first can no longer be ticked";
+    EXPECT_EQ(selection.titleBoxState(many, many), Qt::Checked) << "the hundred-and-first can no longer be ticked";
     selection.tickAll(false, {}, many);
     EXPECT_TRUE(selection.isEmpty()) << "unticking all clears also what the filter hides";
-    EXPECT_FALSE(selection.everyTickableTicked({ guides.at(4) }, guides)) << "nothing to tick: the box is empty";
+    EXPECT_EQ(selection.titleBoxState({ guides.at(4) }, guides), Qt::Unchecked) << "nothing to tick: the box is empty";
+    selection.toggle(many.first(), many);
+    EXPECT_EQ(selection.titleBoxState(many, many), Qt::PartiallyChecked) << "one of a hundred and one";
+    selection.clear();
 
     selection.toggle(guides.at(3), guides);
     selection.toggle(guides.at(0), guides);

@@ -8,11 +8,13 @@
 #include "core/time/app_clock.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/action_button_strip.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
@@ -57,6 +59,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 using namespace oravela;
@@ -179,9 +182,11 @@ TEST_F(InsuranceBillingTest, TheTitleBoxTicksOneBatchAndClearsEveryTick)
     EXPECT_TRUE(button(section, QStringLiteral("Gerar lote com %1 guias").arg(expected.size())));
     EXPECT_NE(header->sortIndicatorSection(), 0) << "the click sorts nothing";
 
-    // One unticked: the box clicked again ticks the rest rather than clearing.
+    // One unticked: the box shows it partly ticked, and clicked again ticks the rest rather than clearing.
     section->toggle(*first);
-    EXPECT_EQ(titleBox(), QVariant(Qt::Unchecked));
+    EXPECT_EQ(titleBox(), QVariant(Qt::PartiallyChecked));
+    settleLayouts();
+    grabToPng(&window(), "insurance_guides_partly_ticked");
     clickTitleBox();
     EXPECT_EQ(section->selection().ids().size(), expected.size());
 
@@ -436,13 +441,58 @@ TEST_F(InsuranceBillingTest, TheTabsAndTheBatchButtonShowTheirIcons)
     settleLayouts();
     // Every batch's buttons fit the cell, whatever its status shows.
     for (int row = 0; row < table->view()->model()->rowCount(); ++row) {
-        const QModelIndex index = table->view()->model()->index(row, 1);
+        const QModelIndex index = table->view()->model()->index(row, table->view()->model()->columnCount() - 1);
         const auto* actions = qobject_cast<ActionsCellDelegate*>(table->view()->itemDelegateForIndex(index));
         ASSERT_TRUE(actions);
         const QJsonObject batch = index.data(JsonRecordModel::RecordRole).toJsonObject();
         EXPECT_LE(actions->buttons().width(batch), table->view()->visualRect(index).width()) << row;
     }
     grabToPng(tab, "insurance_batches_text_actions");
+}
+
+// A batch's buttons stand one under the other in the last column, its row as tall as they are: at 1366 px every
+// column, the status too, is in view without scrolling sideways, and the third button of a closed batch works.
+TEST_F(InsuranceBillingTest, TheBatchButtonsStandOneUnderTheOtherAndLeaveTheStatusInView)
+{
+    InsuranceBillingTab* tab = openTab();
+    tab->showSection(1);
+    TissBatchesSection* lots = batches(tab);
+    ASSERT_TRUE(waitUntil([lots] { return lots->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    DataTable* table = lots->table();
+    QTableView* view = table->view();
+    const int last = view->model()->columnCount() - 1;
+    EXPECT_EQ(view->model()->headerData(last, Qt::Horizontal).toString(), u"Ações");
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways to";
+    const QJsonObject closed = lots->visibleBatches().last();
+    ASSERT_EQ(closed.value(u"status").toString(), u"closed");
+    const QString id = jsonIdAsString(closed.value(u"id")).value_or(QString());
+    const QRect status = table->cellRect(id, QStringLiteral("status"));
+    EXPECT_TRUE(view->viewport()->rect().contains(status)) << "the status whole on screen";
+    const QRect cell = table->cellRect(id, QStringLiteral("actions"));
+    EXPECT_GE(cell.height(), 3 * ActionButtonStrip::buttonSize + 2 * ActionButtonStrip::gap)
+        << "download, mark as sent and undo, one under the other";
+    EXPECT_LT(cell.width(), 260) << "as wide as one button";
+    grabToPng(&window(), "insurance_batches_stacked_actions");
+
+    const auto* actions = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForColumn(last));
+    ASSERT_TRUE(actions);
+    const std::optional<QRect> undo
+        = actions->buttons().rectOf(cell.adjusted(8, 0, -8, 0), closed, QStringLiteral("undo"));
+    ASSERT_TRUE(undo);
+    EXPECT_GT(undo->top(), cell.top() + 2 * ActionButtonStrip::buttonSize) << "the third, at the bottom";
+    answers().answerNext(confirmDialogKey, false);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, undo->center());
+    EXPECT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); })) << "asked to undo";
+
+    resizeWindow(1024, 700);
+    settleLayouts();
+    const int type = 3;
+    EXPECT_EQ(view->model()->headerData(type, Qt::Horizontal).toString(), u"Tipo");
+    EXPECT_GE(view->horizontalHeader()->sectionSize(type),
+        view->fontMetrics().horizontalAdvance(QStringLiteral("SP/SADT")) + 2 * dataTableMetrics::cellPaddingX)
+        << "the guide type read whole";
+    grabToPng(&window(), "insurance_batches_stacked_actions_1024");
 }
 
 TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)

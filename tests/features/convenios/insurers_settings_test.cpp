@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -64,6 +65,17 @@ protected:
         return tab;
     }
 
+    // The price table of Odonto Vida, loaded.
+    HealthInsurerPricesView* openOdontoVidaPrices()
+    {
+        HealthInsurersSettingsTab* tab = openTab();
+        tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+        HealthInsurerPricesView* view = tab->pricesView();
+        EXPECT_TRUE(view && waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        return view;
+    }
+
     static QJsonObject insurer(HealthInsurersSettingsTab* tab, const QString& name)
     {
         for (const QJsonObject& record : *tab->state().value()) {
@@ -88,6 +100,22 @@ protected:
 std::optional<qint64> insurerPriceOfRow(HealthInsurerPricesView* view, int row)
 {
     return jsonWholePart(view->state().value()->at(row).value(u"price").toObject().value(u"price_cents"));
+}
+
+// How many pixel rows of `area` in `shown` hold ink, away from its padding.
+int inkRowsIn(const QImage& shown, const QRect& area)
+{
+    const QColor paper = shown.pixelColor(area.topLeft() + QPoint(2, 2));
+    int rows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left() + 16; x < area.right() - 16; ++x) {
+            if (qAbs(shown.pixelColor(x, y).lightness() - paper.lightness()) > 60) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -259,34 +287,62 @@ TEST_F(InsurersSettingsTest, ALongTussTermWrapsOntoASecondLineUnderItsCode)
 {
     devService().store().update(QStringLiteral("health_insurer_prices"), QStringLiteral("401-102"),
         { { "tuss_term", "Profilaxia: polimento coronário e remoção de placa bacteriana em arcada completa" } });
-    HealthInsurersSettingsTab* tab = openTab();
-    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
-    HealthInsurerPricesView* view = tab->pricesView();
+    HealthInsurerPricesView* view = openOdontoVidaPrices();
     ASSERT_TRUE(view);
-    ASSERT_TRUE(waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
-    settleLayouts();
     const QImage shown = window().grab().toImage();
     // How many pixel rows of the TUSS cell hold ink.
     const auto inkRows = [&](const QString& procedureId) {
         const QRect cell = view->table()->cellRect(procedureId, QStringLiteral("tuss"));
         const QRect inWindow(view->table()->view()->viewport()->mapTo(&window(), cell.topLeft()), cell.size());
-        const QColor paper = shown.pixelColor(inWindow.topLeft() + QPoint(2, 2));
-        int rows = 0;
-        for (int y = inWindow.top(); y <= inWindow.bottom(); ++y) {
-            for (int x = inWindow.left() + 16; x < inWindow.right() - 16; ++x) {
-                if (qAbs(shown.pixelColor(x, y).lightness() - paper.lightness()) > 60) {
-                    ++rows;
-                    break;
-                }
-            }
-        }
-        return rows;
+        return inkRowsIn(shown, inWindow);
     };
     const int shortTerm = inkRows(QStringLiteral("101"));
     const int longTerm = inkRows(QStringLiteral("102"));
     EXPECT_GT(shortTerm, 0);
     EXPECT_GE(longTerm, shortTerm + 8) << "a second line of the term";
     grabToPng(&window(), "insurer_prices_long_term");
+}
+
+// A long service name goes on to a second line, in the table and on the narrow cards, before it is cut.
+TEST_F(InsurersSettingsTest, ALongServiceNameWrapsOntoASecondLine)
+{
+    devService().store().update(QStringLiteral("procedures"), QStringLiteral("102"),
+        { { "name",
+            "Raspagem supragengival e polimento coronário com aplicação tópica de flúor em arcada completa" } });
+    HealthInsurerPricesView* view = openOdontoVidaPrices();
+    ASSERT_TRUE(view);
+    const auto inkRows = [](QWidget* widget, const QRect& area) { return inkRowsIn(widget->grab().toImage(), area); };
+    QWidget* cells = view->table()->view()->viewport();
+    const int shortName
+        = inkRows(cells, view->table()->cellRect(QStringLiteral("101"), QStringLiteral("procedure_label")));
+    const int longName
+        = inkRows(cells, view->table()->cellRect(QStringLiteral("102"), QStringLiteral("procedure_label")));
+    grabToPng(&window(), "insurer_prices_long_name_1366");
+    EXPECT_GT(shortName, 0);
+    EXPECT_GE(longName, shortName + 8) << "a second line of the name";
+
+    resizeWindow(560, 700);
+    settleLayouts();
+    ASSERT_TRUE(view->cards()->isVisible());
+    QListView* list = view->cards()->view();
+    const auto cardOf = [list](const char* id) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data(JsonRecordModel::RecordRole).toJsonObject().value(u"procedure_id").toString()
+                == QLatin1String(id))
+                return list->visualRect(index);
+        }
+        return QRect();
+    };
+    // The head of the card, above its links.
+    const auto head = [](QRect card) {
+        card.setHeight(RecordCardDelegate::cardHeight - 24);
+        return card.adjusted(60, 0, -120, 0);
+    };
+    const int shortCard = inkRows(list->viewport(), head(cardOf("101")));
+    const int longCard = inkRows(list->viewport(), head(cardOf("102")));
+    grabToPng(&window(), "insurer_prices_long_name_560");
+    EXPECT_GE(longCard, shortCard + 8) << "the card's title takes a second line";
 }
 
 TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)

@@ -338,6 +338,106 @@ TEST_F(PatientFinancialPanelTest, OnANarrowPanelEachEntryIsACardWithEveryAction)
     EXPECT_TRUE(view->table()->isVisibleTo(panel));
 }
 
+// Below 600 px an entry's card reads like its row: the name on up to two lines with the amount at its right,
+// green once a standalone entry is received; the status at the right of the dates' line, above the actions; the
+// entry the panel was opened for tinted like its row.
+TEST_F(PatientFinancialPanelTest, ANarrowCardReadsLikeItsRow)
+{
+    resizeWindow(560, 700);
+    PatientFinancialSummaryPanel* panel = open("1", QStringLiteral("fe25"));
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    settleLayouts();
+    DataCardList* cards = panel->scheduleView()->cards();
+    ASSERT_TRUE(cards->isVisible());
+    QListView* list = cards->view();
+    const auto rowOf = [cards](const char* id) {
+        for (int row = 0; row < cards->model()->rowCount(); ++row) {
+            if (cards->model()->record(row).value(u"id").toString() == QLatin1String(id))
+                return row;
+        }
+        return -1;
+    };
+    const AppColorsExt& colors = appColors();
+    struct Seen
+    {
+        QRect card;
+        QRect pill;
+        int buttonsY = -1;
+        int successPixels = 0;
+        int titleInkRows = 0;
+        QColor edge;
+    };
+    // What the card of `id` shows, looked at on the screen.
+    const auto look = [&](const char* id) {
+        const int row = rowOf(id);
+        EXPECT_GE(row, 0) << id;
+        const QModelIndex index = list->model()->index(std::max(row, 0), 0);
+        list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        settleLayouts();
+        Seen seen;
+        seen.card = list->visualRect(index);
+        for (int y = seen.card.top(); y <= seen.card.bottom(); ++y) {
+            // A pill is some 50 px wide: a point in every 4 finds its edges closely enough.
+            for (int x = seen.card.center().x(); x <= seen.card.right(); x += 4) {
+                if (cards->delegate()->partAt(index, QPoint(x, y)) == RecordCardDelegate::Part::pill)
+                    seen.pill |= QRect(x, y, 1, 1);
+            }
+        }
+        if (const auto button = cardPartPoint(*cards, row, RecordCardDelegate::Part::button))
+            seen.buttonsY = button->y();
+        const QImage shot = list->viewport()->grab().toImage();
+        const int headEnd = seen.pill.isValid() ? seen.pill.top() : seen.card.top() + RecordCardDelegate::cardHeight;
+        for (int y = seen.card.top(); y < headEnd; ++y) {
+            bool ink = false;
+            for (int x = seen.card.left(); x < seen.card.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                seen.successPixels += x > seen.card.center().x() && pixel == colors.success ? 1 : 0;
+                ink = ink || (x < seen.card.center().x() && pixel == colors.ink);
+            }
+            seen.titleInkRows += ink ? 1 : 0;
+        }
+        seen.edge = shot.pixelColor(seen.card.left() + 4, seen.card.center().y());
+        return seen;
+    };
+
+    const Seen paid = look("fe13");
+    grabToPng(&window(), "patient_financial_cards_paid_560");
+    ASSERT_TRUE(paid.pill.isValid());
+    EXPECT_GT(paid.pill.right(), paid.card.right() - 40) << "the status at the card's right end";
+    ASSERT_GE(paid.buttonsY, 0);
+    EXPECT_LT(paid.pill.bottom(), paid.buttonsY) << "the actions have their line to themselves, under the status";
+    EXPECT_GT(paid.successPixels, 10) << "a standalone entry received: its amount is green";
+    EXPECT_EQ(paid.edge, colors.surface);
+
+    const Seen instalment = look("fe201");
+    EXPECT_EQ(instalment.successPixels, 0) << "an instalment of a series keeps the usual ink";
+
+    const Seen highlighted = look("fe25");
+    grabToPng(&window(), "patient_financial_cards_highlighted_560");
+    EXPECT_EQ(highlighted.edge, colors.sage50) << "tinted like the highlighted row of the table";
+    EXPECT_EQ(highlighted.successPixels, 0) << "still to be received";
+
+    // "Consulta de avaliação — Maria Aparecida da Silva" takes a second line; "Clareamento de consultório" not.
+    const Seen shortName = look("fe206");
+    EXPECT_GT(highlighted.titleInkRows, shortName.titleInkRows + 6) << "the long name goes on to a second line";
+
+    // The table's amounts follow the same rule.
+    resizeWindow(1366, 768);
+    settleLayouts();
+    DataTable* table = panel->scheduleView()->table();
+    ASSERT_TRUE(table->isVisible());
+    const auto amountColor = [table](const char* id) {
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->model()->record(row).value(u"id").toString() == QLatin1String(id))
+                return table->model()->index(row, 3).data(Qt::ForegroundRole).value<QColor>();
+        }
+        return QColor(Qt::magenta);
+    };
+    EXPECT_EQ(amountColor("fe13"), colors.success);
+    EXPECT_FALSE(amountColor("fe201").isValid());
+    EXPECT_FALSE(amountColor("fe25").isValid());
+}
+
 TEST_F(PatientFinancialPanelTest, DeletesOnlyStandaloneEntriesAfterAsking)
 {
     PatientFinancialSummaryPanel* panel = open("1");

@@ -297,6 +297,9 @@ TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
     qsizetype pendingShown = 0;
     for (const QJsonObject& row : section->table()->model()->records())
         pendingShown += row.value("status") == "pending" ? 1 : 0;
+    ASSERT_GT(pendingShown, 1);
+    EXPECT_EQ(section->table()->model()->headerData(0, Qt::Horizontal, Qt::CheckStateRole), Qt::PartiallyChecked)
+        << "one pending of several ticked";
     QHeaderView* header = section->table()->view()->horizontalHeader();
     const auto clickTitleBox = [header] {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},

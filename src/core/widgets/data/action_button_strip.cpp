@@ -30,6 +30,16 @@ template <typename Shown> int stripWidth(const QList<RecordAction>& actions, Sho
     return width;
 }
 
+template <typename Shown> int stackWidth(const QList<RecordAction>& actions, Shown shown)
+{
+    int width = 0;
+    for (const RecordAction& action : actions) {
+        if (shown(action))
+            width = std::max(width, ActionButtonStrip::buttonWidth(action));
+    }
+    return width;
+}
+
 bool isFilled(const RecordAction& action) { return action.filled && !action.label.isEmpty(); }
 
 QColor inkOf(const RecordAction& action, bool enabled)
@@ -48,8 +58,9 @@ QColor inkOf(const RecordAction& action, bool enabled)
 
 } // namespace
 
-ActionButtonStrip::ActionButtonStrip(QList<RecordAction> actions)
+ActionButtonStrip::ActionButtonStrip(QList<RecordAction> actions, bool stacked)
     : m_actions(std::move(actions))
+    , m_stacked(stacked)
 {
 }
 
@@ -62,25 +73,40 @@ int ActionButtonStrip::buttonWidth(const RecordAction& action)
 
 int ActionButtonStrip::fullWidth() const
 {
+    if (m_stacked)
+        return stackWidth(m_actions, [](const RecordAction&) { return true; });
     return stripWidth(m_actions, [](const RecordAction&) { return true; });
 }
 
 int ActionButtonStrip::width(const QJsonObject& record) const
 {
-    return stripWidth(m_actions, [&record](const RecordAction& action) { return action.isShownFor(record); });
+    const auto shown = [&record](const RecordAction& action) { return action.isShownFor(record); };
+    return m_stacked ? stackWidth(m_actions, shown) : stripWidth(m_actions, shown);
+}
+
+int ActionButtonStrip::height(const QJsonObject& record) const
+{
+    if (!m_stacked)
+        return buttonSize;
+    const auto shown = std::count_if(m_actions.cbegin(), m_actions.cend(),
+        [&record](const RecordAction& action) { return action.isShownFor(record); });
+    return shown == 0 ? 0 : int(shown) * buttonSize + int(shown - 1) * gap;
 }
 
 QList<ActionButtonStrip::Hit> ActionButtonStrip::layout(const QRect& area, const QJsonObject& record) const
 {
     QList<Hit> placed;
     int left = area.right() + 1 - width(record);
-    const int top = area.top() + (area.height() - buttonSize) / 2;
+    int top = area.top() + (area.height() - height(record)) / 2;
     for (const RecordAction& action : m_actions) {
         if (!action.isShownFor(record))
             continue;
         const int width = buttonWidth(action);
         placed.append({ &action, QRect(left, top, width, buttonSize) });
-        left += width + gap;
+        if (m_stacked)
+            top += buttonSize + gap;
+        else
+            left += width + gap;
     }
     return placed;
 }

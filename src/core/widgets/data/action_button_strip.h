@@ -16,7 +16,8 @@ namespace oravela {
 
 // A row of small round icon buttons drawn inside an item (table cell, card), right-aligned in the room
 // given, with hit-testing for the delegate that owns it. Buttons a record does not show take no room; an
-// action with a label is a text button as wide as its words.
+// action with a label is a text button as wide as its words. Stacked, the buttons stand one under the other,
+// their starts lined up, as wide as the widest.
 class ActionButtonStrip
 {
 public:
@@ -26,13 +27,15 @@ public:
     static constexpr int labelPadding = 8;
     static constexpr int labelGap = 6;
 
-    explicit ActionButtonStrip(QList<RecordAction> actions = {});
+    explicit ActionButtonStrip(QList<RecordAction> actions = {}, bool stacked = false);
 
     const QList<RecordAction>& actions() const { return m_actions; }
     bool isEmpty() const { return m_actions.isEmpty(); }
     // The width of every button, for a column that must fit any record.
     int fullWidth() const;
     int width(const QJsonObject& record) const;
+    // The height of the buttons a record shows: one button's, or, stacked, all of theirs with the gaps.
+    int height(const QJsonObject& record) const;
     static int buttonWidth(const RecordAction& action);
 
     struct Hit
@@ -52,6 +55,7 @@ private:
     QList<Hit> layout(const QRect& area, const QJsonObject& record) const;
 
     QList<RecordAction> m_actions;
+    bool m_stacked = false;
 };
 
 } // namespace oravela

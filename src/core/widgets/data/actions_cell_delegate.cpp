@@ -21,10 +21,10 @@ QRect buttonArea(const QRect& cell)
 
 } // namespace
 
-ActionsCellDelegate::ActionsCellDelegate(QList<RecordAction> actions, QAbstractItemView* view)
+ActionsCellDelegate::ActionsCellDelegate(QList<RecordAction> actions, QAbstractItemView* view, bool stacked)
     : KitCellDelegate(view)
     , m_view(view)
-    , m_buttons(std::move(actions))
+    , m_buttons(std::move(actions), stacked)
     , m_hover(new ItemHoverTracker(
           view, [this](const QModelIndex& index, QPoint position) { return !actionAt(index, position).isEmpty(); },
           this))

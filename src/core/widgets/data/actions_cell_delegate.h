@@ -16,7 +16,7 @@ class ActionsCellDelegate : public KitCellDelegate
     Q_OBJECT
 
 public:
-    ActionsCellDelegate(QList<RecordAction> actions, QAbstractItemView* view);
+    ActionsCellDelegate(QList<RecordAction> actions, QAbstractItemView* view, bool stacked = false);
 
     const ActionButtonStrip& buttons() const { return m_buttons; }
     // The key of the button at `position` (viewport coordinates) in the cell `index`; empty when none.

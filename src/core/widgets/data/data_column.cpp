@@ -264,4 +264,11 @@ QVariant DataColumn::sortValue(const QJsonObject& record) const
     return textSortValue(raw);
 }
 
+Qt::CheckState headerCheckState(qsizetype ticked, qsizetype total)
+{
+    if (ticked <= 0 || total <= 0)
+        return Qt::Unchecked;
+    return ticked >= total ? Qt::Checked : Qt::PartiallyChecked;
+}
+
 } // namespace oravela

@@ -50,6 +50,8 @@ struct DataColumn
     RecordReader sortReader;
     std::function<DataBadge(const QJsonObject&)> badge;
     QList<RecordAction> actions;
+    // An actions column whose buttons stand one under the other: as wide as the widest, the row as tall as them.
+    bool stackedActions = false;
     // A fixed width in pixels; 0 shares the room left with the other columns.
     int width = 0;
     // A sharing column's part of that room, against the other sharing columns' parts.
@@ -95,9 +97,10 @@ struct DataColumn
     // A check column: the rows that may be ticked (all when unset); the others show no box, and a click on
     // their cell asks for nothing.
     std::function<bool(const QJsonObject&)> checkable;
-    // The state of a box in the title, in place of the title and its sorting (whether every row it stands for is
-    // ticked); no box when unset. A click on it asks DataTable::headerCheckToggled.
-    std::function<bool()> headerChecked;
+    // The state of a box in the title, in place of the title and its sorting: ticked when every row it stands for
+    // is, partly when some are (headerCheckState); no box when unset. A click on it asks
+    // DataTable::headerCheckToggled.
+    std::function<Qt::CheckState()> headerChecked;
     // A money column whose amounts are in semi-bold (the net beside gross and fee).
     bool strongAmounts = false;
     // A text column in semi-bold (the name a row stands for).
@@ -134,5 +137,8 @@ struct DataColumn
     // absent values stay invalid (they sort last).
     QVariant sortValue(const QJsonObject& record) const;
 };
+
+// A box standing for `total` rows of which `ticked` are ticked: empty when none (or no row) is, partly when some.
+Qt::CheckState headerCheckState(qsizetype ticked, qsizetype total);
 
 } // namespace oravela

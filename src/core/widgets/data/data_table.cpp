@@ -111,8 +111,10 @@ void DataTable::setColumns(QList<DataColumn> columns)
 void DataTable::followExpandableColumns()
 {
     const QList<DataColumn>& columns = m_model->columns();
-    const bool grows = std::any_of(columns.cbegin(), columns.cend(),
-        [](const DataColumn& column) { return column.kind == DataCellKind::text && column.expandable.has_value(); });
+    const bool grows = std::any_of(columns.cbegin(), columns.cend(), [](const DataColumn& column) {
+        return (column.kind == DataCellKind::text && column.expandable.has_value())
+            || (column.kind == DataCellKind::actions && column.stackedActions);
+    });
     if (grows == (m_expandableRows != nullptr))
         return;
     if (!grows) {
@@ -266,7 +268,7 @@ QAbstractItemDelegate* DataTable::delegateFor(const DataColumn& column, QTableVi
     case DataCellKind::check:
         return new CheckCellDelegate(view);
     case DataCellKind::actions: {
-        auto* actions = new ActionsCellDelegate(column.actions, view);
+        auto* actions = new ActionsCellDelegate(column.actions, view, column.stackedActions);
         connect(
             actions, &ActionsCellDelegate::actionTriggered, this, [this](const QModelIndex& index, const QString& key) {
                 m_actionClick = true;
@@ -364,7 +366,7 @@ DataColumnRoom DataTable::roomOf(int column, bool namesRows) const
         // Buttons are never squeezed: a cut one could not be pressed.
         const int full = shown.width > 0
             ? shown.width
-            : ActionButtonStrip(shown.actions).fullWidth() + dataTableMetrics::cellPaddingX;
+            : ActionButtonStrip(shown.actions, shown.stackedActions).fullWidth() + dataTableMetrics::cellPaddingX;
         return { full, full };
     }
     const auto* header = static_cast<const DataTableHeader*>(m_view->horizontalHeader());

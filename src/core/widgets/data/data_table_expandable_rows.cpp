@@ -2,6 +2,8 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/board/board_card_text.h"
+#include "core/widgets/data/action_button_strip.h"
+#include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/data/expandable_text_cell_delegate.h"
 #include "core/widgets/data/json_record_model.h"
@@ -110,10 +112,19 @@ int DataTableExpandableRows::heightOf(int row) const
     const QAbstractItemModel* shown = m_main->model();
     int height = dataTableMetrics::rowHeight;
     for (int column = 0; column < m_records->columnCount(); ++column) {
-        const std::optional<DataExpandableText>& text = m_records->column(column).expandable;
-        if (!text || m_main->isColumnHidden(column))
+        const DataColumn& kind = m_records->column(column);
+        const std::optional<DataExpandableText>& text = kind.expandable;
+        if (m_main->isColumnHidden(column))
             continue;
         const QModelIndex cell = shown->index(row, column);
+        if (kind.kind == DataCellKind::actions && kind.stackedActions) {
+            const QJsonObject record = cell.data(JsonRecordModel::RecordRole).toJsonObject();
+            height = std::max(
+                height, ActionButtonStrip(kind.actions, true).height(record) + 2 * dataTableMetrics::cellPaddingY);
+            continue;
+        }
+        if (!text)
+            continue;
         const auto block = ExpandableTextCellDelegate::blockOf(*text, linesOf(cell), isExpanded(cell), m_main->font());
         height = std::max(height, block.height + 2 * dataTableMetrics::cellPaddingY);
     }

@@ -14,9 +14,10 @@ namespace oravela {
 
 class JsonRecordModel;
 
-// The rows of a data table with a column that grows (DataColumn::expandable): which rows the user opened,
-// kept by their record's id so that a sort or a filter leaves them open, and each row's height measured from
-// its wrapped text at its column's width, the same in the main view and in the pinned ones.
+// The rows of a data table with a column that grows (DataColumn::expandable, or stacked buttons): which rows the
+// user opened, kept by their record's id so that a sort or a filter leaves them open, and each row's height
+// measured from its wrapped text at its column's width and its buttons, the same in the main view and in the
+// pinned ones.
 class DataTableExpandableRows : public QObject
 {
     Q_OBJECT

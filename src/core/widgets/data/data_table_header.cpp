@@ -61,7 +61,11 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
     // A check column's box for all its rows, in place of a title.
     if (const QVariant state = model()->headerData(logicalIndex, orientation(), Qt::CheckStateRole); state.isValid()) {
         QStyleOptionButton box;
-        box.state = QStyle::State_Enabled | (state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        const int check = state.toInt();
+        box.state = QStyle::State_Enabled
+            | (check == Qt::Checked                 ? QStyle::State_On
+                    : check == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                    : QStyle::State_Off);
         const int width = style()->pixelMetric(QStyle::PM_IndicatorWidth, &box, this);
         const int height = style()->pixelMetric(QStyle::PM_IndicatorHeight, &box, this);
         box.rect = QRect(rect.center().x() - width / 2, rect.center().y() - height / 2, width, height);

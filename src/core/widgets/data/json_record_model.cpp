@@ -175,7 +175,7 @@ QVariant JsonRecordModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::ToolTipRole && !m_columns.at(section).headerTooltip.isEmpty())
         return m_columns.at(section).headerTooltip;
     if (role == Qt::CheckStateRole && m_columns.at(section).headerChecked)
-        return m_columns.at(section).headerChecked() ? Qt::Checked : Qt::Unchecked;
+        return m_columns.at(section).headerChecked();
     return {};
 }
 

@@ -63,15 +63,24 @@ struct RecordCardContent
     // The title in the muted colour (a record that no longer counts, such as an expired plan).
     std::function<bool(const QJsonObject&)> mutedTitle;
     std::function<QString(const QJsonObject&)> title;
+    // How many lines the title may wrap onto at words, the last cut with "…"; a title with badges keeps one.
+    int titleLines = 1;
     // Badges on the title's line, after it, as many as fit.
     std::function<QList<RecordCardBadge>(const QJsonObject&)> titleBadges;
     std::function<QString(const QJsonObject&)> subtitle;
     std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;
     // A short text in the title's font at the right end of the card's head (a price), when it gives one.
     std::function<QString(const QJsonObject&)> trailingText;
+    // The trailing text's colour for a record (an amount already received in green); the usual ink when invalid.
+    std::function<QColor(const QJsonObject&)> trailingTextColor;
     // The pill and the buttons on a line of their own under the head, the pill at the left and the buttons
     // at the right, so that a narrow card keeps its head for the title and the trailing text. Not with links.
     bool footerLine = false;
+    // With the footer line: the pill at the right end of the subtitle's line and the trailing text at the right
+    // end of the title's, so the footer line holds the buttons alone.
+    bool pillBesideSubtitle = false;
+    // Records whose card is tinted as the table tints a selected row (the entry the user came to see).
+    std::function<bool(const QJsonObject&)> highlighted;
     // A small muted icon at the right end where the card shows no pill (a chevron for a card that opens
     // a detail); none when empty.
     std::function<QString(const QJsonObject&)> trailingIcon;

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
+#include "core/widgets/board/board_card_text.h"
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/item_hover_tracker.h"
 #include "core/widgets/data/json_record_model.h"
@@ -114,6 +115,8 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
     }
     const int textLeft = parts.circle.right() + 1 + spacing;
     parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), head);
+    if (m_content.footerLine && m_content.pillBesideSubtitle)
+        layOutBesideTexts(parts, record, font);
     // The links' lines run under the pill and the buttons, to the card's edge.
     if (m_content.links)
         parts.links
@@ -155,7 +158,7 @@ void RecordCardDelegate::layOutFooter(Layout& parts, const QJsonObject& record, 
     // The head's lower padding is shared with the line, which keeps a smaller one of its own.
     const int top = card.top() + head - padding / 2;
     const QRect line(card.left(), top, card.width(), std::max(0, card.bottom() + 1 - padding / 2 - top));
-    if (const auto pill = pillOf(record)) {
+    if (const auto pill = pillOf(record); pill && !m_content.pillBesideSubtitle) {
         const QSize size = badgePill::size(font, pill->label, !pill->icon.isEmpty());
         parts.pill = QRect(QPoint(card.left() + padding, line.center().y() - size.height() / 2), size);
     }
@@ -182,15 +185,43 @@ int RecordCardDelegate::layOutTrailingText(Layout& parts, const QJsonObject& rec
     return parts.trailingText.left() - spacing;
 }
 
+// The trailing text level with the title's first line, and the pill at the card's right end level with the
+// subtitle, whose line then stops before it.
+void RecordCardDelegate::layOutBesideTexts(Layout& parts, const QJsonObject& record, const QFont& font) const
+{
+    const TextFonts& fonts = textFonts(font);
+    const int top = textTop(parts.text, record, font);
+    if (parts.trailingText.isValid() && fieldWidthOf(record) == 0)
+        parts.trailingText.moveTop(top);
+    const auto pill = pillOf(record);
+    if (!pill)
+        return;
+    const int lines = titleLineCount(record, fonts.title, parts.text.width());
+    const int middle = top + lines * fonts.titleHeight + 2 + fonts.subtitleHeight / 2;
+    const QSize size = badgePill::size(font, pill->label, !pill->icon.isEmpty());
+    parts.pill = QRect(QPoint(parts.card.right() + 1 - padding - size.width(), middle - size.height() / 2), size);
+    parts.subtitleRight = parts.pill.left() - spacing;
+}
+
+int RecordCardDelegate::titleLineCount(const QJsonObject& record, const QFont& titleFont, int width) const
+{
+    // Badges follow a title on its one line.
+    if (m_content.titleLines <= 1 || !m_content.title
+        || (m_content.titleBadges && !m_content.titleBadges(record).isEmpty()))
+        return 1;
+    return std::max(1, boardCardTextLines(m_content.title(record), titleFont, width, m_content.titleLines));
+}
+
 // Where the title starts: the title, subtitle and progress are centred together in the card's head.
 int RecordCardDelegate::textTop(const QRect& area, const QJsonObject& record, const QFont& font) const
 {
     const TextFonts& fonts = textFonts(font);
+    const int titleHeight = titleLineCount(record, fonts.title, area.width()) * fonts.titleHeight;
     const bool subtitle = m_content.subtitle && !m_content.subtitle(record).isEmpty();
     const int subtitleHeight = m_content.stackedLines ? int(m_content.stackedLines(record).size()) * stackedLineHeight
                                                       : (subtitle ? fonts.subtitleHeight + 2 : 0);
     const int progressHeight = m_content.progress && m_content.progress(record) ? 10 : 0;
-    return area.top() + (area.height() - fonts.titleHeight - subtitleHeight - progressHeight) / 2;
+    return area.top() + (area.height() - titleHeight - subtitleHeight - progressHeight) / 2;
 }
 
 QList<std::pair<QRect, RecordCardLink>> RecordCardDelegate::layOutLinks(
@@ -319,13 +350,15 @@ void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 // A card alone, or one row of joined rows: its share of the one card's outline, the outer corners only at the
 // ends, and a divider above every row but the first.
 void RecordCardDelegate::paintFrame(
-    QPainter& painter, const QRect& card, int shownRow, bool lastRow, bool hovered) const
+    QPainter& painter, const QRect& card, std::pair<int, bool> row, bool hovered, bool tinted) const
 {
     const AppColorsExt& colors = appColors();
+    const auto [shownRow, lastRow] = row;
+    // A tinted card takes the fill of the table's selected row.
+    const QColor surface = tinted ? colors.sage50 : colors.surface;
     QRectF shape = QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5);
     if (!m_content.joinedRows) {
-        paintOutlinedRoundedRect(
-            painter, shape, radius, QPen(hovered ? colors.border : colors.borderSoft, 1), colors.surface);
+        paintOutlinedRoundedRect(painter, shape, radius, QPen(hovered ? colors.border : colors.borderSoft, 1), surface);
         return;
     }
     if (shownRow > 0)
@@ -334,7 +367,7 @@ void RecordCardDelegate::paintFrame(
         shape.setBottom(shape.bottom() + 2 * radius);
     painter.save();
     painter.setClipRect(card);
-    const QColor fill = hovered ? blendColor(colors.surface, colors.ink, 0.03) : colors.surface;
+    const QColor fill = hovered ? blendColor(surface, colors.ink, 0.03) : surface;
     paintOutlinedRoundedRect(painter, shape, radius, QPen(colors.borderSoft, 1), fill);
     painter.restore();
     if (shownRow > 0) {
@@ -350,7 +383,8 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     const int shownRow = row.first;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintFrame(painter, parts.card, shownRow, row.second, hover && m_activatable && parts.card.contains(*hover));
+    paintFrame(painter, parts.card, row, hover && m_activatable && parts.card.contains(*hover),
+        m_content.highlighted && m_content.highlighted(record));
 
     painter.setPen(Qt::NoPen);
     QColor circle = m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500;
@@ -375,7 +409,7 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
         painter.drawPixmap(
             icon, iconPixmap(m_content.icon(record), mark, circleIconSize, painter.device()->devicePixelRatioF()));
     }
-    paintTexts(painter, parts.text, record, font);
+    paintTexts(painter, parts, record, font);
     paintTrailing(painter, parts, record, font);
     paintLinks(painter, parts, font, hover);
     if (const auto pill = pillOf(record)) {
@@ -413,7 +447,8 @@ void RecordCardDelegate::paintTrailing(
     }
     // A value in a field reads in the field's own font.
     painter.setFont(field ? textFonts(font).base : textFonts(font).title);
-    painter.setPen(colors.ink);
+    const QColor ink = m_content.trailingTextColor ? m_content.trailingTextColor(record) : QColor();
+    painter.setPen(ink.isValid() ? ink : colors.ink);
     const QString value = m_content.trailingText ? m_content.trailingText(record) : QString();
     painter.drawText(text, (field ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter, value);
 }
@@ -448,8 +483,9 @@ const RecordCardDelegate::TextFonts& RecordCardDelegate::textFonts(const QFont& 
 }
 
 void RecordCardDelegate::paintTexts(
-    QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const
+    QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const
 {
+    const QRect& area = parts.text;
     const AppColorsExt& colors = appColors();
     const QString subtitle = m_content.subtitle ? m_content.subtitle(record) : QString();
     const TextFonts& fonts = textFonts(font);
@@ -463,25 +499,34 @@ void RecordCardDelegate::paintTexts(
     const QString title = m_content.title ? m_content.title(record) : QString();
     painter.setFont(titleFont);
     painter.setPen(m_content.mutedTitle && m_content.mutedTitle(record) ? colors.inkMuted : colors.ink);
-    const int titleAdvance = drawOneLineText(
-        painter, QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
-    if (m_content.titleBadges)
+    const int titleLines = titleLineCount(record, titleFont, area.width());
+    if (titleLines > 1) {
+        paintBoardCardText(
+            painter, QRect(area.left(), top, area.width(), titleLines * titleHeight), title, titleFont, titleLines);
+    }
+    const int titleAdvance = titleLines > 1
+        ? area.width()
+        : drawOneLineText(
+            painter, QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+    const int subtitleTop = top + titleLines * titleHeight + 2;
+    if (m_content.titleBadges && titleLines == 1)
         paintTitleBadges(painter,
             QRect(area.left() + titleAdvance + spacing, top, area.width(), titleHeight).intersected(area),
             m_content.titleBadges(record), font);
     if (m_content.stackedLines) {
-        paintStackedLines(painter, QRect(area.left(), top + titleHeight + 2, area.width(), 0), record, font);
+        paintStackedLines(painter, QRect(area.left(), subtitleTop, area.width(), 0), record, font);
         return;
     }
     if (!subtitle.isEmpty()) {
         painter.setFont(subtitleFont);
         painter.setPen(colors.inkMuted);
-        drawOneLineText(painter, QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
+        const int subtitleWidth = parts.subtitleRight ? std::max(0, *parts.subtitleRight - area.left()) : area.width();
+        drawOneLineText(painter, QRect(area.left(), subtitleTop, subtitleWidth, subtitleHeight - 2),
             Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     }
     if (!progress)
         return;
-    const QRectF track(area.left(), top + titleHeight + subtitleHeight + 4, area.width(), 4);
+    const QRectF track(area.left(), subtitleTop - 2 + subtitleHeight + 4, area.width(), 4);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors.borderSoft);
     painter.drawRoundedRect(track, 2, 2);

@@ -72,6 +72,8 @@ private:
         QRect trailingText;
         QRect buttons;
         QRect leading;
+        // Where the subtitle's line ends, when a pill stands at its end; else the text's right edge.
+        std::optional<int> subtitleRight;
         QList<std::pair<QRect, RecordCardLink>> links;
     };
 
@@ -89,13 +91,15 @@ private:
     QRect cardOf(const QRect& item, const QModelIndex& index) const;
     int fieldWidthOf(const QJsonObject& record) const;
     std::optional<ActionButtonStrip::Hit> buttonAt(const Layout& parts, const QJsonObject& record, QPoint at) const;
-    void paintFrame(QPainter& painter, const QRect& card, int shownRow, bool lastRow, bool hovered) const;
+    void paintFrame(QPainter& painter, const QRect& card, std::pair<int, bool> row, bool hovered, bool tinted) const;
     void paintTrailing(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
     const TextFonts& textFonts(const QFont& base) const;
     Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
     int layOutHeadEnd(Layout& parts, const QJsonObject& record, const QFont& font, int head, int right) const;
     void layOutFooter(Layout& parts, const QJsonObject& record, const QFont& font, int head) const;
     int layOutTrailingText(Layout& parts, const QJsonObject& record, const QFont& font, int right) const;
+    void layOutBesideTexts(Layout& parts, const QJsonObject& record, const QFont& font) const;
+    int titleLineCount(const QJsonObject& record, const QFont& titleFont, int width) const;
     int textTop(const QRect& area, const QJsonObject& record, const QFont& font) const;
     QList<std::pair<QRect, RecordCardLink>> layOutLinks(
         const QRect& area, const QJsonObject& record, const QFont& font) const;
@@ -105,7 +109,7 @@ private:
     Part partAt(const QRect& card, const QJsonObject& record, const QFont& font, QPoint position) const;
     void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, std::pair<int, bool> row,
         const QFont& font, std::optional<QPoint> hover) const;
-    void paintTexts(QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const;
+    void paintTexts(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
     void paintStackedLines(QPainter& painter, const QRect& first, const QJsonObject& record, const QFont& font) const;
     void paintTitleBadges(
         QPainter& painter, const QRect& line, const QList<RecordCardBadge>& badges, const QFont& font) const;

@@ -87,22 +87,24 @@ QStringList TissGuideSelection::bulkIds(const JsonList& shown, const JsonList& g
     return ids;
 }
 
-bool TissGuideSelection::everyTickableTicked(const JsonList& shown, const JsonList& guides) const
+Qt::CheckState TissGuideSelection::titleBoxState(const JsonList& shown, const JsonList& guides) const
 {
-    bool any = false;
+    qsizetype tickable = 0;
+    qsizetype ticked = 0;
     for (const QJsonObject& guide : shown) {
         if (!canTick(guide, guides))
             continue;
-        if (!contains(guide))
-            return false;
-        any = true;
+        ++tickable;
+        ticked += contains(guide) ? 1 : 0;
     }
-    return any;
+    if (ticked == 0 || tickable == 0)
+        return Qt::Unchecked;
+    return ticked == tickable ? Qt::Checked : Qt::PartiallyChecked;
 }
 
 void TissGuideSelection::toggleAll(const JsonList& shown, const JsonList& guides)
 {
-    tickAll(!everyTickableTicked(shown, guides), shown, guides);
+    tickAll(titleBoxState(shown, guides) != Qt::Checked, shown, guides);
 }
 
 void TissGuideSelection::toggleBulk(const JsonList& shown, const JsonList& guides)

@@ -28,9 +28,10 @@ public:
     void tickAll(bool value, const JsonList& shown, const JsonList& guides);
     // The shown ready guides of the batch the selection would take, without the limit.
     QStringList bulkIds(const JsonList& shown, const JsonList& guides) const;
-    // Whether every shown guide that can be ticked is ticked (false when none can): the title box of the table.
-    bool everyTickableTicked(const JsonList& shown, const JsonList& guides) const;
-    // The title box clicked: clears when it is ticked, else ticks all.
+    // The title box of the table over the shown guides that can be ticked: ticked when all of them are, partly
+    // when some are, empty when none are (or none can be).
+    Qt::CheckState titleBoxState(const JsonList& shown, const JsonList& guides) const;
+    // The title box clicked: clears when it is ticked, else (also partly ticked) ticks all.
     void toggleAll(const JsonList& shown, const JsonList& guides);
     // Clears when every one of the bulk ids is ticked, else ticks them all.
     void toggleBulk(const JsonList& shown, const JsonList& guides);

@@ -294,6 +294,7 @@ void HealthInsurerPricesView::buildCards(QWidget* body)
     RecordCardContent content;
     content.icon = [](const QJsonObject&) { return QStringLiteral("medical_services"); };
     content.title = [](const QJsonObject& row) { return readText(row, u"procedure_label"); };
+    content.titleLines = 2;
     content.mutedTitle = [](const QJsonObject& row) { return row.value(u"procedure_active") == QJsonValue(false); };
     content.titleBadges = [](const QJsonObject& row) {
         QList<RecordCardBadge> badges;
@@ -410,6 +411,8 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
     m_table->setColumns(columns);
     auto* names = new TissTwoLineDelegate(m_table->view());
     names->setStrongFirstLine(true);
+    // A long service name goes on to a second line before it is cut.
+    names->setFirstLines(2);
     m_table->view()->setItemDelegateForColumn(0, names);
     const int shift = edit ? 1 : 0;
     auto* tuss = new TissTwoLineDelegate(m_table->view());

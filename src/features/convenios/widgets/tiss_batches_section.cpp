@@ -16,11 +16,9 @@
 #include "core/utils/money_text.h"
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/data/action_button_strip.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
-#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
@@ -276,14 +274,6 @@ void TissBatchesSection::setUpColumns()
     QList<DataColumn> columns;
     columns.append(
         shownText(QStringLiteral("insurer_name"), QStringLiteral("Convênio"), QStringLiteral("—")).namingRows());
-    // Beside the insurer, so they stay in view where the table scrolls sideways.
-    // As wide as the longest row of buttons a batch can show: a closed batch with its file (download, sent, undo).
-    const QList<RecordAction> actions = batchActions();
-    int widest = dataTableMetrics::cellPaddingX + 2 * ActionButtonStrip::gap;
-    for (const RecordAction& action : actions)
-        widest += action.key == u"return" ? 0 : ActionButtonStrip::buttonWidth(action);
-    columns.append(DataColumn::actionButtons(actions).withWidth(widest));
-    columns.last().title = QStringLiteral("Ações");
     // The batch's number, month and total are never cut: a part of one reads as another.
     DataColumn number = shownText(QStringLiteral("number"), QStringLiteral("Lote"), QStringLiteral("—"))
                             .withWidth(90)
@@ -299,7 +289,8 @@ void TissBatchesSection::setUpColumns()
                        .readBy([](const QJsonObject& batch) -> QVariant {
                            return tissGuideTypeLabel(readText(batch, u"guide_type")).value_or(QStringLiteral("—"));
                        })
-                       .withWidth(100));
+                       .withWidth(100)
+                       .keepingWholeText());
     DataColumn guides
         = shownText(QStringLiteral("guides_count"), QStringLiteral("Guias"), QStringLiteral("0")).withWidth(80);
     guides.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -326,9 +317,15 @@ void TissBatchesSection::setUpColumns()
     }).withWidth(290);
     status.key = QStringLiteral("status");
     columns.append(status);
+    // One under the other: the column is as wide as one button, which leaves the batch's status its room.
+    DataColumn actions = DataColumn::actionButtons(batchActions());
+    actions.stackedActions = true;
+    actions.key = QStringLiteral("actions");
+    actions.title = QStringLiteral("Ações");
+    columns.append(actions);
     m_table->setColumns(columns);
-    m_table->view()->setItemDelegateForColumn(6, new TissTwoLineDelegate(m_table->view()));
-    m_table->view()->setItemDelegateForColumn(7, new TissBadgeLineDelegate(batchSendingLine, m_table->view()));
+    m_table->view()->setItemDelegateForColumn(5, new TissTwoLineDelegate(m_table->view()));
+    m_table->view()->setItemDelegateForColumn(6, new TissBadgeLineDelegate(batchSendingLine, m_table->view()));
 }
 
 void TissBatchesSection::load() { showBatches(batchesRequest()); }

@@ -18,6 +18,7 @@
 #include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_column.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -44,6 +45,8 @@
 #include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -421,7 +424,7 @@ void TissGuidesSection::setUpColumns(bool create, bool money)
                                })
                                .withWidth(52);
         check.headerChecked
-            = [this] { return m_selection.everyTickableTicked(m_shown, m_state.value().value_or(JsonList {})); };
+            = [this] { return m_selection.titleBoxState(m_shown, m_state.value().value_or(JsonList {})); };
         columns.append(check);
     }
     const auto text = [](const QString& key, const QString& title) {
@@ -560,7 +563,7 @@ void TissGuidesSection::refreshBulkBox()
     m_bulk->setVisible(!bulk.isEmpty());
     const auto ticked = std::count_if(
         bulk.cbegin(), bulk.cend(), [this](const QString& id) { return m_selection.ids().contains(id); });
-    m_bulk->setCheckState(ticked == 0 ? Qt::Unchecked : ticked == bulk.size() ? Qt::Checked : Qt::PartiallyChecked);
+    m_bulk->setCheckState(headerCheckState(ticked, bulk.size()));
 }
 
 void TissGuidesSection::toggle(const QJsonObject& guide)

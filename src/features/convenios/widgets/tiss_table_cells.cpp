@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -45,15 +47,25 @@ void TissTwoLineDelegate::paintContent(
     const int secondLines = second.isEmpty()
         ? 0
         : (m_secondLines > 1 ? boardCardTextLines(second, small, content.width(), m_secondLines) : 1);
-    const int height = metrics.height() + secondLines * smallMetrics.height();
+    // The first text wraps onto the lines the row has room for over the second.
+    const int room = (content.height() - secondLines * smallMetrics.height()) / std::max(1, metrics.height());
+    const int firstLines
+        = m_firstLines > 1 ? boardCardTextLines(first, font, content.width(), std::clamp(room, 1, m_firstLines)) : 1;
+    const int height = firstLines * metrics.height() + secondLines * smallMetrics.height();
     const int top = content.top() + (content.height() - height) / 2;
-    // One shaping per line: eliding then drawing lays the text out twice.
-    drawOneLineText(painter, QRect(content.left(), top, content.width(), metrics.height()),
-        horizontal | Qt::AlignVCenter, first, Qt::ElideRight);
+    if (firstLines > 1) {
+        paintBoardCardText(painter, QRect(content.left(), top, content.width(), firstLines * metrics.height()), first,
+            font, firstLines);
+    } else {
+        // One shaping per line: eliding then drawing lays the text out twice.
+        drawOneLineText(painter, QRect(content.left(), top, content.width(), metrics.height()),
+            horizontal | Qt::AlignVCenter, first, Qt::ElideRight);
+    }
     if (!second.isEmpty()) {
         painter.setFont(small);
         painter.setPen(appColors().inkMuted);
-        const QRect under(content.left(), top + metrics.height(), content.width(), secondLines * smallMetrics.height());
+        const QRect under(
+            content.left(), top + firstLines * metrics.height(), content.width(), secondLines * smallMetrics.height());
         if (m_secondLines > 1)
             paintBoardCardText(painter, under, second, small, m_secondLines);
         else

@@ -29,6 +29,8 @@ public:
     bool strongFirstLine() const { return m_strongFirstLine; }
     // How many lines the second text may wrap onto, the last cut with "…" (one by default).
     void setSecondLines(int lines) { m_secondLines = std::max(1, lines); }
+    // How many lines the first text may wrap onto while the row has room for them over the second.
+    void setFirstLines(int lines) { m_firstLines = std::max(1, lines); }
 
 protected:
     void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
@@ -37,6 +39,7 @@ protected:
 private:
     bool m_strongFirstLine = false;
     int m_secondLines = 1;
+    int m_firstLines = 1;
 };
 
 // The issues of an open guide, each wrapped under the last, red for a blocking one.
