@@ -15,9 +15,11 @@ public:
     bool openInBrowser(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    // False for a desktop whose browser does not open.
+    bool opens = true;
 };
 
 class RecordingFileOpener final : public SystemFileOpener

@@ -2,6 +2,7 @@
 
 #include "core/desktop/service_link.h"
 #include "core/widgets/buttons/app_action_chip.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/ai_settings/models/ai_assistant_links.h"
 
 #include <QHBoxLayout>
@@ -17,8 +18,10 @@ AiConnectChips::AiConnectChips(QWidget* parent)
     row->setSpacing(4);
     auto* chip = new AppActionChip(QStringLiteral("Conectar Claude"), AppIconKind::openInNew, {}, this);
     chip->setObjectName(QStringLiteral("aiConnectClaude"));
-    // A page that cannot be opened says nothing: the chip is a shortcut, the settings tab explains.
-    connect(chip, &QAbstractButton::clicked, this, [] { openServiceLink(AiAssistantLinks::directoryPage()); });
+    connect(chip, &QAbstractButton::clicked, this, [this] {
+        if (!openServiceLink(AiAssistantLinks::directoryPage()))
+            AppNotice::error(this, QStringLiteral("Não foi possível abrir o link."));
+    });
     row->addWidget(chip);
 }
 

@@ -13,6 +13,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/concierge/concierge_automation_dialog.h"
@@ -327,14 +328,16 @@ void ConciergeAutomationDialog::manageForms()
             const RequestOwnerGuard owner(this);
             reading.emplace(readProvider(marketingApiProvider).getMarketingForms());
         }
-        // A failed read keeps the forms offered before.
+        // A failed read keeps the forms offered before, and says so.
         whileAlive(
             this, std::move(*reading),
             [this](JsonList forms) {
                 m_request.forms = std::move(forms);
                 redraw();
             },
-            [](std::exception_ptr) {});
+            [this](std::exception_ptr) {
+                AppNotice::info(this, QStringLiteral("Não foi possível ler os formulários de novo."));
+            });
     });
 }
 

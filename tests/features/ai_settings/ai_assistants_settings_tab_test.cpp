@@ -1,5 +1,6 @@
 // The AI assistants tab and the dashboard's connect chip: the connector's address behind "Outro jeito", its
-// copy, and the pages opened in the browser (the assistant's mark only for its own site).
+// copy, and the pages opened in the browser (the assistant's mark only for its own site), or a browser that
+// does not open said.
 
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
@@ -84,4 +85,17 @@ TEST_F(AiAssistantsTabTest, DirectoryButtonsAndTheDashboardChip)
     chips->findChild<QAbstractButton*>(QStringLiteral("aiConnectClaude"))->click();
     ASSERT_FALSE(desktop.opened.isEmpty());
     EXPECT_EQ(desktop.opened.last(), QUrl(AiAssistantLinks::directoryPage()));
+}
+
+TEST_F(AiAssistantsTabTest, ABrowserThatDoesNotOpenIsSaid)
+{
+    desktop.opens = false;
+    auto* tab = show(new AiAssistantsSettingsTab);
+    settleLayouts();
+    ASSERT_TRUE(click(tab, QStringLiteral("Conectar ao Claude")));
+    ASSERT_TRUE(click(tab, QStringLiteral("Como funciona")));
+    auto* chips = show(new AiConnectChips);
+    chips->findChild<QAbstractButton*>(QStringLiteral("aiConnectClaude"))->click();
+    EXPECT_EQ(desktop.opened.size(), 3);
+    EXPECT_EQ(notices().count(QStringLiteral("Não foi possível abrir o link.")), 3);
 }

@@ -1,6 +1,6 @@
 // The AI usage report tab against the development service: the ranges of its periods on the clinic's day,
-// the newest answer winning over a slower older one, no report of other filters left after a failure, the
-// rows' texts and tones, and the PDF in the print preview.
+// the newest answer winning over a slower older one, no report of other filters left after a failure (and a
+// failed refresh told), the rows' texts and tones, and the PDF in the print preview.
 
 #include "core/api/ai_settings/ai_settings_api.h"
 #include "core/state/provider_scope.h"
@@ -147,8 +147,9 @@ TEST_F(AiUsageReportTest, AFailureUnderNewFiltersShowsNoOldReport)
     service().replace("GET", reportPath, FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
     ASSERT_TRUE(click(tab, QStringLiteral("30 dias")));
     ASSERT_TRUE(waitUntil([tab] { return !tab->loads().isLoading(); }));
-    // The same filters again: the report on screen still answers them.
+    // The same filters again: the report on screen still answers them, and the failed refresh is told.
     EXPECT_TRUE(tab->report().has_value());
+    EXPECT_TRUE(notices().contains(QString::fromUtf8("Não foi possível carregar o relatório.")));
     ASSERT_TRUE(click(tab, QStringLiteral("Este ano")));
     ASSERT_TRUE(waitUntil([tab] { return !tab->loads().isLoading(); }));
     settleLayouts();

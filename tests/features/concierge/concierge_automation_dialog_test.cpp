@@ -660,6 +660,23 @@ TEST_F(ConciergeAutomationDialogTest, TheFormsAndNumbersAreManagedOverTheEditorA
     EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_F(ConciergeAutomationDialogTest, AFailedReadOfTheFormsAfterManagingThemIsSaidAndKeepsTheOffer)
+{
+    const ConciergeMomentDef form = conciergeMomentByKey(QStringLiteral("formulario")).value();
+    ConciergeAutomationDialog* dialog = openDirect(form.key, ConciergeAutomation::blank(form, 1));
+    ASSERT_TRUE(dialog);
+    const int offered = int(shownIn<AppSelectField>(dialog, QStringLiteral("conciergeForm"))->options().size());
+    service().replace("GET", "/v1/marketing/forms", FakeAnswer::json(QJsonObject { { "message", "fora" } }, 500));
+    ASSERT_TRUE(clickManageEntry(
+        shownIn<AppSelectField>(dialog, QStringLiteral("conciergeForm")), QStringLiteral("Gerenciar formulários")));
+    ASSERT_TRUE(waitUntil([] { return manageDialog() != nullptr; }));
+    manageDialog()->reject();
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QStringLiteral("Não foi possível ler os formulários de novo.")); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(shownIn<AppSelectField>(dialog, QStringLiteral("conciergeForm"))->options().size(), offered);
+}
+
 TEST_F(ConciergeAutomationDialogTest, WithoutTheRightsTheManageEntriesAreOff)
 {
     changeUser({ { "permissions", QJsonArray { "concierge.write" } }, { "role", "staff" } });

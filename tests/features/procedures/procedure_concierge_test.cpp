@@ -288,6 +288,26 @@ TEST_F(ProcedureConciergeTest, TheEditorAddsAndOpensAutomationsWithTheMeetingLin
     grabToPng(section->window(), "procedure_concierge_pre_1366");
 }
 
+TEST_F(ProcedureConciergeTest, TheFormAutomationOfAVideoProcedureIsNotOfferedTheMeetingLink)
+{
+    std::optional<ConciergeEditorRequest> asked;
+    scope().read(procedureConciergeHooksProvider).editAutomation
+        = [&asked](QWidget*, ConciergeEditorRequest request) -> QCoro::Task<std::optional<ConciergeAutomation>> {
+        asked = request;
+        co_return std::nullopt;
+    };
+    m_id = QStringLiteral("109");
+    ProcedureConciergeSection* forms = openTab(m_id, 4);
+    auto* dialog = qobject_cast<ProcedureFormDialog*>(forms->window());
+    findNamed<AppSwitch>(dialog, QStringLiteral("procedureOnline"))->click();
+    auto* add = shownIn<QPushButton>(forms, "conciergeAdd");
+    ASSERT_TRUE(add);
+    add->click();
+    ASSERT_TRUE(waitUntil([&asked] { return asked.has_value(); }));
+    EXPECT_EQ(asked->moment.key, u"formulario");
+    EXPECT_TRUE(asked->extraVariables.isEmpty()) << "the form's own link variables only";
+}
+
 TEST_F(ProcedureConciergeTest, TheFormsTabHasOneMomentTheChatFormBlockAndViewOnlyChangesNothing)
 {
     m_id = QStringLiteral("101");

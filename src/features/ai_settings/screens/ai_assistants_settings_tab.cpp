@@ -20,6 +20,17 @@
 
 namespace oravela {
 
+namespace {
+
+// A browser that does not open is said, or the button would seem dead.
+void openOrSay(const QString& address, QWidget* context)
+{
+    if (!openServiceLink(address))
+        AppNotice::error(context, QStringLiteral("Não foi possível abrir o link."));
+}
+
+} // namespace
+
 AiAssistantsSettingsTab::AiAssistantsSettingsTab(QWidget* parent)
     : QWidget(parent)
     , m_scaffold(new PageScaffold(this))
@@ -32,7 +43,7 @@ AiAssistantsSettingsTab::AiAssistantsSettingsTab(QWidget* parent)
     header->setSubtitle(QStringLiteral("Tire dúvidas do Oravela direto no seu assistente de IA"));
     QPushButton* help = makeTextButton(QStringLiteral("Como funciona"));
     help->setIcon(themedIcon(u"help_outline", appColors().sage700));
-    connect(help, &QPushButton::clicked, this, [] { openServiceLink(AiAssistantLinks::helpPage()); });
+    connect(help, &QPushButton::clicked, this, [this] { openOrSay(AiAssistantLinks::helpPage(), this); });
     header->setActions({ help });
     m_scaffold->setHeader(header);
     m_scaffold->setScrollable(true);
@@ -114,7 +125,7 @@ QPushButton* AiAssistantsSettingsTab::directoryButton(const QString& label, cons
     const bool assistantSite = AiAssistantLinks::isAssistantSite(address);
     button->setIcon(themedIcon(assistantSite ? u"smart_toy" : u"open_in_new", appColors().surface));
     button->setProperty("iconName", assistantSite ? QStringLiteral("smart_toy") : QStringLiteral("open_in_new"));
-    QObject::connect(button, &QPushButton::clicked, button, [address] { openServiceLink(address); });
+    QObject::connect(button, &QPushButton::clicked, button, [address, button] { openOrSay(address, button); });
     return button;
 }
 

@@ -272,6 +272,9 @@ void AiUsageReportTab::loaded(std::exception_ptr error)
     } else if (m_report && !(m_reportFilters == m_requested)) {
         // A report of other dates or another patient must not pass for the one asked for.
         m_report.reset();
+    } else if (m_report) {
+        // The report on screen stays, but the failed refresh is told rather than passed over.
+        AppNotice::error(this, QString::fromUtf8("Não foi possível carregar o relatório."));
     }
     redraw();
 }
