@@ -4,6 +4,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -828,6 +829,41 @@ TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReview
         EXPECT_NE(jsonIdAsString(recent.value(u"id")), sourceId);
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients").size() > latestLoads; }))
         << "the latest patients are read again";
+}
+
+TEST_F(PatientSettingsHubTest, AMergeWhoseAnswerWasLostIsToldAsUnknownAndAsksForANewReview)
+{
+    session();
+    const JsonList group
+        = readList(readList(waitForTask(api().patients().getPatientDuplicates()), u"groups").front(), u"patients");
+    const QJsonObject staying = group.at(0);
+    const QJsonObject source = group.at(1);
+    service().replace("POST", "/v1/patients/{id}/merge-preview", [&](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "target", staying }, { "source", source },
+            { "transfers", QJsonArray() }, { "preview_token", "tok-lost" } });
+    });
+    service().replace("POST", "/v1/patients/{id}/merge", FakeAnswer::dropped());
+    auto* dialog = new PatientMergeDialog(&window(), staying, source);
+    const QPointer<PatientMergeDialog> guarded(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
+    ASSERT_TRUE(waitUntil([dialog] {
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>(QStringLiteral("patientMergeConfirmed"))) {
+            if (box->isVisible() && !box->isChecked())
+                box->setChecked(true);
+        }
+        const QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));
+        return join && join->isEnabled();
+    }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Juntar cadastros")));
+    ASSERT_TRUE(waitUntil([guarded] { return !guarded || shows(guarded, ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(guarded) << "a lost answer keeps the dialog open";
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Não foi possível concluir. Tente novamente.")));
+    EXPECT_FALSE(dialog->hasPreview()) << "another try starts from a new review";
+    EXPECT_TRUE(button(dialog, QStringLiteral("Conferir junção")));
+    dialog->reject();
 }
 
 TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)
