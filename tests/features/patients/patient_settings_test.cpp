@@ -807,7 +807,9 @@ TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReview
     PatientMergeDialog* dialog = reviewWith(source);
     const QPointer<PatientMergeDialog> guarded(dialog);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Este cadastro não tem histórico para transferir.")));
+    // The preview's lines show on the turn after they were put in place.
+    EXPECT_TRUE(waitUntil(
+        [dialog] { return shows(dialog, QStringLiteral("Este cadastro não tem histórico para transferir.")); }));
     const auto columns = [dialog] {
         QList<QWidget*> found;
         if (auto* pair = dialog->findChild<QWidget*>(QStringLiteral("patientMergeIdentities")))
