@@ -198,9 +198,19 @@ TEST_F(PatientOutreachHubTest, TheRegistrationMessageTakesAnAttachmentAndTheQrOp
     ASSERT_TRUE(click(hub, QStringLiteral("QR code")));
     ASSERT_TRUE(waitUntil([hub] { return button(hub, QStringLiteral("Ver QR e imprimir plaqueta")) != nullptr; }));
     grabToPng(hub, QStringLiteral("patient_self_registration_qr"));
-    ASSERT_TRUE(click(hub, QStringLiteral("Ver QR e imprimir plaqueta")));
+    const size_t fetchesBefore = service().requestsTo("GET", "/v1/patients/registration-links/general").size();
+    QAbstractButton* openQr = button(hub, QStringLiteral("Ver QR e imprimir plaqueta"));
+    QTest::mouseClick(openQr, Qt::LeftButton);
+    QTest::mouseClick(openQr, Qt::LeftButton);
     RegistrationLinkDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), fetchesBefore + 1)
+        << "a double click fetches the link once";
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+    ASSERT_TRUE(click(hub, QStringLiteral("Ver QR e imprimir plaqueta")));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }))
+        << "once closed, the dialog opens again";
     EXPECT_TRUE(dialog->isGeneral());
     EXPECT_TRUE(dialog->url().endsWith(u"/autocadastro/clinica-demo"));
     for (const char* name : { "registrationCopyLink", "registrationPrintPoster" }) {

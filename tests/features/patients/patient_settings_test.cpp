@@ -4,12 +4,14 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/busy_button_icon.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/constants/patient_form_options.h"
 #include "features/patients/models/patient_field_settings_draft.h"
@@ -26,6 +28,7 @@
 #include "features/patients/widgets/settings/patient_option_edit_dialog.h"
 #include "features/patients/widgets/settings/patient_partnerships_tab.h"
 
+#include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -273,6 +276,27 @@ protected:
     {
         QWidget* row = findNamed<QWidget>(hub, QStringLiteral("patientPublicFieldRow_") + key);
         return row ? row->findChild<AppSelectField*>(QStringLiteral("patientPublicMode")) : nullptr;
+    }
+
+    // The patients of the first group of look-alike records the service finds.
+    JsonList firstDuplicateGroup()
+    {
+        const QJsonObject duplicates = waitForTask(api().patients().getPatientDuplicates());
+        return readList(readList(duplicates, u"groups").front(), u"patients");
+    }
+
+    // A reviewed preview's checkbox may still wait for its deletion, and the new one show on a later turn: ticks
+    // every one shown until the merge is offered.
+    static bool confirmUntilMergeOffered(PatientMergeDialog* dialog)
+    {
+        return waitUntil([dialog] {
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>(QStringLiteral("patientMergeConfirmed"))) {
+                if (box->isVisible() && !box->isChecked())
+                    box->setChecked(true);
+            }
+            const QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));
+            return join && join->isEnabled();
+        });
     }
 
     // Waits until the shown tab was laid out, for a picture of it.
@@ -672,6 +696,14 @@ TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUnd
     const QString sourceId = jsonIdAsString(source.value(u"id")).value_or(QString());
     EXPECT_TRUE(laidOut(hub));
     grabToPng(hub, "patient_settings_duplicates");
+    QLabel* stays = nullptr;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (label->text() == u"Fica este")
+            stays = label;
+    }
+    ASSERT_NE(stays, nullptr);
+    EXPECT_GT(pixelsNear(stays->grab(), currentAccent().primary), 10)
+        << "the record that stays reads in the primary colour";
 
     panel->merge(staying, source);
     PatientMergeDialog* dialog = nullptr;
@@ -734,8 +766,7 @@ TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUnd
 TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReviewedPreview)
 {
     session();
-    const JsonList group
-        = readList(readList(waitForTask(api().patients().getPatientDuplicates()), u"groups").front(), u"patients");
+    const JsonList group = firstDuplicateGroup();
     const QJsonObject staying = group.at(0);
     const QJsonObject source = group.at(1);
     const QString stayingId = jsonIdAsString(staying.value(u"id")).value_or(QString());
@@ -776,7 +807,9 @@ TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReview
     PatientMergeDialog* dialog = reviewWith(source);
     const QPointer<PatientMergeDialog> guarded(dialog);
     ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Este cadastro não tem histórico para transferir.")));
+    // The preview's lines show on the turn after they were put in place.
+    EXPECT_TRUE(waitUntil(
+        [dialog] { return shows(dialog, QStringLiteral("Este cadastro não tem histórico para transferir.")); }));
     const auto columns = [dialog] {
         QList<QWidget*> found;
         if (auto* pair = dialog->findChild<QWidget*>(QStringLiteral("patientMergeIdentities")))
@@ -809,16 +842,7 @@ TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReview
     withToken = true;
     ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
-    // The first preview's checkbox may still wait for its deletion, and the new one show on a later turn: tick
-    // every one shown until the merge is offered.
-    ASSERT_TRUE(waitUntil([dialog] {
-        for (QCheckBox* box : dialog->findChildren<QCheckBox*>(QStringLiteral("patientMergeConfirmed"))) {
-            if (box->isVisible() && !box->isChecked())
-                box->setChecked(true);
-        }
-        const QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));
-        return join && join->isEnabled();
-    }));
+    ASSERT_TRUE(confirmUntilMergeOffered(dialog));
     ASSERT_TRUE(click(dialog, QStringLiteral("Juntar cadastros")));
     ASSERT_TRUE(waitUntil([guarded] { return !guarded || !guarded->isVisible(); }));
     const auto merges = service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge");
@@ -828,6 +852,33 @@ TEST_F(PatientSettingsHubTest, TheMergeDialogChecksItsChoiceAndMergesOnlyAReview
         EXPECT_NE(jsonIdAsString(recent.value(u"id")), sourceId);
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients").size() > latestLoads; }))
         << "the latest patients are read again";
+}
+
+TEST_F(PatientSettingsHubTest, AMergeWhoseAnswerWasLostIsToldAsUnknownAndAsksForANewReview)
+{
+    session();
+    const JsonList group = firstDuplicateGroup();
+    const QJsonObject staying = group.at(0);
+    const QJsonObject source = group.at(1);
+    service().replace("POST", "/v1/patients/{id}/merge-preview", [&](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "target", staying }, { "source", source },
+            { "transfers", QJsonArray() }, { "preview_token", "tok-lost" } });
+    });
+    service().replace("POST", "/v1/patients/{id}/merge", FakeAnswer::dropped());
+    auto* dialog = new PatientMergeDialog(&window(), staying, source);
+    const QPointer<PatientMergeDialog> guarded(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->hasPreview(); }));
+    ASSERT_TRUE(confirmUntilMergeOffered(dialog));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Juntar cadastros")));
+    ASSERT_TRUE(waitUntil([guarded] { return !guarded || shows(guarded, ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(guarded) << "a lost answer keeps the dialog open";
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Não foi possível concluir. Tente novamente.")));
+    EXPECT_FALSE(dialog->hasPreview()) << "another try starts from a new review";
+    EXPECT_TRUE(button(dialog, QStringLiteral("Conferir junção")));
+    dialog->reject();
 }
 
 TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)

@@ -4,6 +4,7 @@
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
@@ -170,7 +171,10 @@ void PatientMergeDialog::merge()
             m_busy = false;
             closeWith(true);
         },
-        [this](std::exception_ptr error) { mergeFailed(failureText(error)); });
+        [this](std::exception_ptr error) {
+            // A merge whose answer was lost may have been done: saying it failed would be a guess.
+            mergeFailed(isOutcomeUnknown(error) ? unconfirmedSaveText(error) : failureText(error));
+        });
 }
 
 void PatientMergeDialog::mergeFailed(const QString& text)

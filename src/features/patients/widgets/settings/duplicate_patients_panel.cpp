@@ -122,7 +122,7 @@ QWidget* DuplicatePatientsPanel::groupCard(const QJsonObject& group)
         texts->addWidget(makeWrappedLabel(details(patient), card, "muted"));
         row->addLayout(texts, 1);
         if (index == 0) {
-            row->addWidget(makeWrappedLabel(QStringLiteral("Fica este"), card, "primary"));
+            row->addWidget(makeWrappedLabel(QStringLiteral("Fica este"), card, "highlight"));
         } else {
             QPushButton* join = makeTonalButton(QStringLiteral("Juntar"), card);
             connect(join, &QPushButton::clicked, this,

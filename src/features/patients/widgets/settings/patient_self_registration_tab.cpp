@@ -112,10 +112,20 @@ QWidget* PatientSelfRegistrationTab::buildQrCode()
 
 void PatientSelfRegistrationTab::openGeneralQr()
 {
+    if (m_openingQr)
+        return;
+    m_openingQr = true;
     whileAlive(
         this, readProvider(patientApiProvider).getGeneralRegistrationLink(),
-        [this](const QJsonObject& link) { whileAlive(this, showRegistrationLinkDialog(this, link), [] {}); },
-        [this](std::exception_ptr) { AppNotice::error(this, QStringLiteral("Erro ao gerar o QR de autocadastro.")); });
+        [this](const QJsonObject& link) {
+            // From here the dialog is modal: it takes the presses itself.
+            m_openingQr = false;
+            whileAlive(this, showRegistrationLinkDialog(this, link), [] {});
+        },
+        [this](std::exception_ptr) {
+            m_openingQr = false;
+            AppNotice::error(this, QStringLiteral("Erro ao gerar o QR de autocadastro."));
+        });
 }
 
 } // namespace oravela

@@ -23,6 +23,8 @@ private:
     AppSegmentedBar* m_bar;
     QWidget* m_shown = nullptr;
     bool m_qrCode = false;
+    // The general link is being fetched: a second press fetches and opens nothing more.
+    bool m_openingQr = false;
 };
 
 } // namespace oravela
