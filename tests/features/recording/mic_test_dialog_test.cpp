@@ -84,7 +84,8 @@ TEST_F(MicTestDialogTest, AVoiceIsHeardAboveTheThresholdAndTheDeviceIsReturned)
     EXPECT_EQ(microphone.monitors, 1);
     EXPECT_TRUE(shows(dialog, "Aguardando captação de voz…"));
     AppSelectField* field = deviceField(dialog);
-    ASSERT_TRUE(field && field->isVisible());
+    // A field shown by the ready view shows on the next turn of the loop.
+    ASSERT_TRUE(waitUntil([&] { return field && field->isVisible(); }));
     QStringList labels;
     for (const AppSelectOption& option : field->options())
         labels << option.label;
@@ -97,6 +98,7 @@ TEST_F(MicTestDialogTest, AVoiceIsHeardAboveTheThresholdAndTheDeviceIsReturned)
     microphone.current->feed(-60);
     EXPECT_TRUE(dialog->heard());
     EXPECT_EQ(findNamed<MicLevelMeter>(dialog, "micLevelMeter")->level(), 0.0);
+    settleLayouts();
     grabToPng(dialog, "mic_test_ready");
     EXPECT_EQ(dialog->layout()->contentsRect().width(), 420) << "the content is 420 wide, the margins come on top";
 
