@@ -2,6 +2,7 @@
 
 #include "core/api/request_owner.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/routing/app_router.h"
@@ -238,11 +239,17 @@ QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
     if (!name || !self || !m_panel)
         co_return;
     const QString id = actionPlanId(plan);
+    const UnconfirmedTemplate attempt { id, *name };
+    // The same plan under the same name after a lost answer is its retry; anything else is a new template.
+    if (m_unconfirmedTemplate != attempt)
+        m_templateWrites.renew();
+    m_unconfirmedTemplate.reset();
     m_panel->setBusyPlan(id);
     try {
         std::optional<QCoro::Task<QJsonObject>> copying;
         {
             const RequestOwnerGuard owner(m_panel);
+            const WriteActionGuard keys(m_templateWrites);
             copying.emplace(plansApi().duplicateTreatmentPlan(id, *name));
         }
         co_await std::move(*copying);
@@ -250,10 +257,12 @@ QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
             AppNotice::info(m_panel,
                 QStringLiteral("Modelo \"%1\" salvo. Já aparece ao criar plano em qualquer paciente.").arg(*name));
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self && isOutcomeUnknown(error))
+            m_unconfirmedTemplate = attempt;
         // Every failure is told, not only the service's refusals.
         if (self && m_panel)
-            AppNotice::error(
-                m_panel, messageFromError(std::current_exception(), QStringLiteral("Erro ao salvar modelo.")));
+            AppNotice::error(m_panel, writeFailureText(error, QStringLiteral("Erro ao salvar modelo.")));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);

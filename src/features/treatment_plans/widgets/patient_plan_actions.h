@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/api/write_action.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <optional>
 
 namespace oravela {
 
@@ -35,7 +40,17 @@ public:
     void runMenuEntry(const QJsonObject& plan, const QString& value);
 
 private:
+    struct UnconfirmedTemplate
+    {
+        QString planId;
+        QString name;
+        bool operator==(const UnconfirmedTemplate&) const = default;
+    };
+
     QPointer<PatientTreatmentPlansPanel> m_panel;
+    // Template saves keep their keys until an answer is definite, so a retry cannot store a second copy.
+    WriteAction m_templateWrites;
+    std::optional<UnconfirmedTemplate> m_unconfirmedTemplate;
 };
 
 } // namespace oravela
