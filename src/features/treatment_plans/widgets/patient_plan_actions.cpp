@@ -2,7 +2,6 @@
 
 #include "core/api/request_owner.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
-#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/routing/app_router.h"
@@ -239,17 +238,13 @@ QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
     if (!name || !self || !m_panel)
         co_return;
     const QString id = actionPlanId(plan);
-    const UnconfirmedTemplate attempt { id, *name };
-    // The same plan under the same name after a lost answer is its retry; anything else is a new template.
-    if (m_unconfirmedTemplate != attempt)
-        m_templateWrites.renew();
-    m_unconfirmedTemplate.reset();
+    const TemplateSave attempt { id, *name };
     m_panel->setBusyPlan(id);
     try {
         std::optional<QCoro::Task<QJsonObject>> copying;
         {
             const RequestOwnerGuard owner(m_panel);
-            const WriteActionGuard keys(m_templateWrites);
+            const WriteActionGuard keys(m_templateWrites.begin(attempt));
             copying.emplace(plansApi().duplicateTreatmentPlan(id, *name));
         }
         co_await std::move(*copying);
@@ -258,8 +253,8 @@ QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
                 QStringLiteral("Modelo \"%1\" salvo. Já aparece ao criar plano em qualquer paciente.").arg(*name));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (self && isOutcomeUnknown(error))
-            m_unconfirmedTemplate = attempt;
+        if (self)
+            m_templateWrites.failed(attempt, error);
         // Every failure is told, not only the service's refusals.
         if (self && m_panel)
             AppNotice::error(m_panel, writeFailureText(error, QStringLiteral("Erro ao salvar modelo.")));

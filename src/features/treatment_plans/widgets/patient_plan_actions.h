@@ -1,14 +1,12 @@
 #pragma once
 
-#include "core/api/write_action.h"
+#include "core/api/retried_write.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
-
-#include <optional>
 
 namespace oravela {
 
@@ -40,17 +38,16 @@ public:
     void runMenuEntry(const QJsonObject& plan, const QString& value);
 
 private:
-    struct UnconfirmedTemplate
+    struct TemplateSave
     {
         QString planId;
         QString name;
-        bool operator==(const UnconfirmedTemplate&) const = default;
+        bool operator==(const TemplateSave&) const = default;
     };
 
     QPointer<PatientTreatmentPlansPanel> m_panel;
     // Template saves keep their keys until an answer is definite, so a retry cannot store a second copy.
-    WriteAction m_templateWrites;
-    std::optional<UnconfirmedTemplate> m_unconfirmedTemplate;
+    RetriedWrite<TemplateSave> m_templateWrites;
 };
 
 } // namespace oravela
