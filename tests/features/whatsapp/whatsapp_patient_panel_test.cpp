@@ -519,6 +519,32 @@ TEST_F(WhatsAppPatientPanelTest, WhileALeadIsBeingCreatedCriarLeadTurnsAndWaits)
     })) << "the stage waits too";
 }
 
+// A lead whose answer was lost may exist: told as unconfirmed, and "Criar lead" again sends the first key, so
+// the service keeps one lead.
+TEST_F(WhatsAppPatientPanelTest, ALeadCreatedAgainAfterALostAnswerIsStoredOnce)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    ASSERT_TRUE(waitUntil(
+        [panel] { return panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage")) != nullptr; }));
+    service().injectFault("POST", QStringLiteral("/v1/crm/leads"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([panel] {
+        const QAbstractButton* create = button(panel, QStringLiteral("Criar lead"));
+        return create && create->isEnabled();
+    }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhuma observação ainda.")); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/crm/leads"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
+}
+
 // A lead's note whose answer was lost stays in its field with the unconfirmed notice; saved again, it is the
 // same note, stored once.
 TEST_F(WhatsAppPatientPanelTest, ALeadNoteSavedAgainAfterALostAnswerIsStoredOnce)
