@@ -370,8 +370,9 @@ LatestValueWriter<QJsonValue>& TreatmentPlansOverviewSection::stageWriter(const 
             return readProvider(treatmentPlanApiProvider).updateTreatmentPlanCommercialStage(planId, stage.toString());
         },
         [this, planId](const QJsonValue& stage) { showStage(planId, stage); },
-        [this](std::exception_ptr) {
-            AppNotice::error(this, QStringLiteral("Não foi possível mudar a etapa. Tente de novo."));
+        [this](std::exception_ptr error) {
+            AppNotice::error(
+                this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível mudar a etapa. Tente de novo.")));
         });
     return *m_stageWriters.emplace(planId, std::move(writer)).first->second;
 }

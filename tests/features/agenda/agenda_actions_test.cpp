@@ -5,6 +5,7 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
@@ -28,6 +29,7 @@
 #include "features/tasks/widgets/quick_task_form_dialog.h"
 
 #include "agenda_page_driver.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -510,6 +512,28 @@ TEST_F(AgendaActionsTest, ConfirmationSendShowsTheServiceWordsAndNeverCallsARefu
         EXPECT_TRUE(waitUntil([this, &c] { return !notices().isEmpty() && notices().last() == c.notice; }))
             << c.name << ": " << notices().join(" | ").toStdString();
     }
+}
+
+// A confirmation whose answer was lost may have reached the patient: told as unconfirmed, and sending it
+// again uses the first key, so the patient gets one message.
+TEST_F(AgendaActionsTest, AConfirmationWhoseAnswerIsLostIsSentAgainUnderItsKey)
+{
+    open();
+    const QJsonObject appointment = booked();
+    const QString route = QStringLiteral("/v1/appointments/{id}/send-confirmation");
+    service().replace("POST", route, FakeAnswer::json(QJsonObject { { "ok", true } }));
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(choose(appointment, QString::fromUtf8("Enviar confirmação pro paciente")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(choose(appointment, QString::fromUtf8("Enviar confirmação pro paciente")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Confirmação enviada pelo WhatsApp.")); }));
+    const QString path
+        = QStringLiteral("/v1/appointments/%1/send-confirmation").arg(appointment.value(u"id").toVariant().toString());
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
 }
 
 TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds)

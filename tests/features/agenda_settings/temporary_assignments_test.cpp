@@ -1,6 +1,7 @@
 // The temporary substitutions page against the development service: the list and its count, a new one
 // through the form (what it refuses, what it sends), and a removal asked about first.
 
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_create_button.h"
@@ -164,6 +165,20 @@ TEST_F(TemporaryAssignmentsTest, RemovingAsksFirst)
     const auto* empty = screen->findChild<EmptyState*>();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->iconName(), u"swap_horiz") << "the empty page wears the swap mark";
+}
+
+// A removal whose answer was lost may have removed it: told as unconfirmed, never as a failure, and the
+// list read again shows it gone.
+TEST_F(TemporaryAssignmentsTest, ARemovalWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    TemporaryAssignmentsScreen* screen = open();
+    service().injectFault("DELETE", "/v1/agenda/temporary-assignments/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    findNamed<AppIconButton>(screen, QStringLiteral("assignmentRemove"))->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover.")));
+    EXPECT_TRUE(waitUntil([screen] { return screen->assignments().isEmpty() && !screen->isLoading(); }));
 }
 
 // "Voltar para a equipe" returns to the page that opened the substitutions, or goes to the team when the

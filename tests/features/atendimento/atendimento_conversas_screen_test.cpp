@@ -1240,6 +1240,46 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     sheet->reject();
 }
 
+// A reminder added or deleted whose answer was lost may be stored: told as unconfirmed and the list read
+// again; adding it again sends the first key, so the service keeps one, listed once.
+TEST_F(AtendimentoConversasScreenTest, ARemindersLostAnswerIsToldAsUnconfirmedAndItsRetryAddsNoSecond)
+{
+    AtendimentoConversasScreen* screen = open();
+    ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
+    ConversationRemindersSheet* sheet = openReminders(screen);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->reminders().size(), 2);
+    const QString list = QStringLiteral("/v1/atendimento/conversations/in-tel-1/reminders");
+    const auto reads = [&] { return service().requestsTo("GET", list).size(); };
+    const std::size_t before = reads();
+    service().injectFault("POST", list, { FakeFault::Kind::dropAfterWork });
+    type(sheet->titleField(), QStringLiteral("Ligar de volta"));
+    answers().answerNext(datePickerKey, QVariant(readProvider(clinicClockProvider).now().date().addDays(1)));
+    answers().answerNext(timePickerKey, QVariant(QTime(9, 0)));
+    sheet->addButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não foi possível criar")).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return reads() > before && !sheet->isLoading(); }));
+    EXPECT_EQ(sheet->reminders().size(), 3) << "the stored reminder shows";
+    EXPECT_EQ(sheet->titleField()->text(), u"Ligar de volta") << "kept for a retry";
+
+    sheet->addButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", list).size() == 2 && !sheet->isSaving(); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", list));
+    EXPECT_EQ(keys.back(), keys.front());
+    EXPECT_EQ(sheet->reminders().size(), 3) << "listed once";
+    EXPECT_EQ(sheet->titleField()->text(), QString());
+
+    const std::size_t beforeRemoval = reads();
+    service().injectFault("DELETE", list + QStringLiteral("/{id}"), { FakeFault::Kind::dropAfterWork });
+    sheet->remove(sheet->reminders().at(0));
+    ASSERT_TRUE(waitUntil([&] { return reads() > beforeRemoval && !sheet->isLoading(); }));
+    EXPECT_EQ(sheet->reminders().size(), 2) << "the reminder the service deleted is gone";
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não foi possível excluir")).isEmpty());
+    sheet->reject();
+}
+
 TEST_F(AtendimentoConversasScreenTest, AFailedReminderLoadOffersToTryAgain)
 {
     AtendimentoConversasScreen* screen = open();

@@ -1,6 +1,7 @@
 // A patient's exams against the development service (Maria, patient 1: a partial request, one answered,
 // one open; results under the system's blood and bioimpedance tags and the clinic's "Radiografia").
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -159,6 +160,29 @@ TEST_F(PatientExamsPanelTest, AResultMovesToAnotherTagAndIsDeleted)
     EXPECT_EQ(service().requestsTo("DELETE", QStringLiteral("/v1/patients/1/attachments/1")).size(), 1U);
     ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhum exame nesta aba.")); }))
         << "an emptied tab stays";
+}
+
+// A result deleted whose answer was lost may be gone: told as unconfirmed, never as a failure, and the
+// exams read again to show where they stand.
+TEST_F(PatientExamsPanelTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTheExamsAreReadAgain)
+{
+    PatientExamsPanel* panel = open();
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* candidate : panel->findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && candidate->toolTip() == u"Excluir exame")
+            remove = candidate;
+    }
+    ASSERT_NE(remove, nullptr);
+    const std::size_t reads = service().requestsTo("GET", QStringLiteral("/v1/patients/1/exams")).size();
+    service().injectFault(
+        "DELETE", QStringLiteral("/v1/patients/{id}/attachments/{attachment}"), { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não foi possível excluir o exame")).isEmpty());
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", QStringLiteral("/v1/patients/1/exams")).size() > reads; }));
 }
 
 TEST_F(PatientExamsPanelTest, APatientWithoutExamsSaysSo)

@@ -34,6 +34,7 @@
 #include "features/patient_record/screens/patient_detail_screen.h"
 
 #include "chosen_file_picker.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -748,6 +749,27 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     EXPECT_EQ(
         service().requestsTo("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5801/viewers")).size(), 0U);
+}
+
+// A list whose answer was lost may be stored: the dialog stays, says so, and its retry sends the same key.
+TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderWhoseAnswerIsLostStaysOpenAndRetriesUnderItsKey)
+{
+    PatientPhotosPanel* panel = open();
+    AppFormDialog* dialog = openViewersOf(panel, QStringLiteral("Corporal (restrita)"));
+    ASSERT_NE(dialog, nullptr);
+    const QString viewersPath = QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers");
+    service().injectFault("PUT", viewersPath, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não consegui salvar")).isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", viewersPath));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
 }
 
 // The list goes out as it stood at "Salvar": a choice changed while it travels would be closed away unsaved.

@@ -2,6 +2,7 @@
 // anamnesis beside the stored ones with the count badge, a new template refused without a name or text and then saved
 // for every record type, a deletion that asks first, and row buttons that take one click while their request runs.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
@@ -118,6 +119,18 @@ TEST_F(RecordTemplatesTabTest, DeletionAsksFirst)
     answers().answerNext(confirmDialogKey, true);
     waitForTask(tab->remove(first));
     EXPECT_EQ(service().requestsTo("DELETE", u"/v1/documents/" + first.value("id").toVariant().toString()).size(), 1U);
+    EXPECT_TRUE(waitUntil([this] { return count() == "4 modelos"; }));
+}
+
+// A deletion whose answer was lost may be done: told as unconfirmed, and the list read again shows it gone.
+TEST_F(RecordTemplatesTabTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    const QJsonObject first = tab->templates().first();
+    service().injectFault("DELETE", "/v1/documents/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    waitForTask(tab->remove(first));
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Operação falhou.")));
     EXPECT_TRUE(waitUntil([this] { return count() == "4 modelos"; }));
 }
 

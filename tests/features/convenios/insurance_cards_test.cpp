@@ -3,6 +3,7 @@
 // for a payer, and cards of a patient left behind that never reach the field.
 
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -97,6 +98,26 @@ TEST_F(InsuranceCardsTest, TheCardsShowTheirStateAndANewOneIsSaved)
             { "plan_name", QJsonValue::Null }, { "valid_until", QJsonValue::Null }, { "is_active", true } }));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Carteirinha salva")); }));
     ASSERT_TRUE(waitUntil([section] { return section->state().value()->size() == 6; }));
+    EXPECT_EQ(changes, 1) << "the patient page reloads";
+}
+
+// A removal whose answer was lost may have removed the card: told as unconfirmed, and the list read again
+// shows whether it is still there.
+TEST_F(InsuranceCardsTest, ARemovalWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    PatientInsuranceCardsSection* section = openCards(QStringLiteral("1"));
+    const std::size_t reads = service().requestsTo("GET", "/v1/patients/1/insurance-cards").size();
+    service().injectFault("DELETE", "/v1/patients/{id}/insurance-cards/{card}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    section->deleteCard(card(section, QStringLiteral("cc3")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não foi possível excluir")).isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/patients/1/insurance-cards").size() > reads
+            && section->state().status() == LoadStatus::ready;
+    }));
+    EXPECT_EQ(section->state().value()->size(), 4) << "the card the service removed is gone from the list";
     EXPECT_EQ(changes, 1) << "the patient page reloads";
 }
 

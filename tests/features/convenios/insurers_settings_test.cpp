@@ -2,6 +2,7 @@
 // development service: a new payer of another kind, an ANS operator found in the list, deactivating, a refused
 // delete, and cells of the price table that save as they are left.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -280,6 +281,22 @@ TEST_F(InsurersSettingsTest, DeactivatingAndARefusedDeleteKeepTheList)
     }));
     EXPECT_EQ(tab->state().value()->size(), 5) << "the list stays as it was";
     EXPECT_EQ(tab->findChild<PageScaffold*>(QStringLiteral("healthInsurersScaffold"))->status(), PageStatus::data);
+}
+
+// A switch whose answer was lost may be stored: told as unconfirmed and the insurers read again.
+TEST_F(InsurersSettingsTest, ADeactivationWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    service().injectFault("PUT", "/v1/settings/health-insurers/{id}", { FakeFault::Kind::dropAfterWork });
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("healthInsurersCards"));
+    const std::optional<QPoint> deactivate = cardPartPoint(*cards, 0, RecordCardDelegate::Part::button, 1);
+    ASSERT_TRUE(deactivate);
+    QTest::mouseClick(cards->view()->viewport(), Qt::LeftButton, {}, *deactivate);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Convênio desativado")));
+    EXPECT_TRUE(waitUntil([&] { return insurer(tab, QStringLiteral("Odonto Vida")).value(u"is_active") == false; }))
+        << "the list read again shows what the service stored";
 }
 
 // Under the code the cell edits, a long TUSS term takes a second line before it is cut.

@@ -3,6 +3,7 @@
 // answers that arrive late or fail.
 
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
@@ -30,6 +31,7 @@
 #include "features/team_chat/support_ticket_launcher.h"
 
 #include "dashboard_screen_fixture.h"
+#include "lost_answers.h"
 #include "screenshot.h"
 
 #include <QAbstractButton>
@@ -86,6 +88,33 @@ QStringList dashboardTexts(const QJsonValue& list)
     for (const QJsonValue& item : list.toArray())
         texts << item.toString();
     return texts;
+}
+
+// The drilldown of one pending confirmation (appointment 41), open over `screen`.
+struct ConfirmationDrilldown
+{
+    QCoro::Task<std::optional<bool>> shown;
+    QDialog* dialog = nullptr;
+    QAbstractButton* send = nullptr;
+};
+
+ConfirmationDrilldown openConfirmationDrilldown(QWidget* screen)
+{
+    DrilldownInputs inputs;
+    inputs.iconName = QStringLiteral("campaign");
+    inputs.title = QStringLiteral("Confirmações pendentes");
+    const QJsonObject send { { "kind", "send_confirmation" }, { "appointment_id", 41 },
+        { "label", QString::fromUtf8("Enviar confirmação") }, { "button", "text" } };
+    inputs.items = { QJsonObject { { "label", "Ana Souza" }, { "actions", QJsonArray { send } } } };
+    ConfirmationDrilldown opened { DrilldownItemsDialog::show(screen, inputs) };
+    EXPECT_TRUE(
+        waitUntil([&opened] { return (opened.dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+    if (opened.dialog) {
+        for (QAbstractButton* candidate : opened.dialog->findChildren<QAbstractButton*>())
+            if (candidate->text() == QString::fromUtf8("Enviar confirmação"))
+                opened.send = candidate;
+    }
+    return opened;
 }
 
 } // namespace
@@ -789,26 +818,43 @@ TEST_F(DashboardScreenTest, ADrilldownConfirmationIsSentOnceHoweverFastItsButton
     service().replace(
         "POST", path, FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Confirmação enviada.") } }));
     service().injectFault("POST", path, { FakeFault::Kind::late, 300ms });
-    DrilldownInputs inputs;
-    inputs.iconName = QStringLiteral("campaign");
-    inputs.title = QStringLiteral("Confirmações pendentes");
-    const QJsonObject send { { "kind", "send_confirmation" }, { "appointment_id", 41 },
-        { "label", QString::fromUtf8("Enviar confirmação") }, { "button", "text" } };
-    inputs.items = { QJsonObject { { "label", "Ana Souza" }, { "actions", QJsonArray { send } } } };
-    auto shown = DrilldownItemsDialog::show(screen, inputs);
-    QDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
-    QAbstractButton* button = nullptr;
-    for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>())
-        if (candidate->text() == QString::fromUtf8("Enviar confirmação"))
-            button = candidate;
+    ConfirmationDrilldown drilldown = openConfirmationDrilldown(screen);
+    QDialog* dialog = drilldown.dialog;
+    QAbstractButton* button = drilldown.send;
+    ASSERT_TRUE(dialog && button);
     dashboardClick(button);
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", path).empty(); }));
     dashboardClick(button);
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8("Confirmação enviada.")); }));
     EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
     EXPECT_TRUE(button->isEnabled());
+    dialog->reject();
+    settle();
+}
+
+// A confirmation whose answer was lost may have reached the patient: told as unconfirmed, and sending it
+// again uses the first key, so the patient gets one message.
+TEST_F(DashboardScreenTest, ADrilldownConfirmationWhoseAnswerIsLostIsSentAgainUnderItsKey)
+{
+    DashboardScreen* screen = open();
+    const QString path = QStringLiteral("/v1/appointments/41/send-confirmation");
+    service().replace(
+        "POST", path, FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Confirmação enviada.") } }));
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+    ConfirmationDrilldown drilldown = openConfirmationDrilldown(screen);
+    QDialog* dialog = drilldown.dialog;
+    QAbstractButton* button = drilldown.send;
+    ASSERT_TRUE(dialog && button);
+    dashboardClick(button);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+    dashboardClick(button);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8("Confirmação enviada.")); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
     dialog->reject();
     settle();
 }

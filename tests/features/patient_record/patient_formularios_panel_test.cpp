@@ -2,6 +2,7 @@
 // form sent as a copied personal link, a concierge send, and the status rules.
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
@@ -17,6 +18,7 @@
 #include "features/patient_record/widgets/send_form_dialog.h"
 
 #include "card_list_driver.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "table_driver.h"
@@ -47,6 +49,15 @@ protected:
         return button && hasIcon(icon)
             && button->icon().pixmap(18, 18).toImage()
             == themedIcon(icon, currentAccent().primary).pixmap(18, 18).toImage();
+    }
+
+    // The clinic has one published form, which the concierge sends by itself.
+    void offerOneConciergeForm()
+    {
+        service().replace("GET", "/v1/marketing/forms",
+            FakeAnswer::json(QJsonObject { { "forms",
+                QJsonArray { QJsonObject { { "id", "mf1" }, { "name", "Anamnese inicial" }, { "status", "published" },
+                    { "concierge", QJsonObject { { "enabled", true } } } } } } }));
     }
 
     PatientFormulariosPanel* open(const QString& id = QStringLiteral("1"))
@@ -266,10 +277,7 @@ TEST_F(PatientFormulariosPanelTest, ThePickerOfManyFormsScrollsAndShowsTheirName
 
 TEST_F(PatientFormulariosPanelTest, AConciergeFormIsSentByTheServiceOnce)
 {
-    service().replace("GET", "/v1/marketing/forms",
-        FakeAnswer::json(QJsonObject { { "forms",
-            QJsonArray { QJsonObject { { "id", "mf1" }, { "name", "Anamnese inicial" }, { "status", "published" },
-                { "concierge", QJsonObject { { "enabled", true } } } } } } }));
+    offerOneConciergeForm();
     PatientFormulariosPanel* panel = open();
     const QJsonObject form = panel->state().value()->forms.first();
     panel->sendForm(form);
@@ -281,14 +289,32 @@ TEST_F(PatientFormulariosPanelTest, AConciergeFormIsSentByTheServiceOnce)
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Formulário enviado pelo WhatsApp."); }));
 }
 
+// A send whose answer was lost may have reached the patient: told as unconfirmed, the sends read again, and
+// sending the same form again uses the first key.
+TEST_F(PatientFormulariosPanelTest, AConciergeSendWhoseAnswerIsLostIsSentAgainUnderItsKey)
+{
+    offerOneConciergeForm();
+    PatientFormulariosPanel* panel = open();
+    const QJsonObject form = panel->state().value()->forms.first();
+    service().injectFault("POST", "/v1/patients/{id}/form-sends", { FakeFault::Kind::dropAfterWork });
+    panel->sendForm(form);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível enviar agora.")));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isSending() && panel->state().status() == LoadStatus::ready; }));
+    panel->sendForm(form);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Formulário enviado pelo WhatsApp."); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/patients/1/form-sends"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
+}
+
 // The service declines the concierge's send: the user is told why and sends the form by hand; the automatic send
 // lasts until that dialog closes, and the list is read again after it.
 TEST_F(PatientFormulariosPanelTest, ADeclinedConciergeSendHandsTheFormToTheSendDialog)
 {
-    service().replace("GET", "/v1/marketing/forms",
-        FakeAnswer::json(QJsonObject { { "forms",
-            QJsonArray { QJsonObject { { "id", "mf1" }, { "name", "Anamnese inicial" }, { "status", "published" },
-                { "concierge", QJsonObject { { "enabled", true } } } } } } }));
+    offerOneConciergeForm();
     service().replace("POST", "/v1/patients/1/form-sends",
         FakeAnswer::json(QJsonObject { { "status", "skipped" }, { "message", "WhatsApp desconectado." } }));
     PatientFormulariosPanel* panel = open();

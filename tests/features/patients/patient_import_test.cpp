@@ -1,6 +1,7 @@
 // Importing a patient sheet from the patients page: the picked file goes to the development service,
 // which answers what it brought in; formats it cannot read, empty files and refusals are reported.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -13,6 +14,7 @@
 #include "features/patients/widgets/patient_import_result_dialog.h"
 
 #include "data_folder.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "patient_settings_driver.h"
 #include "screen_fixture.h"
@@ -214,4 +216,30 @@ TEST_F(PatientImportTest, ARefusalShowsTheServicesReasonAndNoResult)
     EXPECT_EQ(notices(), QStringList { "Planilha grande demais." });
     EXPECT_FALSE(visibleDialog<PatientImportResultDialog>());
     EXPECT_FALSE(visibleDialog<PatientImportProgressDialog>());
+}
+
+// A sheet whose answer was lost may be in: told as unconfirmed and the list read again; the same sheet again
+// goes under the first key, so its patients come in once.
+TEST_F(PatientImportTest, ASheetWhoseAnswerIsLostIsSentAgainUnderItsKey)
+{
+    PatientsScreen* screen = openPage();
+    nextFile(QStringLiteral("pacientes.csv"), "Nome\nAna Souza\n");
+    service().replace("POST", "/v1/patients/import", FakeAnswer::json(QJsonObject { { "imported", 1 } }));
+    service().injectFault("POST", "/v1/patients/import", { FakeFault::Kind::dropAfterWork });
+    const size_t loads = pages().size();
+    QAbstractButton* settings = screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton"));
+    ASSERT_TRUE(runPatientSettingsAction(settings, QStringLiteral("Importar planilha")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(visibleDialog<PatientImportResultDialog>());
+    EXPECT_TRUE(waitUntil([&] { return pages().size() > loads; })) << "the list is read again";
+
+    ASSERT_TRUE(runPatientSettingsAction(settings, QStringLiteral("Importar planilha")));
+    PatientImportResultDialog* result = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (result = visibleDialog<PatientImportResultDialog>()) != nullptr; }));
+    const QList<QByteArray> keys = idempotencyKeys(imports());
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
+    ASSERT_TRUE(click(result, QStringLiteral("Fechar")));
 }

@@ -4,6 +4,7 @@
 // kind, and the document types with their create and delete.
 
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -187,6 +188,20 @@ TEST_F(RecordTagsTest, ADeletedTagLeavesAtOnceAndComesBackWhenTheDeleteFails)
         [this, id] { return service().requestsTo("DELETE", "/v1/settings/medical-record-tags/" + id).size() == 2; }));
     ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
     EXPECT_EQ(notices().size(), noticesBefore);
+}
+
+// A deletion whose answer was lost may be done: told as unconfirmed, and the list read again shows it gone.
+TEST_F(RecordTagsTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    RecordTagsTab* tab = openTags();
+    service().injectFault("DELETE", "/v1/settings/medical-record-tags/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    tab->deleteTag(named(tab, QStringLiteral("Retorno")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Operação falhou.")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(names(tab).contains(u"Retorno")) << "the service deleted it";
 }
 
 TEST_F(RecordTagsTest, ATabLimitedToOneKindCreatesOnlyThatKind)

@@ -3,6 +3,8 @@
 // its periods, the coverage of a day and the PDF.
 
 #include "app/app_screens.h"
+#include "core/api/agenda/agenda_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/route_table.h"
 #include "core/screens/screen_registry.h"
 #include "core/state/provider_scope.h"
@@ -28,6 +30,8 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/responsive_row.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/page/embedded_settings_section.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -49,6 +53,7 @@
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/reminders/widgets/reschedule_list_view.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -486,6 +491,79 @@ TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
     screen->remove(QJsonObject { { "id", 6302 } });
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra removida.")); }));
     EXPECT_TRUE(waitUntil([screen] { return rulesCount(screen) == QStringLiteral("3 regras"); }));
+}
+
+// A rule switched or removed, or a confirmation sent, whose answer was lost may be done: told as unconfirmed,
+// never as a failure, and the list read again to show where it stands.
+TEST_F(RemindersTest, ActionsWhoseAnswerIsLostAreToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    const QJsonObject coverage { { "rules", QJsonObject { { "simple_active", 1 } } },
+        { "summary", QJsonObject { { "total", 1 }, { "sent", 0 }, { "missing", 1 } } },
+        { "appointments",
+            QJsonArray {
+                QJsonObject { { "appointment_id", "4711" }, { "status", "missing" }, { "patient_name", "Ana" } } } } };
+    service().replace("GET", "/v1/agenda/reminder-coverage", FakeAnswer::json(coverage));
+    service().replace(
+        "POST", "/v1/appointments/{id}/send-confirmation", FakeAnswer::json(QJsonObject { { "status", "sent" } }));
+    ReminderCoverageView* view = nullptr;
+    const struct
+    {
+        const char* name;
+        QByteArray method;
+        QString path;
+        QString list;
+        QString refusal;
+        std::function<void()> act;
+    } cases[] = {
+        { "switch a rule", "PUT", "/v1/agenda/reminder-rules/6303", "/v1/agenda/reminder-rules",
+            "Não foi possível atualizar o status",
+            [this] {
+                auto* screen = openRules();
+                screen->findChildren<AppSwitch*>(QStringLiteral("reminderRuleActive")).at(2)->click();
+            } },
+        { "remove a rule", "DELETE", "/v1/agenda/reminder-rules/6302", "/v1/agenda/reminder-rules",
+            "Não foi possível remover a regra",
+            [this] {
+                auto* screen = openRules();
+                answers().answerNext(confirmDialogKey, true);
+                screen->remove(QJsonObject { { "id", 6302 } });
+            } },
+        { "send a confirmation", "POST", "/v1/appointments/4711/send-confirmation", "/v1/agenda/reminder-coverage",
+            "Não foi possível enviar a confirmação",
+            [this, &view] {
+                view = show(new ReminderCoverageView(
+                    [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(),
+                    std::nullopt));
+                ASSERT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Ana")); }));
+                view->send(QJsonObject { { "appointment_id", "4711" } });
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppNoticeHost& host = AppNoticeHost::of(*AppOverlay::rootOf(&window()));
+        for (const AppNoticeHost::Notice& shown : host.notices())
+            host.dismiss(shown.id);
+        ASSERT_TRUE(waitUntil([this] { return notices().isEmpty(); }));
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
+        c.act();
+        const std::size_t reads = service().requestsTo("GET", c.list).size();
+        ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(" | ").toStdString();
+        EXPECT_TRUE(notices().filter(c.refusal).isEmpty());
+        EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", c.list).size() > reads; }))
+            << "the list is read again";
+    }
+
+    // The confirmation sent again is the same message: it goes under the first key.
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Ana")); }));
+    view->send(QJsonObject { { "appointment_id", "4711" } });
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Confirmação enviada pelo WhatsApp.")); }));
+    const QList<QByteArray> keys
+        = idempotencyKeys(service().requestsTo("POST", QStringLiteral("/v1/appointments/4711/send-confirmation")));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
 }
 
 // "Relatório de envios" reads tomorrow first and opens filled; a failed read leaves the day to the report.

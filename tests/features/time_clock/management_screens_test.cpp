@@ -5,6 +5,7 @@
 // the team, and the kiosk devices created (a refused name kept), copied and removed.
 
 #include "core/api/api_call_log.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -31,6 +32,7 @@
 #include "features/time_clock/widgets/time_clock_member_row.h"
 
 #include "chosen_file_picker.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -447,6 +449,62 @@ TEST_F(ManagementScreensTest, AClockFileIsImportedFromTheFirstOfTheClinicsMonth)
     settleLayouts();
     EXPECT_EQ(service().requestsTo("GET", "/v1/time-clock/settings").size(), loads)
         << "the last import added nothing: no reload";
+}
+
+// A device removed whose answer was lost may be gone: told as unconfirmed and the list read again.
+TEST_F(ManagementScreensTest, AKioskRemovalWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    TimeClockSettingsScreen* screen = open();
+    ASSERT_TRUE(shows(screen, "Recepção Centro"));
+    service().injectFault("DELETE", "/v1/time-clock/kiosks/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    for (QAbstractButton* action : screen->findChildren<QAbstractButton*>()) {
+        if (action->toolTip() == u"Remover dispositivo") {
+            action->click();
+            break;
+        }
+    }
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter("Não foi possível remover").isEmpty());
+    EXPECT_TRUE(waitUntil([screen] { return !shows(screen, "Recepção Centro") && !screen->state().isLoading(); }))
+        << "the device the service removed is gone from the list";
+}
+
+// A clock file whose answer was lost may be in: said so; the same file again goes under the first key, and
+// the page reads its members again when the dialog closes.
+TEST_F(ManagementScreensTest, AClockFileWhoseAnswerIsLostIsSentAgainUnderItsKey)
+{
+    TimeClockSettingsScreen* screen = open();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("relogio.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0000000013" + QDate(2026, 12, 1).toString("ddMMyyyy").toLatin1() + "0800000012044862211\n");
+    file.close();
+    scope().overrideWith(filePickerProvider,
+        [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
+    service().replace("POST", "/v1/time-clock/import-afd",
+        FakeAnswer::json(QJsonObject { { "result", QJsonObject { { "imported", 0 }, { "duplicates", 1 } } } }));
+    service().injectFault("POST", "/v1/time-clock/import-afd", { FakeFault::Kind::dropAfterWork });
+    const qsizetype loads = service().requestsTo("GET", "/v1/time-clock/settings").size();
+
+    click(screen, "Importar do relógio de ponto");
+    auto* dialog = waitForDialog<RepImportDialog>();
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "Escolher arquivo");
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && !dialog->message().isEmpty(); }));
+    EXPECT_EQ(dialog->message(), ErrorTexts::unconfirmedSave);
+    click(dialog, "Escolher arquivo");
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->shownLines().value(0) == u"0 batidas importadas."; }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/time-clock/import-afd"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
+    click(dialog, "Fechar");
+    ASSERT_TRUE(waitUntil([dialog] { return visibleDialog<RepImportDialog>() != dialog; }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/time-clock/settings").size() > loads; }))
+        << "punches may have come in: the page reads them again";
 }
 
 TEST_F(ManagementScreensTest, TheJourneyTabShowsTheMonthChosenLastWhateverAnswersFirst)

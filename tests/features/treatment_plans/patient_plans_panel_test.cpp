@@ -36,6 +36,7 @@
 #include "features/treatment_plans/widgets/plan_schedule_pdf.h"
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -541,8 +542,39 @@ TEST_F(PatientPlansPanelTest, SavesAPlanAsATemplateAndTellsEveryFailure)
     answers().answerNext(planTemplateNameDialogKey, QStringLiteral("Outro"));
     panel->actions()->saveAsTemplate(plan);
     ASSERT_TRUE(waitUntil([&] { return notices().size() >= 2; }));
-    EXPECT_FALSE(notices().back().contains(QStringLiteral("salvo"))) << notices().back().toStdString();
+    EXPECT_FALSE(notices().back().startsWith(QStringLiteral("Modelo"))) << notices().back().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId().has_value(); }));
+}
+
+// A template whose answer was lost may be stored: told as unconfirmed, and the same save again sends the
+// same key (the service answers it without a second copy); another name is another template.
+TEST_F(PatientPlansPanelTest, ATemplateSaveWhoseAnswerIsLostIsRetriedUnderItsKey)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    const QJsonObject plan = panel->shownPlans().front();
+    const QString route = QStringLiteral("/v1/treatment-plans/1/duplicate");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int count) {
+              return QJsonObject { { "plan", QJsonObject { { "id", 9000 + count } } } };
+          });
+    const auto save = [&](const QString& name, int notice) {
+        answers().answerNext(planTemplateNameDialogKey, name);
+        panel->actions()->saveAsTemplate(plan);
+        return waitUntil([&] { return notices().size() >= notice && !panel->busyPlanId().has_value(); });
+    };
+    ASSERT_TRUE(save(QStringLiteral("Reabilitação"), 1));
+    EXPECT_EQ(notices().back(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(save(QStringLiteral("Reabilitação"), 2));
+    EXPECT_TRUE(notices().back().startsWith(QStringLiteral("Modelo \"Reabilitação\" salvo")))
+        << notices().back().toStdString();
+    EXPECT_EQ(*stored, 1) << "the retry stored no second template";
+    ASSERT_TRUE(save(QStringLiteral("Reabilitação"), 3));
+    EXPECT_EQ(*stored, 2) << "after a definite answer the same name again is a new template";
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", route));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.at(1), keys.front());
+    EXPECT_NE(keys.at(2), keys.front());
 }
 
 TEST_F(PatientPlansPanelTest, TheCreateFlowOpensTheEditorWithTheChoicesAndSwitchesToQuotesWhenOneWasAdded)

@@ -1,5 +1,6 @@
 // The treatment-plan templates tab: search, newest first, the tile's line, duplicate, and delete with a reason.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -7,6 +8,7 @@
 #include "features/treatment_plans/models/plan_list_rules.h"
 #include "features/treatment_plans/widgets/plan_templates_tab.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -111,6 +113,27 @@ TEST_F(PlanTemplatesTest, TheLineShowsOnlyThePartsATemplateHas)
             << planTemplateLine(c.planTemplate).toStdString();
     EXPECT_FALSE(planDeletionReasonIsEnough(QStringLiteral("  123456789  ")));
     EXPECT_TRUE(planDeletionReasonIsEnough(QStringLiteral(" 1234567890 ")));
+}
+
+// A copy whose answer was lost may exist: told as unconfirmed, the list read again shows it, and duplicating
+// the same template again sends the first key, so the service keeps one copy.
+TEST_F(PlanTemplatesTest, ACopyWhoseAnswerIsLostIsRetriedUnderItsKey)
+{
+    PlanTemplatesTab* tab = openTab();
+    const QJsonObject botox = tab->shownTemplates().at(1);
+    service().injectFault("POST", "/v1/treatment-plans/{id}/duplicate", { FakeFault::Kind::dropAfterWork });
+    tab->duplicate(botox);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return titles(tab).contains(QStringLiteral("Protocolo Botox (cópia)")); }))
+        << "the list read again shows the copy the service made";
+    tab->duplicate(botox);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Modelo duplicado")); }));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(titles(tab).count(QStringLiteral("Protocolo Botox (cópia)")), 1) << "one copy";
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/treatment-plans/6601/duplicate"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys.back(), keys.front());
 }
 
 TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)

@@ -143,6 +143,17 @@ protected:
         return found && found->isVisible();
     }
 
+    // Ana's panel offering "Criar lead" with its stages read (they arrive apart from the offer).
+    WhatsAppPatientPanel* dockOfferingANewLead()
+    {
+        WhatsAppPatientPanel* panel = dock(openOn(QStringLiteral("Ana Beatriz Souza")));
+        const bool offered = panel && waitUntil([panel] {
+            return offers(panel, QStringLiteral("Criar lead"))
+                && panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage")) != nullptr;
+        });
+        return offered ? panel : nullptr;
+    }
+
     // The send button beside the lead's note box.
     static bool clickSaveNote(QWidget* panel)
     {
@@ -496,13 +507,8 @@ TEST_F(WhatsAppPatientPanelTest, TheLeadPartKeepsTheNoteBeingTypedAndFollowsTheL
 
 TEST_F(WhatsAppPatientPanelTest, WhileALeadIsBeingCreatedCriarLeadTurnsAndWaits)
 {
-    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
-    WhatsAppPatientPanel* panel = dock(screen);
+    WhatsAppPatientPanel* panel = dockOfferingANewLead();
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
-    // The funnel's stages arrive apart from the offer.
-    ASSERT_TRUE(waitUntil(
-        [panel] { return panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage")) != nullptr; }));
     service().replace("POST", QStringLiteral("/v1/crm/leads"), FakeAnswer::hanging());
     ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
     auto* section = panel->findChild<WhatsAppCrmSection*>();
@@ -517,6 +523,28 @@ TEST_F(WhatsAppPatientPanelTest, WhileALeadIsBeingCreatedCriarLeadTurnsAndWaits)
         const auto* stage = panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewStage"));
         return stage && !stage->isEnabled();
     })) << "the stage waits too";
+}
+
+// A lead whose answer was lost may exist: told as unconfirmed, and "Criar lead" again sends the first key, so
+// the service keeps one lead.
+TEST_F(WhatsAppPatientPanelTest, ALeadCreatedAgainAfterALostAnswerIsStoredOnce)
+{
+    WhatsAppPatientPanel* panel = dockOfferingANewLead();
+    ASSERT_NE(panel, nullptr);
+    service().injectFault("POST", QStringLiteral("/v1/crm/leads"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([panel] {
+        const QAbstractButton* create = button(panel, QStringLiteral("Criar lead"));
+        return create && create->isEnabled();
+    }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("Nenhuma observação ainda.")); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/crm/leads"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.back(), keys.front());
 }
 
 // A lead's note whose answer was lost stays in its field with the unconfirmed notice; saved again, it is the

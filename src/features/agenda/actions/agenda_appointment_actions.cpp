@@ -5,6 +5,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/api/patient/patient_api.h"
 #include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/money_text.h"
@@ -482,18 +483,33 @@ QCoro::Task<> AgendaAppointmentActions::tellWhatsAppSend(
     if (!id)
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
+    const std::pair<QString, QString> attempt { *id, sent };
     std::optional<QString> text;
+    bool lost = false;
     try {
-        auto send = sender(*id);
-        const RefusableReply reply = co_await std::move(send);
+        std::optional<QCoro::Task<RefusableReply>> send;
+        {
+            const WriteActionGuard keys(m_whatsAppSends.begin(attempt));
+            send.emplace(sender(*id));
+        }
+        const RefusableReply reply = co_await std::move(*send);
         if (!self)
             co_return;
         if (reloads)
             co_await reload();
         text = whatsAppSendNotice(reply, sent);
     } catch (...) {
-        // Whatever went wrong, the notice below says the message did not leave.
+        // A message whose answer was lost may have left: said so, and sending it again uses the first key.
+        // Anything else did not leave.
+        const std::exception_ptr error = std::current_exception();
+        lost = isOutcomeUnknown(error);
+        if (self)
+            m_whatsAppSends.failed(attempt, error);
+        if (lost)
+            text = unconfirmedSaveText(error);
     }
+    if (self && lost && reloads)
+        co_await reload();
     if (self)
         notify(text.value_or(failed));
 }

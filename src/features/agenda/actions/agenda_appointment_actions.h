@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "features/agenda/actions/appointment_action_rules.h"
 #include "features/agenda/models/appointment_row_actions.h"
 #include "features/agenda/screens/agenda_page_context.h"
@@ -11,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <utility>
 
 namespace oravela {
 
@@ -103,6 +105,8 @@ private:
 
     AgendaPageContext m_page;
     AgendaActionSeams m_seams;
+    // A WhatsApp message (the appointment, which message) sent again after a lost answer keeps its key.
+    RetriedWrite<std::pair<QString, QString>> m_whatsAppSends;
 };
 
 // Opens the video room of an appointment in the system browser; false when it has none fit to open.

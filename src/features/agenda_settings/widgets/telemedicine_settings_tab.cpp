@@ -200,7 +200,7 @@ QCoro::Task<> TelemedicineSettingsTab::save()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível salvar.")));
+        AppNotice::info(this, writeFailureText(std::current_exception(), QStringLiteral("Não foi possível salvar.")));
     }
     m_saving = false;
     redraw();

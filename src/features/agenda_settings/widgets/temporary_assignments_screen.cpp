@@ -2,6 +2,7 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/agenda/agenda_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -197,8 +198,13 @@ QCoro::Task<> TemporaryAssignmentsScreen::remove(QString id)
         if (self)
             load();
     } catch (...) {
-        if (self)
-            AppNotice::info(this, QStringLiteral("Não foi possível remover."));
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::info(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível remover.")));
+        // The substitution may be gone though the answer was lost: the list shows what is stored.
+        if (isOutcomeUnknown(error))
+            load();
     }
 }
 

@@ -1,6 +1,8 @@
 #include "features/atendimento/widgets/conversation_reminders_sheet.h"
 
 #include "core/api/inbox/inbox_api.h"
+#include "core/api/retried_write.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -182,15 +184,21 @@ QCoro::Task<> ConversationRemindersSheet::add()
     }
     const QDateTime due
         = reminderDueInstant(m_dueAt->date(), m_dueAt->time(), readProvider(clinicClockProvider).offsetMinutes());
+    const NewReminder attempt { text, due };
     m_saving = true;
     redraw();
     std::optional<QJsonObject> created;
+    std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> creating
-            = readProvider(inboxApiProvider).createConversationReminder(m_conversationId, text, due);
-        auto awaitedCreated = co_await std::move(creating);
+        std::optional<QCoro::Task<QJsonObject>> creating;
+        {
+            const WriteActionGuard keys(m_addWrites.begin(attempt));
+            creating.emplace(readProvider(inboxApiProvider).createConversationReminder(m_conversationId, text, due));
+        }
+        auto awaitedCreated = co_await std::move(*creating);
         created = std::move(awaitedCreated);
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
@@ -198,12 +206,23 @@ QCoro::Task<> ConversationRemindersSheet::add()
     if (created) {
         m_title->clear();
         m_dueAt.reset();
+        // A retry answered with the first result may find it listed already by the read after the loss.
+        replaceReminder(inboxIdOf(*created), std::nullopt);
         m_reminders.append(*created);
         m_reminders = sortedReminders(m_reminders);
     } else {
-        AppNotice::error(this, QStringLiteral("Não foi possível criar o lembrete. Tente de novo."));
+        m_addWrites.failed(attempt, failure);
+        tellFailure(failure, QStringLiteral("Não foi possível criar o lembrete. Tente de novo."));
     }
     redraw();
+}
+
+void ConversationRemindersSheet::tellFailure(std::exception_ptr error, const QString& refusal)
+{
+    AppNotice::error(this, refusedOrUnconfirmed(error, refusal));
+    // A change whose answer was lost may be stored: the list is read again to show where it stands.
+    if (isOutcomeUnknown(error))
+        load();
 }
 
 QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
@@ -211,6 +230,7 @@ QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
     QPointer<ConversationRemindersSheet> self(this);
     const QString id = inboxIdOf(reminder);
     std::optional<QJsonObject> updated;
+    std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> updating
             = readProvider(inboxApiProvider)
@@ -218,11 +238,12 @@ QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
         auto awaitedUpdated = co_await std::move(updating);
         updated = std::move(awaitedUpdated);
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     if (!updated) {
-        AppNotice::error(this, QStringLiteral("Não foi possível atualizar o lembrete. Tente de novo."));
+        tellFailure(failure, QStringLiteral("Não foi possível atualizar o lembrete. Tente de novo."));
         redraw();
         co_return;
     }
@@ -234,16 +255,18 @@ QCoro::Task<> ConversationRemindersSheet::remove(QJsonObject reminder)
     QPointer<ConversationRemindersSheet> self(this);
     const QString id = inboxIdOf(reminder);
     bool removed = false;
+    std::exception_ptr failure;
     try {
         QCoro::Task<> deleting = readProvider(inboxApiProvider).deleteConversationReminder(m_conversationId, id);
         co_await std::move(deleting);
         removed = true;
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     if (!removed) {
-        AppNotice::error(this, QStringLiteral("Não foi possível excluir o lembrete. Tente de novo."));
+        tellFailure(failure, QStringLiteral("Não foi possível excluir o lembrete. Tente de novo."));
         co_return;
     }
     replaceReminder(id, std::nullopt);

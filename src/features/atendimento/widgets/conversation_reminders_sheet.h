@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QDateTime>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 class QLabel;
@@ -48,6 +50,14 @@ private:
     void redraw();
     QWidget* buildRow(const QJsonObject& reminder, const QDateTime& now);
     void replaceReminder(const QString& id, const std::optional<QJsonObject>& reminder);
+    void tellFailure(std::exception_ptr error, const QString& refusal);
+
+    struct NewReminder
+    {
+        QString text;
+        QDateTime due;
+        bool operator==(const NewReminder&) const = default;
+    };
 
     QString m_conversationId;
     JsonList m_reminders;
@@ -55,6 +65,8 @@ private:
     bool m_loading = true;
     bool m_loadFailed = false;
     bool m_saving = false;
+    // New reminders keep their keys until an answer is definite, so a retry cannot add a second one.
+    RetriedWrite<NewReminder> m_addWrites;
     QStackedWidget* m_body;
     QVBoxLayout* m_rows;
     QWidget* m_rowsBox;

@@ -2,7 +2,9 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/patient_file/clinical_photo_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -16,6 +18,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+
+#include <optional>
 
 namespace oravela {
 
@@ -101,13 +105,21 @@ void ClinicalPhotoFolderViewersDialog::save()
 {
     m_saving = true;
     showState();
+    std::optional<QCoro::Task<>> saving;
+    {
+        const WriteActionGuard keys(m_writes);
+        saving.emplace(
+            readProvider(clinicalPhotoApiProvider).setClinicalPhotoFolderViewers(m_patientId, m_folderId, m_chosen));
+    }
     whileAlive(
-        this, readProvider(clinicalPhotoApiProvider).setClinicalPhotoFolderViewers(m_patientId, m_folderId, m_chosen),
-        [this] { closeWith(true); },
-        [this](std::exception_ptr) {
+        this, std::move(*saving), [this] { closeWith(true); },
+        [this](std::exception_ptr error) {
             m_saving = false;
             showState();
-            AppNotice::show(this, QStringLiteral("Não consegui salvar. Tente de novo."));
+            // The list may be stored though its answer was lost: said so, and a retry sends the same key.
+            if (!isOutcomeUnknown(error))
+                m_writes.renew();
+            AppNotice::show(this, refusedOrUnconfirmed(error, QStringLiteral("Não consegui salvar. Tente de novo.")));
         });
 }
 

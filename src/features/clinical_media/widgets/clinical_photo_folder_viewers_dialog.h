@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
@@ -35,6 +36,7 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     QString m_error;
+    WriteAction m_writes;
     QLabel* m_text = nullptr;
     BusySpinner* m_spinner = nullptr;
     ErrorState* m_failure = nullptr;

@@ -37,6 +37,16 @@ QString examFailureText(std::exception_ptr error, const QString& fallback)
     return examServiceMessage(std::move(error)).value_or(fallback);
 }
 
+// A failed write on the panel: `refusal` when the service refused; a lost answer is said as unconfirmed and
+// the panel read again, since the change may be stored.
+void tellExamWriteFailure(PatientExamsPanel* panel, std::exception_ptr error, const QString& refusal,
+    AppNoticeType type = AppNoticeType::error)
+{
+    AppNotice::show(panel, refusedOrUnconfirmed(error, refusal), type);
+    if (isOutcomeUnknown(error))
+        panel->load();
+}
+
 // A deletion the user confirms first.
 QCoro::Task<bool> confirmExamDeletion(QWidget* context, QString title, QString question)
 {
@@ -146,7 +156,8 @@ QCoro::Task<> PatientExamActions::checkAgainstRequest(QString attachmentId)
             co_await std::move(unlink);
         } catch (...) {
             if (panel)
-                AppNotice::error(panel, QStringLiteral("Não foi possível desfazer. Tente de novo."));
+                tellExamWriteFailure(
+                    panel, std::current_exception(), QStringLiteral("Não foi possível desfazer. Tente de novo."));
             co_return;
         }
         if (panel)
@@ -174,7 +185,8 @@ QCoro::Task<> PatientExamActions::replacePartials(QStringList others)
             co_await std::move(remove);
         } catch (...) {
             if (panel)
-                AppNotice::error(panel, QStringLiteral("Não foi possível tirar um dos resultados anteriores."));
+                tellExamWriteFailure(panel, std::current_exception(),
+                    QStringLiteral("Não foi possível tirar um dos resultados anteriores."));
         }
     }
 }
@@ -222,10 +234,11 @@ QCoro::Task<> PatientExamActions::retagResult(QJsonObject result, QString tagId)
         auto tag = readProvider(patientExamApiProvider).tagExamResult(panel->patientId(), examIdOf(result), tagId);
         co_await std::move(tag);
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (panel)
-            AppNotice::info(panel,
-                examFailureText(
-                    std::current_exception(), QStringLiteral("Não foi possível trocar a etiqueta. Tente de novo.")));
+            tellExamWriteFailure(panel, error,
+                examFailureText(error, QStringLiteral("Não foi possível trocar a etiqueta. Tente de novo.")),
+                AppNoticeType::info);
         co_return;
     }
     if (!panel)
@@ -265,7 +278,7 @@ QCoro::Task<> PatientExamActions::deleteResult(QJsonObject result)
     if (!panel)
         co_return;
     if (failure) {
-        AppNotice::error(panel, QStringLiteral("Não foi possível excluir o exame. Tente de novo."));
+        tellExamWriteFailure(panel, failure, QStringLiteral("Não foi possível excluir o exame. Tente de novo."));
         co_return;
     }
     AppNotice::info(panel, QStringLiteral("Exame excluído."));
@@ -286,7 +299,8 @@ QCoro::Task<> PatientExamActions::showPartial(QJsonObject request, JsonList join
         co_await std::move(call);
     } catch (...) {
         if (panel)
-            AppNotice::error(panel, QStringLiteral("Não foi possível dispensar o aviso. Tente de novo."));
+            tellExamWriteFailure(
+                panel, std::current_exception(), QStringLiteral("Não foi possível dispensar o aviso. Tente de novo."));
         co_return;
     }
     if (panel)
@@ -310,8 +324,9 @@ QCoro::Task<> PatientExamActions::deleteRequest(QJsonObject request)
     if (!panel)
         co_return;
     if (failure) {
-        AppNotice::info(
-            panel, examFailureText(failure, QStringLiteral("Não foi possível excluir a solicitação. Tente de novo.")));
+        tellExamWriteFailure(panel, failure,
+            examFailureText(failure, QStringLiteral("Não foi possível excluir a solicitação. Tente de novo.")),
+            AppNoticeType::info);
         co_return;
     }
     AppNotice::info(panel, QStringLiteral("Solicitação excluída."));

@@ -221,10 +221,12 @@ QCoro::Task<> RecordTemplatesTab::remove(QJsonObject listed)
             co_return;
         // A failed request says why in the service's or the connection's words; anything else names the operation.
         if (isRequestFailure(failure))
-            AppNotice::info(this, messageFromError(failure, QStringLiteral("Operação falhou.")));
+            AppNotice::info(this, writeFailureText(failure, QStringLiteral("Operação falhou.")));
         else
             AppNotice::error(this, errorNotice(QStringLiteral("Operação falhou"), failure));
-        co_return;
+        // The template may be gone though the answer was lost: the list read below shows what is stored.
+        if (!isOutcomeUnknown(failure))
+            co_return;
     }
     if (self)
         co_await load();

@@ -246,7 +246,10 @@ void HealthInsurersSettingsTab::toggleActive(const QJsonObject& insurer)
         },
         [this, id](std::exception_ptr error) {
             m_toggling.remove(id);
-            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível concluir.")));
+            AppNotice::error(this, writeFailureText(error, QStringLiteral("Não foi possível concluir.")));
+            // The switch may be stored though its answer was lost: the insurers are read again.
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 

@@ -199,7 +199,13 @@ void PatientInsuranceCardsSection::deleteCard(const QJsonObject& card)
             },
             [this](std::exception_ptr error) {
                 AppNotice::error(
-                    this, messageFromError(error, QStringLiteral("Não foi possível excluir a carteirinha.")));
+                    this, writeFailureText(error, QStringLiteral("Não foi possível excluir a carteirinha.")));
+                // The card may be gone though the answer was lost: the list shows what is stored.
+                if (isOutcomeUnknown(error)) {
+                    load();
+                    if (m_onChanged)
+                        m_onChanged();
+                }
             });
     });
 }

@@ -179,9 +179,13 @@ QCoro::Task<> PatientFunnelColumnsDialog::remove(QJsonObject stage)
     try {
         co_await std::move(*deleting);
     } catch (...) {
-        if (self)
-            AppNotice::info(
-                this, messageFromError(std::current_exception(), QStringLiteral("Erro ao excluir a coluna.")));
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::info(this, writeFailureText(error, QStringLiteral("Erro ao excluir a coluna.")));
+        // The column may be gone though the answer was lost: the columns are read again.
+        if (isOutcomeUnknown(error))
+            reload();
         co_return;
     }
     if (self)

@@ -2,6 +2,7 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/file/file_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -414,7 +415,9 @@ QCoro::Task<> DrilldownItemsDialog::runAction(QJsonObject action, QPointer<QAbst
             closeWith(true);
         } catch (...) {
             if (self)
-                AppNotice::show(this, QString::fromUtf8("Não foi possível remover o aviso agora."));
+                AppNotice::show(this,
+                    refusedOrUnconfirmed(
+                        std::current_exception(), QString::fromUtf8("Não foi possível remover o aviso agora.")));
         }
         co_return;
     }
@@ -424,13 +427,22 @@ QCoro::Task<> DrilldownItemsDialog::runAction(QJsonObject action, QPointer<QAbst
             co_return;
         std::optional<QString> text;
         try {
-            auto send = readProvider(appointmentApiProvider).sendAppointmentConfirmation(id);
-            const RefusableReply reply = co_await std::move(send);
+            std::optional<QCoro::Task<RefusableReply>> send;
+            {
+                const WriteActionGuard keys(m_confirmations.begin(id));
+                send.emplace(readProvider(appointmentApiProvider).sendAppointmentConfirmation(id));
+            }
+            const RefusableReply reply = co_await std::move(*send);
             text = readText(reply.reply, u"message", QString::fromUtf8("Confirmação enviada."));
         } catch (...) {
+            // The message may have gone out though its answer was lost: sending it again uses the first key.
+            const std::exception_ptr error = std::current_exception();
+            if (self)
+                m_confirmations.failed(id, error);
+            text = refusedOrUnconfirmed(error, QString::fromUtf8("Não foi possível enviar a confirmação agora."));
         }
         if (self)
-            AppNotice::show(this, text.value_or(QString::fromUtf8("Não foi possível enviar a confirmação agora.")));
+            AppNotice::show(this, *text);
         co_return;
     }
     const std::optional<QString> route = readOptionalText(action, u"route");
@@ -461,7 +473,9 @@ QCoro::Task<> DrilldownItemsDialog::changeStatus(QJsonObject action, QString sta
         closeWith(true);
     } catch (...) {
         if (self)
-            AppNotice::show(this, QString::fromUtf8("Não foi possível trocar o status agora."));
+            AppNotice::show(this,
+                refusedOrUnconfirmed(
+                    std::current_exception(), QString::fromUtf8("Não foi possível trocar o status agora.")));
     }
 }
 

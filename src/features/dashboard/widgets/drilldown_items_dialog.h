@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
@@ -73,6 +74,8 @@ private:
     QCoro::Task<> changeStatus(QJsonObject action, QString status);
 
     DrilldownInputs m_inputs;
+    // A confirmation sent again after a lost answer keeps its key: the patient gets one message.
+    RetriedWrite<QString> m_confirmations;
     QLabel* m_summary = nullptr;
     FilterBarSearchField* m_search = nullptr;
     QProgressBar* m_progress = nullptr;

@@ -5,6 +5,7 @@
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -464,6 +465,7 @@ void PatientFormulariosPanel::conciergeSend(const QJsonObject& form)
     std::optional<QCoro::Task<QJsonObject>> task;
     {
         const RequestOwnerGuard owner(this);
+        const WriteActionGuard keys(m_sends.begin(formId));
         task.emplace(readProvider(patientRecordApiProvider).sendPatientForm(m_patientId, formId));
     }
     whileAlive(
@@ -483,10 +485,16 @@ void PatientFormulariosPanel::conciergeSend(const QJsonObject& form)
                 load();
             });
         },
-        [this](std::exception_ptr) {
+        [this, formId](std::exception_ptr error) {
             m_sendingFormId.reset();
-            AppNotice::error(this, QStringLiteral("Não foi possível enviar agora."));
-            redraw();
+            // The form may have reached the patient though the answer was lost: the list shows it, and
+            // sending it again uses the first key.
+            m_sends.failed(formId, error);
+            AppNotice::error(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível enviar agora.")));
+            if (isOutcomeUnknown(error))
+                load();
+            else
+                redraw();
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
@@ -53,6 +54,8 @@ private:
     bool m_showAnswers;
     LoadState<PatientFormsData> m_state;
     std::optional<QString> m_sendingFormId;
+    // A form sent again after a lost answer keeps its key: the patient gets one message.
+    RetriedWrite<QString> m_sends;
     PageHeader* m_header;
     PageBody* m_body;
     QWidget* m_nothingSent;

@@ -4,7 +4,9 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/api/retried_write.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/patient_paths.h"
 #include "core/routing/route_location.h"
 #include "core/service_files/downloads_folder.h"
@@ -334,9 +336,11 @@ QCoro::Task<> PatientsPageActions::runImport()
     }
     const QPointer<PatientImportProgressDialog> progress = new PatientImportProgressDialog(m_page);
     progress->open();
+    const SheetImport attempt { file.bytes, file.name };
     std::optional<QCoro::Task<QJsonObject>> task;
     {
         const RequestOwnerGuard owner(this);
+        const WriteActionGuard keys(m_imports.begin(attempt));
         task.emplace(readProvider(patientApiProvider).importPatientsCsv(PickedFile { file.bytes, file.name }));
     }
     QJsonObject answer;
@@ -352,7 +356,12 @@ QCoro::Task<> PatientsPageActions::runImport()
     if (!self)
         co_return;
     if (failure) {
-        AppNotice::error(m_page, messageFromError(failure, QStringLiteral("Não foi possível importar a planilha.")));
+        // The patients may be in though the answer was lost: the same sheet again goes under the first key,
+        // and the list is read again to show them.
+        m_imports.failed(attempt, failure);
+        AppNotice::error(m_page, writeFailureText(failure, QStringLiteral("Não foi possível importar a planilha.")));
+        if (isOutcomeUnknown(failure))
+            m_state.load();
         co_return;
     }
     const PatientImportResult result = PatientImportResult::fromAnswer(answer);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "features/patients/models/patient_bulk_outcome.h"
 #include "features/patients/models/patient_field_edits.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -80,8 +83,16 @@ private:
     void deletionSent(const QJsonObject& answer);
     void exportFailed();
 
+    struct SheetImport
+    {
+        QByteArray bytes;
+        QString name;
+        bool operator==(const SheetImport&) const = default;
+    };
+
     QWidget* m_page;
     PatientsPageState& m_state;
+    RetriedWrite<SheetImport> m_imports;
 };
 
 } // namespace oravela

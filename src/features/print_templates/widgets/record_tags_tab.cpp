@@ -230,8 +230,8 @@ void RecordTagsTab::deleteTag(const QJsonObject& tag)
         whileAlive(
             this, deleteOnService(&readProvider(printSettingsApiProvider), id), [this] { load(); },
             [this](std::exception_ptr error) {
-                // The tag is still there: the list shows it again.
-                AppNotice::show(this, messageFromError(error, QStringLiteral("Operação falhou.")));
+                // The list shows whether the tag is still there (a lost answer may have deleted it).
+                AppNotice::show(this, writeFailureText(error, QStringLiteral("Operação falhou.")));
                 load();
             });
     });

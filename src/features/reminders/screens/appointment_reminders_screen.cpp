@@ -2,6 +2,7 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/async/load_into.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -300,7 +301,12 @@ void AppointmentRemindersScreen::toggleActive(const QJsonObject& rule, bool acti
     whileAlive(
         this, readProvider(agendaApiProvider).updateReminderRule(*id, QJsonObject { { "is_active", active } }),
         [this](QJsonObject) { load(); },
-        [this](std::exception_ptr) { AppNotice::error(this, QStringLiteral("Não foi possível atualizar o status.")); });
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível atualizar o status.")));
+            // The switch may have been stored though its answer was lost: the rules are read again.
+            if (isOutcomeUnknown(error))
+                load();
+        });
 }
 
 void AppointmentRemindersScreen::remove(const QJsonObject& rule)
@@ -318,8 +324,13 @@ void AppointmentRemindersScreen::remove(const QJsonObject& rule)
                 throw std::runtime_error("rule without id");
             co_await readProvider(agendaApiProvider).deleteReminderRule(*id);
         } catch (...) {
-            if (screen)
-                AppNotice::error(screen, QStringLiteral("Não foi possível remover a regra."));
+            const std::exception_ptr error = std::current_exception();
+            if (!screen)
+                co_return;
+            AppNotice::error(screen, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível remover a regra.")));
+            // The rule may be gone though the answer was lost: the list shows what is stored.
+            if (isOutcomeUnknown(error))
+                screen->load();
             co_return;
         }
         if (!screen)

@@ -1,7 +1,9 @@
 #include "features/reminders/widgets/reminder_coverage_view.h"
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/api/retried_write.h"
 #include "core/async/load_into.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -30,6 +32,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -240,7 +244,12 @@ QCoro::Task<> ReminderCoverageView::send(QJsonObject row)
     try {
         bool byLink = !automatic;
         if (automatic) {
-            const RefusableReply answer = co_await readProvider(appointmentApiProvider).sendAppointmentConfirmation(id);
+            std::optional<QCoro::Task<RefusableReply>> sending;
+            {
+                const WriteActionGuard keys(m_sendWrites.begin(id));
+                sending.emplace(readProvider(appointmentApiProvider).sendAppointmentConfirmation(id));
+            }
+            const RefusableReply answer = co_await std::move(*sending);
             if (!self)
                 co_return;
             const QString status = answer.reply.value(u"status").toString();
@@ -261,7 +270,16 @@ QCoro::Task<> ReminderCoverageView::send(QJsonObject row)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Não foi possível enviar a confirmação agora."));
+        const std::exception_ptr error = std::current_exception();
+        m_sendWrites.failed(id, error);
+        AppNotice::info(
+            this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível enviar a confirmação agora.")));
+        // The message may have gone out though its answer was lost: the day is read again to show it.
+        if (isOutcomeUnknown(error)) {
+            m_sending.reset();
+            fetch();
+            co_return;
+        }
     }
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/state/load_state.h"
 
 #include <QDate>
@@ -63,6 +64,8 @@ private:
     bool m_sendingEnabled = false;
     bool m_compact = false;
     std::optional<QString> m_sending;
+    // A confirmation sent again after a lost answer keeps its key: the patient gets one message.
+    RetriedWrite<QString> m_sendWrites;
     QSet<QString> m_sent;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_column;

@@ -2,6 +2,7 @@
 
 #include "core/api/stock_assistant/stock_assistant_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/markdown_to_html.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -453,9 +454,12 @@ void StockAiDialog::deleteConversation(const QString& id)
                 renderChat();
             renderHistory();
         },
-        [this, id](std::exception_ptr) {
+        [this, id](std::exception_ptr error) {
             m_deleting.remove(id);
-            AppNotice::error(this, QStringLiteral("Erro ao excluir a conversa."));
+            AppNotice::error(this, refusedOrUnconfirmed(error, QStringLiteral("Erro ao excluir a conversa.")));
+            // The conversation may be gone though the answer was lost: the history shows what is stored.
+            if (isOutcomeUnknown(error))
+                loadConversations();
         });
 }
 

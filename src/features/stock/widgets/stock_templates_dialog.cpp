@@ -14,6 +14,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/empty_layout.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_template_rules.h"
 #include "features/stock/widgets/stock_template_editor_dialog.h"
 
@@ -151,8 +152,16 @@ QCoro::Task<> StockTemplatesDialog::runDelete(QString templateId)
     } catch (...) {
         if (!self)
             co_return;
+        const std::exception_ptr error = std::current_exception();
         m_deleting = false;
-        m_error = messageFromError(std::current_exception(), QStringLiteral("Não foi possível excluir o modelo."));
+        if (isOutcomeUnknown(error)) {
+            // The template may be gone though the answer was lost: said so over the list read again.
+            m_deletePending.reset();
+            load();
+            AppNotice::error(this, unconfirmedSaveText(error));
+            co_return;
+        }
+        m_error = messageFromError(error, QStringLiteral("Não foi possível excluir o modelo."));
         redraw();
         co_return;
     }

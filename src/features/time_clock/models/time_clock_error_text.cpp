@@ -1,6 +1,7 @@
 #include "features/time_clock/models/time_clock_error_text.h"
 
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -48,6 +49,11 @@ QString timeClockErrorText(std::exception_ptr error, const QString& fallback)
         return *field;
     const QJsonValue message = body.value(u"message");
     return message.isString() ? message.toString() : fallback;
+}
+
+QString timeClockWriteErrorText(std::exception_ptr error, const QString& fallback)
+{
+    return isOutcomeUnknown(error) ? unconfirmedSaveText(error) : timeClockErrorText(error, fallback);
 }
 
 QString timeClockSettingErrorText(std::exception_ptr error, const QString& fallback)

@@ -10,6 +10,9 @@ namespace oravela {
 // first message), else its `message`, else `fallback`. A failure that is not a service answer whose body is
 // a map (no connection, a malformed answer, any other error) gives `fallback`.
 QString timeClockErrorText(std::exception_ptr error, const QString& fallback);
+// The same for a failed write, said as unconfirmed (unconfirmedSaveText) when its answer was lost: the
+// service may have done it.
+QString timeClockWriteErrorText(std::exception_ptr error, const QString& fallback);
 // The same for a member's setting, where a field error the service gave without a list of messages is still a
 // field error: `fallback`, never the answer's general `message`.
 QString timeClockSettingErrorText(std::exception_ptr error, const QString& fallback);

@@ -3,6 +3,7 @@
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/async/load_into.h"
 #include "core/config/build_config.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -318,10 +319,14 @@ QCoro::Task<> TimeClockSettingsScreen::deleteKiosk(QJsonObject kiosk)
         AppNotice::info(this, QStringLiteral("Dispositivo removido."));
         load();
     } catch (...) {
-        if (self)
-            AppNotice::info(this,
-                timeClockErrorText(
-                    std::current_exception(), QStringLiteral("Não foi possível remover o dispositivo.")));
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::info(
+            this, timeClockWriteErrorText(error, QStringLiteral("Não foi possível remover o dispositivo.")));
+        // The device may be gone though the answer was lost: the list shows what is stored.
+        if (isOutcomeUnknown(error))
+            load();
     }
 }
 

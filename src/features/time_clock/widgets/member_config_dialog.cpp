@@ -1,6 +1,7 @@
 #include "features/time_clock/widgets/member_config_dialog.h"
 
 #include "core/api/time_clock/time_clock_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -282,7 +283,9 @@ QCoro::Task<> MemberConfigDialog::resetFace()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, QStringLiteral("Não foi possível liberar o novo cadastro. Tente novamente."));
+        AppNotice::info(this,
+            refusedOrUnconfirmed(std::current_exception(),
+                QStringLiteral("Não foi possível liberar o novo cadastro. Tente novamente.")));
     }
     setBusy(false);
 }

@@ -1,6 +1,8 @@
 #include "features/time_clock/widgets/rep_import_dialog.h"
 
+#include "core/api/retried_write.h"
 #include "core/api/time_clock/time_clock_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -21,6 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -81,7 +85,7 @@ QStringList RepImportDialog::shownLines() const
 
 QString RepImportDialog::message() const { return m_message; }
 
-void RepImportDialog::closeAnswering() { closeWith(m_result && repImportAddedPunches(*m_result)); }
+void RepImportDialog::closeAnswering() { closeWith(m_unconfirmed || (m_result && repImportAddedPunches(*m_result))); }
 
 void RepImportDialog::reject()
 {
@@ -142,9 +146,14 @@ QCoro::Task<> RepImportDialog::pickAndImport()
     // Only the name: the folders of this computer stay here.
     const PickedFile file { files->front().bytes, QFileInfo(files->front().name).fileName() };
     const QString from = m_from.toString(Qt::ISODate);
+    const AfdImport attempt { file.bytes, file.fileName, from };
     try {
-        QCoro::Task<QJsonObject> importing = readProvider(timeClockApiProvider).importTimeClockAfd(file, from);
-        const QJsonObject answer = co_await std::move(importing);
+        std::optional<QCoro::Task<QJsonObject>> importing;
+        {
+            const WriteActionGuard keys(m_imports.begin(attempt));
+            importing.emplace(readProvider(timeClockApiProvider).importTimeClockAfd(file, from));
+        }
+        const QJsonObject answer = co_await std::move(*importing);
         if (!self)
             co_return;
         if (answer.value(u"result").isObject())
@@ -152,10 +161,14 @@ QCoro::Task<> RepImportDialog::pickAndImport()
         else
             m_message = QStringLiteral("Não foi possível importar o arquivo.");
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        m_message
-            = timeClockErrorText(std::current_exception(), QStringLiteral("Não foi possível importar o arquivo."));
+        // The punches may be in though the answer was lost: the same file again is sent under the first key.
+        m_imports.failed(attempt, error);
+        if (isOutcomeUnknown(error))
+            m_unconfirmed = true;
+        m_message = timeClockWriteErrorText(error, QStringLiteral("Não foi possível importar o arquivo."));
     }
     m_busy = false;
     redraw();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QJsonObject>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -19,7 +22,7 @@ class BusySpinner;
 
 // "Importar do relógio de ponto": sends a wall clock's AFD file with the first day whose punches count, and
 // shows what the service made of it (imported, already there, before the day, identifiers of nobody in the
-// team). It answers whether the last import added punches.
+// team). It answers whether the last import added punches, or one may have (its answer lost).
 class RepImportDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -42,8 +45,19 @@ private:
     void redraw();
     void closeAnswering();
 
+    struct AfdImport
+    {
+        QByteArray bytes;
+        QString name;
+        QString from;
+        bool operator==(const AfdImport&) const = default;
+    };
+
     QDate m_from;
     bool m_busy = false;
+    RetriedWrite<AfdImport> m_imports;
+    // An import's answer was lost: it may have added punches.
+    bool m_unconfirmed = false;
     QString m_message;
     std::optional<QJsonObject> m_result;
     QPushButton* m_fromButton;

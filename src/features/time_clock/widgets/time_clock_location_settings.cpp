@@ -3,6 +3,7 @@
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -246,12 +247,15 @@ QCoro::Task<void> TimeClockLocationSettings::saveList(JsonList places)
         storeList(std::move(stored));
         AppNotice::show(this, QStringLiteral("Local de ponto removido."));
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
         setSaving(false);
         AppNotice::show(this,
-            timeClockErrorText(
-                std::current_exception(), QStringLiteral("Não foi possível salvar os locais. Tente novamente.")));
+            timeClockWriteErrorText(error, QStringLiteral("Não foi possível salvar os locais. Tente novamente.")));
+        // The list may be stored though its answer was lost: it is read again to show where it stands.
+        if (isOutcomeUnknown(error))
+            load();
     }
 }
 

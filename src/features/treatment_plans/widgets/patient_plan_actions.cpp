@@ -238,11 +238,13 @@ QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
     if (!name || !self || !m_panel)
         co_return;
     const QString id = actionPlanId(plan);
+    const TemplateSave attempt { id, *name };
     m_panel->setBusyPlan(id);
     try {
         std::optional<QCoro::Task<QJsonObject>> copying;
         {
             const RequestOwnerGuard owner(m_panel);
+            const WriteActionGuard keys(m_templateWrites.begin(attempt));
             copying.emplace(plansApi().duplicateTreatmentPlan(id, *name));
         }
         co_await std::move(*copying);
@@ -250,10 +252,12 @@ QCoro::Task<> PatientPlanActions::saveAsTemplate(QJsonObject plan)
             AppNotice::info(m_panel,
                 QStringLiteral("Modelo \"%1\" salvo. Já aparece ao criar plano em qualquer paciente.").arg(*name));
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            m_templateWrites.failed(attempt, error);
         // Every failure is told, not only the service's refusals.
         if (self && m_panel)
-            AppNotice::error(
-                m_panel, messageFromError(std::current_exception(), QStringLiteral("Erro ao salvar modelo.")));
+            AppNotice::error(m_panel, writeFailureText(error, QStringLiteral("Erro ao salvar modelo.")));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);

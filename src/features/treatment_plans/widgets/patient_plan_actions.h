@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 namespace oravela {
@@ -35,7 +38,16 @@ public:
     void runMenuEntry(const QJsonObject& plan, const QString& value);
 
 private:
+    struct TemplateSave
+    {
+        QString planId;
+        QString name;
+        bool operator==(const TemplateSave&) const = default;
+    };
+
     QPointer<PatientTreatmentPlansPanel> m_panel;
+    // Template saves keep their keys until an answer is definite, so a retry cannot store a second copy.
+    RetriedWrite<TemplateSave> m_templateWrites;
 };
 
 } // namespace oravela

@@ -175,14 +175,25 @@ void PlanTemplatesTab::redraw()
 
 void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)
 {
+    const QString id = templateId(planTemplate);
+    std::optional<QCoro::Task<QJsonObject>> copying;
+    {
+        const WriteActionGuard keys(m_duplicates.begin(id));
+        copying.emplace(readProvider(treatmentPlanApiProvider).duplicateTreatmentPlan(id));
+    }
     whileAlive(
-        this, readProvider(treatmentPlanApiProvider).duplicateTreatmentPlan(templateId(planTemplate)),
+        this, std::move(*copying),
         [this](const QJsonObject&) {
             load();
             AppNotice::show(this, QStringLiteral("Modelo duplicado"));
         },
-        [this](std::exception_ptr error) {
+        [this, id](std::exception_ptr error) {
+            // The copy may exist though its answer was lost: the list shows it, and duplicating the same
+            // template again sends the first key.
+            m_duplicates.failed(id, error);
             AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao duplicar"), error));
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 
@@ -206,6 +217,9 @@ void PlanTemplatesTab::remove(const QJsonObject& planTemplate)
                     m_deleting.reset();
                     redraw();
                     AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao excluir"), error));
+                    // The template may be gone though the answer was lost: the list shows what is stored.
+                    if (isOutcomeUnknown(error))
+                        load();
                 });
         });
 }

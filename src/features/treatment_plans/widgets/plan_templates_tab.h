@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
@@ -44,6 +45,8 @@ private:
     EmptyState* m_noMatch = nullptr;
     // The template whose deletion is running: its delete button rests meanwhile.
     std::optional<QString> m_deleting;
+    // A template duplicated again after a lost answer keeps its key: one copy.
+    RetriedWrite<QString> m_duplicates;
 };
 
 } // namespace oravela

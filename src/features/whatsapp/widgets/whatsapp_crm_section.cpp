@@ -2,6 +2,7 @@
 
 #include "core/api/crm/crm_api.h"
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/retried_write.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
@@ -141,6 +142,8 @@ struct WhatsAppCrmSection::Held
     QString noteDraft;
     // The draft is emptied once its note is stored: what was typed meanwhile would go with it.
     bool noteSaving = false;
+    // The same lead asked again after a lost answer is its retry: one lead, whatever the clicks.
+    RetriedWrite<QJsonObject> leadWrites;
 };
 
 WhatsAppCrmSection::WhatsAppCrmSection(Args args, QWidget* parent)
@@ -388,8 +391,25 @@ QCoro::Task<> WhatsAppCrmSection::createLead()
             body.insert(QStringLiteral("phone"), *phone);
             body.insert(QStringLiteral("whatsapp"), *phone);
         }
-        QCoro::Task<QJsonObject> creating = readProvider(crmApiProvider).createCrmLead(body);
-        const QJsonObject answer = co_await std::move(creating);
+        QJsonObject attempt = body;
+        attempt.insert(QStringLiteral("funnel"), target ? target->value(u"id") : QJsonValue());
+        std::optional<QCoro::Task<QJsonObject>> creating;
+        {
+            // The funnel card sent after the answer belongs to the same try and keeps its key too.
+            std::optional<WriteActionGuard> keys;
+            if (self)
+                keys.emplace(m_held->leadWrites.begin(attempt));
+            creating.emplace(readProvider(crmApiProvider).createCrmLead(body));
+        }
+        QJsonObject answer;
+        try {
+            auto awaitedAnswer = co_await std::move(*creating);
+            answer = std::move(awaitedAnswer);
+        } catch (...) {
+            if (self)
+                m_held->leadWrites.failed(attempt, std::current_exception());
+            throw;
+        }
         const QJsonObject lead = answer.value(u"lead").isObject() ? answer.value(u"lead").toObject() : answer;
         const QString id = jsonIdAsString(lead.value(u"id")).value_or(QString());
         if (self)
