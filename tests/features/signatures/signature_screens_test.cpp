@@ -5,6 +5,7 @@
 
 #include "core/api/signature/signature_api.h"
 #include "core/config/build_config.h"
+#include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
@@ -75,6 +76,19 @@ public:
         opened.append(url);
         return true;
     }
+    QList<QUrl> opened;
+};
+
+// A browser that opens, or one that could not be started.
+class SignatureBrowser : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return starts;
+    }
+    bool starts = true;
     QList<QUrl> opened;
 };
 
@@ -868,6 +882,34 @@ TEST_F(SignatureScreensTest, IncomingRequestCardsFollowTheWindowsWidth)
     settleLayouts();
     ASSERT_FALSE(visibleCards().isEmpty());
     EXPECT_NE(button(visibleCards().front(), "Ver documento"), nullptr);
+}
+
+TEST_F(SignatureScreensTest, OpeningTheDocumentOrTheLinkHandsItToTheBrowserOrSaysItCouldNot)
+{
+    SignatureBrowser browser;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, browser);
+    service().replace("GET", "/v1/files/sig-pdf-1-signed/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.example/sig-pdf-1-signed.pdf" } }));
+    for (const bool starts : { true, false }) {
+        browser.starts = starts;
+        browser.opened.clear();
+        auto* view = show(new DigitalSignatureFormScreen({ QString("sig-1") }));
+        ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+        QTest::mouseClick(findNamed<QWidget>(view, "signatureOpenDocument"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !browser.opened.isEmpty(); })) << starts;
+        EXPECT_EQ(browser.opened.last(), QUrl("https://files.example/sig-pdf-1-signed.pdf"));
+        ASSERT_TRUE(click(view, "Abrir link")) << starts;
+        ASSERT_EQ(browser.opened.size(), 2);
+        EXPECT_EQ(browser.opened.last(), QUrl(BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria"));
+        if (!starts)
+            EXPECT_TRUE(waitUntil([this] {
+                return notices().contains("Não foi possível abrir o documento.")
+                    && notices().contains("Não foi possível abrir o link.");
+            }));
+        else
+            EXPECT_FALSE(notices().contains("Não foi possível abrir o link."));
+        view->close();
+    }
 }
 
 } // namespace

@@ -492,16 +492,20 @@ void DigitalSignatureFormScreen::openStoredDocument()
         return;
     const QString link = readText(*m_request, u"document_url");
     const std::optional<QString> storedFileId = signatureStoredFileToOpen(*m_request);
+    // An address the browser was not given is said: the button never stays silent.
+    const auto openOrSay = [this](const QString& address) {
+        if (!openServiceLink(address))
+            AppNotice::error(this, QStringLiteral("Não foi possível abrir o documento."));
+    };
     if (!storedFileId) {
-        if (!link.isEmpty())
-            openServiceLink(link);
+        openOrSay(link);
         return;
     }
     whileAlive(
         this, readProvider(fileApiProvider).getStoredFileDownloadUrl(*storedFileId),
-        [link](const QJsonObject& reply) {
+        [link, openOrSay](const QJsonObject& reply) {
             const QString address = readText(reply, u"download_url");
-            openServiceLink(address.isEmpty() ? link : address);
+            openOrSay(address.isEmpty() ? link : address);
         },
         [this](const std::exception_ptr& error) {
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao abrir documento"), error));

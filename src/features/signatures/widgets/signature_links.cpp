@@ -48,7 +48,10 @@ SignatureLinkActions::SignatureLinkActions(QString link, QWidget* parent)
         column->addWidget(button);
     };
     // Addresses go to the browser only through the service-link check.
-    add(QStringLiteral("Abrir link"), u"open_in_new", [this] { openServiceLink(m_link); });
+    add(QStringLiteral("Abrir link"), u"open_in_new", [this] {
+        if (!openServiceLink(m_link))
+            AppNotice::error(this, QStringLiteral("Não foi possível abrir o link."));
+    });
     add(QStringLiteral("Mostrar QR code"), u"qr_code", [this] { showSignatureQrDialog(this, m_link); });
     add(QStringLiteral("Copiar link"), u"content_copy", [this] {
         if (copyToClipboard(m_link, this))
