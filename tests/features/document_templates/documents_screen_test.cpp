@@ -41,6 +41,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
@@ -804,6 +805,31 @@ TEST_F(DocumentsScreenTest, TheSettingsTabShowsTheExplorerAtBothWindowSizes)
     settleLayouts();
     grabToPng(&window(), "templates_explorer_trash_1024");
     EXPECT_TRUE(screen->editorPane()->isVisible());
+}
+
+TEST_F(DocumentsScreenTest, NovoModeloInTheSettingsTabOpensAnEmptyEditorBesideTheList)
+{
+    auto tabs = std::make_shared<SettingsTabRegistry>();
+    registerDocumentTemplatesSettingsTabs(*tabs);
+    SettingsRouteInputs inputs;
+    inputs.tab = QStringLiteral("documentos");
+    auto* settings = show(new SettingsScreen(inputs, tabs));
+    ASSERT_TRUE(waitUntil([&] { return (screen = settings->findChild<DocumentsScreen*>()) != nullptr; }));
+    waitSettled();
+    QAbstractButton* create = nullptr;
+    for (auto* button : screen->findChildren<QAbstractButton*>(QStringLiteral("templateNewButton"))) {
+        if (button->isVisible())
+            create = button;
+    }
+    ASSERT_NE(create, nullptr);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] {
+        auto* form = qobject_cast<DocumentFormScreen*>(screen->editorPane()->editor());
+        return form && form->isVisible() && !form->isLoading();
+    }));
+    EXPECT_TRUE(screen->state().editorOpen);
+    EXPECT_TRUE(shows(screen->editorPane(), "Novo documento"));
+    EXPECT_TRUE(screen->tree()->isVisible());
 }
 
 } // namespace
