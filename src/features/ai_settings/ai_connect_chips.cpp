@@ -1,7 +1,7 @@
 #include "features/ai_settings/ai_connect_chips.h"
 
-#include "core/desktop/service_link.h"
 #include "core/widgets/buttons/app_action_chip.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/ai_settings/models/ai_assistant_links.h"
 
 #include <QHBoxLayout>
@@ -17,8 +17,8 @@ AiConnectChips::AiConnectChips(QWidget* parent)
     row->setSpacing(4);
     auto* chip = new AppActionChip(QStringLiteral("Conectar Claude"), AppIconKind::openInNew, {}, this);
     chip->setObjectName(QStringLiteral("aiConnectClaude"));
-    // A page that cannot be opened says nothing: the chip is a shortcut, the settings tab explains.
-    connect(chip, &QAbstractButton::clicked, this, [] { openServiceLink(AiAssistantLinks::directoryPage()); });
+    connect(
+        chip, &QAbstractButton::clicked, this, [this] { openLinkOrNotice(this, AiAssistantLinks::directoryPage()); });
     row->addWidget(chip);
 }
 

@@ -46,6 +46,7 @@
 #include "card_list_driver.h"
 #include "demo_files.h"
 #include "fake_service.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -76,19 +77,6 @@ public:
         opened.append(url);
         return true;
     }
-    QList<QUrl> opened;
-};
-
-// A browser that opens, or one that could not be started.
-class SignatureBrowser : public DesktopService
-{
-public:
-    bool openInBrowser(const QUrl& url) override
-    {
-        opened.append(url);
-        return starts;
-    }
-    bool starts = true;
     QList<QUrl> opened;
 };
 
@@ -886,7 +874,7 @@ TEST_F(SignatureScreensTest, IncomingRequestCardsFollowTheWindowsWidth)
 
 TEST_F(SignatureScreensTest, OpeningTheDocumentOrTheLinkHandsItToTheBrowserOrSaysItCouldNot)
 {
-    SignatureBrowser browser;
+    RecordingDesktopService browser;
     scope().overrideWithValue<DesktopService>(desktopServiceProvider, browser);
     service().replace("GET", "/v1/files/sig-pdf-1-signed/download-url",
         FakeAnswer::json(QJsonObject { { "download_url", "https://files.example/sig-pdf-1-signed.pdf" } }));
