@@ -87,6 +87,17 @@ protected:
     {
         ASSERT_TRUE(waitUntil([this] { return settled(); }));
     }
+    // The explorer as the settings page's "documentos" tab, loaded.
+    bool openSettingsTab()
+    {
+        auto tabs = std::make_shared<SettingsTabRegistry>();
+        registerDocumentTemplatesSettingsTabs(*tabs);
+        SettingsRouteInputs inputs;
+        inputs.tab = QStringLiteral("documentos");
+        auto* settings = show(new SettingsScreen(inputs, tabs));
+        return waitUntil([&] { return (screen = settings->findChild<DocumentsScreen*>()) != nullptr; })
+            && waitUntil([this] { return settled(); });
+    }
 
     // The live templates' list, or null.
     TemplateRowList* templateList() const { return screen->tree()->findChild<TemplateRowList*>(); }
@@ -782,13 +793,7 @@ TEST_F(DocumentsScreenTest, OnANarrowPageTheEditorIsASecondPage)
 
 TEST_F(DocumentsScreenTest, TheSettingsTabShowsTheExplorerAtBothWindowSizes)
 {
-    auto tabs = std::make_shared<SettingsTabRegistry>();
-    registerDocumentTemplatesSettingsTabs(*tabs);
-    SettingsRouteInputs inputs;
-    inputs.tab = QStringLiteral("documentos");
-    auto* settings = show(new SettingsScreen(inputs, tabs));
-    ASSERT_TRUE(waitUntil([&] { return (screen = settings->findChild<DocumentsScreen*>()) != nullptr; }));
-    waitSettled();
+    ASSERT_TRUE(openSettingsTab());
     openKind(4);
     ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
     ASSERT_TRUE(waitUntil([this] {
@@ -809,13 +814,7 @@ TEST_F(DocumentsScreenTest, TheSettingsTabShowsTheExplorerAtBothWindowSizes)
 
 TEST_F(DocumentsScreenTest, NovoModeloInTheSettingsTabOpensAnEmptyEditorBesideTheList)
 {
-    auto tabs = std::make_shared<SettingsTabRegistry>();
-    registerDocumentTemplatesSettingsTabs(*tabs);
-    SettingsRouteInputs inputs;
-    inputs.tab = QStringLiteral("documentos");
-    auto* settings = show(new SettingsScreen(inputs, tabs));
-    ASSERT_TRUE(waitUntil([&] { return (screen = settings->findChild<DocumentsScreen*>()) != nullptr; }));
-    waitSettled();
+    ASSERT_TRUE(openSettingsTab());
     QAbstractButton* create = nullptr;
     for (auto* button : screen->findChildren<QAbstractButton*>(QStringLiteral("templateNewButton"))) {
         if (button->isVisible())
