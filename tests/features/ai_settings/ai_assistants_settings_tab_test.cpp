@@ -90,11 +90,7 @@ TEST_F(AiAssistantsTabTest, DirectoryButtonsAndTheDashboardChip)
     chips->findChild<QAbstractButton*>(QStringLiteral("aiConnectClaude"))->click();
     EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível abrir o link.")); }));
     auto* tab = show(new AiAssistantsSettingsTab);
-    for (const char* label : { "Conectar ao Claude", "Como funciona" }) {
-        const qsizetype before = notices().count(QStringLiteral("Não foi possível abrir o link."));
-        ASSERT_TRUE(click(tab, QString::fromUtf8(label)));
-        EXPECT_TRUE(waitUntil([&] {
-            return notices().count(QStringLiteral("Não foi possível abrir o link.")) > before;
-        })) << label;
-    }
+    for (const char* label : { "Conectar ao Claude", "Como funciona" })
+        EXPECT_TRUE(clickTells(tab, QString::fromUtf8(label), QStringLiteral("Não foi possível abrir o link.")))
+            << label;
 }

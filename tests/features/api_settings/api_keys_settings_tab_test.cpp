@@ -258,13 +258,9 @@ TEST_F(ApiKeysTest, ManualButtonsOpenTheApiHostAndCopyItsLink)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), manual);
     // A browser that could not start is said for both.
     desktop.starts = false;
-    for (const char* label : { "Abrir manual", "Baixar arquivo para o TI (OpenAPI)" }) {
-        const qsizetype before = notices().count(QStringLiteral("Não foi possível abrir o link."));
-        ASSERT_TRUE(click(callout, QString::fromUtf8(label)));
-        EXPECT_TRUE(waitUntil([&] {
-            return notices().count(QStringLiteral("Não foi possível abrir o link.")) > before;
-        })) << label;
-    }
+    for (const char* label : { "Abrir manual", "Baixar arquivo para o TI (OpenAPI)" })
+        EXPECT_TRUE(clickTells(callout, QString::fromUtf8(label), QStringLiteral("Não foi possível abrir o link.")))
+            << label;
 }
 
 TEST_F(ApiKeysTest, ManualButtonsFoldUnder560PixelsWithTheShorterFileLabel)
