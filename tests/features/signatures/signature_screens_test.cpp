@@ -889,13 +889,14 @@ TEST_F(SignatureScreensTest, OpeningTheDocumentOrTheLinkHandsItToTheBrowserOrSay
         ASSERT_TRUE(click(view, "Abrir link")) << starts;
         ASSERT_EQ(browser.opened.size(), 2);
         EXPECT_EQ(browser.opened.last(), QUrl(BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria"));
-        if (!starts)
+        if (!starts) {
             EXPECT_TRUE(waitUntil([this] {
                 return notices().contains("Não foi possível abrir o documento.")
                     && notices().contains("Não foi possível abrir o link.");
             }));
-        else
+        } else {
             EXPECT_FALSE(notices().contains("Não foi possível abrir o link."));
+        }
         view->close();
     }
 }
