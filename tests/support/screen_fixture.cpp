@@ -140,6 +140,12 @@ void ScreenTest::placeBeside(QWidget* screen, int panelWidth)
 
 QStringList ScreenTest::notices() const { return noticesOn(*m_overlay); }
 
+bool ScreenTest::clickTells(QWidget* root, const QString& label, const QString& notice)
+{
+    const qsizetype before = notices().count(notice);
+    return click(root, label) && waitUntil([&] { return notices().count(notice) > before; });
+}
+
 ModalAnswers& ScreenTest::answers() { return scope().read(modalAnswersProvider); }
 
 } // namespace oravela::tests

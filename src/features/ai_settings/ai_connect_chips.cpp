@@ -1,8 +1,7 @@
 #include "features/ai_settings/ai_connect_chips.h"
 
-#include "core/desktop/service_link.h"
 #include "core/widgets/buttons/app_action_chip.h"
-#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/ai_settings/models/ai_assistant_links.h"
 
 #include <QHBoxLayout>
@@ -18,10 +17,8 @@ AiConnectChips::AiConnectChips(QWidget* parent)
     row->setSpacing(4);
     auto* chip = new AppActionChip(QStringLiteral("Conectar Claude"), AppIconKind::openInNew, {}, this);
     chip->setObjectName(QStringLiteral("aiConnectClaude"));
-    connect(chip, &QAbstractButton::clicked, this, [this] {
-        if (!openServiceLink(AiAssistantLinks::directoryPage()))
-            AppNotice::error(this, QStringLiteral("Não foi possível abrir o link."));
-    });
+    connect(
+        chip, &QAbstractButton::clicked, this, [this] { openLinkOrNotice(this, AiAssistantLinks::directoryPage()); });
     row->addWidget(chip);
 }
 

@@ -230,6 +230,10 @@ TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
     ASSERT_TRUE(iconButton(last, QString::fromUtf8("Abrir conteúdo")));
     iconButton(last, QString::fromUtf8("Abrir conteúdo"))->click();
     EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl("https://academia.oravela.dev/aulas/lembretes") });
+    desktop.opens = false;
+    iconButton(last, QString::fromUtf8("Abrir conteúdo"))->click();
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível abrir o link.")); }));
+    desktop.opens = true;
 
     AppIconButton* mark = iconButton(last, QString::fromUtf8("Marcar como concluída"));
     ASSERT_TRUE(mark);

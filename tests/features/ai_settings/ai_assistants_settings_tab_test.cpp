@@ -85,6 +85,15 @@ TEST_F(AiAssistantsTabTest, DirectoryButtonsAndTheDashboardChip)
     chips->findChild<QAbstractButton*>(QStringLiteral("aiConnectClaude"))->click();
     ASSERT_FALSE(desktop.opened.isEmpty());
     EXPECT_EQ(desktop.opened.last(), QUrl(AiAssistantLinks::directoryPage()));
+    EXPECT_TRUE(notices().isEmpty());
+    // A browser that could not start is said, on the chip and on the tab's buttons alike.
+    desktop.opens = false;
+    chips->findChild<QAbstractButton*>(QStringLiteral("aiConnectClaude"))->click();
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível abrir o link.")); }));
+    auto* tab = show(new AiAssistantsSettingsTab);
+    for (const char* label : { "Conectar ao Claude", "Como funciona" })
+        EXPECT_TRUE(clickTells(tab, QString::fromUtf8(label), QStringLiteral("Não foi possível abrir o link.")))
+            << label;
 }
 
 TEST_F(AiAssistantsTabTest, ABrowserThatDoesNotOpenIsSaid)

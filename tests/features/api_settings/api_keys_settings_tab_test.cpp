@@ -256,6 +256,11 @@ TEST_F(ApiKeysTest, ManualButtonsOpenTheApiHostAndCopyItsLink)
     ASSERT_TRUE(click(callout, QStringLiteral("Copiar link")));
     EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Link do manual copiado.")); }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), manual);
+    // A browser that could not start is said for both.
+    desktop.opens = false;
+    for (const char* label : { "Abrir manual", "Baixar arquivo para o TI (OpenAPI)" })
+        EXPECT_TRUE(clickTells(callout, QString::fromUtf8(label), QStringLiteral("Não foi possível abrir o link.")))
+            << label;
 }
 
 TEST_F(ApiKeysTest, ManualButtonsFoldUnder560PixelsWithTheShorterFileLabel)

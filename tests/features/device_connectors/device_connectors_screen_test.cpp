@@ -650,9 +650,15 @@ TEST_F(DeviceConnectorsTest, OnlyCheckedAddressesReachTheBrowser)
     devService().store().create(QStringLiteral("device_imports"), hostile);
     DeviceConnectorsScreen* screen = openScreen();
     ASSERT_TRUE(click(screen, QStringLiteral("Como instalar")));
+    EXPECT_TRUE(notices().isEmpty());
     ASSERT_TRUE(clickPending(screen, QStringLiteral("Laudo estranho"), viewButton));
+    // The refused address is said, never dropped in silence.
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível abrir o arquivo.")); }));
     ASSERT_TRUE(clickPending(screen, QString::fromUtf8("Bioimpedância"), viewButton));
     EXPECT_EQ(desktop.opened,
         (QList<QUrl> { QUrl(QStringLiteral("https://ajuda.oravela.com.br/configuracoes/equipamentos")),
             QUrl(QStringLiteral("https://arquivos.oravela.dev/exames/951.pdf")) }));
+    desktop.opens = false;
+    ASSERT_TRUE(click(screen, QStringLiteral("Como instalar")));
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível abrir o link.")); }));
 }

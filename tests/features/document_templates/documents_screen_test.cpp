@@ -41,6 +41,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
@@ -85,6 +86,17 @@ protected:
     void waitSettled()
     {
         ASSERT_TRUE(waitUntil([this] { return settled(); }));
+    }
+    // The explorer as the settings page's "documentos" tab, loaded.
+    bool openSettingsTab()
+    {
+        auto tabs = std::make_shared<SettingsTabRegistry>();
+        registerDocumentTemplatesSettingsTabs(*tabs);
+        SettingsRouteInputs inputs;
+        inputs.tab = QStringLiteral("documentos");
+        auto* settings = show(new SettingsScreen(inputs, tabs));
+        return waitUntil([&] { return (screen = settings->findChild<DocumentsScreen*>()) != nullptr; })
+            && waitUntil([this] { return settled(); });
     }
 
     // The live templates' list, or null.
@@ -781,13 +793,7 @@ TEST_F(DocumentsScreenTest, OnANarrowPageTheEditorIsASecondPage)
 
 TEST_F(DocumentsScreenTest, TheSettingsTabShowsTheExplorerAtBothWindowSizes)
 {
-    auto tabs = std::make_shared<SettingsTabRegistry>();
-    registerDocumentTemplatesSettingsTabs(*tabs);
-    SettingsRouteInputs inputs;
-    inputs.tab = QStringLiteral("documentos");
-    auto* settings = show(new SettingsScreen(inputs, tabs));
-    ASSERT_TRUE(waitUntil([&] { return (screen = settings->findChild<DocumentsScreen*>()) != nullptr; }));
-    waitSettled();
+    ASSERT_TRUE(openSettingsTab());
     openKind(4);
     ASSERT_TRUE(clickRow("Termo de consentimento (rascunho)"));
     ASSERT_TRUE(waitUntil([this] {
@@ -804,6 +810,25 @@ TEST_F(DocumentsScreenTest, TheSettingsTabShowsTheExplorerAtBothWindowSizes)
     settleLayouts();
     grabToPng(&window(), "templates_explorer_trash_1024");
     EXPECT_TRUE(screen->editorPane()->isVisible());
+}
+
+TEST_F(DocumentsScreenTest, NovoModeloInTheSettingsTabOpensAnEmptyEditorBesideTheList)
+{
+    ASSERT_TRUE(openSettingsTab());
+    QAbstractButton* create = nullptr;
+    for (auto* button : screen->findChildren<QAbstractButton*>(QStringLiteral("templateNewButton"))) {
+        if (button->isVisible())
+            create = button;
+    }
+    ASSERT_NE(create, nullptr);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] {
+        auto* form = qobject_cast<DocumentFormScreen*>(screen->editorPane()->editor());
+        return form && form->isVisible() && !form->isLoading();
+    }));
+    EXPECT_TRUE(screen->state().editorOpen);
+    EXPECT_TRUE(shows(screen->editorPane(), "Novo documento"));
+    EXPECT_TRUE(screen->tree()->isVisible());
 }
 
 } // namespace

@@ -108,6 +108,10 @@ TEST_F(RecordTagsTest, EveryKindShowsItsBadgeAndSystemTagsStayFixed)
     const int system = int(tab->tags().indexOf(named(tab, QStringLiteral("Laboratório"))));
     ASSERT_GE(system, 0);
     EXPECT_FALSE(cardPartPoint(*tab->cards(), system, RecordCardDelegate::Part::button)) << "also for the owner";
+    // No card looks clickable: each opens only through its pencil.
+    for (int row = 0; row < int(tab->tags().size()); ++row)
+        EXPECT_FALSE(cardPartPoint(*tab->cards(), row, RecordCardDelegate::Part::card)) << row;
+    EXPECT_TRUE(cardPartPoint(*tab->cards(), 0, RecordCardDelegate::Part::button));
     tab->deleteTag(named(tab, QStringLiteral("Laboratório")));
     tab->openForm(named(tab, QStringLiteral("Laboratório")));
     EXPECT_FALSE(visibleDialog<RecordTagDialog>());

@@ -5,6 +5,7 @@
 
 #include "core/api/signature/signature_api.h"
 #include "core/config/build_config.h"
+#include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
@@ -45,6 +46,7 @@
 #include "card_list_driver.h"
 #include "demo_files.h"
 #include "fake_service.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -868,6 +870,35 @@ TEST_F(SignatureScreensTest, IncomingRequestCardsFollowTheWindowsWidth)
     settleLayouts();
     ASSERT_FALSE(visibleCards().isEmpty());
     EXPECT_NE(button(visibleCards().front(), "Ver documento"), nullptr);
+}
+
+TEST_F(SignatureScreensTest, OpeningTheDocumentOrTheLinkHandsItToTheBrowserOrSaysItCouldNot)
+{
+    RecordingDesktopService browser;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, browser);
+    service().replace("GET", "/v1/files/sig-pdf-1-signed/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.example/sig-pdf-1-signed.pdf" } }));
+    for (const bool starts : { true, false }) {
+        browser.opens = starts;
+        browser.opened.clear();
+        auto* view = show(new DigitalSignatureFormScreen({ QString("sig-1") }));
+        ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+        QTest::mouseClick(findNamed<QWidget>(view, "signatureOpenDocument"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !browser.opened.isEmpty(); })) << starts;
+        EXPECT_EQ(browser.opened.last(), QUrl("https://files.example/sig-pdf-1-signed.pdf"));
+        ASSERT_TRUE(click(view, "Abrir link")) << starts;
+        ASSERT_EQ(browser.opened.size(), 2);
+        EXPECT_EQ(browser.opened.last(), QUrl(BuildConfig::webOrigin() + "/assinar?token=tk-termo-maria"));
+        if (!starts) {
+            EXPECT_TRUE(waitUntil([this] {
+                return notices().contains("Não foi possível abrir o documento.")
+                    && notices().contains("Não foi possível abrir o link.");
+            }));
+        } else {
+            EXPECT_FALSE(notices().contains("Não foi possível abrir o link."));
+        }
+        view->close();
+    }
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "core/api/academy/academy_api.h"
 #include "core/async/while_alive.h"
-#include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -13,6 +12,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -304,7 +304,7 @@ QWidget* AcademyTrackScreen::lessonButtons(const QJsonObject& lesson, QWidget* p
     column->setSpacing(4);
     if (const QString url = readText(lesson, u"content_url"); !url.isEmpty()) {
         auto* open = new AppIconButton(AppIconKind::openInNew, QStringLiteral("Abrir conteúdo"), buttons);
-        connect(open, &AppIconButton::clicked, this, [url] { openServiceLink(url); });
+        connect(open, &AppIconButton::clicked, this, [this, url] { openLinkOrNotice(this, url); });
         column->addWidget(open);
     }
     const QString id = lessonId(lesson);

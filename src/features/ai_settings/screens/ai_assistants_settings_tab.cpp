@@ -1,6 +1,5 @@
 #include "features/ai_settings/screens/ai_assistants_settings_tab.h"
 
-#include "core/desktop/service_link.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -9,6 +8,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/ai_settings/models/ai_assistant_links.h"
@@ -19,17 +19,6 @@
 #include <QVBoxLayout>
 
 namespace oravela {
-
-namespace {
-
-// A browser that does not open is said, or the button would seem dead.
-void openOrSay(const QString& address, QWidget* context)
-{
-    if (!openServiceLink(address))
-        AppNotice::error(context, QStringLiteral("Não foi possível abrir o link."));
-}
-
-} // namespace
 
 AiAssistantsSettingsTab::AiAssistantsSettingsTab(QWidget* parent)
     : QWidget(parent)
@@ -43,7 +32,7 @@ AiAssistantsSettingsTab::AiAssistantsSettingsTab(QWidget* parent)
     header->setSubtitle(QStringLiteral("Tire dúvidas do Oravela direto no seu assistente de IA"));
     QPushButton* help = makeTextButton(QStringLiteral("Como funciona"));
     help->setIcon(themedIcon(u"help_outline", appColors().sage700));
-    connect(help, &QPushButton::clicked, this, [this] { openOrSay(AiAssistantLinks::helpPage(), this); });
+    connect(help, &QPushButton::clicked, this, [this] { openLinkOrNotice(this, AiAssistantLinks::helpPage()); });
     header->setActions({ help });
     m_scaffold->setHeader(header);
     m_scaffold->setScrollable(true);
@@ -125,7 +114,7 @@ QPushButton* AiAssistantsSettingsTab::directoryButton(const QString& label, cons
     const bool assistantSite = AiAssistantLinks::isAssistantSite(address);
     button->setIcon(themedIcon(assistantSite ? u"smart_toy" : u"open_in_new", appColors().surface));
     button->setProperty("iconName", assistantSite ? QStringLiteral("smart_toy") : QStringLiteral("open_in_new"));
-    QObject::connect(button, &QPushButton::clicked, button, [address, button] { openOrSay(address, button); });
+    QObject::connect(button, &QPushButton::clicked, button, [button, address] { openLinkOrNotice(button, address); });
     return button;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/api/integration/integration_api.h"
 #include "core/async/load_into.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -17,6 +16,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_header.h"
@@ -126,8 +126,8 @@ QWidget* ApiKeysSettingsTab::keysArea()
 
 QWidget* ApiKeysSettingsTab::manualCallout()
 {
-    auto openManual = [] { openServiceLink(ApiManualLinks::manualAddress()); };
-    auto downloadOpenApi = [] { openServiceLink(ApiManualLinks::openApiAddress()); };
+    auto openManual = [this] { openLinkOrNotice(this, ApiManualLinks::manualAddress()); };
+    auto downloadOpenApi = [this] { openLinkOrNotice(this, ApiManualLinks::openApiAddress()); };
     auto copyLink = [this] {
         if (copyToClipboard(ApiManualLinks::manualAddress(), this))
             AppNotice::info(this, QStringLiteral("Link do manual copiado."));

@@ -4,7 +4,6 @@
 #include "core/api/network/network_api.h"
 #include "core/api/result_readers.h"
 #include "core/async/load_into.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -21,6 +20,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -117,7 +117,7 @@ DeviceConnectorsScreen::DeviceConnectorsScreen(QWidget* parent)
     connect(m_upload, &QPushButton::clicked, this, [this] { uploadExams(); });
     auto* help = makeTextButton(QStringLiteral("Como instalar"));
     help->setIcon(themedIcon(u"help_outline", appColors().inkSoft));
-    connect(help, &QPushButton::clicked, this, [] { openServiceLink(connectorHelpAddress()); });
+    connect(help, &QPushButton::clicked, this, [this] { openLinkOrNotice(this, connectorHelpAddress()); });
     connect(m_create, &QAbstractButton::clicked, this, [this] { create(); });
     header->setActions({ m_upload, help, m_create });
     m_scaffold->setHeader(header);
@@ -248,7 +248,8 @@ QWidget* DeviceConnectorsScreen::pendingSection(QWidget* parent)
     connect(cards, &DataCardList::cardActivated, this, [this](const QJsonObject& deviceImport) { link(deviceImport); });
     connect(cards, &DataCardList::actionTriggered, this, [this](const QJsonObject& deviceImport, const QString& key) {
         if (key == PendingExamCards::openKey)
-            openServiceLink(deviceImport.value(u"download_url").toString());
+            openLinkOrNotice(this, deviceImport.value(u"download_url").toString(),
+                QStringLiteral("Não foi possível abrir o arquivo."));
         else if (key == PendingExamCards::discardKey)
             discard(deviceImport);
         else if (key == PendingExamCards::chooseKey)

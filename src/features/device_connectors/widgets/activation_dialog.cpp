@@ -1,7 +1,6 @@
 #include "features/device_connectors/widgets/activation_dialog.h"
 
 #include "core/config/build_config.h"
-#include "core/desktop/service_link.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -9,6 +8,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -88,7 +88,7 @@ ActivationDialog::ActivationDialog(QWidget* context, const QString& connectorNam
 
     auto* help = makeTextButton(QStringLiteral("Passo a passo com imagens"), this);
     help->setIcon(themedIcon(u"help_outline", appColors().inkSoft));
-    connect(help, &QPushButton::clicked, this, [] { openServiceLink(connectorHelpAddress()); });
+    connect(help, &QPushButton::clicked, this, [this] { openLinkOrNotice(this, connectorHelpAddress()); });
     auto* copy = makeTextButton(QString::fromUtf8("Copiar código"), this);
     copy->setIcon(themedIcon(u"content_copy", appColors().inkSoft));
     connect(copy, &QPushButton::clicked, this, [this] {

@@ -101,6 +101,8 @@ void RecordTagsTab::build(const QString& title, const QString& subtitle)
         { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, editable } };
     m_cards = new DataCardList(content, this);
     m_cards->setObjectName(QStringLiteral("recordTagCards"));
+    // A tag opens through its own "Editar"; the card itself offers no click it would not answer.
+    m_cards->setActivatable(false);
     connect(m_cards, &DataCardList::actionTriggered, this, [this](const QJsonObject& tag, const QString& key) {
         if (key == u"edit")
             openForm(tag);

@@ -6,7 +6,6 @@
 #include "core/api/request_failure.h"
 #include "core/api/signature/signature_api.h"
 #include "core/async/while_alive.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_name.h"
 #include "core/routing/app_router.h"
@@ -22,6 +21,7 @@
 #include "core/widgets/files/pdf_preview_view.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/resizable_split_row.h"
@@ -492,16 +492,18 @@ void DigitalSignatureFormScreen::openStoredDocument()
         return;
     const QString link = readText(*m_request, u"document_url");
     const std::optional<QString> storedFileId = signatureStoredFileToOpen(*m_request);
+    const auto openOrSay = [this](const QString& address) {
+        openLinkOrNotice(this, address, QStringLiteral("Não foi possível abrir o documento."));
+    };
     if (!storedFileId) {
-        if (!link.isEmpty())
-            openServiceLink(link);
+        openOrSay(link);
         return;
     }
     whileAlive(
         this, readProvider(fileApiProvider).getStoredFileDownloadUrl(*storedFileId),
-        [link](const QJsonObject& reply) {
+        [link, openOrSay](const QJsonObject& reply) {
             const QString address = readText(reply, u"download_url");
-            openServiceLink(address.isEmpty() ? link : address);
+            openOrSay(address.isEmpty() ? link : address);
         },
         [this](const std::exception_ptr& error) {
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao abrir documento"), error));

@@ -1,7 +1,6 @@
 #include "features/signatures/widgets/signature_links.h"
 
 #include "core/config/build_config.h"
-#include "core/desktop/service_link.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -13,6 +12,7 @@
 #include "core/widgets/foundation/qr_code_image.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/signatures/models/signature_records.h"
 
 #include <QLabel>
@@ -48,7 +48,7 @@ SignatureLinkActions::SignatureLinkActions(QString link, QWidget* parent)
         column->addWidget(button);
     };
     // Addresses go to the browser only through the service-link check.
-    add(QStringLiteral("Abrir link"), u"open_in_new", [this] { openServiceLink(m_link); });
+    add(QStringLiteral("Abrir link"), u"open_in_new", [this] { openLinkOrNotice(this, m_link); });
     add(QStringLiteral("Mostrar QR code"), u"qr_code", [this] { showSignatureQrDialog(this, m_link); });
     add(QStringLiteral("Copiar link"), u"content_copy", [this] {
         if (copyToClipboard(m_link, this))
