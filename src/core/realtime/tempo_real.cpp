@@ -50,6 +50,7 @@ void TempoReal::dispose()
     m_encerrado = true;
     m_temporizadorPing.reset();
     m_temporizadorReligar.reset();
+    m_temporizadorAbertura.reset();
     if (auto connection = std::move(m_conexao)) {
         connection->setHandlers({}, {});
         connection->fechar();
@@ -114,6 +115,12 @@ void TempoReal::connectTo(const QString& address)
         });
     m_conexao = std::move(connection);
     m_conexao->enviar(QStringLiteral("ping"));
+    m_temporizadorAbertura = m_clock.start(openLimit, TimerRepeat::once, [this, opened] {
+        // Kept alive until this call ends: dropping the socket below ends the timer.
+        auto fired = std::move(m_temporizadorAbertura);
+        if (!m_ultimoPong)
+            caiu(opened);
+    });
     if (!m_temporizadorPing) {
         m_temporizadorPing = m_clock.start(pingInterval, TimerRepeat::periodic, [this] {
             if (m_conexao)

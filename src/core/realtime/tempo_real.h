@@ -16,8 +16,9 @@ class AppClock;
 class ClockTimer;
 
 // The clinic's change signal: one socket, opened when the first listener arrives, kept alive with
-// "ping"/"pong", reopened 15 s after a drop while anybody listens. A "mudou" frame reaches every listener
-// on a later turn of the event loop; it carries no data, so listeners reload what they show.
+// "ping"/"pong", reopened 15 s after a drop (or an opening without a pong in 15 s) while anybody listens. A "mudou"
+// frame reaches every listener on a later turn of the event loop; it carries no data, so listeners reload what they
+// show.
 class TempoReal : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     static constexpr std::chrono::milliseconds pingInterval { 25'000 };
     static constexpr std::chrono::milliseconds reconnectDelay { 15'000 };
     static constexpr std::chrono::milliseconds aliveWindow { 40'000 };
+    // A socket without its first pong by then (a handshake that never ends) is dropped and tried again.
+    static constexpr std::chrono::milliseconds openLimit { 15'000 };
 
     // Without `obterUrl` (no clinic) the hub never connects. Addresses that `serviceOrigin` does not allow
     // (realtimeAddressAllowed) are refused like broken ones.
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<RealtimeConnection> m_conexao;
     std::unique_ptr<ClockTimer> m_temporizadorPing;
     std::unique_ptr<ClockTimer> m_temporizadorReligar;
+    std::unique_ptr<ClockTimer> m_temporizadorAbertura;
     std::optional<std::chrono::milliseconds> m_ultimoPong;
     bool m_encerrado = false;
     bool m_abrindo = false;

@@ -206,6 +206,11 @@ void AppointmentDetailDialog::build()
     m_historyPanel = new DetailHistoryPanel(m_options.members, this);
     m_historyPanel->setFixedWidth(320);
     connect(m_historyPanel, &DetailHistoryPanel::openRequested, this, &AppointmentDetailDialog::switchTo);
+    connect(m_historyPanel, &DetailHistoryPanel::retryRequested, this, [this] {
+        m_historyFailure.reset();
+        redraw();
+        loadHistory();
+    });
     row->addWidget(m_historyPanel);
 }
 
@@ -376,7 +381,10 @@ void AppointmentDetailDialog::redraw()
     m_actions->setPlan(plan);
     m_link->setVisible(linkAllowed());
     m_link->showState(m_linkCopying, m_linkAddress, m_linkError);
-    m_historyPanel->setHistory(m_history, currentId());
+    if (m_historyFailure)
+        m_historyPanel->setFailed(*m_historyFailure);
+    else
+        m_historyPanel->setHistory(m_history, currentId());
     // The signatures page is built once; its execution term follows the appointment shown now.
     if (auto* term = findChild<AppActionChip*>(QStringLiteral("appointmentDetailRequestSignature")))
         term->setVisible(readText(m_current, u"status") == u"completed");
@@ -453,10 +461,12 @@ void AppointmentDetailDialog::loadHistory()
         this, readProvider(patientRecordApiProvider).getPatientAppointments(patientId),
         [this](JsonList history) {
             m_history = std::move(history);
+            m_historyFailure.reset();
             redraw();
         },
-        [this](std::exception_ptr) {
-            m_history = JsonList {};
+        [this](std::exception_ptr error) {
+            m_history.reset();
+            m_historyFailure = messageFromError(error);
             redraw();
         });
 }

@@ -103,6 +103,7 @@ private:
     QJsonObject m_current;
     std::optional<QJsonObject> m_patient;
     std::optional<JsonList> m_history;
+    std::optional<QString> m_historyFailure;
     std::optional<QString> m_notesInFlight;
     bool m_linkCopying = false;
     std::optional<QString> m_linkAddress;

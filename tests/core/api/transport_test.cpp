@@ -7,6 +7,7 @@
 #include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
+#include "core/api/file/file_api.h"
 #include "core/api/reply_timeouts.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
@@ -103,6 +104,19 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
         EXPECT_EQ(failure->message(), c.friendly);
         EXPECT_EQ(messageFromRequestError(*failure), c.forScreens);
     }
+}
+
+// A storage that takes the whole file and never answers ends the upload too.
+TEST_F(TransportTest, AnUploadToStorageThatNeverAnswersRunsOut)
+{
+    service().on("PUT", "/v1/armazem/{id}", FakeAnswer::hanging());
+    const QString address = service().origin().toString() + QStringLiteral("/v1/armazem/a1");
+    const auto failure = requestFailureOf(
+        scope()
+            .read(fileApiProvider)
+            .uploadToPresignedUrl(QByteArray(1024, 'x'), {}, QStringLiteral("image/png"), address, {}));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), Kind::ReceiveTimeout);
 }
 
 TEST_F(TransportTest, UnansweredRequestsGiveTheirKindAndTexts)

@@ -11,6 +11,7 @@
 
 #include "manual_clock.h"
 #include "service_fixture.h"
+#include "stalled_listener.h"
 #include "wait_for.h"
 
 #include <QCoreApplication>
@@ -155,6 +156,27 @@ TEST_F(TempoRealTest, AServerCloseReconnectsAfterFifteenSecondsWhileSomebodyList
 
     service().sendFrame("mudou");
     EXPECT_TRUE(waitUntil([&] { return calls == 1; }));
+}
+
+TEST_F(TempoRealTest, ASocketWhoseHandshakeNeverEndsIsDroppedAfterFifteenSecondsAndTriedAgain)
+{
+    StalledListener stalled(StalledListener::Mode::NeverRead);
+    ASSERT_TRUE(stalled.isListening());
+    answerAddress(QStringLiteral("ws://127.0.0.1:%1/realtime").arg(stalled.origin().port()));
+    const auto cancel = hub().ouvir([] {});
+    ASSERT_TRUE(waitUntil([&] { return hub().isConnected(); }));
+
+    clock.advance(14'999ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hub().isConnected());
+    EXPECT_FALSE(hub().reconnectPending());
+    clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return !hub().isConnected() && hub().reconnectPending(); }));
+
+    answerAddress(QStringLiteral("ws://127.0.0.1:%1/realtime").arg(service().port()));
+    clock.advance(TempoReal::reconnectDelay);
+    connectAndPong();
+    EXPECT_EQ(addressRequests(), 2);
 }
 
 TEST_F(TempoRealTest, ADropWithNobodyListeningWaitsForTheNextListener)

@@ -70,6 +70,18 @@ protected:
     {
         return row->findChildren<QPushButton*>(QStringLiteral("recordAttachmentDot"));
     }
+    // The viewer of a photo the service serves whole or as a lightened copy; null when none opened.
+    QDialog* previewPhoto(bool light)
+    {
+        service().replace("GET", "/v1/files/{id}/download-url",
+            FakeAnswer::json(
+                QJsonObject { { "download_url", "https://files.oravela.dev/f1.png" }, { "is_light", light } }));
+        const QJsonObject photo { { "name", "foto.png" }, { "mime_type", "image/png" }, { "stored_file_id", "f1" } };
+        waitForTask(previewRecordAttachment(&window(), photo));
+        QDialog* viewer = nullptr;
+        waitUntil([&viewer] { return (viewer = visibleDialog<QDialog>()) != nullptr; });
+        return viewer;
+    }
 };
 
 TEST_F(RecordAttachmentDotsTest, PastTheVisibleDotsACircleListsThemAll)
@@ -153,13 +165,8 @@ TEST_F(RecordAttachmentDotsTest, AnImagePreviewOffersTheWayOutsideAsAnIcon)
 {
     window().show();
     for (const bool light : { false, true }) {
-        service().replace("GET", "/v1/files/{id}/download-url",
-            FakeAnswer::json(
-                QJsonObject { { "download_url", "https://files.oravela.dev/f1.png" }, { "is_light", light } }));
-        const QJsonObject photo { { "name", "foto.png" }, { "mime_type", "image/png" }, { "stored_file_id", "f1" } };
-        waitForTask(previewRecordAttachment(&window(), photo));
-        QDialog* viewer = nullptr;
-        ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<QDialog>()) != nullptr; }));
+        QDialog* viewer = previewPhoto(light);
+        ASSERT_TRUE(viewer);
         auto* outside = findNamed<AppIconButton>(viewer, "attachmentOpenOutside");
         ASSERT_TRUE(outside);
         EXPECT_EQ(outside->toolTip(), "Abrir em nova aba");
@@ -168,6 +175,22 @@ TEST_F(RecordAttachmentDotsTest, AnImagePreviewOffersTheWayOutsideAsAnIcon)
         viewer->reject();
         ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
     }
+}
+
+TEST_F(RecordAttachmentDotsTest, AnOriginalTheServiceDoesNotServeIsSaid)
+{
+    window().show();
+    QDialog* viewer = previewPhoto(true);
+    ASSERT_TRUE(viewer);
+    auto* original = findNamed<QPushButton>(viewer, "attachmentDownloadOriginal");
+    ASSERT_TRUE(original);
+    service().replace(
+        "GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    original->click();
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Erro ao baixar o original: Sem rede")); }))
+        << notices().join('|').toStdString();
+    EXPECT_TRUE(viewer->isVisible()) << "the lightened copy stays on screen";
+    viewer->reject();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/error_state.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/waiting_ticker.h"
 #include "features/appointment_detail/agenda_status_chip_view.h"
@@ -264,6 +265,34 @@ TEST_F(AppointmentDetailDialogTest, AnEmptyHistorySaysSoInWholeLines)
     grabToPng(dialog, "appointment_detail_empty_history_1366");
     dialog->reject();
     EXPECT_EQ(result(), std::nullopt);
+}
+
+// A history that cannot be read is never shown as a patient without appointments.
+TEST_F(AppointmentDetailDialogTest, AFailedHistorySaysSoAndIsTriedAgain)
+{
+    service().replace(
+        "GET", "/v1/patients/{id}/appointments", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    // The panel hides what it drops before deleting it later.
+    const auto shownError = [dialog]() -> ErrorState* {
+        for (ErrorState* each : dialog->findChildren<ErrorState*>(QStringLiteral("appointmentDetailHistoryError")))
+            if (each->isVisible())
+                return each;
+        return nullptr;
+    };
+    ErrorState* failed = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (failed = shownError()) != nullptr; }));
+    EXPECT_EQ(failed->message(), "Sem rede");
+    EXPECT_FALSE(named(dialog, "appointmentDetailHistoryEmpty"));
+    grabToPng(dialog, "appointment_detail_history_failed");
+
+    answerHistory({ appointment() });
+    failed->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Em exibição"); }));
+    EXPECT_FALSE(shownError());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/p1/appointments").size(), 2u);
+    dialog->reject();
 }
 
 TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)

@@ -208,6 +208,18 @@ protected:
         return m_hub;
     }
 
+    // The patient funnel's "add a patient" dialog; null when it did not open.
+    PatientFunnelAddDialog* openPatientAdd()
+    {
+        auto* screen = show(new PatientFunnelScreen);
+        if (!waitUntil([screen] { return screen->board()->columns().size() == 3; }))
+            return nullptr;
+        QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelAdd"), Qt::LeftButton);
+        PatientFunnelAddDialog* add = nullptr;
+        waitUntil([&] { return (add = visibleDialog<PatientFunnelAddDialog>()) != nullptr; });
+        return add;
+    }
+
     QStringList chipLabels() const
     {
         QStringList labels;
@@ -707,13 +719,28 @@ TEST_F(CrmCustomFunnelTest, ThePatientFunnelsColumnsAreManagedAlsoFromTheAddDial
     EXPECT_TRUE(service().requestsTo("POST", "/v1/crm/patient-funnel/cards").empty());
 }
 
+TEST_F(CrmCustomFunnelTest, AFailedPatientSearchClearsTheEarlierResultsAndSaysSo)
+{
+    PatientFunnelAddDialog* add = openPatientAdd();
+    ASSERT_TRUE(add);
+    CrmSubjectSearch* search = add->patientSearch();
+    type(search->field(), "an");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return search->results()->count() > 0; }));
+
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    type(search->field(), "a");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Erro ao buscar: Sem rede")); }))
+        << notices().join('|').toStdString();
+    EXPECT_EQ(search->results()->count(), 0) << "no list of \"an\" passes for \"ana\"";
+    EXPECT_FALSE(search->results()->isVisible());
+}
+
 TEST_F(CrmCustomFunnelTest, ThePatientToAddIsFoundByNameAndCanBeChangedBeforeAdding)
 {
-    auto* screen = show(new PatientFunnelScreen);
-    ASSERT_TRUE(waitUntil([screen] { return screen->board()->columns().size() == 3; }));
-    QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelAdd"), Qt::LeftButton);
-    PatientFunnelAddDialog* add = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (add = visibleDialog<PatientFunnelAddDialog>()) != nullptr; }));
+    PatientFunnelAddDialog* add = openPatientAdd();
+    ASSERT_TRUE(add);
     CrmSubjectSearch* search = add->patientSearch();
     EXPECT_EQ(search->field()->placeholderText(), "Nome (mín. 2 letras)");
     EXPECT_TRUE(shows(add, "Buscar paciente"));

@@ -65,13 +65,15 @@ TEST_F(CrmLeadsTest, TheLeadTheAddressNamesOpensEvenWhenTheListHidesIt)
     EXPECT_EQ(sent("GET", "/v1/crm/leads/l3").size(), 1u);
 }
 
-TEST_F(CrmLeadsTest, AnAddressLeadNoOneCanReadOpensNothing)
+TEST_F(CrmLeadsTest, AnAddressLeadNoOneCanReadOpensNothingAndSaysSo)
 {
     CrmLeadsScreen* screen = open(QStringLiteral("nao-existe"));
     ASSERT_TRUE(waitUntil([this] { return !sent("GET", "/v1/crm/leads/nao-existe").empty(); }));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().constFirst().startsWith(QStringLiteral("Não foi possível abrir o lead")))
+        << notices().join('|').toStdString();
     EXPECT_FALSE(visibleDialog<CrmLeadEditorDialog>());
     EXPECT_EQ(shownNames(screen).size(), 8);
-    EXPECT_TRUE(notices().isEmpty());
 }
 
 TEST_F(CrmLeadsTest, TheRefreshButtonRestsWhileTheListLoads)

@@ -411,6 +411,20 @@ TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServic
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não deu para marcar: Sem rede")); }));
     EXPECT_TRUE(openCount(board) == u"4 abertas") << "a refused resolve puts it back";
 
+    // A refused undo leaves it resolved and says so.
+    service().replace("PATCH", "/v1/patients/{id}/follow-ups/{item}", FakeAnswer::json(QJsonObject {}));
+    const auto patches = [this] { return service().requestsTo("PATCH", "/v1/patients/1/follow-ups/fu1").size(); };
+    const std::size_t before = patches();
+    ASSERT_TRUE(click(board, QStringLiteral("Resolvido")));
+    ASSERT_TRUE(waitUntil([&] { return patches() > before; })) << "the resolve is answered before undo is tried";
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Pendência resolvida.")); }));
+    EXPECT_EQ(openCount(board), u"3 abertas");
+    service().replace("PATCH", "/v1/patients/{id}/follow-ups/{item}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Desfazer")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não deu para desfazer: Sem rede")); }));
+    EXPECT_EQ(openCount(board), u"3 abertas");
+
     changeUser({ { "role", "member" }, { "permissions", QJsonArray { "medical_records.read" } } });
     EXPECT_TRUE(waitUntil([board] { return button(board, QStringLiteral("Copiar orientações")) != nullptr; }));
     EXPECT_FALSE(button(board, QStringLiteral("Resolvido"))) << "marking resolved needs the right to write";

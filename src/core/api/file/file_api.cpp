@@ -109,8 +109,9 @@ QCoro::Task<void> FileApi::uploadToPresignedUrl(const QByteArray& bytes, const Q
     request.rawBody = bytes;
     request.rawContentType = mimeType;
     request.headers = presignedUploadHeaders(headers, mimeType, bytes.size());
-    request.options = CallOptions { std::chrono::milliseconds(0), std::chrono::seconds(300),
-        std::chrono::milliseconds(0), ResponseKind::Bytes };
+    // The body may take minutes on a slow line; reaching the storage and its answer once it has all do not.
+    request.options = CallOptions { std::chrono::seconds(15), std::chrono::seconds(300), std::chrono::seconds(60),
+        ResponseKind::Bytes };
     request.uploadProgress = std::move(progress);
     return m_api.fetchNothing(std::move(request));
 }

@@ -25,8 +25,9 @@ public:
     QCoro::Task<QJsonObject> createStoredFileUploadUrl(const QString& mimeType, const QString& fileName,
         const QString& resourceType, qint64 sizeBytes, const std::optional<QString>& resourceId = std::nullopt) const;
     // PUT of the raw bytes to the ticket's absolute address, with the ticket's headers (see
-    // presignedUploadHeaders); no session headers, send time-out 300 s. An address that is neither https
-    // nor this machine's loopback fails before anything is sent: the bytes may be clinical.
+    // presignedUploadHeaders); no session headers; 15 s to connect, 300 s of upload silence, 60 s for the answer. An
+    // address that is neither https nor this machine's loopback fails before anything is sent: the bytes may be
+    // clinical.
     QCoro::Task<void> uploadToPresignedUrl(const QByteArray& bytes, const QJsonObject& headers, const QString& mimeType,
         const QString& url, UploadProgress progress = {}) const;
     QCoro::Task<QJsonObject> completeStoredFileUpload(const QString& storedFileId) const;

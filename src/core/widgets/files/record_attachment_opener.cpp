@@ -65,13 +65,18 @@ QCoro::Task<> openRecordAttachment(QWidget* context, QJsonObject attachment)
 
 namespace {
 
-// A failure here says nothing: the lightened copy is still on screen.
+// The lightened copy stays on screen either way; the original asked for and not served is said.
 void openOriginal(QWidget* owner, const QString& storedFileId)
 {
     whileAlive(
         owner, readProvider(fileApiProvider).getStoredFileDownloadUrl(storedFileId, false, true),
-        [](const QJsonObject& reply) { openServiceLink(readText(reply, u"download_url")); },
-        [](const std::exception_ptr&) {});
+        [owner](const QJsonObject& reply) {
+            if (!openServiceLink(readText(reply, u"download_url")))
+                AppNotice::error(owner, QStringLiteral("Não foi possível abrir o original."));
+        },
+        [owner](const std::exception_ptr& error) {
+            AppNotice::error(owner, errorNotice(QStringLiteral("Erro ao baixar o original"), error));
+        });
 }
 
 void addOriginalDownload(ImageViewerDialog* viewer, const QString& storedFileId)

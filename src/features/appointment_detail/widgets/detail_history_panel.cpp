@@ -10,6 +10,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/page/error_state.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/service_instants.h"
 
@@ -116,7 +117,15 @@ void DetailHistoryPanel::setHistory(const std::optional<JsonList>& history, cons
     if (shownId != m_shownId)
         m_expandedId.clear();
     m_history = history;
+    m_failure.reset();
     m_shownId = shownId;
+    rebuild();
+}
+
+void DetailHistoryPanel::setFailed(const QString& message)
+{
+    m_history.reset();
+    m_failure = message;
     rebuild();
 }
 
@@ -132,7 +141,13 @@ void DetailHistoryPanel::rebuild()
     m_count->setText(m_history
             ? countedText(m_history->size(), QStringLiteral("agendamento"), QStringLiteral("agendamentos"))
             : QString());
-    if (!m_history) {
+    if (m_failure) {
+        auto* failed = new ErrorState(*m_failure, m_body);
+        failed->setObjectName(QStringLiteral("appointmentDetailHistoryError"));
+        connect(failed, &ErrorState::retryRequested, this, &DetailHistoryPanel::retryRequested);
+        m_bodyLayout->addWidget(failed);
+        failed->show();
+    } else if (!m_history) {
         auto* spinner = new BusySpinner(24, palette().color(QPalette::Highlight), m_body);
         m_bodyLayout->addWidget(spinner, 0, Qt::AlignCenter);
         spinner->show();

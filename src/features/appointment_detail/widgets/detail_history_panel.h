@@ -23,9 +23,12 @@ public:
 
     // Nothing while it loads.
     void setHistory(const std::optional<JsonList>& history, const QString& shownId);
+    // A history that could not be read: the reason and "Tentar novamente", never an empty list.
+    void setFailed(const QString& message);
 
 signals:
     void openRequested(const QJsonObject& appointment);
+    void retryRequested();
 
 private:
     void rebuild();
@@ -34,6 +37,7 @@ private:
 
     JsonList m_members;
     std::optional<JsonList> m_history;
+    std::optional<QString> m_failure;
     QString m_shownId;
     QString m_expandedId;
     QLabel* m_count = nullptr;

@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/unit_scope_listener.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/route_state.h"
 #include "core/state/provider_scope.h"
@@ -22,6 +23,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -517,10 +519,12 @@ void CrmLeadsScreen::openInitialLead()
         m_actions->editLead(*listed);
         return;
     }
-    // A lead the filters hide is asked for on its own; one that cannot be read opens nothing.
+    // A lead the filters hide is asked for on its own; one that cannot be read is said, not opened.
     whileAlive(
         this, readProvider(crmApiProvider).getCrmLead(*id), [this](QJsonObject lead) { m_actions->editLead(lead); },
-        [](std::exception_ptr) {});
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível abrir o lead"), error));
+        });
 }
 
 void CrmLeadsScreen::takeRouteState(const RouteState& state)

@@ -4,17 +4,21 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace oravela {
 
@@ -77,17 +81,22 @@ QCoro::Task<> CrmSubjectSearch::search(QString text)
             asking.emplace(readProvider(patientApiProvider).getPatients(text));
     }
     std::optional<JsonList> found;
+    std::exception_ptr failure;
     try {
         JsonList answer = co_await std::move(*asking);
         found = std::move(answer);
     } catch (...) {
-        // A failed search keeps what was shown.
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_spinner->setVisible(--m_searching > 0);
-    if (found && m_search->text().trimmed() == text)
-        showRecords(*found);
+    if (m_search->text().trimmed() != text)
+        co_return;
+    // The results of an earlier text would pass for this one's: a failed search clears them and says so.
+    if (failure)
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao buscar"), failure));
+    showRecords(found.value_or(JsonList {}));
 }
 
 void CrmSubjectSearch::showRecords(const JsonList& records)

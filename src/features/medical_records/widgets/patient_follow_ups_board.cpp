@@ -258,9 +258,12 @@ void PatientFollowUpsBoard::undo(const QJsonObject& followUp, int index)
         const RequestOwnerGuard owner(this);
         task.emplace(readProvider(patientRecordApiProvider).resolvePatientFollowUp(m_patientId, id, false));
     }
-    // Undoing is a second chance: when it fails the follow-up simply stays resolved.
+    // A failed undo leaves the follow-up resolved, and says so.
     whileAlive(
-        this, std::move(*task), [this, followUp, index] { putBack(followUp, index); }, [](std::exception_ptr) {});
+        this, std::move(*task), [this, followUp, index] { putBack(followUp, index); },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Não deu para desfazer"), error));
+        });
 }
 
 void PatientFollowUpsBoard::putBack(const QJsonObject& followUp, int index)
