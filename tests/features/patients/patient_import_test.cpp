@@ -1,6 +1,7 @@
 // Importing a patient sheet from the patients page: the picked file goes to the development service,
 // which answers what it brought in; formats it cannot read, empty files and refusals are reported.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -213,5 +214,20 @@ TEST_F(PatientImportTest, ARefusalShowsTheServicesReasonAndNoResult)
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Planilha grande demais." });
     EXPECT_FALSE(visibleDialog<PatientImportResultDialog>());
+    EXPECT_FALSE(visibleDialog<PatientImportProgressDialog>());
+}
+
+TEST_F(PatientImportTest, AnImportWhoseAnswerWasLostIsToldAsUnknownAndTheListReloads)
+{
+    PatientsScreen* screen = openPage();
+    service().injectFault("POST", "/v1/patients/import", FakeFault {});
+    nextFile(QStringLiteral("pacientes.csv"), "Nome\nAna Teste\n");
+    const size_t loads = pages().size();
+    ASSERT_TRUE(runPatientSettingsAction(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+        QStringLiteral("Importar planilha")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { ErrorTexts::unconfirmedSave });
+    EXPECT_EQ(noticeTypeOf(window(), notices().front()), AppNoticeType::warning);
+    EXPECT_TRUE(waitUntil([&] { return pages().size() > loads; })) << "the list shows what came in";
     EXPECT_FALSE(visibleDialog<PatientImportProgressDialog>());
 }

@@ -362,7 +362,14 @@ QCoro::Task<> PatientsPageActions::runImport()
     if (!self)
         co_return;
     if (failure) {
-        AppNotice::error(m_page, messageFromError(failure, QStringLiteral("Não foi possível importar a planilha.")));
+        // The sheet may have come in though its answer was lost: the list shows what the service now holds.
+        if (isOutcomeUnknown(failure)) {
+            AppNotice::warning(m_page, unconfirmedSaveText(failure));
+            m_state.load();
+        } else {
+            AppNotice::error(
+                m_page, messageFromError(failure, QStringLiteral("Não foi possível importar a planilha.")));
+        }
         co_return;
     }
     const PatientImportResult result = PatientImportResult::fromAnswer(answer);
