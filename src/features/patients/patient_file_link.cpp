@@ -77,14 +77,22 @@ void PatientFileLink::open()
         AppNotice::error(this, QStringLiteral("Não foi possível abrir o arquivo. Tente novamente."));
         return;
     }
+    // A second press while the address is on its way would open the file twice.
+    if (m_opening)
+        return;
+    m_opening = true;
     QCoro::Task<QJsonObject> task = readProvider(fileApiProvider).getStoredFileDownloadUrl(*id);
     whileAlive(
         this, std::move(task),
         [this](const QJsonObject& answer) {
+            m_opening = false;
             if (!openServiceLink(answer.value(u"download_url").toString()))
                 AppNotice::error(this, QStringLiteral("Não foi possível abrir o arquivo. Tente novamente."));
         },
-        [this](std::exception_ptr error) { AppNotice::error(this, patientDocumentError(error)); });
+        [this](std::exception_ptr error) {
+            m_opening = false;
+            AppNotice::error(this, patientDocumentError(error));
+        });
 }
 
 } // namespace oravela

@@ -27,6 +27,7 @@ private:
     QJsonObject m_stored;
     QString m_name;
     QPushButton* m_button;
+    bool m_opening = false;
 };
 
 } // namespace oravela

@@ -19,6 +19,7 @@
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 TEST(PatientDetailsTab, ServiceTextShowsAsPlainTextAndLongValuesAreCut)
 {
@@ -139,4 +140,16 @@ TEST_F(PatientDetailsSheetTest, AStoredFileOpensThroughAFreshAddressAndNotesShow
             EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl(c.opened) });
         }
     }
+
+    // A double press while the address travels opens the file once.
+    desktop.opened.clear();
+    service().replace("GET", "/v1/files/55/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://arquivos.exemplo/laudo.pdf" } }).after(150ms));
+    const size_t asked = service().requestsTo("GET", "/v1/files/55/download-url").size();
+    QTest::mouseClick(link->button(), Qt::LeftButton);
+    QTest::mouseClick(link->button(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !desktop.opened.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/files/55/download-url").size(), asked + 1);
+    EXPECT_EQ(desktop.opened.size(), 1);
 }

@@ -162,6 +162,26 @@ TEST_F(BirthdaysDialogTest, ListsThisMonthWithTodaysBirthdaysFirstAndOpensTheRec
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/pacientes/" + id + "/prontuario");
 }
 
+TEST_F(BirthdaysDialogTest, TheKeyboardReachesATileAndEnterOpensItsRecordOnce)
+{
+    BirthdaysDialog* dialog = open();
+    const JsonList shown = tiles(dialog);
+    ASSERT_GE(shown.size(), 2);
+    QListView* list = tileList(dialog);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 1);
+    grabToPng(dialog, "birthdays_dialog_keyboard");
+    size_t moves = 0;
+    QObject::connect(&readProvider(appRouterProvider), &AppRouter::currentChanged, dialog, [&moves] { ++moves; });
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isVisible(); }));
+    const QString id = QString::number(shown.at(1).value(u"id").toInteger());
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/pacientes/" + id + "/prontuario");
+    EXPECT_EQ(moves, 1u);
+}
+
 TEST_F(BirthdaysDialogTest, DecemberTabsAreJanuaryAndFebruaryAndTheExportIsNamedAfterTheMonth)
 {
     BirthdaysDialog* dialog = open(QDate(2026, 12, 17));

@@ -720,6 +720,25 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
 }
 
+TEST_F(PatientFormScreenTest, WhileAPhotoTravelsNoOtherPhotoCanBeChosenNorTheFormSaved)
+{
+    service().replace("POST", "/v1/patients/1/photo",
+        FakeAnswer::json(QJsonObject { { "photo_url", "https://fotos.exemplo/1.jpg" } }).after(300ms));
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormScreen* form = formOf(openDialog(inputs));
+    PatientPhotoPicker* photo = personalOf(form)->photoPicker();
+    nextFile(QStringLiteral("rosto.png"), pngBytes());
+    ASSERT_TRUE(
+        chooseMenuEntry(formPart<QPushButton>(photo, "patientPhotoChange"), QStringLiteral("Escolher da galeria")));
+    ASSERT_TRUE(waitUntil([this] { return saves("POST", "/v1/patients/1/photo").size() == 1u; }));
+    EXPECT_FALSE(photo->isEnabled()) << "neither another photo nor the remove badge while one is sent";
+    EXPECT_FALSE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
+    EXPECT_TRUE(photo->isEnabled());
+    EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
+}
+
 // The camera is one of the sources only while one is plugged in; the photo it takes is stored at once, and
 // a camera that fails says why.
 TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsTakenWithTheCameraAndUploaded)

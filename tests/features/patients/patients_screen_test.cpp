@@ -3,6 +3,7 @@
 
 #include "core/api/api_call_log.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/theme/app_colors.h"
@@ -330,6 +331,23 @@ TEST_F(PatientsScreenTest, RouteValuesSetTheFirstRequest)
     EXPECT_EQ(lastPageQuery().queryItemValue("created_from"), "2031-01-01");
     EXPECT_EQ(scaffoldOf(screen)->status(), PageStatus::empty);
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum paciente encontrado"))) << "a registration range is a filter";
+}
+
+TEST_F(PatientsScreenTest, ClearingTheFiltersDropsTheRouteRangeAndTheSearchStillBeingTyped)
+{
+    PatientsScreen* screen = open({ QStringLiteral("2031-01-01"), QStringLiteral("2031-01-31"), {}, {}, false });
+    type(filterBarOf(screen)->searchField(), QStringLiteral("silva"));
+    auto* clear = screen->findChild<QWidget*>(QStringLiteral("filterBarClearFilters"));
+    ASSERT_TRUE(clear);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_FALSE(lastPageQuery().hasQueryItem("created_from"));
+    EXPECT_FALSE(lastPageQuery().hasQueryItem("q"));
+    EXPECT_TRUE(filterBarOf(screen)->searchField()->text().isEmpty());
+    clock.advance(400ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pageRequests().size(), 2u) << "the pause that began before the clearing sends nothing";
+    EXPECT_EQ(screen->pageState().total(), 320);
 }
 
 TEST_F(PatientsScreenTest, AFilterThatLeavesFewerPagesBringsThePageBackWithinRange)
@@ -1828,6 +1846,37 @@ TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReports
     EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "status", "Inativo" }, { "status_to", "Ativo" } }));
     ASSERT_TRUE(settled(screen, 3));
     EXPECT_EQ(screen->pageState().total(), 0) << "the list reloads after the change";
+}
+
+TEST_F(PatientRowActionsTest, AFilterWideChangeWhoseAnswerWasLostIsToldAsUnknownAndTheListReloads)
+{
+    PatientsScreen* screen = open();
+    service().injectFault("POST", "/v1/patients/bulk-status", FakeFault {});
+    answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Inativo"));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { ErrorTexts::unconfirmedSave });
+    EXPECT_EQ(noticeTypeOf(window(), notices().front()), AppNoticeType::warning);
+    ASSERT_TRUE(settled(screen, 2)) << "the list asks the service what it now holds";
+}
+
+TEST_F(PatientRowActionsTest, ADoublePressOnTheClinicLinkOpensOneDialog)
+{
+    service().replace("GET", "/v1/patients/registration-links/general",
+        FakeAnswer::json(
+            QJsonObject { { "link",
+                QJsonObject { { "type", "general" }, { "url", "https://cadastro.exemplo/autocadastro/c" } } } })
+            .after(150ms));
+    open();
+    ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
+    RegistrationLinkDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 1u);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleDialog<RegistrationLinkDialog>(), nullptr) << "no second dialog follows the first";
 }
 
 // The tag filter's manage entry opens the settings on the lists, and the list takes the new tags on return.

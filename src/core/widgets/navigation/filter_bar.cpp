@@ -118,6 +118,12 @@ void FilterBar::setHandlers(QObject* context, FilterBarHandlers handlers)
             connect(this, &FilterBar::clearFiltersRequested, context, std::move(handlers.clearFilters)));
 }
 
+void FilterBar::clearSearch()
+{
+    m_debounce.cancel();
+    m_search->clear();
+}
+
 void FilterBar::setFilters(QList<QWidget*> filters)
 {
     for (QWidget* filter : m_filters) {

@@ -56,6 +56,8 @@ public:
     // The filter controls on one line that scrolls sideways instead of wrapping onto more.
     void setFiltersOnOneLine(bool oneLine);
     void setExpanded(bool expanded);
+    // Empties the field and drops the pending search, so a pause that ends later cannot bring the text back.
+    void clearSearch();
 
     bool isExpanded() const { return m_expanded; }
     bool isMerged() const;

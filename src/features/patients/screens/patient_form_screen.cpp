@@ -395,6 +395,8 @@ void PatientFormScreen::updateButtons()
             : isEditing()         ? QStringLiteral("Salvar alterações")
                                   : QStringLiteral("Cadastrar paciente"));
     m_submit->setEnabled(!m_saving && !m_photoBusy && !m_readingDocument);
+    // One photo request at a time: a second one could end first and leave the stored photo unlike the shown.
+    m_personal->photoPicker()->setEnabled(!m_photoBusy);
     showSubmitRing(m_saving || m_photoBusy);
     m_actions->cancelButton()->setEnabled(!m_saving);
     if (m_actions->linkButton())

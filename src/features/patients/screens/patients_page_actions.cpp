@@ -239,6 +239,8 @@ void PatientsPageActions::finishBulkStatus(const QString& status, const PatientB
 
 void PatientsPageActions::changeFilteredStatus()
 {
+    if (m_state.isChangingStatus())
+        return;
     if (m_state.total() == 0) {
         AppNotice::info(m_page, QStringLiteral("Nenhum paciente no filtro atual."));
         return;
@@ -259,6 +261,7 @@ void PatientsPageActions::sendFilteredStatus(const QString& status)
 {
     // The page shows its placeholder while the service works through the filter.
     m_state.forgetPage();
+    m_state.setChangingStatus(true);
     const RequestOwnerGuard owner(this);
     QCoro::Task<qint64> task = readProvider(patientApiProvider).bulkPatientStatus(m_state.query().filters(), status);
     whileAlive(
@@ -268,10 +271,16 @@ void PatientsPageActions::sendFilteredStatus(const QString& status)
             AppNotice::info(m_page,
                 count == 1 ? QStringLiteral("1 paciente marcado como ") + lower + u'.'
                            : QStringLiteral("%1 pacientes marcados como ").arg(count) + lower + u'.');
+            m_state.setChangingStatus(false);
             m_state.load();
         },
-        [this](const std::exception_ptr&) {
-            AppNotice::error(m_page, QStringLiteral("Não foi possível alterar o status."));
+        [this](const std::exception_ptr& error) {
+            // A lost answer may hide a change already made: the reloaded list tells what the service holds.
+            if (isOutcomeUnknown(error))
+                AppNotice::warning(m_page, unconfirmedSaveText(error));
+            else
+                AppNotice::error(m_page, QStringLiteral("Não foi possível alterar o status."));
+            m_state.setChangingStatus(false);
             m_state.load();
         });
 }
@@ -373,11 +382,19 @@ QCoro::Task<> PatientsPageActions::runImport()
 
 void PatientsPageActions::showGeneralQr()
 {
+    if (m_fetchingGeneralLink)
+        return;
+    m_fetchingGeneralLink = true;
+    const RequestOwnerGuard owner(this);
     QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).getGeneralRegistrationLink();
     whileAlive(
         this, std::move(task),
-        [this](const QJsonObject& link) { whileAlive(this, showRegistrationLinkDialog(m_page, link), [] {}); },
+        [this](const QJsonObject& link) {
+            m_fetchingGeneralLink = false;
+            whileAlive(this, showRegistrationLinkDialog(m_page, link), [] {});
+        },
         [this](const std::exception_ptr&) {
+            m_fetchingGeneralLink = false;
             AppNotice::error(m_page, QStringLiteral("Erro ao gerar o QR de autocadastro"));
         });
 }

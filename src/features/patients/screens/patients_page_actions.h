@@ -93,6 +93,8 @@ private:
     QWidget* m_page;
     PatientsPageState& m_state;
     RetriedWrite<SheetImport> m_imports;
+    // A second press while the clinic's link is being fetched opens no second dialog.
+    bool m_fetchingGeneralLink = false;
 };
 
 } // namespace oravela

@@ -174,11 +174,11 @@ QWidget* PatientsScreen::buildToolbar()
     connect(m_filterBar, &FilterBar::searchRequested, m_state, &PatientsPageState::search);
     connect(m_filterBar, &FilterBar::submitted, m_state, &PatientsPageState::search);
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state->search(QString());
     });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state->clearFilters();
     });
 

@@ -10,6 +10,8 @@
 #include "features/patients/widgets/patient_avatar_painter.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QWidget>
 
 namespace oravela {
 
@@ -50,6 +52,12 @@ void BirthdayTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(QPen(today.isEmpty() ? colors.borderSoft : colors.gold500, 1));
     painter->setBrush(today.isEmpty() ? QColor(Qt::transparent) : withOpacity(colors.gold500, 0.10));
     painter->drawRoundedRect(QRectF(tile).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    // The tile that Enter opens, for whoever moves through the list with the arrows.
+    if ((option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
+        painter->setPen(QPen(colors.sage600, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(tile).adjusted(1, 1, -1, -1), 10, 10);
+    }
 
     const QRectF avatar(
         tile.left() + birthdayPaddingX, tile.center().y() - birthdayAvatar / 2.0, birthdayAvatar, birthdayAvatar);

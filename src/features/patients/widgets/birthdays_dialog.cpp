@@ -171,6 +171,9 @@ QWidget* BirthdaysDialog::buildBody()
     list->setCursor(Qt::PointingHandCursor);
     connect(list, &QListView::clicked, this,
         [this](const QModelIndex& index) { choose(index.data(JsonRecordModel::RecordRole).toJsonObject()); });
+    // Enter opens the tile under the keyboard; a style that also activates on click opens it only once.
+    connect(list, &QListView::activated, this,
+        [this](const QModelIndex& index) { choose(index.data(JsonRecordModel::RecordRole).toJsonObject()); });
     m_body->addWidget(list);
     return m_body;
 }
@@ -258,8 +261,9 @@ void BirthdaysDialog::showTiles(const JsonList& patients)
 void BirthdaysDialog::choose(const QJsonObject& patient)
 {
     const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
-    if (id.isEmpty())
+    if (id.isEmpty() || m_chosen)
         return;
+    m_chosen = true;
     accept();
     readProvider(appRouterProvider)
         .go(QStringLiteral("/pacientes/") + encodePathSegment(id) + QStringLiteral("/prontuario"));

@@ -56,6 +56,7 @@ private:
     int m_tab = 0;
     int m_customMonth;
     bool m_exporting = false;
+    bool m_chosen = false;
     LoadState<JsonList> m_state;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
