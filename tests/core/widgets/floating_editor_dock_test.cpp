@@ -1,3 +1,4 @@
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/floating_dock/floating_dock_drag_handle.h"
@@ -7,6 +8,7 @@
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
 #include "core/widgets/floating_dock/floating_window_transition.h"
 #include "core/widgets/floating_dock/pill_entrance_effect.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/motion_preference.h"
 
@@ -234,6 +236,30 @@ TEST_F(FloatingEditorDockTest, ThePillsMoveUpOffThePagesButtonsBelowThem)
     const QRect pills(dock->pillRow()->mapTo(page, QPoint()), dock->pillRow()->size());
     EXPECT_FALSE(pills.intersects(send->geometry()));
     EXPECT_LT(pills.bottom(), send->geometry().top());
+    controller().clear();
+}
+
+// Sliding off a button, the pills do not settle over a figure card above it (the patient's financial summary
+// at 1024 px: the amounts due and overdue were hidden).
+TEST_F(FloatingEditorDockTest, ThePillsSlidingUpKeepOffTheFigureCards)
+{
+    auto* page = show(new QWidget);
+    resizeWindow(1024, 700);
+    auto* send = new QPushButton(QStringLiteral("Receber valor"), page);
+    send->setGeometry(500, 640, 400, 44);
+    send->show();
+    auto* figure = new KpiCard(QStringLiteral("A Receber"), QStringLiteral("R$ 3.086,00"), AppIconKind::payments, page);
+    figure->setGeometry(720, 520, 200, 90);
+    figure->show();
+    auto* dock = new FloatingEditorDock(page);
+    dock->setGeometry(page->rect());
+    dock->setSurface(page);
+    dock->show();
+    controller().open(plainEditor, "Atestado", { .minimized = true });
+    ASSERT_TRUE(waitUntil([&] { return dock->pillRow()->isVisible(); }));
+    const QRect pills(dock->pillRow()->mapTo(page, QPoint()), dock->pillRow()->size());
+    EXPECT_FALSE(pills.intersects(send->geometry()));
+    EXPECT_FALSE(pills.intersects(figure->geometry()));
     controller().clear();
 }
 
