@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -184,12 +185,20 @@ void PatientFinancialSummaryPanel::resizeEvent(QResizeEvent* event)
     placeTabActions();
 }
 
-// On a compact window the two buttons stand in their own row above the tabs, else after them.
+// On a compact window the two buttons stand in their own row above the tabs, else after them; so too where
+// they would leave the tabs less than their first two (beside the record's side panel the first tab was cut
+// to a few letters).
 void PatientFinancialSummaryPanel::placeTabActions()
 {
     if (!m_tabRow)
         return;
-    QHBoxLayout* target = AppBreakpoints::isCompact(this) ? m_compactActions : m_tabRow;
+    const QTabBar* bar = m_tabs->tabBar();
+    const int leastTabs = bar->count() > 1 ? bar->tabRect(1).right() + 1 : bar->sizeHint().width();
+    const int buttons = m_receive->sizeHint().width() + m_newBudget->sizeHint().width() + 2 * m_tabRow->spacing();
+    // The content's margins, a scroll bar and the tabs' arrows.
+    constexpr int besides = 48 + 40;
+    const bool above = AppBreakpoints::isCompact(this) || width() < leastTabs + buttons + besides;
+    QHBoxLayout* target = above ? m_compactActions : m_tabRow;
     if (target->indexOf(m_receive) >= 0)
         return;
     QHBoxLayout* source = target == m_tabRow ? m_compactActions : m_tabRow;

@@ -1,3 +1,4 @@
+#include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/floating_dock/floating_dock_drag_handle.h"
@@ -7,6 +8,7 @@
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
 #include "core/widgets/floating_dock/floating_window_transition.h"
 #include "core/widgets/floating_dock/pill_entrance_effect.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/motion_preference.h"
 
@@ -43,6 +45,29 @@ class FloatingEditorDockTest : public ScreenTest
 {
 protected:
     FloatingEditorDockController& controller() { return readProvider(floatingEditorDockProvider); }
+
+    // A page filling a window of `window`, with one button at `at`.
+    QPushButton* buttonOnPage(QSize window, const QString& text, const QRect& at)
+    {
+        auto* page = show(new QWidget);
+        resizeWindow(window.width(), window.height());
+        auto* button = new QPushButton(text, page);
+        button->setGeometry(at);
+        button->show();
+        return button;
+    }
+
+    // Where the pills of one minimized editor settle over `page`, in its coordinates.
+    QRect pillsOver(QWidget* page, const QString& title)
+    {
+        auto* dock = new FloatingEditorDock(page);
+        dock->setGeometry(page->rect());
+        dock->setSurface(page);
+        dock->show();
+        controller().open(plainEditor, title, { .minimized = true });
+        EXPECT_TRUE(waitUntil([&] { return dock->pillRow()->isVisible(); }));
+        return { dock->pillRow()->mapTo(page, QPoint()), dock->pillRow()->size() };
+    }
 };
 
 } // namespace
@@ -220,20 +245,25 @@ TEST_F(FloatingEditorDockTest, AWindowShrinksAndFadesIntoItsPillAndGrowsBack)
 
 TEST_F(FloatingEditorDockTest, ThePillsMoveUpOffThePagesButtonsBelowThem)
 {
-    auto* page = show(new QWidget);
-    resizeWindow(1300, 800);
-    auto* send = new QPushButton(QStringLiteral("Enviar"), page);
-    send->setGeometry(700, 740, 580, 50);
-    send->show();
-    auto* dock = new FloatingEditorDock(page);
-    dock->setGeometry(page->rect());
-    dock->setSurface(page);
-    dock->show();
-    controller().open(plainEditor, "Evolução clínica", { .minimized = true });
-    ASSERT_TRUE(waitUntil([&] { return dock->pillRow()->isVisible(); }));
-    const QRect pills(dock->pillRow()->mapTo(page, QPoint()), dock->pillRow()->size());
+    QPushButton* send = buttonOnPage({ 1300, 800 }, QStringLiteral("Enviar"), { 700, 740, 580, 50 });
+    const QRect pills = pillsOver(send->parentWidget(), "Evolução clínica");
     EXPECT_FALSE(pills.intersects(send->geometry()));
     EXPECT_LT(pills.bottom(), send->geometry().top());
+    controller().clear();
+}
+
+// Sliding off a button, the pills do not settle over a figure card above it (the patient's financial summary
+// at 1024 px: the amounts due and overdue were hidden).
+TEST_F(FloatingEditorDockTest, ThePillsSlidingUpKeepOffTheFigureCards)
+{
+    QPushButton* send = buttonOnPage({ 1024, 700 }, QStringLiteral("Receber valor"), { 500, 640, 400, 44 });
+    QWidget* page = send->parentWidget();
+    auto* figure = new KpiCard(QStringLiteral("A Receber"), QStringLiteral("R$ 3.086,00"), AppIconKind::payments, page);
+    figure->setGeometry(720, 520, 200, 90);
+    figure->show();
+    const QRect pills = pillsOver(page, "Atestado");
+    EXPECT_FALSE(pills.intersects(send->geometry()));
+    EXPECT_FALSE(pills.intersects(figure->geometry()));
     controller().clear();
 }
 

@@ -236,6 +236,32 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
     grabToPng(&window(), "patient_financial_compact_560");
 }
 
+// Beside the record's side panel a 1024 px window leaves the summary some 480 px: the two buttons go above the
+// tabs, which show their first ones whole instead of "Orçam" and an arrow.
+TEST_F(PatientFinancialPanelTest, BesideASidePanelTheButtonsLeaveTheTabsWhole)
+{
+    resizeWindow(1024, 700);
+    PatientFinancialSummaryPanel* panel = open(QStringLiteral("1"));
+    panel->setMaximumWidth(480);
+    settleLayouts();
+    auto* tabs = panel->findChild<AppTabBar*>();
+    ASSERT_TRUE(tabs);
+    QAbstractButton* receive = button(panel, "Receber valor");
+    QAbstractButton* create = button(panel, "Novo orçamento");
+    ASSERT_TRUE(receive && create);
+    const auto box = [panel](const QWidget* widget) { return QRect(widget->mapTo(panel, QPoint()), widget->size()); };
+    EXPECT_LE(box(receive).bottom(), box(tabs).top());
+    EXPECT_LE(box(create).bottom(), box(tabs).top());
+    EXPECT_TRUE(panel->rect().contains(box(create)));
+    const QWidget* strip = tabs->strip()->viewport();
+    for (int tab = 0; tab < 2; ++tab) {
+        const QRect shown(
+            tabs->tabBar()->mapTo(strip, tabs->tabBar()->tabRect(tab).topLeft()), tabs->tabBar()->tabRect(tab).size());
+        EXPECT_TRUE(strip->rect().contains(shown)) << tab;
+    }
+    grabToPng(panel, QStringLiteral("patient_financial_beside_side_panel"));
+}
+
 TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
 {
     changeUser({ { "permissions",

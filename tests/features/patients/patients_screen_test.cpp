@@ -593,6 +593,42 @@ TEST_F(PatientsScreenTest, TheTableShowsThePatientsPictureNameAndTheirButtons)
     EXPECT_GT(pixelsNear(grabbed, QColor(0x25, 0xD3, 0x66)), 20) << "the WhatsApp button in its green";
 }
 
+// In a 1024 px window beside the collapsed sidebar a patient's usual full name reads whole, not cut after the
+// first name, and the row's buttons stay inside the table.
+TEST_F(PatientsScreenTest, ANarrowWindowShowsTheUsualFullNameWholeAndTheButtons)
+{
+    resizeWindow(1024, 700);
+    session();
+    auto* screen = showBeside(new PatientsScreen({}), 60);
+    ASSERT_TRUE(settled(screen, 1));
+    settleLayouts();
+    DataTable* table = shownTable(screen);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->isVisible());
+    const int name = table->nameColumn();
+    ASSERT_EQ(name, 0);
+    const QRect viewport = table->view()->viewport()->rect();
+    int checked = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QString fullName = table->model()->record(row).value(u"full_name").toString();
+        if (fullName.size() > 24)
+            continue;
+        ++checked;
+        const QRect cell = table->shownCellRect(row, name);
+        // The text as the cell measures it, its padding included, beside the picture; the painter shapes the
+        // text a few pixels wider.
+        const int needed
+            = table->view()->sizeHintForIndex(table->view()->model()->index(row, name)).width() + 22 + 6 + 8;
+        EXPECT_GE(cell.width(), needed) << fullName.toStdString();
+    }
+    EXPECT_GT(checked, 5);
+    const QString id = jsonIdAsString(table->model()->record(0).value(u"id")).value_or(QString());
+    const QRect actions = table->cellRect(id, QStringLiteral("actions"));
+    EXPECT_FALSE(actions.isEmpty());
+    EXPECT_TRUE(viewport.contains(actions)) << "the row's buttons in sight";
+    grabToPng(screen, QStringLiteral("patients_table_1024"));
+}
+
 namespace {
 
 class PatientInlineEditTest : public PatientsScreenTest

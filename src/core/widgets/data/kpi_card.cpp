@@ -72,6 +72,8 @@ KpiCard::KpiCard(const QString& label, const QString& value, AppIconKind icon, Q
 {
     setObjectName(QStringLiteral("kpiCard"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Its figure is what the card is for: the floating pills and buttons keep off it as off a control.
+    setProperty("floatingObstacle", true);
     // The card holds no content: its empty layout must not set its sizes.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     tellAccessibleText();

@@ -120,8 +120,9 @@ QList<DataColumn> patientColumns(bool compact, bool whatsapp)
     name.strongText = true;
     if (compact)
         return { name, status.withWidth(110), menu };
-    // The name, with its picture and in semi-bold, and the tag chips get the room the short insurers leave.
-    return { name.withShare(3), status.withWidth(120), patientTagsColumn().withShare(3),
+    // The name, with its picture and in semi-bold, gets the most of the room the fixed columns leave, and on a
+    // narrow window never less than a usual full name (some 24 letters) needs: the tags give way first.
+    return { name.withShare(3).withMinWidth(280), status.withWidth(110), patientTagsColumn().withShare(2),
         patientInsuranceColumn().withShare(2),
         DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Cadastro")).withWidth(130), menu };
 }
