@@ -469,6 +469,33 @@ TEST_F(ProceduresPanelTest, SuppliesAreLockedWhileTheCorrectionSaves)
     ASSERT_TRUE(waitUntil([&] { return !alive; }));
 }
 
+// "Editar" clicked again while the execution's supplies load opens one correction, not two; a quantity
+// takes digits and a decimal separator only.
+TEST_F(ProceduresPanelTest, ASecondClickWhileLoadingOpensOneCorrection)
+{
+    using namespace std::chrono_literals;
+    open();
+    service().injectFault(
+        "GET", "/v1/patients/{id}/medical-records/{item}/execution-details", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/medical-records/13/execution-details").size(), 1u);
+    EXPECT_EQ(screen->window()->findChildren<ProcedureEditDialog*>().size(), 1);
+    dialog->reject();
+    // Once closed, the entry may be corrected again.
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ProcedureEditDialog>() == nullptr; }));
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    QLineEdit* quantity = dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").value(0);
+    ASSERT_TRUE(quantity);
+    retype(quantity, "1a,5");
+    EXPECT_EQ(quantity->text().toStdString(), "1,5");
+    dialog->reject();
+}
+
 TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)
 {
     open();
