@@ -127,6 +127,31 @@ TEST_F(ClinicalHistoryPanelTest, SavedDefaultsOpenTheTabFiltered)
     EXPECT_TRUE(panel->filter().isActive());
 }
 
+// Defaults answering after the user already chose a sub-tab leave that choice alone.
+TEST_F(ClinicalHistoryPanelTest, LateSavedDefaultsKeepWhatTheUserChose)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "historico", QJsonObject { { "sub_tab", "outros" }, { "only_mine", true } } } } } }));
+    service().injectFault("GET", "/v1/record-filter-preferences", { FakeFault::Kind::late, 400ms });
+    session();
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+    ASSERT_TRUE(waitUntil([this] { return screen->findChild<ClinicalHistoryPanel*>() != nullptr; }));
+    panel = screen->findChild<ClinicalHistoryPanel*>();
+    ASSERT_TRUE(waitUntil([this] { return panel->awaitsSavedDefaults(); }));
+    chooseSubTab("Tudo");
+    ASSERT_TRUE(waitUntil([this] { return panel->filter().subTab == u"tudo"; }));
+    ASSERT_TRUE(waitUntil([this] { return !panel->awaitsSavedDefaults(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->filter().subTab, "tudo");
+    EXPECT_TRUE(panel->filter().authorIds.isEmpty());
+}
+
 // The type and author pickers live in the filter card: what they offer is the current sub-tab's, whether the
 // sub-tab changed while the card was open or closed.
 TEST_F(ClinicalHistoryPanelTest, ThePickersOfferTheSubTabShownWhenTheCardOpens)
