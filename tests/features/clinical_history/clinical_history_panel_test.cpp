@@ -15,12 +15,14 @@
 #include "signal_receivers.h"
 #include "text_drag.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -583,6 +585,44 @@ TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
     EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
     EXPECT_TRUE(shows(dialog, "Melhora parcial da dor. Mantida a conduta."));
     grabDialogToPng(dialog, "record_versions");
+    dialog->reject();
+}
+
+// A double click as the window system delivers it: press, release, double click (in place of the second
+// press), release. QTest::mouseDClick leaves out the first release.
+void doubleClickAt(QWidget* widget, const QPoint& at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+             QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// A double click on the link asks for the versions once and opens one dialog: the release that ends a double
+// click is no second click.
+TEST_F(ClinicalHistoryPanelTest, ADoubleClickedLinkOpensOneVersionsDialog)
+{
+    using namespace std::chrono_literals;
+    open();
+    service().injectFault(
+        "GET", "/v1/patients/{id}/medical-records/{item}/versions", { FakeFault::Kind::late, 300ms }, 2);
+    QRect area;
+    ASSERT_TRUE(waitUntil([&] {
+        area = partOf("Retorno", HistoryTimelineDelegate::Part::editsLink);
+        return area.isValid() && panel->timeline()->view()->viewport()->rect().contains(area);
+    }));
+    doubleClickAt(panel->timeline()->view()->viewport(), area.center());
+    RecordVersionsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().findChildren<RecordVersionsDialog*>().size(), 1);
+    int asked = 0;
+    for (const auto& request : service().requests())
+        asked += request.path.endsWith(u"/versions") ? 1 : 0;
+    EXPECT_EQ(asked, 1);
     dialog->reject();
 }
 
