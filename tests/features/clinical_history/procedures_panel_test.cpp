@@ -228,9 +228,11 @@ TEST_F(ProceduresPanelTest, GuideIsSentAgainOnlyWhileUnsigned)
     EXPECT_EQ(rowBadge("Drenagem linfática"), "Não enviada");
 }
 
-// A guide sent from its preview (the entry's viewer) asks the rows' signatures again, as one sent from its row.
+// A guide sent from its preview (the entry's viewer) asks the rows' signatures again, as one sent from its row;
+// a second click while it goes out sends nothing more.
 TEST_F(ProceduresPanelTest, GuideSentFromItsPreviewRefreshesTheBadges)
 {
+    using namespace std::chrono_literals;
     open();
     ASSERT_TRUE(clickAction("Drenagem linfática", "view"));
     RecordViewDialog* viewer = nullptr;
@@ -239,11 +241,15 @@ TEST_F(ProceduresPanelTest, GuideSentFromItsPreviewRefreshesTheBadges)
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
     const size_t asked = service().requestsTo("GET", "/v1/appointments/execution-signatures").size();
+    service().injectFault(
+        "POST", "/v1/appointments/{id}/execution-signature/resend", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(preview, "Enviar para assinatura"));
     ASSERT_TRUE(click(preview, "Enviar para assinatura"));
     ASSERT_TRUE(waitUntil(
         [this] { return !service().requestsTo("POST", "/v1/appointments/9005/execution-signature/resend").empty(); }));
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/appointments/execution-signatures").size() > asked; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/9005/execution-signature/resend").size(), 1u);
     preview->reject();
     viewer->close();
 }
