@@ -241,8 +241,7 @@ TEST_F(ProceduresPanelTest, GuideSentFromItsPreviewRefreshesTheBadges)
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
     const size_t asked = service().requestsTo("GET", "/v1/appointments/execution-signatures").size();
-    service().injectFault(
-        "POST", "/v1/appointments/{id}/execution-signature/resend", { FakeFault::Kind::late, 300ms });
+    service().injectFault("POST", "/v1/appointments/{id}/execution-signature/resend", { FakeFault::Kind::late, 300ms });
     ASSERT_TRUE(click(preview, "Enviar para assinatura"));
     ASSERT_TRUE(click(preview, "Enviar para assinatura"));
     ASSERT_TRUE(waitUntil(
