@@ -580,11 +580,12 @@ TEST_F(MedicalRecordScreenTest, SidePanelsCollapseTheSidebarWhileOpen)
 
     screen->openCitation(QStringLiteral("DIARIO"), QStringLiteral("1"));
     EXPECT_TRUE(shows(screen, QStringLiteral("Diário do paciente")));
-    QSignalSpy focus(screen->state(), &MedicalRecordState::recordFocusRequested);
+    QSignalSpy opened(screen->state(), &MedicalRecordState::recordActionRequested);
     screen->openCitation(QStringLiteral("EVOLUCAO"), QStringLiteral("2"));
     EXPECT_EQ(screen->currentTabLabel(), u"Histórico");
-    ASSERT_EQ(focus.size(), 1);
-    EXPECT_EQ(focus.at(0).at(0).toJsonObject().value("title"), "Retorno");
+    ASSERT_EQ(opened.size(), 1) << "the cited note opens";
+    EXPECT_EQ(opened.at(0).at(0).toString(), "open");
+    EXPECT_EQ(opened.at(0).at(1).toJsonObject().value("title"), "Retorno");
     EXPECT_EQ(screen->citationLabel(QStringLiteral("EVOLUCAO"), QStringLiteral("404")), std::nullopt);
 }
 
