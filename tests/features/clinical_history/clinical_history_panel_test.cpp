@@ -588,6 +588,17 @@ TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
     dialog->reject();
 }
 
+// The record assistant's citation of an evolution opens that note from the history.
+TEST_F(ClinicalHistoryPanelTest, ACitedEvolutionOpensTheNote)
+{
+    open();
+    screen->openCitation(QStringLiteral("EVOLUCAO"), QStringLiteral("2"));
+    RecordViewDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<RecordViewDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(viewer, "Retorno"));
+    viewer->close();
+}
+
 // A double click as the window system delivers it: press, release, double click (in place of the second
 // press), release. QTest::mouseDClick leaves out the first release.
 void doubleClickAt(QWidget* widget, const QPoint& at)
