@@ -9,6 +9,7 @@
 
 #include "fake_service.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -158,6 +159,49 @@ TEST_F(RecordAttachmentDotsTest, APreviewableFileWithoutAStoredCopySaysSoOnce)
     EXPECT_EQ(notices(), QStringList { QString::fromUtf8("Este anexo não tem arquivo guardado.") });
     EXPECT_TRUE(service().requestsTo("GET", "/v1/files/f1/download-url").empty());
     EXPECT_EQ(visibleDialog<QDialog>(), nullptr) << "no preview opens";
+}
+
+// A file is often double-clicked: its dot asks for one preview, and opens one, until that preview closes.
+TEST_F(RecordAttachmentDotsTest, ADoubleClickedDotOpensOnePreview)
+{
+    using namespace std::chrono_literals;
+    window().show();
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.oravela.dev/f1.png" } }));
+    service().injectFault("GET", "/v1/files/{id}/download-url", { FakeFault::Kind::late, 300ms });
+    const QJsonObject photo { { "name", "foto.png" }, { "mime_type", "image/png" }, { "stored_file_id", "f1" } };
+    auto* row = new RecordAttachmentDots({ photo }, 3, &window());
+    row->show();
+    dots(row).at(0)->click();
+    dots(row).at(0)->click();
+    QDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<QDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/files/f1/download-url").size(), 1U);
+    EXPECT_EQ(visibleDialog<QDialog>({ viewer }), nullptr) << "no second preview under the first";
+    viewer->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+    dots(row).at(0)->click();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() != nullptr; })) << "closed, it opens again";
+    visibleDialog<QDialog>()->reject();
+}
+
+// Forty files still leave "Fechar" inside a 1024×700 window: the list scrolls.
+TEST_F(RecordAttachmentDotsTest, ALongListScrollsInsideTheWindow)
+{
+    resizeWindow(1024, 700);
+    window().show();
+    showAttachmentListDialog(&window(), files(40));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<QDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_LE(dialog->height(), 700);
+    QAbstractButton* close = button(dialog, "Fechar");
+    ASSERT_TRUE(close);
+    EXPECT_LE(close->mapTo(dialog, QPoint(0, close->height())).y(), dialog->height());
+    EXPECT_EQ(dialog->findChildren<ElidedLabel*>(QStringLiteral("attachmentListName")).size(), 40);
+    grabDialogToPng(dialog, "attachment_list_long_1024");
+    ASSERT_TRUE(click(dialog, "Fechar"));
 }
 
 // An image opens in the viewer with the way outside as an icon, and the original only for a lightened copy.

@@ -15,12 +15,14 @@
 #include "signal_receivers.h"
 #include "text_drag.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -125,6 +127,31 @@ TEST_F(ClinicalHistoryPanelTest, SavedDefaultsOpenTheTabFiltered)
     EXPECT_EQ(shownTitles(), QStringList { "Lembrete de retorno enviado" });
     EXPECT_EQ(panel->filter().authorIds, QStringList { "1" });
     EXPECT_TRUE(panel->filter().isActive());
+}
+
+// Defaults answering after the user already chose a sub-tab leave that choice alone.
+TEST_F(ClinicalHistoryPanelTest, LateSavedDefaultsKeepWhatTheUserChose)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "historico", QJsonObject { { "sub_tab", "outros" }, { "only_mine", true } } } } } }));
+    service().injectFault("GET", "/v1/record-filter-preferences", { FakeFault::Kind::late, 400ms });
+    session();
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+    ASSERT_TRUE(waitUntil([this] { return screen->findChild<ClinicalHistoryPanel*>() != nullptr; }));
+    panel = screen->findChild<ClinicalHistoryPanel*>();
+    ASSERT_TRUE(waitUntil([this] { return panel->awaitsSavedDefaults(); }));
+    chooseSubTab("Tudo");
+    ASSERT_TRUE(waitUntil([this] { return panel->filter().subTab == u"tudo"; }));
+    ASSERT_TRUE(waitUntil([this] { return !panel->awaitsSavedDefaults(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->filter().subTab, "tudo");
+    EXPECT_TRUE(panel->filter().authorIds.isEmpty());
 }
 
 // The type and author pickers live in the filter card: what they offer is the current sub-tab's, whether the
@@ -558,6 +585,55 @@ TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
     EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
     EXPECT_TRUE(shows(dialog, "Melhora parcial da dor. Mantida a conduta."));
     grabDialogToPng(dialog, "record_versions");
+    dialog->reject();
+}
+
+// The record assistant's citation of an evolution opens that note from the history.
+TEST_F(ClinicalHistoryPanelTest, ACitedEvolutionOpensTheNote)
+{
+    open();
+    screen->openCitation(QStringLiteral("EVOLUCAO"), QStringLiteral("2"));
+    RecordViewDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (viewer = visibleDialog<RecordViewDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(viewer, "Retorno"));
+    viewer->close();
+}
+
+// A double click as the window system delivers it: press, release, double click (in place of the second
+// press), release. QTest::mouseDClick leaves out the first release.
+void doubleClickAt(QWidget* widget, const QPoint& at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+             QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// A double click on the link asks for the versions once and opens one dialog: the release that ends a double
+// click is no second click.
+TEST_F(ClinicalHistoryPanelTest, ADoubleClickedLinkOpensOneVersionsDialog)
+{
+    using namespace std::chrono_literals;
+    open();
+    service().injectFault(
+        "GET", "/v1/patients/{id}/medical-records/{item}/versions", { FakeFault::Kind::late, 300ms }, 2);
+    QRect area;
+    ASSERT_TRUE(waitUntil([&] {
+        area = partOf("Retorno", HistoryTimelineDelegate::Part::editsLink);
+        return area.isValid() && panel->timeline()->view()->viewport()->rect().contains(area);
+    }));
+    doubleClickAt(panel->timeline()->view()->viewport(), area.center());
+    RecordVersionsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().findChildren<RecordVersionsDialog*>().size(), 1);
+    int asked = 0;
+    for (const auto& request : service().requests())
+        asked += request.path.endsWith(u"/versions") ? 1 : 0;
+    EXPECT_EQ(asked, 1);
     dialog->reject();
 }
 

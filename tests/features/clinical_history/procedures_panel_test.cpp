@@ -228,9 +228,11 @@ TEST_F(ProceduresPanelTest, GuideIsSentAgainOnlyWhileUnsigned)
     EXPECT_EQ(rowBadge("Drenagem linfática"), "Não enviada");
 }
 
-// A guide sent from its preview (the entry's viewer) asks the rows' signatures again, as one sent from its row.
+// A guide sent from its preview (the entry's viewer) asks the rows' signatures again, as one sent from its row;
+// a second click while it goes out sends nothing more.
 TEST_F(ProceduresPanelTest, GuideSentFromItsPreviewRefreshesTheBadges)
 {
+    using namespace std::chrono_literals;
     open();
     ASSERT_TRUE(clickAction("Drenagem linfática", "view"));
     RecordViewDialog* viewer = nullptr;
@@ -239,11 +241,14 @@ TEST_F(ProceduresPanelTest, GuideSentFromItsPreviewRefreshesTheBadges)
     DocumentPrintPreviewDialog* preview = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
     const size_t asked = service().requestsTo("GET", "/v1/appointments/execution-signatures").size();
+    service().injectFault("POST", "/v1/appointments/{id}/execution-signature/resend", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(preview, "Enviar para assinatura"));
     ASSERT_TRUE(click(preview, "Enviar para assinatura"));
     ASSERT_TRUE(waitUntil(
         [this] { return !service().requestsTo("POST", "/v1/appointments/9005/execution-signature/resend").empty(); }));
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/appointments/execution-signatures").size() > asked; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/9005/execution-signature/resend").size(), 1u);
     preview->reject();
     viewer->close();
 }
@@ -467,6 +472,33 @@ TEST_F(ProceduresPanelTest, SuppliesAreLockedWhileTheCorrectionSaves)
         EXPECT_FALSE(control->isEnabled()) << control->toolTip().toStdString() << control->text().toStdString();
     }
     ASSERT_TRUE(waitUntil([&] { return !alive; }));
+}
+
+// "Editar" clicked again while the execution's supplies load opens one correction, not two; a quantity
+// takes digits and a decimal separator only.
+TEST_F(ProceduresPanelTest, ASecondClickWhileLoadingOpensOneCorrection)
+{
+    using namespace std::chrono_literals;
+    open();
+    service().injectFault(
+        "GET", "/v1/patients/{id}/medical-records/{item}/execution-details", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/medical-records/13/execution-details").size(), 1u);
+    EXPECT_EQ(screen->window()->findChildren<ProcedureEditDialog*>().size(), 1);
+    dialog->reject();
+    // Once closed, the entry may be corrected again.
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ProcedureEditDialog>() == nullptr; }));
+    ASSERT_TRUE(clickAction("Aplicação de toxina", "edit"));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    QLineEdit* quantity = dialog->findChildren<QLineEdit*>("procedureSupplyQuantity").value(0);
+    ASSERT_TRUE(quantity);
+    retype(quantity, "1a,5");
+    EXPECT_EQ(quantity->text().toStdString(), "1,5");
+    dialog->reject();
 }
 
 TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)

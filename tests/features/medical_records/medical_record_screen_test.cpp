@@ -363,6 +363,28 @@ TEST_F(MedicalRecordScreenTest, DetailsDialogShowsTheFilledSectionsAndLeadsToThe
         waitUntil([] { return readProvider(appRouterProvider).current().location() == u"/pacientes/1/editar"; }));
 }
 
+// A second click while the link is being made creates no second link; the button takes clicks again once
+// the link's dialog is closed.
+TEST_F(MedicalRecordScreenTest, DetailsDialogMakesOneRegistrationLinkPerSending)
+{
+    using namespace std::chrono_literals;
+    open();
+    part("recordInfo")->click();
+    auto* dialog = visibleDialog<PatientInfoDialog>();
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", "/v1/patients/registration-links", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar link de cadastro")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar link de cadastro")));
+    AppDialog* link = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (link = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/registration-links").size(), 1u);
+    EXPECT_FALSE(button(dialog, QStringLiteral("Enviar link de cadastro"))->isEnabled());
+    link->reject();
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("Enviar link de cadastro"))->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible()) << "the details stay open under the link";
+    dialog->reject();
+}
+
 TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServiceRefuses)
 {
     open();
@@ -572,11 +594,12 @@ TEST_F(MedicalRecordScreenTest, SidePanelsCollapseTheSidebarWhileOpen)
 
     screen->openCitation(QStringLiteral("DIARIO"), QStringLiteral("1"));
     EXPECT_TRUE(shows(screen, QStringLiteral("Diário do paciente")));
-    QSignalSpy focus(screen->state(), &MedicalRecordState::recordFocusRequested);
+    QSignalSpy opened(screen->state(), &MedicalRecordState::recordActionRequested);
     screen->openCitation(QStringLiteral("EVOLUCAO"), QStringLiteral("2"));
     EXPECT_EQ(screen->currentTabLabel(), u"Histórico");
-    ASSERT_EQ(focus.size(), 1);
-    EXPECT_EQ(focus.at(0).at(0).toJsonObject().value("title"), "Retorno");
+    ASSERT_EQ(opened.size(), 1) << "the cited note opens";
+    EXPECT_EQ(opened.at(0).at(0).toString(), "open");
+    EXPECT_EQ(opened.at(0).at(1).toJsonObject().value("title"), "Retorno");
     EXPECT_EQ(screen->citationLabel(QStringLiteral("EVOLUCAO"), QStringLiteral("404")), std::nullopt);
 }
 

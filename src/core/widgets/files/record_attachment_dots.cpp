@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -20,7 +21,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -162,7 +166,17 @@ QWidget* RecordAttachmentDots::makeDot(const QJsonObject& attachment)
     QColor fill = style.color;
     fill.setAlphaF(0.14F);
     dot->setStyleSheet(circleSheet(fill, style.color));
-    connect(dot, &QPushButton::clicked, this, [this, attachment] { previewRecordAttachment(this, attachment); });
+    // A double click on a file is common: one preview per dot until it closes.
+    connect(dot, &QPushButton::clicked, this, [this, dot, attachment] {
+        if (dot->property("previewing").toBool())
+            return;
+        dot->setProperty("previewing", true);
+        const auto done = [dot] { dot->setProperty("previewing", false); };
+        whileAlive(dot, previewRecordAttachment(this, attachment), done, [done](std::exception_ptr error) {
+            done();
+            reportUnexpectedError(error);
+        });
+    });
     return dot;
 }
 
@@ -173,15 +187,31 @@ QCoro::Task<> showAttachmentListDialog(QWidget* context, QList<QJsonObject> atta
     dialog->resize(int(DialogMetrics::dialogWidth(context, 460)), dialog->height());
     auto* column = new QVBoxLayout(dialog);
     column->addWidget(new AppDialogTitle(QStringLiteral("Anexos (%1)").arg(attachments.size()), dialog));
+    // A long list scrolls inside the dialog, which keeps to the window's height.
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setObjectName(QStringLiteral("attachmentListScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* rows = new QWidget(scroll);
+    auto* list = new QVBoxLayout(rows);
+    list->setContentsMargins(0, 0, 0, 0);
     for (qsizetype i = 0; i < attachments.size(); ++i) {
         if (i > 0) {
-            auto* divider = new QFrame(dialog);
+            auto* divider = new QFrame(rows);
             divider->setFrameShape(QFrame::HLine);
             divider->setProperty("role", QStringLiteral("divider"));
-            column->addWidget(divider);
+            list->addWidget(divider);
         }
-        column->addWidget(listRow(attachments.at(i), dialog));
+        list->addWidget(listRow(attachments.at(i), rows));
     }
+    scroll->setWidget(rows);
+    rows->setAutoFillBackground(false);
+    const QWidget* window = context ? context->window() : nullptr;
+    const int room = window ? int(DialogMetrics::dialogHeight(window->height(), window->width(), 0.8)) - 140 : 480;
+    scroll->setFixedHeight(std::clamp(rows->sizeHint().height(), 0, std::max(120, room)));
+    column->addWidget(scroll, 1);
     auto* close = makeTextButton(QStringLiteral("Fechar"), dialog);
     QObject::connect(close, &QPushButton::clicked, dialog, &AppDialog::reject);
     column->addWidget(close, 0, Qt::AlignRight);

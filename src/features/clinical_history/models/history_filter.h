@@ -28,6 +28,7 @@ struct HistoryFilter
     QString procedureCategory;
     QString procedureSubcategory;
 
+    bool operator==(const HistoryFilter&) const = default;
     // Any filter or search text set (the sub-tab does not count).
     bool isActive() const;
     // Back to no filters; the sub-tab stays.

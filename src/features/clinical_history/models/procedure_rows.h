@@ -58,6 +58,7 @@ struct ProcedureFilter
     std::optional<QDate> start;
     std::optional<QDate> end;
 
+    bool operator==(const ProcedureFilter&) const = default;
     bool isActive() const;
 };
 

@@ -464,7 +464,10 @@ void ClinicalHistoryPanel::clearFilters()
 // Once per page, after the first load: the user's saved defaults for this tab.
 void ClinicalHistoryPanel::applySavedDefaults()
 {
-    m_savedDefaults.askOnce(this, m_record.state->hasLoaded(), [this](const QJsonObject& history) {
+    m_savedDefaults.askOnce(this, m_record.state->hasLoaded(), [this, asked = m_filter](const QJsonObject& history) {
+        // What the user chose while the defaults were on their way stays.
+        if (m_filter != asked)
+            return;
         const QString subTab = readText(history, u"sub_tab");
         if (!subTab.isEmpty())
             m_filter.subTab = subTab;

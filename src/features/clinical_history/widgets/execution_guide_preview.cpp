@@ -41,15 +41,22 @@ QCoro::Task<QString> signatureStatus(QString appointmentId)
 void sendForSignature(
     DocumentPrintPreviewDialog& preview, const QString& appointmentId, const std::function<void()>& sent)
 {
+    // One sending at a time: a second click would send the patient the guide twice.
+    static constexpr const char* sending = "sendingForSignature";
+    if (preview.property(sending).toBool())
+        return;
+    preview.setProperty(sending, true);
     QPointer<DocumentPrintPreviewDialog> dialog(&preview);
     whileAlive(
         &preview, readProvider(appointmentApiProvider).resendExecutionSignature(appointmentId),
         [dialog, sent](const QJsonObject& reply) {
+            dialog->setProperty(sending, false);
             AppNotice::info(dialog, readText(reply, u"message", QStringLiteral("Guia enviada para assinatura.")));
             if (sent)
                 sent();
         },
         [dialog](const std::exception_ptr& failure) {
+            dialog->setProperty(sending, false);
             AppNotice::error(dialog, errorNotice(QStringLiteral("Erro ao enviar para assinatura"), failure));
         });
 }

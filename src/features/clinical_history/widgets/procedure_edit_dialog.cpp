@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
@@ -16,6 +17,7 @@
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/widgets/supply_search_dialog.h"
 #include "features/medical_records/medical_record_state.h"
+#include "features/stock/stock_input_formatters.h"
 #include "features/stock/stock_numbers.h"
 
 #include <QHBoxLayout>
@@ -134,6 +136,7 @@ void ProcedureEditDialog::addSupplyRow(const QJsonObject& supply)
     auto* quantity = new QLineEdit(formatStockQuantity(supply.value(u"quantity")), row);
     quantity->setObjectName(QStringLiteral("procedureSupplyQuantity"));
     quantity->setFixedWidth(96);
+    installInputFormatter(quantity, stockQuantityInputFormatter());
     line->addWidget(quantity);
     auto* unit = new QLabel(readText(supply, u"unit"), row);
     unit->setTextFormat(Qt::PlainText);
@@ -181,6 +184,11 @@ void ProcedureEditDialog::save()
 
 QCoro::Task<> ProcedureEditDialog::start(QWidget* context, MedicalRecordState* state, QJsonObject entry)
 {
+    // A second click while the details load would open a second correction of the same entry.
+    static constexpr const char* opening = "procedureCorrectionOpening";
+    if (!context || context->property(opening).toBool())
+        co_return;
+    context->setProperty(opening, true);
     QPointer<QWidget> view(context);
     QPointer<MedicalRecordState> record(state);
     std::optional<JsonList> supplies;
@@ -193,6 +201,8 @@ QCoro::Task<> ProcedureEditDialog::start(QWidget* context, MedicalRecordState* s
     } catch (...) {
         // Without the details the dialog corrects the record and leaves its supplies alone.
     }
+    if (view)
+        view->setProperty(opening, false);
     if (!view || !record)
         co_return;
     auto* dialog = new ProcedureEditDialog(view, record, entry, supplies);

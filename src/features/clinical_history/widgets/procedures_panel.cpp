@@ -153,7 +153,10 @@ void ProceduresPanel::catalogChanged() { refresh(); }
 // Once per page, after the first load: the user's saved defaults for this tab.
 void ProceduresPanel::applySavedDefaults()
 {
-    m_savedDefaults.askOnce(this, m_record.state->hasLoaded(), [this](const QJsonObject& saved) {
+    m_savedDefaults.askOnce(this, m_record.state->hasLoaded(), [this, asked = m_filter](const QJsonObject& saved) {
+        // What the user chose while the defaults were on their way stays.
+        if (m_filter != asked)
+            return;
         const QString userName = readProvider(authProvider).user().value_or(QJsonObject()).value(u"name").toString();
         applySavedProcedureDefaults(m_filter, saved, m_clock.now().date(), userName);
         // The period chip shows the chosen period only when built with it.

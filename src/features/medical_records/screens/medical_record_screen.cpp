@@ -265,8 +265,9 @@ void MedicalRecordScreen::openCitation(const QString& kind, const QString& id)
     const std::optional<QString> label = citationTabLabel(kind);
     if (!label || !showTab(*label) || kind != u"EVOLUCAO")
         return;
+    // The cited note opens, as a tap on it in the history would.
     if (const std::optional<QJsonObject> record = citedItem(m_state->records(), id))
-        m_state->focusRecord(*record);
+        m_state->requestRecordAction(QStringLiteral("open"), *record);
 }
 
 void MedicalRecordScreen::redraw()

@@ -1,6 +1,7 @@
 #include "features/medical_records/widgets/patient_info_dialog.h"
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -92,6 +93,7 @@ PatientInfoDialog::PatientInfoDialog(QWidget* context, QJsonObject patient)
     QPushButton* link = makeOutlinedButton(QStringLiteral("Enviar link de cadastro"), this);
     link->setIcon(themedIcon(QStringLiteral("link"), palette().color(QPalette::ButtonText)));
     connect(link, &QPushButton::clicked, this, &PatientInfoDialog::sendRegistrationLink);
+    m_link = link;
     QPushButton* edit = makeFilledButton(QStringLiteral("Editar cadastro"), this);
     edit->setIcon(themedIcon(QStringLiteral("edit"), Qt::white));
     connect(edit, &QPushButton::clicked, this, [this] { closeWith(QStringLiteral("editar")); });
@@ -139,9 +141,18 @@ QWidget* PatientInfoDialog::body()
 void PatientInfoDialog::sendRegistrationLink()
 {
     const std::optional<QString> id = jsonIdAsString(m_patient.value(u"id"));
-    if (!id || id->isEmpty())
+    if (!id || id->isEmpty() || !m_link->isEnabled())
         return;
-    whileAlive(this, sendPatientRegistrationLink(this, *id), [] {});
+    // Each click would create another link: one at a time, until its dialog is closed.
+    m_link->setEnabled(false);
+    const auto release = [link = m_link] {
+        if (link)
+            link->setEnabled(true);
+    };
+    whileAlive(this, sendPatientRegistrationLink(this, *id), release, [release](std::exception_ptr error) {
+        release();
+        reportUnexpectedError(error);
+    });
 }
 
 QCoro::Task<bool> showPatientInfoDialog(QWidget* context, QJsonObject patient)

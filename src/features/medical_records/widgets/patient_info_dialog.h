@@ -3,7 +3,10 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
+
+class QPushButton;
 
 namespace oravela {
 
@@ -25,6 +28,7 @@ private:
     void sendRegistrationLink();
 
     QJsonObject m_patient;
+    QPointer<QPushButton> m_link;
 };
 
 // Shows the dialog; true when the user asked to edit the registration.
