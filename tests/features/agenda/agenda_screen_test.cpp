@@ -657,4 +657,24 @@ TEST_F(AgendaScreenTest, TheDayIsWalkedAndOpenedByKeyboard)
     const QString patient = rows[appointment].record.value("patient_name").toString();
     EXPECT_TRUE(waitUntil([&] { return shows(detail, patient); })) << "the row walked to is the one opened";
     detail->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentDetailDialog>() == nullptr; }));
+
+    // The month: the arrows walk its days (never out of it), Enter opens the day.
+    ASSERT_TRUE(click(&window(), QString::fromUtf8("Mês")));
+    ASSERT_TRUE(settled(screen));
+    auto* month = agendaPart<AgendaMonthView>(screen, "agendaMonth");
+    // The closed dialog hands the activation back to the page, as a window manager would.
+    window().activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == &window(); }));
+    month->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([month] { return month->hasFocus(); }));
+    QTest::keyClick(month, Qt::Key_Left);
+    QTest::keyClick(month, Qt::Key_Down);
+    QTest::keyClick(month, Qt::Key_Right);
+    grabToPng(month, QStringLiteral("agenda_month_keyboard_day"));
+    QTest::keyClick(month, Qt::Key_Return);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->state().query().position.view, AgendaView::day);
+    const QDate first(today().year(), today().month(), 1);
+    EXPECT_EQ(screen->state().query().position.date, first.addDays(8));
 }
