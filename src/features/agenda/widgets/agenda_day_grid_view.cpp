@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVariantAnimation>
@@ -416,6 +417,16 @@ void AgendaDayGridView::moveCurrent(int index)
         return;
     m_current = index;
     scrollToRow(index);
+    // A grid at its full height scrolls with the page: the page brings the row into sight.
+    for (QWidget* above = parentWidget(); !m_options.scrollable && above; above = above->parentWidget()) {
+        auto* page = qobject_cast<QScrollArea*>(above);
+        if (!page || !page->widget() || !page->widget()->isAncestorOf(viewport()))
+            continue;
+        const QRect row = rowRectAt(index);
+        const QPoint centre = viewport()->mapTo(page->widget(), row.center());
+        page->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2 + 8);
+        break;
+    }
     viewport()->update();
 }
 
