@@ -666,3 +666,22 @@ TEST_F(AgendaBlocksTest, AnEditedSeriesKeepsACountTheFieldCannotHold)
     EXPECT_EQ(patternOf().value("end_date").toString(), monday.addDays(7 * 4).toString(Qt::ISODate));
     delete dialog;
 }
+
+TEST_F(AgendaBlocksTest, ADoubleClickWhileTheTeamIsReadOpensOneBlockDialog)
+{
+    const auto membersRefused = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/access/members", agendaMembersRefusedThenLate(membersRefused));
+    AgendaScreen* screen = openOn(weekDay(2));
+    ASSERT_TRUE(screen->state().reference().members.isEmpty());
+    *membersRefused = false;
+    // The dialog waits for the team: the second click of a double click lands before it shows.
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
+    BlockTimeDialog* dialog = blockDialog();
+    ASSERT_TRUE(dialog);
+    const auto another = [dialog] { return visibleDialog<BlockTimeDialog>({ dialog }) != nullptr; };
+    EXPECT_FALSE(waitUntil(another, std::chrono::milliseconds(600))) << "one click, one dialog";
+    if (auto* second = visibleDialog<BlockTimeDialog>({ dialog }))
+        second->reject();
+    dialog->reject();
+}

@@ -39,6 +39,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -204,6 +205,8 @@ TEST_F(AgendaCreationTest, CataloguesReadForAFormStayForThePage)
     EXPECT_FALSE(screen->state().reference().members.isEmpty()) << "the page keeps what the form read";
     form->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
+    // The closed form's creation ends before the next one starts.
+    ASSERT_TRUE(waitUntil([screen] { return !screen->findChild<AgendaCreationFlow*>()->isBusy(); }));
     const size_t reads = memberReads();
     form = formFromSlot(screen, QStringLiteral("10:30"));
     ASSERT_NE(form, nullptr);
@@ -369,4 +372,23 @@ TEST_F(AgendaCreationTest, ABookingWhoseAnswerWasLostSaysSoInTheWordsOfEveryDial
         clock.advance(std::chrono::milliseconds(100));
         return !notices().contains(ErrorTexts::unconfirmedSave);
     })) << "a later success puts it away";
+}
+
+TEST_F(AgendaCreationTest, ADoubleClickWhileTheCataloguesAreReadOpensOneForm)
+{
+    const auto membersRefused = std::make_shared<bool>(true);
+    service().replace("GET", "/v1/access/members", agendaMembersRefusedThenLate(membersRefused));
+    AgendaScreen* screen = open();
+    ASSERT_TRUE(screen->state().reference().members.isEmpty());
+    *membersRefused = false;
+    // The form waits for the catalogues: the second click of a double click lands before it shows.
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), QStringLiteral("Novo agendamento")));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), QStringLiteral("Novo agendamento")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() != nullptr; }));
+    auto* form = visibleDialog<AppointmentFormDialog>();
+    const auto anotherForm = [form] { return visibleDialog<AppointmentFormDialog>({ form }) != nullptr; };
+    EXPECT_FALSE(waitUntil(anotherForm, std::chrono::milliseconds(600))) << "one click, one form";
+    if (auto* second = visibleDialog<AppointmentFormDialog>({ form }))
+        second->reject();
+    form->reject();
 }

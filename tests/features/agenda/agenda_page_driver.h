@@ -9,14 +9,32 @@
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 
+#include "fake_service.h"
 #include "wait_for.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <chrono>
+#include <memory>
+
 namespace oravela::tests {
+
+// The team's list, refused while `*refused` holds and then answered late: what waits for it can be clicked
+// again before it shows.
+inline auto agendaMembersRefusedThenLate(std::shared_ptr<bool> refused)
+{
+    return [refused](const RecordedRequest&) {
+        if (*refused)
+            return FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Indisponível") } }, 503);
+        const QJsonArray members { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } };
+        return FakeAnswer::json(QJsonObject { { "members", members } }).after(std::chrono::milliseconds(200));
+    };
+}
 
 template <typename T> T* agendaPart(const QWidget* root, const char* objectName)
 {

@@ -53,6 +53,10 @@ TEST(AgendaPageQueryRules, OpensWhereTheRouteTheMemoryAndTheSavedViewSay)
             false },
         { "a range is a week ending on its last day", { .view = "month", .from = "2026-03-01", .to = "2026-03-07" }, {},
             "day", QDate(2026, 3, 7), AgendaView::week, {}, true, false },
+        { "the route's month keeps its day and the saved view", { .date = "2026-03-17", .view = "month" }, {}, "week",
+            QDate(2026, 3, 17), AgendaView::month, {}, false, false },
+        { "an unknown view name stays on the day and ignores the saved view", { .view = "year" }, {}, "week",
+            pageStateToday, AgendaView::day, {}, false, false },
         { "half a range is none", { .from = "2026-03-01" }, {}, {}, pageStateToday, AgendaView::day, {}, false, false },
         { "the last visit's filters come back", {}, bruno, {}, pageStateToday, AgendaView::day, {}, false, true },
     };

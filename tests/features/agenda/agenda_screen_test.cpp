@@ -14,6 +14,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/foundation/scroll_quiet_tooltips.h"
 #include "core/widgets/select/app_select_avatar.h"
 #include "domain/appointments/service_instants.h"
@@ -25,6 +26,7 @@
 #include "features/agenda/widgets/agenda_month_view.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
+#include "features/appointment_detail/appointment_detail_dialog.h"
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
@@ -37,6 +39,7 @@
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -604,4 +607,74 @@ TEST_F(AgendaScreenTest, TheBannerOverHiddenAppointmentsLeadsBackToThem)
     action->click();
     ASSERT_TRUE(settled(screen));
     EXPECT_FALSE(screen->state().query().anyFilter());
+}
+
+TEST_F(AgendaScreenTest, TheDayIsWalkedAndOpenedByKeyboard)
+{
+    AgendaScreen* screen = open();
+    AgendaDayGridView* grid = agendaDayGrid(screen);
+    ASSERT_TRUE(grid);
+    const QList<DayGridRow>& rows = grid->rows();
+    const auto firstOf = [&rows](DayGridRowKind kind) {
+        const auto found
+            = std::find_if(rows.begin(), rows.end(), [kind](const DayGridRow& r) { return r.kind == kind; });
+        return found == rows.end() ? -1 : int(found - rows.begin());
+    };
+    const int appointment = firstOf(DayGridRowKind::appointment);
+    const int free = firstOf(DayGridRowKind::free);
+    ASSERT_GE(appointment, 0);
+    ASSERT_GE(free, 0);
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([grid] { return grid->hasFocus(); }));
+    // Walks to a row: Home, then Down as many times as the row lies below the first.
+    const auto walkTo = [grid](int index) {
+        QTest::keyClick(grid, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(grid, Qt::Key_Down);
+    };
+    walkTo(free);
+    QTest::keyClick(grid, Qt::Key_Return);
+    AppChoiceDialog* chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chooser = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+    chooser->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppChoiceDialog>() == nullptr; }));
+
+    grid->setFocus(Qt::TabFocusReason);
+    walkTo(appointment);
+    grabToPng(grid, QStringLiteral("agenda_day_keyboard_row"));
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    EXPECT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->text(), "Abrir agendamento");
+    menu->close();
+
+    grid->setFocus(Qt::TabFocusReason);
+    walkTo(appointment);
+    QTest::keyClick(grid, Qt::Key_Space);
+    AppointmentDetailDialog* detail = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (detail = visibleDialog<AppointmentDetailDialog>()) != nullptr; }));
+    const QString patient = rows[appointment].record.value("patient_name").toString();
+    EXPECT_TRUE(waitUntil([&] { return shows(detail, patient); })) << "the row walked to is the one opened";
+    detail->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentDetailDialog>() == nullptr; }));
+
+    // The month: the arrows walk its days (never out of it), Enter opens the day.
+    ASSERT_TRUE(click(&window(), QString::fromUtf8("Mês")));
+    ASSERT_TRUE(settled(screen));
+    auto* month = agendaPart<AgendaMonthView>(screen, "agendaMonth");
+    // The closed dialog hands the activation back to the page, as a window manager would.
+    window().activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == &window(); }));
+    month->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([month] { return month->hasFocus(); }));
+    QTest::keyClick(month, Qt::Key_Left);
+    QTest::keyClick(month, Qt::Key_Down);
+    QTest::keyClick(month, Qt::Key_Right);
+    grabToPng(month, QStringLiteral("agenda_month_keyboard_day"));
+    QTest::keyClick(month, Qt::Key_Return);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->state().query().position.view, AgendaView::day);
+    const QDate first(today().year(), today().month(), 1);
+    EXPECT_EQ(screen->state().query().position.date, first.addDays(8));
 }

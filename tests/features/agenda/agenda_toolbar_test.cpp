@@ -943,6 +943,11 @@ TEST_F(AgendaToolbarTest, ShortOrCompactWindowsScrollTheWholePageOverTheDay)
         if (c.pageScrolls) {
             EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0) << "nothing scrolls inside the grid";
             EXPECT_GE(grid->height(), grid->contentHeight()) << "every row at its full height";
+            // The keyboard's row is brought into sight by the page.
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_End);
+            EXPECT_GT(page->value(), 0) << "the last row is brought into sight";
+            QTest::keyClick(grid, Qt::Key_Home);
         } else if (!c.show) {
             EXPECT_GT(grid->verticalScrollBar()->maximum(), 0) << "the grid scrolls inside itself";
             EXPECT_LT(grid->height(), grid->contentHeight());

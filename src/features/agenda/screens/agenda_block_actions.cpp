@@ -14,6 +14,7 @@
 #include "features/appointment_detail/block_time_dialog.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -225,9 +226,21 @@ QCoro::Task<> AgendaBlockActions::deleteBlock(QJsonObject block)
     }
 }
 
+auto AgendaBlockActions::openingGuard()
+{
+    m_opening = true;
+    return qScopeGuard([self = QPointer<AgendaBlockActions>(this)] {
+        if (self)
+            self->m_opening = false;
+    });
+}
+
 QCoro::Task<> AgendaBlockActions::openBlockDialog(
     std::optional<QString> professional, std::optional<QString> room, QString time, std::optional<QDate> day)
 {
+    if (m_opening)
+        co_return;
+    const auto opening = openingGuard();
     const AgendaPageContext page = m_page;
     auto ready = agendaBlocksReadyToCreate(page, QStringLiteral("bloquear um horário"));
     const bool go = co_await std::move(ready);
@@ -246,6 +259,9 @@ QCoro::Task<> AgendaBlockActions::openBlockDialog(
 
 QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
 {
+    if (m_opening)
+        co_return;
+    const auto opening = openingGuard();
     const AgendaPageContext page = m_page;
     auto ready = agendaBlocksReadyToCreate(page, QString::fromUtf8("bloquear horários"));
     const bool go = co_await std::move(ready);

@@ -23,13 +23,18 @@ public:
 
     QCoro::Task<> handleBlockTap(QJsonObject block);
     QCoro::Task<> deleteBlock(QJsonObject block);
-    // One slot; `time` is its start as "HH:mm", on `day` (the page's day when none is given).
+    // One slot; `time` is its start as "HH:mm", on `day` (the page's day when none is given). Neither
+    // opening does anything while a block dialog is on its way or open: a double click opens one.
     QCoro::Task<> openBlockDialog(
         std::optional<QString> professional, std::optional<QString> room, QString time, std::optional<QDate> day = {});
     QCoro::Task<> openBulkBlockDialog();
 
 private:
+    // Marks a block dialog as on its way or open for as long as the returned guard lives.
+    auto openingGuard();
+
     AgendaPageContext m_page;
+    bool m_opening = false;
 };
 
 } // namespace oravela

@@ -148,6 +148,14 @@ void AgendaCreationFlow::showCreatedNotice(const AgendaCreationBooking& booking,
 
 QCoro::Task<> AgendaCreationFlow::open(AgendaCreationRequest request)
 {
+    if (isBusy())
+        co_return;
+    auto opened = openForm(std::move(request));
+    co_await std::move(opened);
+}
+
+QCoro::Task<> AgendaCreationFlow::openForm(AgendaCreationRequest request)
+{
     QPointer<AgendaCreationFlow> self(this);
     const auto running = runningGuard();
     const AgendaPageContext context = m_page;
@@ -195,6 +203,8 @@ QCoro::Task<> AgendaCreationFlow::open(AgendaCreationRequest request)
 
 QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QString professional, QString room)
 {
+    if (isBusy())
+        co_return;
     QPointer<AgendaCreationFlow> self(this);
     const auto running = runningGuard();
     const QPointer<QWidget> page = m_page.host;
@@ -224,7 +234,7 @@ QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QStri
         }
         co_return;
     }
-    auto opened = open(AgendaCreationRequest {
+    auto opened = openForm(AgendaCreationRequest {
         .date = day, .time = time, .professionalName = chosenProfessional, .room = chosenRoom });
     co_await std::move(opened);
 }
@@ -252,7 +262,7 @@ QCoro::Task<> AgendaCreationFlow::openFromRoute()
         patient = QJsonObject { { "id", found.contains(u"id") ? found.value(u"id") : QJsonValue(*patientId) },
             { "full_name", readText(found, u"full_name", QStringLiteral("Paciente")) } };
     }
-    auto opened = open(AgendaCreationRequest { .patient = patient,
+    auto opened = openForm(AgendaCreationRequest { .patient = patient,
         .planId = route.planId,
         .planItemId = route.planItemId,
         .appointmentRequestId = agendaRouteText(route.appointmentRequestId) });

@@ -60,8 +60,10 @@ public:
 
     void setSeams(AgendaCreationSeams seams) { m_seams = std::move(seams); }
 
+    // Does nothing while another creation is under way: a double click opens one form.
     QCoro::Task<> open(AgendaCreationRequest request);
-    // A free slot offers a new appointment or a block there; an empty name stands for the page's filter.
+    // A free slot offers a new appointment or a block there (once, while no creation is under way); an empty
+    // name stands for the page's filter.
     QCoro::Task<> handleEmptySlot(QDate day, QString time, QString professional, QString room);
     // The route's patient or plan opens the form at once; anything else does nothing.
     QCoro::Task<> openFromRoute();
@@ -74,6 +76,7 @@ public:
 private:
     // Counts the creation running for as long as its frame lives.
     auto runningGuard();
+    QCoro::Task<> openForm(AgendaCreationRequest request);
     std::shared_ptr<AgendaCreationBooking> newBooking(std::optional<QString> requestId) const;
     void showCreatedNotice(const AgendaCreationBooking& booking, const QJsonObject& formPayload);
 

@@ -1,12 +1,14 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "domain/appointments/service_instants.h"
 #include "domain/appointments/waiting_ticker.h"
 #include "domain/appointments/waiting_time.h"
@@ -18,15 +20,21 @@
 #include "features/agenda/widgets/linked_appointments_dialog.h"
 #include "features/appointment_detail/agenda_status_chip_view.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QInputDevice>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -121,6 +129,8 @@ void AgendaDayGridView::setInput(DayGridInput input, AgendaDayGridOptions option
     // Another day opens at the start of its working hours, not where the last day was left.
     if (anotherDay)
         verticalScrollBar()->setValue(0);
+    if (anotherDay || m_current >= m_rows.size())
+        m_current = -1;
 }
 
 bool AgendaDayGridView::isNarrow() const
@@ -349,6 +359,77 @@ void AgendaDayGridView::mouseReleaseEvent(QMouseEvent* event)
         activate(hit, event->modifiers(), event->button());
 }
 
+void AgendaDayGridView::keyPressEvent(QKeyEvent* event)
+{
+    const int last = int(m_rows.size()) - 1;
+    const bool menuKey = event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers().testFlag(Qt::ShiftModifier));
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveCurrent(std::max(0, m_current - 1));
+        return;
+    case Qt::Key_Down:
+        moveCurrent(std::min(last, m_current + 1));
+        return;
+    case Qt::Key_Home:
+        moveCurrent(0);
+        return;
+    case Qt::Key_End:
+        moveCurrent(last);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_current >= 0)
+            activate({ m_current, DayGridPart::row }, {}, Qt::LeftButton);
+        return;
+    default:
+        break;
+    }
+    if (menuKey && m_current >= 0 && m_rows[m_current].kind == DayGridRowKind::appointment) {
+        openActionsMenu(m_current);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void AgendaDayGridView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // Coming in, the keyboard stands on the first row in sight.
+    if (m_current < 0 && !m_rows.isEmpty()) {
+        m_current = 0;
+        while (m_current < m_rows.size() - 1 && rowRectAt(m_current).bottom() < headerHeight())
+            ++m_current;
+    }
+    viewport()->update();
+}
+
+void AgendaDayGridView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void AgendaDayGridView::moveCurrent(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    m_current = index;
+    scrollToRow(index);
+    // A grid at its full height scrolls with the page: the page brings the row into sight.
+    for (QWidget* above = parentWidget(); !m_options.scrollable && above; above = above->parentWidget()) {
+        auto* page = qobject_cast<QScrollArea*>(above);
+        if (!page || !page->widget() || !page->widget()->isAncestorOf(viewport()))
+            continue;
+        const QRect row = rowRectAt(index);
+        const QPoint centre = viewport()->mapTo(page->widget(), row.center());
+        page->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2 + 8);
+        break;
+    }
+    viewport()->update();
+}
+
 void AgendaDayGridView::activate(const DayGridHit& hit, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
 {
     const DayGridRow row = m_rows[hit.row];
@@ -539,6 +620,13 @@ void AgendaDayGridView::paintEvent(QPaintEvent* event)
         if (rect.top() > viewport()->height())
             break;
         paintRow(painter, i, rect);
+    }
+    if (hasFocus() && m_current >= 0 && m_current < m_rows.size()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(currentAccent().primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rowRectAt(m_current)).adjusted(1, 1, -1, -1), 6, 6);
+        painter.setRenderHint(QPainter::Antialiasing, false);
     }
     paintHeader(painter);
 }

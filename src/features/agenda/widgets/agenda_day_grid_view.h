@@ -73,6 +73,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The keyboard walks the rows (arrows, Home, End), opens the current one (Enter, Space) and its actions
+    // (the menu key, Shift+F10), as a click would.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -93,6 +98,7 @@ private:
     QString toolTipAt(const QPoint& point) const;
     void activate(const DayGridHit& hit, Qt::KeyboardModifiers modifiers, Qt::MouseButton button);
     void runAction(const QJsonObject& appointment, AppointmentRowActionKind kind);
+    void moveCurrent(int index);
     void openActionsMenu(int index);
     void openStatusMenu(int index);
     void openLinked(int index);
@@ -116,6 +122,8 @@ private:
     QList<DayGridRow> m_rows;
     QList<int> m_rowTops;
     int m_contentHeight = 0;
+    // The row the keyboard stands on; -1 before it moved there.
+    int m_current = -1;
     bool m_hasWaiting = false;
     bool m_listening = false;
     QVariantAnimation* m_pulse = nullptr;

@@ -12,9 +12,16 @@
 #include "features/agenda/models/br_holidays.h"
 #include "features/agenda/widgets/agenda_paint.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QSet>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace oravela {
 
@@ -32,11 +39,15 @@ AgendaMonthView::AgendaMonthView(QWidget* parent)
     , m_times(m_clock)
 {
     setMinimumSize(560, 420);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void AgendaMonthView::setInput(const QDate& date, const JsonList& appointments, const JsonList& blocks)
 {
     m_first = QDate(date.year(), date.month(), 1);
+    // A reload of the same month leaves the keyboard's day where it was.
+    if (!m_current.isValid() || m_current.year() != date.year() || m_current.month() != date.month())
+        m_current = date;
     m_offset = m_first.dayOfWeek() % 7;
     m_rows = (m_offset + m_first.daysInMonth() + 6) / 7;
     m_byDay.clear();
@@ -143,6 +154,13 @@ void AgendaMonthView::paintEvent(QPaintEvent*)
         for (int column = 0; column < 7; ++column)
             paintCell(painter, row, column);
     }
+    if (hasFocus() && m_current.isValid()) {
+        const int index = m_offset + m_current.day() - 1;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(currentAccent().primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(cellRect(index / 7, index % 7)).adjusted(1, 1, -1, -1), 6, 6);
+    }
 }
 
 void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
@@ -225,6 +243,36 @@ void AgendaMonthView::mouseReleaseEvent(QMouseEvent* event)
             return;
         }
     }
+}
+
+void AgendaMonthView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (m_current.isValid())
+            emit dayTapped(m_current);
+        return;
+    }
+    static const std::pair<int, int> steps[]
+        = { { Qt::Key_Left, -1 }, { Qt::Key_Right, 1 }, { Qt::Key_Up, -7 }, { Qt::Key_Down, 7 } };
+    const auto step = std::find_if(std::begin(steps), std::end(steps), [key](const auto& s) { return s.first == key; });
+    if (step == std::end(steps)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QDate next = m_current.addDays(step->second);
+    // The arrows stay inside the month shown; the toolbar's arrows page to another.
+    if (next.year() == m_first.year() && next.month() == m_first.month())
+        m_current = next;
+    update();
+}
+
+void AgendaMonthView::focusInEvent(QFocusEvent* event)
+{
+    if (!m_current.isValid() || m_current.month() != m_first.month() || m_current.year() != m_first.year())
+        m_current = m_first;
+    // The base repaints, with the focus frame on the current day.
+    QWidget::focusInEvent(event);
 }
 
 } // namespace oravela

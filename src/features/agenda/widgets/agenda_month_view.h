@@ -40,6 +40,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The keyboard moves between the days (arrows) and opens the current one (Enter, Space), as a click would.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int headerHeight() const;
@@ -58,6 +61,8 @@ private:
     int m_rows = 5;
     QHash<int, JsonList> m_byDay;
     QSet<QDate> m_blockedDays;
+    // The day the keyboard stands on, inside the shown month.
+    QDate m_current;
 };
 
 } // namespace oravela
