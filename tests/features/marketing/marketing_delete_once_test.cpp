@@ -1,8 +1,5 @@
-// Deleting from the marketing lists as a user in a hurry does it: Excluir pressed again while the first
-// deletion travels asks and sends nothing more; a "no" or a refused deletion lets the record be deleted again.
+// Deleting from the marketing lists as a user in a hurry does it (see pressDeleteInAHurry).
 
-#include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/dialogs/modal_answers.h"
 #include "features/marketing/screens/landing_pages_screen.h"
 #include "features/marketing/screens/marketing_forms_screen.h"
 #include "features/marketing/screens/nps_surveys_screen.h"
@@ -10,7 +7,7 @@
 #include "features/marketing/widgets/marketing_record_cards.h"
 #include "features/marketing/widgets/marketing_record_list_page.h"
 
-#include "screen_fixture.h"
+#include "hurried_deletion.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -19,55 +16,17 @@
 #include <QListView>
 
 #include <functional>
-#include <ostream>
 
 using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
 
-// Presses the record's Excluir menu entry on the shown screen.
-using PressDelete = std::function<bool(const QString& name)>;
+// Presses the Excluir menu entry of the record named so on the shown screen.
+using PressDelete = std::function<bool()>;
 
-class MarketingDeleteOnceTest;
-
-// Opens one marketing list against the development service.
-using OpenList = std::function<PressDelete(MarketingDeleteOnceTest&)>;
-
-struct DeleteOnceCase
+class MarketingDeleteOnceTest : public HurriedDeletionTest
 {
-    const char* name;
-    OpenList open;
-    // Two records of the list, by the name their card shows, and where their deletion goes.
-    QString held;
-    QString heldPath;
-    QString refused;
-    QString refusedPath;
-};
-
-void PrintTo(const DeleteOnceCase& c, std::ostream* out) { *out << c.name; }
-
-class MarketingDeleteOnceTest : public ScreenTest, public ::testing::WithParamInterface<DeleteOnceCase>
-{
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        resizeWindow(1366, 768);
-        session();
-    }
-
-    void TearDown() override
-    {
-        closeDialogsAndWait(&window());
-        ScreenTest::TearDown();
-    }
-
-public:
-    template <typename T> T* shown(T* screen) { return show(screen); }
-
-protected:
-    size_t deletesTo(const QString& path) { return service().requestsTo("DELETE", path).size(); }
 };
 
 int rowNamed(const MarketingRecordCards* cards, const QString& name)
@@ -80,9 +39,9 @@ int rowNamed(const MarketingRecordCards* cards, const QString& name)
     return -1;
 }
 
-PressDelete pressOnCards(MarketingRecordCards* cards)
+PressDelete pressOnCards(MarketingRecordCards* cards, const QString& name)
 {
-    return [cards](const QString& name) {
+    return [cards, name] {
         const int row = rowNamed(cards, name);
         if (row < 0)
             return false;
@@ -91,26 +50,26 @@ PressDelete pressOnCards(MarketingRecordCards* cards)
     };
 }
 
-template <typename Screen> PressDelete openRecordList(MarketingDeleteOnceTest& test)
+template <typename Screen> PressDelete openRecordList(HurriedDeletionTest& test, const QString& name)
 {
     auto* screen = test.shown(new Screen);
     EXPECT_TRUE(waitUntil([screen] { return screen->page()->state().load().status() == LoadStatus::ready; }));
-    return pressOnCards(screen->page()->cards());
+    return pressOnCards(screen->page()->cards(), name);
 }
 
-PressDelete openSurveys(MarketingDeleteOnceTest& test)
+PressDelete openSurveys(HurriedDeletionTest& test, const QString& name)
 {
     auto* screen = test.shown(new NpsSurveysScreen);
     EXPECT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
-    return pressOnCards(screen->cards());
+    return pressOnCards(screen->cards(), name);
 }
 
-PressDelete openSocialPosts(MarketingDeleteOnceTest& test)
+PressDelete openSocialPosts(HurriedDeletionTest& test, const QString& content)
 {
     auto* screen = test.shown(new SocialPostsScreen);
     EXPECT_TRUE(waitUntil(
         [screen] { return screen->posts().status() == LoadStatus::ready && screen->postizConfig().has_value(); }));
-    return [screen](const QString& content) {
+    return [screen, content] {
         for (QWidget* card : screen->cards()) {
             if (!shownTexts(card).join(u' ').contains(content))
                 continue;
@@ -123,42 +82,23 @@ PressDelete openSocialPosts(MarketingDeleteOnceTest& test)
 
 } // namespace
 
-TEST_P(MarketingDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing)
-{
-    const DeleteOnceCase& c = GetParam();
-    service().replace("DELETE", c.heldPath, FakeAnswer::hanging());
-    service().replace("DELETE", c.refusedPath, FakeAnswer::json(QJsonObject { { "message", "Em uso." } }, 409));
-    const PressDelete press = c.open(*this);
-
-    // A "no" lets the next press ask again.
-    answers().answerNext(confirmDialogKey, false);
-    ASSERT_TRUE(press(c.held));
-    answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(press(c.held));
-    ASSERT_TRUE(waitUntil([&] { return deletesTo(c.heldPath) == 1; }));
-    answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(press(c.held));
-    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the second press asks nothing";
-    EXPECT_EQ(deletesTo(c.heldPath), 1u);
-    answers().take(confirmDialogKey);
-
-    // A refused deletion lets the record be deleted again.
-    answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(press(c.refused));
-    ASSERT_TRUE(waitUntil([&] { return deletesTo(c.refusedPath) == 1 && !notices().isEmpty(); }));
-    answers().answerNext(confirmDialogKey, true);
-    ASSERT_TRUE(press(c.refused));
-    ASSERT_TRUE(waitUntil([&] { return deletesTo(c.refusedPath) == 2; }));
-    EXPECT_EQ(deletesTo(c.heldPath), 1u);
-}
+TEST_P(MarketingDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
 
 INSTANTIATE_TEST_SUITE_P(MarketingLists, MarketingDeleteOnceTest,
-    ::testing::Values(DeleteOnceCase { "forms", openRecordList<MarketingFormsScreen>, "Anamnese inicial",
-                          "/v1/marketing/forms/mf1", "Interesse em ortodontia", "/v1/marketing/forms/mf2" },
-        DeleteOnceCase { "landingPages", openRecordList<LandingPagesScreen>, "Black Friday 2025",
-            "/v1/marketing/landing-pages/lp3", "Implantes sem dor", "/v1/marketing/landing-pages/lp2" },
-        DeleteOnceCase { "npsSurveys", openSurveys, "Recepção (kiosk)", "/v1/marketing/nps/n2",
-            "Satisfação pós-consulta", "/v1/marketing/nps/n1" },
-        DeleteOnceCase { "socialPosts", openSocialPosts, "nova sala", "/v1/marketing/social-posts/sp3",
-            "Horário especial", "/v1/marketing/social-posts/sp4" }),
-    [](const ::testing::TestParamInfo<DeleteOnceCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(HurriedDeletionCase { "forms",
+                          [](HurriedDeletionTest& test) {
+                              return openRecordList<MarketingFormsScreen>(test, QStringLiteral("Anamnese inicial"));
+                          },
+                          "/v1/marketing/forms/mf1" },
+        HurriedDeletionCase { "landingPages",
+            [](HurriedDeletionTest& test) {
+                return openRecordList<LandingPagesScreen>(test, QStringLiteral("Black Friday 2025"));
+            },
+            "/v1/marketing/landing-pages/lp3" },
+        HurriedDeletionCase { "npsSurveys",
+            [](HurriedDeletionTest& test) { return openSurveys(test, QStringLiteral("Recepção (kiosk)")); },
+            "/v1/marketing/nps/n2" },
+        HurriedDeletionCase { "socialPosts",
+            [](HurriedDeletionTest& test) { return openSocialPosts(test, QStringLiteral("nova sala")); },
+            "/v1/marketing/social-posts/sp3" }),
+    hurriedDeletionCaseName);

@@ -13,6 +13,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -298,31 +299,24 @@ QCoro::Task<> TimeClockSettingsScreen::createKiosk()
     load();
 }
 
-QCoro::Task<> TimeClockSettingsScreen::deleteKiosk(QJsonObject kiosk)
+void TimeClockSettingsScreen::deleteKiosk(const QJsonObject& kiosk)
 {
-    QPointer<TimeClockSettingsScreen> self(this);
     const ConfirmOptions question { .title = QStringLiteral("Remover dispositivo?"),
         .message = QStringLiteral("O kiosk \"") + readText(kiosk, u"name")
             + QStringLiteral("\" deixará de funcionar imediatamente."),
         .confirmLabel = QStringLiteral("Remover"),
         .destructive = true };
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        QCoro::Task<void> removing = readProvider(timeClockApiProvider).deleteTimeClockKiosk(readText(kiosk, u"id"));
-        co_await std::move(removing);
-        if (!self)
-            co_return;
-        AppNotice::info(this, QStringLiteral("Dispositivo removido."));
-        load();
-    } catch (...) {
-        if (self)
-            AppNotice::info(this,
-                timeClockErrorText(
-                    std::current_exception(), QStringLiteral("Não foi possível remover o dispositivo.")));
-    }
+    const QString id = readText(kiosk, u"id");
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(timeClockApiProvider).deleteTimeClockKiosk(id); },
+            [this] {
+                AppNotice::info(this, QStringLiteral("Dispositivo removido."));
+                load();
+            },
+            [this](std::exception_ptr error) {
+                AppNotice::info(
+                    this, timeClockErrorText(error, QStringLiteral("Não foi possível remover o dispositivo.")));
+            } });
 }
 
 void TimeClockSettingsScreen::copyKioskLink(const QJsonObject& kiosk)
