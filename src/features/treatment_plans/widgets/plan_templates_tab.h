@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -44,6 +45,8 @@ private:
     EmptyState* m_noMatch = nullptr;
     // The template whose deletion is running: its delete button rests meanwhile.
     std::optional<QString> m_deleting;
+    // The templates whose copy is on its way: their Duplicar is faded and does nothing.
+    QSet<QString> m_duplicating;
 };
 
 } // namespace oravela
