@@ -1,7 +1,8 @@
-// Deleting a room or a time clock kiosk as a user in a hurry does it (see pressDeleteInAHurry).
+// Deleting a room, a time clock kiosk or an agenda professional as a user in a hurry does it (see pressDeleteInAHurry).
 
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
+#include "features/agenda_settings/widgets/agenda_professionals_tab.h"
 #include "features/settings/widgets/rooms_settings_tab.h"
 #include "features/time_clock/screens/time_clock_settings_screen.h"
 
@@ -58,11 +59,29 @@ std::function<bool()> openKiosks(HurriedDeletionTest& test)
     };
 }
 
+std::function<bool()> openAgendaProfessionals(HurriedDeletionTest& test)
+{
+    auto* tab = test.shown(new AgendaProfessionalsSettingsTab);
+    EXPECT_TRUE(waitUntil([tab] { return tab->state().hasValue() && !tab->state().isLoading(); }));
+    settleLayouts();
+    return [tab] {
+        for (auto* remove : tab->findChildren<QAbstractButton*>(QStringLiteral("agendaPersonDelete"))) {
+            if (remove->isVisible() && shows(remove->parentWidget(), QStringLiteral("Dra. Helena Prado"))) {
+                remove->click();
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
 } // namespace
 
 TEST_P(SettingsDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
 
 INSTANTIATE_TEST_SUITE_P(SettingsLists, SettingsDeleteOnceTest,
     ::testing::Values(HurriedDeletionCase { "rooms", openRooms, "/v1/settings/rooms/205" },
-        HurriedDeletionCase { "timeClockKiosks", openKiosks, "/v1/time-clock/kiosks/ki1" }),
+        HurriedDeletionCase { "timeClockKiosks", openKiosks, "/v1/time-clock/kiosks/ki1" },
+        HurriedDeletionCase {
+            "agendaProfessionals", openAgendaProfessionals, "/v1/settings/agenda-professionals/305" }),
     hurriedDeletionCaseName);
