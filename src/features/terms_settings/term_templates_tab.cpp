@@ -463,14 +463,15 @@ bool TermTemplatesTab::canWrite() const
 
 void TermTemplatesTab::deleteTemplate(const QJsonObject& record)
 {
-    if (!canWrite())
+    // While a write travels a second delete would only fail: the first one may have removed it.
+    if (!canWrite() || m_busy)
         return;
     const QString id = templateId(record);
     ConfirmOptions question { QStringLiteral("Excluir modelo"),
         QStringLiteral("Excluir \"%1\"?").arg(readText(record, u"name")), QStringLiteral("Excluir"),
         QStringLiteral("Cancelar"), true };
     whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
+        if (!confirmed || m_busy)
             return;
         setBusy(true);
         whileAlive(

@@ -28,6 +28,7 @@
 #include "features/patients/widgets/settings/patient_option_edit_dialog.h"
 #include "features/patients/widgets/settings/patient_partnerships_tab.h"
 
+#include "hurried_deletion.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -635,6 +636,29 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Parceria removida.")); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patient-partnerships/1").size(), 1u);
     EXPECT_TRUE(waitUntil([tab] { return tab->partnerships().size() == 3; }));
+}
+
+// Remover pressed again while the removal travels asks and sends nothing more.
+TEST_F(PatientSettingsHubTest, ASecondRemoveOfAPartnershipWhileTheFirstTravelsSendsNothing)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::parcerias);
+    PatientPartnershipsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<PatientPartnershipsTab*>()) && !tab->isLoading(); }));
+    const auto press = [tab] {
+        for (auto* row : tab->findChildren<QWidget*>(QStringLiteral("partnershipRow"))) {
+            if (!shows(row, QStringLiteral("Farmácia Vida")))
+                continue;
+            for (auto* remove : row->findChildren<QAbstractButton*>()) {
+                if (remove->toolTip() == u"Remover") {
+                    remove->click();
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    pressDeleteInAHurry(
+        { service(), answers(), [this] { return notices(); }, press, QStringLiteral("/v1/patient-partnerships/2") });
 }
 
 TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)

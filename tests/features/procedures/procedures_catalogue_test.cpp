@@ -24,6 +24,7 @@
 #include "features/procedures/widgets/procedures_settings_tab.h"
 
 #include "card_list_driver.h"
+#include "hurried_deletion.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -295,6 +296,21 @@ TEST_F(ProceduresCatalogueTest, DuplicatesAndDeletesOneAndSeveral)
     EXPECT_EQ(bulkSent.front().json().toObject().value(u"ids").toArray(), (QJsonArray { "101", "102" }));
     ASSERT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Consulta de avaliação")); }));
     EXPECT_TRUE(tab->selectedIds().isEmpty()) << "the hidden tick goes too";
+}
+
+// A procedure's Excluir pressed again while its deletion travels asks and sends nothing more.
+TEST_F(ProceduresCatalogueTest, ASecondDeleteWhileTheFirstTravelsSendsNothing)
+{
+    ProceduresSettingsTab* tab = openTab();
+    const QJsonObject procedure = shown(tab, QStringLiteral("Extração simples"));
+    ASSERT_FALSE(procedure.isEmpty());
+    const QString path = QStringLiteral("/v1/settings/procedures/") + procedure.value(u"id").toVariant().toString();
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [tab, procedure] {
+            Q_EMIT table(tab)->actionTriggered(procedure, QStringLiteral("delete"));
+            return true;
+        },
+        path });
 }
 
 // Deleting one asks with an ordinary filled "Excluir"; the bulk button carries a bin and its confirmation is red.

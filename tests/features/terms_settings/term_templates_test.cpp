@@ -11,6 +11,7 @@
 #include "features/terms_settings/terms_settings_tab.h"
 
 #include "card_list_driver.h"
+#include "hurried_deletion.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "term_templates_screen.h"
@@ -158,6 +159,21 @@ TEST_F(TermTemplatesTest, DeletingAsksFirstAndSendsTheNumericIdAsText)
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo excluído.")); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/settings/term-contract-templates/602").size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 2; }));
+}
+
+// Excluir pressed again while the deletion travels asks and sends nothing more.
+TEST_F(TermTemplatesTest, ASecondDeleteWhileTheFirstTravelsSendsNothing)
+{
+    TermTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    ASSERT_TRUE(cards);
+    settleLayouts();
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [cards] {
+            const std::optional<QPoint> menu = cardPartPoint(*cards, 0, Part::button);
+            return menu && chooseMenuEntry(cards->view()->viewport(), *menu, QStringLiteral("Excluir"));
+        },
+        QStringLiteral("/v1/settings/term-contract-templates/602") });
 }
 
 TEST_F(TermTemplatesTest, WithoutTheWritePermissionNothingCanBeDeleted)

@@ -8,6 +8,7 @@
 #include "features/treatment_plans/models/plan_list_rules.h"
 #include "features/treatment_plans/widgets/plan_templates_tab.h"
 
+#include "card_list_driver.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -134,6 +135,29 @@ TEST_F(PlanTemplatesTest, ACopyWhoseAnswerIsLostIsRetriedUnderItsKey)
     const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/treatment-plans/6601/duplicate"));
     ASSERT_EQ(keys.size(), 2);
     EXPECT_EQ(keys.back(), keys.front());
+}
+
+// A double click on Duplicar while the copy is being made makes one copy; its button stays faded meanwhile.
+TEST_F(PlanTemplatesTest, ASecondDuplicateWhileTheCopyIsMadeSendsNothing)
+{
+    service().replace("POST", "/v1/treatment-plans/{id}/duplicate", FakeAnswer::hanging());
+    PlanTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("planTemplatesCards"));
+    ASSERT_TRUE(cards);
+    settleLayouts();
+    // The second button from the right of "Protocolo Botox" duplicates.
+    ASSERT_TRUE(clickCardPart(*cards, 1, RecordCardDelegate::Part::button, 1));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("POST", "/v1/treatment-plans/6601/duplicate").size() == 1; }));
+    EXPECT_FALSE(clickCardPart(*cards, 1, RecordCardDelegate::Part::button, 1)) << "faded while the copy is made";
+    // The tab itself refuses it too, whoever asks.
+    tab->duplicate(tab->shownTemplates().at(1));
+    // Another template's copy goes out at once; by the time it arrives the presses above would have too.
+    const QString other = QStringLiteral("/v1/treatment-plans/%1/duplicate")
+                              .arg(tab->shownTemplates().at(2).value(u"id").toVariant().toString());
+    tab->duplicate(tab->shownTemplates().at(2));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", other).size() == 1; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/6601/duplicate").size(), 1u);
 }
 
 TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)

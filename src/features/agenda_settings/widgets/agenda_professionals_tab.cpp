@@ -19,6 +19,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -37,6 +38,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -76,6 +79,13 @@ QCoro::Task<AgendaProfessionalsData> fetchAgendaProfessionals(const RoomApi* roo
 }
 
 QString agendaPersonKey(const AgendaPerson& person) { return person.name.toLower(); }
+
+// Awaits the deletion and keeps its answer for the notice that follows.
+QCoro::Task<> keepAnswer(QCoro::Task<QJsonObject> deletion, std::shared_ptr<QJsonObject> answer)
+{
+    auto got = co_await std::move(deletion);
+    *answer = std::move(got);
+}
 
 } // namespace
 
@@ -469,22 +479,20 @@ void AgendaProfessionalsSettingsTab::remove(const QJsonObject& professional)
             + QStringLiteral("\"?\n\nAgendamentos existentes não são alterados."),
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
     const QString id = jsonIdAsString(professional.value(u"id")).value_or(QString());
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(roomApiProvider).deleteAgendaProfessional(id),
-            [this](QJsonObject answer) {
+    const auto answer = std::make_shared<QJsonObject>();
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question,
+            [id, answer] { return keepAnswer(readProvider(roomApiProvider).deleteAgendaProfessional(id), answer); },
+            [this, answer] {
                 load();
                 // The service may keep a professional with appointments as inactive, and says so.
-                const QString message = readText(answer, u"message");
-                if (answer.value(u"deactivated").toBool() && !message.isEmpty())
+                const QString message = readText(*answer, u"message");
+                if (answer->value(u"deactivated").toBool() && !message.isEmpty())
                     AppNotice::info(this, message);
             },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+            } });
 }
 
 void AgendaProfessionalsSettingsTab::openHours(const AgendaPerson& person)

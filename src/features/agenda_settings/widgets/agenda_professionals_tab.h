@@ -85,6 +85,8 @@ private:
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
     bool m_compact = false;
+    // The professionals whose deletion is asked or on its way: pressing it again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/app_notice.h"
@@ -132,15 +133,12 @@ void CardMachineSettings::deleteMachine(const QJsonObject& machine)
         QStringLiteral("Remover \"%1\"?").arg(readText(machine, u"name")), QStringLiteral("Excluir") };
     options.destructive = true;
     const QString id = jsonIdAsString(machine.value(u"id")).value_or(QString());
-    whileAlive(this, confirmAction(this, options), [this, id](bool yes) {
-        if (!yes)
-            return;
-        whileAlive(
-            this, readProvider(financialRegisterApiProvider).deleteCardMachine(id), [this] { emit reloadRequested(); },
+    confirmThenWriteOnce(this, m_deleting, id,
+        { options, [id] { return readProvider(financialRegisterApiProvider).deleteCardMachine(id); },
+            [this] { emit reloadRequested(); },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+            } });
 }
 
 } // namespace oravela

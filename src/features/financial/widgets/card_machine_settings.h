@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -31,6 +32,8 @@ private:
     JsonList m_bankAccounts;
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
+    // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

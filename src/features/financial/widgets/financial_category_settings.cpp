@@ -10,6 +10,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/widgets/financial_category_dialog.h"
@@ -268,16 +269,12 @@ void FinancialCategorySettings::deleteCategory(const QJsonObject& category)
         QStringLiteral("Remover \"%1\"?").arg(category.value(u"name").toString()), QStringLiteral("Excluir") };
     options.destructive = true;
     const QString id = categorySettingsId(category);
-    whileAlive(this, confirmAction(this, options), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(financialRegisterApiProvider).deleteFinancialCategory(id),
+    confirmThenWriteOnce(this, m_deleting, id,
+        { options, [id] { return readProvider(financialRegisterApiProvider).deleteFinancialCategory(id); },
             [this] { emit reloadRequested(); },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+            } });
 }
 
 void FinancialCategorySettings::seedDefaults()

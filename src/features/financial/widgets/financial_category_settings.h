@@ -44,6 +44,8 @@ private:
     bool m_seeding = false;
     QSet<QString> m_expanded;
     QVBoxLayout* m_rows;
+    // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

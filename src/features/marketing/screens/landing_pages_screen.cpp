@@ -11,6 +11,7 @@
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
@@ -189,15 +190,11 @@ void LandingPagesScreen::deletePage(const QString& id)
     const ConfirmOptions question { QStringLiteral("Excluir landing page"),
         QStringLiteral("Deseja excluir esta landing page?"), QStringLiteral("Excluir"), QStringLiteral("Cancelar"),
         true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(marketingApiProvider).deleteLandingPage(id), [this] { load(); },
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(marketingApiProvider).deleteLandingPage(id); }, [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+            } });
 }
 
 void LandingPagesScreen::openBuilder(const QString& id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSet>
 #include <QWidget>
 
 class QMenu;
@@ -39,6 +40,8 @@ private:
 
     MarketingRecordListPage* m_page = nullptr;
     bool m_busy = false;
+    // The records whose deletion is asked or on its way: pressing Excluir again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

@@ -11,6 +11,7 @@
 #include "core/state/provider_scope.h"
 #include "core/utils/plural_text.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/marketing/models/marketing_concierge.h"
@@ -190,15 +191,11 @@ void MarketingFormsScreen::deleteForm(const QString& id)
     const ConfirmOptions question { QStringLiteral("Excluir formulário"),
         QStringLiteral("Deseja excluir este formulário?"), QStringLiteral("Excluir"), QStringLiteral("Cancelar"),
         true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(marketingApiProvider).deleteMarketingForm(id), [this] { load(); },
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(marketingApiProvider).deleteMarketingForm(id); }, [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+            } });
 }
 
 void MarketingFormsScreen::copyPublicLink(const QString& slug)

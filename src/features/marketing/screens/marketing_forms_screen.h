@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -41,6 +42,8 @@ private:
 
     MarketingRecordListPage* m_page = nullptr;
     bool m_saving = false;
+    // The records whose deletion is asked or on its way: pressing Excluir again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 // The public address of a form's slug.

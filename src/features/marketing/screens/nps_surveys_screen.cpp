@@ -15,6 +15,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -232,15 +233,11 @@ void NpsSurveysScreen::deleteSurvey(const QString& id)
     const ConfirmOptions question { QStringLiteral("Excluir pesquisa"),
         QStringLiteral("Deseja excluir esta pesquisa? As respostas registradas também serão removidas."),
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(marketingApiProvider).deleteNpsSurvey(id), [this] { load(); },
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(marketingApiProvider).deleteNpsSurvey(id); }, [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+            } });
 }
 
 void NpsSurveysScreen::openSurveyDialog(std::optional<QJsonObject> existing)

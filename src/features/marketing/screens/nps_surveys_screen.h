@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -53,6 +54,8 @@ private:
 
     LoadState<JsonList> m_load;
     bool m_saving = false;
+    // The records whose deletion is asked or on its way: pressing Excluir again meanwhile does nothing.
+    QSet<QString> m_deleting;
     PageScaffold* m_scaffold = nullptr;
     MarketingRecordCards* m_cards = nullptr;
     AppIconButton* m_refresh = nullptr;

@@ -12,6 +12,7 @@
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/grow_while_near_end.h"
 #include "core/widgets/notices/app_notice.h"
@@ -372,17 +373,13 @@ void SocialPostsScreen::deletePost(const QString& id)
     const ConfirmOptions question { QStringLiteral("Excluir post"),
         QStringLiteral("Tem certeza que deseja excluir este post?"), QStringLiteral("Excluir"),
         QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(socialMarketingApiProvider).deleteSocialPost(id),
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(socialMarketingApiProvider).deleteSocialPost(id); },
             [this] {
                 notice(QStringLiteral("Post excluído."));
                 load();
             },
-            [this](std::exception_ptr) { notice(QStringLiteral("Não foi possível excluir o post.")); });
-    });
+            [this](std::exception_ptr) { notice(QStringLiteral("Não foi possível excluir o post.")); } });
 }
 
 void SocialPostsScreen::connectPostiz()

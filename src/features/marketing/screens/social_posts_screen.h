@@ -85,6 +85,8 @@ private:
     // for it rather than being made twice.
     bool m_configRead = false;
     QSet<QString> m_publishing;
+    // The records whose deletion is asked or on its way: pressing Excluir again meanwhile does nothing.
+    QSet<QString> m_deleting;
     std::function<void()> m_cancelListener;
     std::unique_ptr<ClockTimer> m_wait;
     PageScaffold* m_page = nullptr;

@@ -13,6 +13,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -149,18 +150,18 @@ void DocumentTypesTab::deleteType(const QJsonObject& documentType)
         QStringLiteral("Deseja excluir \"%1\"? Documentos e tags que usavam este tipo ficam sem tipo.")
             .arg(documentType.value(u"name").toString()),
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        const RequestOwnerGuard owner(this);
-        whileAlive(
-            this, readProvider(documentApiProvider).deleteDocumentType(id), [this] { load(); },
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question,
+            [this, id] {
+                const RequestOwnerGuard owner(this);
+                return readProvider(documentApiProvider).deleteDocumentType(id);
+            },
+            [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this,
                     documentTypeFailureText(
                         error, QStringLiteral("Erro ao excluir."), QStringLiteral("Erro ao excluir o tipo")));
-            });
-    });
+            } });
 }
 
 } // namespace oravela

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <exception>
@@ -35,6 +36,8 @@ private:
     LoadState<JsonList> m_state;
     PageScaffold* m_scaffold = nullptr;
     DataCardList* m_cards = nullptr;
+    // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

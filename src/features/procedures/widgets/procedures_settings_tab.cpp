@@ -20,6 +20,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -870,19 +871,15 @@ void ProceduresSettingsTab::deleteOne(const QJsonObject& procedure)
         QStringLiteral("Deseja excluir \"%1\"?").arg(procedure.value(u"label").toString()), QStringLiteral("Excluir"),
         QStringLiteral("Cancelar") };
     const QString id = procedureId(procedure);
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(procedureCatalogApiProvider).deleteProcedure(id),
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(procedureCatalogApiProvider).deleteProcedure(id); },
             [this] {
                 reloadKeepingPlace();
                 AppNotice::show(this, QStringLiteral("Procedimento excluído"));
             },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+            } });
 }
 
 void ProceduresSettingsTab::deleteSelected()

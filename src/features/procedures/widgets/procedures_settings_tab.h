@@ -148,6 +148,8 @@ private:
     // What the header shows: may edit, busy, procedures held, displayed under filters (-1 without).
     using HeaderLook = std::tuple<bool, bool, qsizetype, qsizetype>;
     std::optional<HeaderLook> m_shownHeader;
+    // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

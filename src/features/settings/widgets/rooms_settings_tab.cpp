@@ -18,6 +18,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -380,19 +381,15 @@ void RoomsSettingsTab::deleteRoom(const QJsonObject& room)
         QStringLiteral("Deseja excluir \"%1\"?\n\nAgendamentos existentes com esta sala não serão alterados.")
             .arg(readText(room, u"name")),
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(roomApiProvider).deleteRoom(id),
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(roomApiProvider).deleteRoom(id); },
             [this] {
                 load();
                 AppNotice::show(this, QStringLiteral("Sala excluída"));
             },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+            } });
 }
 
 } // namespace oravela

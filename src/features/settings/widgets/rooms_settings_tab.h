@@ -5,6 +5,7 @@
 #include "core/widgets/data/record_card_content.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <exception>
@@ -78,6 +79,8 @@ private:
     CountBadge* m_count = nullptr;
     std::optional<bool> m_shownWrite;
     int m_shownTotal = -1;
+    // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

@@ -15,6 +15,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
@@ -173,11 +174,8 @@ void DigitalSignaturesScreen::deleteRequest(const QJsonObject& request)
     const ConfirmOptions question { QStringLiteral("Excluir assinatura"),
         QStringLiteral("Deseja excluir \"%1\"?").arg(readText(request, u"title")), QStringLiteral("Excluir"),
         QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(signatureApiProvider).deleteDigitalSignature(id),
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(signatureApiProvider).deleteDigitalSignature(id); },
             [this] {
                 AppNotice::info(this, QStringLiteral("Assinatura excluída."));
                 load();
@@ -187,8 +185,7 @@ void DigitalSignaturesScreen::deleteRequest(const QJsonObject& request)
                 // The request may be gone: the list read again says so.
                 if (isOutcomeUnknown(error))
                     load();
-            });
-    });
+            } });
 }
 
 } // namespace oravela

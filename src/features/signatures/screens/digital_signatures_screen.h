@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 
 namespace oravela {
@@ -41,6 +42,8 @@ private:
     DataCardList* m_list = nullptr;
     QWidget* m_refresh = nullptr;
     int m_shownCount = -1;
+    // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

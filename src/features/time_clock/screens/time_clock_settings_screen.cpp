@@ -14,6 +14,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -299,35 +300,27 @@ QCoro::Task<> TimeClockSettingsScreen::createKiosk()
     load();
 }
 
-QCoro::Task<> TimeClockSettingsScreen::deleteKiosk(QJsonObject kiosk)
+void TimeClockSettingsScreen::deleteKiosk(const QJsonObject& kiosk)
 {
-    QPointer<TimeClockSettingsScreen> self(this);
     const ConfirmOptions question { .title = QStringLiteral("Remover dispositivo?"),
         .message = QStringLiteral("O kiosk \"") + readText(kiosk, u"name")
             + QStringLiteral("\" deixará de funcionar imediatamente."),
         .confirmLabel = QStringLiteral("Remover"),
         .destructive = true };
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        QCoro::Task<void> removing = readProvider(timeClockApiProvider).deleteTimeClockKiosk(readText(kiosk, u"id"));
-        co_await std::move(removing);
-        if (!self)
-            co_return;
-        AppNotice::info(this, QStringLiteral("Dispositivo removido."));
-        load();
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!self)
-            co_return;
-        AppNotice::info(
-            this, timeClockWriteErrorText(error, QStringLiteral("Não foi possível remover o dispositivo.")));
-        // The device may be gone though the answer was lost: the list shows what is stored.
-        if (isOutcomeUnknown(error))
-            load();
-    }
+    const QString id = readText(kiosk, u"id");
+    confirmThenWriteOnce(this, m_deleting, id,
+        { question, [id] { return readProvider(timeClockApiProvider).deleteTimeClockKiosk(id); },
+            [this] {
+                AppNotice::info(this, QStringLiteral("Dispositivo removido."));
+                load();
+            },
+            [this](std::exception_ptr error) {
+                AppNotice::info(
+                    this, timeClockWriteErrorText(error, QStringLiteral("Não foi possível remover o dispositivo.")));
+                // The device may be gone though the answer was lost: the list shows what is stored.
+                if (isOutcomeUnknown(error))
+                    load();
+            } });
 }
 
 void TimeClockSettingsScreen::copyKioskLink(const QJsonObject& kiosk)

@@ -4,6 +4,7 @@
 #include "core/state/load_state.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -40,7 +41,7 @@ public:
     QCoro::Task<> openMemberConfig(QJsonObject member);
     QCoro::Task<> importClockFile();
     QCoro::Task<> createKiosk();
-    QCoro::Task<> deleteKiosk(QJsonObject kiosk);
+    void deleteKiosk(const QJsonObject& kiosk);
     void copyKioskLink(const QJsonObject& kiosk);
 
 private:
@@ -58,6 +59,8 @@ private:
     QVBoxLayout* m_managementSlot;
     QPointer<QWidget> m_management;
     LoadState<TimeClockManagement> m_state;
+    // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

@@ -83,7 +83,9 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
                 } });
     column->addWidget(m_filters);
     RecordCardContent tiles = planTemplateCardContent(
-        { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar") },
+        { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false,
+              {},
+              [this](const QJsonObject& planTemplate) { return !m_duplicating.contains(templateId(planTemplate)); } },
             RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
                 {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } });
     // A template opens in the editor: the chevron says so, and the tiles read as one list.
@@ -175,7 +177,12 @@ void PlanTemplatesTab::redraw()
 
 void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)
 {
+    // A second press while the copy is made would make a second copy.
     const QString id = templateId(planTemplate);
+    if (m_duplicating.contains(id))
+        return;
+    m_duplicating.insert(id);
+    redraw();
     std::optional<QCoro::Task<QJsonObject>> copying;
     {
         const WriteActionGuard keys(m_duplicates.begin(id));
@@ -183,11 +190,15 @@ void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)
     }
     whileAlive(
         this, std::move(*copying),
-        [this](const QJsonObject&) {
+        [this, id](const QJsonObject&) {
+            m_duplicating.remove(id);
+            redraw();
             load();
             AppNotice::show(this, QStringLiteral("Modelo duplicado"));
         },
         [this, id](std::exception_ptr error) {
+            m_duplicating.remove(id);
+            redraw();
             // The copy may exist though its answer was lost: the list shows it, and duplicating the same
             // template again sends the first key.
             m_duplicates.failed(id, error);

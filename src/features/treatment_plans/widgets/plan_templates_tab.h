@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -47,6 +48,8 @@ private:
     std::optional<QString> m_deleting;
     // A template duplicated again after a lost answer keeps its key: one copy.
     RetriedWrite<QString> m_duplicates;
+    // The templates whose copy is on its way: their Duplicar is faded and does nothing.
+    QSet<QString> m_duplicating;
 };
 
 } // namespace oravela

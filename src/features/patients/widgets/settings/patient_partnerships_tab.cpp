@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -176,19 +177,15 @@ void PatientPartnershipsTab::remove(const QJsonObject& partnership)
     const QString id = jsonIdAsString(partnership.value(u"id")).value_or(QString());
     ConfirmOptions question { QStringLiteral("Remover parceria"), removalQuestion(partnership),
         QStringLiteral("Remover"), QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(patientApiProvider).deletePatientPartnership(id),
+    confirmThenWriteOnce(this, m_removing, id,
+        { question, [id] { return readProvider(patientApiProvider).deletePatientPartnership(id); },
             [this] {
                 load();
                 AppNotice::show(this, QStringLiteral("Parceria removida."), AppNoticeType::success);
             },
             [this](std::exception_ptr) {
                 AppNotice::show(this, QStringLiteral("Não foi possível remover a parceria."), AppNoticeType::error);
-            });
-    });
+            } });
 }
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -36,6 +37,8 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QLabel* m_status = nullptr;
     QWidget* m_spinner = nullptr;
+    // The partnerships whose removal is asked or on its way: pressing Remover again meanwhile does nothing.
+    QSet<QString> m_removing;
 };
 
 } // namespace oravela

@@ -1,0 +1,49 @@
+#include "core/widgets/dialogs/confirmed_write.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+
+namespace oravela {
+
+namespace {
+
+QCoro::Task<> askThenSend(QPointer<QWidget> owner, QSet<QString>* inFlight, QString id, ConfirmedWrite write)
+{
+    auto asking = confirmAction(owner.data(), write.question);
+    const bool confirmed = co_await std::move(asking);
+    if (!owner)
+        co_return;
+    if (!confirmed) {
+        inFlight->remove(id);
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        auto sending = write.write();
+        co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!owner)
+        co_return;
+    inFlight->remove(id);
+    if (failure)
+        write.failed(failure);
+    else
+        write.done();
+}
+
+} // namespace
+
+void confirmThenWriteOnce(QWidget* owner, QSet<QString>& inFlight, const QString& id, ConfirmedWrite write)
+{
+    if (inFlight.contains(id))
+        return;
+    inFlight.insert(id);
+    // The task is dropped on purpose: its frame lives until the answer.
+    askThenSend(QPointer<QWidget>(owner), &inFlight, id, std::move(write));
+}
+
+} // namespace oravela

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/widgets/dialogs/confirm_dialog.h"
+
+#include <QSet>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace oravela {
+
+// What a confirmed write of one record sends and tells afterwards.
+struct ConfirmedWrite
+{
+    ConfirmOptions question;
+    std::function<QCoro::Task<>()> write;
+    std::function<void()> done;
+    std::function<void(std::exception_ptr)> failed;
+};
+
+// Asks `write.question`, then sends `write.write` for the record `id`. The record stays in `inFlight` from
+// the press until the answer (or the "no"), and a press for it meanwhile (a double click, the same menu
+// entry again) asks and sends nothing: a second delete would only fail, a second create store twice.
+// `inFlight` belongs to `owner`; nothing runs after `owner` is gone.
+void confirmThenWriteOnce(QWidget* owner, QSet<QString>& inFlight, const QString& id, ConfirmedWrite write);
+
+} // namespace oravela
