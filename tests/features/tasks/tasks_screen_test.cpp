@@ -5,6 +5,7 @@
 // attachments, and a task opened from the address.
 
 #include "core/api/api_call_log.h"
+#include "core/api/error_texts.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
@@ -766,6 +767,46 @@ TEST_F(TasksScreenTest, CreatingATaskRefusesABlankTitleAndSendsOnlyWhatWasSet)
         (QJsonObject { { "column_id", "k2" }, { "title", "Comprar fio dental" }, { "priority", "high" } }));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskCreateDialog>() == nullptr; }));
     ASSERT_TRUE(waitUntil([this] { return shown("k2").size() == 3; }));
+}
+
+// A new task whose answer was lost may be stored: the dialog stays with the unconfirmed notice and "Criar"
+// again sends the first key, so the board holds it once; left with "Cancelar" instead, the board is read
+// again and shows it.
+TEST_F(TasksScreenTest, ANewTaskWhoseAnswerIsLostIsToldAsUnconfirmedAndStoredOnce)
+{
+    open();
+    const auto create = [this](const QString& title) {
+        QTest::mouseClick(
+            m_screen->board()->panel("k2")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
+        TaskCreateDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskCreateDialog>()) != nullptr; }));
+        if (!dialog)
+            return dialog;
+        type(dialog->form().titleField(), title);
+        service().injectFault("POST", "/v1/tasks", { FakeFault::Kind::dropAfterWork });
+        const qsizetype before = notices().count(ErrorTexts::unconfirmedSave);
+        EXPECT_TRUE(click(dialog, "Criar"));
+        EXPECT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "taskCreateSubmit")->isEnabled(); }));
+        EXPECT_EQ(visibleDialog<TaskCreateDialog>(), dialog) << "the typed task stays for a retry";
+        return dialog;
+    };
+
+    TaskCreateDialog* dialog = create(QStringLiteral("Comprar fio dental"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskCreateDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return shown("k2").size() == 3; }));
+    const auto posts = service().requestsTo("POST", "/v1/tasks");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+
+    dialog = create(QStringLiteral("Repor luvas"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskCreateDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([this] { return shown("k2").size() == 4; })) << "the board is read again";
 }
 
 // Esc on a new task the user typed into asks before dropping it: "Continuar editando" keeps the typing,
