@@ -246,6 +246,8 @@ TEST_F(SupportTicketsDialogTest, AReplySentAgainAfterALostAnswerIsStoredOnce)
     auto* send = dialog->findChild<QAbstractButton*>("supportTicketSend");
     service().injectFault("POST", "/v1/support-tickets/{id}/comments", { FakeFault::Kind::dropAfterWork });
     type(reply, "Sala 3, por favor");
+    const auto threadReads = [this] { return service().requestsTo("GET", "/v1/support-tickets/t1").size(); };
+    const std::size_t readsBefore = threadReads();
     QTest::mouseClick(send, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_FALSE(notices().join(u'|').contains(u"Não foi possível responder"));
@@ -257,7 +259,7 @@ TEST_F(SupportTicketsDialogTest, AReplySentAgainAfterALostAnswerIsStoredOnce)
         return shown;
     };
     // The thread read again shows the reply the service holds; the text stays for a retry.
-    EXPECT_TRUE(waitUntil([&] { return shownReplies() == 1 && reply->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return threadReads() > readsBefore && shownReplies() == 1 && reply->isVisible(); }));
     EXPECT_EQ(reply->toPlainText(), "Sala 3, por favor");
 
     ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }));
