@@ -4,6 +4,7 @@
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace oravela {
 
@@ -431,16 +433,26 @@ void TermTemplatesTab::duplicateTemplate(const QJsonObject& record)
         return;
     const QJsonObject copy = duplicateTemplateBody(record);
     setBusy(true);
+    std::optional<QCoro::Task<QJsonObject>> copying;
+    {
+        const WriteActionGuard keys(m_duplicates.begin(copy));
+        copying.emplace(readProvider(printSettingsApiProvider).createTermContractTemplate(copy));
+    }
     whileAlive(
-        this, readProvider(printSettingsApiProvider).createTermContractTemplate(copy),
+        this, std::move(*copying),
         [this](const QJsonObject&) {
             setBusy(false);
             AppNotice::show(this, QStringLiteral("Modelo duplicado."));
             load();
         },
-        [this](std::exception_ptr error) {
+        [this, copy](std::exception_ptr error) {
+            // The copy may exist though its answer was lost: the list shows it, and duplicating the same
+            // template again sends the first key.
+            m_duplicates.failed(copy, error);
             setBusy(false);
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao duplicar"), error));
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 

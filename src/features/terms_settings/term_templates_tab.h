@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/widgets/data/record_card_content.h"
 
+#include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -76,6 +78,7 @@ private:
 
     LoadState<TermTemplatesData> m_state;
     bool m_busy = false;
+    RetriedWrite<QJsonObject> m_duplicates;
     bool m_editorOpen = false;
     QProgressBar* m_progress = nullptr;
     PageScaffold* m_scaffold = nullptr;

@@ -3,6 +3,7 @@
 // deleted, the funnel renamed and deleted; the patient funnel's columns dialog; the lead funnel's stages
 // dialog; and the rules and card look on their own.
 
+#include "core/api/error_texts.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -564,6 +565,39 @@ TEST_F(CrmCustomFunnelTest, ANameThatIsNotSavedIsToldWithTheServicesTextOrTheFun
         EXPECT_TRUE(waitUntil([&] { return notices().count(c.told) > before; })) << notices().join(u'|').toStdString();
         board = m_hub->customBoard();
         ASSERT_TRUE(board);
+    }
+}
+
+// A funnel or column whose answer was lost may be stored: told as unconfirmed, never as a failure, and the
+// chips or the board read again show it though the prompt was left.
+TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirmedAndReadAgain)
+{
+    const struct
+    {
+        QString path;
+        QString button;
+        QString name;
+    } cases[] = {
+        { QStringLiteral("/v1/crm/funnels"), QStringLiteral("crmFunnelHubNew"), QStringLiteral("Reativação") },
+        { QStringLiteral("/v1/crm/funnels/f1/stages"), QStringLiteral("crmCustomFunnelNewColumn"),
+            QStringLiteral("Retorno") },
+    };
+    CrmCustomFunnelBoard* board = openImplants();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const qsizetype before = notices().count(ErrorTexts::unconfirmedSave);
+        service().injectFault("POST", c.path, { FakeFault::Kind::dropAfterWork });
+        answers().answerNext(namePromptKey, c.name);
+        QTest::mouseClick(findNamed<QAbstractButton>(m_hub, c.button), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(u'|').toStdString();
+        EXPECT_FALSE(notices().join(u'|').contains(u"Não foi possível criar"));
+        EXPECT_TRUE(waitUntil([&] {
+            board = m_hub->customBoard();
+            if (c.button == u"crmFunnelHubNew")
+                return chipLabels().contains(c.name);
+            return board && boardSettled(board) && board->board()->columns().size() == 4;
+        })) << chipLabels().join(u'|').toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 // The financial page as a clinic manager uses it, with the demo clinic behind: the links that open it, the
 // one batch of loads and its failures, and the settings tab (notices, pricing, bank accounts, categories).
 
+#include "core/api/error_texts.h"
 #include "core/api/financial_report/financial_report_api.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
@@ -1183,6 +1184,32 @@ TEST_F(FinancialPageTest, TheCategoriesManagersNewNameTakesNothingWhileItIsSent)
     EXPECT_TRUE(name->text().isEmpty());
     type(name, QStringLiteral("Exames"));
     EXPECT_EQ(name->text(), QStringLiteral("Exames"));
+}
+
+// A new category whose answer was lost may be stored: told as unconfirmed, the name kept and the list read
+// again; added again, it goes under its first key and the clinic holds it once.
+TEST_F(FinancialPageTest, ANewCategoryWhoseAnswerIsLostIsReadAgainAndAddedAgainOnce)
+{
+    auto* manager = show(new FinancialCategoriesManager(true));
+    ASSERT_TRUE(waitUntil([manager] { return !manager->shownNames().isEmpty(); }));
+    auto* name = manager->findChild<QLineEdit*>(QStringLiteral("financialCategoriesNewName"));
+    type(name, QStringLiteral("Cursos"));
+    service().injectFault("POST", "/v1/financial/categories", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(manager, QStringLiteral("Adicionar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([manager] { return manager->shownNames().contains(QStringLiteral("Cursos")); }))
+        << "the list is read again";
+    ASSERT_TRUE(waitUntil([manager] { return !manager->isBusy(); }));
+    EXPECT_EQ(name->text(), QStringLiteral("Cursos"));
+
+    ASSERT_TRUE(click(manager, QStringLiteral("Adicionar")));
+    ASSERT_TRUE(waitUntil([name] { return name->text().isEmpty() && !name->isReadOnly(); }));
+    const auto posts = service().requestsTo("POST", "/v1/financial/categories");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([manager] { return !manager->isBusy(); }));
+    EXPECT_EQ(manager->shownNames().count(QStringLiteral("Cursos")), 1) << "stored once";
 }
 
 // "Criar categorias padrão" is off while the defaults are made, so a second click adds no second set, and

@@ -5,6 +5,7 @@
 // attachments, and a task opened from the address.
 
 #include "core/api/api_call_log.h"
+#include "core/api/error_texts.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
@@ -38,6 +39,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/tasks/models/task_board_data.h"
 #include "features/tasks/screens/tasks_screen.h"
 #include "features/tasks/task_create_form.h"
 #include "features/tasks/widgets/task_archive_dialogs.h"
@@ -63,6 +65,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDropEvent>
 #include <QImage>
 #include <QJsonArray>
@@ -766,6 +769,96 @@ TEST_F(TasksScreenTest, CreatingATaskRefusesABlankTitleAndSendsOnlyWhatWasSet)
         (QJsonObject { { "column_id", "k2" }, { "title", "Comprar fio dental" }, { "priority", "high" } }));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskCreateDialog>() == nullptr; }));
     ASSERT_TRUE(waitUntil([this] { return shown("k2").size() == 3; }));
+}
+
+// A new task whose answer was lost may be stored: the dialog stays with the unconfirmed notice and "Criar"
+// again sends the first key, so the board holds it once; left with "Cancelar" instead, the board is read
+// again and shows it.
+TEST_F(TasksScreenTest, ANewTaskWhoseAnswerIsLostIsToldAsUnconfirmedAndStoredOnce)
+{
+    open();
+    const auto create = [this](const QString& title) {
+        QTest::mouseClick(
+            m_screen->board()->panel("k2")->header()->findChild<AppIconButton*>("taskColumnAdd"), Qt::LeftButton);
+        TaskCreateDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskCreateDialog>()) != nullptr; }));
+        if (!dialog)
+            return dialog;
+        type(dialog->form().titleField(), title);
+        service().injectFault("POST", "/v1/tasks", { FakeFault::Kind::dropAfterWork });
+        const qsizetype before = notices().count(ErrorTexts::unconfirmedSave);
+        EXPECT_TRUE(click(dialog, "Criar"));
+        EXPECT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "taskCreateSubmit")->isEnabled(); }));
+        EXPECT_EQ(visibleDialog<TaskCreateDialog>(), dialog) << "the typed task stays for a retry";
+        return dialog;
+    };
+
+    TaskCreateDialog* dialog = create(QStringLiteral("Comprar fio dental"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Criar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskCreateDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return shown("k2").size() == 3; }));
+    const auto posts = service().requestsTo("POST", "/v1/tasks");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+
+    dialog = create(QStringLiteral("Repor luvas"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskCreateDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([this] { return shown("k2").size() == 4; })) << "the board is read again";
+}
+
+// A column or pipeline whose answer was lost may be stored: told as unconfirmed, and left with "Cancelar", the
+// board is read again and shows it.
+TEST_F(TasksScreenTest, ANewColumnOrPipelineWhoseAnswerIsLostIsReadAgainWhenTheFormIsLeft)
+{
+    open();
+    const struct
+    {
+        const char* button;
+        QString path;
+        QString name;
+        QString list; // what the board's data holds it in
+    } cases[] = {
+        { "taskAddColumn", QStringLiteral("/v1/tasks/columns"), QStringLiteral("Revisão"), QStringLiteral("columns") },
+        { "taskPipeCreate", QStringLiteral("/v1/tasks/pipes"), QStringLiteral("Recepção"), QStringLiteral("pipes") },
+    };
+    const auto holds = [this](const QString& list, const QString& name) {
+        const TaskBoardData* data = m_screen->state().data();
+        if (!data)
+            return false;
+        const JsonList& records = list == u"pipes" ? data->pipes : data->columns;
+        return std::any_of(records.cbegin(), records.cend(),
+            [&](const QJsonObject& record) { return record.value(u"name").toString() == name; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTest::mouseClick(findNamed<QAbstractButton>(m_screen, c.button), Qt::LeftButton);
+        QDialog* form = nullptr;
+        QLineEdit* name = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            if (auto* column = visibleDialog<TaskColumnFormDialog>()) {
+                form = column;
+                name = column->nameField();
+            } else if (auto* pipe = visibleDialog<TaskPipeFormDialog>()) {
+                form = pipe;
+                name = pipe->nameField();
+            }
+            return form != nullptr;
+        }));
+        retype(name, c.name);
+        service().injectFault("POST", c.path, { FakeFault::Kind::dropAfterWork });
+        const qsizetype before = notices().count(ErrorTexts::unconfirmedSave);
+        ASSERT_TRUE(click(form, "Criar"));
+        ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(" | ").toStdString();
+        EXPECT_FALSE(holds(c.list, c.name));
+        ASSERT_TRUE(click(form, "Cancelar"));
+        EXPECT_TRUE(waitUntil([&] { return holds(c.list, c.name); })) << "the board is read again";
+    }
 }
 
 // Esc on a new task the user typed into asks before dropping it: "Continuar editando" keeps the typing,

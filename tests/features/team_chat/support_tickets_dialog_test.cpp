@@ -246,9 +246,20 @@ TEST_F(SupportTicketsDialogTest, AReplySentAgainAfterALostAnswerIsStoredOnce)
     auto* send = dialog->findChild<QAbstractButton*>("supportTicketSend");
     service().injectFault("POST", "/v1/support-tickets/{id}/comments", { FakeFault::Kind::dropAfterWork });
     type(reply, "Sala 3, por favor");
+    const auto threadReads = [this] { return service().requestsTo("GET", "/v1/support-tickets/t1").size(); };
+    const std::size_t readsBefore = threadReads();
     QTest::mouseClick(send, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     EXPECT_FALSE(notices().join(u'|').contains(u"Não foi possível responder"));
+    EXPECT_EQ(reply->toPlainText(), "Sala 3, por favor");
+    const auto shownReplies = [dialog] {
+        int shown = 0;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            shown += label->text() == u"Sala 3, por favor" && label->isVisible() ? 1 : 0;
+        return shown;
+    };
+    // The thread read again shows the reply the service holds; the text stays for a retry.
+    EXPECT_TRUE(waitUntil([&] { return threadReads() > readsBefore && shownReplies() == 1 && reply->isVisible(); }));
     EXPECT_EQ(reply->toPlainText(), "Sala 3, por favor");
 
     ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }));
@@ -257,10 +268,7 @@ TEST_F(SupportTicketsDialogTest, AReplySentAgainAfterALostAnswerIsStoredOnce)
     const auto posts = service().requestsTo("POST", "/v1/support-tickets/t1/comments");
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
-    int shown = 0;
-    for (const QLabel* label : dialog->findChildren<QLabel*>())
-        shown += label->text() == u"Sala 3, por favor" ? 1 : 0;
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shownReplies(), 1);
 }
 
 TEST_F(SupportTicketsDialogTest, ALongListShowsEveryTicketAsItIsScrolled)

@@ -2,6 +2,7 @@
 // search, a failed first read that offers a retry instead of an empty list, copying the text and deleting
 // a numeric id.
 
+#include "core/api/error_texts.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -174,6 +175,35 @@ TEST_F(TermTemplatesTest, ASecondDeleteWhileTheFirstTravelsSendsNothing)
             return menu && chooseMenuEntry(cards->view()->viewport(), *menu, QStringLiteral("Excluir"));
         },
         QStringLiteral("/v1/settings/term-contract-templates/602") });
+}
+
+// A copy whose answer was lost may exist: told as unconfirmed, the list read again shows it, and duplicating the
+// same template again sends the first key, so one copy is stored.
+TEST_F(TermTemplatesTest, ACopyWhoseAnswerIsLostIsReadAgainAndDuplicatedAgainOnce)
+{
+    TermTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("termTemplatesCards"));
+    const qsizetype shownBefore = shownNames(tab).size();
+    const auto stored = [this] { return devService().store().all(QStringLiteral("term_contract_templates")).size(); };
+    const qsizetype storedBefore = stored();
+    service().injectFault("POST", "/v1/settings/term-contract-templates", { FakeFault::Kind::dropAfterWork });
+    const auto duplicateFirst = [&] {
+        const std::optional<QPoint> menu = cardPartPoint(*cards, 0, Part::button);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(chooseMenuEntry(cards->view()->viewport(), *menu, QStringLiteral("Duplicar")));
+    };
+    duplicateFirst();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao duplicar"));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == shownBefore + 1; })) << "the list is read again";
+
+    duplicateFirst();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo duplicado.")); }));
+    const auto posts = service().requestsTo("POST", "/v1/settings/term-contract-templates");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(stored(), storedBefore + 1) << "one copy stored";
 }
 
 TEST_F(TermTemplatesTest, WithoutTheWritePermissionNothingCanBeDeleted)

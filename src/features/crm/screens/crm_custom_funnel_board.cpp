@@ -1,6 +1,7 @@
 #include "features/crm/screens/crm_custom_funnel_board.h"
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -35,6 +36,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -424,10 +427,12 @@ QCoro::Task<> CrmCustomFunnelBoard::newStage()
     prompt.failureContext = QStringLiteral("Não foi possível criar a coluna");
     prompt.failureWording = crmPromptFailure(QStringLiteral("Não foi possível criar a coluna."));
     prompt.blankError = QStringLiteral("Informe o nome da coluna.");
-    prompt.save = [id](QString name) { return sendNewStage(id, name); };
+    // A column whose answer was lost may be stored: the board is read again even when the prompt is left.
+    const auto lost = std::make_shared<bool>(false);
+    prompt.save = [id, lost](QString name) { return notingLostAnswer(sendNewStage(id, name), lost); };
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
     const std::optional<QString> created = co_await std::move(asking);
-    if (self && created)
+    if (self && (created || *lost))
         load();
 }
 

@@ -1,6 +1,7 @@
 #include "features/crm/screens/crm_funnel_hub.h"
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
@@ -25,6 +26,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -276,11 +279,19 @@ QCoro::Task<> CrmFunnelHub::create()
     prompt.failureContext = QStringLiteral("Não foi possível criar o funil");
     prompt.failureWording = crmPromptFailure(QStringLiteral("Não foi possível criar o funil."));
     prompt.blankError = QStringLiteral("Informe o nome do funil.");
-    prompt.save = [kind, createdId](QString name) { return sendNewFunnel(kind, name, createdId); };
+    const auto lost = std::make_shared<bool>(false);
+    prompt.save = [kind, createdId, lost](
+                      QString name) { return notingLostAnswer(sendNewFunnel(kind, name, createdId), lost); };
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
     const std::optional<QString> created = co_await std::move(asking);
-    if (!self || !created || createdId->isEmpty())
+    if (!self)
         co_return;
+    if (!created || createdId->isEmpty()) {
+        // A funnel whose answer was lost may be stored: the chips are read again even when the prompt is left.
+        if (*lost)
+            load();
+        co_return;
+    }
     // The new, empty funnel opens as soon as the list holds it.
     const QString id = *createdId;
     const auto connection = std::make_shared<QMetaObject::Connection>();

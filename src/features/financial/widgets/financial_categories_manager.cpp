@@ -1,6 +1,7 @@
 #include "features/financial/widgets/financial_categories_manager.h"
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
 
 namespace oravela {
 
@@ -124,9 +128,14 @@ QCoro::Task<> FinancialCategoriesManager::add()
     m_busy = true;
     // Cleared once stored: nothing may be typed into it meanwhile.
     m_newName->setReadOnly(true);
+    std::optional<QCoro::Task<QJsonObject>> creating;
+    {
+        const WriteActionGuard keys(m_creates.begin(body));
+        creating.emplace(readProvider(financialRegisterApiProvider).createFinancialCategory(body));
+    }
+    std::exception_ptr failure;
     try {
-        auto creating = readProvider(financialRegisterApiProvider).createFinancialCategory(body);
-        co_await std::move(creating);
+        co_await std::move(*creating);
         if (!self)
             co_return;
         m_newName->clear();
@@ -134,8 +143,17 @@ QCoro::Task<> FinancialCategoriesManager::add()
         auto reading = load();
         co_await std::move(reading);
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao criar categoria"), std::current_exception()));
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        // The category may be stored though its answer was lost: the list shows it, and adding the same name
+        // again sends the first key.
+        m_creates.failed(body, failure);
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao criar categoria"), failure));
+        if (isOutcomeUnknown(failure)) {
+            auto reading = load();
+            co_await std::move(reading);
+        }
     }
     if (self) {
         m_newName->setReadOnly(false);

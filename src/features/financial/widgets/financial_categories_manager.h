@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 
+#include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -36,6 +38,7 @@ private:
 
     bool m_canDelete;
     bool m_busy = false;
+    RetriedWrite<QJsonObject> m_creates;
     JsonList m_categories;
     // Why the list never loaded, shown in its place with a retry; none once any load succeeded.
     std::optional<QString> m_loadFailure;

@@ -1,5 +1,6 @@
 #include "features/tasks/widgets/task_column_flows.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/task/task_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 
 #include <exception>
+#include <memory>
 
 namespace oravela {
 
@@ -53,13 +55,16 @@ QCoro::Task<> createTaskColumn(TaskPageContext page)
     if (!page.alive())
         co_return;
     const std::optional<QString> pipeId = page.state->selectedPipeId();
-    const TaskColumnFormDialog::Save save = [pipeId](TaskColumnForm form) { return sendNewTaskColumn(pipeId, form); };
+    const auto lost = std::make_shared<bool>(false);
+    const TaskColumnFormDialog::Save save
+        = [pipeId, lost](TaskColumnForm form) { return notingLostAnswer(sendNewTaskColumn(pipeId, form), lost); };
     const QString title = QStringLiteral("Nova coluna");
     const QString failure = QStringLiteral("Erro ao criar coluna");
     QCoro::Task<bool> asking
         = showTaskColumnForm(page.page, title, QString(), QStringLiteral("#6366f1"), failure, save);
     const bool created = co_await std::move(asking);
-    if (created)
+    // A column whose answer was lost may be stored: the board is read again even when the dialog was left.
+    if ((created || *lost) && page.alive())
         page.reload();
 }
 

@@ -1,6 +1,7 @@
 #include "features/tasks/widgets/task_flows.h"
 
 #include "core/api/access_member/access_member_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/task/task_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -94,12 +95,16 @@ QCoro::Task<> createTaskInColumn(TaskPageContext page, QString columnId, QString
     if (!team || !page.alive())
         co_return;
     const auto reply = std::make_shared<QJsonObject>();
-    const TaskSend send = [reply](QJsonObject body) { return sendNewTask(reply, body); };
+    const auto lost = std::make_shared<bool>(false);
+    const TaskSend send = [reply, lost](QJsonObject body) { return notingLostAnswer(sendNewTask(reply, body), lost); };
     QCoro::Task<bool> asking = showTaskCreateDialog(page.page, columnId, columnName, team->members, send);
     const bool created = co_await std::move(asking);
-    if (!created || !page.alive())
+    // A task whose answer was lost may be stored: the board is read again even when the dialog was left.
+    if ((!created && !*lost) || !page.alive())
         co_return;
     page.reload();
+    if (!created)
+        co_return;
     // The service says so when the task went to somebody's own board.
     const QString message = reply->value(u"message").toString();
     if (message.contains(QStringLiteral("no quadro de")))

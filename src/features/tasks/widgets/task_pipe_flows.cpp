@@ -1,5 +1,6 @@
 #include "features/tasks/widgets/task_pipe_flows.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/task/task_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -56,13 +57,21 @@ QCoro::Task<> createTaskPipe(TaskPageContext page)
         co_return;
     const JsonList templates = page.state->data() ? page.state->data()->pipeTemplates : JsonList();
     const auto created = std::make_shared<std::optional<QString>>();
-    const TaskPipeFormDialog::Save save = [created](TaskPipeForm form) { return sendNewTaskPipe(created, form); };
+    const auto lost = std::make_shared<bool>(false);
+    const TaskPipeFormDialog::Save save
+        = [created, lost](TaskPipeForm form) { return notingLostAnswer(sendNewTaskPipe(created, form), lost); };
     const QString title = QStringLiteral("Nova pipeline");
     const QString failure = QStringLiteral("Erro ao criar pipeline");
     QCoro::Task<bool> asking = showTaskPipeForm(page.page, title, title, templates, failure, save);
     const bool stored = co_await std::move(asking);
-    if (!stored || !page.alive())
+    if (!page.alive())
         co_return;
+    // A pipeline whose answer was lost may be stored: the pipelines are read again even when the dialog was left.
+    if (!stored) {
+        if (*lost)
+            page.reload();
+        co_return;
+    }
     page.state->setSelectedPipeId(*created);
     page.reload();
 }

@@ -248,6 +248,9 @@ void SupportTicketThread::send()
         [this](std::exception_ptr error) {
             setSending(false);
             AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível responder"), error));
+            // The reply may be stored though its answer was lost: the thread is read again, the text kept.
+            if (isOutcomeUnknown(error))
+                reload();
         });
 }
 
