@@ -19,6 +19,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/team_chat/support_chat_controller.h"
 #include "features/team_chat/support_ticket_launcher.h"
 #include "features/team_chat/support_tickets_dialog.h"
@@ -97,7 +98,8 @@ SupportChatPanel::SupportChatPanel(QWidget* parent)
     m_thread = new MessageThreadView(
         supportChatBubble, [](QString) -> QCoro::Task<QString> { co_return QString(); }, look, m_body);
     m_thread->setObjectName(QStringLiteral("supportChatThread"));
-    connect(m_thread, &MessageThreadView::linkActivated, this, &SupportChatPanel::openSupportLink);
+    connect(m_thread, &MessageThreadView::linkActivated, this,
+        [this](const QString& route) { openSupportLink(route, this); });
     m_body->addWidget(m_thread);
     column->addWidget(m_body, 1);
 
@@ -367,11 +369,13 @@ void SupportChatPanel::useExample(const QString& text)
     m_composer->focusEditor();
 }
 
-void SupportChatPanel::openSupportLink(const QString& route)
+void SupportChatPanel::openSupportLink(const QString& route, QWidget* context)
 {
     const LinkTarget target = classifyLink(route);
     if (target.kind == LinkTarget::Kind::inApp)
         readProvider(appRouterProvider).go(target.location);
+    else if (target.kind == LinkTarget::Kind::browser && context)
+        openUrlOrNotice(context, target.url);
     else if (target.kind == LinkTarget::Kind::browser)
         readProvider(desktopServiceProvider).openInBrowser(target.url);
 }

@@ -34,7 +34,8 @@ public:
 
     // A link of a support message: an https address to the browser, a path of the program to the router,
     // anything else refused.
-    static void openSupportLink(const QString& route);
+    // A browser that did not take the address is told over `context`.
+    static void openSupportLink(const QString& route, QWidget* context = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -542,6 +542,12 @@ TEST_F(AppointmentDetailDialogTest, ASmallWindowDialsThePhoneAWideOneShowsIt)
             call->click();
             ASSERT_EQ(desktop.opened.size(), 1);
             EXPECT_EQ(desktop.opened.front(), QUrl("tel:11988887777"));
+            desktop.opens = false;
+            call->click();
+            EXPECT_TRUE(waitUntil([dialog] {
+                return noticesOn(*dialog).contains(QStringLiteral("Não foi possível abrir o link."));
+            })) << "a call the system could not start is told";
+            desktop.opens = true;
         } else {
             EXPECT_FALSE(call) << "fewer than 8 digits cannot be dialled";
             ASSERT_TRUE(first);

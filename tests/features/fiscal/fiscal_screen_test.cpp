@@ -320,6 +320,12 @@ TEST_F(FiscalScreenTest, TheDetailCopiesItsCodeAndSendsOnlyToARecipient)
     EXPECT_EQ(desktop.opened.value(0), QUrl("https://nfse.exemplo/nf1.pdf"));
     ASSERT_TRUE(click(sheet, QStringLiteral("Baixar PDF")));
     EXPECT_EQ(desktop.opened.value(1), QUrl("https://nfse.exemplo/nf1.pdf?download=1"));
+    desktop.opens = false;
+    ASSERT_TRUE(click(sheet, QStringLiteral("Ver nota")));
+    EXPECT_TRUE(waitUntil([sheet] {
+        return noticesOn(*sheet).contains(QStringLiteral("Não foi possível abrir o arquivo da nota."));
+    })) << "a page the browser did not take is told";
+    desktop.opens = true;
 
     // The field comes with the patient's e-mail; emptied, nothing goes out and nothing is said.
     ASSERT_TRUE(click(sheet, QStringLiteral("Enviar por e-mail")));

@@ -254,6 +254,29 @@ TEST_F(ChargeDialogTest, ANewChargeHandsOverItsCodeOrPageAndARefusalChangesNothi
     EXPECT_EQ(result, false);
 }
 
+// The payment page handed to a browser that did not open is told, from a new charge and from a charge's tile.
+TEST_F(ChargeDialogTest, APaymentPageTheBrowserDidNotOpenIsTold)
+{
+    const QString failure = QStringLiteral("Não foi possível abrir o link.");
+    desktop.opens = false;
+    service().replace("POST", "/v1/financial/entries/fe25/charge",
+        FakeAnswer::json(QJsonObject {
+            { "charge", QJsonObject { { "status", "pending" }, { "hosted_url", "https://pagar.exemplo/c1" } } } }));
+    ChargePatientDialog* created = open(QStringLiteral("fe25"));
+    chooseChip(created, QStringLiteral("credit_card"));
+    ASSERT_TRUE(click(created, QStringLiteral("Iniciar cobrança")));
+    EXPECT_TRUE(waitUntil([created, failure] { return noticesOn(*created).contains(failure); }));
+    closeWithFechar(created);
+
+    ChargePatientDialog* listed = open(QStringLiteral("fe31"));
+    ASSERT_TRUE(
+        waitUntil([&] { return iconButton(listed, QStringLiteral("Abrir link de pagamento"), "ch2") != nullptr; }));
+    iconButton(listed, QStringLiteral("Abrir link de pagamento"), "ch2")->click();
+    EXPECT_TRUE(waitUntil([listed, failure] { return noticesOn(*listed).contains(failure); }));
+    EXPECT_EQ(desktop.opened.last(), QUrl("https://pagar.exemplo/ch2"));
+    closeWithFechar(listed);
+}
+
 TEST_F(ChargeDialogTest, QuickChipChangesShowOnlyTheLastEstimate)
 {
     ChargePatientDialog* dialog = open(QStringLiteral("fe25"));

@@ -195,3 +195,39 @@ TEST_F(PublicPaymentTest, OnlyAnUnknownLinkIsNotFoundAndAFailedReadCanBeTriedAga
     EXPECT_EQ(service().requestsTo("GET", "/v1/public/patient-charges/demo-link").size(), before)
         << "a paid charge is never read again";
 }
+
+TEST_F(PublicPaymentTest, EveryButtonThatOpensThePaymentPageTellsWhenTheBrowserDidNot)
+{
+    struct Case
+    {
+        const char* token;
+        const char* type;
+        const char* line;
+        const char* button;
+    };
+    const Case cases[] = {
+        { "boleto-linha", "boleto", "23793.38128 60000", "Abrir boleto" },
+        { "boleto-sem-linha", "boleto", "", "Abrir boleto" },
+        { "cartao", "credit_card", "", "Pagar com cartão" },
+    };
+    desktop.opens = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        const QJsonObject charge { { "clinic_name", "Clínica" }, { "amount_cents", 5000 }, { "billing_type", c.type },
+            { "boleto_line", c.line }, { "hosted_url", "https://pagar.exemplo/c/1" } };
+        service().replace("GET", "/v1/public/patient-charges/{token}", FakeAnswer::json(charge));
+        PublicPaymentScreen* page = openPage(QString::fromUtf8(c.token));
+        ASSERT_EQ(page->state().view(), PublicPaymentState::View::waiting);
+        EXPECT_TRUE(clickTells(page, QString::fromUtf8(c.button), QStringLiteral("Não foi possível abrir o link.")));
+        delete page;
+    }
+}
+
+TEST_F(PublicPaymentTest, ACardPaymentWhosePageDidNotOpenSaysSo)
+{
+    desktop.opens = false;
+    PublicPaymentScreen* page = openPage(QStringLiteral("demo-link"));
+    method(page, "credit_card")->click();
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível abrir o link.")); }));
+    EXPECT_FALSE(desktop.opened.isEmpty());
+}

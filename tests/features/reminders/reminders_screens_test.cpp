@@ -1264,9 +1264,10 @@ public:
     bool handOver(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    bool opens = true;
 };
 
 // The list goes out as it stood when "Salvar feriados" was clicked: nothing can be removed or typed while it
@@ -1376,12 +1377,17 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
         QJsonObject reply;
         int status;
         bool byHand;
+        bool chatOpens = true;
     } cases[] = {
         { QJsonObject { { "status", "sent" } }, 200, false },
         { QJsonObject { { "status", "no_automation" } }, 409, true },
+        { QJsonObject { { "status", "no_automation" } }, 409, true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.byHand);
+        SCOPED_TRACE(c.chatOpens);
+        opener.opens = c.chatOpens;
+        opener.opened.clear();
         service().replace("POST", "/v1/appointments/1/send-confirmation",
             FakeAnswer::json(c.reply, c.status).after(std::chrono::milliseconds(200)));
         service().replace("GET", "/v1/appointments/1/confirmation-link",
@@ -1445,6 +1451,14 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
             }));
             QPointer<QDialog> alive(manual);
             ASSERT_TRUE(click(manual, QStringLiteral("Abrir WhatsApp")));
+            if (!c.chatOpens) {
+                // A chat that did not open is told, and the message stays to be copied.
+                EXPECT_TRUE(waitUntil([manual] {
+                    return noticesOn(*manual).contains(QStringLiteral("Não foi possível abrir o WhatsApp."));
+                }));
+                EXPECT_FALSE(alive.isNull());
+                manual->reject();
+            }
             EXPECT_TRUE(waitUntil([alive] { return alive.isNull(); }));
             ASSERT_EQ(opener.opened.size(), 1);
             EXPECT_EQ(opener.opened.first().toString(QUrl::FullyEncoded),

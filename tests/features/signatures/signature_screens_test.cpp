@@ -75,9 +75,10 @@ public:
     bool handOver(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    bool opens = true;
 };
 
 // Answers every file dialog with the paths it holds.
@@ -810,6 +811,9 @@ TEST_F(SignatureScreensTest, IncomingRequestsAreDecidedOneCardAtATime)
     ASSERT_TRUE(click(screen, "Ver documento"));
     ASSERT_TRUE(waitUntil([&] { return m_opener.opened.size() == 1; }));
     EXPECT_TRUE(m_opener.opened.front().toLocalFile().endsWith("documento.pdf"));
+    // A PDF no application took is told, not dropped.
+    m_opener.opens = false;
+    EXPECT_TRUE(clickTells(screen, "Ver documento", QStringLiteral("Não foi possível abrir o documento.")));
 }
 
 // A decision whose answer was lost is no failure: the page says it could not confirm it and reads the list

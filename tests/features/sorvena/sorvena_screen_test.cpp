@@ -490,3 +490,22 @@ TEST_F(SorvenaScreenTest, LoadFailuresAndABlockedClinicAreSaid)
         [this] { return notices().contains(QString::fromUtf8("Regularize a fatura em aberto para pedir.")); }));
     EXPECT_EQ(visibleDialog<SorvenaRequestDialog>(), nullptr);
 }
+
+// An exam or a rating link the system could not hand to its application is told, not dropped.
+TEST_F(SorvenaScreenTest, AnExamOrRatingLinkThatDidNotOpenIsTold)
+{
+    devService().store().update(QStringLiteral("sorvena_requests"), QStringLiteral("sv-203"),
+        { { "patient", QJsonObject { { "full_name", "Ana Beatriz Souza" }, { "phone", "(11) 98174-1422" } } } });
+    desktop.opens = false;
+    SorvenaScreen* screen = open();
+
+    selectTab(screen, "Aceitos por mim", "accepted");
+    EXPECT_TRUE(clickTells(cardOf(screen, QString::fromUtf8("Infusão de vitamina C")), "Hemograma completo.pdf",
+        QString::fromUtf8("Não foi possível abrir o exame.")));
+
+    selectTab(screen, "Meus pedidos", "sent");
+    EXPECT_TRUE(clickTells(cardOf(screen, "Implante hormonal"), QString::fromUtf8("Pedir a avaliação do paciente"),
+        QString::fromUtf8("Não foi possível abrir o WhatsApp.")));
+    ASSERT_FALSE(desktop.opened.isEmpty());
+    EXPECT_EQ(desktop.opened.last().scheme(), u"https");
+}

@@ -1313,6 +1313,28 @@ TEST(TaskAttachmentNames, BreakBetweenWordsOverTwoLines)
     }
 }
 
+TEST_F(TasksScreenTest, AnAttachmentTheSystemCouldNotOpenIsTold)
+{
+    service().replace("GET", "/v1/files/{id}/download-url",
+        FakeAnswer::json(QJsonObject { { "download_url", "https://files.oravela.dev/pedido.pdf" } }));
+    m_desktop.opens = false;
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->attachments()->attachments().size() == 2 && !dialog->attachments()->isLoading(); }));
+    QAbstractButton* file = nullptr;
+    for (QAbstractButton* tile : dialog->attachments()->findChildren<QAbstractButton*>("taskAttachmentTile"))
+        if (!qobject_cast<RemoteImageThumbnail*>(tile) && tile->isVisible())
+            file = tile;
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(file, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QString::fromUtf8("Não foi possível abrir o anexo.")); }));
+    EXPECT_EQ(m_desktop.opened, QList<QUrl> { QUrl("https://files.oravela.dev/pedido.pdf") });
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
 TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
 {
     const QString big = m_folder.filePath("grande.bin");

@@ -1,6 +1,5 @@
 #include "features/appointment_detail/widgets/detail_header.h"
 
-#include "core/desktop/desktop_service.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -19,6 +18,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/waiting_time.h"
@@ -224,8 +224,7 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
         auto* dial = makeTextButton(QStringLiteral("Ligar ") + phone, meta);
         dial->setObjectName(QStringLiteral("patient-call"));
         dial->setIcon(themedIcon(u"call", appColors().inkSoft));
-        connect(dial, &QPushButton::clicked, this,
-            [url = *call] { readProvider(desktopServiceProvider).openInBrowser(url); });
+        connect(dial, &QPushButton::clicked, this, [this, url = *call] { openUrlOrNotice(this, url); });
         column->addWidget(dial, 0, Qt::AlignLeft);
     }
     auto* facts = new QWidget(meta);

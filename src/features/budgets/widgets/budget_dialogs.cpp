@@ -1,6 +1,5 @@
 #include "features/budgets/widgets/budget_dialogs.h"
 
-#include "core/desktop/service_link.h"
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
 #include "core/utils/whatsapp_click_to_chat.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/models/budget_views.h"
 #include "features/budgets/widgets/budget_label.h"
@@ -176,7 +176,8 @@ void showAcceptanceLinkDialog(QWidget* context, const QString& budgetName, const
     QPushButton* share = makeFilledButton(QStringLiteral("WhatsApp"), dialog);
     share->setIcon(themedIcon(u"send", appColors().surface));
     const QString address = whatsAppShareAddress(acceptanceMessage(budgetName, url));
-    QObject::connect(share, &QPushButton::clicked, dialog, [address] { openServiceLink(address); });
+    QObject::connect(share, &QPushButton::clicked, dialog,
+        [dialog, address] { openLinkOrNotice(dialog, address, QStringLiteral("Não foi possível abrir o WhatsApp.")); });
     // Neither button closes it: the title's close button and a click outside do.
     dialog->setActions({ copy, share });
     dialog->open();

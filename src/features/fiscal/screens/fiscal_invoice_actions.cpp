@@ -1,9 +1,9 @@
 #include "features/fiscal/screens/fiscal_invoice_actions.h"
 
 #include "core/api/fiscal/fiscal_api.h"
-#include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/fiscal/models/fiscal_page_state.h"
 #include "features/fiscal/widgets/cancel_nfse_dialog.h"
 #include "features/fiscal/widgets/fiscal_text_prompt.h"
@@ -54,11 +54,11 @@ void FiscalInvoiceActions::run(const NfseInvoice& invoice, NfseCardAction action
         break;
     case NfseCardAction::openPdf:
         if (invoice.pdfUrl)
-            openServiceLink(*invoice.pdfUrl);
+            openInvoiceFile(*invoice.pdfUrl);
         break;
     case NfseCardAction::openXml:
         if (invoice.xmlUrl)
-            openServiceLink(*invoice.xmlUrl);
+            openInvoiceFile(*invoice.xmlUrl);
         break;
     case NfseCardAction::cancel:
         cancelInvoice(invoice);
@@ -73,6 +73,12 @@ void FiscalInvoiceActions::run(const NfseInvoice& invoice, NfseCardAction action
         discardDraft(invoice);
         break;
     }
+}
+
+void FiscalInvoiceActions::openInvoiceFile(const QString& address) const
+{
+    if (m_context.isAlive())
+        openLinkOrNotice(m_context.page, address, QStringLiteral("Não foi possível abrir o arquivo da nota."));
 }
 
 QCoro::Task<> FiscalInvoiceActions::openDetail(NfseInvoice invoice)

@@ -31,6 +31,8 @@ public:
     bool isSyncingPending() const { return m_syncingPending; }
 
 private:
+    void openInvoiceFile(const QString& address) const;
+
     FiscalScreenContext m_context;
     bool m_syncingPending = false;
     // Drafts whose approval travels: a second click on them sends nothing more.

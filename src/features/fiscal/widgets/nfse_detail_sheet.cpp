@@ -1,6 +1,5 @@
 #include "features/fiscal/widgets/nfse_detail_sheet.h"
 
-#include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -17,6 +16,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/fiscal/models/nfse_invoice_texts.h"
 
 #include <QGridLayout>
@@ -40,11 +40,11 @@ QPushButton* detailButton(const QString& text, const QString& icon, bool filled,
     return button;
 }
 
-// Opens a document's address; an address the link check refuses opens nothing and says nothing.
-void openDetailDocument(const std::optional<QString>& address)
+// Opens a document's address; one the link check refuses or the browser did not take is told.
+void openDetailDocument(QWidget* context, const std::optional<QString>& address)
 {
     if (address && !address->isEmpty())
-        openServiceLink(*address);
+        openLinkOrNotice(context, *address, QStringLiteral("Não foi possível abrir o arquivo da nota."));
 }
 
 } // namespace
@@ -202,10 +202,11 @@ QWidget* NfseDetailSheet::buildWideActions()
     const NfseInvoice& invoice = m_invoice;
     if (invoice.hasPdf()) {
         QPushButton* view = detailButton(QStringLiteral("Ver nota"), QStringLiteral("visibility"), true, actions);
-        connect(view, &QPushButton::clicked, this, [pdf = invoice.pdfUrl] { openDetailDocument(pdf); });
+        connect(view, &QPushButton::clicked, this, [this, pdf = invoice.pdfUrl] { openDetailDocument(this, pdf); });
         flow->addWidget(view);
         QPushButton* download = detailButton(QStringLiteral("Baixar PDF"), QStringLiteral("download"), false, actions);
-        connect(download, &QPushButton::clicked, this, [pdf = invoice.pdfDownloadUrl] { openDetailDocument(pdf); });
+        connect(download, &QPushButton::clicked, this,
+            [this, pdf = invoice.pdfDownloadUrl] { openDetailDocument(this, pdf); });
         flow->addWidget(download);
     }
     if (m_actions.send) {
@@ -221,9 +222,9 @@ QWidget* NfseDetailSheet::buildWideActions()
         QPushButton* xml = detailButton(QStringLiteral("XML"), QStringLiteral("data_object"), false, actions);
         auto* menu = new QMenu(xml);
         menu->addAction(themedIcon(u"visibility", appColors().ink), QStringLiteral("Ver XML"), this,
-            [xmlUrl = invoice.xmlUrl] { openDetailDocument(xmlUrl); });
+            [this, xmlUrl = invoice.xmlUrl] { openDetailDocument(this, xmlUrl); });
         menu->addAction(themedIcon(u"download", appColors().ink), QStringLiteral("Baixar XML"), this,
-            [xmlUrl = invoice.xmlDownloadUrl] { openDetailDocument(xmlUrl); });
+            [this, xmlUrl = invoice.xmlDownloadUrl] { openDetailDocument(this, xmlUrl); });
         xml->setMenu(menu);
         flow->addWidget(xml);
     }
@@ -249,12 +250,14 @@ QWidget* NfseDetailSheet::buildNarrowActions()
         const bool pdf = invoice.hasPdf();
         QPushButton* view = makeFilledButton(pdf ? QStringLiteral("Ver nota") : QStringLiteral("Ver XML"), actions);
         connect(view, &QPushButton::clicked, this,
-            [address = pdf ? invoice.pdfUrl : invoice.xmlUrl] { openDetailDocument(address); });
+            [this, address = pdf ? invoice.pdfUrl : invoice.xmlUrl] { openDetailDocument(this, address); });
         line->addWidget(view);
         QPushButton* download
             = makeTextButton(pdf ? QStringLiteral("Baixar PDF") : QStringLiteral("Baixar XML"), actions);
         connect(download, &QPushButton::clicked, this,
-            [address = pdf ? invoice.pdfDownloadUrl : invoice.xmlDownloadUrl] { openDetailDocument(address); });
+            [this, address = pdf ? invoice.pdfDownloadUrl : invoice.xmlDownloadUrl] {
+                openDetailDocument(this, address);
+            });
         line->addWidget(download);
     }
     line->addStretch(1);
@@ -267,9 +270,9 @@ QWidget* NfseDetailSheet::buildNarrowActions()
     }
     if (invoice.hasXml() && invoice.hasPdf()) {
         menu->addAction(themedIcon(u"data_object", appColors().ink), QStringLiteral("Ver XML"), this,
-            [address = invoice.xmlUrl] { openDetailDocument(address); });
+            [this, address = invoice.xmlUrl] { openDetailDocument(this, address); });
         menu->addAction(themedIcon(u"download", appColors().ink), QStringLiteral("Baixar XML"), this,
-            [address = invoice.xmlDownloadUrl] { openDetailDocument(address); });
+            [this, address = invoice.xmlDownloadUrl] { openDetailDocument(this, address); });
     }
     if (m_actions.cancel) {
         auto* cancel = new DangerMenuAction(QStringLiteral("cancel"), QStringLiteral("Cancelar nota"), menu);

@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -92,8 +93,8 @@ void SocialChatPanel::makeConversation()
         [this](const QJsonObject& message) { m_state.composer().retry(message); });
     connect(m_thread, &MessageThreadView::attachmentRequested, this, &SocialChatPanel::openAttachment);
     connect(m_thread, &MessageThreadView::bubbleClicked, this, &SocialChatPanel::openEmail);
-    connect(
-        m_thread, &MessageThreadView::linkActivated, this, [](const QString& address) { openServiceLink(address); });
+    connect(m_thread, &MessageThreadView::linkActivated, this,
+        [this](const QString& address) { openLinkOrNotice(this, address); });
     connect(&m_state, &SocialInboxState::draftReplaced, m_composer, &SocialComposer::rebuildEditor);
     keepFocusOrder();
     fitBubbles();

@@ -1,6 +1,5 @@
 #include "features/medical_records/widgets/medical_record_header.h"
 
-#include "core/desktop/desktop_service.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/medical_records/widgets/record_icon_button.h"
 
 #include <QEvent>
@@ -167,7 +167,7 @@ void MedicalRecordHeader::openMoreMenu()
 void MedicalRecordHeader::callPatient()
 {
     if (const std::optional<QUrl> uri = phoneCallUri(readText(m_patient, u"phone")))
-        readProvider(desktopServiceProvider).openInBrowser(*uri);
+        openUrlOrNotice(this, *uri);
 }
 
 bool MedicalRecordHeader::eventFilter(QObject* watched, QEvent* event)

@@ -3,7 +3,6 @@
 #include "core/api/patient_file/patient_contract_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/notices/app_overlay.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/auth/cloud_authorization.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
@@ -517,7 +517,10 @@ void reportCertificateSignature(PatientContractsPanel* panel, const QJsonObject&
         if (copyToClipboard(address, panel))
             parts.append(QStringLiteral("URL copiada"));
         options.actionLabel = QStringLiteral("Abrir");
-        options.onAction = [address] { openServiceLink(address); };
+        options.onAction = [panel = QPointer<PatientContractsPanel>(panel), address] {
+            if (panel)
+                openLinkOrNotice(panel, address);
+        };
     }
     AppNotice::success(panel, parts.join(QStringLiteral(" · ")), options);
 }

@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "domain/financial/financial_entry.h"
 #include "features/patient_financial/models/entry_payment_texts.h"
 #include "features/payments/patient_receipt.h"
@@ -121,7 +122,9 @@ void EntryPaymentsDialog::addItem(QVBoxLayout* list, const QString& title, const
     row->addLayout(texts, 1);
     if (!receiptUrl.isEmpty()) {
         auto* open = new AppIconButton(AppIconKind::attachFile, QStringLiteral("Ver comprovante"), item);
-        connect(open, &AppIconButton::clicked, this, [receiptUrl] { openServiceLink(receiptUrl); });
+        connect(open, &AppIconButton::clicked, this, [this, receiptUrl] {
+            openLinkOrNotice(this, receiptUrl, QStringLiteral("Não foi possível abrir o recibo."));
+        });
         row->addWidget(open);
     }
     for (const QJsonObject& file : files) {

@@ -3,7 +3,6 @@
 #include "core/api/public/public_api.h"
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
-#include "core/desktop/service_link.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -16,6 +15,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/qr_code_image.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payment_account/models/installment_labels.h"
 #include "features/payment_account/models/patient_charge_texts.h"
@@ -164,7 +164,7 @@ void PublicPaymentScreen::pay(const QString& method)
             render();
             const QString address = readText(charge, u"hosted_url");
             if (method == u"credit_card" && isWebAddress(address))
-                openServiceLink(address);
+                openLinkOrNotice(this, address);
         },
         [this](std::exception_ptr) {
             m_state.payEnded();
@@ -354,7 +354,7 @@ void PublicPaymentScreen::addBoletoState(QWidget* card, QVBoxLayout* column)
             QPushButton* open = makeTextButton(QStringLiteral("Abrir boleto"), card);
             open->setIcon(themedIcon(u"open_in_new", appColors().sage700));
             open->setStyleSheet(narrow);
-            connect(open, &QPushButton::clicked, this, [address] { openServiceLink(address); });
+            connect(open, &QPushButton::clicked, this, [this, address] { openLinkOrNotice(this, address); });
             row->addWidget(open);
         }
         column->addLayout(row);
@@ -362,7 +362,7 @@ void PublicPaymentScreen::addBoletoState(QWidget* card, QVBoxLayout* column)
     }
     if (opens) {
         QPushButton* open = makeFilledButton(QStringLiteral("Abrir boleto"), card);
-        connect(open, &QPushButton::clicked, this, [address] { openServiceLink(address); });
+        connect(open, &QPushButton::clicked, this, [this, address] { openLinkOrNotice(this, address); });
         column->addWidget(open);
     }
 }
@@ -374,7 +374,7 @@ void PublicPaymentScreen::addCardState(QWidget* card, QVBoxLayout* column)
     if (isWebAddress(address)) {
         QPushButton* open = makeFilledButton(QStringLiteral("Pagar com cartão"), card);
         open->setIcon(themedIcon(u"credit_card", appColors().surface));
-        connect(open, &QPushButton::clicked, this, [address] { openServiceLink(address); });
+        connect(open, &QPushButton::clicked, this, [this, address] { openLinkOrNotice(this, address); });
         column->addWidget(open);
     }
     column->addWidget(chargeText(QStringLiteral("Você digita os dados do cartão na página segura do pagamento."), 12,

@@ -5,7 +5,6 @@
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
@@ -22,6 +21,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/select/app_manage_dialog.h"
 #include "features/payment_account/models/patient_charge_texts.h"
 #include "features/payment_account/payment_account_hooks.h"
@@ -292,7 +292,7 @@ void ChargePatientDialog::surface(const QJsonObject& charge)
     }
     // Only addresses fit for the browser leave the program.
     if (const QString address = readText(charge, u"hosted_url"); isWebAddress(address))
-        openServiceLink(address);
+        openLinkOrNotice(this, address);
 }
 
 void ChargePatientDialog::copy(const QString& text, const QString& done)
@@ -675,7 +675,7 @@ void ChargePatientDialog::renderCharges()
         inputs.releaseBusy = m_state.releasingChargeId.has_value();
         inputs.releasingThis = m_state.releasingChargeId == id;
         inputs.onCopy = [this](const QString& text, const QString& done) { copy(text, done); };
-        inputs.onOpen = [](const QString& address) { openServiceLink(address); };
+        inputs.onOpen = [this](const QString& address) { openLinkOrNotice(this, address); };
         inputs.onViewGuarantee = [this, id] { run(viewGuarantee(id)); };
         inputs.onReleaseGuarantee = [this, id] { run(releaseGuarantee(id)); };
         inputs.onCapture = [this, id] { run(capture(id)); };

@@ -1,7 +1,6 @@
 #include "features/payment_settings/widgets/api_key_connect_dialog.h"
 
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
-#include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/select/app_select_field.h"
 
 #include <QAction>
@@ -75,8 +75,7 @@ ApiKeyConnectDialog::ApiKeyConnectDialog(QWidget* context)
     helpLine->addWidget(help);
     helpLine->addStretch(1);
     help->setIcon(themedIcon(u"open_in_new", appColors().sage700));
-    connect(
-        help, &QPushButton::clicked, this, [] { readProvider(desktopServiceProvider).openInBrowser(asaasKeyHelp); });
+    connect(help, &QPushButton::clicked, this, [this] { openUrlOrNotice(this, asaasKeyHelp); });
     fields()->addFullWidthField(helpRow);
     m_token->setObjectName(QStringLiteral("apiKeyWebhookToken"));
     m_token->setPlaceholderText(QStringLiteral("Um segredo que o provedor envia no header"));

@@ -49,8 +49,12 @@ QCoro::Task<> showManualConfirmationDialog(
     auto* open = makeFilledButton(QStringLiteral("Abrir WhatsApp"));
     const QString url = manualConfirmationChatUrl(hasNumber ? std::optional(whatsappNumber) : std::nullopt, message);
     QObject::connect(open, &QPushButton::clicked, dialog, [dialog, url] {
-        if (const std::optional<QUrl> link = openableLink(url))
-            readProvider(systemFileOpenerProvider).open(*link);
+        // The dialog stays while the chat did not open, so the message can still be copied.
+        const std::optional<QUrl> link = openableLink(url);
+        if (link && !readProvider(systemFileOpenerProvider).open(*link)) {
+            AppNotice::error(dialog, QStringLiteral("Não foi possível abrir o WhatsApp."));
+            return;
+        }
         dialog->closeWith(true);
     });
     dialog->setActions({ copy, open });

@@ -2,7 +2,6 @@
 
 #include "core/api/public/public_api.h"
 #include "core/async/while_alive.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -14,6 +13,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/signatures/models/signature_records.h"
 #include "features/signatures/widgets/public_page_frame.h"
 
@@ -131,7 +131,9 @@ QWidget* PublicSignScreen::buildForm()
         QPushButton* view = makeOutlinedButton(QStringLiteral("Visualizar documento"), form);
         view->setIcon(themedIcon(u"description", appColors().sage600));
         // Only addresses of the service itself (or https) reach the browser.
-        connect(view, &QPushButton::clicked, this, [address] { openServiceLink(address); });
+        connect(view, &QPushButton::clicked, this, [this, address] {
+            openLinkOrNotice(this, address, QStringLiteral("Não foi possível abrir o documento."));
+        });
         column->addWidget(view);
     }
     m_name = new QLineEdit(form);

@@ -220,7 +220,8 @@ void SignatureRequestsScreen::view(const QJsonObject& request)
                 QString name = pdfFilenameFromTitle(document ? QStringLiteral("documento") : QStringLiteral("receita"));
                 name.chop(4);
                 const QString path = readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".pdf"));
-                readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
+                if (!readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path)))
+                    AppNotice::error(this, QStringLiteral("Não foi possível abrir o documento."));
             } catch (...) {
                 AppNotice::error(this, QStringLiteral("Não foi possível abrir o documento."));
             }

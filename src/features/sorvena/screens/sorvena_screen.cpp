@@ -4,7 +4,6 @@
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
@@ -17,6 +16,7 @@
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -350,7 +350,7 @@ void SorvenaScreen::openExam(const QJsonObject& request, const QString& attachme
 {
     whileAlive(
         this, readProvider(networkApiProvider).getSorvenaAttachmentUrl(sorvenaRequestId(request), attachmentId),
-        [](QString url) { openServiceLink(url); },
+        [this](QString url) { openLinkOrNotice(this, url, QStringLiteral("Não foi possível abrir o exame.")); },
         [this](std::exception_ptr error) {
             AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível abrir o exame.")));
         });

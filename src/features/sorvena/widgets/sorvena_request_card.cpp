@@ -1,6 +1,5 @@
 #include "features/sorvena/widgets/sorvena_request_card.h"
 
-#include "core/desktop/service_link.h"
 #include "core/json/json_read.h"
 #include "core/theme/accent_palette.h"
 #include "core/utils/openable_link.h"
@@ -15,6 +14,7 @@
 #include "core/widgets/foundation/own_text_color.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/sorvena/models/sorvena_request_view.h"
 #include "features/sorvena/widgets/sorvena_records_dialog.h"
@@ -186,7 +186,7 @@ void SorvenaRequestCard::sendRatingLink()
     }
     const QString whatsApp = sorvenaRatingWhatsAppLink(m_request.value(u"patient").toObject(), url);
     if (!whatsApp.isEmpty()) {
-        openServiceLink(whatsApp);
+        openLinkOrNotice(this, whatsApp, QStringLiteral("Não foi possível abrir o WhatsApp."));
         return;
     }
     if (copyToClipboard(url, this))

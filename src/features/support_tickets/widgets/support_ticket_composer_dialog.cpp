@@ -3,7 +3,6 @@
 #include "core/api/academy/academy_api.h"
 #include "core/audio/voice_dictation_button.h"
 #include "core/auth/auth_notifier.h"
-#include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/diagnostics/support_diagnostics.h"
 #include "core/routing/link_target.h"
@@ -17,6 +16,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/support_tickets/models/support_ticket_texts.h"
@@ -157,10 +157,10 @@ QWidget* SupportTicketComposerDialog::buildForm()
         m_help = makeTextButton(*helpLabel, form);
         m_help->setObjectName(QStringLiteral("ticketHelpLink"));
         m_help->setIcon(themedIcon(u"help_outline", currentAccent().primary));
-        connect(m_help, &QPushButton::clicked, this, [url = *helpUrl] {
+        connect(m_help, &QPushButton::clicked, this, [this, url = *helpUrl] {
             const LinkTarget target = classifyLink(url);
             if (target.kind == LinkTarget::Kind::browser)
-                readProvider(desktopServiceProvider).openInBrowser(target.url);
+                openUrlOrNotice(this, target.url);
         });
         column->addWidget(m_help, 0, Qt::AlignLeft);
     }

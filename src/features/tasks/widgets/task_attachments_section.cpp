@@ -4,7 +4,6 @@
 #include "core/api/request_owner.h"
 #include "core/api/task/task_api.h"
 #include "core/async/while_alive.h"
-#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
@@ -19,6 +18,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/link_or_notice.h"
 #include "features/tasks/widgets/task_section_pages.h"
 
 #include <QAbstractButton>
@@ -273,7 +273,7 @@ void TaskAttachmentsSection::open(const QJsonObject& attachment)
     if (address.isEmpty())
         return;
     if (!isTaskAttachmentImage(attachment)) {
-        openServiceLink(address);
+        openLinkOrNotice(this, address, QStringLiteral("Não foi possível abrir o anexo."));
         return;
     }
     auto* viewer = new ImageViewerDialog(
