@@ -169,36 +169,19 @@ QWidget* TranscriptionSessionCard::buildTrailing(QWidget* parent)
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    if (can.recover) {
-        const auto recover = [panel = &m_panel, session = m_session] { panel->actions().recoverInterrupted(session); };
-        QPushButton* text = makeTextButton(QStringLiteral("Recuperar gravação"), trailing);
-        text->setIcon(themedIcon(u"restore", appColors().sage700));
-        connect(text, &QPushButton::clicked, this, recover);
-        row->addWidget(text);
-        auto* icon = new AppIconButton(AppIconKind::send, QStringLiteral("Recuperar gravação"), trailing);
-        icon->setIconName(QStringLiteral("restore"));
-        connect(icon, &QAbstractButton::clicked, this, recover);
-        row->addWidget(icon);
-        m_worded.append({ text, icon, false });
-    }
+    if (can.recover)
+        addWordedButton(row, { QStringLiteral("Recuperar gravação"), QStringLiteral("Recuperar gravação"),
+                                 QStringLiteral("restore"), false },
+            [panel = &m_panel, session = m_session] { panel->actions().recoverInterrupted(session); });
     const bool expanded = m_panel.isExpanded(m_id);
     auto* toggle = new AppIconButton(expanded ? AppIconKind::expandLess : AppIconKind::expandMore,
         expanded ? QStringLiteral("Recolher") : QStringLiteral("Expandir"), trailing);
     connect(toggle, &QAbstractButton::clicked, this, [panel = &m_panel, id = m_id] { panel->toggleExpanded(id); });
     row->addWidget(toggle);
-    if (can.aiAssistant) {
-        const auto open = [panel = &m_panel, session = m_session] { panel->actions().openAiAssistant(session); };
-        // Both forms: which one shows follows the window and the card's own room (fitAiButton).
-        QPushButton* text = makeTextButton(QStringLiteral("Resumo e prompts"), trailing);
-        text->setIcon(themedIcon(u"auto_awesome", appColors().sage700));
-        connect(text, &QPushButton::clicked, this, open);
-        row->addWidget(text);
-        auto* icon = new AppIconButton(AppIconKind::send, QStringLiteral("Resumo e prompts da IA"), trailing);
-        icon->setIconName(QStringLiteral("auto_awesome"));
-        connect(icon, &QAbstractButton::clicked, this, open);
-        row->addWidget(icon);
-        m_worded.append({ text, icon, true });
-    }
+    if (can.aiAssistant)
+        addWordedButton(row, { QStringLiteral("Resumo e prompts"), QStringLiteral("Resumo e prompts da IA"),
+                                 QStringLiteral("auto_awesome"), true },
+            [panel = &m_panel, session = m_session] { panel->actions().openAiAssistant(session); });
     auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais ações"), trailing);
     more->setObjectName(QStringLiteral("sessionMenu"));
     more->setIconName(QStringLiteral("more_vert"));
@@ -206,6 +189,21 @@ QWidget* TranscriptionSessionCard::buildTrailing(QWidget* parent)
     row->addWidget(more);
     fitWordedButtons();
     return trailing;
+}
+
+// Both forms of a button: which one shows follows the window and the card's own room (fitWordedButtons).
+void TranscriptionSessionCard::addWordedButton(QHBoxLayout* row, const WordedLabels& labels, std::function<void()> run)
+{
+    QWidget* trailing = row->parentWidget();
+    QPushButton* text = makeTextButton(labels.text, trailing);
+    text->setIcon(themedIcon(labels.iconName, appColors().sage700));
+    connect(text, &QPushButton::clicked, this, run);
+    row->addWidget(text);
+    auto* icon = new AppIconButton(AppIconKind::send, labels.tooltip, trailing);
+    icon->setIconName(labels.iconName);
+    connect(icon, &QAbstractButton::clicked, this, run);
+    row->addWidget(icon);
+    m_worded.append({ text, icon, labels.wideWindowsOnly });
 }
 
 void TranscriptionSessionCard::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <functional>
+
 namespace oravela {
 
 class PatientTranscriptionSessionsPanel;
@@ -28,6 +30,14 @@ private:
     QWidget* buildDetails();
     void addParts(class QVBoxLayout* column, QWidget* parent);
     void openMenu(class QAbstractButton* opener);
+    struct WordedLabels
+    {
+        QString text;
+        QString tooltip;
+        QString iconName;
+        bool wideWindowsOnly = false;
+    };
+    void addWordedButton(class QHBoxLayout* row, const WordedLabels& labels, std::function<void()> run);
     void fitWordedButtons();
 
     PatientTranscriptionSessionsPanel& m_panel;
