@@ -170,8 +170,9 @@ QWidget* TranscriptionSessionCard::buildTrailing(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     if (can.recover)
-        addWordedButton(row, { QStringLiteral("Recuperar gravação"), QStringLiteral("Recuperar gravação"),
-                                 QStringLiteral("restore"), false },
+        addWordedButton(row,
+            { QStringLiteral("Recuperar gravação"), QStringLiteral("Recuperar gravação"), QStringLiteral("restore"),
+                false },
             [panel = &m_panel, session = m_session] { panel->actions().recoverInterrupted(session); });
     const bool expanded = m_panel.isExpanded(m_id);
     auto* toggle = new AppIconButton(expanded ? AppIconKind::expandLess : AppIconKind::expandMore,
@@ -179,8 +180,9 @@ QWidget* TranscriptionSessionCard::buildTrailing(QWidget* parent)
     connect(toggle, &QAbstractButton::clicked, this, [panel = &m_panel, id = m_id] { panel->toggleExpanded(id); });
     row->addWidget(toggle);
     if (can.aiAssistant)
-        addWordedButton(row, { QStringLiteral("Resumo e prompts"), QStringLiteral("Resumo e prompts da IA"),
-                                 QStringLiteral("auto_awesome"), true },
+        addWordedButton(row,
+            { QStringLiteral("Resumo e prompts"), QStringLiteral("Resumo e prompts da IA"),
+                QStringLiteral("auto_awesome"), true },
             [panel = &m_panel, session = m_session] { panel->actions().openAiAssistant(session); });
     auto* more = new AppIconButton(AppIconKind::remove, QStringLiteral("Mais ações"), trailing);
     more->setObjectName(QStringLiteral("sessionMenu"));
