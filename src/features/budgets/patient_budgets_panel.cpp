@@ -108,7 +108,7 @@ void PatientBudgetsPanel::buildFilters()
         redraw();
     });
     connect(m_filters, &FilterBar::clearRequested, this, [this] {
-        m_filters->searchField()->clear();
+        m_filters->clearSearch();
         m_search.clear();
         redraw();
     });
@@ -118,7 +118,7 @@ void PatientBudgetsPanel::buildFilters()
 
 void PatientBudgetsPanel::clearFilters()
 {
-    m_filters->searchField()->clear();
+    m_filters->clearSearch();
     m_search.clear();
     m_statusFilter.reset();
     m_status->setValue(allStatuses);

@@ -231,13 +231,13 @@ void PatientContractsPanel::buildFilters(QVBoxLayout* column)
         redraw();
     });
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_filters.search.clear();
         redraw();
     });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
         m_filters = ContractFilters();
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         // New controls show the cleared values, the period's included.
         setFilterControls();
         redraw();

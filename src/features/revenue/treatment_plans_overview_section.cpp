@@ -96,12 +96,12 @@ TreatmentPlansOverviewSection::TreatmentPlansOverviewSection(
         redraw();
     });
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_filters.query.clear();
         redraw();
     });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_filters.query.clear();
         resetFilters();
         redraw();

@@ -301,7 +301,7 @@ void PatientTreatmentPlansPanel::toggleTrashMode()
     m_search.clear();
     m_focusApplied = false;
     m_openSummaries.clear();
-    m_filters->searchField()->clear();
+    m_filters->clearSearch();
     load();
 }
 
@@ -329,7 +329,7 @@ void PatientTreatmentPlansPanel::setStatusFilter(const std::optional<QString>& s
 
 void PatientTreatmentPlansPanel::clearFilters()
 {
-    m_filters->searchField()->clear();
+    m_filters->clearSearch();
     m_search.clear();
     m_statusFilter.reset();
     m_statusChip->setValue(QVariant());

@@ -162,11 +162,11 @@ QWidget* InboxListColumn::buildFilterBar()
     connect(m_filterBar, &FilterBar::searchRequested, &m_state.list(), &InboxConversationList::setSearch);
     connect(m_filterBar, &FilterBar::submitted, &m_state.list(), &InboxConversationList::setSearch);
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state.list().setSearch(QString());
     });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state.list().clearFilters();
     });
     m_status = new AppChipSelect(QStringLiteral("Status"), this);

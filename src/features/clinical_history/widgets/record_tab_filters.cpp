@@ -13,7 +13,7 @@ namespace oravela {
 void resetRecordFilterBar(FilterBar* bar)
 {
     const QSignalBlocker quiet(bar->searchField());
-    bar->searchField()->clear();
+    bar->clearSearch();
     bar->setFilters({});
 }
 

@@ -180,7 +180,7 @@ QWidget* AutomationsScreen::buildFilters()
     });
     connect(m_filterBar, &FilterBar::submitted, this, search);
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_search.clear();
         loadItems();
     });
@@ -483,7 +483,7 @@ void AutomationsScreen::filterByFlow(const QString& flow)
 
 void AutomationsScreen::clearFilters()
 {
-    m_filterBar->searchField()->clear();
+    m_filterBar->clearSearch();
     m_module.reset();
     m_flow.reset();
     m_status.reset();

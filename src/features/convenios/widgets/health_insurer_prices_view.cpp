@@ -180,7 +180,7 @@ void HealthInsurerPricesView::build()
         redraw();
     });
     connect(m_filter, &FilterBar::clearRequested, this, [this] {
-        m_filter->searchField()->clear();
+        m_filter->clearSearch();
         m_search.clear();
         redraw();
     });

@@ -150,11 +150,11 @@ QWidget* CrmLeadsScreen::buildToolbar()
     connect(m_filterBar, &FilterBar::searchRequested, m_state, &CrmLeadsPageState::applySearch);
     connect(m_filterBar, &FilterBar::submitted, m_state, &CrmLeadsPageState::applySearch);
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state->clearSearch();
     });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state->clearFilters();
     });
     const auto choice = [this](AppChipSelect* chip, CrmLeadsQuery::Choice field) {

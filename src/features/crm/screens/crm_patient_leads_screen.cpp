@@ -61,7 +61,7 @@ CrmPatientLeadsScreen::CrmPatientLeadsScreen(QWidget* parent)
     });
     connect(m_filterBar, &FilterBar::submitted, m_state, &CrmPatientLeadsState::applySearch);
     const auto clear = [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state->clearSearch();
     };
     connect(m_filterBar, &FilterBar::clearRequested, this, clear);

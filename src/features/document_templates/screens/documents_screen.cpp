@@ -215,13 +215,13 @@ void DocumentsScreen::buildSearchBar()
     connect(m_searchBar, &FilterBar::searchRequested, this, &DocumentsScreen::runSearch);
     connect(m_searchBar, &FilterBar::submitted, this, &DocumentsScreen::runSearch);
     connect(m_searchBar, &FilterBar::clearRequested, this, [this] {
-        m_searchBar->searchField()->clear();
+        m_searchBar->clearSearch();
         m_state.query.clear();
         redraw();
         loadList();
     });
     connect(m_searchBar, &FilterBar::clearFiltersRequested, this, [this] {
-        m_searchBar->searchField()->clear();
+        m_searchBar->clearSearch();
         m_state.clearSearch();
         redraw();
         loadList();
@@ -257,7 +257,7 @@ void DocumentsScreen::selectPlace(int index)
 {
     afterEditorMayGo(QString(), [this, index] {
         m_state.selectPlace(index, m_folders);
-        m_searchBar->searchField()->clear();
+        m_searchBar->clearSearch();
         redraw();
         m_tree->restartHistory();
         loadList();
@@ -268,7 +268,7 @@ void DocumentsScreen::selectKind(int index)
 {
     afterEditorMayGo(QString(), [this, index] {
         m_state.selectKind(index, m_folders);
-        m_searchBar->searchField()->clear();
+        m_searchBar->clearSearch();
         redraw();
         m_tree->restartHistory();
         loadList();
@@ -290,7 +290,7 @@ void DocumentsScreen::setTopicMode(bool topic)
 void DocumentsScreen::selectFolder(const QString& id)
 {
     m_state.enterFolder(id);
-    m_searchBar->searchField()->clear();
+    m_searchBar->clearSearch();
     redraw();
     loadList();
 }

@@ -163,7 +163,7 @@ void NfseInvoicesTab::showEvent(QShowEvent* event)
         showEmptyState();
 }
 
-void NfseInvoicesTab::clearSearchField() { m_filterBar->searchField()->clear(); }
+void NfseInvoicesTab::clearSearchField() { m_filterBar->clearSearch(); }
 
 } // namespace oravela
 

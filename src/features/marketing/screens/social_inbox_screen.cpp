@@ -88,7 +88,7 @@ SocialInboxScreen::SocialInboxScreen(QWidget* parent)
     // Enter drops the pause's wait, so it searches at once rather than not at all.
     connect(m_filters, &FilterBar::submitted, this, [this](const QString& text) { m_state->setSearch(text); });
     connect(m_filters, &FilterBar::clearRequested, this, [this] {
-        m_filters->searchField()->clear();
+        m_filters->clearSearch();
         m_state->setSearch(QString());
     });
     connect(m_filters, &FilterBar::clearFiltersRequested, this, [this] {

@@ -100,7 +100,7 @@ QWidget* MarketingRecordListPage::buildFilters()
         redraw();
     });
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_filter.search.clear();
         redraw();
     });
@@ -258,7 +258,7 @@ JsonList MarketingRecordListPage::filteredRecords() const
 
 void MarketingRecordListPage::clearFilters()
 {
-    m_filterBar->searchField()->clear();
+    m_filterBar->clearSearch();
     m_filter.search.clear();
     m_filter.status.reset();
     m_statusChip->setValue(QVariant());

@@ -129,14 +129,14 @@ void DocumentLibraryPane::buildSearchBar()
     connect(m_searchBar, &FilterBar::searchRequested, this, &DocumentLibraryPane::runSearch);
     connect(m_searchBar, &FilterBar::submitted, this, &DocumentLibraryPane::runSearch);
     connect(m_searchBar, &FilterBar::clearRequested, this, [this] {
-        m_searchBar->searchField()->clear();
+        m_searchBar->clearSearch();
         m_searchQuery.clear();
         refreshSearchBar();
         refreshTree();
         reloadList();
     });
     connect(m_searchBar, &FilterBar::clearFiltersRequested, this, [this] {
-        m_searchBar->searchField()->clear();
+        m_searchBar->clearSearch();
         m_searchQuery.clear();
         m_searchTagId.reset();
         refreshSearchBar();
@@ -187,7 +187,7 @@ void DocumentLibraryPane::selectFolder(QString id)
     m_selectedFolderId = std::move(id);
     m_searchQuery.clear();
     m_searchTagId.reset();
-    m_searchBar->searchField()->clear();
+    m_searchBar->clearSearch();
     refreshSearchBar();
     refreshTree();
     reloadList();

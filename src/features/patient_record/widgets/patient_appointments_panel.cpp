@@ -86,7 +86,7 @@ PatientAppointmentsPanel::PatientAppointmentsPanel(QString patientId, NavigateTo
                 },
             .clearFilters =
                 [this] {
-                    m_bar->searchField()->clear();
+                    m_bar->clearSearch();
                     m_status->setValue(QVariant());
                     m_filter = {};
                     redraw();

@@ -84,7 +84,7 @@ void PatientTimelineTab::setEvents(const JsonList& events)
 
 void PatientTimelineTab::clearFilters()
 {
-    m_bar->searchField()->clear();
+    m_bar->clearSearch();
     m_type->setValue(QVariant());
     m_filter = {};
     redraw();

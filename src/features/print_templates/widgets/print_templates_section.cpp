@@ -206,13 +206,13 @@ QWidget* PrintTemplatesSection::buildToolbar()
         redraw();
     });
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_filter.search.clear();
         redraw();
     });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
         m_filter = {};
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         for (AppChipSelect* chip : std::as_const(m_filterChips))
             chip->setValue(QVariant());
         redraw();

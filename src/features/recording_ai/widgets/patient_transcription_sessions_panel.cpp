@@ -219,7 +219,7 @@ QWidget* PatientTranscriptionSessionsPanel::buildFilters()
         renderCards();
     });
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_filters.search.clear();
         renderHeader();
         renderCards();
@@ -238,7 +238,7 @@ void PatientTranscriptionSessionsPanel::clearFilters()
             select->setValue(QString());
     {
         const QSignalBlocker quiet(m_filterBar->searchField());
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
     }
     render();
 }

@@ -20,7 +20,7 @@ SignatureFilterBar::SignatureFilterBar(QWidget* parent)
     connect(this, &FilterBar::searchRequested, this, &SignatureFilterBar::applySearch);
     connect(this, &FilterBar::submitted, this, &SignatureFilterBar::applySearch);
     connect(this, &FilterBar::clearRequested, this, [this] {
-        searchField()->clear();
+        clearSearch();
         m_search.clear();
         setHasActiveFilters(hasActiveFilters());
         emit filtersChanged();
@@ -45,7 +45,7 @@ void SignatureFilterBar::applySearch(const QString& text)
 
 void SignatureFilterBar::clearAll()
 {
-    searchField()->clear();
+    clearSearch();
     m_search.clear();
     m_status.reset();
     m_statusChip->setValue(QVariant());

@@ -380,7 +380,7 @@ QWidget* StockScreen::buildKpis(QWidget* parent)
         return kpi;
     };
     card(QStringLiteral("Insumos"), AppIconKind::description, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state->clearAllFilters();
     });
     card(QStringLiteral("Críticos"), AppIconKind::errorOutline,
@@ -401,11 +401,11 @@ FilterBar* StockScreen::buildFilterBar(QWidget* parent)
     connect(m_filterBar, &FilterBar::searchRequested, m_state, &StockScreenState::applySearch);
     connect(m_filterBar, &FilterBar::submitted, m_state, &StockScreenState::applySearch);
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state->applySearch(QString());
     });
     connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_state->clearAllFilters();
     });
     m_categoryChip = new AppMultiChipSelect(QStringLiteral("Categoria"));

@@ -231,11 +231,11 @@ QWidget* TasksScreen::buildFilters()
     connect(m_filters, &FilterBar::searchTextChanged, this, search);
     connect(m_filters, &FilterBar::submitted, this, search);
     connect(m_filters, &FilterBar::clearRequested, this, [this, search] {
-        m_filters->searchField()->clear();
+        m_filters->clearSearch();
         search(QString());
     });
     connect(m_filters, &FilterBar::clearFiltersRequested, this, [this] {
-        m_filters->searchField()->clear();
+        m_filters->clearSearch();
         m_state->setFilters({});
     });
     auto* mine = new QWidget;

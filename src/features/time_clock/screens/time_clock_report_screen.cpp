@@ -182,7 +182,7 @@ QWidget* TimeClockReportScreen::buildFilters()
         render();
     });
     connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
-        m_filterBar->searchField()->clear();
+        m_filterBar->clearSearch();
         m_search.clear();
         render();
     });

@@ -353,7 +353,7 @@ void TreatmentPlansScreen::setSearch(const QString& text)
 
 void TreatmentPlansScreen::clearFilters()
 {
-    m_filters->searchField()->clear();
+    m_filters->clearSearch();
     m_search.clear();
     m_patientId.reset();
     m_status.reset();

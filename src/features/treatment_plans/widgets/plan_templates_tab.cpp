@@ -78,7 +78,7 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
         { .searchChanged = [this](const QString&) { redraw(); },
             .clearFilters =
                 [this] {
-                    m_filters->searchField()->clear();
+                    m_filters->clearSearch();
                     redraw();
                 } });
     column->addWidget(m_filters);
