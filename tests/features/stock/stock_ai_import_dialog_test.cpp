@@ -122,6 +122,9 @@ protected:
         EXPECT_FALSE(go->isEnabled()) << "the value differs: a reason first";
         type(check->findChild<QLineEdit*>("stockAiImportReason"), reason);
         EXPECT_TRUE(go->isEnabled());
+        // A button not yet laid out has no area for the click to land in.
+        ASSERT_TRUE(waitUntil([&] { return go->isVisible() && !go->size().isEmpty(); }));
+        settleLayouts();
         QTest::mouseClick(go, Qt::LeftButton);
     }
 
