@@ -21,6 +21,7 @@
 
 #include "chosen_file_picker.h"
 #include "cut_texts.h"
+#include "fake_service.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -346,11 +347,21 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
         EXPECT_FALSE(dialog->isApproving());
         EXPECT_TRUE(bodiesOf("POST", "/v1/stock/movements").isEmpty());
     }
-    approveWithReason(dialog, QStringLiteral("Frete na nota"));
-    EXPECT_TRUE(waitUntil([&] {
-        return dialog->isApproving() && !dialog->primaryButton()->isEnabled() && !wears("check");
-    })) << "a spinner in the check's place while approving";
-    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Falha ao lançar: Sugador descartável"); }));
+    {
+        // Read when the first line reaches the service: the fake answers too fast for a poll to catch it.
+        QObject listening;
+        bool spinnerOnArrival = false;
+        bool arrived = false;
+        QObject::connect(&service(), &FakeService::requestReceived, &listening, [&](const QString& path) {
+            if (arrived || path != u"/v1/stock/movements")
+                return;
+            arrived = true;
+            spinnerOnArrival = dialog->isApproving() && !dialog->primaryButton()->isEnabled() && !wears("check");
+        });
+        approveWithReason(dialog, QStringLiteral("Frete na nota"));
+        ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(u"Falha ao lançar: Sugador descartável"); }));
+        EXPECT_TRUE(arrived && spinnerOnArrival) << "a spinner in the check's place while approving";
+    }
     EXPECT_TRUE(wears("check"));
     EXPECT_FALSE(dialog->isApproving());
     QList<QJsonObject> movements = bodiesOf("POST", "/v1/stock/movements");
