@@ -28,6 +28,8 @@ void pressAndSeeRefused(const HurriedDeletion& deletion, size_t sentBefore)
     ASSERT_TRUE(deletion.press());
     ASSERT_TRUE(
         waitUntil([&] { return deletesSent(deletion) == sentBefore + 1 && deletion.notices().size() > shownBefore; }));
+    if (deletion.busy)
+        EXPECT_FALSE(deletion.busy()) << "a refused deletion gives its button back";
 }
 
 } // namespace
@@ -46,6 +48,8 @@ void pressDeleteInAHurry(const HurriedDeletion& deletion)
     deletion.answers.answerNext(confirmDialogKey, true);
     ASSERT_TRUE(deletion.press());
     ASSERT_TRUE(waitUntil([&] { return deletesSent(deletion) == 3; }));
+    if (deletion.busy)
+        EXPECT_TRUE(deletion.busy()) << "its button shows the deletion under way";
     deletion.answers.answerNext(confirmDialogKey, true);
     ASSERT_TRUE(deletion.press());
     EXPECT_TRUE(deletion.answers.hasPending(confirmDialogKey)) << "the press while it travels asks nothing";
@@ -77,7 +81,10 @@ void HurriedDeletionTest::pressTheCaseInAHurry()
 {
     const HurriedDeletionCase& c = GetParam();
     const std::function<bool()> press = c.open(*this);
-    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); }, press, c.path });
+    std::function<bool()> busy;
+    if (c.busy)
+        busy = [this, &c] { return c.busy(*this); };
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); }, press, c.path, busy });
 }
 
 } // namespace oravela::tests

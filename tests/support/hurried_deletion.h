@@ -29,10 +29,13 @@ struct HurriedDeletion
     std::function<bool()> press;
     // Where the record's DELETE goes.
     QString path;
+    // Whether the record's button shows the deletion under way; none for a delete chosen from a menu.
+    std::function<bool()> busy = {};
 };
 
 // A "no" sends nothing and a refusal lets the record be deleted again, but a press while the deletion
-// travels asks and sends nothing more. Fails the running test otherwise.
+// travels asks and sends nothing more, its button (when `busy` is given) under way meanwhile only. Fails the running
+// test otherwise.
 void pressDeleteInAHurry(const HurriedDeletion& deletion);
 
 class HurriedDeletionTest;
@@ -45,6 +48,9 @@ struct HurriedDeletionCase
     std::function<std::function<bool()>(HurriedDeletionTest&)> open;
     // Where that record's DELETE goes.
     QString path;
+    // Whether the record's button shows the deletion under way, found on the test's window; none for a menu's
+    // entry.
+    std::function<bool(HurriedDeletionTest&)> busy = {};
 };
 
 void PrintTo(const HurriedDeletionCase& c, std::ostream* out);
@@ -55,6 +61,8 @@ class HurriedDeletionTest : public ScreenTest, public ::testing::WithParamInterf
 {
 public:
     template <typename T> T* shown(T* screen) { return show(screen); }
+    // Where a case's screen is shown.
+    using ScreenTest::window;
 
 protected:
     void SetUp() override;

@@ -1,8 +1,11 @@
 // The prescription assistant's settings: the summary and page estimates, the dialog's saved map, a dialog that
-// waits for the stored settings, the upload of several files one at a time, and a user who may only look.
+// waits for the stored settings, the upload of several files one at a time, a file removed in a hurry or whose
+// removal lost its answer, and a user who may only look.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
@@ -14,6 +17,7 @@
 #include "features/ai_settings/widgets/prescription_assistant_dialog.h"
 
 #include "chosen_file_picker.h"
+#include "hurried_deletion.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -63,6 +67,16 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(6500, 't'));
         return path;
+    }
+
+    // The bin of the listed file.
+    static AppIconButton* bin(PrescriptionAssistantSettingsTab* tab)
+    {
+        for (auto* button : tab->findChildren<AppIconButton*>()) {
+            if (button->toolTip() == u"Remover" && button->isVisible())
+                return button;
+        }
+        return nullptr;
     }
 
     QStringList picked;
@@ -201,6 +215,34 @@ TEST_F(PrescriptionAssistantTest, SeveralFilesAreSentOneAtATimeAndARefusedOneIsN
     settleLayouts();
     EXPECT_TRUE(shows(tab, QStringLiteral("orientacoes.txt")));
     EXPECT_TRUE(shows(tab, QString::fromUtf8("~3 páginas de texto lidas · por Ana Souza · em 16/12/2026")));
+}
+
+TEST_F(PrescriptionAssistantTest, AFileIsRemovedOnceHoweverFastRemoverIsPressed)
+{
+    PrescriptionAssistantSettingsTab* tab = openTab();
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [tab] {
+            AppIconButton* remove = bin(tab);
+            if (remove)
+                QTest::mouseClick(remove, Qt::LeftButton);
+            return remove != nullptr;
+        },
+        assistantPath + QStringLiteral("/files/1101"),
+        [tab] { return bin(tab) && !bin(tab)->isEnabled() && bin(tab)->isBusy(); } });
+}
+
+// The file may be gone though the answer was lost: told as unconfirmed, and the list read again shows it gone.
+TEST_F(PrescriptionAssistantTest, ARemovalWhoseAnswerIsLostIsToldAsUnconfirmedAndTheFilesAreReadAgain)
+{
+    PrescriptionAssistantSettingsTab* tab = openTab();
+    ASSERT_EQ(tab->files().size(), 1);
+    service().injectFault("DELETE", assistantPath + QStringLiteral("/files/{id}"), { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(bin(tab));
+    QTest::mouseClick(bin(tab), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([tab] { return tab->files().isEmpty(); }));
 }
 
 // Without material yet, a book heads the empty list with the way to send the first file.

@@ -1,6 +1,11 @@
-// Deleting a card machine or a financial category as a user in a hurry does it (see pressDeleteInAHurry).
+// Deleting a card machine, a financial category or a bank account as a user in a hurry does it (see
+// pressDeleteInAHurry), and a bank account whose deletion lost its answer.
 
+#include "core/diagnostics/error_message.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "features/financial/widgets/card_machine_settings.h"
+#include "features/financial/widgets/financial_accounts_settings.h"
 #include "features/financial/widgets/financial_category_settings.h"
 
 #include "hurried_deletion.h"
@@ -9,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 #include <functional>
 
@@ -49,11 +55,41 @@ std::function<bool()> openCategories(HurriedDeletionTest& test)
     return pressExcluirFrom(tree, QStringLiteral("categoryMenu"));
 }
 
+FinancialAccountsSettings* showAccounts(HurriedDeletionTest& test)
+{
+    auto* settings = new FinancialAccountsSettings;
+    settings->setData(
+        {}, true, { QJsonObject { { "id", "ba1" }, { "name", QString::fromUtf8("Itaú — conta corrente") } } }, true);
+    test.shown(settings);
+    settleLayouts();
+    return settings;
+}
+
+std::function<bool()> openAccounts(HurriedDeletionTest& test)
+{
+    return pressExcluirFrom(showAccounts(test), QStringLiteral("bankAccountMenu"));
+}
+
 } // namespace
+
+// The account may be gone though the answer was lost: told as unconfirmed, and the page reads its lists again.
+TEST_F(FinancialDeleteOnceTest, ABankAccountWhoseDeletionLostItsAnswerIsToldAsUnconfirmedAndReadAgain)
+{
+    FinancialAccountsSettings* settings = showAccounts(*this);
+    QSignalSpy reloads(settings, &FinancialAccountsSettings::reloadRequested);
+    service().injectFault("DELETE", "/v1/financial/bank-accounts/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(pressExcluirFrom(settings, QStringLiteral("bankAccountMenu"))());
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao excluir")).isEmpty());
+    EXPECT_EQ(reloads.size(), 1);
+}
 
 TEST_P(FinancialDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
 
 INSTANTIATE_TEST_SUITE_P(FinancialSettings, FinancialDeleteOnceTest,
     ::testing::Values(HurriedDeletionCase { "cardMachines", openMachines, "/v1/financial/card-machines/cm1" },
-        HurriedDeletionCase { "categories", openCategories, "/v1/financial/categories/c1" }),
+        HurriedDeletionCase { "categories", openCategories, "/v1/financial/categories/c1" },
+        HurriedDeletionCase { "bankAccounts", openAccounts, "/v1/financial/bank-accounts/ba1" }),
     hurriedDeletionCaseName);

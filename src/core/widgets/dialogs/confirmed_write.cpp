@@ -1,5 +1,8 @@
 #include "core/widgets/dialogs/confirmed_write.h"
 
+#include "core/widgets/buttons/app_icon_button.h"
+
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -19,6 +22,8 @@ QCoro::Task<> askThenSend(QPointer<QWidget> owner, QSet<QString>* inFlight, QStr
         inFlight->remove(id);
         co_return;
     }
+    if (write.busy)
+        write.busy(true);
     std::exception_ptr failure;
     try {
         auto sending = write.write();
@@ -29,6 +34,8 @@ QCoro::Task<> askThenSend(QPointer<QWidget> owner, QSet<QString>* inFlight, QStr
     if (!owner)
         co_return;
     inFlight->remove(id);
+    if (write.busy)
+        write.busy(false);
     if (failure)
         write.failed(failure);
     else
@@ -36,6 +43,17 @@ QCoro::Task<> askThenSend(QPointer<QWidget> owner, QSet<QString>* inFlight, QStr
 }
 
 } // namespace
+
+std::function<void(bool)> buttonBusy(QAbstractButton* button)
+{
+    return [button = QPointer<QAbstractButton>(button)](bool busy) {
+        if (!button)
+            return;
+        button->setEnabled(!busy);
+        if (auto* icon = qobject_cast<AppIconButton*>(button.data()))
+            icon->setBusy(busy);
+    };
+}
 
 void confirmThenWriteOnce(QWidget* owner, QSet<QString>& inFlight, const QString& id, ConfirmedWrite write)
 {

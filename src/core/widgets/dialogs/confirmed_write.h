@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace oravela {
@@ -20,7 +21,14 @@ struct ConfirmedWrite
     std::function<QCoro::Task<>()> write;
     std::function<void()> done;
     std::function<void(std::exception_ptr)> failed;
+    // Told true when the write is sent and false once it is answered, before `done` or `failed`: the
+    // record's button shows meanwhile that it is under way (see buttonBusy). Optional.
+    std::function<void(bool)> busy;
 };
+
+// A `busy` for a button that stays on screen: disabled while the write runs, its icon turning when it is an
+// AppIconButton. Nothing happens once the button is gone (a redrawn list makes new ones).
+std::function<void(bool)> buttonBusy(QAbstractButton* button);
 
 // Asks `write.question`, then sends `write.write` for the record `id`. The record stays in `inFlight` from
 // the press until the answer (or the "no"), and a press for it meanwhile (a double click, the same menu

@@ -13,6 +13,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -23,6 +24,7 @@
 #include "features/ai_settings/models/prescription_assistant_settings.h"
 #include "features/ai_settings/widgets/prescription_assistant_dialog.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -201,7 +203,8 @@ QWidget* PrescriptionAssistantSettingsTab::fileRow(const QJsonObject& file)
     if (canManage()) {
         auto* removeButton = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), body);
         removeButton->setIconName(QStringLiteral("delete"));
-        connect(removeButton, &QAbstractButton::clicked, this, [this, file] { remove(file); });
+        connect(
+            removeButton, &QAbstractButton::clicked, this, [this, file, removeButton] { remove(file, removeButton); });
         row->addWidget(removeButton);
     }
     card->setContent(body);
@@ -250,28 +253,24 @@ QCoro::Task<> PrescriptionAssistantSettingsTab::upload()
     load();
 }
 
-QCoro::Task<> PrescriptionAssistantSettingsTab::remove(QJsonObject file)
+void PrescriptionAssistantSettingsTab::remove(const QJsonObject& file, QAbstractButton* button)
 {
-    QPointer<PrescriptionAssistantSettingsTab> self(this);
     ConfirmOptions question;
     question.title = QStringLiteral("Remover arquivo");
     question.message = QStringLiteral("A IA deixa de consultar \"") + file.value(u"name").toString()
         + QString::fromUtf8("\". As receitas já feitas continuam como estão.");
     question.confirmLabel = QStringLiteral("Remover");
-    QCoro::Task<bool> asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
-        co_return;
-    try {
-        const QString id = file.value(u"id").toVariant().toString();
-        QCoro::Task<> deleting = readProvider(aiSettingsApiProvider).deletePrescriptionAssistantFile(id);
-        co_await std::move(deleting);
-        if (self)
-            load();
-    } catch (...) {
-        if (self)
-            AppNotice::info(this, errorNotice(QString::fromUtf8("Não consegui remover"), std::current_exception()));
-    }
+    const QString id = file.value(u"id").toVariant().toString();
+    confirmThenWriteOnce(this, m_removing, id,
+        { question, [id] { return readProvider(aiSettingsApiProvider).deletePrescriptionAssistantFile(id); },
+            [this] { load(); },
+            [this](std::exception_ptr error) {
+                AppNotice::info(this, errorNotice(QString::fromUtf8("Não consegui remover"), error));
+                // The file may be gone though the answer was lost: the list shows what is stored.
+                if (isOutcomeUnknown(error))
+                    load();
+            },
+            buttonBusy(button) });
 }
 
 QCoro::Task<> PrescriptionAssistantSettingsTab::configure()

@@ -4,9 +4,11 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class QAbstractButton;
 class QPushButton;
 class QVBoxLayout;
 
@@ -40,7 +42,7 @@ private:
     void load();
     void loaded(std::exception_ptr error);
     QCoro::Task<> upload();
-    QCoro::Task<> remove(QJsonObject file);
+    void remove(const QJsonObject& file, QAbstractButton* button);
     QCoro::Task<> configure();
     void redraw();
     QWidget* summaryCard();
@@ -52,6 +54,8 @@ private:
     QList<QJsonObject> m_files;
     bool m_loaded = false;
     bool m_uploading = false;
+    // The files whose removal is asked or on its way.
+    QSet<QString> m_removing;
     PageScaffold* m_scaffold;
     QPushButton* m_configure;
     QPushButton* m_upload = nullptr;

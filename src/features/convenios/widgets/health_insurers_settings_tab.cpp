@@ -14,6 +14,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
@@ -263,11 +264,10 @@ void HealthInsurersSettingsTab::deleteInsurer(const QJsonObject& insurer)
             + QStringLiteral("\"? A tabela de preços dele sai junto. Convênio com carteirinha de paciente não se "
                              "exclui: desative."),
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (confirmed)
-            runTissListAction(this, readProvider(insurerSettingsApiProvider).deleteHealthInsurer(id),
-                QStringLiteral("Convênio excluído"), [this] { load(); });
-    });
+    confirmThenWriteOnce(this, m_deleting, id,
+        tissListAction(
+            this, question, [id] { return readProvider(insurerSettingsApiProvider).deleteHealthInsurer(id); },
+            QStringLiteral("Convênio excluído"), [this] { load(); }));
 }
 
 } // namespace oravela

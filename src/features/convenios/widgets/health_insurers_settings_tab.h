@@ -58,6 +58,8 @@ private:
     int m_shownTotal = -1;
     // The insurers whose activation is on its way: a second press (a double click) sends nothing more.
     QSet<QString> m_toggling;
+    // The insurers whose deletion is asked or on its way.
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela

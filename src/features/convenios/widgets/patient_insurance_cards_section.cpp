@@ -13,12 +13,14 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/convenios/models/insurance_card_rules.h"
 #include "features/convenios/widgets/insurance_card_form_dialog.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -155,8 +157,9 @@ QWidget* PatientInsuranceCardsSection::cardTile(const QJsonObject& card, bool up
         connect(edit, &QAbstractButton::clicked, this, [this, card] { openForm(card); });
         row->addWidget(edit);
         auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir carteirinha"), content);
+        remove->setObjectName(QStringLiteral("insuranceCardDelete"));
         remove->setIconName(QStringLiteral("delete"));
-        connect(remove, &QAbstractButton::clicked, this, [this, card] { deleteCard(card); });
+        connect(remove, &QAbstractButton::clicked, this, [this, card, remove] { deleteCard(card, remove); });
         row->addWidget(remove);
     }
     tile->setContent(content);
@@ -177,7 +180,7 @@ void PatientInsuranceCardsSection::openForm(const std::optional<QJsonObject>& ca
     });
 }
 
-void PatientInsuranceCardsSection::deleteCard(const QJsonObject& card)
+void PatientInsuranceCardsSection::deleteCard(const QJsonObject& card, QAbstractButton* button)
 {
     if (!mayUpdate())
         return;
@@ -186,28 +189,30 @@ void PatientInsuranceCardsSection::deleteCard(const QJsonObject& card)
         QStringLiteral("Excluir a carteirinha ") + readText(card, u"card_number") + QStringLiteral(" de ")
             + readText(card, u"insurer_name", QStringLiteral("convênio")) + u'?',
         QStringLiteral("Excluir") };
-    whileAlive(this, confirmAction(this, question), [this, cardId](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(patientRecordApiProvider).deletePatientInsuranceCard(m_patientId, cardId),
+    confirmThenWriteOnce(this, m_deleting, cardId,
+        { question,
+            [patientId = m_patientId, cardId] {
+                return readProvider(patientRecordApiProvider).deletePatientInsuranceCard(patientId, cardId);
+            },
             [this] {
                 AppNotice::success(this, QStringLiteral("Carteirinha excluída"));
-                load();
-                if (m_onChanged)
-                    m_onChanged();
+                reloadAll();
             },
             [this](std::exception_ptr error) {
                 AppNotice::error(
                     this, writeFailureText(error, QStringLiteral("Não foi possível excluir a carteirinha.")));
                 // The card may be gone though the answer was lost: the list shows what is stored.
-                if (isOutcomeUnknown(error)) {
-                    load();
-                    if (m_onChanged)
-                        m_onChanged();
-                }
-            });
-    });
+                if (isOutcomeUnknown(error))
+                    reloadAll();
+            },
+            buttonBusy(button) });
+}
+
+void PatientInsuranceCardsSection::reloadAll()
+{
+    load();
+    if (m_onChanged)
+        m_onChanged();
 }
 
 } // namespace oravela

@@ -3,10 +3,12 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
 
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace oravela {
@@ -24,10 +26,13 @@ public:
     void load();
     const LoadState<JsonList>& state() const { return m_state; }
     void openForm(const std::optional<QJsonObject>& card);
-    void deleteCard(const QJsonObject& card);
+    // Asks, then deletes the card once however often it is pressed; `button` shows it under way.
+    void deleteCard(const QJsonObject& card, QAbstractButton* button = nullptr);
 
 private:
     void redraw();
+    // The cards and the patient page behind them read again.
+    void reloadAll();
     QWidget* cardTile(const QJsonObject& card, bool mayUpdate, QWidget* parent);
     bool mayUpdate() const;
 
@@ -35,6 +40,8 @@ private:
     std::function<void()> m_onChanged;
     LoadState<JsonList> m_state;
     QString m_error;
+    // The cards whose deletion is asked or on its way.
+    QSet<QString> m_deleting;
     QWidget* m_create = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_column = nullptr;

@@ -20,6 +20,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/notices/app_notice.h"
@@ -193,6 +194,10 @@ QList<RecordAction> TissBatchesSection::batchActions()
             .tooltip = QStringLiteral("Desfazer"),
             .danger = true,
             .shownFor = [this, isClosed](const QJsonObject& batch) { return isClosed(batch) && mayDelete(); },
+            .enabledFor =
+                [this](const QJsonObject& batch) {
+                    return !m_undoing.contains(jsonIdAsString(batch.value(u"id")).value_or(QString()));
+                },
             .label = QStringLiteral("Desfazer") },
     };
 }
@@ -419,11 +424,18 @@ void TissBatchesSection::undo(const QJsonObject& batch)
             + batchInsurer(batch, QStringLiteral("convênio"))
             + QStringLiteral("? O arquivo é descartado e as guias voltam para a lista de prontas."),
         QStringLiteral("Desfazer"), QStringLiteral("Cancelar"), true };
-    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
-        if (confirmed)
-            runTissListAction(this, readProvider(tissApiProvider).deleteTissBatch(id),
-                QStringLiteral("Lote desfeito. As guias voltaram para a lista de prontas."), [this] { load(); });
-    });
+    ConfirmedWrite write = tissListAction(
+        this, question, [id] { return readProvider(tissApiProvider).deleteTissBatch(id); },
+        QStringLiteral("Lote desfeito. As guias voltaram para a lista de prontas."), [this] { load(); });
+    // The batch's "Desfazer" fades while its undo is on its way.
+    write.busy = [this, id](bool busy) {
+        if (busy)
+            m_undoing.insert(id);
+        else
+            m_undoing.remove(id);
+        redraw();
+    };
+    confirmThenWriteOnce(this, m_undoAsked, id, std::move(write));
 }
 
 } // namespace oravela

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -61,6 +62,9 @@ private:
     QString m_error;
     std::optional<QString> m_sortKey;
     bool m_ascending = true;
+    // The batches whose undo is asked or on its way, and those of them already sent.
+    QSet<QString> m_undoAsked;
+    QSet<QString> m_undoing;
     PageScaffold* m_scaffold = nullptr;
     CountBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;

@@ -1,9 +1,10 @@
 #include "features/convenios/widgets/tiss_page_state.h"
 
-#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_scaffold.h"
+
+#include <utility>
 
 namespace oravela {
 
@@ -19,10 +20,10 @@ void showTissListState(PageScaffold* scaffold, LoadStatus status, bool held, boo
     }
 }
 
-void runTissListAction(QWidget* owner, QCoro::Task<> action, const QString& done, std::function<void()> reload)
+ConfirmedWrite tissListAction(QWidget* owner, ConfirmOptions question, std::function<QCoro::Task<>()> action,
+    const QString& done, std::function<void()> reload)
 {
-    whileAlive(
-        owner, std::move(action),
+    return { std::move(question), std::move(action),
         [owner, done, reload] {
             AppNotice::success(owner, done);
             reload();
@@ -32,7 +33,7 @@ void runTissListAction(QWidget* owner, QCoro::Task<> action, const QString& done
             // An action whose answer was lost may be done: the list is read again to show where it stands.
             if (isOutcomeUnknown(error))
                 reload();
-        });
+        } };
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/load_state.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -23,8 +24,10 @@ void showTissListState(PageScaffold* scaffold, const LoadState<T>& state, bool e
     showTissListState(scaffold, state.status(), state.hasValue(), empty, error);
 }
 
-// One action on a list: its success told and the list loaded again; a failure told with the service's message,
-// else "Não foi possível concluir.", and the list left as it is.
-void runTissListAction(QWidget* owner, QCoro::Task<> action, const QString& done, std::function<void()> reload);
+// One confirmed action on a list's record, for confirmThenWriteOnce: its success told and the list loaded again;
+// a failure told with the service's message, else "Não foi possível concluir.", and the list left as it is, unless
+// the answer was lost (the list is read again to show where it stands).
+ConfirmedWrite tissListAction(QWidget* owner, ConfirmOptions question, std::function<QCoro::Task<>()> action,
+    const QString& done, std::function<void()> reload);
 
 } // namespace oravela

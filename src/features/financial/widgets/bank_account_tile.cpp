@@ -9,6 +9,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
@@ -98,23 +99,21 @@ void editBankAccount(
     });
 }
 
-void deleteBankAccount(QObject* owner, QWidget* context, const QJsonObject& account, std::function<void()> deleted)
+void deleteBankAccount(
+    QWidget* owner, QSet<QString>& inFlight, const QJsonObject& account, std::function<void()> changed)
 {
     ConfirmOptions options { QStringLiteral("Excluir conta"),
         QStringLiteral("Remover \"%1\"?").arg(account.value(u"name").toString()), QStringLiteral("Excluir") };
     options.destructive = true;
     const QString id = jsonIdAsString(account.value(u"id")).value_or(QString());
-    const QPointer<QWidget> where(context);
-    whileAlive(owner, confirmAction(context, options), [owner, where, id, deleted = std::move(deleted)](bool yes) {
-        if (!yes || !where)
-            return;
-        whileAlive(
-            owner, readProvider(financialRegisterApiProvider).deleteBankAccount(id), [deleted] { deleted(); },
-            [where](std::exception_ptr error) {
-                if (where)
-                    AppNotice::error(where, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+    confirmThenWriteOnce(owner, inFlight, id,
+        { options, [id] { return readProvider(financialRegisterApiProvider).deleteBankAccount(id); }, changed,
+            [owner, changed](std::exception_ptr error) {
+                AppNotice::error(owner, errorNotice(QStringLiteral("Erro ao excluir"), error));
+                // The account may be gone though the answer was lost: the list shows what is stored.
+                if (isOutcomeUnknown(error))
+                    changed();
+            } });
 }
 
 } // namespace oravela

@@ -4,6 +4,8 @@
 #include "core/widgets/foundation/pressable_widget.h"
 
 #include <QJsonObject>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 
@@ -38,7 +40,10 @@ QWidget* bankAccountList(const JsonList& accounts, bool canDelete, QObject* rece
 // The account dialog, then `saved` once the service kept the account.
 void editBankAccount(
     QObject* owner, QWidget* context, const std::optional<QJsonObject>& account, std::function<void()> saved);
-// The confirmation, the deletion, then `deleted`; a refused deletion is told.
-void deleteBankAccount(QObject* owner, QWidget* context, const QJsonObject& account, std::function<void()> deleted);
+// The confirmation, the deletion, then `changed`; a refused deletion is told, and one whose answer was lost
+// told as unconfirmed before `changed`. The account stays in `inFlight` (held by `owner`) until the answer, and
+// a press for it meanwhile asks and sends nothing.
+void deleteBankAccount(
+    QWidget* owner, QSet<QString>& inFlight, const QJsonObject& account, std::function<void()> changed);
 
 } // namespace oravela

@@ -210,7 +210,7 @@ void FinancialAccountsSettings::editAccount(const std::optional<QJsonObject>& ac
 
 void FinancialAccountsSettings::deleteAccount(const QJsonObject& account)
 {
-    deleteBankAccount(this, this, account, [this] { emit reloadRequested(); });
+    deleteBankAccount(this, m_deletingAccounts, account, [this] { emit reloadRequested(); });
 }
 
 } // namespace oravela

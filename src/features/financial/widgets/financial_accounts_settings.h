@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -60,6 +61,8 @@ private:
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
     std::unique_ptr<LatestValueWriter<bool>> m_zeroWriter;
+    // The bank accounts whose deletion is asked or on its way.
+    QSet<QString> m_deletingAccounts;
 };
 
 } // namespace oravela

@@ -138,7 +138,9 @@ QWidget* ReconciliationTab::buildAccounts()
         column->addWidget(bankAccountList(
             m_inputs.accounts, m_inputs.canDelete, this,
             [this](const QJsonObject& a) { editBankAccount(this, this, a, [this] { emit reloadRequested(); }); },
-            [this](const QJsonObject& a) { deleteBankAccount(this, this, a, [this] { emit reloadRequested(); }); }));
+            [this](const QJsonObject& a) {
+                deleteBankAccount(this, m_deletingAccounts, a, [this] { emit reloadRequested(); });
+            }));
     }
     return box;
 }

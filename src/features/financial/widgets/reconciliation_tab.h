@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -53,6 +54,8 @@ private:
 
     ReconciliationInputs m_inputs;
     std::optional<QString> m_accountId;
+    // The bank accounts whose deletion is asked or on its way.
+    QSet<QString> m_deletingAccounts;
     QList<KpiCard*> m_kpis;
     QVBoxLayout* m_body;
 };
