@@ -1,5 +1,6 @@
 // The procedure categories tab and the pricing parameters tab, driven as a user would.
 
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
@@ -13,6 +14,7 @@
 #include "features/procedures/widgets/procedure_categories_tab.h"
 
 #include "cut_texts.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -224,6 +226,56 @@ TEST_F(ProcedureCategoriesTest, TheCategoryDialogClosesOnlyOnceTheCategoryIsSave
         QJsonValue(QStringLiteral("Fios")));
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/settings/procedure-categories").size() >= 2; }));
+}
+
+// Enter and a click on "Salvar" send one category; one whose answer was lost keeps the prompt and its name, and
+// "Salvar" again sends it under its first key, so the service stores one. Left after a lost answer, the prompt
+// leaves the tree read again, as the category may be stored.
+TEST_F(ProcedureCategoriesTest, ACategoryWhoseAnswerIsLostIsSentAgainUnderItsKeyAndTheTreeReadAgain)
+{
+    const QString route = QStringLiteral("/v1/settings/procedure-categories");
+    ProcedureCategoriesTab* tab = openTab();
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int count) {
+              return QJsonObject { { "category", QJsonObject { { "id", 70 + count } } } };
+          });
+    const auto reads = [this, route] { return service().requestsTo("GET", route).size(); };
+    ASSERT_TRUE(click(tab, QStringLiteral("Nova categoria")));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("categoryName"));
+    type(name, QStringLiteral("Fios"));
+    QTest::keyClick(name, Qt::Key_Return);
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", route).size(), 1u) << "Enter and the click are one save";
+    ASSERT_EQ(visibleDialog<AppFormDialog>(), dialog);
+    EXPECT_EQ(name->text(), u"Fios");
+
+    const std::size_t before = reads();
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    const std::vector<RecordedRequest> posts = service().requestsTo("POST", route);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(idempotencyKeys(posts).at(1), idempotencyKeys(posts).at(0));
+    EXPECT_EQ(*stored, 1) << "the service holds one category";
+    EXPECT_TRUE(waitUntil([&] { return reads() > before; }));
+
+    service().injectFault("POST", route, FakeFault { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(tab, QStringLiteral("Nova categoria")));
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("categoryName")), QStringLiteral("Peelings"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] {
+        QAbstractButton* save = button(dialog, QStringLiteral("Salvar"));
+        return service().requestsTo("POST", route).size() == 3 && save && save->isEnabled()
+            && notices().contains(ErrorTexts::unconfirmedSave);
+    }));
+    const std::size_t left = reads();
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return reads() > left; })) << "the tree shows what the service stored";
 }
 
 TEST(PricingParameters, ReadsAndWritesTheTwoParameters)

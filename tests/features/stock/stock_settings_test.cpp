@@ -1,9 +1,11 @@
 // The stock settings dialog against the development service: a stock created with Enter (once, however
 // often Enter is pressed), the default moved, a responsible set, a category hidden, a unit added, an edit
-// refused for a blank name, and a failed load that offers a retry and lets nothing be written.
+// refused for a blank name, a failed load that offers a retry and lets nothing be written, and the quick adds
+// of a stock, a category, a unit and a place whose answer was lost.
 
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -24,6 +26,7 @@
 #include "features/stock/widgets/stock_settings_list_tab.h"
 
 #include "card_list_driver.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -617,3 +620,104 @@ TEST_F(StockSettingsTest, ADeletedSupplierIsGoneFromTheListWhenItsDeletionIsTold
     EXPECT_FALSE(listedWhenTold) << name.toStdString();
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/suppliers/" + id).size(), 1u);
 }
+
+namespace {
+
+// A quick add of the settings and what it sends.
+struct LostAnswerCase
+{
+    const char* name;
+    StockSettingsTab tab;
+    // Its form, on the dialog opened at `tab`.
+    std::function<StockQuickAddForm*(StockSettingsDialog*)> form;
+    QString route;
+    QStringList texts;
+};
+
+void PrintTo(const LostAnswerCase& c, std::ostream* out) { *out << c.name; }
+
+class StockQuickAddLostAnswerTest : public StockSettingsTest, public ::testing::WithParamInterface<LostAnswerCase>
+{
+};
+
+StockQuickAddForm* tabForm(StockSettingsDialog* dialog, StockSettingsTab tab)
+{
+    dialog->showTab(tab);
+    settleLayouts();
+    return dialog->tab(tab)->quickAdd();
+}
+
+// The places of Almoxarifado, opened from its card.
+StockQuickAddForm* placesForm(StockSettingsDialog* dialog)
+{
+    StockSettingsListTab* stocks = dialog->tab(StockSettingsTab::locations);
+    const JsonRecordModel* model = stocks->list()->model();
+    int row = 0;
+    while (row < model->rowCount() && model->record(row).value(u"name").toString() != u"Almoxarifado")
+        ++row;
+    if (!clickCardPart(*stocks->list(), row, RecordCardDelegate::Part::button, 2))
+        return nullptr;
+    StockPlacesDialog* places = nullptr;
+    waitUntil([&places] { return (places = visibleDialog<StockPlacesDialog>()) != nullptr; });
+    settleLayouts();
+    return places ? places->quickAdd() : nullptr;
+}
+
+QStringList typed(const StockQuickAddForm* form, qsizetype count)
+{
+    QStringList texts;
+    for (qsizetype index = 0; index < count; ++index)
+        texts.append(form->edit(int(index))->text());
+    return texts;
+}
+
+} // namespace
+
+// A double click sends one record; one whose answer was lost is told as unconfirmed with the texts kept and the
+// lists read again (it may be stored), and "Adicionar" again sends it under its first key: the service stores one.
+TEST_P(StockQuickAddLostAnswerTest, ARecordWhoseAnswerIsLostIsAddedAgainUnderItsKeyAndStoredOnce)
+{
+    const LostAnswerCase& c = GetParam();
+    StockSettingsDialog* dialog = open(c.tab);
+    ASSERT_TRUE(dialog);
+    StockQuickAddForm* form = c.form(dialog);
+    ASSERT_TRUE(form);
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", c.route, [](const RecordedRequest& request, int count) {
+              QJsonObject created = request.json().toObject();
+              created.insert("id", QStringLiteral("new%1").arg(count));
+              return created;
+          });
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/stock/physical-locations").size(); };
+    const std::size_t before = reads();
+    for (qsizetype index = 0; index < c.texts.size(); ++index)
+        type(form->edit(int(index)), c.texts.at(index));
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave) && !form->isSending(); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", c.route).size(), 1u) << "the double click sent one";
+    EXPECT_EQ(typed(form, c.texts.size()), c.texts) << "what was typed stays for the retry";
+    EXPECT_TRUE(waitUntil([&] { return reads() > before; })) << "the lists show what the service stored";
+
+    QTest::mouseClick(form->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->edit(0)->text().isEmpty() && !form->isSending(); }));
+    const std::vector<RecordedRequest> posts = service().requestsTo("POST", c.route);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(idempotencyKeys(posts).at(1), idempotencyKeys(posts).at(0));
+    EXPECT_EQ(*stored, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StockSettings, StockQuickAddLostAnswerTest,
+    ::testing::Values(LostAnswerCase { "stocks", StockSettingsTab::locations,
+                          [](StockSettingsDialog* d) { return tabForm(d, StockSettingsTab::locations); },
+                          "/v1/stock/locations", { QString::fromUtf8("Consultório 2") } },
+        LostAnswerCase { "categories", StockSettingsTab::categories,
+            [](StockSettingsDialog* d) { return tabForm(d, StockSettingsTab::categories); }, "/v1/stock/categories",
+            { QStringLiteral("Injetáveis") } },
+        LostAnswerCase { "units", StockSettingsTab::units,
+            [](StockSettingsDialog* d) { return tabForm(d, StockSettingsTab::units); }, "/v1/stock/units",
+            { QStringLiteral("Mililitro"), QStringLiteral("ml") } },
+        LostAnswerCase { "places", StockSettingsTab::locations, placesForm, "/v1/stock/physical-locations",
+            { QStringLiteral("Geladeira") } }),
+    [](const ::testing::TestParamInfo<LostAnswerCase>& info) { return std::string(info.param.name); });

@@ -1,5 +1,6 @@
 #include "features/procedures/widgets/procedure_categories_tab.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
@@ -42,6 +43,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -308,13 +311,16 @@ void ProcedureCategoriesTab::run(std::function<QCoro::Task<>()> change)
 void ProcedureCategoriesTab::create(const std::optional<QString>& parentId)
 {
     const QString title = parentId ? QStringLiteral("Nova subcategoria") : QStringLiteral("Nova categoria");
-    CategorySave save = [parentId](QJsonObject body) {
+    // A category whose answer was lost may be stored: the tree is read again even when the prompt is left.
+    const auto lost = std::make_shared<bool>(false);
+    CategorySave save = [parentId, lost](QJsonObject body) {
         if (parentId)
             body.insert("parent_id", *parentId);
-        return discardValue(readProvider(procedureCatalogApiProvider).createProcedureCategory(body));
+        return notingLostAnswer(
+            discardValue(readProvider(procedureCatalogApiProvider).createProcedureCategory(body)), lost);
     };
-    whileAlive(this, promptCategory(this, title, {}, std::move(save)), [this](bool saved) {
-        if (saved)
+    whileAlive(this, promptCategory(this, title, {}, std::move(save)), [this, lost](bool saved) {
+        if (saved || *lost)
             load();
     });
 }

@@ -34,7 +34,6 @@ StockCategoriesTab::StockCategoriesTab(QWidget* parent)
             co_await std::move(created);
         });
     form->edit(0)->setObjectName(QStringLiteral("newCategoryName"));
-    connect(form, &StockQuickAddForm::added, this, &StockSettingsListTab::changed);
     setQuickAdd(form);
 
     RecordCardContent content;

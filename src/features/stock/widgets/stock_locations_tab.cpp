@@ -82,7 +82,6 @@ StockLocationsTab::StockLocationsTab(QWidget* parent)
         menu->popup(color->mapToGlobal(QPoint(0, color->height())));
     });
     form->row()->insertWidget(1, color, 0, Qt::AlignBottom);
-    connect(form, &StockQuickAddForm::added, this, &StockSettingsListTab::changed);
     setQuickAdd(form);
 
     RecordCardContent content;

@@ -65,6 +65,8 @@ StockPlacesDialog::StockPlacesDialog(QWidget* context, QJsonObject stock, JsonLi
         },
         this);
     connect(m_quickAdd, &StockQuickAddForm::added, this, &StockPlacesDialog::refresh);
+    // The place may be stored though its answer was lost.
+    connect(m_quickAdd, &StockQuickAddForm::unconfirmed, this, &StockPlacesDialog::refresh);
     column->addWidget(m_quickAdd);
 
     auto* scroll = new QScrollArea(this);

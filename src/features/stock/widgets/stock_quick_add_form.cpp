@@ -1,7 +1,9 @@
 #include "features/stock/widgets/stock_quick_add_form.h"
 
 #include "core/api/error_texts.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/notices/app_notice.h"
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+
+#include <optional>
 
 namespace oravela {
 
@@ -87,17 +91,25 @@ void StockQuickAddForm::submit()
             setSending(false);
             return;
         }
+        std::optional<QCoro::Task<>> sending;
+        {
+            const WriteActionGuard keys(m_creates.begin(texts));
+            sending.emplace(m_send(texts));
+        }
         whileAlive(
-            this, m_send(texts),
+            this, std::move(*sending),
             [this] {
                 setSending(false);
                 for (QLineEdit* edit : std::as_const(m_edits))
                     edit->clear();
                 Q_EMIT added();
             },
-            [this](std::exception_ptr error) {
+            [this, texts](std::exception_ptr error) {
                 setSending(false);
+                m_creates.failed(texts, error);
                 AppNotice::error(this, errorNotice(m_failurePrefix, error));
+                if (isOutcomeUnknown(error))
+                    Q_EMIT unconfirmed();
             });
     });
 }

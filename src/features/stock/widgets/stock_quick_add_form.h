@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -27,7 +29,8 @@ struct StockQuickAddField
 
 // The quick-add card of a settings tab: its fields, "Adicionar" (and Enter) checks them, asks for the unit
 // in the all-units scope and sends the trimmed texts. While sending the button and fields are locked, so
-// a second click creates nothing twice; the fields empty only once the service created the record.
+// a second click creates nothing twice; the fields empty only once the service created the record. After a
+// lost answer the same texts sent again go under the first keys, so the service stores the record once.
 class StockQuickAddForm : public QWidget
 {
     Q_OBJECT
@@ -49,6 +52,8 @@ public:
 
 Q_SIGNALS:
     void added();
+    // A create whose answer was lost: the record may be stored, and the fields keep their texts.
+    void unconfirmed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -65,6 +70,7 @@ private:
     int m_stackBelow = 0;
     QPushButton* m_add = nullptr;
     bool m_sending = false;
+    RetriedWrite<QStringList> m_creates;
 };
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/stock/widgets/stock_quick_add_form.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -59,6 +60,13 @@ void StockSettingsListTab::confirmRemoval(
             [this, failurePrefix](
                 std::exception_ptr error) { AppNotice::error(this, errorNotice(failurePrefix, error)); });
     });
+}
+
+void StockSettingsListTab::setQuickAdd(StockQuickAddForm* form)
+{
+    m_quickAdd = form;
+    connect(form, &StockQuickAddForm::added, this, &StockSettingsListTab::changed);
+    connect(form, &StockQuickAddForm::unconfirmed, this, &StockSettingsListTab::changed);
 }
 
 } // namespace oravela

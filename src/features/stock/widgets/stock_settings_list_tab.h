@@ -35,7 +35,8 @@ protected:
     // Asks "Excluir <title>" for the record's name; `remove` runs only on "Excluir".
     void confirmRemoval(
         const QString& title, const QString& name, std::function<QCoro::Task<>()> remove, const QString& failurePrefix);
-    void setQuickAdd(StockQuickAddForm* form) { m_quickAdd = form; }
+    // A record it adds, or may have added (its answer lost), is a change.
+    void setQuickAdd(StockQuickAddForm* form);
 
 private:
     QString m_emptyText;

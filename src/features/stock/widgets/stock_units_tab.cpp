@@ -28,7 +28,6 @@ StockUnitsTab::StockUnitsTab(QWidget* parent)
     form->edit(0)->setObjectName(QStringLiteral("newUnitName"));
     form->edit(1)->setObjectName(QStringLiteral("newUnitAbbreviation"));
     form->setStackBelowWidth(600);
-    connect(form, &StockQuickAddForm::added, this, &StockSettingsListTab::changed);
     setQuickAdd(form);
 
     RecordCardContent content;
