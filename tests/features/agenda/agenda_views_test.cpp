@@ -44,6 +44,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -590,6 +591,23 @@ TEST_F(AgendaViewsTest, WeekViewIsWalkedAndOpenedByKeyboard)
     press(Qt::Key_Return);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1][0].toJsonObject(), moved);
+
+    // A click far from the keyboard's place opens what it was on, scrolls nothing, and the keyboard goes on
+    // from there.
+    press(Qt::Key_Home);
+    week->clearFocus();
+    week->verticalScrollBar()->setValue(week->verticalScrollBar()->maximum());
+    const int scrolled = week->verticalScrollBar()->value();
+    const QPoint late = week->slotPoint(3, QTime(19, 10));
+    ASSERT_TRUE(week->viewport()->rect().contains(late));
+    QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, late);
+    EXPECT_EQ(week->verticalScrollBar()->value(), scrolled);
+    ASSERT_EQ(slot.size(), 2);
+    EXPECT_EQ(slot[1][1].toTime(), QTime(19, 0));
+    EXPECT_EQ(week->keyboardDay(), QDate(2024, 3, 13));
+    EXPECT_EQ(week->keyboardSlot(), QTime(19, 0));
+    press(Qt::Key_Up);
+    EXPECT_EQ(week->keyboardSlot(), QTime(18, 30));
 }
 
 TEST_F(AgendaViewsTest, MonthViewChipsOpenAppointmentsAndCellsOpenDays)

@@ -332,7 +332,35 @@ void AgendaWeekView::focusInEvent(QFocusEvent* event)
             stops.begin(), stops.end(), [sightTop](const WeekStop& s) { return s.rect.top() >= sightTop; });
         m_cursor = { day, inSight == stops.end() ? stopNear(day, sightTop) : inSight - stops.begin() };
     }
-    moveCursor(m_cursor);
+    // A click gives the focus before its release lands: nothing may scroll under the pointer meanwhile.
+    if (event->reason() == Qt::MouseFocusReason)
+        viewport()->update();
+    else
+        moveCursor(m_cursor);
+}
+
+// The keyboard goes on from where the pointer chose.
+void AgendaWeekView::placeCursorAt(const QPoint& point)
+{
+    for (int day = 0; day < 7; ++day) {
+        if (point.y() < weekHeaderHeight && dayHeaderRect(day).contains(point)) {
+            m_cursor = { day, -1 };
+            return;
+        }
+        const QPointF origin = bodyOrigin(day);
+        if (point.y() < weekHeaderHeight || point.x() < origin.x() || point.x() >= origin.x() + columnWidth())
+            continue;
+        int column = -1;
+        const WeekCard* card = cardAt(point, &column);
+        const QList<WeekStop>& stops = m_stops[day];
+        const auto hit = std::find_if(stops.begin(), stops.end(), [&](const WeekStop& stop) {
+            return card ? stop.card == card - m_cards[day].data()
+                        : stop.card < 0 && stop.rect.translated(origin).contains(point);
+        });
+        if (hit != stops.end())
+            m_cursor = { day, hit - stops.begin() };
+        return;
+    }
 }
 
 void AgendaWeekView::focusOutEvent(QFocusEvent* event)
@@ -354,6 +382,8 @@ void AgendaWeekView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();
+    placeCursorAt(point);
+    viewport()->update();
     if (point.y() < weekHeaderHeight) {
         for (int day = 0; day < 7; ++day) {
             if (dayHeaderRect(day).contains(point))

@@ -88,6 +88,7 @@ private:
     const WeekStop* cursorStop() const;
     QRectF cursorRect() const;
     void moveCursor(WeekCursor cursor);
+    void placeCursorAt(const QPoint& point);
     void keepCursorAcrossLayout(const WeekStop* before, const QJsonObject& record, int dayIndex);
     qsizetype stopNear(int dayIndex, double top) const;
     void activateCursor();
