@@ -989,6 +989,37 @@ TEST_F(KitWidgetsTest, FullWidthSegmentedBarSharesItsRowEvenly)
     delete host;
 }
 
+// A bar shown can take another shape (a toolbar arranged again): full width and a set height and back, its
+// segments the same widgets (their focus and Tab order kept) and a click still choosing.
+TEST_F(KitWidgetsTest, SegmentedBarChangesShapeInPlace)
+{
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    int chosen = -1;
+    auto* bar = new AppSegmentedBar({ { QStringLiteral("Dia"), true, [&chosen] { chosen = 0; } },
+                                        { QStringLiteral("Semana"), false, [&chosen] { chosen = 1; } } },
+        AppSegmentedBarOptions { .bottomSpacing = 0 });
+    column->addWidget(bar);
+    host->resize(600, 80);
+    host->show();
+    ASSERT_TRUE(waitUntil([bar] { return !bar->highlightRect().isEmpty(); }));
+    const int naturalHeight = bar->height();
+    const QList<QWidget*> before = bar->segments();
+    bar->segments().at(1)->setFocus(Qt::TabFocusReason);
+    bar->setOptions({ .bottomSpacing = 0, .fullWidth = true, .height = 36 });
+    EXPECT_EQ(bar->segments(), before);
+    ASSERT_TRUE(waitUntil([bar] { return bar->height() == 36; }));
+    EXPECT_TRUE(bar->segments().at(1)->hasFocus()) << "the keyboard stays on its segment";
+    EXPECT_GE(bar->segments().first()->parentWidget()->width(), bar->strip()->viewport()->width() - 1);
+    ASSERT_TRUE(waitUntil([bar] { return bar->highlightRect() == bar->segments().at(0)->geometry(); }));
+    QTest::mouseClick(bar->segments().at(1), Qt::LeftButton);
+    EXPECT_EQ(chosen, 1);
+    bar->setOptions({ .bottomSpacing = 0 });
+    ASSERT_TRUE(waitUntil([bar, naturalHeight] { return bar->height() == naturalHeight; }));
+    EXPECT_EQ(bar->segments().at(0)->width(), bar->segments().at(0)->sizeHint().width());
+    delete host;
+}
+
 TEST_F(KitWidgetsTest, MemberPairRowBreaksBelow380)
 {
     auto* row = new MemberPairRow(QStringLiteral("Ana Souza"), {}, QStringLiteral("Bia Lima"), {}, 28);

@@ -609,6 +609,59 @@ TEST_F(AgendaScreenTest, TheBannerOverHiddenAppointmentsLeadsBackToThem)
     EXPECT_FALSE(screen->state().query().anyFilter());
 }
 
+// The demo week by keys alone: Tab comes to the grid, the arrows reach an appointment and Enter opens it; the
+// day's heading above its first slot opens that day.
+TEST_F(AgendaScreenTest, TheWeekIsReachedByTabAndOpenedByKeyboard)
+{
+    resizeWindow(1024, 700);
+    AgendaScreen* screen = open();
+    ASSERT_TRUE(click(&window(), "Semana"));
+    ASSERT_TRUE(settled(screen));
+    auto* week = agendaPart<AgendaWeekView>(screen, "agendaWeek");
+    window().activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == &window(); }));
+    for (int tabs = 0; tabs < 80 && !week->hasFocus(); ++tabs) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &window(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(week->hasFocus()) << "Tab reaches the week";
+
+    const auto onAppointment = [week] { return !week->keyboardRecord().value("patient_name").toString().isEmpty(); };
+    QTest::keyClick(week, Qt::Key_Home);
+    for (int day = 0; day < 7 && !onAppointment(); ++day) {
+        QTest::keyClick(week, day == 0 ? Qt::Key_Home : Qt::Key_Right);
+        QTest::keyClick(week, Qt::Key_Home);
+        for (int step = 0; step < 60 && !onAppointment(); ++step)
+            QTest::keyClick(week, Qt::Key_Down);
+    }
+    ASSERT_TRUE(onAppointment()) << "the demo week has an appointment to walk to";
+    const QString patient = week->keyboardRecord().value("patient_name").toString();
+    const QDate day = week->keyboardDay();
+    grabToPng(&window(), QStringLiteral("agenda_week_keyboard_1024"));
+    resizeWindow(1366, 768);
+    settleLayouts();
+    EXPECT_EQ(week->keyboardRecord().value("patient_name").toString(), patient);
+    grabToPng(&window(), QStringLiteral("agenda_week_keyboard_1366"));
+    QTest::keyClick(week, Qt::Key_Return);
+    AppointmentDetailDialog* detail = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (detail = visibleDialog<AppointmentDetailDialog>()) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return shows(detail, patient); })) << "the card walked to is the one opened";
+    detail->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentDetailDialog>() == nullptr; }));
+
+    window().activateWindow();
+    ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == &window(); }));
+    week->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([week] { return week->hasFocus(); }));
+    EXPECT_EQ(week->keyboardDay(), day) << "coming back, the keyboard is where it was";
+    QTest::keyClick(week, Qt::Key_Home);
+    QTest::keyClick(week, Qt::Key_Up);
+    QTest::keyClick(week, Qt::Key_Return);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->state().query().position.view, AgendaView::day);
+    EXPECT_EQ(screen->state().query().position.date, day);
+}
+
 TEST_F(AgendaScreenTest, TheDayIsWalkedAndOpenedByKeyboard)
 {
     AgendaScreen* screen = open();

@@ -714,6 +714,21 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
             const int trackBottom = track->mapTo(toolbar, QPoint(0, track->height())).y();
             EXPECT_LE(dateChip->mapTo(toolbar, QPoint()).y() - trackBottom, 10);
         }
+        // The narrow view choice is the row's height and shares the row with the report chip alone; the
+        // wide one keeps its segments' own size.
+        EXPECT_EQ(views->objectName(), c.wide ? "agenda-view" : "agenda-view-compact");
+        const QWidget* report = toolbar->findChild<AppChipShell*>("agenda-report-compact");
+        const QWidget* firstSegment = static_cast<AppSegmentedBar*>(views)->segments().first();
+        if (!c.wide) {
+            EXPECT_TRUE(waitUntil([views] { return views->height() == AgendaToolbarFrame::narrowRowHeight; }))
+                << views->height() << " px high";
+            EXPECT_EQ(views->mapTo(toolbar, QPoint()).x(), 0);
+            const int gap = report->mapTo(toolbar, QPoint()).x() - views->mapTo(toolbar, QPoint(views->width(), 0)).x();
+            EXPECT_LE(gap, 10) << "the choice fills the row up to the report chip";
+            EXPECT_GT(firstSegment->width(), firstSegment->sizeHint().width() + 20) << "its segments share the room";
+        } else {
+            EXPECT_EQ(firstSegment->width(), firstSegment->sizeHint().width());
+        }
         EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, c.dayOnItsOwnRow);
         // Wide windows lead the toolbar's row with the search in a slot of 260; narrower ones keep it above.
         auto* search = agendaPart<QWidget>(screen, "agendaSearch");

@@ -44,6 +44,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -512,6 +513,101 @@ TEST_F(AgendaViewsTest, WeekViewOpensCardsDaysAndSlots)
     };
     EXPECT_LT(std::abs(drawn - inkedAs(QFont::Bold)), std::abs(drawn - inkedAs(QFont::Medium)))
         << drawn << " inked, bold " << inkedAs(QFont::Bold) << ", medium " << inkedAs(QFont::Medium);
+}
+
+// The week by keys: the cards and the free slots in time order, the day's heading above them, Enter doing
+// what a click does, and the place kept when the same week comes back from a reload.
+TEST_F(AgendaViewsTest, WeekViewIsWalkedAndOpenedByKeyboard)
+{
+    auto* week = show(new AgendaWeekView(nullptr));
+    week->resize(900, 420);
+    const QJsonObject appointment = viewsAppointment("a", "10:00", "11:00", { { "patient_name", "Maria" } });
+    const QJsonObject block = QJsonObject { { "id", "b" }, { "starts_at", "2024-03-14T12:00:00-03:00" },
+        { "ends_at", "2024-03-14T13:00:00-03:00" } };
+    week->setInput({ { appointment }, { block }, QDate(2024, 3, 14), {}, false, {}, {}, {} });
+    settleLayouts();
+    QSignalSpy opened(week, &AgendaWeekView::appointmentOpened);
+    QSignalSpy blocked(week, &AgendaWeekView::blockTapped);
+    QSignalSpy day(week, &AgendaWeekView::dayTapped);
+    QSignalSpy slot(week, &AgendaWeekView::slotTapped);
+    week->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([week] { return week->hasFocus(); }));
+    EXPECT_EQ(week->keyboardDay(), QDate(2024, 3, 14)) << "it comes in on the shown day";
+    EXPECT_EQ(week->keyboardSlot(), QTime(7, 0));
+
+    const auto press = [week](Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(week, key);
+    };
+    press(Qt::Key_Down, 6);
+    EXPECT_EQ(agendaRecordId(week->keyboardRecord()), "a") << "six free half hours lie above it";
+    const QRect card = week->cardRect(appointment);
+    EXPECT_GT(pixelsNear(week->viewport()->grab(card.adjusted(-2, -2, 2, 2)), currentAccent().primary), 20)
+        << "the card it stands on is framed in the accent";
+    grabToPng(week, QStringLiteral("agenda_week_keyboard_card"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].toJsonObject(), appointment);
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(week->keyboardSlot(), QTime(11, 0)) << "the half hour under the appointment is not a stop";
+    press(Qt::Key_Down, 2);
+    EXPECT_EQ(agendaRecordId(week->keyboardRecord()), "b");
+    press(Qt::Key_Space);
+    EXPECT_EQ(blocked.size(), 1);
+
+    press(Qt::Key_Right);
+    EXPECT_EQ(week->keyboardDay(), QDate(2024, 3, 15));
+    EXPECT_EQ(week->keyboardSlot(), QTime(12, 0)) << "the next day is entered at the same hour";
+    press(Qt::Key_Enter);
+    ASSERT_EQ(slot.size(), 1);
+    EXPECT_EQ(slot[0][0].toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(slot[0][1].toTime(), QTime(12, 0));
+
+    press(Qt::Key_Home);
+    press(Qt::Key_Up, 2);
+    EXPECT_FALSE(week->keyboardSlot().isValid());
+    EXPECT_TRUE(week->keyboardRecord().isEmpty());
+    press(Qt::Key_Return);
+    ASSERT_EQ(day.size(), 1);
+    EXPECT_EQ(day[0][0].toDate(), QDate(2024, 3, 15)) << "Enter on a day's heading opens the day";
+
+    press(Qt::Key_Left, 9);
+    press(Qt::Key_Down);
+    EXPECT_EQ(week->keyboardDay(), QDate(2024, 3, 10)) << "the arrows stop at Sunday";
+    press(Qt::Key_End);
+    EXPECT_EQ(week->keyboardSlot(), QTime(19, 30));
+    const QPoint last = week->slotPoint(0, QTime(19, 45));
+    EXPECT_TRUE(week->viewport()->rect().contains(last)) << "the last slot is scrolled into sight";
+
+    // A reload keeps the keyboard on its card, wherever the card went.
+    press(Qt::Key_Right, 4);
+    press(Qt::Key_Home);
+    press(Qt::Key_Down, 6);
+    ASSERT_EQ(agendaRecordId(week->keyboardRecord()), "a");
+    QJsonObject moved = viewsAppointment("a", "15:00", "16:00", { { "patient_name", "Maria" } });
+    week->setInput({ { moved }, { block }, QDate(2024, 3, 14), {}, false, {}, {}, {} });
+    EXPECT_EQ(week->keyboardRecord(), moved);
+    press(Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1][0].toJsonObject(), moved);
+
+    // A click far from the keyboard's place opens what it was on, scrolls nothing, and the keyboard goes on
+    // from there.
+    press(Qt::Key_Home);
+    week->clearFocus();
+    week->verticalScrollBar()->setValue(week->verticalScrollBar()->maximum());
+    const int scrolled = week->verticalScrollBar()->value();
+    const QPoint late = week->slotPoint(3, QTime(19, 10));
+    ASSERT_TRUE(week->viewport()->rect().contains(late));
+    QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, late);
+    EXPECT_EQ(week->verticalScrollBar()->value(), scrolled);
+    ASSERT_EQ(slot.size(), 2);
+    EXPECT_EQ(slot[1][1].toTime(), QTime(19, 0));
+    EXPECT_EQ(week->keyboardDay(), QDate(2024, 3, 13));
+    EXPECT_EQ(week->keyboardSlot(), QTime(19, 0));
+    press(Qt::Key_Up);
+    EXPECT_EQ(week->keyboardSlot(), QTime(18, 30));
 }
 
 TEST_F(AgendaViewsTest, MonthViewChipsOpenAppointmentsAndCellsOpenDays)

@@ -23,6 +23,7 @@
 #include "features/patients/widgets/patient_settings_dialog.h"
 #include "features/patients/widgets/settings/deleted_patients_tab.h"
 #include "features/patients/widgets/settings/duplicate_patients_panel.h"
+#include "features/patients/widgets/settings/option_row_handle.h"
 #include "features/patients/widgets/settings/partnership_form_dialog.h"
 #include "features/patients/widgets/settings/patient_lists_tab.h"
 #include "features/patients/widgets/settings/patient_option_edit_dialog.h"
@@ -569,6 +570,67 @@ TEST_F(PatientSettingsHubTest, OptionListsAreEditedAndSavedIntoTheirSectionOnly)
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/settings/organization").size() == 2u; }));
     EXPECT_FALSE(save->isEnabled());
     EXPECT_EQ(save->text(), "Salvar listas");
+}
+
+// The rows move by keys too: the handle takes the focus in the row's place of the Tab order, Up and Down (or
+// with Alt) move its entry one place per press, "Outros" stays last, and the save sends the order shown.
+TEST_F(PatientSettingsHubTest, OptionListsAreReorderedFromTheHandleByKeyboard)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::listas);
+    PatientListsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<PatientListsTab*>()) && !tab->isLoading(); }));
+    const auto insurers = [tab] { return tab->lists().list(PatientOptionLists::Kind::insurance); };
+    ASSERT_EQ(insurers(), (QStringList { "Particular", "Unimed", "Bradesco Saúde", "Outros" }));
+    const auto focusedEntry = [] {
+        QWidget* focused = QApplication::focusWidget();
+        const bool handle = focused && qobject_cast<OptionRowHandle*>(focused);
+        return handle ? focused->parentWidget()->property("entry").toString() : QString();
+    };
+    QWidget* add = findNamed<QWidget>(tab, "patientListsAdd");
+    ASSERT_TRUE(waitUntil([add] { return add->isVisible(); }));
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(add, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focusedEntry() == u"Particular"; }))
+        << "Tab goes from Adicionar to the first row";
+    // The three controls of a row, then the next row's handle.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedEntry(), "Unimed");
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList order;
+    } moves[] = {
+        { Qt::Key_Down, {}, { "Particular", "Bradesco Saúde", "Unimed", "Outros" } },
+        { Qt::Key_Up, Qt::AltModifier, { "Particular", "Unimed", "Bradesco Saúde", "Outros" } },
+        { Qt::Key_Up, Qt::AltModifier, { "Unimed", "Particular", "Bradesco Saúde", "Outros" } },
+        { Qt::Key_Up, {}, { "Unimed", "Particular", "Bradesco Saúde", "Outros" } },
+        { Qt::Key_Down, Qt::ControlModifier, { "Unimed", "Particular", "Bradesco Saúde", "Outros" } },
+        { Qt::Key_Down, {}, { "Particular", "Unimed", "Bradesco Saúde", "Outros" } },
+        { Qt::Key_Down, {}, { "Particular", "Bradesco Saúde", "Unimed", "Outros" } },
+        { Qt::Key_Down, {}, { "Particular", "Bradesco Saúde", "Unimed", "Outros" } },
+    };
+    for (const auto& move : moves) {
+        QTest::keyClick(QApplication::focusWidget(), move.key, move.modifiers);
+        ASSERT_EQ(insurers(), move.order) << "after " << QTest::toString(move.key);
+        ASSERT_TRUE(waitUntil([&] { return focusedEntry() == u"Unimed"; })) << "the keyboard stays on the moved row";
+    }
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedEntry(), "Outros");
+    grabToPng(hub, "patient_settings_lists_keyboard");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(insurers().last(), "Outros") << "Outros goes back to the end, as after a drag";
+
+    ASSERT_TRUE(click(tab, QStringLiteral("Salvar listas")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Listas salvas.")); }));
+    const auto writes = service().requestsTo("PUT", "/v1/settings/organization");
+    ASSERT_EQ(writes.size(), 1u);
+    const QJsonObject settings = writes.front().json().toObject().value(u"settings").toObject();
+    EXPECT_EQ(settings.value(u"patients").toObject().value(u"insurance_options"),
+        QJsonValue(QJsonArray { "Particular", "Bradesco Saúde", "Unimed", "Outros" }));
 }
 
 TEST_F(PatientSettingsHubTest, AFailedListLoadSavesNothing)

@@ -15,6 +15,13 @@
 
 namespace oravela {
 
+namespace {
+
+// Above and below the segments, inside the track.
+constexpr int trackPadding = 4;
+
+} // namespace
+
 AppSegmentedBar::AppSegmentedBar(const QList<AppSegmentedItem>& items, QWidget* parent)
     : AppSegmentedBar(items, AppSegmentedBarOptions {}, parent)
 {
@@ -88,21 +95,18 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         m_track = new SegmentedTrack(m_options.dark, line);
         auto* row = new QHBoxLayout(m_track);
         // Each segment keeps 2 px to either side, also at the track's ends.
-        row->setContentsMargins(6, 4, 6, 4);
+        row->setContentsMargins(6, trackPadding, 6, trackPadding);
         row->setSpacing(4);
         for (const AppSegmentedItem& item : m_items) {
             auto* button = new SegmentButton(item.label, item.icon, m_options.dark, m_track);
             // The highlight follows its segment whenever the layout moves it, not only when the bar resizes.
             button->installEventFilter(this);
-            row->addWidget(button, m_options.fullWidth ? 1 : 0);
+            m_segmentPolicy = button->sizePolicy().horizontalPolicy();
+            row->addWidget(button);
         }
-        // The scroller stretches its row to the full width; the trailing stretch keeps the track as wide
-        // as its segments, at the start.
         auto* lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(0, 0, 0, 0);
         lineLayout->addWidget(m_track);
-        if (!m_options.fullWidth)
-            lineLayout->addStretch(1);
         m_strip->setContent(line);
         m_lastCenteredIndex = -1;
         m_highlightedIndex = -1;
@@ -126,8 +130,48 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
                 onTap();
         });
     }
+    shapeRow();
+    measureSoon();
+}
+
+// The options' shape on the row as built: a bar reshaped keeps its segments, their focus and Tab order.
+void AppSegmentedBar::shapeRow()
+{
+    const QList<QWidget*> buttons = segments();
+    auto* row = static_cast<QBoxLayout*>(m_track->layout());
+    for (QWidget* button : buttons) {
+        row->setStretchFactor(button, m_options.fullWidth ? 1 : 0);
+        button->setMinimumHeight(m_options.height > 0 ? std::max(1, m_options.height - trackPadding * 2) : 0);
+        button->setMaximumHeight(m_options.height > 0 ? button->minimumHeight() : QWIDGETSIZE_MAX);
+        if (!m_options.fullWidth) {
+            button->setMinimumWidth(0);
+            button->setSizePolicy(m_segmentPolicy, button->sizePolicy().verticalPolicy());
+        }
+    }
     if (m_options.fullWidth)
         evenWidths(buttons);
+    // The scroller stretches its row to the full width; a trailing stretch keeps the track as wide as its
+    // segments, at the start.
+    auto* line = static_cast<QBoxLayout*>(m_track->parentWidget()->layout());
+    if (m_options.fullWidth && line->count() > 1)
+        delete line->takeAt(1);
+    else if (!m_options.fullWidth && line->count() == 1)
+        line->addStretch(1);
+}
+
+void AppSegmentedBar::setOptions(const Options& options)
+{
+    const bool reshaped = options.fullWidth != m_options.fullWidth || options.height != m_options.height;
+    // The palette and the arrows are the bar's as built.
+    const bool dark = m_options.dark;
+    const bool arrows = m_options.scrollArrows;
+    m_options = options;
+    m_options.dark = dark;
+    m_options.scrollArrows = arrows;
+    layout()->setContentsMargins(0, 0, 0, options.bottomSpacing);
+    if (!reshaped || !m_track)
+        return;
+    shapeRow();
     measureSoon();
 }
 

@@ -3,6 +3,7 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QList>
+#include <QSizePolicy>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +43,8 @@ struct AppSegmentedBarOptions
     bool dense = false;
     // The segments share the bar's whole width, each as wide as the widest (a form's choice across its row).
     bool fullWidth = false;
+    // The bar's whole height, track included, for a row of controls of one height; 0 keeps the segments'.
+    int height = 0;
 };
 
 // The kit's pill-shaped segmented switch: the segments in one line on a light track, a highlight that
@@ -58,6 +61,9 @@ public:
     AppSegmentedBar(const QList<AppSegmentedItem>& items, const Options& options, QWidget* parent = nullptr);
 
     void setItems(const QList<AppSegmentedItem>& items);
+    // Another shape for a bar already shown (a toolbar arranged again): its width and height; the palette
+    // and the scroll arrows stay as built.
+    void setOptions(const Options& options);
     QList<QWidget*> segments() const;
     // The highlight's rectangle in track coordinates (empty while there is none).
     QRect highlightRect() const;
@@ -71,6 +77,7 @@ protected:
 
 private:
     void evenWidths(const QList<QWidget*>& buttons) const;
+    void shapeRow();
     void measureSoon();
     void measure();
     void centerSelected();
@@ -84,6 +91,8 @@ private:
     SegmentedTrack* m_track;
     AppTabScrollArrow* m_left = nullptr;
     AppTabScrollArrow* m_right = nullptr;
+    // The segments' own sideways policy, given back when they stop sharing a full row.
+    QSizePolicy::Policy m_segmentPolicy = QSizePolicy::Preferred;
     int m_lastCenteredIndex = -1;
     int m_highlightedIndex = -1;
     int m_lastViewWidth = -1;

@@ -183,6 +183,32 @@ QList<WeekCard> weekDayCards(const QDate& day, const JsonList& appointments, con
     return weekPlaceCards(weekDayCardTimes(day, appointments, blocks, clock), range, columnWidth);
 }
 
+QList<WeekStop> weekDayStops(
+    const QList<WeekCard>& placed, const WeekHourRange& range, int intervalMinutes, double columnWidth)
+{
+    QList<WeekStop> stops;
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        stops.append({ i, minuteOfDay(placed[i].start), placed[i].rect });
+    const int interval = std::max(1, intervalMinutes);
+    const int gridEnd = range.gridStartMinute() + range.hours * 60;
+    const double slotHeight = interval / 60.0 * weekHourHeight;
+    for (int minute = (range.gridStartMinute() + interval - 1) / interval * interval; minute < gridEnd;
+         minute += interval) {
+        const double top = (minute - range.gridStartMinute()) / 60.0 * weekHourHeight;
+        const QRectF slot(1, top, columnWidth - 2, std::min(slotHeight, range.hours * weekHourHeight - top));
+        const bool covered = std::any_of(placed.begin(), placed.end(), [&slot](const WeekCard& card) {
+            return card.rect.top() < slot.bottom() && card.rect.bottom() > slot.top();
+        });
+        if (!covered)
+            stops.append({ -1, minute, slot });
+    }
+    // Top to bottom, and side by side from the left.
+    std::stable_sort(stops.begin(), stops.end(), [](const WeekStop& a, const WeekStop& b) {
+        return a.rect.top() != b.rect.top() ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
+    });
+    return stops;
+}
+
 QTime weekSlotAt(double y, const WeekHourRange& range, int intervalMinutes)
 {
     const int interval = std::max(1, intervalMinutes);

@@ -46,6 +46,16 @@ struct WeekCard
 
 constexpr double weekHourHeight = 48.0;
 
+// A place of a day column the keyboard stops at: a card, or a slot no card covers.
+struct WeekStop
+{
+    // The card's index among the day's placed cards; -1 for a free slot.
+    qsizetype card = -1;
+    int minute = 0;
+    // In the column's own coordinates, as the cards' rects.
+    QRectF rect;
+};
+
 QList<OverlapPlacement> weekOverlapColumns(const QList<OverlapSpan>& spans);
 bool weekBlockIsWide(const QJsonObject& block);
 QString weekAppointmentSummary(const QJsonObject& appointment, const QDateTime& start, const QDateTime& end);
@@ -65,6 +75,9 @@ QList<WeekCard> weekPlaceCards(const QList<WeekCard>& cards, const WeekHourRange
 // The cards of one day, timed and placed.
 QList<WeekCard> weekDayCards(const QDate& day, const JsonList& appointments, const JsonList& blocks,
     const WeekHourRange& range, double columnWidth, const ClinicClock& clock);
+// The day's stops from top to bottom: its placed cards and the slots of `intervalMinutes` none of them covers.
+QList<WeekStop> weekDayStops(
+    const QList<WeekCard>& placed, const WeekHourRange& range, int intervalMinutes, double columnWidth);
 // The slot time a tap at `y` (px from the column's top) points at.
 QTime weekSlotAt(double y, const WeekHourRange& range, int intervalMinutes);
 

@@ -99,7 +99,8 @@ AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
     m_frame->installEventFilter(this);
     paintDateChip();
     setParent(m_frame);
-    // The title's length follows the width class.
+    // The title's length and the view choice's shape follow the width class.
+    connect(m_frame, &AgendaToolbarFrame::arranged, this, &AgendaPageToolbar::shapeViewChoice);
     connect(m_frame, &AgendaToolbarFrame::arranged, this, &AgendaPageToolbar::redraw);
     // The new rows give the title its width only once they are laid out, and a width equal to the last one
     // sends no resize: fit once more after that.
@@ -156,6 +157,15 @@ void AgendaPageToolbar::redraw()
     for (const auto& [view, label] : choices)
         items.append({ label, at.view == view, [this, view] { m_state.chooseView(view); } });
     m_views->setItems(items);
+}
+
+// The narrow rows share their width between the view choice and the report chip, both a row's height.
+void AgendaPageToolbar::shapeViewChoice()
+{
+    const bool narrow = !m_frame->isWide();
+    m_views->setObjectName(narrow ? QStringLiteral("agenda-view-compact") : QStringLiteral("agenda-view"));
+    m_views->setOptions(
+        { .bottomSpacing = 0, .fullWidth = narrow, .height = narrow ? AgendaToolbarFrame::narrowRowHeight : 0 });
 }
 
 void AgendaPageToolbar::paintDateChip()

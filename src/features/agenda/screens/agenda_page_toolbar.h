@@ -47,6 +47,7 @@ private:
     int dateTitleRoom() const;
     void paintDateChip();
     void redrawSteps();
+    void shapeViewChoice();
     QCoro::Task<> pickDate();
 
     AgendaPageState& m_state;

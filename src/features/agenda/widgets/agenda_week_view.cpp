@@ -1,19 +1,27 @@
 #include "features/agenda/widgets/agenda_week_view.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/br_holidays.h"
 #include "features/agenda/widgets/agenda_paint.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace oravela {
 
@@ -41,6 +49,13 @@ QString weekClockText(const QTime& time)
     return QString(text, 5);
 }
 
+// The same record after a reload: by its id when it has one.
+bool weekSameRecord(const QJsonObject& a, const QJsonObject& b)
+{
+    const QString id = readText(a, u"id");
+    return id.isEmpty() ? a == b : id == readText(b, u"id");
+}
+
 QString weekCardText(const WeekCard& card, const AgendaWeekInput& input)
 {
     const QString time = weekClockText(card.start.time());
@@ -61,6 +76,7 @@ AgendaWeekView::AgendaWeekView(QWidget* parent)
     , m_times(m_clock)
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(24);
     setViewportMargins(0, 0, 0, 0);
@@ -92,6 +108,13 @@ double AgendaWeekView::columnWidth() const { return (contentWidth() - weekHourCo
 
 void AgendaWeekView::relayout()
 {
+    std::optional<WeekStop> before;
+    QJsonObject beforeRecord;
+    if (const WeekStop* stop = cursorStop()) {
+        before = *stop;
+        if (stop->card >= 0)
+            beforeRecord = m_cards[m_cursor.day][stop->card].record;
+    }
     const double width = columnWidth();
     const QFont cardFont = agendaFont(font(), 0.8, QFont::Medium);
     // Lines shaped in another font, and those of many texts no longer shown, go.
@@ -106,7 +129,9 @@ void AgendaWeekView::relayout()
         m_looks[day].reserve(m_cards[day].size());
         for (const WeekCard& card : std::as_const(m_cards[day]))
             m_looks[day].append(lookOf(card, card.isBlock ? weekBlockFont(cardFont) : cardFont));
+        m_stops[day] = weekDayStops(m_cards[day], m_range, m_input.settings.intervalMinutes, width);
     }
+    keepCursorAcrossLayout(before ? &*before : nullptr, beforeRecord, m_cursor.day);
     const int bodyHeight = int(m_range.hours * weekHourHeight) + weekBodyTopGap + 12;
     verticalScrollBar()->setPageStep(viewport()->height() - weekHeaderHeight);
     verticalScrollBar()->setRange(0, std::max(0, bodyHeight - (viewport()->height() - weekHeaderHeight)));
@@ -162,6 +187,188 @@ const WeekCard* AgendaWeekView::cardAt(const QPoint& point, int* dayIndex) const
     return nullptr;
 }
 
+QDate AgendaWeekView::keyboardDay() const { return m_cursor.day < 0 ? QDate() : m_firstDay.addDays(m_cursor.day); }
+
+QJsonObject AgendaWeekView::keyboardRecord() const
+{
+    const WeekStop* stop = cursorStop();
+    return stop && stop->card >= 0 ? m_cards[m_cursor.day][stop->card].record : QJsonObject();
+}
+
+QTime AgendaWeekView::keyboardSlot() const
+{
+    const WeekStop* stop = cursorStop();
+    return stop && stop->card < 0 ? QTime(stop->minute / 60, stop->minute % 60) : QTime();
+}
+
+const WeekStop* AgendaWeekView::cursorStop() const
+{
+    if (m_cursor.day < 0 || m_cursor.stop < 0 || m_cursor.stop >= m_stops[m_cursor.day].size())
+        return nullptr;
+    return &m_stops[m_cursor.day][m_cursor.stop];
+}
+
+QRectF AgendaWeekView::cursorRect() const
+{
+    if (const WeekStop* stop = cursorStop())
+        return stop->rect.translated(bodyOrigin(m_cursor.day));
+    return m_cursor.day < 0 ? QRectF() : QRectF(dayHeaderRect(m_cursor.day));
+}
+
+qsizetype AgendaWeekView::stopNear(int dayIndex, double top) const
+{
+    const QList<WeekStop>& stops = m_stops[dayIndex];
+    const auto nearest = std::min_element(stops.begin(), stops.end(), [top](const WeekStop& a, const WeekStop& b) {
+        return std::abs(a.rect.top() - top) < std::abs(b.rect.top() - top);
+    });
+    return nearest == stops.end() ? -1 : nearest - stops.begin();
+}
+
+// A reload or a resize keeps the keyboard on the same card, else on the same time of its day.
+void AgendaWeekView::keepCursorAcrossLayout(const WeekStop* before, const QJsonObject& record, int dayIndex)
+{
+    if (!before)
+        return;
+    const QList<WeekStop>& stops = m_stops[dayIndex];
+    const auto same = std::find_if(stops.begin(), stops.end(), [&](const WeekStop& stop) {
+        return record.isEmpty() ? stop.card < 0 && stop.minute == before->minute
+                                : stop.card >= 0 && weekSameRecord(m_cards[dayIndex][stop.card].record, record);
+    });
+    m_cursor.stop = same != stops.end() ? same - stops.begin() : stopNear(dayIndex, before->rect.top());
+}
+
+void AgendaWeekView::moveCursor(WeekCursor cursor)
+{
+    m_cursor = cursor;
+    const QRectF rect = cursorRect();
+    if (const WeekStop* stop = cursorStop()) {
+        const int top = int(weekBodyTopGap + stop->rect.top()) - 4;
+        const int bottom = int(weekBodyTopGap + stop->rect.bottom()) + 4;
+        const int sight = viewport()->height() - weekHeaderHeight;
+        QScrollBar* vertical = verticalScrollBar();
+        if (top < vertical->value())
+            vertical->setValue(top);
+        else if (bottom > vertical->value() + sight)
+            vertical->setValue(std::min(top, bottom - sight));
+    }
+    // Sideways, the column comes out from under the hour axis or past the right edge.
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (rect.left() < weekHourColumn)
+        horizontal->setValue(horizontal->value() - int(weekHourColumn - rect.left()));
+    else if (rect.right() > viewport()->width())
+        horizontal->setValue(horizontal->value() + int(std::ceil(rect.right() - viewport()->width())));
+    viewport()->update();
+}
+
+void AgendaWeekView::activateCursor()
+{
+    if (m_cursor.day < 0)
+        return;
+    const QDate day = m_firstDay.addDays(m_cursor.day);
+    const WeekStop* stop = cursorStop();
+    if (!stop) {
+        emit dayTapped(day);
+    } else if (stop->card < 0) {
+        emit slotTapped(day, QTime(stop->minute / 60, stop->minute % 60));
+    } else {
+        const WeekCard& card = m_cards[m_cursor.day][stop->card];
+        const QJsonObject record = card.record;
+        if (card.isBlock)
+            emit blockTapped(record);
+        else
+            emit appointmentOpened(record);
+    }
+}
+
+void AgendaWeekView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_cursor.day < 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const qsizetype last = m_stops[m_cursor.day].size() - 1;
+    const auto toDay = [this](int day) {
+        const double top = cursorStop() ? cursorStop()->rect.top() : 0;
+        return WeekCursor { day, m_cursor.stop < 0 ? -1 : stopNear(day, top) };
+    };
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveCursor({ m_cursor.day, std::max<qsizetype>(-1, m_cursor.stop - 1) });
+        return;
+    case Qt::Key_Down:
+        moveCursor({ m_cursor.day, std::min(last, m_cursor.stop + 1) });
+        return;
+    case Qt::Key_Home:
+        moveCursor({ m_cursor.day, std::min<qsizetype>(0, last) });
+        return;
+    case Qt::Key_End:
+        moveCursor({ m_cursor.day, last });
+        return;
+    case Qt::Key_Left:
+        moveCursor(toDay(std::max(0, m_cursor.day - 1)));
+        return;
+    case Qt::Key_Right:
+        moveCursor(toDay(std::min(6, m_cursor.day + 1)));
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activateCursor();
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void AgendaWeekView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // Coming in, the keyboard stands on the shown day's first place in sight.
+    if (m_cursor.day < 0) {
+        const int day = int(std::clamp<qint64>(m_firstDay.daysTo(m_input.date), 0, 6));
+        const QList<WeekStop>& stops = m_stops[day];
+        const double sightTop = verticalScrollBar()->value() - weekBodyTopGap;
+        const auto inSight = std::find_if(
+            stops.begin(), stops.end(), [sightTop](const WeekStop& s) { return s.rect.top() >= sightTop; });
+        m_cursor = { day, inSight == stops.end() ? stopNear(day, sightTop) : inSight - stops.begin() };
+    }
+    // A click gives the focus before its release lands: nothing may scroll under the pointer meanwhile.
+    if (event->reason() == Qt::MouseFocusReason)
+        viewport()->update();
+    else
+        moveCursor(m_cursor);
+}
+
+// The keyboard goes on from where the pointer chose.
+void AgendaWeekView::placeCursorAt(const QPoint& point)
+{
+    for (int day = 0; day < 7; ++day) {
+        if (point.y() < weekHeaderHeight && dayHeaderRect(day).contains(point)) {
+            m_cursor = { day, -1 };
+            return;
+        }
+        const QPointF origin = bodyOrigin(day);
+        if (point.y() < weekHeaderHeight || point.x() < origin.x() || point.x() >= origin.x() + columnWidth())
+            continue;
+        int column = -1;
+        const WeekCard* card = cardAt(point, &column);
+        const QList<WeekStop>& stops = m_stops[day];
+        const auto hit = std::find_if(stops.begin(), stops.end(), [&](const WeekStop& stop) {
+            return card ? stop.card == card - m_cards[day].data()
+                        : stop.card < 0 && stop.rect.translated(origin).contains(point);
+        });
+        if (hit != stops.end())
+            m_cursor = { day, hit - stops.begin() };
+        return;
+    }
+}
+
+void AgendaWeekView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void AgendaWeekView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -175,6 +382,8 @@ void AgendaWeekView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint point = event->position().toPoint();
+    placeCursorAt(point);
+    viewport()->update();
     if (point.y() < weekHeaderHeight) {
         for (int day = 0; day < 7; ++day) {
             if (dayHeaderRect(day).contains(point))
@@ -231,6 +440,16 @@ void AgendaWeekView::paintEvent(QPaintEvent*)
     paintBody(painter);
     painter.restore();
     paintHeader(painter);
+    if (hasFocus() && m_cursor.day >= 0) {
+        painter.setClipRect(
+            cursorStop() ? QRect(0, weekHeaderHeight, viewport()->width(), viewport()->height()) : viewport()->rect());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(currentAccent().primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        // Around a card rather than on its edge, where its own colour would hide the frame.
+        const double outset = cursorStop() ? 1.5 : -2;
+        painter.drawRoundedRect(cursorRect().adjusted(-outset, -outset, outset, outset), 6, 6);
+    }
 }
 
 void AgendaWeekView::paintHeader(QPainter& painter) const

@@ -49,6 +49,11 @@ public:
     QRect dayHeaderRect(int dayIndex) const;
     // The viewport point of `time` on the `dayIndex` column.
     QPoint slotPoint(int dayIndex, QTime time) const;
+    // Where the keyboard stands: its day (invalid before it came in), the card's record (empty on a free
+    // slot or the day's heading) and the slot's time (invalid off a free slot).
+    QDate keyboardDay() const;
+    QJsonObject keyboardRecord() const;
+    QTime keyboardSlot() const;
 
 signals:
     void appointmentOpened(const QJsonObject& appointment);
@@ -60,6 +65,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Arrows walk the cards and free slots (Up from the first reaches the day's heading), Home and End go to
+    // the day's first and last; Enter or Space does what a click there does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -69,6 +79,19 @@ private:
     double columnWidth() const;
     QPointF bodyOrigin(int dayIndex) const;
     const WeekCard* cardAt(const QPoint& point, int* dayIndex) const;
+    // The keyboard's place: a day and one of its stops, or -1 for the day's heading.
+    struct WeekCursor
+    {
+        int day = -1;
+        qsizetype stop = -1;
+    };
+    const WeekStop* cursorStop() const;
+    QRectF cursorRect() const;
+    void moveCursor(WeekCursor cursor);
+    void placeCursorAt(const QPoint& point);
+    void keepCursorAcrossLayout(const WeekStop* before, const QJsonObject& record, int dayIndex);
+    qsizetype stopNear(int dayIndex, double top) const;
+    void activateCursor();
     void paintHeader(QPainter& painter) const;
     void paintBody(QPainter& painter) const;
     // What a card shows, worked out once per layout so a scroll only draws.
@@ -100,6 +123,8 @@ private:
     std::array<QList<WeekCard>, 7> m_timedCards;
     std::array<QList<WeekCard>, 7> m_cards;
     std::array<QList<CardLook>, 7> m_looks;
+    std::array<QList<WeekStop>, 7> m_stops;
+    WeekCursor m_cursor;
 };
 
 } // namespace oravela

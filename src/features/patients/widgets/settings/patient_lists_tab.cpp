@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/patients/widgets/settings/option_row_handle.h"
 #include "features/patients/widgets/settings/patient_option_edit_dialog.h"
 
 #include <QApplication>
@@ -144,8 +145,21 @@ void PatientListsTab::redraw()
     }
     const QStringList& entries = m_lists.list(m_kind);
     if (!m_loading) {
-        for (qsizetype index = 0; index < entries.size(); ++index)
-            m_rows->addWidget(buildRow(index));
+        // Tab walks the rows where they stand, between "Adicionar" and "Salvar listas".
+        QWidget* previous = m_add;
+        for (qsizetype index = 0; index < entries.size(); ++index) {
+            QWidget* row = buildRow(index);
+            m_rows->addWidget(row);
+            // Shown now, not on the next turn of the loop: a key pressed meanwhile finds the new rows.
+            row->show();
+            for (QWidget* control : row->findChildren<QWidget*>()) {
+                if (control->focusPolicy() & Qt::TabFocus) {
+                    setTabOrder(previous, control);
+                    previous = control;
+                }
+            }
+        }
+        setTabOrder(previous, m_save);
     }
     m_empty->setText(QStringLiteral("Nenhum %1 cadastrado.").arg(noun));
     m_empty->setVisible(!m_loading && entries.isEmpty());
@@ -163,12 +177,9 @@ QWidget* PatientListsTab::buildRow(qsizetype index)
     row->setProperty("entry", entry);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 2, 4, 2);
-    auto* handle = new QLabel(row);
-    handle->setTextFormat(Qt::PlainText);
-    handle->setPixmap(iconPixmap(u"drag_indicator", appColors().inkMuted, 18, devicePixelRatioF()));
-    handle->setCursor(Qt::OpenHandCursor);
-    handle->setProperty("rowIndex", qlonglong(index));
+    auto* handle = new OptionRowHandle(entry, index, row);
     handle->installEventFilter(this);
+    connect(handle, &OptionRowHandle::moveAsked, this, &PatientListsTab::moveByKeyboard);
     line->addWidget(handle);
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(entry, row);
@@ -224,6 +235,24 @@ void PatientListsTab::moveEntry(qsizetype from, qsizetype to)
 {
     m_lists.move(m_kind, from, to);
     redraw();
+}
+
+void PatientListsTab::moveByKeyboard(qsizetype from, qsizetype to)
+{
+    const QStringList& entries = m_lists.list(m_kind);
+    if (from < 0 || from >= entries.size() || to < 0 || to >= entries.size())
+        return;
+    const QString entry = entries.at(from);
+    moveEntry(from, to);
+    // The rows were built again: the keyboard stays on the moved entry's handle, wherever it ended.
+    for (int at = 0; at < m_rows->count(); ++at) {
+        QWidget* row = m_rows->itemAt(at)->widget();
+        auto* handle = row ? row->findChild<OptionRowHandle*>() : nullptr;
+        if (handle && row->property("entry").toString() == entry) {
+            handle->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void PatientListsTab::save()
@@ -284,12 +313,12 @@ bool PatientListsTab::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    auto* handle = qobject_cast<QLabel*>(watched);
-    if (!handle || !handle->property("rowIndex").isValid())
+    auto* handle = qobject_cast<OptionRowHandle*>(watched);
+    if (!handle)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         m_pressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
-        m_pressIndex = handle->property("rowIndex").toLongLong();
+        m_pressIndex = handle->index();
     } else if (event->type() == QEvent::MouseMove && m_pressIndex >= 0) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if ((at - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {

@@ -15,8 +15,8 @@ class BusyButtonIcon;
 
 class AppSegmentedBar;
 
-// The hub's "Listas": the insurers, origins and tags the patient form offers, reordered by dragging,
-// added, renamed and removed here and saved together with "Salvar listas".
+// The hub's "Listas": the insurers, origins and tags the patient form offers, reordered by dragging (or
+// by Up and Down on the focused handle), added, renamed and removed here and saved together with "Salvar listas".
 class PatientListsTab : public QWidget
 {
     Q_OBJECT
@@ -43,6 +43,7 @@ private:
     QWidget* buildRow(qsizetype index);
     void edit(std::optional<qsizetype> index);
     void remove(qsizetype index);
+    void moveByKeyboard(qsizetype from, qsizetype to);
     void save();
     qsizetype dropIndexAt(int y) const;
 
