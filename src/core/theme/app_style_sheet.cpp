@@ -138,6 +138,8 @@ QLabel#appNoticeMessage { font-size: 14px; color: {ink}; }
 QPushButton#appNoticeClose { background: transparent; border: none; min-width: 32px; min-height: 32px; padding: 0; }
 QPushButton#appNoticeClose:hover { background: {borderSoft}; border-radius: 16px; }
 QPushButton#appNoticeAction { background: transparent; border: none; font-weight: 600; padding: 0 8px; }
+QFrame#appSnackBar { background: {ink}; border-radius: 4px; }
+QLabel#appSnackBarMessage { font-size: 14px; color: {surface}; }
 QFrame#floatingEditorPill { background: {surface}; border: 1px solid {border}; border-radius: 20px; }
 QPushButton#floatingEditorPillTitle { background: transparent; border: none; padding: 0; min-height: 0; min-width: 0; font-weight: 600; }
 

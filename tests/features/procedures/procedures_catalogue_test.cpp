@@ -2,6 +2,7 @@
 // search on the service, filters, the price typed into its row, the status badge, duplicate, delete one and
 // delete several, and what a user without the write right sees.
 
+#include "app/manual_notice_clock.h"
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/notices/app_notice_clock.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/range_pager.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -35,7 +37,9 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -90,6 +94,18 @@ protected:
         const QRect cell = table(tab)->cellRect(id, column);
         ASSERT_FALSE(cell.isEmpty()) << label.toStdString();
         QTest::mouseClick(table(tab)->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    // Clicks a row's price and empties the field that opens over it; null when none opened.
+    QLineEdit* emptiedPriceField(ProceduresSettingsTab* tab, const QString& label)
+    {
+        clickCell(tab, label, QStringLiteral("total_price_cents"));
+        auto* field = findNamed<QLineEdit>(tab, "procedurePriceEditor");
+        if (field) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+        }
+        return field;
     }
 
     void clickHeader(ProceduresSettingsTab* tab, const QString& key)
@@ -234,6 +250,107 @@ TEST_F(ProceduresCatalogueTest, APriceTypedIntoItsRowIsSavedOnceAndTellsTheRepri
     EXPECT_EQ(editor->width(), 128);
     EXPECT_TRUE(editor->text().endsWith(u"300,00")) << editor->text().toStdString();
     EXPECT_EQ(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"total_price_cents").toInteger(), 27550);
+}
+
+// The field opened over a row's price goes with its row as the table scrolls, and a row scrolled out of sight
+// with the field holding the keyboard is leaving it: the typed price is sent, once. Escape drops what was
+// typed and sends nothing.
+TEST_F(ProceduresCatalogueTest, ARowsPriceFieldScrollsWithItsRowAndEscapeDropsTheTyping)
+{
+    serveProcedures(40);
+    service().replace("PUT", "/v1/settings/procedures/1", FakeAnswer::json(QJsonObject {}));
+    ProceduresSettingsTab* tab = openTab();
+    QPointer<QLineEdit> field = emptiedPriceField(tab, QStringLiteral("Atividade 001"));
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("999"));
+    const auto overItsCell = [&] {
+        const QRect cell = table(tab)->cellRect(QStringLiteral("1"), QStringLiteral("total_price_cents"));
+        const QPoint centre = table(tab)->view()->viewport()->mapTo(tab, cell.center());
+        return field && field->isVisible() && (field->geometry().center() - centre).manhattanLength() <= 2;
+    };
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        EXPECT_TRUE(waitUntil(overItsCell)) << "the field stays over its cell as the columns change";
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("procedures_price_field_%1").arg(size.width()));
+    }
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(!field || !field->isVisible());
+    EXPECT_EQ(findNamed<QLineEdit>(tab, "procedurePriceEditor"), nullptr);
+    EXPECT_EQ(shown(tab, QStringLiteral("Atividade 001")).value(u"total_price_cents").toInteger(), 100);
+
+    field = emptiedPriceField(tab, QStringLiteral("Atividade 001"));
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("45678"));
+    QScrollBar* scroll = table(tab)->view()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 40) << "the table scrolls its rows";
+    const QRect before = field->geometry();
+    scroll->setValue(20);
+    EXPECT_TRUE(overItsCell()) << "over its row's cell still";
+    EXPECT_LT(field->geometry().top(), before.top());
+    EXPECT_TRUE(sent("PUT", "/v1/settings/procedures/1").empty());
+
+    scroll->setValue(scroll->maximum());
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/settings/procedures/1").empty(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown(tab, QStringLiteral("Atividade 001")).value(u"total_price_cents").toInteger() == 45678; }));
+    EXPECT_EQ(sent("PUT", "/v1/settings/procedures/1").size(), 1u) << "Escape sent nothing, leaving once";
+    EXPECT_EQ(sent("PUT", "/v1/settings/procedures/1").front().json().toObject(),
+        (QJsonObject { { "total_price_cents", 45678 } }));
+    EXPECT_TRUE(!field || !field->isVisible()) << "the field left with its row";
+}
+
+// Two saves of one row's price under way: the earlier one answered last does not put its price back.
+TEST_F(ProceduresCatalogueTest, AnEarlierPriceAnsweredLateDoesNotReplaceALaterOne)
+{
+    ManualNoticeClock noticeClock; // the notices stay until both answers are in
+    scope().overrideWithValue(appNoticeClockProvider, static_cast<AppNoticeClock&>(noticeClock));
+    serveProcedures(1);
+    service().replace("PUT", "/v1/settings/procedures/1", [](const RecordedRequest& request) {
+        const bool first = request.json().toObject().value(u"total_price_cents").toInteger() == 20000;
+        return first ? FakeAnswer::json(QJsonObject {}).after(std::chrono::milliseconds(1500))
+                     : FakeAnswer::json(QJsonObject {});
+    });
+    ProceduresSettingsTab* tab = openTab();
+    for (const char* price : { "20000", "30000" }) {
+        QLineEdit* field = emptiedPriceField(tab, QStringLiteral("Atividade 001"));
+        ASSERT_NE(field, nullptr);
+        type(field, QString::fromLatin1(price));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitUntil([&] { return notices().count(QStringLiteral("Valor atualizado")) == 2; }));
+    EXPECT_EQ(sent("PUT", "/v1/settings/procedures/1").size(), 2u);
+    EXPECT_EQ(shown(tab, QStringLiteral("Atividade 001")).value(u"total_price_cents").toInteger(), 30000);
+}
+
+// A refused price comes back typed in its field, but the keyboard stays where the user went meanwhile; going
+// into the field and out again sends it again.
+TEST_F(ProceduresCatalogueTest, ARefusedPriceComesBackWithoutTakingTheKeyboard)
+{
+    serveProcedures(1);
+    service().replace("PUT", "/v1/settings/procedures/1",
+        FakeAnswer::json(QJsonObject { { "message", "x" } }, 500).after(std::chrono::milliseconds(300)));
+    ProceduresSettingsTab* tab = openTab();
+    QLineEdit* field = emptiedPriceField(tab, QStringLiteral("Atividade 001"));
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("20000"));
+    QTest::keyClick(field, Qt::Key_Return);
+    auto* search = findNamed<QLineEdit>(tab, "proceduresSearch");
+    ASSERT_NE(search, nullptr);
+    search->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("x")); }));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QLineEdit>(tab, "procedurePriceEditor") != nullptr; }));
+    field = findNamed<QLineEdit>(tab, "procedurePriceEditor");
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->text().endsWith(u"200,00")) << field->text().toStdString();
+    EXPECT_TRUE(search->hasFocus()) << "the typing in the search goes on there";
+    EXPECT_EQ(shown(tab, QStringLiteral("Atividade 001")).value(u"total_price_cents").toInteger(), 100);
+
+    field->setFocus(Qt::MouseFocusReason);
+    search->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/procedures/1").size() == 2; }));
+    EXPECT_EQ(sent("PUT", "/v1/settings/procedures/1").back().json().toObject(),
+        (QJsonObject { { "total_price_cents", 20000 } }));
 }
 
 TEST_F(ProceduresCatalogueTest, TheStatusBadgeSwitchesAProcedureAndTheListReloads)
@@ -470,6 +587,7 @@ TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTic
 
     // The price is edited in its field, as in the table.
     const std::size_t puts = sent("PUT", "/v1/settings/procedures/112").size();
+    cards->view()->scrollTo(cards->view()->model()->index(row, 0));
     ASSERT_TRUE(clickCardPart(*cards, row, RecordCardDelegate::Part::trailing));
     auto* editor = findNamed<QLineEdit>(tab, "procedurePriceEditor");
     ASSERT_NE(editor, nullptr);

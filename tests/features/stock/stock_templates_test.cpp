@@ -1,8 +1,11 @@
 // Usage templates as a manager keeps them: the card texts and save body, then creating, duplicating and
 // deleting through the dialog the stock page opens.
 
+#include "app/manual_notice_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/notices/app_notice_clock.h"
+#include "core/widgets/notices/app_snack_bar.h"
 #include "features/stock/models/stock_template_rules.h"
 #include "features/stock/stock_picker.h"
 #include "features/stock/widgets/stock_template_editor_dialog.h"
@@ -73,6 +76,12 @@ namespace {
 class StockTemplatesTest : public StockScreenTest
 {
 protected:
+    void SetUp() override
+    {
+        StockScreenTest::SetUp();
+        scope().overrideWithValue(appNoticeClockProvider, static_cast<AppNoticeClock&>(noticeClock));
+    }
+
     StockTemplatesDialog* openTemplates()
     {
         StockScreen* screen = open();
@@ -91,6 +100,8 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return (found = visibleDialog<StockTemplateEditorDialog>()) != nullptr; }));
         return found;
     }
+
+    ManualNoticeClock noticeClock;
 };
 
 } // namespace
@@ -134,9 +145,19 @@ TEST_F(StockTemplatesTest, CreatingSendsTheTrimmedNameTheSuppliesAndTheCategorie
     ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Venoso"); })) << "the list is loaded again";
     EXPECT_TRUE(waitUntil(
         [&] { return shows(dialog, "Usado em: Odontologia geral, Harmonização orofacial › Preenchedores"); }));
-    const QStringList told = noticesOn(*dialog);
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.back().startsWith("Modelo salvo. Composição atualizada em ")) << told.back().toStdString();
+    // Said in a snack bar at the foot of the templates dialog, not in a notice; gone after its time.
+    const AppSnackBar* told = AppSnackBar::shownOn(dialog);
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->message().startsWith("Modelo salvo. Composição atualizada em ")) << told->message().toStdString();
+    grabToPng(dialog, "stock_templates_saved");
+    EXPECT_GT(told->geometry().top(), dialog->height() / 2);
+    const QWidget* create = dialog->findChild<QPushButton*>("modelo-novo");
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(told->geometry().intersects(QRect(create->mapTo(dialog, QPoint(0, 0)), create->size())))
+        << "above the dialog's buttons";
+    EXPECT_TRUE(noticesOn(*dialog).isEmpty());
+    noticeClock.advance(AppSnackBar::defaultDuration);
+    EXPECT_EQ(AppSnackBar::shownOn(dialog), nullptr);
 }
 
 TEST_F(StockTemplatesTest, ARefusedSaveSaysWhyInTheEditorAndKeepsItOpen)
@@ -181,7 +202,8 @@ TEST_F(StockTemplatesTest, DuplicatingOpensANewTemplateWithTheSuppliesAndNoCateg
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/templates").size(), 1u) << "a new template, not an update";
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/templates/tp1").empty());
     ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Restauração simples (cópia)"); }));
-    EXPECT_TRUE(noticesOn(*dialog).contains("Modelo salvo."));
+    ASSERT_NE(AppSnackBar::shownOn(dialog), nullptr);
+    EXPECT_EQ(AppSnackBar::shownOn(dialog)->message(), u"Modelo salvo.");
 }
 
 TEST_F(StockTemplatesTest, DeletingAsksOnTheCardAndAFailureKeepsTheConfirmation)

@@ -1,11 +1,14 @@
 // The in-app satisfaction survey: the answer body item by item, which marks need a reason, and a user
 // answering with a low mark that asks for one, or putting the survey off.
 
+#include "app/manual_notice_clock.h"
 #include "core/async/while_alive.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/star_rating_row.h"
+#include "core/widgets/notices/app_notice_clock.h"
+#include "core/widgets/notices/app_snack_bar.h"
 #include "features/surveys/in_app_survey_dialog.h"
 #include "features/surveys/models/in_app_survey_answers.h"
 #include "features/surveys/widgets/in_app_survey_view.h"
@@ -92,6 +95,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        scope().overrideWithValue(appNoticeClockProvider, static_cast<AppNoticeClock&>(clock));
         resizeWindow(1366, 768);
     }
 
@@ -125,6 +129,7 @@ protected:
         co_return;
     }
 
+    ManualNoticeClock clock;
     QList<QJsonObject> sent;
     int laters = 0;
     bool refuseNext = false;
@@ -167,8 +172,16 @@ TEST_F(InAppSurveyScreenTest, ALowMarkAsksForAReasonAndTheAnswerIsSentAfterARetr
     EXPECT_EQ(
         sent.back().value("modules").toObject(), surveyJson(R"({"agenda":{"stars":2,"reason":"Demora para abrir"}})"));
     EXPECT_EQ(laters, 0);
-    EXPECT_TRUE(waitUntil(
-        [this] { return notices().contains(QString::fromUtf8("Obrigado! Sua avaliação chegou para a equipe.")); }));
+    // A snack bar at the window's foot, not a notice, for 4 s.
+    const AppSnackBar* thanks = AppSnackBar::shownOn(screenParent());
+    ASSERT_NE(thanks, nullptr);
+    EXPECT_EQ(thanks->message(), QString::fromUtf8("Obrigado! Sua avaliação chegou para a equipe."));
+    EXPECT_EQ(thanks->geometry().bottom() + 1, window().height() - 16);
+    EXPECT_TRUE(notices().isEmpty());
+    clock.advance(std::chrono::milliseconds(3999));
+    EXPECT_EQ(AppSnackBar::shownOn(screenParent()), thanks);
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(AppSnackBar::shownOn(screenParent()), nullptr);
 }
 
 // The answer goes out as it stood at "Enviar": a mark or text given while it travels would be closed away

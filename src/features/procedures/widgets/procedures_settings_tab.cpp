@@ -19,6 +19,8 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -39,6 +41,8 @@
 #include "features/procedures/procedure_form.h"
 #include "features/procedures/widgets/procedure_categories_tab.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -63,6 +67,50 @@ QRect tablePriceField(const QRect& cell)
 {
     const int width = std::min(tablePriceWidth, cell.width());
     return QRect(cell.left() + (cell.width() - width) / 2, cell.top(), width, cell.height());
+}
+
+// The card of a procedure in the list, in the coordinates of the list's viewport; empty when not listed.
+QRect procedureCardRect(const DataCardList& cards, const QString& id)
+{
+    const std::optional<int> row = cards.model()->rowOfId(id);
+    return row ? cards.view()->visualRect(cards.proxy()->mapFromSource(cards.model()->index(*row, 0))) : QRect();
+}
+
+// Where a procedure's price field goes now, in `tab`'s coordinates: centred over its price cell in the table,
+// or where it opened in its card, moving with the card. Empty while the row is out of sight.
+InlinePriceCell::Place tablePriceFieldPlace(QWidget* tab, const DataTable* table, const QString& id)
+{
+    return [tab, table = QPointer<const DataTable>(table), id]() -> QRect {
+        if (!table || !table->isVisible())
+            return {};
+        const QRect cell = table->cellRect(id, QStringLiteral("total_price_cents"));
+        const QWidget* viewport = table->view()->viewport();
+        if (cell.isEmpty() || !viewport->rect().contains(cell.center()))
+            return {};
+        return tablePriceField(QRect(viewport->mapTo(tab, cell.topLeft()), cell.size()));
+    };
+}
+
+InlinePriceCell::Place cardPriceFieldPlace(QWidget* tab, const DataCardList* cards, const QString& id, QRect openedAt)
+{
+    const QPoint offset
+        = cards->view()->viewport()->mapFrom(tab, openedAt.topLeft()) - procedureCardRect(*cards, id).topLeft();
+    return [tab, cards = QPointer<const DataCardList>(cards), id, offset, size = openedAt.size()]() -> QRect {
+        if (!cards || !cards->isVisible())
+            return {};
+        const QRect card = procedureCardRect(*cards, id);
+        const QRect field(card.topLeft() + offset, size);
+        const QWidget* viewport = cards->view()->viewport();
+        if (card.isEmpty() || !viewport->rect().contains(field.center()))
+            return {};
+        return QRect(viewport->mapTo(tab, field.topLeft()), size);
+    };
+}
+
+std::optional<qint64> priceCents(const QJsonObject& procedure)
+{
+    const QJsonValue cents = procedure.value(u"total_price_cents");
+    return cents.isDouble() ? std::optional(cents.toInteger()) : std::nullopt;
 }
 
 // Procedures and, when asked, the category tree; without it the tree held so far stays.
@@ -157,7 +205,12 @@ ProceduresSettingsTab::ProceduresSettingsTab(ProceduresTabInputs inputs, QWidget
     showCatalogue(std::move(catalogue));
 }
 
-ProceduresSettingsTab::~ProceduresSettingsTab() = default;
+ProceduresSettingsTab::~ProceduresSettingsTab()
+{
+    // A field closing with the tab sends nothing.
+    if (m_priceEditor)
+        m_priceEditor->drop();
+}
 
 bool ProceduresSettingsTab::canEdit() const
 {
@@ -200,8 +253,7 @@ void ProceduresSettingsTab::build()
             if (key == u"status")
                 toggleStatus(procedure);
             else
-                openPriceEditor(procedure,
-                    tablePriceField(QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size())));
+                openPriceEditor(procedure, tablePriceFieldPlace(this, m_table, procedureId(procedure)));
         });
     // The rows of one page are given sorted: a header click asks for the order of all of them.
     m_table->setServerSort(true);
@@ -230,6 +282,9 @@ void ProceduresSettingsTab::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     showLayout();
+    // The row under an open price field moves once the table is laid out again.
+    if (m_priceEditor)
+        QTimer::singleShot(0, m_priceEditor, &InlinePriceCell::follow);
 }
 
 void ProceduresSettingsTab::showLayout()
@@ -301,8 +356,10 @@ void ProceduresSettingsTab::buildCards()
     });
     connect(m_cards, &DataCardList::actionTriggered, this, &ProceduresSettingsTab::rowAction);
     connect(m_cards, &DataCardList::trailingClicked, this, [this](const QJsonObject& procedure, const QRect& field) {
-        if (canEdit())
-            openPriceEditor(procedure, QRect(m_cards->view()->viewport()->mapTo(this, field.topLeft()), field.size()));
+        if (canEdit()) {
+            const QRect at(m_cards->view()->viewport()->mapTo(this, field.topLeft()), field.size());
+            openPriceEditor(procedure, cardPriceFieldPlace(this, m_cards, procedureId(procedure), at));
+        }
     });
 }
 
@@ -751,50 +808,45 @@ void ProceduresSettingsTab::openForm(
     });
 }
 
-void ProceduresSettingsTab::openPriceEditor(const QJsonObject& procedure, const QRect& cell)
+InlinePriceCell* ProceduresSettingsTab::openPriceEditor(
+    const QJsonObject& procedure, InlinePriceCell::Place place, bool takeKeyboard)
 {
     if (pricesHidden(procedure))
-        return;
-    delete m_priceEditor;
-    // Over the cell but outside the table, so its Enter does not reach the table's own Enter.
-    auto* edit = new QLineEdit(this);
-    m_priceEditor = edit;
-    edit->setObjectName(QStringLiteral("procedurePriceEditor"));
-    edit->setAlignment(Qt::AlignCenter);
-    edit->setPlaceholderText(QStringLiteral("R$ 0,00"));
-    installInputFormatter(edit, AppMasks::currency());
-    const QJsonValue cents = procedure.value(u"total_price_cents");
-    if (cents.isDouble())
-        setMaskedText(edit, formatCents(cents.toInteger()));
-    edit->setGeometry(cell);
-    edit->show();
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    // Enter and leaving the field both submit; the editor goes once submitted.
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, procedure] {
-        if (edit != m_priceEditor)
-            return;
-        m_priceEditor = nullptr;
-        edit->setObjectName(QString());
-        savePrice(procedure, AppMasks::parseCurrencyCents(edit->text()), edit->text(), edit->geometry());
-        edit->hide();
-        edit->deleteLater();
-    });
+        return nullptr;
+    if (m_priceEditor)
+        m_priceEditor->drop();
+    auto* field = new InlinePriceCell(priceCents(procedure), place, this);
+    m_priceEditor = field;
+    field->setObjectName(QStringLiteral("procedurePriceEditor"));
+    field->followRowsOf(
+        m_table->isVisible() || !m_cards ? static_cast<QAbstractItemView*>(m_table->view()) : m_cards->view());
+    field->follow();
+    if (takeKeyboard) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
+    connect(field, &InlinePriceCell::submitted, this,
+        [this, procedure, place](
+            std::optional<qint64> cents, const QString& typed) { savePrice(procedure, cents, typed, place); });
+    return field;
 }
 
 void ProceduresSettingsTab::savePrice(
-    const QJsonObject& procedure, std::optional<qint64> cents, QString typed, QRect field)
+    const QJsonObject& procedure, std::optional<qint64> cents, QString typed, InlinePriceCell::Place place)
 {
-    const QJsonValue held = procedure.value(u"total_price_cents");
-    const std::optional<qint64> current = held.isDouble() ? std::optional(held.toInteger()) : std::nullopt;
-    if (current == cents)
-        return;
     const QString id = procedureId(procedure);
+    // Compared with the price as held now: a save answered since the field opened has changed it.
+    const JsonList held = m_state.hasValue() ? m_state.value()->procedures : JsonList();
+    const std::optional<QJsonObject> record = recordWithId(held, id);
+    if (priceCents(record.value_or(procedure)) == cents)
+        return;
+    const int attempt = ++m_priceSaves[id];
     const QJsonObject body { { "total_price_cents", cents ? QJsonValue(*cents) : QJsonValue(QJsonValue::Null) } };
     whileAlive(
         this, readProvider(procedureCatalogApiProvider).updateProcedure(id, body),
-        [this, id, cents](const QJsonObject& answer) {
-            if (ProcedureCatalogue* catalogue = m_state.edit()) {
+        [this, id, cents, attempt](const QJsonObject& answer) {
+            // An earlier save answered late must not put its price over a later one's.
+            if (ProcedureCatalogue* catalogue = attempt == m_priceSaves.value(id) ? m_state.edit() : nullptr) {
                 for (QJsonObject& record : catalogue->procedures) {
                     if (procedureId(record) == id)
                         record.insert("total_price_cents", cents ? QJsonValue(*cents) : QJsonValue(QJsonValue::Null));
@@ -805,22 +857,17 @@ void ProceduresSettingsTab::savePrice(
             AppNotice::show(
                 this, repriced ? QStringLiteral("Valor atualizado. ") + *repriced : QStringLiteral("Valor atualizado"));
         },
-        [this, procedure, typed, field](std::exception_ptr error) {
+        [this, procedure, typed, place](std::exception_ptr error) {
             AppNotice::show(this, requestFailureNotice(QStringLiteral("Erro ao salvar valor"), error));
-            // What was typed comes back in its field, ready for another try, unless another edit began; in the
-            // table over the row's cell wherever the row is now (the cell is in the table's own coordinates).
-            if (m_priceEditor)
+            // What was typed comes back in its field over the row, ready for another try, unless another edit
+            // began; it takes the keyboard only when the user has not gone on to another control meanwhile.
+            if (m_priceEditor && m_priceEditor->isOpen())
                 return;
-            QRect at = field;
-            if (m_table->isVisible()) {
-                const QRect cell = m_table->cellRect(procedureId(procedure), QStringLiteral("total_price_cents"));
-                if (cell.isEmpty())
-                    return;
-                at = tablePriceField(QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size()));
-            }
-            openPriceEditor(procedure, at);
-            if (m_priceEditor)
-                m_priceEditor->setText(typed);
+            const QWidget* focus = QApplication::focusWidget();
+            const bool free
+                = !focus || focus == this || focus == m_table->view() || (m_cards && focus == m_cards->view());
+            if (InlinePriceCell* field = openPriceEditor(procedure, place, free))
+                field->setText(typed);
         });
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "core/widgets/data/inline_price_cell.h"
 #include "features/procedures/models/procedure_catalogue_rules.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -67,8 +69,9 @@ public:
 
     void load(bool withCategories = true, bool keepPage = false);
     void openForm(const std::optional<QJsonObject>& existing, bool viewOnly, const QString& initialLabel = {});
-    // `field`: where the field was, in the tab, for bringing it back over a card after a failed save.
-    void savePrice(const QJsonObject& procedure, std::optional<qint64> cents, QString typed, QRect field);
+    // `place`: where the row's field goes, for bringing it back with the typed text after a failed save.
+    void savePrice(
+        const QJsonObject& procedure, std::optional<qint64> cents, QString typed, InlinePriceCell::Place place);
     void toggleStatus(const QJsonObject& procedure);
     void duplicate(const QJsonObject& procedure);
     void deleteOne(const QJsonObject& procedure);
@@ -97,7 +100,8 @@ private:
     void applyColumns();
     void showRows();
     void showSelection();
-    void openPriceEditor(const QJsonObject& procedure, const QRect& cell);
+    InlinePriceCell* openPriceEditor(
+        const QJsonObject& procedure, InlinePriceCell::Place place, bool takeKeyboard = true);
     void manageCategories();
     void openInitialOnce();
     void setBusy(bool busy);
@@ -143,7 +147,9 @@ private:
     EmptyState* m_filteredEmpty = nullptr;
     QPointer<QWidget> m_emptyCreate;
     RangePager* m_pager = nullptr;
-    QPointer<QLineEdit> m_priceEditor;
+    QPointer<InlinePriceCell> m_priceEditor;
+    // The price saves started per procedure: only the latest one's answer is written into the row.
+    QHash<QString, int> m_priceSaves;
     std::optional<std::pair<bool, bool>> m_shownRights;
     // What the header shows: may edit, busy, procedures held, displayed under filters (-1 without).
     using HeaderLook = std::tuple<bool, bool, qsizetype, qsizetype>;

@@ -15,7 +15,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip.h"
-#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/app_snack_bar.h"
 #include "features/stock/models/stock_template_rules.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_picker.h"
@@ -161,7 +161,7 @@ QCoro::Task<> StockTemplateEditorDialog::save()
     const std::optional<QString> id = jsonIdAsString(m_template.value(u"id"));
     const qint64 affected = co_await readProvider(stockRegisterApiProvider).saveStockTemplate(id, body);
     if (self && m_owner)
-        AppNotice::success(m_owner, stockTemplateSavedText(affected));
+        AppSnackBar::show(m_owner, stockTemplateSavedText(affected));
 }
 
 void StockTemplateEditorDialog::redrawItems()

@@ -10,7 +10,7 @@
 #include "core/widgets/fields/star_rating_row.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/wrapped_label.h"
-#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/app_snack_bar.h"
 #include "features/surveys/in_app_survey_dialog.h"
 
 #include <QCoreApplication>
@@ -170,7 +170,7 @@ void InAppSurveyView::submit()
             QWidget* host = parentWidget();
             closeWith(true);
             if (host)
-                AppNotice::info(host, QStringLiteral("Obrigado! Sua avaliação chegou para a equipe."));
+                AppSnackBar::show(host, QStringLiteral("Obrigado! Sua avaliação chegou para a equipe."));
         },
         [this](std::exception_ptr) {
             m_sending = false;
