@@ -474,8 +474,10 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
 
     m_professional = new AppSelectField(QStringLiteral("Profissional"));
     m_professional->setObjectName(QStringLiteral("appointmentProfessional"));
-    // Typed into from the first option: the names are searched rather than scrolled through.
+    // Typed into from the first option: the names are searched rather than scrolled through, and a name the
+    // list lacks is taken as typed (kept by its name, without a user id).
     m_professional->setSearchableFrom(1);
+    m_professional->setAcceptsTypedText(true);
     m_professional->setPlaceholder(QStringLiteral("Selecione ou digite"));
     refreshProfessionals();
     connect(m_professional, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
@@ -486,6 +488,8 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
             return;
         }
         m_model->setProfessional(value.toString());
+        // A typed name joins the options, so the field shows it.
+        refreshProfessionals();
     });
 
     m_room = new AppSelectField(QStringLiteral("Sala"));

@@ -16,6 +16,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -306,7 +307,7 @@ TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
 }
 
 // The professional is typed for: the field searches its names from the first, each under its display name with
-// its photo or initials, and keeps the stored name as the booking's professional.
+// its photo or initials, and keeps the stored name as the booking's professional; a name it lacks is taken as typed.
 TEST_F(AppointmentFormTest, TheProfessionalIsSearchedByDisplayNameWithAvatars)
 {
     AppointmentFormInputs inputs = appointmentFormTestInputs();
@@ -329,8 +330,20 @@ TEST_F(AppointmentFormTest, TheProfessionalIsSearchedByDisplayNameWithAvatars)
     QTest::keyClick(menu->searchBox(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return field->value() == QStringLiteral("Dr. Bruno Lima"); }));
     EXPECT_EQ(dialog->model().values().professionalName, QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_EQ(dialog->model().values().professionalUserId, QStringLiteral("2"));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_professional_avatar"));
+
+    // A name outside the list is taken as typed: the booking keeps it, without a user.
+    field->open();
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    QTest::keyClicks(menu->searchBox(), QStringLiteral(" Dra. Paula Externa "));
+    ASSERT_TRUE(waitUntil([menu] { return menu->list()->model()->rowCount() == 0; }));
+    QTest::keyClick(menu->searchBox(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field->value() == QStringLiteral("Dra. Paula Externa"); }));
+    EXPECT_EQ(dialog->model().values().professionalName, QStringLiteral("Dra. Paula Externa"));
+    EXPECT_FALSE(dialog->model().values().professionalUserId.has_value());
+    EXPECT_EQ(field->searchableBox()->valueText(), QStringLiteral("Dra. Paula Externa")) << "the field shows it";
 }
 
 // The form's width by the window it opens over, and where its banners stand: above the tab bar, or under it at
