@@ -59,6 +59,7 @@
 #include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/appointment_form/widgets/confirmation_line.h"
+#include "features/appointment_form/widgets/form_banner_slots.h"
 #include "features/appointment_form/widgets/minute_steps.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
@@ -268,7 +269,7 @@ AppointmentFormDialog::AppointmentFormDialog(QWidget* context, AppointmentFormIn
             inputs.appointment && !inputs.appointment->value("id").isNull() && inputs.appointment->contains("id")
                 ? QStringLiteral("Editar agendamento")
                 : QStringLiteral("Novo agendamento")),
-        Sizing { .requestedWidth = 1040, .heightFraction = 0.9 })
+        Sizing { .requestedWidth = 1040, .narrowWidth = 540, .heightFraction = 0.9 })
     , m_model(new AppointmentFormModel(std::move(inputs), this))
     , m_save(std::move(save))
 {
@@ -307,9 +308,11 @@ void AppointmentFormDialog::buildFrame()
 {
     // The plan's coverage first, then what the slot's check found.
     auto* planBanner = new PlanCoverageBanner;
-    fields()->addFullWidthField(planBanner);
     m_banner = new AvailabilityBanner;
-    fields()->addFullWidthField(m_banner);
+    auto* banners = new FormBannerSlots({ planBanner, m_banner }, this);
+    banners->place(AppBreakpoints::isCompact(this));
+    connect(this, &AppFormDialog::compactWindowChanged, banners, &FormBannerSlots::place);
+    fields()->addFullWidthField(banners->aboveTabs());
     connect(m_banner, &AvailabilityBanner::dayAgendaRequested, this, [this] { resolveMainSlot(); });
     connect(m_banner, &AvailabilityBanner::roomSwapRequested, this, [this](const QString& room) {
         m_room->setValue(room);
@@ -325,6 +328,7 @@ void AppointmentFormDialog::buildFrame()
     m_tabs->tabBar()->setIconSize(QSize(16, 16));
     fields()->addFullWidthField(m_money->buildFinancialSigns(nullptr, m_tabs, 2));
     fields()->addFullWidthField(m_tabs);
+    fields()->addFullWidthField(banners->underTabs());
     m_pages = new QStackedWidget;
     fields()->addFullWidthField(m_pages);
     m_pages->addWidget(buildGeneralTab());
@@ -470,6 +474,11 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
 
     m_professional = new AppSelectField(QStringLiteral("Profissional"));
     m_professional->setObjectName(QStringLiteral("appointmentProfessional"));
+    // Typed into from the first option: the names are searched rather than scrolled through, and a name the
+    // list lacks is taken as typed (kept by its name, without a user id).
+    m_professional->setSearchableFrom(1);
+    m_professional->setAcceptsTypedText(true);
+    m_professional->setPlaceholder(QStringLiteral("Selecione ou digite"));
     refreshProfessionals();
     connect(m_professional, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         // An unavailable professional is never chosen: the choice asks to switch them on.
@@ -479,6 +488,8 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
             return;
         }
         m_model->setProfessional(value.toString());
+        // A typed name joins the options, so the field shows it.
+        refreshProfessionals();
     });
 
     m_room = new AppSelectField(QStringLiteral("Sala"));
@@ -532,9 +543,14 @@ QWidget* AppointmentFormDialog::buildPlanPatientPicker()
 
 void AppointmentFormDialog::refreshProfessionals()
 {
+    // Each under its display name, with its photo or initials, as the agenda shows them.
+    const JsonList& members = m_model->inputs().members;
     QList<AppSelectOption> professionals;
     for (const QString& name : m_model->professionalChoices())
-        professionals.append({ name, name });
+        professionals.append(AppSelectOption { .value = name,
+            .label = professionalDisplayName(members, name),
+            .avatarUrl = avatarUrlForMemberName(members, name).value_or(QString()),
+            .showAvatar = true });
     for (const QJsonObject& info : m_model->unavailableChoices()) {
         const QString name = readText(info, u"name");
         professionals.append(AppSelectOption { .value = info,

@@ -250,6 +250,7 @@ TEST_F(AgendaViewsTest, TheConfirmationQuestionNamesThePatientAndSendsOnlyOnYes)
             if (candidate->text() == (yes ? QStringLiteral("Enviar pelo WhatsApp") : QString::fromUtf8("Agora não")))
                 button = candidate;
         ASSERT_TRUE(button);
+        EXPECT_EQ(button->icon().isNull(), !yes) << "only the send button carries the send mark";
         button->click();
         ASSERT_TRUE(waitUntil([&answer] { return answer.has_value(); }));
         EXPECT_EQ(*answer, yes);

@@ -9,12 +9,14 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/time_of_day.h"
+#include "core/utils/app_select_option_model.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -251,7 +253,10 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
         return std::ranges::find_if(rows, [widget](const QList<QWidget*>& row) { return row.contains(widget); })
             - rows.begin();
     };
-    EXPECT_LT(rowOf(dialog->findChild<PlanCoverageBanner*>()), rowOf(banner));
+    QWidget* banners = banner->parentWidget();
+    EXPECT_EQ(banners->objectName(), QStringLiteral("bannersAboveTabs"));
+    EXPECT_LT(rowOf(banners), rowOf(part<QWidget>(dialog, "appointmentTabs")));
+    EXPECT_LT(banners->layout()->indexOf(dialog->findChild<PlanCoverageBanner*>()), banners->layout()->indexOf(banner));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_conflict"));
 
@@ -299,6 +304,102 @@ TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
     const QJsonObject sent = created().front().json().toObject();
     EXPECT_EQ(sent.value("confirmed_warnings"), QJsonArray { "Fora do expediente" });
     EXPECT_EQ(sent.value("ignore_conflicts"), true);
+}
+
+// The professional is typed for: the field searches its names from the first, each under its display name with
+// its photo or initials, and keeps the stored name as the booking's professional; a name it lacks is taken as typed.
+TEST_F(AppointmentFormTest, TheProfessionalIsSearchedByDisplayNameWithAvatars)
+{
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.members[1] = QJsonObject { { "id", 2 }, { "name", "Dr. Bruno Lima" }, { "display_name", "Dr. Bruno" },
+        { "avatar_url", "https://cdn.example.com/bruno.png" } };
+    AppointmentFormDialog* dialog = open(inputs);
+    auto* field = part<AppSelectField>(dialog, "appointmentProfessional");
+    ASSERT_TRUE(field->isSearchable());
+    field->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    ASSERT_TRUE(menu->searchBox());
+    QTest::keyClicks(menu->searchBox(), QStringLiteral("brun"));
+    const QAbstractItemModel* rows = menu->list()->model();
+    ASSERT_TRUE(waitUntil([rows] { return rows->rowCount() == 1; }));
+    const QModelIndex bruno = rows->index(0, 0);
+    EXPECT_EQ(bruno.data().toString(), QStringLiteral("Dr. Bruno"));
+    EXPECT_TRUE(bruno.data(AppSelectOptionModel::ShowAvatarRole).toBool());
+    EXPECT_EQ(bruno.data(AppSelectOptionModel::AvatarUrlRole).toString(), u"https://cdn.example.com/bruno.png");
+    QTest::keyClick(menu->searchBox(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field->value() == QStringLiteral("Dr. Bruno Lima"); }));
+    EXPECT_EQ(dialog->model().values().professionalName, QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_EQ(dialog->model().values().professionalUserId, QStringLiteral("2"));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_professional_avatar"));
+
+    // A name outside the list is taken as typed: the booking keeps it, without a user.
+    field->open();
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    QTest::keyClicks(menu->searchBox(), QStringLiteral(" Dra. Paula Externa "));
+    ASSERT_TRUE(waitUntil([menu] { return menu->list()->model()->rowCount() == 0; }));
+    QTest::keyClick(menu->searchBox(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field->value() == QStringLiteral("Dra. Paula Externa"); }));
+    EXPECT_EQ(dialog->model().values().professionalName, QStringLiteral("Dra. Paula Externa"));
+    EXPECT_FALSE(dialog->model().values().professionalUserId.has_value());
+    EXPECT_EQ(field->searchableBox()->valueText(), QStringLiteral("Dra. Paula Externa")) << "the field shows it";
+}
+
+// The form's width by the window it opens over, and where its banners stand: above the tab bar, or under it at
+// the top of the tab shown on compact windows, also once the window is narrowed under the open form.
+TEST_F(AppointmentFormTest, TheFormsWidthAndBannersFollowTheWindow)
+{
+    service().replace("POST", "/v1/appointments/validate-availability",
+        FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() },
+            { "warnings", QJsonArray { QJsonObject { { "message", "Fora do expediente" } } } } }));
+    const auto bannerBelowTabs = [](AppointmentFormDialog* dialog) {
+        const auto top = [dialog](QWidget* widget) { return widget->mapTo(dialog, QPoint()).y(); };
+        return top(part<QWidget>(dialog, "availabilityBanner")) > top(part<QWidget>(dialog, "appointmentTabs"));
+    };
+    struct Case
+    {
+        QSize window;
+        int width;
+        bool underTabs;
+    };
+    for (const Case& c : { Case { { 560, 820 }, 536, true }, Case { { 800, 760 }, 540, false },
+             Case { { 1024, 700 }, 960, false }, Case { { 1366, 768 }, 1040, false } }) {
+        SCOPED_TRACE(c.window.width());
+        window().resize(c.window);
+        AppointmentFormInputs inputs = appointmentFormTestInputs();
+        inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
+        AppointmentFormDialog* dialog = open(inputs);
+        chooseBooking(dialog);
+        pause();
+        ASSERT_TRUE(waitUntil([&] { return availabilityHeadline(dialog).contains(u"Fora do expediente"); }))
+            << availabilityHeadline(dialog).toStdString()
+            << service().requestsTo("POST", "/v1/appointments/validate-availability").size();
+        settleLayouts();
+        EXPECT_EQ(dialog->width(), c.width);
+        EXPECT_TRUE(part<QWidget>(dialog, "availabilityBanner")->isVisible());
+        EXPECT_EQ(bannerBelowTabs(dialog), c.underTabs);
+        for (int tab : { 2, 0 }) {
+            part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(tab);
+            settleLayouts();
+            EXPECT_TRUE(part<QWidget>(dialog, "availabilityBanner")->isVisible()) << tab;
+        }
+        grabToPng(dialog, QStringLiteral("appointment_form_banners_%1").arg(c.window.width()));
+        if (c.window.width() == 800) {
+            // Only a window on show tells of its resizes.
+            window().show();
+            window().resize(560, 760);
+            settleLayouts();
+            EXPECT_TRUE(waitUntil([&] { return bannerBelowTabs(dialog); }));
+            EXPECT_TRUE(part<QWidget>(dialog, "availabilityBanner")->isVisible());
+            window().resize(c.window);
+            settleLayouts();
+            EXPECT_TRUE(waitUntil([&] { return !bannerBelowTabs(dialog) && dialog->width() == 540; }));
+        }
+        dialog->forceReject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
 }
 
 // The question over what the check found, as the user reads it: a warning mark by its title on a 520 px dialog,

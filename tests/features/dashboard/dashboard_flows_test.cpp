@@ -1031,6 +1031,35 @@ TEST_F(DashboardScreenTest, NarrowQuickAccessScrollsSidewaysInOneLine)
     }
 }
 
+// Below 700 px the key figures form a strip that runs over the page's gutters to its edges, its first card resting
+// in line with the other blocks; a wide page keeps its grid of figures within the gutters like the rest.
+TEST_F(DashboardScreenTest, TheKeyFigureStripRunsToThePageEdges)
+{
+    for (const int width : { 640, 1366 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 800);
+        DashboardScreen* screen = open();
+        auto* figure = dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_active_patients"));
+        auto* chart = dashboardNamed<QWidget>(screen, QStringLiteral("dashboardChart_chart_appointments_14d"));
+        ASSERT_TRUE(figure && chart);
+        const auto* page = screen->findChild<QScrollArea*>(QStringLiteral("pageBodyScroll"));
+        ASSERT_TRUE(page);
+        const QWidget* viewport = page->viewport();
+        settle();
+        const auto left = [viewport](const QWidget* widget) { return widget->mapTo(viewport, QPoint()).x(); };
+        auto* strip = screen->findChild<QScrollArea*>(QStringLiteral("dashboardKpiStrip"));
+        EXPECT_EQ(strip != nullptr, width < 700);
+        EXPECT_GT(left(chart), 0) << "the other blocks keep within the gutters";
+        EXPECT_EQ(left(figure), left(chart)) << "the first figure rests in line with the page";
+        if (strip) {
+            EXPECT_EQ(left(strip), 0);
+            EXPECT_EQ(strip->width(), viewport->width());
+        }
+        grabToPng(screen, QStringLiteral("dashboard_kpi_strip_%1").arg(width));
+        closeTopLevelsBut(&window());
+    }
+}
+
 // Thirty days of bars keep 48 px each: the chart scrolls sideways and opens on the newest days.
 TEST_F(DashboardScreenTest, ALongSeriesOfBarsScrollsAndOpensAtItsNewestDays)
 {

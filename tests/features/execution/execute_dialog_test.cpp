@@ -756,6 +756,46 @@ TEST_F(ExecuteDialogTest, AServiceAddedDuringTheVisitIsBookedAfterItWithASpinner
     EXPECT_FALSE(row->addButton()->isVisibleTo(dialog)) << "the spinner stands in the button's place";
 }
 
+// The same service added twice, the service answering without ids: removing one chip drops that one only, and
+// with no appointment to cancel nothing is sent.
+TEST_F(ExecuteDialogTest, RemovingOneOfTwoAlikeServicesKeepsTheOther)
+{
+    const JsonList procedures { QJsonObject { { "id", "p-peel" }, { "label", "Peeling" } } };
+    service().replace("POST", "/v1/appointments", FakeAnswer::json(QJsonObject { { "appointment", QJsonObject() } }));
+    ExecuteAppointmentDialog* dialog = open("47", procedures);
+    ASSERT_NE(dialog, nullptr);
+    auto* row = dialog->findChild<ExecutionServicesRow*>();
+    ASSERT_TRUE(row);
+    const auto chips = [row] {
+        QList<AppBadge*> shown;
+        for (AppBadge* badge : row->findChildren<AppBadge*>())
+            if (badge->label() == u"Peeling" && badge->isVisible())
+                shown.append(badge);
+        return shown;
+    };
+    for (int added = 1; added <= 2; ++added) {
+        ASSERT_TRUE(waitUntil([row] { return row->addButton()->isEnabled(); }));
+        row->addButton()->click();
+        ExecutionProcedurePicker* picker = nullptr;
+        ASSERT_TRUE(waitUntil([&picker] { return (picker = visibleDialog<ExecutionProcedurePicker>()) != nullptr; }));
+        ASSERT_TRUE(clickListed(picker->list(), QStringLiteral("Peeling")));
+        ASSERT_TRUE(waitUntil([&] { return chips().size() == added; })) << added;
+    }
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* button : row->findChildren<QAbstractButton*>())
+        if (button->toolTip() == u"Remover" && button->isVisible())
+            remove = button;
+    ASSERT_TRUE(remove);
+    remove->click();
+    ASSERT_TRUE(waitUntil([&] { return chips().size() == 1; }));
+    settleLayouts();
+    EXPECT_EQ(chips().size(), 1);
+    EXPECT_TRUE(row->justificationField()->isVisibleTo(dialog)) << "one added service is still there";
+    EXPECT_TRUE(std::ranges::none_of(service().requests(), [](const RecordedRequest& request) {
+        return request.method == "DELETE" && request.path.startsWith(u"/v1/appointments");
+    }));
+}
+
 // A dose off the suggestion asks why, in at most a thousand characters, and is not executed without it; back on
 // the suggestion the question goes.
 TEST_F(ExecuteDialogTest, ADoseOffTheSuggestionAsksWhyBeforeItIsExecuted)

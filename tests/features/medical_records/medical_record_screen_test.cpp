@@ -18,6 +18,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
@@ -317,6 +318,11 @@ TEST_F(MedicalRecordScreenTest, ImportantInformationEditKeepsWhatWasTypedWhenThe
     auto* dialog = visibleDialog<ImportantInfoEditDialog>();
     ASSERT_TRUE(dialog);
     auto* allergies = dialog->findChild<QPlainTextEdit*>(QStringLiteral("importantInfo_allergies"));
+    // Each text is labelled with its item, also once it holds a value; its tab brings it into focus.
+    EXPECT_EQ(fieldFrameOf(allergies)->label(), u"Alergias");
+    findNamed<AppTabBar>(dialog, QStringLiteral("importantInfoTabs"))->setCurrentIndex(1);
+    EXPECT_TRUE(waitUntil([allergies] { return allergies->hasFocus(); }));
+    grabToPng(dialog, "medical_record_important_allergies");
     allergies->selectAll();
     type(allergies, QStringLiteral("Penicilina e látex"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));

@@ -321,6 +321,15 @@ TEST_F(PlanFormScreenTest, AFailedPaymentSplitKeepsTheEditorOnTheSavedPlanAndIts
     EXPECT_TRUE(screen->draftStorageKey().endsWith(u"treatment_plan_edit_" + *planId));
     EXPECT_TRUE(storedDraft(screen->draftStorageKey()).has_value());
     EXPECT_EQ(mainButton()->text(), "Salvar alterações");
+    // The protocol is stored with the plan: its schedule is offered as saved.
+    screen->requestStep(2);
+    ASSERT_EQ(screen->step(), 2);
+    auto* hint = part<QLabel>(screen, "plan-schedule-pdf-hint");
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(
+        hint->text(), QStringLiteral("Sai o que está salvo no plano. Mudou alguma semana? Salve antes de baixar."));
+    screen->requestStep(4);
+    ASSERT_EQ(screen->step(), 4);
 
     // Trying again changes the plan that exists: no second one.
     mainButton()->click();

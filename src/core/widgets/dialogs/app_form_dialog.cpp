@@ -131,8 +131,8 @@ void AppFormDialog::applySizing(bool hostResized)
     // A window wider or taller than its screen still gets a dialog whose buttons are on the screen.
     const int screenWidth = screenArea.isEmpty() ? QWIDGETSIZE_MAX : screenArea.width() - frame.width();
     if (m_sizing.requestedWidth) {
-        setFixedWidth(
-            std::min(screenWidth, int(DialogMetrics::dialogWidth(windowWidth, *m_sizing.requestedWidth + panelWidth))));
+        const double asked = !wide && m_sizing.narrowWidth ? *m_sizing.narrowWidth : *m_sizing.requestedWidth;
+        setFixedWidth(std::min(screenWidth, int(DialogMetrics::dialogWidth(windowWidth, asked + panelWidth))));
         m_fields->setTwoColumns(m_sizing.twoColumnsWhenWide && wide);
     } else {
         setFixedWidth(std::min(screenWidth,
@@ -158,6 +158,10 @@ void AppFormDialog::applySizing(bool hostResized)
     if (wide != m_wideWindow) {
         m_wideWindow = wide;
         Q_EMIT wideWindowChanged(wide);
+    }
+    if (const bool compact = windowWidth < AppBreakpoints::compactBelow; compact != m_compactWindow) {
+        m_compactWindow = compact;
+        Q_EMIT compactWindowChanged(compact);
     }
 }
 

@@ -26,6 +26,9 @@ struct FormDialogSizing
     // A dialog of one column asking for this width (at most the window − 64, the whole window when
     // compact) instead of the wide-window rule above.
     std::optional<double> requestedWidth = {};
+    // With `requestedWidth`: what windows below the wide breakpoint ask instead (a form too crowded at the
+    // window's whole width less the margins).
+    std::optional<double> narrowWidth = {};
     // Of the window height (the whole height on compact windows).
     double heightFraction = 0.8;
     // With `requestedWidth`: wide windows still pair fields up (two columns), as without it.
@@ -67,6 +70,8 @@ public:
 Q_SIGNALS:
     // The window crossed the wide breakpoint.
     void wideWindowChanged(bool wide);
+    // The window crossed the compact breakpoint.
+    void compactWindowChanged(bool compact);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +94,7 @@ private:
     QWidget* m_sidePanel = nullptr;
     bool m_sidePanelWanted = false;
     bool m_wideWindow = false;
+    bool m_compactWindow = false;
     DialogActions* m_actions = nullptr;
     QPointer<QWidget> m_host;
 };

@@ -112,6 +112,8 @@ AppDialog* buildConfirmDialog(QWidget* context, const ConfirmOptions& options)
     QPushButton* confirm = makeFilledButton(options.confirmLabel);
     if (options.destructive)
         confirm->setProperty("variant", QStringLiteral("danger"));
+    if (!options.confirmIcon.isEmpty())
+        confirm->setIcon(themedIcon(options.confirmIcon, Qt::white));
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
     auto* actions = new DialogActions({ cancel, confirm });

@@ -43,6 +43,8 @@ struct ConfirmOptions
     // A 22 px icon of the registry before the title, in `titleIconColor`; none when empty.
     QString titleIcon {};
     QColor titleIconColor {};
+    // An icon of the registry on the confirm button, in the button's text colour; none when empty.
+    QString confirmIcon {};
 };
 
 // ModalAnswers key of every confirmation; the answer is a bool.

@@ -394,6 +394,7 @@ void AppSelectField::open()
     SelectMenuSettings settings;
     settings.selected = m_value;
     settings.showSearch = m_options.size() >= m_searchableFrom;
+    settings.acceptTyped = m_acceptsTyped && settings.showSearch;
     whileAlive(this, showAppSelectSearchMenu(m_box, m_shown, m_manage, settings),
         [this](std::optional<AppSelectMenuResult> result) {
             if (!result)

@@ -46,6 +46,8 @@ public:
     // From how many options the field searches (filters whose leading "all" option does not count ask for one
     // more).
     void setSearchableFrom(int count);
+    // The search menu's Enter over no match takes the typed text as the value (see SelectMenuSettings).
+    void setAcceptsTypedText(bool accepts) { m_acceptsTyped = accepts; }
     // Read-only fields show their value but do not open.
     void setReadOnly(bool readOnly);
     void setValidator(Validator validator);
@@ -80,6 +82,7 @@ private:
     std::optional<AppSelectManage> m_manage;
     bool m_sortByLabel = false;
     bool m_readOnly = false;
+    bool m_acceptsTyped = false;
     int m_searchableFrom = searchableFrom;
     Validator m_validator;
 

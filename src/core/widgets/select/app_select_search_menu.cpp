@@ -46,8 +46,11 @@ AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption>
         body()->addLayout(searchRow);
         connect(m_search, &QLineEdit::textChanged, this, &AppSelectSearchMenu::applyQuery);
         connect(m_search, &QLineEdit::returnPressed, this, [this] {
+            const QString typed = m_search->text().trimmed();
             if (m_model->rowCount() > 0)
                 pickRow(0);
+            else if (m_settings.acceptTyped && !typed.isEmpty())
+                closeWith(QVariant::fromValue(AppSelectMenuResult { typed, false }));
         });
         m_search->installEventFilter(this);
     }

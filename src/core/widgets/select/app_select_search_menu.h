@@ -34,6 +34,9 @@ struct SelectMenuSettings
     // The rows of a short popup menu: options at least 48 px high, and the manage entry 48 px high with an
     // 18 px icon and a 14 px text below a 16 px divider.
     bool menuRows = false;
+    // Enter over a search that matches nothing takes the typed text, trimmed, as the value (a field that also
+    // takes names outside its list).
+    bool acceptTyped = false;
 };
 
 // The floating panel of long option lists: a search box that ignores case and accents (labels and

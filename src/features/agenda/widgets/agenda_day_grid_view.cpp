@@ -977,6 +977,7 @@ QCoro::Task<bool> askToSendConfirmation(QWidget* context, QJsonObject appointmen
         QStringLiteral("Enviar pelo WhatsApp"), QString::fromUtf8("Agora não") };
     question.titleIcon = QStringLiteral("send");
     question.titleIconColor = agendaPrimaryColor();
+    question.confirmIcon = QStringLiteral("send");
     const bool yes = co_await confirmAction(context, question);
     co_return yes;
 }

@@ -20,6 +20,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/prompt_turns.h"
 #include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_horizontal_bleed.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
 #include "features/agenda/appointment_action_host.h"
@@ -387,7 +388,10 @@ void DashboardScreen::fillBody()
         hooks.noAppointmentsToday = readList(data.overview, u"appointments_today").isEmpty();
         const DashboardGridView firstView = m_gridDrawn ? DashboardGridView {} : gridFirstView();
         m_gridDrawn = true;
-        m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body, firstView));
+        auto* grid = new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body, firstView);
+        // Outside edit mode a strip of key figures runs to the page's edges: the grid spans the gutters.
+        m_bodyLayout->addWidget(
+            layout.state().editMode ? static_cast<QWidget*>(grid) : new PageHorizontalBleed(grid, m_body));
     }
     m_bodyLayout->addStretch(1);
 }

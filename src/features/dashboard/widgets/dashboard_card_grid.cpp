@@ -5,6 +5,9 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
+#include "core/widgets/page/page_gutter_scope.h"
+#include "core/widgets/page/page_horizontal_bleed.h"
 #include "features/dashboard/models/dashboard_card_id.h"
 #include "features/dashboard/models/dashboard_layout.h"
 
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <cmath>
 
 namespace oravela {
@@ -33,6 +37,9 @@ void placeCardsBeforeShown(QWidget* block)
     if (!block->isVisible())
         block->layout()->activate();
 }
+
+// The page's side gutter over `widget` (0 outside a page).
+int dashboardGutter(const QWidget* widget) { return std::max(0, PageGutterScope::maybeOf(widget).value_or(0)); }
 
 // The drag handle of a block's frame: a press and a move start the drag of the block.
 class DashboardDragHandle final : public QLabel
@@ -177,6 +184,8 @@ protected:
 };
 
 // Key figures: a grid from 700 px (up to 4 columns, 8 from 1352 px, rows evened out), else a sideways strip.
+// Outside edit mode the block spans the page's gutters: the grid keeps within them, the strip runs to the page's
+// edges, its cards resting in line with the page.
 class DashboardKpiBlock final : public DashboardWidthBlock
 {
 public:
@@ -191,6 +200,9 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
     }
 
+    // Spans the gutters (held in a PageHorizontalBleed).
+    bool bleeds() const { return !m_editMode; }
+
     static int columnsFor(int count, int width)
     {
         if (count <= 4)
@@ -202,14 +214,26 @@ public:
 
     void buildFor(int width) override
     {
-        const bool wide = width >= 700;
-        const int columns = wide ? columnsFor(int(m_ids.size()), width) : 0;
+        const int gutter = bleeds() ? dashboardGutter(this) : 0;
+        const int inner = std::max(0, width - 2 * gutter);
+        const bool wide = inner >= 700;
+        const int columns = wide ? columnsFor(int(m_ids.size()), inner) : 0;
+        layout()->setContentsMargins(wide ? gutter : 0, 0, wide ? gutter : 0, 0);
         if (m_built && wide == m_builtWide && columns == m_builtColumns)
             return;
         m_built = true;
         m_builtWide = wide;
         m_builtColumns = columns;
-        rebuild(width, columns);
+        rebuild(inner, columns);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = DashboardWidthBlock::event(event);
+        if (event->type() == PageGutterScope::changedEventType() && m_built)
+            buildFor(width());
+        return handled;
     }
 
 private:
@@ -250,7 +274,10 @@ private:
             placeCardsBeforeShown(this);
             return;
         }
-        auto* holder = new QWidget(this);
+        auto* scroll = new HorizontalDragScrollView(this);
+        scroll->setObjectName(QStringLiteral("dashboardKpiStrip"));
+        scroll->setBleed(bleeds());
+        auto* holder = new QWidget(scroll->contentParent());
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
@@ -266,13 +293,7 @@ private:
             row->addWidget(dashboardWithHide(card, id, m_editMode, m_hooks.hide, holder));
         }
         row->addStretch(1);
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("dashboardKpiStrip"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(holder);
-        scroll->setFixedHeight(holder->sizeHint().height() + 12);
+        scroll->setContent(holder);
         outer->addWidget(scroll);
         placeCardsBeforeShown(this);
     }
@@ -377,6 +398,7 @@ DashboardCardGrid::DashboardCardGrid(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    keepWithinGutters();
     const bool inViewFirst = firstView.height >= 0 && !m_editMode;
     int top = 0;
     int next = 0;
@@ -406,10 +428,25 @@ QWidget* DashboardCardGrid::addBlock(int index)
     // style and show per block.
     QWidget* block = buildContent(index, this);
     if (block) {
-        box->addWidget(block);
+        // A strip of key figures runs into the gutters the other blocks keep clear of.
+        const bool strip = dynamic_cast<DashboardKpiBlock*>(block) != nullptr;
+        box->addWidget(strip ? new PageHorizontalBleed(block, this) : block);
         box->addSpacing(dashboardGridGap);
     }
     return block;
+}
+
+void DashboardCardGrid::keepWithinGutters()
+{
+    const int gutter = m_editMode ? 0 : dashboardGutter(this);
+    layout()->setContentsMargins(gutter, 0, gutter, 0);
+}
+
+bool DashboardCardGrid::event(QEvent* event)
+{
+    if (event->type() == PageGutterScope::changedEventType() || event->type() == QEvent::ParentChange)
+        keepWithinGutters();
+    return QWidget::event(event);
 }
 
 int DashboardCardGrid::heightAt(QWidget* block, int width)

@@ -29,10 +29,10 @@ struct DashboardGridView
 };
 
 // The visible cards as blocks, top to bottom: runs of key figures in a grid (or a sideways strip when
-// narrow), chart pairs and today's appointments beside the alerts when wide enough, the rest alone. In
-// edit mode each block shows a frame with its drag handle and each card its hide button; a block dropped
-// elsewhere stores the new order. Given what the first frame shows of it, the grid makes the blocks that start in
-// that view at once and the ones below it after that frame.
+// narrow, which outside edit mode runs to the page's edges), chart pairs and today's appointments beside the alerts
+// when wide enough, the rest alone. In edit mode each block shows a frame with its drag handle and each card its hide
+// button; a block dropped elsewhere stores the new order. Given what the first frame shows of it, the grid makes the
+// blocks that start in that view at once and the ones below it after that frame.
 class DashboardCardGrid final : public QWidget
 {
     Q_OBJECT
@@ -50,11 +50,15 @@ public:
     static inline const QString mimeType = QStringLiteral("application/x-oravela-dashboard-block");
 
 protected:
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Outside edit mode the grid spans the page's gutters (the page holds it in a PageHorizontalBleed) and keeps
+    // its blocks within them.
+    void keepWithinGutters();
     // Makes the block and puts it under the others; answers nullptr when its one card has nothing to show.
     QWidget* addBlock(int index);
     // The height of a block just made at `width`, its cards made for that width first.

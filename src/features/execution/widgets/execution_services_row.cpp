@@ -216,7 +216,8 @@ QCoro::Task<std::pair<std::optional<QString>, QString>> ExecutionServicesRow::co
 QCoro::Task<> ExecutionServicesRow::removeService(QJsonObject extra)
 {
     QPointer<ExecutionServicesRow> self(this);
-    m_form.extras.removeIf([&extra](const QJsonObject& entry) { return entry == extra; });
+    // Only the chip pressed: the same service added twice, both answers without an id, reads alike.
+    m_form.extras.removeOne(extra);
     rebuildChips();
     emit extrasChanged();
     if (!extra.value(u"id").isString() || extra.value(u"id").toString().isEmpty())

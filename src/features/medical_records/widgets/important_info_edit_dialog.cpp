@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/medical_records/models/important_info.h"
@@ -73,7 +74,7 @@ ImportantInfoEditDialog::ImportantInfoEditDialog(QWidget* context, QJsonObject p
     buildPages();
     connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) {
         m_pages->setCurrentIndex(index);
-        if (auto* text = qobject_cast<QPlainTextEdit*>(m_pages->currentWidget()))
+        if (auto* text = m_pages->currentWidget()->findChild<QPlainTextEdit*>())
             text->setFocus();
     });
     m_cancel = makeTextButton(QStringLiteral("Cancelar"), this);
@@ -95,13 +96,13 @@ void ImportantInfoEditDialog::buildPages()
             m_pages->addWidget(bloodTypePage());
             continue;
         }
-        auto* text = new QPlainTextEdit(importantInfoValue(m_patient, item.key), m_pages);
+        auto* text = new QPlainTextEdit(importantInfoValue(m_patient, item.key));
         text->setObjectName(QStringLiteral("importantInfo_") + item.key);
-        text->setPlaceholderText(item.label);
         text->setAccessibleName(item.label);
         text->setTabChangesFocus(true);
         m_texts.insert(item.key, text);
-        m_pages->addWidget(text);
+        // Labelled like every field, so the item stays named once the text fills the box.
+        m_pages->addWidget(new AppFieldFrame(item.label, text, m_pages));
     }
 }
 

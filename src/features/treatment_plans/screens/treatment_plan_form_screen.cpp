@@ -566,6 +566,8 @@ QCoro::Task<> TreatmentPlanFormScreen::save(bool asDraft)
     if (!self)
         co_return;
     m_writes.renew();
+    // The service holds this protocol now: its schedule may be downloaded even if the editor stays open.
+    m_editor->setSavedProtocolKey(planProtocolKey(m_editor->state()));
     if (creating) {
         // The plan exists now: another save changes it instead of creating a second one, and the work left
         // on this computer is this plan's own.
