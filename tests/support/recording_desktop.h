@@ -28,9 +28,11 @@ public:
     bool handOver(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    // False for a desktop with no application for the file.
+    bool opens = true;
 };
 
 } // namespace oravela::tests

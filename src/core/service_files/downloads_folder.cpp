@@ -21,13 +21,17 @@ QString DownloadsFolder::save(const QByteArray& bytes, const QString& name, cons
     const QString type = savedFileExtension(bytes, extension);
     const QString safe = safeSavedFileName(name, QStringLiteral("arquivo"), type);
     // An empty path would be the working folder, where nobody looks for the file.
-    const QDir folder(m_path);
-    if (m_path.isEmpty() || !folder.mkpath(QStringLiteral(".")))
+    if (m_path.isEmpty())
         throw PlainFailure(QStringLiteral("A pasta de downloads não está disponível."));
+    // The folder is named: the user is the one who can free it or give it back its rights.
+    const QString unsaved
+        = QStringLiteral("Não foi possível salvar o arquivo em %1.").arg(QDir::toNativeSeparators(m_path));
+    if (!QDir(m_path).mkpath(QStringLiteral(".")))
+        throw PlainFailure(unsaved);
     const QString target = freeFilePath(m_path, safe);
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw PlainFailure(QStringLiteral("Não foi possível salvar o arquivo."));
+        throw PlainFailure(unsaved);
     return target;
 }
 

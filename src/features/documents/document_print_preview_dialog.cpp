@@ -298,10 +298,12 @@ void DocumentPrintPreviewDialog::savePdf()
     whileAlive(
         this, readProvider(pdfFileActionsProvider).saveAndOpen(*m_bytes, fileName),
         [this](const SavedDownload& saved) {
-            if (!saved.path.isEmpty())
-                AppNotice::info(this, QStringLiteral("PDF salvo em ") + saved.path);
-            if (!saved.openFailure.isEmpty())
-                AppNotice::warning(this, saved.openFailure);
+            // One notice: where the file is, and why it did not open when it did not.
+            const QString where = QStringLiteral("PDF salvo em ") + saved.path;
+            if (saved.openFailure.isEmpty())
+                AppNotice::info(this, where);
+            else
+                AppNotice::warning(this, where + QStringLiteral(". ") + saved.openFailure);
         },
         [this](std::exception_ptr error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Não consegui salvar o PDF"), error));

@@ -340,7 +340,7 @@ void PatientPrescriptionsPanel::runAction(const QString& value, const QJsonObjec
     else if (value == u"copy")
         copyPrescription(p);
     else if (value == u"pdf")
-        run(m_documents->exportPdf(p));
+        whileAlive(this, m_documents->exportPdf(p), [](bool) {});
     else if (value == u"send")
         run(m_documents->configureAndSend(p));
     else if (value == u"copy_link")

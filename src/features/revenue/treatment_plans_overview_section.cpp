@@ -8,9 +8,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
 #include "core/routing/route_location.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -26,6 +24,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -38,7 +37,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -463,17 +461,14 @@ QCoro::Task<> TreatmentPlansOverviewSection::showInstallments(QJsonObject plan)
 
 void TreatmentPlansOverviewSection::exportCsv()
 {
-    try {
-        const QDate today = readProvider(clinicClockProvider).today();
-        const QByteArray bytes = buildTreatmentPlansCsv(filtered()).toUtf8();
-        const QString name = treatmentPlansCsvFileName(budgets(), today);
-        const QString path = readProvider(downloadsFolderProvider).save(bytes, name.chopped(4), QStringLiteral(".csv"));
-        readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
-        AppNotice::success(this, QStringLiteral("Planilha baixada."));
-    } catch (...) {
-        AppNotice::error(
-            this, errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()));
-    }
+    const QDate today = readProvider(clinicClockProvider).today();
+    const QByteArray bytes = buildTreatmentPlansCsv(filtered()).toUtf8();
+    const QString name = treatmentPlansCsvFileName(budgets(), today);
+    saveDownloadOrNotice(this, bytes,
+        { .name = name.chopped(4),
+            .extension = QStringLiteral(".csv"),
+            .success = QStringLiteral("Planilha baixada."),
+            .failureContext = QStringLiteral("Não foi possível baixar o arquivo") });
 }
 
 } // namespace oravela

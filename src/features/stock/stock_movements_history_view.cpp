@@ -5,9 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
@@ -16,6 +14,7 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/stock_date_field.h"
@@ -340,17 +339,14 @@ void StockMovementsHistoryView::exportText(const QString& kind)
 {
     const QList<StockHistoryColumn> shown = columns();
     const JsonList& rows = m_model->movements();
-    try {
-        const QByteArray bytes = kind == u"csv" ? stockHistoryCsv(rows, shown) : stockHistoryJson(rows, shown);
-        const QString name = stockHistoryFileName(readProvider(clinicClockProvider).today(), kind);
-        const QString path
-            = readProvider(downloadsFolderProvider).save(bytes, name.chopped(kind.size() + 1), u'.' + kind);
-        readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
-        AppNotice::info(this, kind.toUpper() + QStringLiteral(" baixado."));
-    } catch (...) {
-        AppNotice::show(
-            this, errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()));
-    }
+    const QByteArray bytes = kind == u"csv" ? stockHistoryCsv(rows, shown) : stockHistoryJson(rows, shown);
+    const QString name = stockHistoryFileName(readProvider(clinicClockProvider).today(), kind);
+    saveDownloadOrNotice(this, bytes,
+        { .name = name.chopped(kind.size() + 1),
+            .extension = u'.' + kind,
+            .success = kind.toUpper() + QStringLiteral(" baixado."),
+            .failureContext = QStringLiteral("Não foi possível baixar o arquivo"),
+            .successType = AppNoticeType::info });
 }
 
 void StockMovementsHistoryView::exportPdf()

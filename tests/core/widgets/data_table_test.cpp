@@ -815,6 +815,55 @@ TEST_F(DataTableWidthsTest, TheNameColumnAndTheButtonsStayOnScreenAtEveryWindowW
     }
 }
 
+// A tick column leads the rows: when the columns overflow it stays first, held at the start with the name
+// column after it, and a tick there still answers for its row.
+TEST_F(DataTableWidthsTest, TheTickColumnStaysFirstBeforeThePinnedName)
+{
+    auto* table = place(new DataTable);
+    QList<DataColumn> columns = wideColumns();
+    DataColumn tick = DataColumn::checkBoxes([](const QJsonObject&) { return false; });
+    tick.key = QStringLiteral("selected");
+    columns.prepend(tick);
+    table->setColumns(columns);
+    table->setRecords(namedRows());
+    table->show();
+    QSignalSpy toggled(table, &DataTable::checkToggled);
+    for (const int window : { 1024, 1366 }) {
+        SCOPED_TRACE(window);
+        resizeWindow(window - 272);
+        settleLayouts();
+        QScrollBar* sideways = table->view()->horizontalScrollBar();
+        EXPECT_EQ(sideways->maximum() > 0, window == 1024);
+        EXPECT_EQ(table->nameColumn(), 1);
+        for (const int at : { sideways->minimum(), sideways->maximum() }) {
+            sideways->setValue(at);
+            settleLayouts();
+            const QRect shown = table->view()->viewport()->rect();
+            const QRect box = table->cellRect(QStringLiteral("2"), QStringLiteral("selected"));
+            const QRect name = table->cellRect(QStringLiteral("2"), QStringLiteral("name"));
+            EXPECT_TRUE(shown.contains(box)) << "scrolled to " << at;
+            EXPECT_TRUE(shown.contains(name)) << "scrolled to " << at;
+            EXPECT_EQ(box.left(), shown.left()) << "first, scrolled to " << at;
+            EXPECT_EQ(box.right() + 1, name.left()) << "the name right after it, scrolled to " << at;
+            EXPECT_GE(name.width(), 200);
+        }
+        grabToPng(&m_window, QStringLiteral("data_table_tick_first_%1").arg(window));
+    }
+    // Scrolled to the end on the narrow window, the tick is pressed where it is shown: in the pinned start.
+    resizeWindow(1024 - 272);
+    settleLayouts();
+    table->view()->horizontalScrollBar()->setValue(table->view()->horizontalScrollBar()->maximum());
+    settleLayouts();
+    auto* pinned = table->findChild<QTableView*>(QStringLiteral("dataTablePinnedStart"));
+    ASSERT_TRUE(pinned && pinned->isVisible());
+    const QPoint centre = table->cellRect(QStringLiteral("2"), QStringLiteral("selected")).center();
+    const QPoint on = pinned->viewport()->mapFromGlobal(table->view()->viewport()->mapToGlobal(centre));
+    ASSERT_EQ(pinned->indexAt(on).column(), 0);
+    QTest::mouseClick(pinned->viewport(), Qt::LeftButton, {}, on);
+    ASSERT_EQ(toggled.size(), 1);
+    EXPECT_EQ(toggled.first().first().toJsonObject().value(u"id").toInt(), 2);
+}
+
 // A table filled and laid out before its window opens (a dialog builds it first) shows its pinned columns on
 // the rows they belong to, under the table's own titles.
 TEST_F(DataTableWidthsTest, PinnedColumnsOfATableFilledBeforeItShowsStayOnTheirRows)

@@ -8,6 +8,7 @@
 #include "core/rich_text/rich_text_controller.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -21,6 +22,7 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/documents/local_a1_sign_dialog.h"
 #include "features/patient_documents/channel_send_dialog.h"
+#include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/ready_document_side_panel.h"
 #include "features/patient_documents/widgets/deletion_reason_dialog.h"
 #include "features/patient_documents/widgets/move_document_dialog.h"
@@ -37,10 +39,12 @@
 #include "documents_panel_fixture.h"
 #include "lost_answers.h"
 #include "screenshot.h"
+#include "unwritable_folder.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,9 +78,10 @@ public:
     bool handOver(const QUrl& url) override
     {
         opened.append(url);
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    bool opens = true;
 };
 
 // The side panel on show (a new PDF builds a new one).
@@ -651,3 +656,74 @@ TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
 }
 
 } // namespace
+
+// The open document's "Exportar PDF" tells each outcome once: a file nothing opened is said where it is, and a
+// folder that cannot be written is named in an error, never as a download.
+TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved)
+{
+    open("outros");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    std::optional<QJsonObject> document;
+    for (const QJsonObject& listed : history->documents().value().value_or(JsonList {})) {
+        if (jsonIdAsString(listed.value("id")) == QStringLiteral("8"))
+            document = listed;
+    }
+    ASSERT_TRUE(document);
+    panel->modeTabs()->setCurrentIndex(0);
+    panel->composer()->setOpenDocument(*document);
+    AppIconButton* exportButton = nullptr;
+    for (AppIconButton* candidate : panel->composer()->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Exportar PDF" && candidate->isVisible())
+            exportButton = candidate;
+    }
+    ASSERT_NE(exportButton, nullptr);
+
+    opener.opens = false;
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !opener.opened.isEmpty(); }));
+    const QString saved = opener.opened.first().toLocalFile();
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    const QString notOpened
+        = QStringLiteral("Arquivo salvo em %1, mas não foi possível abri-lo.").arg(QDir::toNativeSeparators(saved));
+    ASSERT_TRUE(noticeShown(notOpened));
+    EXPECT_EQ(notices().count(notOpened), 1);
+
+    const QString blocked = unwritableFolderIn(folder.path());
+    downloads = DownloadsFolder(blocked);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    const QString unsaved
+        = QStringLiteral("Não foi possível salvar o arquivo em %1.").arg(QDir::toNativeSeparators(blocked));
+    ASSERT_TRUE(noticeShown(unsaved));
+    EXPECT_EQ(opener.opened.size(), 1) << "nothing more handed to the desktop";
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível exportar o PDF.")));
+}
+
+// The clinic's WhatsApp cannot send and the PDF to attach cannot be saved: the folder is named and nothing says
+// the PDF was downloaded.
+TEST_F(DocumentGenerationTest, AWhatsappFallbackWhosePdfIsNotSavedClaimsNoDownload)
+{
+    open("outros");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    service().replace("POST", "/v1/documents/{id}/send",
+        FakeAnswer::json(
+            QJsonObject { { "code", "whatsapp_not_connected" }, { "message", "Sem WhatsApp conectado no sistema." },
+                { "fallback_number", "11981371211" } },
+            422));
+    const QString blocked = unwritableFolderIn(folder.path());
+    downloads = DownloadsFolder(blocked);
+    ConfigureSendResult chosen;
+    chosen.whatsapp = QStringLiteral("(11) 98137-1211");
+    chosen.message = QStringLiteral("Olá, Ana");
+    answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(chosen));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Enviar"));
+    ASSERT_TRUE(
+        noticeShown(QStringLiteral("Não foi possível salvar o arquivo em %1.").arg(QDir::toNativeSeparators(blocked))));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Sem WhatsApp conectado no sistema.")));
+    for (const QString& notice : notices())
+        EXPECT_FALSE(notice.contains(QStringLiteral("baixamos o PDF"), Qt::CaseInsensitive)) << notice.toStdString();
+    EXPECT_TRUE(opener.opened.isEmpty());
+}

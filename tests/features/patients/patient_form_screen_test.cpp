@@ -636,6 +636,17 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
     EXPECT_FALSE(isBlank(formPart<QPushButton>(form, "patientReadDocument")->icon().pixmap(18)))
         << "the document scanner's mark";
     EXPECT_FALSE(formPart<QPushButton>(form, "patientReadDocument")->isEnabled()) << "no consent to AI yet";
+    // The greyed-out button says what opens it, to the pointer and to a screen reader; once on, no reason.
+    const QString needsConsent = QStringLiteral(
+        "Para ler a CNH ou o RG com IA, marque \"Aceita o uso de inteligência artificial no atendimento\".");
+    EXPECT_EQ(formPart<QPushButton>(form, "patientReadDocument")->toolTip(), needsConsent);
+    EXPECT_EQ(formPart<QPushButton>(form, "patientReadDocument")->accessibleDescription(), needsConsent);
+    QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(formPart<QPushButton>(form, "patientReadDocument")->isEnabled());
+    EXPECT_TRUE(formPart<QPushButton>(form, "patientReadDocument")->toolTip().isEmpty());
+    EXPECT_TRUE(formPart<QPushButton>(form, "patientReadDocument")->accessibleDescription().isEmpty());
+    QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
+    EXPECT_EQ(formPart<QPushButton>(form, "patientReadDocument")->toolTip(), needsConsent) << "switched off again";
     QTest::mouseClick(originOf(form)->aiSwitch(), Qt::LeftButton);
     type(personalOf(form)->firstName(), QStringLiteral("Ana"));
     nextFile(QStringLiteral("cnh.png"), pngBytes());

@@ -528,6 +528,45 @@ TEST_F(ProceduresCatalogueTest, ACheckBoxTicksItsRowAndAClickElsewhereOnlyOpensI
     EXPECT_TRUE(all->isVisible());
 }
 
+// The tick leads every row, then the name, however wide the room: where the columns no longer fit (the tab
+// beside the sidebar and the settings' menu) and the table scrolls sideways, the two stay at its start.
+TEST_F(ProceduresCatalogueTest, TheTickColumnComesFirstAndTheNameStaysInView)
+{
+    ProceduresSettingsTab* tab = openTab();
+    const QString id = jsonIdAsString(shown(tab, QStringLiteral("Limpeza de pele")).value(u"id")).value_or(QString());
+    for (const QSize size : { QSize(760, 700), QSize(1024, 700), QSize(1366, 768) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        QScrollBar* sideways = table(tab)->view()->horizontalScrollBar();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sideways->maximum() > 0, size.width() < 1024) << "the columns overflow only in the narrow room";
+        for (const bool end : { false, true }) {
+            sideways->setValue(end ? sideways->maximum() : sideways->minimum());
+            QCoreApplication::processEvents();
+            const QRect shownArea = table(tab)->view()->viewport()->rect();
+            const QRect box = table(tab)->cellRect(id, QStringLiteral("selected"));
+            const QRect name = table(tab)->cellRect(id, QStringLiteral("label"));
+            ASSERT_FALSE(box.isEmpty());
+            EXPECT_EQ(box.left(), shownArea.left()) << "at the end: " << end;
+            EXPECT_LE(box.right(), name.left()) << "at the end: " << end;
+            EXPECT_TRUE(shownArea.contains(name)) << "at the end: " << end;
+        }
+        grabToPng(&window(), QStringLiteral("procedures_tick_first_%1").arg(size.width()));
+    }
+    // Pressed where it is shown, the tick ticks its row, also with the table scrolled to its end.
+    resizeWindow(760, 700);
+    QScrollBar* sideways = table(tab)->view()->horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    QCoreApplication::processEvents();
+    auto* pinned = table(tab)->findChild<QTableView*>(QStringLiteral("dataTablePinnedStart"));
+    ASSERT_TRUE(pinned && pinned->isVisible());
+    const QPoint centre = table(tab)->cellRect(id, QStringLiteral("selected")).center();
+    QWidget* target = pinned->viewport();
+    QTest::mouseClick(
+        target, Qt::LeftButton, {}, target->mapFromGlobal(table(tab)->view()->viewport()->mapToGlobal(centre)));
+    EXPECT_EQ(tab->selectedIds(), QSet<QString> { id });
+}
+
 // Two-line rows of one card: the tick, the colour dot, the name with its categories and the price field at the
 // right, then the status at the left and the buttons at the right.
 TEST_F(ProceduresCatalogueTest, BelowSixHundredTheProceduresAreCardsWithTheirTickAndStatus)

@@ -187,7 +187,7 @@ TEST_F(RevenueReportsTest, TheDaysCashIsClosedWithItsReversalAndExported)
     dialog->closeWith(true);
 }
 
-// A sheet saved that nothing on the desktop would open is said so; the file stays in the downloads folder.
+// A sheet saved that nothing on the desktop would open is said so, with where it stays.
 TEST_F(RevenueReportsTest, ACashClosingFileThatDoesNotOpenIsToldAndKept)
 {
     CashClosingReportDialog* dialog = openCashClosing();
@@ -198,8 +198,12 @@ TEST_F(RevenueReportsTest, ACashClosingFileThatDoesNotOpenIsToldAndKept)
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("csv")));
     QTest::mouseClick(dialog->exportButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty() && !dialog->isExporting(); }));
-    EXPECT_TRUE(notices().contains(QStringLiteral("Não foi possível gerar o arquivo. Tente novamente.")));
-    EXPECT_TRUE(QFileInfo::exists(opener.opened.first().toLocalFile())) << "the file saved stays";
+    const QString saved = opener.opened.first().toLocalFile();
+    EXPECT_TRUE(QFileInfo::exists(saved)) << "the file saved stays";
+    EXPECT_EQ(notices(),
+        QStringList {
+            QStringLiteral("Arquivo salvo em %1, mas não foi possível abri-lo.").arg(QDir::toNativeSeparators(saved)) })
+        << "said once, and not as a file that was never made";
     EXPECT_TRUE(dialog->exportButton()->isEnabled());
     dialog->closeWith(true);
 }

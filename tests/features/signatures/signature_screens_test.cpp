@@ -811,9 +811,13 @@ TEST_F(SignatureScreensTest, IncomingRequestsAreDecidedOneCardAtATime)
     ASSERT_TRUE(click(screen, "Ver documento"));
     ASSERT_TRUE(waitUntil([&] { return m_opener.opened.size() == 1; }));
     EXPECT_TRUE(m_opener.opened.front().toLocalFile().endsWith("documento.pdf"));
-    // A PDF no application took is told, not dropped.
+    // A PDF no application took is told, not dropped, with where it stays.
     m_opener.opens = false;
-    EXPECT_TRUE(clickTells(screen, "Ver documento", QStringLiteral("Não foi possível abrir o documento.")));
+    const QString saved = QDir(m_downloads.path()).filePath(QStringLiteral("documento (2).pdf"));
+    EXPECT_TRUE(clickTells(screen, "Ver documento",
+        QStringLiteral("Não foi possível abrir o documento. Arquivo salvo em %1.")
+            .arg(QDir::toNativeSeparators(saved))));
+    EXPECT_EQ(noticeTypeOf(window(), notices().last()), AppNoticeType::error);
 }
 
 // A decision whose answer was lost is no failure: the page says it could not confirm it and reads the list

@@ -99,7 +99,7 @@ void DataTable::setColumns(QList<DataColumn> columns)
     // The pinned views hold delegates of the old columns.
     for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
         if (pinned)
-            pinned->pin(-1, 0, nullptr);
+            pinned->pin({});
     }
     m_model->setColumns(std::move(columns));
     followExpandableColumns();
@@ -442,39 +442,56 @@ void DataTable::followRowCount()
         applyColumnWidths();
 }
 
-// Past the columns' minimums the rows scroll sideways: the name column goes first and the buttons last,
-// each held at its edge so that every row still says what it is and can be acted on.
+// Past the columns' minimums the rows scroll sideways: the name column goes first (after the tick column that
+// leads the rows) and the buttons last, each held at its edge so that every row still says what it is, can be
+// ticked and can be acted on.
 void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
 {
     QHeaderView* header = m_view->horizontalHeader();
     const int count = m_model->columnCount();
     const int name = overflows ? nameColumn() : -1;
     const int actions = overflows ? actionsColumn() : -1;
+    const int tick = name > 0 && m_model->column(0).kind == DataCellKind::check ? 0 : -1;
     for (int column = 0; column < count; ++column)
         header->moveSection(header->visualIndex(column), column);
     if (name >= 0)
-        header->moveSection(header->visualIndex(name), 0);
+        header->moveSection(header->visualIndex(name), tick >= 0 ? 1 : 0);
     if (actions >= 0 && actions != name)
         header->moveSection(header->visualIndex(actions), count - 1);
+    QList<int> start;
+    for (const int column : { tick, name }) {
+        if (column >= 0)
+            start.append(column);
+    }
+    QList<int> end;
+    if (actions >= 0 && actions != name)
+        end.append(actions);
     const struct
     {
         Qt::Edge edge;
-        int column;
-    } edges[] = { { Qt::LeftEdge, name }, { Qt::RightEdge, actions != name ? actions : -1 } };
+        QList<int> columns;
+    } edges[] = { { Qt::LeftEdge, start }, { Qt::RightEdge, end } };
     // A table not shown yet has no width of its own: its pinned views wait for its first showing.
     const bool shown = m_view->isVisible();
     m_pinsWaiting = !shown && (name >= 0 || actions >= 0);
-    for (const auto& [edge, column] : edges) {
+    for (const auto& [edge, columns] : edges) {
         DataTablePinnedColumn* pinned
-            = column >= 0 && shown ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
+            = !columns.isEmpty() && shown ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
         if (!pinned)
             continue;
-        if (column < 0)
-            pinned->pin(-1, 0, nullptr);
-        else if (pinned->column() != column)
-            pinned->pin(column, widths[column], delegateFor(m_model->column(column), pinned->view()));
-        else
-            pinned->setWidth(widths[column]);
+        QList<int> held;
+        for (const int column : columns)
+            held.append(widths[column]);
+        // Compared by hand: Qt's list comparison hands two empty lists' null data to memcmp.
+        const QList<int>& now = pinned->columns();
+        if (now.size() == columns.size() && std::equal(now.cbegin(), now.cend(), columns.cbegin())) {
+            pinned->setWidths(held);
+            continue;
+        }
+        QList<PinnedPart> parts;
+        for (const int column : columns)
+            parts.append({ column, widths[column], delegateFor(m_model->column(column), pinned->view()) });
+        pinned->pin(parts);
     }
 }
 
@@ -581,7 +598,7 @@ QRect DataTable::shownCellRect(int row, int column) const
     if (!index.isValid())
         return {};
     for (const DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
-        if (pinned && pinned->column() == column)
+        if (pinned && pinned->columns().contains(column))
             return pinned->cellRect(index);
     }
     return m_view->visualRect(index);

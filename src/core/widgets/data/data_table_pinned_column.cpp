@@ -50,42 +50,57 @@ DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge)
     m_view->hide();
 }
 
-DataTablePinnedColumn::~DataTablePinnedColumn() = default;
+DataTablePinnedColumn::~DataTablePinnedColumn() { qDeleteAll(m_delegates); }
 
-void DataTablePinnedColumn::pin(int column, int width, QAbstractItemDelegate* delegate)
+void DataTablePinnedColumn::pin(const QList<PinnedPart>& parts)
 {
-    if (m_column >= 0)
-        m_view->setItemDelegateForColumn(m_column, nullptr);
-    delete std::exchange(m_delegate, delegate);
-    m_column = column;
-    if (column < 0) {
+    for (const int column : std::as_const(m_columns))
+        m_view->setItemDelegateForColumn(column, nullptr);
+    qDeleteAll(m_delegates);
+    m_delegates.clear();
+    m_columns.clear();
+    QList<int> widths;
+    for (const PinnedPart& part : parts) {
+        m_columns.append(part.column);
+        widths.append(part.width);
+        if (part.delegate)
+            m_delegates.append(part.delegate);
+        m_view->setItemDelegateForColumn(part.column, part.delegate);
+    }
+    if (m_columns.isEmpty()) {
         updateShown();
         return;
     }
-    m_view->setItemDelegateForColumn(column, delegate);
+    QHeaderView* header = m_view->horizontalHeader();
     const int columns = m_view->model()->columnCount();
     for (int other = 0; other < columns; ++other)
-        m_view->setColumnHidden(other, other != column);
-    setWidth(width);
+        m_view->setColumnHidden(other, !m_columns.contains(other));
+    for (int place = 0; place < m_columns.size(); ++place)
+        header->moveSection(header->visualIndex(m_columns.at(place)), place);
+    setWidths(widths);
     m_view->verticalScrollBar()->setValue(m_main->verticalScrollBar()->value());
     updateShown();
     m_view->raise();
 }
 
-void DataTablePinnedColumn::updateShown() { m_view->setVisible(m_column >= 0 && m_view->model()->rowCount() > 0); }
-
-void DataTablePinnedColumn::setWidth(int width)
+void DataTablePinnedColumn::updateShown()
 {
-    m_width = width;
-    if (m_column < 0)
-        return;
-    m_view->horizontalHeader()->resizeSection(m_column, width);
+    m_view->setVisible(!m_columns.isEmpty() && m_view->model()->rowCount() > 0);
+}
+
+void DataTablePinnedColumn::setWidths(const QList<int>& widths)
+{
+    m_width = 0;
+    for (int part = 0; part < m_columns.size() && part < widths.size(); ++part) {
+        m_view->horizontalHeader()->resizeSection(m_columns.at(part), widths.at(part));
+        m_width += widths.at(part);
+    }
     place();
 }
 
 QRect DataTablePinnedColumn::cellRect(const QModelIndex& index) const
 {
-    if (m_column < 0 || index.column() != m_column)
+    if (!m_columns.contains(index.column()))
         return {};
     const QRect cell = m_view->visualRect(index);
     const QPoint inMain = m_view->viewport()->mapTo(m_main, cell.topLeft());
@@ -100,7 +115,7 @@ void DataTablePinnedColumn::follow()
 
 void DataTablePinnedColumn::place()
 {
-    if (m_column < 0)
+    if (m_columns.isEmpty())
         return;
     const QRect viewport = m_main->viewport()->geometry();
     const QRect header = m_main->horizontalHeader()->geometry();

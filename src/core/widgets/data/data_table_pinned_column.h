@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QRect>
 
@@ -9,10 +10,18 @@ class QTableView;
 
 namespace oravela {
 
-// One column of a data table held at an edge of its view while the other columns scroll sideways beneath
+// A column of a data table held at an edge of its view while the other columns scroll sideways beneath
 // it: a second view of the same rows, selection and vertical scroll, laid over the main view's edge. The
-// table pins the column that names its rows at the start and its buttons at the end once its columns no
-// longer fit.
+// table pins the column that names its rows at the start (with the tick column before it) and its buttons
+// at the end once its columns no longer fit.
+struct PinnedPart
+{
+    int column = -1;
+    int width = 0;
+    // Taken; none: the view's own.
+    QAbstractItemDelegate* delegate = nullptr;
+};
+
 class DataTablePinnedColumn : public QObject
 {
     Q_OBJECT
@@ -23,11 +32,12 @@ public:
     Q_DISABLE_COPY_MOVE(DataTablePinnedColumn)
 
     QTableView* view() const { return m_view; }
-    // Holds `column` at the edge, `width` wide, drawn by `delegate` (taken; none: the view's own); -1 lets it
-    // scroll with the others again.
-    void pin(int column, int width, QAbstractItemDelegate* delegate);
-    void setWidth(int width);
-    int column() const { return m_column; }
+    // Holds the parts' columns at the edge side by side, in their order; none lets them scroll with the
+    // others again.
+    void pin(const QList<PinnedPart>& parts);
+    // The widths of the columns held, in their order.
+    void setWidths(const QList<int>& widths);
+    const QList<int>& columns() const { return m_columns; }
     // Where the cell of `index` is drawn, in the main view's viewport coordinates; empty when not pinned.
     QRect cellRect(const QModelIndex& index) const;
     // Follows the main view's selection mode and redraws the header (its sort mark).
@@ -51,8 +61,8 @@ private:
     QObject* m_mainViewport;
     QObject* m_ownViewport;
     Qt::Edge m_edge;
-    QAbstractItemDelegate* m_delegate = nullptr;
-    int m_column = -1;
+    QList<QAbstractItemDelegate*> m_delegates;
+    QList<int> m_columns;
     int m_width = 0;
 };
 

@@ -4,13 +4,12 @@
 #include "core/api/patient_file/patient_exam_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_name.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/files/record_attachment_opener.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "features/clinical_media/clinical_media_hooks.h"
 #include "features/clinical_media/models/exam_texts.h"
 #include "features/clinical_media/patient_exams_panel.h"
@@ -23,7 +22,6 @@
 #include "features/patient_documents/move_document_to_tab.h"
 
 #include <QPointer>
-#include <QUrl>
 
 namespace oravela {
 
@@ -436,9 +434,11 @@ void PatientExamActions::savePdfReport(const QByteArray& bytes, const QJsonObjec
         = pdfFilenameFromTitle(QStringLiteral("comparativo ") + readText(tag, u"name", QStringLiteral("exames")));
     if (name.endsWith(u".pdf"))
         name.chop(4);
-    const QString path = readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".pdf"));
-    readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
-    AppNotice::info(m_panel, QStringLiteral("Relatório comparativo baixado."));
+    saveDownloadOrNotice(m_panel, bytes,
+        { .name = name,
+            .extension = QStringLiteral(".pdf"),
+            .success = QStringLiteral("Relatório comparativo baixado."),
+            .successType = AppNoticeType::info });
 }
 
 QCoro::Task<> PatientExamActions::manageTags()

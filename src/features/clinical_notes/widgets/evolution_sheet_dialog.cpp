@@ -4,9 +4,7 @@
 #include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -24,6 +22,7 @@
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 
@@ -35,7 +34,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -467,13 +465,11 @@ void EvolutionSheetDialog::exportAs(const QString& extension)
     const QByteArray bytes
         = extension == u"json" ? evolution_sheet::json(shown, sheetClock()) : evolution_sheet::csv(shown, sheetClock());
     const QString name = evolution_sheet::fileName(sheetClock().today());
-    try {
-        const QString path = readProvider(downloadsFolderProvider).save(bytes, name, u'.' + extension);
-        readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
-        AppNotice::success(this, u"Arquivo " + name + u'.' + extension + u" baixado.");
-    } catch (...) {
-        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao exportar"), std::current_exception()));
-    }
+    saveDownloadOrNotice(this, bytes,
+        { .name = name,
+            .extension = u'.' + extension,
+            .success = u"Arquivo " + name + u'.' + extension + u" baixado.",
+            .failureContext = QStringLiteral("Erro ao exportar") });
 }
 
 QCoro::Task<std::optional<EvolutionSheetAction>> showEvolutionSheet(QWidget* context, QString patientId)

@@ -8,13 +8,12 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_text.h"
 #include "core/routing/app_router.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "features/crm/crm_dialogs.h"
 #include "features/crm/crm_format.h"
 #include "features/crm/models/crm_lead_export.h"
@@ -31,7 +30,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QUrl>
 
 namespace oravela {
 
@@ -387,8 +385,8 @@ QCoro::Task<> CrmLeadsActions::exportFlow()
         // An answer without a body is no spreadsheet: nothing is saved or opened.
         if (!bytes.isEmpty()) {
             const QString name = crmLeadExportFileName(readProvider(clinicClockProvider).today());
-            const QString path = readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".csv"));
-            readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
+            // A file that could not be written has said so itself.
+            saveDownloadOrNotice(m_context, bytes, { .name = name, .extension = QStringLiteral(".csv") });
             saved = true;
         }
     } catch (...) {

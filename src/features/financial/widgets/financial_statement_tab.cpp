@@ -1,13 +1,12 @@
 #include "features/financial/widgets/financial_statement_tab.h"
 
 #include "core/diagnostics/error_message.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/financial_settings_rules.h"
 #include "features/financial/models/financial_statement.h"
@@ -16,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -248,17 +246,12 @@ QWidget* FinancialStatementTab::executedCostsCard() const
 
 bool FinancialStatementTab::exportSheet()
 {
-    QString path;
-    try {
-        path = readProvider(downloadsFolderProvider)
-                   .save(dreCsvBytes(m_dre), statementFileName(m_dre).chopped(4), QStringLiteral(".csv"));
-    } catch (...) {
-        AppNotice::error(
-            this, errorNotice(QStringLiteral("Não foi possível exportar o DRE"), std::current_exception()));
-        return false;
-    }
-    readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
-    return true;
+    const QByteArray bytes = dreCsvBytes(m_dre);
+    return saveDownloadOrNotice(this, bytes,
+        { .name = statementFileName(m_dre).chopped(4),
+            .extension = QStringLiteral(".csv"),
+            .failureContext = QStringLiteral("Não foi possível exportar o DRE") })
+        .has_value();
 }
 
 } // namespace oravela

@@ -4,27 +4,19 @@
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/receita_saude_rules.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 
 #include <QPointer>
-#include <QUrl>
 
 namespace oravela {
 
 namespace {
-
-void saveAndOpenExport(const QByteArray& bytes, const QString& name, const QString& extension)
-{
-    const QString path = readProvider(downloadsFolderProvider).save(bytes, name, extension);
-    readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
-}
 
 QCoro::Task<> exportReceitaSaudeFile(QPointer<QWidget> where, QString from, QString to)
 {
@@ -59,13 +51,16 @@ QCoro::Task<> exportReceitaSaudeFile(QPointer<QWidget> where, QString from, QStr
     if (financialCents(professional, u"receipts") > 0) {
         const auto professionalId = financialCents(professional, u"user_id");
         const QByteArray bytes = co_await reports.exportReceitaSaude(from, to, professionalId);
-        saveAndOpenExport(bytes, receitaSaudeFileName(from), QStringLiteral(".csv"));
+        saveDownloadOrNotice(where, bytes,
+            { .name = receitaSaudeFileName(from),
+                .extension = QStringLiteral(".csv"),
+                .failureContext = QStringLiteral("Erro ao exportar os recibos") });
     }
     if (const std::optional<QString> skipped = receitaSaudeSkippedNotice(professional); skipped && where)
         AppNotice::info(where, *skipped);
 }
 
-// A failed request speaks for itself; anything else (the file not saved) is named with its context.
+// A failed request speaks for itself; anything else is named with its context.
 QString receitaSaudeFailureText(std::exception_ptr error)
 {
     try {
@@ -149,12 +144,11 @@ void exportFinancialSchedule(QObject* owner, QWidget* context, const FinancialSc
                 owner,
                 readProvider(financialApiProvider)
                     .exportFinancialEntries(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"), filter),
-                [name, pdf, failed](const QByteArray& bytes) {
-                    try {
-                        saveAndOpenExport(bytes, name, pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv"));
-                    } catch (...) {
-                        failed(std::current_exception());
-                    }
+                [where, name, pdf](const QByteArray& bytes) {
+                    saveDownloadOrNotice(where, bytes,
+                        { .name = name,
+                            .extension = pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv"),
+                            .failureContext = QStringLiteral("Erro ao exportar") });
                 },
                 failed);
         });

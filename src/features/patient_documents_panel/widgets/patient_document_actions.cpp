@@ -4,18 +4,16 @@
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/whatsapp/whatsapp_fallback.h"
 #include "core/pdf/pdf_file_name.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/send_progress.h"
 #include "features/patient_documents_panel/models/document_kind.h"
 #include "features/patient_documents_panel/models/documents_panel_state.h"
 
-#include <QUrl>
 #include <QWidget>
 
 namespace oravela::patient_document_actions {
@@ -94,6 +92,30 @@ QCoro::Task<> sendChosen(SendTarget target, std::optional<QString> printTemplate
     }
 }
 
+// Saves the PDF for the user, each outcome told over `context`; answers whether it was saved.
+QCoro::Task<bool> savePdfForUser(QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document)
+{
+    const QPointer<QWidget> guard(context);
+    if (!state)
+        co_return false;
+    const bool prescription = state->isPrescription();
+    const QString patientName = state->patientFileName();
+    const std::optional<QDate> day = document_kind::documentDay(document, prescription);
+    const QString fileName = pdfFilenameFromTitle(document_kind::fileTitle(document, prescription),
+        patientName.isEmpty() ? std::nullopt : std::optional<QString>(patientName),
+        day ? *day : readProvider(clinicClockProvider).today());
+    try {
+        QCoro::Task<QByteArray> reading = pdfOf(state->inputs().patientId, idOf(document), prescription, std::nullopt);
+        const QByteArray bytes = co_await std::move(reading);
+        const QString base = fileName.endsWith(u".pdf") ? fileName.chopped(4) : fileName;
+        co_return saveDownloadOrNotice(guard, bytes, { .name = base, .extension = QStringLiteral(".pdf") }).has_value();
+    } catch (...) {
+        if (guard)
+            AppNotice::info(guard, QStringLiteral("Não foi possível exportar o PDF."));
+    }
+    co_return false;
+}
+
 } // namespace
 
 QCoro::Task<> print(QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document)
@@ -121,25 +143,8 @@ QCoro::Task<> print(QWidget* context, QPointer<DocumentsPanelState> state, QJson
 
 QCoro::Task<> exportPdf(QWidget* context, QPointer<DocumentsPanelState> state, QJsonObject document)
 {
-    const QPointer<QWidget> guard(context);
-    if (!state)
-        co_return;
-    const bool prescription = state->isPrescription();
-    const QString patientName = state->patientFileName();
-    const std::optional<QDate> day = document_kind::documentDay(document, prescription);
-    const QString fileName = pdfFilenameFromTitle(document_kind::fileTitle(document, prescription),
-        patientName.isEmpty() ? std::nullopt : std::optional<QString>(patientName),
-        day ? *day : readProvider(clinicClockProvider).today());
-    try {
-        QCoro::Task<QByteArray> reading = pdfOf(state->inputs().patientId, idOf(document), prescription, std::nullopt);
-        const QByteArray bytes = co_await std::move(reading);
-        const QString base = fileName.endsWith(u".pdf") ? fileName.chopped(4) : fileName;
-        const QString path = readProvider(downloadsFolderProvider).save(bytes, base, QStringLiteral(".pdf"));
-        readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
-    } catch (...) {
-        if (guard)
-            AppNotice::info(guard, QStringLiteral("Não foi possível exportar o PDF."));
-    }
+    QCoro::Task<bool> saving = savePdfForUser(context, std::move(state), std::move(document));
+    co_await std::move(saving);
 }
 
 QCoro::Task<> configureAndSend(
@@ -179,9 +184,12 @@ QCoro::Task<> configureAndSend(
     // The clinic's WhatsApp cannot send: the computer's own opens on the number, with the PDF downloaded.
     const WhatsappFallback fallback = *progress->fallback;
     const bool opened = openOsWhatsapp(fallback.number);
-    QCoro::Task<> exporting = exportPdf(guard, state, document);
-    co_await std::move(exporting);
-    if (guard) {
+    QCoro::Task<bool> exporting = savePdfForUser(guard, state, document);
+    const bool saved = co_await std::move(exporting);
+    // An unsaved PDF has said so: nothing claims it was downloaded.
+    if (guard && !saved) {
+        AppNotice::info(guard, fallback.message);
+    } else if (guard) {
         AppNotice::info(guard,
             fallback.message
                 + (opened ? QStringLiteral(" Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar.")

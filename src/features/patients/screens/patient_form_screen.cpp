@@ -73,6 +73,8 @@ constexpr int floatingButtonRoom = 56;
 const QString patientSaveCheckData
     = QStringLiteral("Não foi possível salvar o paciente. Verifique os dados e tente novamente.");
 const QString patientSaveContext = QStringLiteral("Não foi possível salvar o paciente");
+const QString readDocumentNeedsConsent = QStringLiteral(
+    "Para ler a CNH ou o RG com IA, marque \"Aceita o uso de inteligência artificial no atendimento\".");
 
 } // namespace
 
@@ -405,6 +407,10 @@ void PatientFormScreen::updateButtons()
         m_readDocument->setText(
             m_readingDocument ? QStringLiteral("Lendo documento…") : QStringLiteral("Ler CNH ou RG"));
         m_readDocument->setEnabled(!m_readingDocument && !m_saving && aiAllowed);
+        // A button greyed out by the consent says what opens it; reading or saving speak for themselves.
+        const QString why = aiAllowed ? QString() : readDocumentNeedsConsent;
+        m_readDocument->setToolTip(why);
+        m_readDocument->setAccessibleDescription(why);
     }
     updateIdentityBlock();
 }

@@ -9,13 +9,13 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/patient_paths.h"
 #include "core/routing/route_location.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "features/patients/models/patient_import.h"
 #include "features/patients/models/patient_rights.h"
@@ -297,17 +297,12 @@ void PatientsPageActions::exportCsv()
     whileAlive(
         this, std::move(task),
         [this](const QByteArray& bytes) {
-            try {
-                readProvider(downloadsFolderProvider)
-                    .save(bytes, patientExportFileName(readProvider(clinicClockProvider).today()),
-                        QStringLiteral(".csv"));
-            } catch (const PlainFailure&) {
-                exportFailed();
-                return;
-            }
             m_state.setExporting(false);
-            AppNotice::show(
-                m_page, QStringLiteral("Planilha de pacientes salva em Downloads."), AppNoticeType::success);
+            saveDownloadOrNotice(m_page, bytes,
+                { .name = patientExportFileName(readProvider(clinicClockProvider).today()),
+                    .extension = QStringLiteral(".csv"),
+                    .success = QStringLiteral("Planilha de pacientes salva em Downloads."),
+                    .open = false });
         },
         [this](const std::exception_ptr&) { exportFailed(); });
 }

@@ -7,7 +7,6 @@
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -23,6 +22,7 @@
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
 #include "features/patients/widgets/birthday_tile_delegate.h"
@@ -278,27 +278,24 @@ void BirthdaysDialog::exportList()
     const int chosen = month();
     const RequestOwnerGuard owner(this);
     QCoro::Task<QByteArray> task = readProvider(patientApiProvider).exportPatientBirthdays(chosen);
-    const auto finish = [this](bool saved) {
+    const auto finish = [this] {
         m_exporting = false;
         redraw();
-        if (saved)
-            AppNotice::success(this, QStringLiteral("Lista de aniversariantes salva em Downloads."));
-        else
-            AppNotice::error(this, QStringLiteral("Não consegui gerar o arquivo. Tente de novo."));
     };
     whileAlive(
         this, std::move(task),
-        [finish, chosen](const QByteArray& bytes) {
-            try {
-                const QString name = BirthdayMonths::exportFileName(chosen);
-                readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".csv"));
-            } catch (const PlainFailure&) {
-                finish(false);
-                return;
-            }
-            finish(true);
+        [this, finish, chosen](const QByteArray& bytes) {
+            finish();
+            saveDownloadOrNotice(this, bytes,
+                { .name = BirthdayMonths::exportFileName(chosen),
+                    .extension = QStringLiteral(".csv"),
+                    .success = QStringLiteral("Lista de aniversariantes salva em Downloads."),
+                    .open = false });
         },
-        [finish](const std::exception_ptr&) { finish(false); });
+        [this, finish](const std::exception_ptr&) {
+            finish();
+            AppNotice::error(this, QStringLiteral("Não consegui gerar o arquivo. Tente de novo."));
+        });
 }
 
 QCoro::Task<> showBirthdaysDialog(QWidget* context)

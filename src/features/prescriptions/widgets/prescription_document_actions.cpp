@@ -119,18 +119,18 @@ QCoro::Task<> PrescriptionDocumentActions::previewPdf(QJsonObject prescription)
     co_await std::move(preview);
 }
 
-QCoro::Task<> PrescriptionDocumentActions::exportPdf(QJsonObject prescription)
+QCoro::Task<bool> PrescriptionDocumentActions::exportPdf(QJsonObject prescription)
 {
     QPointer<PrescriptionDocumentActions> self(this);
     const std::optional<QString> id = prescriptionId(prescription);
     if (!id)
-        co_return;
+        co_return false;
     try {
         QCoro::Task<QByteArray> request
             = readProvider(prescriptionApiProvider).getPrescriptionPdf(m_context.patientId, *id);
         const QByteArray bytes = co_await std::move(request);
         if (!self)
-            co_return;
+            co_return false;
         const QString title = isControlledPrescription(prescription)
             ? QStringLiteral("Receituário de controle especial")
             : prescriptionTitle(prescription);
@@ -138,12 +138,16 @@ QCoro::Task<> PrescriptionDocumentActions::exportPdf(QJsonObject prescription)
         const QString fileName = pdfFilenameFromTitle(title, m_context.patientName, day);
         QCoro::Task<SavedDownload> saving = readProvider(pdfFileActionsProvider).saveAndOpen(bytes, fileName);
         const SavedDownload saved = co_await std::move(saving);
+        // An opened file speaks for itself; one that did not open is said where it is.
         if (self && !saved.openFailure.isEmpty())
-            AppNotice::warning(panel(), saved.openFailure);
+            AppNotice::warning(
+                panel(), QStringLiteral("PDF salvo em ") + saved.path + QStringLiteral(". ") + saved.openFailure);
+        co_return true;
     } catch (...) {
         if (self)
             AppNotice::error(panel(), errorNotice(QStringLiteral("Erro ao gerar PDF"), std::current_exception()));
     }
+    co_return false;
 }
 
 void PrescriptionDocumentActions::copyVerificationLink(const QJsonObject& prescription)
@@ -213,9 +217,12 @@ QCoro::Task<> PrescriptionDocumentActions::sendFromComputer(QJsonObject prescrip
     QPointer<PrescriptionDocumentActions> self(this);
     const QString chat = whatsappChatUrl(fallback.number);
     const bool opened = openServiceLink(chat);
-    QCoro::Task<> exporting = exportPdf(prescription);
-    co_await std::move(exporting);
-    if (self) {
+    QCoro::Task<bool> exporting = exportPdf(prescription);
+    const bool saved = co_await std::move(exporting);
+    // An unsaved PDF has said so: nothing claims it was downloaded.
+    if (self && !saved) {
+        AppNotice::info(panel(), fallback.message);
+    } else if (self) {
         AppNotice::info(panel(),
             fallback.message
                 + (opened ? QStringLiteral(" Abrimos o WhatsApp do seu aparelho e baixamos o PDF para você anexar.")

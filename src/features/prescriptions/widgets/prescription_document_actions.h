@@ -25,7 +25,8 @@ public:
     PrescriptionDocumentActions(PrescriptionPanelContext context, QObject* parent);
 
     QCoro::Task<> previewPdf(QJsonObject prescription);
-    QCoro::Task<> exportPdf(QJsonObject prescription);
+    // Saves the PDF for the user and opens it; answers whether it was saved.
+    QCoro::Task<bool> exportPdf(QJsonObject prescription);
     void copyVerificationLink(const QJsonObject& prescription);
     QCoro::Task<> configureAndSend(QJsonObject prescription);
     QCoro::Task<> signWithLocalA1(QJsonObject prescription);

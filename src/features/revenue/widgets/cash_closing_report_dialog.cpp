@@ -3,9 +3,7 @@
 #include "core/api/financial_report/financial_report_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -24,6 +22,7 @@
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
@@ -39,7 +38,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -483,10 +481,8 @@ QCoro::Task<> CashClosingReportDialog::runExport()
             QCoro::Task<QByteArray> fetching
                 = readProvider(financialReportApiProvider).getFinancialCashClosingPdf(period, format);
             const QByteArray bytes = co_await std::move(fetching);
-            const QString path = readProvider(downloadsFolderProvider).save(bytes, base, u'.' + format);
-            // The file stays saved; the user is told that it did not open.
-            if (!readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path)) && self)
-                AppNotice::error(self, QStringLiteral("Não foi possível gerar o arquivo. Tente novamente."));
+            // Saved also when the dialog has closed meanwhile; only the notice needs it.
+            saveDownloadOrNotice(self, bytes, { .name = base, .extension = u'.' + format });
         }
     } catch (...) {
         if (self)

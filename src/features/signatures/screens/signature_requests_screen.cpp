@@ -8,19 +8,17 @@
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/pdf/pdf_file_name.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/signatures/models/incoming_signature_requests.h"
 #include "features/signatures/widgets/signature_request_card.h"
 
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -216,15 +214,14 @@ void SignatureRequestsScreen::view(const QJsonObject& request)
         [this, document](const QByteArray& bytes) {
             if (bytes.isEmpty())
                 return;
-            try {
-                QString name = pdfFilenameFromTitle(document ? QStringLiteral("documento") : QStringLiteral("receita"));
-                name.chop(4);
-                const QString path = readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".pdf"));
-                if (!readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path)))
-                    AppNotice::error(this, QStringLiteral("Não foi possível abrir o documento."));
-            } catch (...) {
-                AppNotice::error(this, QStringLiteral("Não foi possível abrir o documento."));
-            }
+            QString name = pdfFilenameFromTitle(document ? QStringLiteral("documento") : QStringLiteral("receita"));
+            name.chop(4);
+            const QString unopened = QStringLiteral("Não foi possível abrir o documento.");
+            saveDownloadOrNotice(this, bytes,
+                { .name = name,
+                    .extension = QStringLiteral(".pdf"),
+                    .failureContext = unopened.chopped(1),
+                    .notOpened = unopened });
         },
         [this](const std::exception_ptr&) {
             AppNotice::error(this, QStringLiteral("Não foi possível abrir o documento."));

@@ -6,11 +6,11 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/stock/models/stock_report_json.h"
 #include "features/stock/models/stock_rights.h"
@@ -384,15 +384,12 @@ void StockScreenActions::exportCsv(const StockReportExportSelection& selection)
 {
     const QByteArray bytes = buildStockReportCsv(selection).toUtf8();
     const QString name = stockReportFileName(m_state.filters().kitsTab(), readProvider(clinicClockProvider).today());
-    try {
-        readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".csv"));
-    } catch (...) {
-        AppNotice::show(m_page,
-            errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()),
-            AppNoticeType::error);
-        return;
-    }
-    AppNotice::success(m_page, QStringLiteral("CSV baixado."));
+    saveDownloadOrNotice(m_page, bytes,
+        { .name = name,
+            .extension = QStringLiteral(".csv"),
+            .success = QStringLiteral("CSV baixado."),
+            .failureContext = QStringLiteral("Não foi possível baixar o arquivo"),
+            .open = false });
 }
 
 void StockScreenActions::openReport()
@@ -441,16 +438,12 @@ void StockScreenActions::exportJson(const StockReportExportSelection& selection)
     const StockReportJsonPayload payload = buildStockReportJsonPayload(stockReportClinicNow(clock), kits, selection);
     const QByteArray bytes = stockReportJsonText(payload).toUtf8();
     QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_page;
-    try {
-        readProvider(downloadsFolderProvider)
-            .save(bytes, stockReportFileName(kits, clock.today()), QStringLiteral(".json"));
-    } catch (...) {
-        AppNotice::show(over,
-            errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()),
-            AppNoticeType::error);
-        return;
-    }
-    AppNotice::success(over, QStringLiteral("JSON baixado."));
+    saveDownloadOrNotice(over, bytes,
+        { .name = stockReportFileName(kits, clock.today()),
+            .extension = QStringLiteral(".json"),
+            .success = QStringLiteral("JSON baixado."),
+            .failureContext = QStringLiteral("Não foi possível baixar o arquivo"),
+            .open = false });
 }
 
 void StockScreenActions::confirmDelete(const QJsonObject& item)

@@ -3,9 +3,7 @@
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -18,6 +16,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -29,10 +28,10 @@
 #include "features/time_clock/widgets/time_clock_report_card_list.h"
 
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <any>
+#include <optional>
 
 namespace oravela {
 
@@ -394,22 +393,24 @@ QCoro::Task<> TimeClockReportScreen::exportCsv()
     const std::pair<QString, QString> period = range();
     const QString fallback = QStringLiteral("Não foi possível exportar o relatório.");
     QString failure;
+    std::optional<QByteArray> bytes;
     try {
         QCoro::Task<QByteArray> exporting
             = readProvider(timeClockApiProvider).exportTimeClockReport(period.first, period.second);
-        const QByteArray bytes = co_await std::move(exporting);
-        const QString path = readProvider(downloadsFolderProvider)
-                                 .save(bytes, timeClockReportFileName(period), QStringLiteral(".csv"));
-        if (!readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path)))
-            failure = fallback;
+        auto exported = co_await std::move(exporting);
+        bytes = std::move(exported);
     } catch (...) {
         failure = timeClockErrorText(std::current_exception(), fallback);
     }
+    // Saved also when the screen has closed meanwhile; only the notice needs it.
+    if (bytes)
+        saveDownloadOrNotice(
+            self, *bytes, { .name = timeClockReportFileName(period), .extension = QStringLiteral(".csv") });
     if (!self)
         co_return;
     m_exporting = false;
     m_export->setEnabled(true);
-    if (!failure.isEmpty())
+    if (!bytes)
         AppNotice::info(this, failure);
 }
 

@@ -6,7 +6,6 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
-#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
@@ -25,6 +24,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/notices/download_or_notice.h"
 #include "features/whatsapp/models/whatsapp_assistant_rules.h"
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/screens/whatsapp_chat_state.h"
@@ -692,8 +692,13 @@ QCoro::Task<> WhatsAppChatPanel::downloadAttachment(QJsonObject message)
             if (!self)
                 co_return;
             const QFileInfo name(whatsAppMessageFileName(message));
-            readProvider(downloadsFolderProvider).save(bytes, name.completeBaseName(), u'.' + name.suffix());
-            AppNotice::info(this, QStringLiteral("Anexo salvo em Downloads."));
+            saveDownloadOrNotice(this, bytes,
+                { .name = name.completeBaseName(),
+                    .extension = u'.' + name.suffix(),
+                    .success = QStringLiteral("Anexo salvo em Downloads."),
+                    .failureContext = QStringLiteral("Erro ao baixar anexo"),
+                    .successType = AppNoticeType::info,
+                    .open = false });
         }
     } catch (...) {
         if (self)
