@@ -28,6 +28,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -528,6 +530,48 @@ TEST_F(RegisterPaymentDialogTest, ReceiptsAreUploadedAndAChangedFiscalModeIsSave
     EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/entries/fe1").back().json().toObject(),
         QJsonObject({ { "nfse_mode", "on_paid" } }));
     EXPECT_EQ(lastPayment("fe1").value("receipt_stored_file_ids").toArray().size(), 1);
+}
+
+// At most three receipts: of a larger pick the first ones that fit are kept, and a file over 10 MB is refused
+// by name while the others of its pick are attached.
+TEST_F(RegisterPaymentDialogTest, ReceiptsKeepTheFirstThreeAndRefuseOneOverTenMegabytes)
+{
+    QTemporaryDir folder;
+    const auto written = [&folder](const char* name, qint64 bytes) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+        return path;
+    };
+    QStringList picked = { written("grande.pdf", 10485761), written("limite.png", 10485760), written("pix.jpg", 10),
+        written("quarto.pdf", 10) };
+    scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
+    });
+    RegisterPaymentDialog* dialog = open("fe2");
+    ASSERT_TRUE(click(dialog, "Anexar comprovante"));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Anexar comprovante (2/3)") != nullptr; }));
+    EXPECT_TRUE(noticesOn(window()).contains("Arquivo \"grande.pdf\" muito grande. Máximo 10 MB."));
+    EXPECT_TRUE(shows(dialog, "limite.png"));
+    EXPECT_TRUE(shows(dialog, "pix.jpg"));
+    EXPECT_FALSE(shows(dialog, "quarto.pdf")) << "only the first three of a pick are looked at";
+
+    picked = { written("recibo.webp", 10), written("sobra.pdf", 10) };
+    ASSERT_TRUE(click(dialog, "Anexar comprovante (2/3)"));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "recibo.webp"); }));
+    EXPECT_FALSE(shows(dialog, "sobra.pdf"));
+    EXPECT_FALSE(part<QPushButton>(dialog, "receiptAttach")->isVisibleTo(dialog)) << "three attached";
+    QAbstractButton* remove = nullptr;
+    for (auto* candidate : dialog->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Remover" && candidate->isVisible() && shows(candidate->parentWidget(), "pix.jpg"))
+            remove = candidate;
+    }
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, "pix.jpg"); }));
+    EXPECT_TRUE(button(dialog, "Anexar comprovante (2/3)"));
+    leave(dialog);
 }
 
 TEST_F(RegisterPaymentDialogTest, HybridBalanceAddsInstalmentsThatMustAddUp)
