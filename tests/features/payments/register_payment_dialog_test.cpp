@@ -4,6 +4,7 @@
 // lists failing to load, and a payment that cannot be left while it is stored. The clinic's day is fixed
 // (16 December 2026).
 
+#include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
@@ -23,6 +24,7 @@
 #include "features/payments/widgets/payment_split_row.h"
 
 #include "chosen_file_picker.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -572,6 +574,36 @@ TEST_F(RegisterPaymentDialogTest, ReceiptsKeepTheFirstThreeAndRefuseOneOverTenMe
     ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, "pix.jpg"); }));
     EXPECT_TRUE(button(dialog, "Anexar comprovante (2/3)"));
     leave(dialog);
+}
+
+// Enter and a click are one payment; one whose answer was lost is told as unconfirmed with the dialog kept, and
+// confirmed again it goes under the first key, so the service holds it once.
+TEST_F(RegisterPaymentDialogTest, APaymentWhoseAnswerIsLostIsSentAgainUnderItsKey)
+{
+    const QString route = QStringLiteral("/v1/financial/entries/fe1/register-payment");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; });
+    RegisterPaymentDialog* dialog = open("fe1");
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    QTest::keyClick(row->amountInput(), Qt::Key_Return);
+    click(dialog, "Confirmar pagamento");
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(window()).join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", route).size(), 1u) << "Enter and the click are one payment";
+    ASSERT_EQ(visibleDialog<RegisterPaymentDialog>(), dialog);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0250,00") << "what was typed stays";
+
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const std::vector<RecordedRequest> posts = service().requestsTo("POST", route);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(idempotencyKeys(posts).at(1), idempotencyKeys(posts).at(0));
+    EXPECT_EQ(*stored, 1) << "the service holds one payment";
 }
 
 TEST_F(RegisterPaymentDialogTest, HybridBalanceAddsInstalmentsThatMustAddUp)
