@@ -95,6 +95,8 @@ ReverseReceiptDialog::ReverseReceiptDialog(QWidget* context, QJsonObject entry)
     setActions({ m_cancel, m_submit });
     m_saveAction->lockWhileSaving({ m_cancel, m_reason, static_cast<QWidget*>(dialogTitle()) });
     m_saveAction->setFailureWording(reversalFailureText);
+    // A refusal is told on the dialog's own error line; a notice over it would say it twice.
+    m_saveAction->setFailureNoticeShown(false);
     connect(m_saveAction, &SaveAction::failed, this, &ReverseReceiptDialog::showError);
     // The words in place of the spinner, which would otherwise be drawn over them.
     m_saveAction->setSavingLabel(QStringLiteral("Desfazendo..."));

@@ -23,6 +23,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QJsonArray>
 #include <QPlainTextEdit>
@@ -69,14 +70,20 @@ protected:
         return path;
     }
 
-    // The bin of the listed file.
-    static AppIconButton* bin(PrescriptionAssistantSettingsTab* tab)
+    // The bin of the listed file, found as a user knows it: by the name its tooltip and screen reader tell.
+    static QAbstractButton* shownBin(PrescriptionAssistantSettingsTab* tab)
     {
-        for (auto* button : tab->findChildren<AppIconButton*>()) {
-            if (button->toolTip() == u"Remover" && button->isVisible())
+        for (auto* button : tab->findChildren<QAbstractButton*>()) {
+            const bool named = button->toolTip() == u"Remover" || button->accessibleName() == u"Remover";
+            if (named && button->isVisible())
                 return button;
         }
         return nullptr;
+    }
+
+    static AppIconButton* bin(PrescriptionAssistantSettingsTab* tab)
+    {
+        return qobject_cast<AppIconButton*>(shownBin(tab));
     }
 
     QStringList picked;
@@ -265,7 +272,9 @@ TEST_F(PrescriptionAssistantTest, AUserWithoutTheSettingsRightOnlyLooks)
     changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
     PrescriptionAssistantSettingsTab* tab = openTab();
     EXPECT_EQ(button(tab, QStringLiteral("Enviar arquivo")), nullptr);
-    EXPECT_EQ(button(tab, QStringLiteral("Remover")), nullptr);
+    // The bin is known by its tooltip only; the file is listed, so its absence is what the right decides.
+    ASSERT_TRUE(shows(tab, QString::fromUtf8("Catálogo farmácia parceira.pdf")));
+    EXPECT_EQ(shownBin(tab), nullptr);
     tab->configureButton()->click();
     PrescriptionAssistantDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<PrescriptionAssistantDialog>()) != nullptr; }));

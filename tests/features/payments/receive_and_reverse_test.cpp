@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <utility>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -239,6 +241,20 @@ TEST_F(ReceiveAndReverseTest, UndoingAReceiptWithoutPermissionOrRefusedStaysOpen
     ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->errorText() == "Você não tem permissão para esta ação."; }));
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(noticesOn(window()).isEmpty()) << "told once, on the dialog's line";
+    // The service's own words, else the fallback of a refusal without them.
+    const std::pair<FakeAnswer, const char*> refusals[] = {
+        { FakeAnswer::json(QJsonObject { { "message", "Recebimento já conciliado" } }, 422),
+            "Recebimento já conciliado" },
+        { FakeAnswer::json(QJsonObject(), 404), "Não foi possível desfazer o recebimento." },
+    };
+    for (const auto& [answer, shown] : refusals) {
+        service().replace("PUT", "/v1/financial/entries/{id}", answer);
+        ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
+        ASSERT_TRUE(waitUntil([dialog, text = QString::fromUtf8(shown)] { return dialog->errorText() == text; }))
+            << shown << " / " << dialog->errorText().toStdString();
+    }
+    EXPECT_TRUE(noticesOn(window()).isEmpty());
     EXPECT_EQ(part<QPlainTextEdit>(dialog, "reversalReason")->toPlainText(), "engano");
     dialog->forceReject();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));

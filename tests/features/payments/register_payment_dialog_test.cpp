@@ -4,6 +4,7 @@
 // lists failing to load, and a payment that cannot be left while it is stored. The clinic's day is fixed
 // (16 December 2026).
 
+#include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
@@ -23,11 +24,13 @@
 #include "features/payments/widgets/payment_split_row.h"
 
 #include "chosen_file_picker.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -36,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -528,6 +532,78 @@ TEST_F(RegisterPaymentDialogTest, ReceiptsAreUploadedAndAChangedFiscalModeIsSave
     EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/entries/fe1").back().json().toObject(),
         QJsonObject({ { "nfse_mode", "on_paid" } }));
     EXPECT_EQ(lastPayment("fe1").value("receipt_stored_file_ids").toArray().size(), 1);
+}
+
+// At most three receipts: of a larger pick the first ones that fit are kept, and a file over 10 MB is refused
+// by name while the others of its pick are attached.
+TEST_F(RegisterPaymentDialogTest, ReceiptsKeepTheFirstThreeAndRefuseOneOverTenMegabytes)
+{
+    QTemporaryDir folder;
+    const auto written = [&folder](const char* name, qint64 bytes) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+        return path;
+    };
+    QStringList picked = { written("grande.pdf", 10485761), written("limite.png", 10485760), written("pix.jpg", 10),
+        written("quarto.pdf", 10) };
+    scope().overrideWith(filePickerProvider, [&picked](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(picked));
+    });
+    RegisterPaymentDialog* dialog = open("fe2");
+    ASSERT_TRUE(click(dialog, "Anexar comprovante"));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Anexar comprovante (2/3)") != nullptr; }));
+    EXPECT_TRUE(noticesOn(window()).contains("Arquivo \"grande.pdf\" muito grande. Máximo 10 MB."));
+    EXPECT_TRUE(shows(dialog, "limite.png"));
+    EXPECT_TRUE(shows(dialog, "pix.jpg"));
+    EXPECT_FALSE(shows(dialog, "quarto.pdf")) << "only the first three of a pick are looked at";
+
+    picked = { written("recibo.webp", 10), written("sobra.pdf", 10) };
+    ASSERT_TRUE(click(dialog, "Anexar comprovante (2/3)"));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "recibo.webp"); }));
+    EXPECT_FALSE(shows(dialog, "sobra.pdf"));
+    EXPECT_FALSE(part<QPushButton>(dialog, "receiptAttach")->isVisibleTo(dialog)) << "three attached";
+    QAbstractButton* remove = nullptr;
+    for (auto* candidate : dialog->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Remover" && candidate->isVisible() && shows(candidate->parentWidget(), "pix.jpg"))
+            remove = candidate;
+    }
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, "pix.jpg"); }));
+    EXPECT_TRUE(button(dialog, "Anexar comprovante (2/3)"));
+    leave(dialog);
+}
+
+// Enter and a click are one payment; one whose answer was lost is told as unconfirmed with the dialog kept, and
+// confirmed again it goes under the first key, so the service holds it once.
+TEST_F(RegisterPaymentDialogTest, APaymentWhoseAnswerIsLostIsSentAgainUnderItsKey)
+{
+    const QString route = QStringLiteral("/v1/financial/entries/fe1/register-payment");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; });
+    RegisterPaymentDialog* dialog = open("fe1");
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    QTest::keyClick(row->amountInput(), Qt::Key_Return);
+    click(dialog, "Confirmar pagamento");
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(window()).join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", route).size(), 1u) << "Enter and the click are one payment";
+    ASSERT_EQ(visibleDialog<RegisterPaymentDialog>(), dialog);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0250,00") << "what was typed stays";
+
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const std::vector<RecordedRequest> posts = service().requestsTo("POST", route);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(idempotencyKeys(posts).at(1), idempotencyKeys(posts).at(0));
+    EXPECT_EQ(*stored, 1) << "the service holds one payment";
 }
 
 TEST_F(RegisterPaymentDialogTest, HybridBalanceAddsInstalmentsThatMustAddUp)

@@ -3,6 +3,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -14,6 +15,7 @@
 #include "features/procedures/widgets/procedure_categories_tab.h"
 
 #include "cut_texts.h"
+#include "hurried_deletion.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -55,6 +57,20 @@ protected:
             }
         }
         return {};
+    }
+
+    // The delete button of the subcategory row that shows `name`.
+    static AppIconButton* deleteButtonOf(ProcedureCategoriesTab* tab, const QString& name)
+    {
+        for (QWidget* row : tab->findChildren<QWidget*>(QStringLiteral("subcategoryRow"))) {
+            if (!row->isVisible() || !shows(row, name))
+                continue;
+            for (auto* button : row->findChildren<AppIconButton*>()) {
+                if (button->toolTip() == u"Excluir" && button->isVisible())
+                    return button;
+            }
+        }
+        return nullptr;
     }
 };
 
@@ -190,6 +206,25 @@ TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)
     }
     EXPECT_EQ(categoryDeleteQuestion(QJsonObject { { "name", "Estética" } }, 3),
         u"Excluir \"Estética\" remove a categoria e as 3 subcategorias dela. Deseja continuar?");
+}
+
+// A category's Excluir pressed again while its deletion travels asks and sends nothing more.
+TEST_F(ProcedureCategoriesTest, ASecondDeleteWhileTheFirstTravelsAsksAndSendsNothing)
+{
+    ProcedureCategoriesTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return deleteButtonOf(tab, QStringLiteral("Toxina")) != nullptr; }));
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [tab] {
+            AppIconButton* remove = deleteButtonOf(tab, QStringLiteral("Toxina"));
+            if (remove)
+                QTest::mouseClick(remove, Qt::LeftButton);
+            return remove != nullptr;
+        },
+        QStringLiteral("/v1/settings/procedure-categories/6501"),
+        [tab] {
+            AppIconButton* remove = deleteButtonOf(tab, QStringLiteral("Toxina"));
+            return remove && !remove->isEnabled() && remove->isBusy();
+        } });
 }
 
 // A category's dialog stays on screen until the service took it: a refusal leaves what was typed there with

@@ -20,6 +20,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -35,6 +36,7 @@
 #include "features/procedures/models/procedure_catalogue_rules.h"
 #include "features/procedures/models/procedure_category_rules.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -45,12 +47,18 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace oravela {
 
 namespace {
 
 QString idOf(const QJsonObject& category) { return jsonIdAsString(category.value(u"id")).value_or(QString()); }
+
+void tellFailure(QWidget* tab, std::exception_ptr error)
+{
+    AppNotice::show(tab, requestFailureNotice(QStringLiteral("Operação falhou"), error));
+}
 
 bool isSubcategory(const QJsonObject& category)
 {
@@ -261,7 +269,8 @@ QWidget* ProcedureCategoriesTab::parentCard(const QJsonObject& category, bool wr
         connect(editButton, &QAbstractButton::clicked, this, [this, category] { edit(category); });
         auto* deleteButton = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"));
         deleteButton->setIconName(QStringLiteral("delete"));
-        connect(deleteButton, &QAbstractButton::clicked, this, [this, category] { remove(category); });
+        connect(deleteButton, &QAbstractButton::clicked, this,
+            [this, category, deleteButton] { remove(category, deleteButton); });
         buttons->addWidget(editButton);
         buttons->addWidget(deleteButton);
     }
@@ -292,7 +301,8 @@ QWidget* ProcedureCategoriesTab::childRow(const QJsonObject& child, bool write)
         connect(editButton, &QAbstractButton::clicked, this, [this, child] { edit(child); });
         auto* deleteButton = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"), row);
         deleteButton->setIconName(QStringLiteral("delete"));
-        connect(deleteButton, &QAbstractButton::clicked, this, [this, child] { remove(child); });
+        connect(deleteButton, &QAbstractButton::clicked, this,
+            [this, child, deleteButton] { remove(child, deleteButton); });
         layout->addWidget(editButton);
         layout->addWidget(deleteButton);
     }
@@ -302,10 +312,7 @@ QWidget* ProcedureCategoriesTab::childRow(const QJsonObject& child, bool write)
 void ProcedureCategoriesTab::run(std::function<QCoro::Task<>()> change)
 {
     whileAlive(
-        this, change(), [this] { load(); },
-        [this](std::exception_ptr error) {
-            AppNotice::show(this, requestFailureNotice(QStringLiteral("Operação falhou"), error));
-        });
+        this, change(), [this] { load(); }, [this](std::exception_ptr error) { tellFailure(this, error); });
 }
 
 void ProcedureCategoriesTab::create(const std::optional<QString>& parentId)
@@ -339,19 +346,21 @@ void ProcedureCategoriesTab::edit(const QJsonObject& category)
     });
 }
 
-void ProcedureCategoriesTab::remove(const QJsonObject& category)
+void ProcedureCategoriesTab::remove(const QJsonObject& category, QAbstractButton* button)
 {
     const qsizetype children = isSubcategory(category) ? 0 : category.value(u"children").toArray().size();
     const ConfirmOptions question { isSubcategory(category) ? QStringLiteral("Excluir subcategoria")
                                                             : QStringLiteral("Excluir categoria"),
         categoryDeleteQuestion(category, children), QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
     const QString id = idOf(category);
-    whileAlive(this, confirmAction(this, question), [this, id, children](bool confirmed) {
-        if (confirmed)
-            run([id, cascade = children > 0] {
-                return readProvider(procedureCatalogApiProvider).deleteProcedureCategory(id, cascade);
-            });
-    });
+    ConfirmedWrite write { question,
+        [id, cascade = children > 0] {
+            return readProvider(procedureCatalogApiProvider).deleteProcedureCategory(id, cascade);
+        },
+        [this] { load(); }, [this](std::exception_ptr error) { tellFailure(this, error); } };
+    if (button)
+        write.busy = buttonBusy(button);
+    confirmThenWriteOnce(this, m_deleting, id, std::move(write));
 }
 
 void ProcedureCategoriesTab::setAction(const QJsonObject& category, const QString& action)

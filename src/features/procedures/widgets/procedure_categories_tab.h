@@ -3,12 +3,15 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
+#include <QString>
 #include <QWidget>
 
 #include <exception>
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace oravela {
@@ -31,7 +34,9 @@ public:
     void load();
     void create(const std::optional<QString>& parentId);
     void edit(const QJsonObject& category);
-    void remove(const QJsonObject& category);
+    // Asks, then deletes; a press again while that runs asks and sends nothing, `button` (when given) showing
+    // the deletion under way meanwhile.
+    void remove(const QJsonObject& category, QAbstractButton* button = nullptr);
     void setAction(const QJsonObject& category, const QString& action);
 
 private:
@@ -43,6 +48,7 @@ private:
     LoadState<JsonList> m_state;
     PageScaffold* m_scaffold = nullptr;
     QVBoxLayout* m_list = nullptr;
+    QSet<QString> m_deleting;
 };
 
 } // namespace oravela
