@@ -97,7 +97,7 @@ void DataTable::setUpView()
 void DataTable::setColumns(QList<DataColumn> columns)
 {
     // The pinned views hold delegates of the old columns.
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             pinned->pin(-1, 0, nullptr);
     }
@@ -119,15 +119,15 @@ void DataTable::followExpandableColumns()
         return;
     if (!grows) {
         delete std::exchange(m_expandableRows, nullptr);
-        for (QTableView* view :
-            { m_view, m_pinnedStart ? m_pinnedStart->view() : nullptr, m_pinnedEnd ? m_pinnedEnd->view() : nullptr }) {
+        for (QTableView* view : { m_view, m_pinnedStart ? m_pinnedStart->view() : nullptr,
+                 m_pinnedKept ? m_pinnedKept->view() : nullptr, m_pinnedEnd ? m_pinnedEnd->view() : nullptr }) {
             for (int row = 0; view && row < view->verticalHeader()->count(); ++row)
                 view->verticalHeader()->resizeSection(row, dataTableMetrics::rowHeight);
         }
         return;
     }
     m_expandableRows = new DataTableExpandableRows(m_view, m_model);
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             m_expandableRows->follow(pinned->view());
     }
@@ -204,7 +204,7 @@ void DataTable::setMultiSelection(bool on)
 {
     m_multiSelection = on;
     m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             pinned->follow();
     }
@@ -443,32 +443,44 @@ void DataTable::followRowCount()
 }
 
 // Past the columns' minimums the rows scroll sideways: the name column goes first and the buttons last,
-// each held at its edge so that every row still says what it is and can be acted on.
+// each held at its edge so that every row still says what it is and can be acted on; a column kept in view
+// (the row's status) is held just before the buttons.
 void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
 {
     QHeaderView* header = m_view->horizontalHeader();
     const int count = m_model->columnCount();
     const int name = overflows ? nameColumn() : -1;
     const int actions = overflows ? actionsColumn() : -1;
+    int kept = -1;
+    for (int column = 0; overflows && column < count; ++column) {
+        if (m_model->column(column).keptInView && column != name && column != actions)
+            kept = column;
+    }
     for (int column = 0; column < count; ++column)
         header->moveSection(header->visualIndex(column), column);
     if (name >= 0)
         header->moveSection(header->visualIndex(name), 0);
+    if (kept >= 0)
+        header->moveSection(header->visualIndex(kept), count - 1);
     if (actions >= 0 && actions != name)
         header->moveSection(header->visualIndex(actions), count - 1);
+    const int end = actions != name ? actions : -1;
     const struct
     {
+        DataTablePinnedColumn*& pinned;
         Qt::Edge edge;
         int column;
-    } edges[] = { { Qt::LeftEdge, name }, { Qt::RightEdge, actions != name ? actions : -1 } };
+        int inset;
+    } edges[] = { { m_pinnedStart, Qt::LeftEdge, name, 0 }, { m_pinnedEnd, Qt::RightEdge, end, 0 },
+        { m_pinnedKept, Qt::RightEdge, kept, end >= 0 ? widths[end] : 0 } };
     // A table not shown yet has no width of its own: its pinned views wait for its first showing.
     const bool shown = m_view->isVisible();
-    m_pinsWaiting = !shown && (name >= 0 || actions >= 0);
-    for (const auto& [edge, column] : edges) {
-        DataTablePinnedColumn* pinned
-            = column >= 0 && shown ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
+    m_pinsWaiting = !shown && (name >= 0 || actions >= 0 || kept >= 0);
+    for (const auto& [slot, edge, column, inset] : edges) {
+        DataTablePinnedColumn* pinned = column >= 0 && shown ? pinnedAt(slot, edge) : slot;
         if (!pinned)
             continue;
+        pinned->setInset(inset);
         if (column < 0)
             pinned->pin(-1, 0, nullptr);
         else if (pinned->column() != column)
@@ -478,12 +490,14 @@ void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
     }
 }
 
-DataTablePinnedColumn* DataTable::pinnedAt(Qt::Edge edge)
+DataTablePinnedColumn* DataTable::pinnedAt(DataTablePinnedColumn*& pinned, Qt::Edge edge)
 {
-    DataTablePinnedColumn*& pinned = edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd;
     if (pinned)
         return pinned;
-    pinned = new DataTablePinnedColumn(m_view, edge);
+    const QString name = &pinned == &m_pinnedKept ? QStringLiteral("dataTablePinnedKept")
+        : edge == Qt::LeftEdge                    ? QStringLiteral("dataTablePinnedStart")
+                                                  : QStringLiteral("dataTablePinnedEnd");
+    pinned = new DataTablePinnedColumn(m_view, edge, name);
     if (m_expandableRows)
         m_expandableRows->follow(pinned->view());
     connect(pinned, &DataTablePinnedColumn::clicked, this, &DataTable::activate);
@@ -525,7 +539,7 @@ void DataTable::showSortMark()
 {
     const QSignalBlocker blocker(m_view->horizontalHeader());
     m_view->horizontalHeader()->setSortIndicator(m_markColumn.value_or(-1), m_markOrder);
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             pinned->follow();
     }
@@ -557,7 +571,7 @@ void DataTable::sortByHeader(int section, Qt::SortOrder order)
     // A column of buttons has no order: keep the indicator where the rows are sorted.
     const QSignalBlocker blocker(m_view->horizontalHeader());
     m_view->horizontalHeader()->setSortIndicator(m_proxy->sortColumn(), m_proxy->sortOrder());
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             pinned->follow();
     }
@@ -580,7 +594,7 @@ QRect DataTable::shownCellRect(int row, int column) const
     const QModelIndex index = m_proxy->index(row, column);
     if (!index.isValid())
         return {};
-    for (const DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (const DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned && pinned->column() == column)
             return pinned->cellRect(index);
     }

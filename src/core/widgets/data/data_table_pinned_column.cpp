@@ -11,7 +11,7 @@
 
 namespace oravela {
 
-DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge)
+DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge, const QString& name)
     : QObject(main)
     , m_main(main)
     , m_view(new QTableView(main))
@@ -19,8 +19,7 @@ DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge)
     , m_ownViewport(m_view->viewport())
     , m_edge(edge)
 {
-    m_view->setObjectName(
-        edge == Qt::LeftEdge ? QStringLiteral("dataTablePinnedStart") : QStringLiteral("dataTablePinnedEnd"));
+    m_view->setObjectName(name);
     m_view->setModel(main->model());
     m_view->setSelectionModel(main->selectionModel());
     m_view->setSelectionMode(main->selectionMode());
@@ -83,6 +82,12 @@ void DataTablePinnedColumn::setWidth(int width)
     place();
 }
 
+void DataTablePinnedColumn::setInset(int inset)
+{
+    m_inset = inset;
+    place();
+}
+
 QRect DataTablePinnedColumn::cellRect(const QModelIndex& index) const
 {
     if (m_column < 0 || index.column() != m_column)
@@ -110,7 +115,7 @@ void DataTablePinnedColumn::place()
     const int top = titled ? header.top() : viewport.top();
     // One pixel more for the rule between the pinned column and those scrolling beneath it.
     const int width = m_width + 1;
-    const int left = m_edge == Qt::LeftEdge ? viewport.left() : viewport.right() + 1 - width;
+    const int left = m_edge == Qt::LeftEdge ? viewport.left() : viewport.right() + 1 - m_inset - width;
     m_view->setGeometry(left, top, width, viewport.bottom() + 1 - top);
 }
 

@@ -12,13 +12,14 @@ namespace oravela {
 // One column of a data table held at an edge of its view while the other columns scroll sideways beneath
 // it: a second view of the same rows, selection and vertical scroll, laid over the main view's edge. The
 // table pins the column that names its rows at the start and its buttons at the end once its columns no
-// longer fit.
+// longer fit, and a column it is told to keep in view just before the buttons.
 class DataTablePinnedColumn : public QObject
 {
     Q_OBJECT
 
 public:
-    DataTablePinnedColumn(QTableView* main, Qt::Edge edge);
+    // `name`: the view's object name, which the style sheet draws its rule by.
+    DataTablePinnedColumn(QTableView* main, Qt::Edge edge, const QString& name);
     ~DataTablePinnedColumn() override;
     Q_DISABLE_COPY_MOVE(DataTablePinnedColumn)
 
@@ -27,6 +28,8 @@ public:
     // scroll with the others again.
     void pin(int column, int width, QAbstractItemDelegate* delegate);
     void setWidth(int width);
+    // At the end edge: the pixels left between it and the edge, for another pinned column there.
+    void setInset(int inset);
     int column() const { return m_column; }
     // Where the cell of `index` is drawn, in the main view's viewport coordinates; empty when not pinned.
     QRect cellRect(const QModelIndex& index) const;
@@ -54,6 +57,7 @@ private:
     QAbstractItemDelegate* m_delegate = nullptr;
     int m_column = -1;
     int m_width = 0;
+    int m_inset = 0;
 };
 
 } // namespace oravela
