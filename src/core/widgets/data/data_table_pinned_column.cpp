@@ -1,6 +1,7 @@
 #include "core/widgets/data/data_table_pinned_column.h"
 
 #include "core/widgets/data/data_table_header.h"
+#include "core/widgets/foundation/scroll_foot_room.h"
 
 #include <QAbstractItemDelegate>
 #include <QContextMenuEvent>
@@ -38,6 +39,10 @@ DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge, co
     QScrollBar* theirs = main->verticalScrollBar();
     connect(theirs, &QScrollBar::valueChanged, mine, &QScrollBar::setValue);
     connect(mine, &QScrollBar::valueChanged, theirs, &QScrollBar::setValue);
+    // Room the table leaves under its rows (for pills floating over its foot) is the pinned rows' too, or
+    // they would stop short of the table's end.
+    connect(theirs, &QScrollBar::rangeChanged, this,
+        [this] { ScrollFootRoom::of(m_view).setRoom(ScrollFootRoom::roomOf(m_main)); });
     // Without rows the table shows its placeholder, which the pinned column would cover.
     for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
         connect(main->model(), signal, this, &DataTablePinnedColumn::updateShown);
