@@ -162,7 +162,7 @@ void MedicalRecordHeader::fitNarrowRow()
     for (int i = 0; i < m_row->count(); ++i) {
         const QWidget* widget = m_row->itemAt(i)->widget();
         if (widget && !widget->isHidden() && widget != m_actions) {
-            needed += widget == m_name ? m_name->sizeHint().width() : widget->sizeHint().width();
+            needed += widget->sizeHint().width();
             ++items;
         }
     }
