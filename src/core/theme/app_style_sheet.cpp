@@ -126,7 +126,7 @@ QHeaderView::section { background: {background}; color: {inkSoft}; border: none;
 oravela--TableHeaderCover { background: {background}; border-bottom: 1px solid {border}; }
 QTableView, QListView, QTreeView { background: {surface}; border: 1px solid {border}; border-radius: 10px; gridline-color: {borderSoft}; selection-background-color: {sage50}; selection-color: {ink}; }
 QTableView#dataTablePinnedStart { border: none; border-right: 1px solid {border}; border-radius: 0px; }
-QTableView#dataTablePinnedEnd { border: none; border-left: 1px solid {border}; border-radius: 0px; }
+QTableView#dataTablePinnedEnd, QTableView#dataTablePinnedKept { border: none; border-left: 1px solid {border}; border-radius: 0px; }
 QListView#boardCardList, QListView#dashboardAppointmentsList, QListView[cardList="true"] { background: transparent; border: none; }
 QGraphicsView[transparentChart="true"] { background: transparent; }
 

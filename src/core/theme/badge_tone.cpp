@@ -31,6 +31,14 @@ BadgeColors badgeColors(BadgeTone tone, const AppColorsExt& colors)
     return { colors.background, colors.inkSoft };
 }
 
+BadgeColors badgeColorsOn(BadgeTone tone, const QColor& surface, const AppColorsExt& colors)
+{
+    BadgeColors shown = badgeColors(tone, colors);
+    if (surface.isValid() && shown.fill.alpha() == 255 && shown.fill.rgb() == surface.rgb())
+        shown.fill = tint(shown.text);
+    return shown;
+}
+
 BadgeTone badgeToneFromColorName(const QString& name)
 {
     if (name == u"red")

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -88,6 +89,36 @@ TEST(BadgeTone, ColoursAndNames)
     for (const auto& [name, tone] : names) {
         SCOPED_TRACE(name);
         EXPECT_EQ(badgeToneFromColorName(QString::fromLatin1(name)), tone);
+    }
+}
+
+// A pill on a panel of its own fill's colour (gold on the gold panel) takes the tinted fill of the other tones,
+// so it stands out of the panel as much as theirs do; elsewhere it keeps the tone's colours.
+TEST(BadgeTone, APillOnItsOwnFillsColourIsTinted)
+{
+    const auto over = [](const QColor& fill, const QColor& surface) {
+        const double a = fill.alphaF();
+        return QColor::fromRgbF(float(fill.redF() * a + surface.redF() * (1 - a)),
+            float(fill.greenF() * a + surface.greenF() * (1 - a)), float(fill.blueF() * a + surface.blueF() * (1 - a)));
+    };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (const AppColorsExt* colors : { &AppColorsExt::light(), &AppColorsExt::dark() }) {
+        // How far the danger pill stands out of a white card: the least a tinted pill gives.
+        const QColor white(Qt::white);
+        const int dangerOnWhite = distance(over(badgeColors(BadgeTone::danger, *colors).fill, white), white);
+        for (const BadgeTone tone : { BadgeTone::neutral, BadgeTone::sage, BadgeTone::gold }) {
+            const BadgeColors plain = badgeColors(tone, *colors);
+            const BadgeColors onPanel = badgeColorsOn(tone, plain.fill, *colors);
+            EXPECT_EQ(onPanel.text, plain.text);
+            EXPECT_EQ(onPanel.fill.rgb(), plain.text.rgb()) << "the text colour at 12 %";
+            EXPECT_NEAR(onPanel.fill.alphaF(), 0.12, 0.01);
+            EXPECT_GE(distance(over(onPanel.fill, plain.fill), plain.fill), dangerOnWhite / 2) << int(tone);
+            EXPECT_EQ(badgeColorsOn(tone, white, *colors).fill, plain.fill) << "elsewhere as it was";
+        }
+        const BadgeColors info = badgeColors(BadgeTone::info, *colors);
+        EXPECT_EQ(badgeColorsOn(BadgeTone::info, colors->gold50, *colors).fill, info.fill);
     }
 }
 

@@ -864,6 +864,51 @@ TEST_F(DataTableWidthsTest, TheTickColumnStaysFirstBeforeThePinnedName)
     EXPECT_EQ(toggled.first().first().toJsonObject().value(u"id").toInt(), 2);
 }
 
+// A column kept in view (the row's status) is held beside the buttons once the columns scroll sideways: it
+// shows at either end of the scroll, the columns between scroll beneath it, and a wide table keeps its order.
+TEST_F(DataTableWidthsTest, AColumnKeptInViewStaysBesideTheButtonsWhenTheRowsScrollSideways)
+{
+    QList<DataColumn> columns = wideColumns();
+    const int status = int(columns.size()) - 2;
+    columns[status].key = QStringLiteral("status");
+    columns[status].keptInView = true;
+    auto* table = place(new DataTable);
+    table->setColumns(columns);
+    table->setRecords(namedRows());
+    table->show();
+    resizeWindow(1024 - 272);
+    settleLayouts();
+    QScrollBar* sideways = table->view()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0) << "the columns overflow";
+    const QRect shown = table->view()->viewport()->rect();
+    for (const int at : { sideways->minimum(), sideways->maximum() / 2, sideways->maximum() }) {
+        SCOPED_TRACE(at);
+        sideways->setValue(at);
+        settleLayouts();
+        const QRect name = table->cellRect(QStringLiteral("1"), QStringLiteral("name"));
+        const QRect kept = table->cellRect(QStringLiteral("1"), QStringLiteral("status"));
+        const QRect buttons = table->cellRect(QStringLiteral("1"), QStringLiteral("actions"));
+        EXPECT_TRUE(shown.contains(kept)) << "the status in view";
+        EXPECT_GE(kept.width(), dataTableMetrics::badgeColumnMinWidth);
+        EXPECT_LE(kept.right(), buttons.left()) << "just before the buttons";
+        EXPECT_GE(kept.left(), name.right()) << "clear of the name";
+        EXPECT_TRUE(shown.contains(buttons));
+    }
+    // The columns between scroll beneath it: the last of them comes out from under it at the end.
+    const QRect lastMiddle = table->view()->visualRect(table->proxy()->index(0, status - 1));
+    EXPECT_LE(lastMiddle.right(), table->cellRect(QStringLiteral("1"), QStringLiteral("status")).left() + 1);
+    auto* pinned = table->findChild<QTableView*>(QStringLiteral("dataTablePinnedKept"));
+    ASSERT_TRUE(pinned);
+    EXPECT_TRUE(pinned->isVisible());
+    grabToPng(&m_window, QStringLiteral("data_table_kept_in_view_1024"));
+
+    resizeWindow(1920 - 272);
+    settleLayouts();
+    EXPECT_EQ(sideways->maximum(), 0);
+    EXPECT_FALSE(pinned->isVisible()) << "nothing held once every column fits";
+    EXPECT_EQ(table->view()->horizontalHeader()->visualIndex(status), status) << "in its own place";
+}
+
 // A table filled and laid out before its window opens (a dialog builds it first) shows its pinned columns on
 // the rows they belong to, under the table's own titles.
 TEST_F(DataTableWidthsTest, PinnedColumnsOfATableFilledBeforeItShowsStayOnTheirRows)

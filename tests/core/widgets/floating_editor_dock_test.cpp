@@ -1,3 +1,5 @@
+#include "core/widgets/data/data_column.h"
+#include "core/widgets/data/data_table.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -11,6 +13,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/motion_preference.h"
+#include "core/widgets/foundation/scroll_foot_room.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -18,8 +21,12 @@
 #include "widget_driver.h"
 
 #include <QFrame>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringListModel>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -57,12 +64,25 @@ protected:
         return button;
     }
 
-    // Where the pills of one minimized editor settle over `page`, in its coordinates.
-    QRect pillsOver(QWidget* page, const QString& title)
+    // A page filling a window of `window` and the surface over it that the pills keep off, as the shell's page
+    // column: a sibling of the dock.
+    QWidget* surfaceOnPage(QSize window)
+    {
+        auto* page = show(new QWidget);
+        resizeWindow(window.width(), window.height());
+        auto* surface = new QWidget(page);
+        surface->setGeometry(page->rect());
+        surface->show();
+        return surface;
+    }
+
+    // Where the pills of one minimized editor settle over `page`, in its coordinates. The pills keep off the
+    // controls of `surface` (the page itself unless told), which like the shell's page column holds no dock.
+    QRect pillsOver(QWidget* page, const QString& title, QWidget* surface = nullptr)
     {
         auto* dock = new FloatingEditorDock(page);
         dock->setGeometry(page->rect());
-        dock->setSurface(page);
+        dock->setSurface(surface ? surface : page);
         dock->show();
         controller().open(plainEditor, title, { .minimized = true });
         EXPECT_TRUE(waitUntil([&] { return dock->pillRow()->isVisible(); }));
@@ -264,6 +284,85 @@ TEST_F(FloatingEditorDockTest, ThePillsSlidingUpKeepOffTheFigureCards)
     const QRect pills = pillsOver(page, "Atestado");
     EXPECT_FALSE(pills.intersects(send->geometry()));
     EXPECT_FALSE(pills.intersects(figure->geometry()));
+    controller().clear();
+}
+
+// A painted list under the pills (its rows are no widgets the pills could keep off) leaves room under its last
+// row while they show: scrolled to its end, that row stands whole above them; without the pills the room goes.
+TEST_F(FloatingEditorDockTest, APaintedListScrolledToItsEndShowsItsLastRowAboveThePills)
+{
+    QWidget* surface = surfaceOnPage({ 1024, 700 });
+    QWidget* page = surface->parentWidget();
+    auto* list = new QListView(surface);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QStringList rows;
+    for (int row = 1; row <= 60; ++row)
+        rows << QStringLiteral("Paciente %1").arg(row);
+    auto* model = new QStringListModel(rows, list);
+    list->setModel(model);
+    list->setGeometry(surface->rect());
+    list->show();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([bar] { return bar->maximum() > 0; }));
+    const int natural = bar->maximum();
+    const auto lastRow = [&] {
+        bar->setValue(bar->maximum());
+        const QRect row = list->visualRect(model->index(model->rowCount() - 1));
+        return QRect(list->viewport()->mapTo(page, row.topLeft()), row.size());
+    };
+    EXPECT_EQ(lastRow().bottom(), list->viewport()->mapTo(page, QPoint(0, list->viewport()->height() - 1)).y())
+        << "without pills the last row ends at the list's foot";
+
+    const QRect pills = pillsOver(page, "Evolução clínica", surface);
+    ASSERT_TRUE(pills.intersects(list->geometry()));
+    EXPECT_LT(lastRow().bottom(), pills.top()) << "the last row whole above the pills";
+    // New rows set the list's range again: the room stays on top of it.
+    model->setStringList(rows + QStringList { QStringLiteral("Paciente 61") });
+    ASSERT_GT(ScrollFootRoom::roomOf(list), 0);
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > natural + ScrollFootRoom::roomOf(list); }));
+    EXPECT_LT(lastRow().bottom(), pills.top());
+    grabToPng(&window(), QStringLiteral("floating_pills_over_list_end"));
+
+    controller().clear();
+    ASSERT_TRUE(waitUntil([&] { return ScrollFootRoom::roomOf(list) == 0; }));
+    EXPECT_EQ(lastRow().bottom(), list->viewport()->mapTo(page, QPoint(0, list->viewport()->height() - 1)).y())
+        << "the room goes with the pills";
+}
+
+// A table's pinned columns take the same room: scrolled to its end, their last row stays on the table's.
+TEST_F(FloatingEditorDockTest, ATablesPinnedColumnsKeepTheirRowsOverTheRoomLeftForThePills)
+{
+    QWidget* surface = surfaceOnPage({ 700, 500 });
+    QWidget* page = surface->parentWidget();
+    auto* table = new DataTable(surface);
+    QList<DataColumn> columns { DataColumn::text(QStringLiteral("name"), QStringLiteral("Item")) };
+    for (int i = 0; i < 6; ++i)
+        columns.append(DataColumn::text(QString::number(i), QStringLiteral("Coluna %1").arg(i)).withWidth(150));
+    DataColumn buttons = DataColumn::actionButtons(
+        { { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Ver") } });
+    buttons.key = QStringLiteral("actions");
+    columns.append(buttons);
+    table->setColumns(columns);
+    JsonList records;
+    for (int id = 1; id <= 40; ++id)
+        records.append({ { QStringLiteral("id"), id }, { QStringLiteral("name"), QStringLiteral("Item %1").arg(id) } });
+    table->setRecords(records);
+    table->setGeometry(surface->rect());
+    table->show();
+    settleLayouts();
+    ASSERT_GT(table->view()->horizontalScrollBar()->maximum(), 0) << "its name and buttons are pinned";
+    const QRect pills = pillsOver(page, "Receita", surface);
+    QScrollBar* bar = table->view()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settleLayouts();
+    const int last = int(records.size()) - 1;
+    const QRect middle = table->shownCellRect(last, 2);
+    for (const int column : { table->nameColumn(), table->actionsColumn() }) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(table->shownCellRect(last, column).top(), middle.top());
+    }
+    const QPoint bottom = table->view()->viewport()->mapTo(page, middle.bottomLeft());
+    EXPECT_LT(bottom.y(), pills.top());
     controller().clear();
 }
 

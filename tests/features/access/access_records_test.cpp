@@ -21,6 +21,7 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_body.h"
+#include "core/widgets/select/app_select_avatar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/access/audit_time.h"
 #include "features/access/models/access_history_rules.h"
@@ -698,6 +699,31 @@ TEST_F(AccessRecordsTest, TheMemberBoxesKeepTheirWidthAndScrollSideways)
     const auto* strip = static_cast<QScrollArea*>(tab->memberStrip());
     EXPECT_GT(strip->horizontalScrollBar()->maximum(), 0);
     grabToPng(&window(), QStringLiteral("access_audit_member_boxes"));
+}
+
+// A name longer than its 150 px box ends in "…": the whole of it shows as the tip of the name and of the box
+// around it (its avatar, its link); a short name needs none on its label.
+TEST_F(AccessRecordsTest, AMembersNameCutInItsBoxReadsWholeInItsTip)
+{
+    AuditLogsTab* tab = openAudit();
+    const QString longName = QStringLiteral("Dra. Maria Aparecida Albuquerque Cavalcanti");
+    tab->setMembers(
+        { QJsonObject { { "id", 1 }, { "name", longName } }, QJsonObject { { "id", 2 }, { "name", "Ana" } } });
+    settleLayouts();
+    const auto boxes = tab->findChildren<AuditMemberBox*>(QStringLiteral("auditMemberBox"));
+    ASSERT_EQ(boxes.size(), 2);
+    const auto* cut = boxes.at(0)->findChild<ElidedLabel*>();
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(boxes.at(0)->width(), 150) << "the box keeps its width";
+    EXPECT_LT(cut->width(), cut->sizeHint().width()) << "the name does not fit";
+    EXPECT_EQ(cut->toolTip(), longName);
+    EXPECT_EQ(boxes.at(0)->toolTip(), longName);
+    const auto* avatar = boxes.at(0)->findChild<AppSelectAvatar*>();
+    ASSERT_TRUE(avatar);
+    EXPECT_TRUE(avatar->toolTip().isEmpty()) << "over the avatar, the box's tip shows";
+    const auto* whole = boxes.at(1)->findChild<ElidedLabel*>();
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole->toolTip().isEmpty()) << "nothing cut on the label";
 }
 
 TEST_F(AccessRecordsTest, AMembersDashboardFollowsThePeriodChosen)

@@ -36,6 +36,7 @@
 #include "features/convenios/widgets/tiss_batches_section.h"
 #include "features/convenios/widgets/tiss_guide_dialog.h"
 #include "features/convenios/widgets/tiss_guides_section.h"
+#include "features/convenios/widgets/tiss_labels.h"
 #include "features/convenios/widgets/tiss_search_field.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
@@ -83,6 +84,20 @@ protected:
         session();
         auto* tab = show(new InsuranceBillingTab);
         EXPECT_TRUE(waitUntil([tab] { return guides(tab) && guides(tab)->state().status() == LoadStatus::ready; }));
+        return tab;
+    }
+
+    // The tab on its "Lotes" section, loaded, in a window of `width` beside a panel; null when it did not load.
+    InsuranceBillingTab* openBatchesBeside(const SidePanelWidth& width)
+    {
+        resizeWindow(width.window, width.window == 1024 ? 700 : 768);
+        auto* tab = showBeside(new InsuranceBillingTab, width.besidePage);
+        if (!waitUntil([tab] { return guides(tab) != nullptr; }))
+            return nullptr;
+        tab->showSection(1);
+        if (!waitUntil([tab] { return batches(tab) && batches(tab)->state().status() == LoadStatus::ready; }))
+            return nullptr;
+        settleLayouts();
         return tab;
     }
 
@@ -375,12 +390,8 @@ TEST_F(InsuranceBillingTest, BatchesAndTheSummaryFollowThePagesWidth)
     session();
     for (const SidePanelWidth& width : sidePanelWidths) {
         SCOPED_TRACE(width.besidePage);
-        resizeWindow(width.window, width.window == 1024 ? 700 : 768);
-        auto* tab = showBeside(new InsuranceBillingTab, width.besidePage);
-        ASSERT_TRUE(waitUntil([tab] { return guides(tab) != nullptr; }));
-        tab->showSection(1);
-        ASSERT_TRUE(waitUntil([tab] { return batches(tab) && batches(tab)->state().status() == LoadStatus::ready; }));
-        settleLayouts();
+        InsuranceBillingTab* tab = openBatchesBeside(width);
+        ASSERT_TRUE(tab);
         TissBatchesSection* lots = batches(tab);
         EXPECT_EQ(lots->cards()->isVisible(), lots->isCompact());
         EXPECT_EQ(lots->table()->isVisible(), !lots->isCompact());
@@ -493,6 +504,42 @@ TEST_F(InsuranceBillingTest, TheBatchButtonsStandOneUnderTheOtherAndLeaveTheStat
         view->fontMetrics().horizontalAdvance(QStringLiteral("SP/SADT")) + 2 * dataTableMetrics::cellPaddingX)
         << "the guide type read whole";
     grabToPng(&window(), "insurance_batches_stacked_actions_1024");
+}
+
+// Where the eight columns do not fit (a 1024 px window, a side panel open), the insurer, the status with its
+// sending line and the buttons are in view without scrolling sideways; the columns between scroll beneath.
+TEST_F(InsuranceBillingTest, TheBatchesStatusAndButtonsShowWithoutScrollingSideways)
+{
+    session();
+    const SidePanelWidth widths[] = { { 1024, 0 }, { 1024, 60 + 48 }, { 1366, 224 + 380 } };
+    for (const SidePanelWidth& width : widths) {
+        SCOPED_TRACE(width.window - width.besidePage);
+        InsuranceBillingTab* tab = openBatchesBeside(width);
+        ASSERT_TRUE(tab);
+        TissBatchesSection* lots = batches(tab);
+        ASSERT_FALSE(lots->isCompact());
+        DataTable* table = lots->table();
+        QTableView* view = table->view();
+        ASSERT_GT(view->horizontalScrollBar()->maximum(), 0) << "the eight columns do not fit";
+        ASSERT_EQ(view->horizontalScrollBar()->value(), 0);
+        const QRect shown = view->viewport()->rect();
+        for (const QJsonObject& batch : lots->visibleBatches()) {
+            const QString id = jsonIdAsString(batch.value(u"id")).value_or(QString());
+            SCOPED_TRACE(id.toStdString());
+            const QRect name = table->cellRect(id, QStringLiteral("insurer_name"));
+            const QRect status = table->cellRect(id, QStringLiteral("status"));
+            const QRect actions = table->cellRect(id, QStringLiteral("actions"));
+            EXPECT_TRUE(shown.contains(name));
+            EXPECT_TRUE(shown.contains(status)) << "Situação without scrolling";
+            EXPECT_TRUE(shown.contains(actions));
+            EXPECT_FALSE(status.intersects(name) || status.intersects(actions));
+            const TissStatus badge = tissStatusBadge(tissBatchStatuses(), batch.value(u"status"));
+            EXPECT_GE(status.width(), badgePill::size(view->font(), badge.label).width())
+                << "the pill read whole: " << badge.label.toStdString();
+        }
+        grabToPng(
+            &window(), QStringLiteral("insurance_batches_status_in_view_%1").arg(width.window - width.besidePage));
+    }
 }
 
 TEST_F(InsuranceBillingTest, EachListSaysAboveItsTableHowItIsBilled)

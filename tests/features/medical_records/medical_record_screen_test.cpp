@@ -28,6 +28,7 @@
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
 #include "features/medical_records/widgets/important_info_edit_dialog.h"
+#include "features/medical_records/widgets/medical_record_header.h"
 #include "features/medical_records/widgets/open_appointment_bar.h"
 #include "features/medical_records/widgets/patient_alerts_dialog.h"
 #include "features/medical_records/widgets/patient_info_dialog.h"
@@ -658,6 +659,66 @@ TEST_F(MedicalRecordScreenTest, AnOpenSidePanelLeavesThePagesControlsInSight)
         QCoreApplication::processEvents();
         EXPECT_EQ(onScreen(send).right(), closedRight) << "the page takes its width back at " << size.width();
     }
+}
+
+// The name says whose record this is: beside the notes panel at 1024 px the toggle, the bell and the assistant
+// leave its row for a line of their own, so it reads whole, and they stay in sight, in reading order for Tab.
+TEST_F(MedicalRecordScreenTest, TheNameReadsWholeBesideTheNotesPanel)
+{
+    int asked = 0;
+    MedicalRecordSlots recordSlots;
+    recordSlots.assistant = [&asked](QWidget*, MedicalRecordPanelContext) -> QCoro::Task<> {
+        ++asked;
+        co_return;
+    };
+    recordSlots.sidePanels[MedicalRecordSidePanel::staffNotes] = [](const MedicalRecordPanelContext&, QWidget* parent) {
+        return new QLabel(QStringLiteral("Notas da equipe"), parent);
+    };
+    resizeWindow(1024, 700);
+    open({}, recordSlots);
+    auto* header = screen->findChild<MedicalRecordHeader*>(QStringLiteral("medicalRecordHeader"));
+    ASSERT_NE(header, nullptr);
+    auto* name = header->findChild<ElidedLabel*>(QStringLiteral("recordPatientName"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->text(), u"Maria Aparecida da Silva");
+    auto* assistant = part("recordAssistant");
+    auto* more = part("recordMore");
+    ASSERT_TRUE(assistant && more);
+    const auto onScreen
+        = [this](const QWidget* widget) { return QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size()); };
+    settleLayouts();
+    EXPECT_FALSE(header->actionsWrapped()) << "the page alone leaves the row room for all";
+    EXPECT_GE(name->width(), name->sizeHint().width());
+
+    screen->findChild<QAbstractButton*>(QStringLiteral("side-handle-notas"))->click();
+    ASSERT_TRUE(waitUntil([this] { return shows(screen, QStringLiteral("Notas da equipe")); }));
+    settleLayouts();
+    // The panel's opening collapses the sidebar, which takes a few turns of the loop.
+    for (int pass = 0; pass < 10; ++pass)
+        tests::detail::processEventsOrSleep();
+    auto* panel = screen->findChild<QWidget*>(QStringLiteral("recordSidePanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(header->actionsWrapped());
+    EXPECT_GE(name->width(), name->sizeHint().width()) << "whole, no \"…\"";
+    EXPECT_TRUE(name->toolTip().isEmpty()) << "nothing cut to tell";
+    for (const char* control : { "recordImportantToggle", "recordAlerts", "recordAssistant", "recordMore" }) {
+        SCOPED_TRACE(control);
+        QWidget* button = part(control);
+        ASSERT_TRUE(button && button->isVisible());
+        EXPECT_FALSE(onScreen(button).intersects(onScreen(panel)));
+        EXPECT_FALSE(onScreen(button).intersects(onScreen(name)));
+    }
+    EXPECT_GT(onScreen(assistant).top(), onScreen(name).bottom()) << "on the line under the name";
+    EXPECT_EQ(more->nextInFocusChain(), part("recordImportantToggle")) << "Tab reads the first line, then the second";
+    grabToPng(&window(), QStringLiteral("medical_record_header_beside_notes_1024"));
+    QTest::mouseClick(assistant, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&asked] { return asked == 1; }));
+
+    screen->findChild<QAbstractButton*>(QStringLiteral("side-handle-notas"))->click();
+    settleLayouts();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(header->actionsWrapped()) << "back in the row once the panel closes";
+    EXPECT_LT(onScreen(assistant).top(), onScreen(name).bottom());
 }
 
 TEST_F(MedicalRecordScreenTest, FinalStretchPopsOncePerDayUnlessAPlanEndsThisWeek)

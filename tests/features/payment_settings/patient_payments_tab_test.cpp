@@ -7,6 +7,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -969,6 +970,39 @@ TEST_F(PatientPaymentsTabTest, AFailedPeriodLeavesNoFiguresOfAnotherPeriod)
     EXPECT_FALSE(shows(card, QStringLiteral("Carla Mendes")));
     // The balance is the account's, not the period's: it stays.
     EXPECT_TRUE(shows(card, QString::fromUtf8("R$\u00a018.453,20")));
+}
+
+// The reconciliation panel is light gold: its gold pills ("Em processamento", the local mismatches) are drawn in
+// a tinted fill that stands out of it, not in the panel's own colour.
+TEST_F(PatientPaymentsTabTest, TheSplitPanelsGoldPillsStandOutOfIt)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
+    auto* panel = card->findChild<QWidget*>(QStringLiteral("splitReconciliation"));
+    ASSERT_TRUE(panel);
+    settleLayouts();
+    QList<AppBadge*> gold;
+    for (AppBadge* badge : panel->findChildren<AppBadge*>()) {
+        if (badge->tone() == BadgeTone::gold)
+            gold.append(badge);
+    }
+    QStringList labels;
+    for (const AppBadge* badge : gold)
+        labels.append(badge->label());
+    EXPECT_TRUE(labels.contains(QStringLiteral("Em processamento"))) << labels.join(u',').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("1 divergência local"))) << labels.join(u',').toStdString();
+    const QColor panelColor = appColors().gold50;
+    const QImage picture = panel->grab().toImage();
+    for (const AppBadge* badge : gold) {
+        SCOPED_TRACE(badge->label().toStdString());
+        EXPECT_NE(badge->colors().fill.rgb(), panelColor.rgb());
+        EXPECT_EQ(badge->colors().text, appColors().gold700);
+        // What is painted inside the pill, beside its rounded end, is not the panel's colour.
+        const QPoint inside = badge->mapTo(panel, QPoint(badge->width() / 2, 3)) * picture.devicePixelRatio();
+        EXPECT_NE(picture.pixelColor(inside).rgb(), panelColor.rgb());
+    }
+    grabToPng(panel, QStringLiteral("payment_split_panel_gold_pills"));
 }
 
 TEST_F(PatientPaymentsTabTest, AnImageIsSentAsAJpegNamedSo)

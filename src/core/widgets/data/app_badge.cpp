@@ -24,6 +24,14 @@ void AppBadge::setTone(BadgeTone tone)
     update();
 }
 
+void AppBadge::setSurface(const QColor& surface)
+{
+    m_surface = surface;
+    update();
+}
+
+BadgeColors AppBadge::colors() const { return badgeColorsOn(m_tone, m_surface); }
+
 void AppBadge::setLabel(const QString& label)
 {
     if (label == m_label)
@@ -41,7 +49,7 @@ QSize AppBadge::minimumSizeHint() const { return badgePill::minimumSize(font(), 
 void AppBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    badgePill::paint(painter, rect(), m_label, badgeColors(m_tone), font(), m_icon);
+    badgePill::paint(painter, rect(), m_label, colors(), font(), m_icon);
 }
 
 } // namespace oravela

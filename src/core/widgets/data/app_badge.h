@@ -2,6 +2,7 @@
 
 #include "core/theme/badge_tone.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,9 @@ public:
     void setLabel(const QString& label);
     BadgeTone tone() const { return m_tone; }
     void setTone(BadgeTone tone);
+    // The colour the badge stands on, when a tone's own fill could be it (badgeColorsOn).
+    void setSurface(const QColor& surface);
+    BadgeColors colors() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,6 +36,7 @@ private:
     QString m_label;
     BadgeTone m_tone;
     QIcon m_icon;
+    QColor m_surface;
 };
 
 } // namespace oravela

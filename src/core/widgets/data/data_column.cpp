@@ -176,6 +176,12 @@ DataColumn& DataColumn::namingRows()
     return *this;
 }
 
+DataColumn& DataColumn::keepingInView()
+{
+    keptInView = true;
+    return *this;
+}
+
 DataColumn& DataColumn::keepingWholeText()
 {
     keepsWholeText = true;

@@ -66,6 +66,8 @@ struct DataColumn
     // dataTableMetrics::nameColumnMinWidth and stays in view when the table scrolls sideways. Unmarked, the
     // table takes its first text column that shares the room (else its first text column).
     bool namesRows = false;
+    // When the table scrolls sideways it stays in view, beside the buttons (the row's status): one such column.
+    bool keptInView = false;
     // The cell's tooltip, plain text; none when unset or empty.
     std::function<QString(const QJsonObject&)> tooltip;
     // What the column's title explains when hovered; none when empty.
@@ -123,6 +125,7 @@ struct DataColumn
     DataColumn& withLines(int most);
     DataColumn& withExpandableText(DataExpandableText text);
     DataColumn& namingRows();
+    DataColumn& keepingInView();
     DataColumn& keepingWholeText();
     DataColumn& withStrongAmounts();
     DataColumn& withStrongText();

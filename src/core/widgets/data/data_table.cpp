@@ -97,7 +97,7 @@ void DataTable::setUpView()
 void DataTable::setColumns(QList<DataColumn> columns)
 {
     // The pinned views hold delegates of the old columns.
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             pinned->pin({});
     }
@@ -119,15 +119,15 @@ void DataTable::followExpandableColumns()
         return;
     if (!grows) {
         delete std::exchange(m_expandableRows, nullptr);
-        for (QTableView* view :
-            { m_view, m_pinnedStart ? m_pinnedStart->view() : nullptr, m_pinnedEnd ? m_pinnedEnd->view() : nullptr }) {
+        for (QTableView* view : { m_view, m_pinnedStart ? m_pinnedStart->view() : nullptr,
+                 m_pinnedKept ? m_pinnedKept->view() : nullptr, m_pinnedEnd ? m_pinnedEnd->view() : nullptr }) {
             for (int row = 0; view && row < view->verticalHeader()->count(); ++row)
                 view->verticalHeader()->resizeSection(row, dataTableMetrics::rowHeight);
         }
         return;
     }
     m_expandableRows = new DataTableExpandableRows(m_view, m_model);
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             m_expandableRows->follow(pinned->view());
     }
@@ -204,7 +204,7 @@ void DataTable::setMultiSelection(bool on)
 {
     m_multiSelection = on;
     m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             pinned->follow();
     }
@@ -444,7 +444,7 @@ void DataTable::followRowCount()
 
 // Past the columns' minimums the rows scroll sideways: the name column goes first (after the tick column that
 // leads the rows) and the buttons last, each held at its edge so that every row still says what it is, can be
-// ticked and can be acted on.
+// ticked and can be acted on; a column kept in view (the row's status) is held just before the buttons.
 void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
 {
     QHeaderView* header = m_view->horizontalHeader();
@@ -452,10 +452,17 @@ void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
     const int name = overflows ? nameColumn() : -1;
     const int actions = overflows ? actionsColumn() : -1;
     const int tick = name > 0 && m_model->column(0).kind == DataCellKind::check ? 0 : -1;
+    int kept = -1;
+    for (int column = 0; overflows && column < count; ++column) {
+        if (m_model->column(column).keptInView && column != name && column != actions && column != tick)
+            kept = column;
+    }
     for (int column = 0; column < count; ++column)
         header->moveSection(header->visualIndex(column), column);
     if (name >= 0)
         header->moveSection(header->visualIndex(name), tick >= 0 ? 1 : 0);
+    if (kept >= 0)
+        header->moveSection(header->visualIndex(kept), count - 1);
     if (actions >= 0 && actions != name)
         header->moveSection(header->visualIndex(actions), count - 1);
     QList<int> start;
@@ -466,19 +473,25 @@ void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
     QList<int> end;
     if (actions >= 0 && actions != name)
         end.append(actions);
+    QList<int> inView;
+    if (kept >= 0)
+        inView.append(kept);
     const struct
     {
+        DataTablePinnedColumn*& pinned;
         Qt::Edge edge;
         QList<int> columns;
-    } edges[] = { { Qt::LeftEdge, start }, { Qt::RightEdge, end } };
+        int inset;
+    } edges[] = { { m_pinnedStart, Qt::LeftEdge, start, 0 }, { m_pinnedEnd, Qt::RightEdge, end, 0 },
+        { m_pinnedKept, Qt::RightEdge, inView, end.isEmpty() ? 0 : widths[end.front()] } };
     // A table not shown yet has no width of its own: its pinned views wait for its first showing.
     const bool shown = m_view->isVisible();
-    m_pinsWaiting = !shown && (name >= 0 || actions >= 0);
-    for (const auto& [edge, columns] : edges) {
-        DataTablePinnedColumn* pinned
-            = !columns.isEmpty() && shown ? pinnedAt(edge) : (edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd);
+    m_pinsWaiting = !shown && (name >= 0 || actions >= 0 || kept >= 0);
+    for (const auto& [slot, edge, columns, inset] : edges) {
+        DataTablePinnedColumn* pinned = !columns.isEmpty() && shown ? pinnedAt(slot, edge) : slot;
         if (!pinned)
             continue;
+        pinned->setInset(inset);
         QList<int> held;
         for (const int column : columns)
             held.append(widths[column]);
@@ -495,12 +508,14 @@ void DataTable::holdEdgeColumns(bool overflows, const QList<int>& widths)
     }
 }
 
-DataTablePinnedColumn* DataTable::pinnedAt(Qt::Edge edge)
+DataTablePinnedColumn* DataTable::pinnedAt(DataTablePinnedColumn*& pinned, Qt::Edge edge)
 {
-    DataTablePinnedColumn*& pinned = edge == Qt::LeftEdge ? m_pinnedStart : m_pinnedEnd;
     if (pinned)
         return pinned;
-    pinned = new DataTablePinnedColumn(m_view, edge);
+    const QString name = &pinned == &m_pinnedKept ? QStringLiteral("dataTablePinnedKept")
+        : edge == Qt::LeftEdge                    ? QStringLiteral("dataTablePinnedStart")
+                                                  : QStringLiteral("dataTablePinnedEnd");
+    pinned = new DataTablePinnedColumn(m_view, edge, name);
     if (m_expandableRows)
         m_expandableRows->follow(pinned->view());
     connect(pinned, &DataTablePinnedColumn::clicked, this, &DataTable::activate);
@@ -542,7 +557,7 @@ void DataTable::showSortMark()
 {
     const QSignalBlocker blocker(m_view->horizontalHeader());
     m_view->horizontalHeader()->setSortIndicator(m_markColumn.value_or(-1), m_markOrder);
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             pinned->follow();
     }
@@ -574,7 +589,7 @@ void DataTable::sortByHeader(int section, Qt::SortOrder order)
     // A column of buttons has no order: keep the indicator where the rows are sorted.
     const QSignalBlocker blocker(m_view->horizontalHeader());
     m_view->horizontalHeader()->setSortIndicator(m_proxy->sortColumn(), m_proxy->sortOrder());
-    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned)
             pinned->follow();
     }
@@ -597,7 +612,7 @@ QRect DataTable::shownCellRect(int row, int column) const
     const QModelIndex index = m_proxy->index(row, column);
     if (!index.isValid())
         return {};
-    for (const DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedEnd }) {
+    for (const DataTablePinnedColumn* pinned : { m_pinnedStart, m_pinnedKept, m_pinnedEnd }) {
         if (pinned && pinned->columns().contains(column))
             return pinned->cellRect(index);
     }

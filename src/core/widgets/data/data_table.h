@@ -27,7 +27,7 @@ struct DataColumnRoom;
 // a header and a placeholder text when no row is left to show. The columns fill the table's width; when it
 // is short the column that names the rows keeps its minimum, the others shrink (their texts elided, the
 // whole text in a tooltip), and past their minimums the table scrolls sideways with the name column and
-// the buttons held at its edges.
+// the buttons held at its edges (and a column kept in view, DataColumn::keptInView, beside the buttons).
 class DataTable : public QWidget
 {
     Q_OBJECT
@@ -106,7 +106,7 @@ private:
     void measureWholeTexts();
     void measureWholeTextsOf(int rows);
     int rowsEverInSight() const;
-    DataTablePinnedColumn* pinnedAt(Qt::Edge edge);
+    DataTablePinnedColumn* pinnedAt(DataTablePinnedColumn*& pinned, Qt::Edge edge);
     void sortByHeader(int section, Qt::SortOrder order);
     void markServerSort(int section);
     void showSortMark();
@@ -125,6 +125,8 @@ private:
     DataTableExpandableRows* m_expandableRows = nullptr;
     DataTablePinnedColumn* m_pinnedStart = nullptr;
     DataTablePinnedColumn* m_pinnedEnd = nullptr;
+    // The column kept in view, pinned just before the buttons.
+    DataTablePinnedColumn* m_pinnedKept = nullptr;
     // Set while a click on an icon button is being handled, so the same click does not activate its row.
     bool m_actionClick = false;
     bool m_serverSort = false;

@@ -1,6 +1,7 @@
 #include "core/widgets/data/data_table_pinned_column.h"
 
 #include "core/widgets/data/data_table_header.h"
+#include "core/widgets/foundation/scroll_foot_room.h"
 
 #include <QAbstractItemDelegate>
 #include <QContextMenuEvent>
@@ -11,7 +12,7 @@
 
 namespace oravela {
 
-DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge)
+DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge, const QString& name)
     : QObject(main)
     , m_main(main)
     , m_view(new QTableView(main))
@@ -19,8 +20,7 @@ DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge)
     , m_ownViewport(m_view->viewport())
     , m_edge(edge)
 {
-    m_view->setObjectName(
-        edge == Qt::LeftEdge ? QStringLiteral("dataTablePinnedStart") : QStringLiteral("dataTablePinnedEnd"));
+    m_view->setObjectName(name);
     m_view->setModel(main->model());
     m_view->setSelectionModel(main->selectionModel());
     m_view->setSelectionMode(main->selectionMode());
@@ -39,6 +39,10 @@ DataTablePinnedColumn::DataTablePinnedColumn(QTableView* main, Qt::Edge edge)
     QScrollBar* theirs = main->verticalScrollBar();
     connect(theirs, &QScrollBar::valueChanged, mine, &QScrollBar::setValue);
     connect(mine, &QScrollBar::valueChanged, theirs, &QScrollBar::setValue);
+    // Room the table leaves under its rows (for pills floating over its foot) is the pinned rows' too, or
+    // they would stop short of the table's end.
+    connect(theirs, &QScrollBar::rangeChanged, this,
+        [this] { ScrollFootRoom::of(m_view).setRoom(ScrollFootRoom::roomOf(m_main)); });
     // Without rows the table shows its placeholder, which the pinned column would cover.
     for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
         connect(main->model(), signal, this, &DataTablePinnedColumn::updateShown);
@@ -98,6 +102,12 @@ void DataTablePinnedColumn::setWidths(const QList<int>& widths)
     place();
 }
 
+void DataTablePinnedColumn::setInset(int inset)
+{
+    m_inset = inset;
+    place();
+}
+
 QRect DataTablePinnedColumn::cellRect(const QModelIndex& index) const
 {
     if (!m_columns.contains(index.column()))
@@ -125,7 +135,7 @@ void DataTablePinnedColumn::place()
     const int top = titled ? header.top() : viewport.top();
     // One pixel more for the rule between the pinned column and those scrolling beneath it.
     const int width = m_width + 1;
-    const int left = m_edge == Qt::LeftEdge ? viewport.left() : viewport.right() + 1 - width;
+    const int left = m_edge == Qt::LeftEdge ? viewport.left() : viewport.right() + 1 - m_inset - width;
     m_view->setGeometry(left, top, width, viewport.bottom() + 1 - top);
 }
 

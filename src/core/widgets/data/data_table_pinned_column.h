@@ -13,7 +13,7 @@ namespace oravela {
 // A column of a data table held at an edge of its view while the other columns scroll sideways beneath
 // it: a second view of the same rows, selection and vertical scroll, laid over the main view's edge. The
 // table pins the column that names its rows at the start (with the tick column before it) and its buttons
-// at the end once its columns no longer fit.
+// at the end once its columns no longer fit, and a column it is told to keep in view just before the buttons.
 struct PinnedPart
 {
     int column = -1;
@@ -27,7 +27,8 @@ class DataTablePinnedColumn : public QObject
     Q_OBJECT
 
 public:
-    DataTablePinnedColumn(QTableView* main, Qt::Edge edge);
+    // `name`: the view's object name, which the style sheet draws its rule by.
+    DataTablePinnedColumn(QTableView* main, Qt::Edge edge, const QString& name);
     ~DataTablePinnedColumn() override;
     Q_DISABLE_COPY_MOVE(DataTablePinnedColumn)
 
@@ -37,6 +38,8 @@ public:
     void pin(const QList<PinnedPart>& parts);
     // The widths of the columns held, in their order.
     void setWidths(const QList<int>& widths);
+    // At the end edge: the pixels left between it and the edge, for another pinned column there.
+    void setInset(int inset);
     const QList<int>& columns() const { return m_columns; }
     // Where the cell of `index` is drawn, in the main view's viewport coordinates; empty when not pinned.
     QRect cellRect(const QModelIndex& index) const;
@@ -64,6 +67,7 @@ private:
     QList<QAbstractItemDelegate*> m_delegates;
     QList<int> m_columns;
     int m_width = 0;
+    int m_inset = 0;
 };
 
 } // namespace oravela

@@ -17,6 +17,7 @@
 #include "core/widgets/foundation/floating_clearance.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/motion_preference.h"
+#include "core/widgets/foundation/scroll_foot_room.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -217,8 +218,11 @@ void FloatingEditorDock::placeChildren()
             ? placeClearOf(m_surface, this, { .wanted = pills, .bounds = rect(), .slides = { FloatingSlide::up } })
                   .topLeft()
             : pills.topLeft());
-    if (m_pills->layout()->count() > 0)
+    const bool pillsShown = m_pills->layout()->count() > 0;
+    if (pillsShown)
         shown += m_pills->geometry();
+    // The lists under the pills paint their rows: they are told to leave room for them under their last one.
+    m_roomedLists = leaveFootRoomUnder(m_surface, this, pillsShown ? m_pills->geometry() : QRect(), m_roomedLists);
     setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
     setVisible(!m_controller.isEmpty());
 }

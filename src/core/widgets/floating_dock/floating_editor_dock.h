@@ -2,6 +2,7 @@
 
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+class QAbstractScrollArea;
 class QFrame;
 class QLabel;
 
@@ -82,6 +84,8 @@ private:
     // The minimised editors whose pills were shown: only a new one slides in.
     QStringList m_pillIds;
     std::unique_ptr<FloatingSurfaceWatch> m_surfaceWatch;
+    // The lists of the surface left room under their rows for the pills.
+    QList<QPointer<QAbstractScrollArea>> m_roomedLists;
 };
 
 } // namespace oravela

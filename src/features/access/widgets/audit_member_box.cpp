@@ -18,6 +18,8 @@ AuditMemberBox::AuditMemberBox(const QString& name, const QString& avatarUrl, QW
     setObjectName(QStringLiteral("auditMemberBox"));
     setTappable(true);
     setFixedWidth(150);
+    // At 150 px a long name is cut: the whole of it shows wherever the box is hovered, not only over the name.
+    setToolTip(name);
     setPadding(QMargins(10, 8, 10, 8));
     const QColor primary = currentAccent().primary;
     auto* content = new QWidget;

@@ -16,9 +16,11 @@
 #include "core/utils/money_text.h"
 #include "core/utils/table_sort.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_metrics.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/app_icons.h"
@@ -38,6 +40,8 @@
 #include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -321,6 +325,15 @@ void TissBatchesSection::setUpColumns()
         return DataBadge { shown.label, shown.tone };
     }).withWidth(290);
     status.key = QStringLiteral("status");
+    status.caption = batchSendingLine;
+    // Held beside the buttons, the status keeps room for its longest pill ("Aguardando envio"): a cut one
+    // reads as another.
+    int widestPill = 0;
+    for (const TissStatus& each : tissBatchStatuses())
+        widestPill = std::max(widestPill, badgePill::size(m_table->view()->font(), each.label).width());
+    status.minWidth = widestPill + 2 * dataTableMetrics::cellPaddingX;
+    // Where the eight columns do not fit, the batch's status stays in sight beside its buttons.
+    status.keptInView = true;
     columns.append(status);
     // One under the other: the column is as wide as one button, which leaves the batch's status its room.
     DataColumn actions = DataColumn::actionButtons(batchActions());
@@ -330,7 +343,6 @@ void TissBatchesSection::setUpColumns()
     columns.append(actions);
     m_table->setColumns(columns);
     m_table->view()->setItemDelegateForColumn(5, new TissTwoLineDelegate(m_table->view()));
-    m_table->view()->setItemDelegateForColumn(6, new TissBadgeLineDelegate(batchSendingLine, m_table->view()));
 }
 
 void TissBatchesSection::load() { showBatches(batchesRequest()); }

@@ -3,7 +3,6 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
 #include "core/widgets/board/board_card_text.h"
-#include "core/widgets/data/badge_pill.h"
 #include "core/widgets/data/data_column.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/one_line_text.h"
@@ -152,37 +151,6 @@ void TissCheckDelegate::paintContent(
         | (state.endsWith(u"-disabled") ? QStyle::State_None : QStyle::State_Enabled);
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, option.widget);
-}
-
-TissBadgeLineDelegate::TissBadgeLineDelegate(std::function<QString(const QJsonObject&)> line, QObject* parent)
-    : KitCellDelegate(parent)
-    , m_line(std::move(line))
-{
-}
-
-void TissBadgeLineDelegate::paintContent(
-    QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const QVariant value = index.data(JsonRecordModel::BadgeRole);
-    if (!value.canConvert<DataBadge>())
-        return;
-    const DataBadge badge = value.value<DataBadge>();
-    const QString line = m_line ? m_line(index.data(JsonRecordModel::RecordRole).toJsonObject()) : QString();
-    const QFont small = tissSmallFont(option.font);
-    const QFontMetrics smallMetrics(small);
-    const QSize full = badgePill::size(option.font, badge.label);
-    const int height = full.height() + (line.isEmpty() ? 0 : smallMetrics.height() + 2);
-    const int top = content.top() + (content.height() - height) / 2;
-    const QRect pill(content.left(), top, std::min(full.width(), content.width()), full.height());
-    badgePill::paint(painter, pill, badge.label, badgeColors(badge.tone), option.font);
-    if (line.isEmpty())
-        return;
-    painter.save();
-    painter.setFont(small);
-    painter.setPen(appColors().inkMuted);
-    drawOneLineText(painter, QRect(content.left(), pill.bottom() + 2, content.width(), smallMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, line, Qt::ElideRight);
-    painter.restore();
 }
 
 } // namespace oravela

@@ -83,20 +83,4 @@ protected:
         const QModelIndex& index) const override;
 };
 
-// A status pill with a muted line under it (the line comes from the row's record).
-class TissBadgeLineDelegate : public KitCellDelegate
-{
-    Q_OBJECT
-
-public:
-    TissBadgeLineDelegate(std::function<QString(const QJsonObject&)> line, QObject* parent);
-
-protected:
-    void paintContent(QPainter& painter, const QRect& content, const QStyleOptionViewItem& option,
-        const QModelIndex& index) const override;
-
-private:
-    std::function<QString(const QJsonObject&)> m_line;
-};
-
 } // namespace oravela

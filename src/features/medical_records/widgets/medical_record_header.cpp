@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace oravela {
 
@@ -43,10 +44,15 @@ MedicalRecordHeader::MedicalRecordHeader(MedicalRecordHeaderOffers offers, QWidg
     card->setPadding({ 8, 6, 8, 6 });
     outer->addWidget(card);
     auto* content = new QWidget(card);
+    m_content = content;
     card->setContent(content);
-    m_row = new QHBoxLayout(content);
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    m_row = new QHBoxLayout;
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);
+    lines->addLayout(m_row);
     RecordIconButton* back
         = addIcon(QStringLiteral("arrow_back"), QStringLiteral("recordBack"), QStringLiteral("Voltar"));
     connect(back, &QAbstractButton::clicked, this, &MedicalRecordHeader::backRequested);
@@ -77,34 +83,53 @@ MedicalRecordHeader::MedicalRecordHeader(MedicalRecordHeaderOffers offers, QWidg
     addTrailingActions();
 }
 
-RecordIconButton* MedicalRecordHeader::addIcon(const QString& name, const QString& objectName, const QString& tooltip)
+RecordIconButton* MedicalRecordHeader::addIcon(
+    const QString& name, const QString& objectName, const QString& tooltip, QBoxLayout* into)
 {
-    auto* button = new RecordIconButton(name, tooltip, 20, m_row->parentWidget());
+    QBoxLayout* layout = into ? into : m_row;
+    auto* button = new RecordIconButton(name, tooltip, 20, layout->parentWidget());
     button->setObjectName(objectName);
-    m_row->addWidget(button);
+    layout->addWidget(button);
     return button;
+}
+
+void MedicalRecordHeader::addMainActions(QBoxLayout* into)
+{
+    m_important = addIcon(QStringLiteral("warning_amber"), QStringLiteral("recordImportantToggle"),
+        QStringLiteral("Informações importantes"), into);
+    connect(m_important, &QAbstractButton::clicked, this, &MedicalRecordHeader::importantToggled);
+    m_alerts = addIcon(
+        QStringLiteral("notifications"), QStringLiteral("recordAlerts"), QStringLiteral("Avisos do paciente"), into);
+    connect(m_alerts, &QAbstractButton::clicked, this, &MedicalRecordHeader::alertsRequested);
+    if (m_offers.assistant) {
+        QPushButton* assistant = makeFilledButton(QStringLiteral("Assistente de IA"), into->parentWidget());
+        assistant->setObjectName(QStringLiteral("recordAssistant"));
+        assistant->setIcon(themedIcon(QStringLiteral("auto_awesome"), Qt::white));
+        connect(assistant, &QPushButton::clicked, this, &MedicalRecordHeader::assistantRequested);
+        into->addWidget(assistant);
+    }
 }
 
 void MedicalRecordHeader::addTrailingActions()
 {
-    m_important = addIcon(QStringLiteral("warning_amber"), QStringLiteral("recordImportantToggle"),
-        QStringLiteral("Informações importantes"));
-    connect(m_important, &QAbstractButton::clicked, this, &MedicalRecordHeader::importantToggled);
-    m_alerts = addIcon(
-        QStringLiteral("notifications"), QStringLiteral("recordAlerts"), QStringLiteral("Avisos do paciente"));
-    connect(m_alerts, &QAbstractButton::clicked, this, &MedicalRecordHeader::alertsRequested);
-    if (m_offers.assistant) {
-        QPushButton* assistant = makeFilledButton(QStringLiteral("Assistente de IA"), m_row->parentWidget());
-        assistant->setObjectName(QStringLiteral("recordAssistant"));
-        assistant->setIcon(themedIcon(QStringLiteral("auto_awesome"), Qt::white));
-        connect(assistant, &QPushButton::clicked, this, &MedicalRecordHeader::assistantRequested);
-        m_row->addWidget(assistant);
-    }
     if (!m_offers.wide) {
+        m_actions = new QWidget(m_content);
+        m_actions->setObjectName(QStringLiteral("recordHeaderActions"));
+        auto* actions = new QHBoxLayout(m_actions);
+        actions->setContentsMargins(0, 0, 0, 0);
+        actions->setSpacing(4);
+        addMainActions(actions);
+        m_row->addWidget(m_actions);
         m_more = addIcon(QStringLiteral("more_vert"), QStringLiteral("recordMore"), QStringLiteral("Mais opções"));
         connect(m_more, &QAbstractButton::clicked, this, &MedicalRecordHeader::openMoreMenu);
+        m_secondLine = new QHBoxLayout;
+        m_secondLine->setContentsMargins(0, 0, 0, 0);
+        m_secondLine->addStretch(1);
+        static_cast<QBoxLayout*>(m_content->layout())->addLayout(m_secondLine);
+        m_content->installEventFilter(this);
         return;
     }
+    addMainActions(m_row);
     m_refresh = addIcon(QStringLiteral("refresh"), QStringLiteral("recordRefresh"), QStringLiteral("Atualizar"));
     connect(m_refresh, &QAbstractButton::clicked, this, &MedicalRecordHeader::refreshRequested);
     if (m_offers.settings) {
@@ -124,6 +149,45 @@ void MedicalRecordHeader::setPatient(const QJsonObject& patient)
     PatientAvatar* avatar = PatientAvatar::fromMap(patient, 18, true, m_avatarSlot);
     m_avatarSlot->layout()->addWidget(avatar);
     avatar->show();
+    fitNarrowRow();
+}
+
+// The name is what tells whose record this is: the buttons beside it leave the row before it is cut.
+void MedicalRecordHeader::fitNarrowRow()
+{
+    if (!m_actions)
+        return;
+    int needed = 0;
+    int items = 0;
+    for (int i = 0; i < m_row->count(); ++i) {
+        const QWidget* widget = m_row->itemAt(i)->widget();
+        if (widget && !widget->isHidden() && widget != m_actions) {
+            needed += widget->sizeHint().width();
+            ++items;
+        }
+    }
+    needed += m_actions->sizeHint().width() + items * m_row->spacing();
+    setActionsWrapped(needed > m_content->width());
+}
+
+void MedicalRecordHeader::setActionsWrapped(bool wrapped)
+{
+    if (wrapped == m_actionsWrapped)
+        return;
+    m_actionsWrapped = wrapped;
+    QList<QWidget*> order = m_actions->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (wrapped) {
+        m_row->removeWidget(m_actions);
+        m_secondLine->addWidget(m_actions);
+        order.prepend(m_more);
+    } else {
+        m_secondLine->removeWidget(m_actions);
+        m_row->insertWidget(m_row->indexOf(m_more), m_actions);
+        order.append(m_more);
+    }
+    // Tab follows the lines as they read.
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void MedicalRecordHeader::setImportantShown(bool shown)
@@ -172,6 +236,8 @@ void MedicalRecordHeader::callPatient()
 
 bool MedicalRecordHeader::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_content && event->type() == QEvent::Resize)
+        fitNarrowRow();
     if (watched == m_name && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Q_EMIT infoRequested();

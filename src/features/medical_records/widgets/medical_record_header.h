@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QWidget>
 
+class QBoxLayout;
 class QHBoxLayout;
 
 namespace oravela {
@@ -21,7 +22,9 @@ struct MedicalRecordHeaderOffers
 
 // The record page's header card: back, the patient's avatar and name (the registration details on a
 // click), the important-information toggle, the alerts bell with its count, the assistant, and refresh and
-// settings (in an overflow menu on narrow windows). On wide windows the page puts its tab bar in the row.
+// settings (in an overflow menu on narrow windows). On wide windows the page puts its tab bar in the row; on
+// narrow ones, where the row leaves the name less than its whole width (a side panel open), the toggle, the
+// bell and the assistant go to a line of their own under it.
 class MedicalRecordHeader : public QWidget
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ public:
     void setRefreshEnabled(bool enabled);
     // Where the page puts its tab bar on wide windows; null on narrow ones.
     QWidget* tabSlot() const { return m_tabSlot; }
+    // Narrow: the toggle, the bell and the assistant stand on the line under the name.
+    bool actionsWrapped() const { return m_actionsWrapped; }
 
 Q_SIGNALS:
     void backRequested();
@@ -49,8 +54,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    RecordIconButton* addIcon(const QString& name, const QString& objectName, const QString& tooltip);
+    RecordIconButton* addIcon(
+        const QString& name, const QString& objectName, const QString& tooltip, QBoxLayout* into = nullptr);
     void addTrailingActions();
+    void addMainActions(QBoxLayout* into);
+    void fitNarrowRow();
+    void setActionsWrapped(bool wrapped);
     void openMoreMenu();
     void callPatient();
 
@@ -58,6 +67,11 @@ private:
     QJsonObject m_patient;
     bool m_refreshEnabled = true;
     QHBoxLayout* m_row = nullptr;
+    QWidget* m_content = nullptr;
+    // Narrow only: the toggle, the bell and the assistant, in the row or on the line under it.
+    QWidget* m_actions = nullptr;
+    QHBoxLayout* m_secondLine = nullptr;
+    bool m_actionsWrapped = false;
     QWidget* m_avatarSlot = nullptr;
     ElidedLabel* m_name = nullptr;
     QWidget* m_tabSlot = nullptr;

@@ -146,6 +146,9 @@ QString plural(qint64 count, const QString& one, const QString& many)
     return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
 }
 
+// The reconciliation's panel: its gold badges are told they stand on it, or their pills would melt into it.
+QColor splitPanelColor() { return appColors().gold50; }
+
 } // namespace
 
 BadgeTone splitStatusTone(const QString& status)
@@ -285,7 +288,7 @@ QWidget* PatientPaymentsStatementCard::splitReconciliation(const StatementLoad& 
     panel->setObjectName(QStringLiteral("splitReconciliation"));
     panel->setStyleSheet(QStringLiteral("QFrame#splitReconciliation { background: %1; border: 1px solid %2; "
                                         "border-radius: 10px; }")
-                             .arg(appColors().gold50.name(), appColors().borderSoft.name()));
+                             .arg(splitPanelColor().name(), appColors().borderSoft.name()));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
@@ -296,16 +299,20 @@ QWidget* PatientPaymentsStatementCard::splitReconciliation(const StatementLoad& 
     titleFlow->addWidget(title);
     const qint64 attention = wholeCents(load.summary, u"attention_count");
     if (attention > 0) {
-        titleFlow->addWidget(
-            new AppBadge(plural(attention, QStringLiteral("repasse exige"), QStringLiteral("repasses exigem"))
-                    + QStringLiteral(" atenção"),
-                BadgeTone::danger, themedIcon(u"error_outline", appColors().danger), titleRow));
+        auto* badge = new AppBadge(plural(attention, QStringLiteral("repasse exige"), QStringLiteral("repasses exigem"))
+                + QStringLiteral(" atenção"),
+            BadgeTone::danger, themedIcon(u"error_outline", appColors().danger), titleRow);
+        badge->setSurface(splitPanelColor());
+        titleFlow->addWidget(badge);
     }
     const qint64 mismatches = wholeCents(load.summary, u"mismatch_count");
     if (mismatches > 0) {
-        titleFlow->addWidget(
-            new AppBadge(plural(mismatches, QStringLiteral("divergência local"), QStringLiteral("divergências locais")),
-                BadgeTone::gold, themedIcon(u"compare_arrows", appColors().gold700), titleRow));
+        auto* badge = new AppBadge(
+            plural(mismatches, QStringLiteral("divergência local"), QStringLiteral("divergências locais")),
+            BadgeTone::gold, themedIcon(u"compare_arrows", appColors().gold700), titleRow);
+        badge->setObjectName(QStringLiteral("splitMismatches"));
+        badge->setSurface(splitPanelColor());
+        titleFlow->addWidget(badge);
     }
     column->addWidget(titleRow);
     column->addWidget(
@@ -377,6 +384,8 @@ QWidget* PatientPaymentsStatementCard::splitRow(const QJsonObject& split, QWidge
     const QString statusLabel = readText(split, u"status_label");
     auto* badge = new AppBadge(statusLabel.isEmpty() ? QStringLiteral("Em análise") : statusLabel,
         splitStatusTone(readText(split, u"status")), {}, row);
+    badge->setObjectName(QStringLiteral("splitStatus"));
+    badge->setSurface(splitPanelColor());
     badge->setMaximumWidth(190);
     end->addWidget(badge, 0, Qt::AlignRight);
     layout->addLayout(end);
