@@ -201,10 +201,7 @@ void CardReceivablesSection::load()
             if (generation != m_generation)
                 return;
             m_items = cardReceivablesOf(answer);
-            QSet<QString> loaded;
-            for (const QJsonObject& item : std::as_const(m_items))
-                loaded.insert(jsonIdAsString(item.value(u"id")).value_or(QString()));
-            m_chosen.intersect(loaded);
+            keepChosenOf(m_items);
             m_loading = false;
             m_failedLoad = false;
             showItems();
@@ -237,9 +234,7 @@ void CardReceivablesSection::showItems()
         if (!m_machineId || receivableMachineId(item) == *m_machineId)
             visible.append(item);
     }
-    JsonList pending;
-    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(pending), isPendingReceivable);
-    showHeaderBadges(receivablesNetCents(pending), int(visible.size()));
+    showHeaderBadges(pendingReceivablesNetCents(m_items), int(visible.size()));
     m_refresh->setEnabled(!m_loading);
     QList<AppSelectOption> machines { { QVariant(), QStringLiteral("Todas") } };
     for (const auto& [id, name] : receivableMachines(m_items))
@@ -319,6 +314,9 @@ void CardReceivablesSection::applyColumns()
         tick.key = QStringLiteral("chosen");
         tick.checkable = isPendingReceivable;
         tick.headerChecked = [this] {
+            // Asked at each paint of the titles: with nothing ticked, the rows need not be read.
+            if (m_chosen.isEmpty())
+                return Qt::Unchecked;
             const QStringList ids = shownPendingIds();
             const auto chosen
                 = std::count_if(ids.cbegin(), ids.cend(), [this](const QString& id) { return m_chosen.contains(id); });
@@ -371,6 +369,17 @@ void CardReceivablesSection::toggle(const QJsonObject& receivable)
 }
 
 JsonList CardReceivablesSection::chosen() const { return chosenPendingReceivables(m_items, m_chosen); }
+
+// Of the ticks, those of receivables still listed.
+void CardReceivablesSection::keepChosenOf(const JsonList& items)
+{
+    if (m_chosen.isEmpty())
+        return;
+    QSet<QString> loaded;
+    for (const QJsonObject& item : items)
+        loaded.insert(jsonIdAsString(item.value(u"id")).value_or(QString()));
+    m_chosen.intersect(loaded);
+}
 
 void CardReceivablesSection::receive()
 {

@@ -52,6 +52,7 @@ private:
     QStringList shownPendingIds() const;
     bool allShownPendingChosen() const;
     JsonList chosen() const;
+    void keepChosenOf(const JsonList& items);
     void receive();
     void anticipate();
     void actionStored(const QJsonObject& reply);

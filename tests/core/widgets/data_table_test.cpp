@@ -531,6 +531,62 @@ TEST_F(DataTableTest, AGrowingColumnOpensRowsWithoutIdsAndOtherColumnsBringOneHe
         EXPECT_EQ(view()->rowHeight(row), dataTableMetrics::rowHeight) << row;
 }
 
+// A row of stacked buttons is as tall as the buttons its record shows. A long list gives the rows a first frame
+// shows their height at once and the rest right after; a sort, a changed record or a new width keeps every row
+// on its record's height.
+TEST_F(DataTableTest, StackedButtonsGiveEachRowItsRecordsHeightThroughSortsAndChanges)
+{
+    RecordAction open { QStringLiteral("open"), QStringLiteral("visibility"), QStringLiteral("Abrir") };
+    RecordAction close { QStringLiteral("close"), QStringLiteral("close"), QStringLiteral("Fechar") };
+    close.shownFor = [](const QJsonObject& record) { return readText(record, u"status") == u"open"; };
+    DataColumn buttons = DataColumn::actionButtons({ open, close });
+    buttons.stackedActions = true;
+    table->setColumns({ DataColumn::text(QStringLiteral("name"), QStringLiteral("Nome")), buttons });
+    JsonList records;
+    for (int id = 0; id < 300; ++id)
+        records.append(QJsonObject { { "id", id }, { "name", QStringLiteral("Item %1").arg(id, 3, 10, QChar(u'0')) },
+            { "status", id % 3 == 0 ? "open" : "closed" } });
+    const auto heightOf = [](const QJsonObject& record) {
+        const int shown = readText(record, u"status") == u"open" ? 2 : 1;
+        return std::max(dataTableMetrics::rowHeight,
+            shown * ActionButtonStrip::buttonSize + (shown - 1) * ActionButtonStrip::gap
+                + 2 * dataTableMetrics::cellPaddingY);
+    };
+    const auto wrongRows = [&] {
+        QList<int> wrong;
+        for (int row = 0; row < view()->model()->rowCount(); ++row) {
+            if (view()->rowHeight(row) != heightOf(table->proxy()->record(row)))
+                wrong.append(row);
+        }
+        return wrong;
+    };
+    ASSERT_GT(heightOf(records.first()), dataTableMetrics::rowHeight);
+
+    table->setRecords(records);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(view()->rowHeight(row), heightOf(table->proxy()->record(row))) << "in sight at once: " << row;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wrongRows(), QList<int> {});
+
+    clickHeader(0);
+    clickHeader(0);
+    ASSERT_EQ(readText(table->proxy()->record(0), u"name"), u"Item 299");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wrongRows(), QList<int> {});
+
+    // Scrolled away from the top, the rows are measured whole at once.
+    view()->scrollToBottom();
+    records[298].insert(QStringLiteral("status"), QStringLiteral("open"));
+    records[297].insert(QStringLiteral("status"), QStringLiteral("closed"));
+    table->setRecords(records);
+    EXPECT_EQ(wrongRows(), QList<int> {});
+
+    resizeWindow(700, 600);
+    settleLayouts();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wrongRows(), QList<int> {});
+}
+
 TEST_F(DataTableTest, ACheckColumnAsksToFlipItsTickAndTheNameCarriesItsDot)
 {
     QSet<QString> ticked { QStringLiteral("2") };

@@ -312,6 +312,7 @@ TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
     clickTitleBox();
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar como recebido");
     EXPECT_FALSE(named(section, "receivablesReceive")->isEnabled());
+    EXPECT_EQ(section->table()->model()->headerData(0, Qt::Horizontal, Qt::CheckStateRole), Qt::Unchecked);
 }
 
 // A narrow window lists them as rows of a card: the patient with the net, when and by which machine it lands,

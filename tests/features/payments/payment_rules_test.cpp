@@ -2,6 +2,7 @@
 // calendar, the split objects sent, what the dialog reads from an entry and a user, the discount and its
 // limit, partial payments with interest, the confirmation's warnings and the body sent.
 
+#include "features/payments/models/card_receivable_rules.h"
 #include "features/payments/models/patient_allocation.h"
 #include "features/payments/models/payment_split.h"
 #include "features/payments/models/receipt_reversal_rules.h"
@@ -500,3 +501,30 @@ TEST(PaymentRules, AReceiptNeedsAPatientAndSomethingPaid)
 }
 
 } // namespace
+
+// A long list is read in runs on several threads: the machine chip still lists the machines by their first
+// appearance in the whole list, named as their first receivable names them, and the header's total is every
+// pending net amount.
+TEST(PaymentRules, ALongReceivablesListKeepsItsMachinesInOrderAndItsPendingTotal)
+{
+    JsonList receivables;
+    qint64 pendingNet = 0;
+    for (int i = 0; i < 4500; ++i) {
+        const int machine = i < 2600 ? 0 : i < 3900 ? (i % 2 ? 2 : 0) : 1;
+        const QString id = QStringLiteral("m%1").arg(machine);
+        QJsonObject receivable { { "id", QStringLiteral("r%1").arg(i) }, { "net_cents", 1000 + i },
+            { "status", i % 3 ? "pending" : "received" } };
+        if (i % 2)
+            receivable.insert(
+                "card_machine", QJsonObject { { "id", id }, { "name", QStringLiteral("Máquina %1").arg(id) } });
+        else
+            receivable.insert("card_machine_id", id);
+        receivables.append(receivable);
+        pendingNet += i % 3 ? 1000 + i : 0;
+    }
+    receivables[4499].insert("card_machine", QJsonObject { { "id", "m3" }, { "name", "Última" } });
+    const QList<std::pair<QString, QString>> expected { { "m0", "—" }, { "m2", "Máquina m2" }, { "m1", "—" },
+        { "m3", "Última" } };
+    EXPECT_EQ(receivableMachines(receivables), expected);
+    EXPECT_EQ(pendingReceivablesNetCents(receivables), pendingNet);
+}

@@ -15,6 +15,7 @@
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/money_cell_delegate.h"
+#include "core/widgets/data/table_rows_in_sight.h"
 #include "core/widgets/data/widest_text_meter.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
@@ -24,7 +25,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -137,7 +137,7 @@ void DataTable::measureWholeTexts()
 {
     ++m_wholeTextRound;
     const int rows = m_model->rowCount();
-    const int inSight = rowsEverInSight();
+    const int inSight = tableRowsEverInSight(*m_view);
     if (rows <= inSight) {
         measureWholeTextsOf(rows);
         return;
@@ -149,13 +149,6 @@ void DataTable::measureWholeTexts()
         if (round == m_wholeTextRound)
             measureWholeTextsOf(m_model->rowCount());
     });
-}
-
-int DataTable::rowsEverInSight() const
-{
-    const QScreen* screen = m_view->screen();
-    const int height = screen ? screen->availableGeometry().height() : 1080;
-    return height / std::max(1, m_view->verticalHeader()->defaultSectionSize()) + 1;
 }
 
 // The widths of the columns that keep their texts whole, from the first `rows` rows in the order shown.

@@ -105,7 +105,6 @@ private:
     // The widths of the widest texts of the columns that keep them whole, for the records held.
     void measureWholeTexts();
     void measureWholeTextsOf(int rows);
-    int rowsEverInSight() const;
     DataTablePinnedColumn* pinnedAt(DataTablePinnedColumn*& pinned, Qt::Edge edge);
     void sortByHeader(int section, Qt::SortOrder order);
     void markServerSort(int section);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -32,15 +33,22 @@ public:
     void toggle(const QModelIndex& index);
     // The cell of the `row`-th row shown that has a link to open or close it, or an invalid index.
     QModelIndex linkedCell(int row) const;
-    // Measures every row again and resizes those whose height changed.
+    // Gives the views each row's height, measured again only when the rows, an opened row, the font or a
+    // growing text's width changed since: the table asks on every layout of its columns.
     void measure();
 
 private:
+    enum class RowsFirstMeasured { inSight, all };
+    void measure(RowsFirstMeasured first);
     void listen();
+    // What the heights were measured for, per column: -1 when hidden, else a growing text's width.
+    QList<int> measuredShape() const;
     QString keyOf(const QModelIndex& index) const;
     // The lines the cell's whole text wraps to at its column's width, counted up to its expanded most.
     int linesOf(const QModelIndex& index) const;
     int heightOf(int row) const;
+    void measureRows(int first, int end);
+    void giveHeights() const;
 
     QTableView* m_main;
     const JsonRecordModel* m_records;
@@ -50,6 +58,12 @@ private:
     // sorted or filtered anew, lays out no text again.
     mutable QHash<int, QHash<QString, int>> m_lines;
     mutable QHash<int, int> m_measuredWidths;
+    QList<int> m_heights;
+    QList<int> m_heightsShape;
+    QFont m_heightsFont;
+    bool m_heightsStale = true;
+    // Counts the measures begun: the rest of an earlier one, left for after a frame, is dropped.
+    int m_heightsRound = 0;
 };
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #include "features/payments/models/card_receivable_rules.h"
 
+#include "core/async/runs_on_threads.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_rules.h"
 #include "core/utils/money_text.h"
@@ -61,22 +62,67 @@ QString receivableMachineName(const QJsonObject& receivable)
     return name.isEmpty() ? QStringLiteral("—") : name;
 }
 
+namespace {
+
+using MachineList = QList<std::pair<QString, QString>>;
+
+// The machines of `machines` not in `seen` yet, added to `into` in their order.
+void addNewMachines(MachineList& into, QSet<QString>& seen, const MachineList& machines)
+{
+    for (const auto& machine : machines) {
+        if (!seen.contains(machine.first)) {
+            seen.insert(machine.first);
+            into.append(machine);
+        }
+    }
+}
+
+} // namespace
+
 QList<std::pair<QString, QString>> receivableMachines(const JsonList& receivables)
 {
-    QList<std::pair<QString, QString>> machines;
+    // Thousands of instalments, each read for its machine: in runs on several threads, each run's machines by
+    // first appearance, joined in the runs' order.
+    const std::vector<MachineList> runs = readInRuns(receivables.size(), [&receivables](qsizetype from, qsizetype to) {
+        MachineList machines;
+        QSet<QString> seen;
+        for (qsizetype at = from; at < to; ++at) {
+            const QJsonObject& receivable = receivables.at(at);
+            const QString id = receivableMachineId(receivable);
+            if (!id.isEmpty() && !seen.contains(id)) {
+                seen.insert(id);
+                machines.append({ id, receivableMachineName(receivable) });
+            }
+        }
+        return machines;
+    });
+    MachineList machines;
     QSet<QString> seen;
-    for (const QJsonObject& receivable : receivables) {
-        const QString id = receivableMachineId(receivable);
-        if (id.isEmpty() || seen.contains(id))
-            continue;
-        seen.insert(id);
-        machines.append({ id, receivableMachineName(receivable) });
-    }
+    for (const MachineList& run : runs)
+        addNewMachines(machines, seen, run);
     return machines;
+}
+
+qint64 pendingReceivablesNetCents(const JsonList& receivables)
+{
+    const std::vector<qint64> runs = readInRuns(receivables.size(), [&receivables](qsizetype from, qsizetype to) {
+        qint64 total = 0;
+        for (qsizetype at = from; at < to; ++at) {
+            if (isPendingReceivable(receivables.at(at)))
+                total = addCentsHeld(total, financialCents(receivables.at(at), u"net_cents"));
+        }
+        return total;
+    });
+    qint64 total = 0;
+    for (const qint64 run : runs)
+        total = addCentsHeld(total, run);
+    return total;
 }
 
 JsonList chosenPendingReceivables(const JsonList& items, const QSet<QString>& chosen)
 {
+    if (chosen.isEmpty())
+        return {};
     JsonList kept;
     for (const QJsonObject& receivable : items) {
         if (isPendingReceivable(receivable)

@@ -22,6 +22,8 @@ QString receivableInstallment(const QJsonObject& receivable);
 std::pair<QString, BadgeTone> receivableSituation(const QJsonObject& receivable);
 // The money the receivables bring in: the sum of their net amounts.
 qint64 receivablesNetCents(const JsonList& receivables);
+// The same of those still pending.
+qint64 pendingReceivablesNetCents(const JsonList& receivables);
 // The machines of the list, by first appearance: id and name ("—" without one).
 QList<std::pair<QString, QString>> receivableMachines(const JsonList& receivables);
 QString receivableMachineId(const QJsonObject& receivable);
