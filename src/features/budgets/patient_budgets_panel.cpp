@@ -42,6 +42,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -264,13 +266,24 @@ void PatientBudgetsPanel::requestCreate()
 
 QCoro::Task<> PatientBudgetsPanel::create()
 {
-    if (m_busy)
+    // A second click while the catalogue loads would open a second dialog.
+    if (m_busy || std::exchange(m_creating, true))
         co_return;
     QPointer<PatientBudgetsPanel> self(this);
-    QCoro::Task<std::optional<QJsonObject>> dialog = runBudgetCreateDialog(this, m_patientId);
-    const std::optional<QJsonObject> created = co_await std::move(dialog);
-    if (!created || !self)
+    QCoro::Task<BudgetCreateOutcome> dialog = runBudgetCreateDialog(this, m_patientId);
+    const BudgetCreateOutcome outcome = co_await std::move(dialog);
+    if (!self)
         co_return;
+    m_creating = false;
+    if (!outcome.created) {
+        // Left after a lost answer: what the service holds shows, so the budget is not written again.
+        if (outcome.sent) {
+            QCoro::Task<> reload = load();
+            co_await std::move(reload);
+        }
+        co_return;
+    }
+    const std::optional<QJsonObject>& created = outcome.created;
     setBusy(true);
     QCoro::Task<> reload = load();
     co_await std::move(reload);

@@ -79,6 +79,8 @@ private:
     bool m_busy = false;
     bool m_loadedOnce = false;
     bool m_reloadWhenShown = false;
+    // The create dialog is on its way or open.
+    bool m_creating = false;
     int m_generation = 0;
     QString m_search;
     std::optional<QString> m_statusFilter;

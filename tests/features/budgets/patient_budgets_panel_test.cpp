@@ -2,6 +2,7 @@
 // sent for acceptance, approved and received, and the tab's detail dialogs.
 
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -27,6 +28,7 @@
 #include "features/budgets/widgets/budget_totals_box.h"
 #include "features/payments/register_payment_dialog.h"
 
+#include "fake_service.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -513,4 +515,58 @@ TEST_F(PatientBudgetsPanelTest, ALoneItemStaysAndManagedProceduresAreReadAgain)
     settleLayouts();
     EXPECT_EQ(first->procedureField()->value(), chosen) << "the item keeps its procedure";
     EXPECT_EQ(first->nameField()->text(), QStringLiteral("Limpeza (profilaxia)"));
+}
+
+// A budget is stored once: a second click while the catalogue loads opens no second dialog, Enter and a click
+// send one request, a retry after a lost answer goes under the first key, and a dialog left after a lost answer
+// lets the tab show what the service holds.
+TEST_F(PatientBudgetsPanelTest, ABudgetIsStoredOnceWhateverTheClicksAndALostAnswer)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("3"));
+    const auto posts = [this] { return service().requestsTo("POST", "/v1/patients/3/budgets"); };
+    const auto writeBudget = [&](QAbstractButton* opener, const QString& name) -> BudgetCreateDialog* {
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QTest::mouseClick(opener, Qt::LeftButton);
+        auto* dialog = waitDialog<BudgetCreateDialog>();
+        if (!dialog)
+            return nullptr;
+        type(dialog->nameField(), name);
+        BudgetItemEditor* item = dialog->itemEditors().first();
+        type(item->nameField(), QStringLiteral("Moldeira"));
+        type(item->valueField(), QStringLiteral("5000"));
+        service().injectFault("POST", "/v1/patients/{id}/budgets", { FakeFault::Kind::dropAfterWork });
+        const std::size_t sent = posts().size();
+        QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+        QAbstractButton* create = button(dialog, QStringLiteral("Criar"));
+        QTest::mouseClick(create, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return posts().size() > sent && create->isEnabled(); }));
+        EXPECT_TRUE(noticesOn(window()).contains(ErrorTexts::unconfirmedSave));
+        return dialog;
+    };
+
+    BudgetCreateDialog* dialog
+        = writeBudget(button(panel, QStringLiteral("Criar primeiro orçamento")), QStringLiteral("Clareamento"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/settings/procedures").size(), 1u) << "one dialog for two clicks";
+    EXPECT_EQ(posts().size(), 1u) << "Enter and a click send once";
+    EXPECT_TRUE(dialog->isVisible()) << "an unknown outcome keeps the entries";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Criar")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QStringLiteral("Orçamento criado. Quer mandar para o paciente aceitar?"));
+    }));
+    ASSERT_EQ(posts().size(), 2u);
+    EXPECT_EQ(posts().at(0).header("Idempotency-Key"), posts().at(1).header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([&] { return panel->budgets().size() == 1 && !panel->isBusy(); }))
+        << "the retry stored nothing more";
+    EXPECT_EQ(visibleDialog<BudgetCreateDialog>(), nullptr);
+
+    dialog = writeBudget(button(panel, QStringLiteral("Novo orçamento")), QStringLiteral("Aparelho"));
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(posts().size(), 3u);
+    const std::size_t reloads = service().requestsTo("GET", "/v1/patients/3/budgets").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/3/budgets").size() > reloads; }))
+        << "left after a lost answer, the tab asks what was stored";
+    ASSERT_TRUE(waitUntil([&] { return panel->budgets().size() == 2; }));
+    EXPECT_EQ(posts().size(), 3u);
 }

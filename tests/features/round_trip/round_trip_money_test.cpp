@@ -853,7 +853,7 @@ QList<RoundTripField> payBillFields()
 void openBudget(const RoundTripHost& on, const QString& id)
 {
     if (id.isEmpty()) {
-        whileAlive(on.window, runBudgetCreateDialog(on.window, QStringLiteral("2")), [](std::optional<QJsonObject>) {});
+        whileAlive(on.window, runBudgetCreateDialog(on.window, QStringLiteral("2")), [](const BudgetCreateOutcome&) {});
         return;
     }
     // On its last step, where "Salvar alterações" is; leaving hides it, as the router takes the page away.

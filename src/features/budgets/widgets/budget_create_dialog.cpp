@@ -36,21 +36,22 @@ namespace oravela {
 
 namespace {
 
-QCoro::Task<> createBudget(QString patientId, QJsonObject body, std::shared_ptr<QJsonObject> created)
+QCoro::Task<> createBudget(QString patientId, QJsonObject body, std::shared_ptr<BudgetCreateOutcome> outcome)
 {
+    outcome->sent = true;
     QCoro::Task<QJsonObject> request = readProvider(patientBudgetApiProvider).createPatientBudget(patientId, body);
     const QJsonObject answer = co_await std::move(request);
-    *created = readMap(answer, u"budget");
+    outcome->created = readMap(answer, u"budget");
 }
 
 } // namespace
 
 BudgetCreateDialog::BudgetCreateDialog(
-    QWidget* context, QString patientId, JsonList procedures, QDate today, std::shared_ptr<QJsonObject> created)
+    QWidget* context, QString patientId, JsonList procedures, QDate today, std::shared_ptr<BudgetCreateOutcome> outcome)
     : AppFormDialog(context, QStringLiteral("Novo orçamento"))
     , m_patientId(std::move(patientId))
     , m_procedures(std::move(procedures))
-    , m_created(std::move(created))
+    , m_outcome(std::move(outcome))
 {
     setObjectName(QStringLiteral("budgetCreateDialog"));
     addNameAndItems();
@@ -208,12 +209,12 @@ void BudgetCreateDialog::submit()
         }
         return;
     }
-    m_save->run([patientId = m_patientId, body = budgetCreateBody(current), created = m_created] {
-        return createBudget(patientId, body, created);
+    m_save->run([patientId = m_patientId, body = budgetCreateBody(current), outcome = m_outcome] {
+        return createBudget(patientId, body, outcome);
     });
 }
 
-QCoro::Task<std::optional<QJsonObject>> runBudgetCreateDialog(QWidget* context, QString patientId)
+QCoro::Task<BudgetCreateOutcome> runBudgetCreateDialog(QWidget* context, QString patientId)
 {
     QPointer<QWidget> guard(context);
     JsonList procedures;
@@ -229,15 +230,15 @@ QCoro::Task<std::optional<QJsonObject>> runBudgetCreateDialog(QWidget* context, 
         // Without the catalogue the items are written by hand.
     }
     if (!guard)
-        co_return std::nullopt;
-    auto created = std::make_shared<QJsonObject>();
+        co_return BudgetCreateOutcome {};
+    auto outcome = std::make_shared<BudgetCreateOutcome>();
     QCoro::Task<std::optional<QVariant>> dialog = runAppDialog(
-        new BudgetCreateDialog(context, patientId, procedures, readProvider(clinicClockProvider).today(), created),
+        new BudgetCreateDialog(context, patientId, procedures, readProvider(clinicClockProvider).today(), outcome),
         BudgetCreateDialog::dialogKey);
     const std::optional<QVariant> closed = co_await std::move(dialog);
     if (!closed)
-        co_return std::nullopt;
-    co_return *created;
+        outcome->created.reset();
+    co_return *outcome;
 }
 
 void BudgetCreateDialog::manageProcedures()

@@ -4,7 +4,10 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/budgets/models/budget_create_form.h"
 
+#include <QJsonObject>
+
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -20,9 +23,18 @@ class BudgetTotalsBox;
 class BudgetTermsFields;
 class SaveAction;
 
+// What the create dialog ended with.
+struct BudgetCreateOutcome
+{
+    // The budget the service stored; none when the dialog was left without one.
+    std::optional<QJsonObject> created;
+    // A create went out: left after a lost answer, the budget may be stored all the same.
+    bool sent = false;
+};
+
 // "Novo orçamento": the name, the items, the discount, the payment terms and the validity, with the totals
 // and the instalments following the typing. "Criar" checks the entries and stays open until the service
-// stored the budget; `created` then holds the service's budget.
+// stored the budget; `outcome` then holds the service's budget.
 class BudgetCreateDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -30,8 +42,8 @@ class BudgetCreateDialog : public AppFormDialog
 public:
     static inline const QString dialogKey = QStringLiteral("budget_create");
 
-    BudgetCreateDialog(
-        QWidget* context, QString patientId, JsonList procedures, QDate today, std::shared_ptr<QJsonObject> created);
+    BudgetCreateDialog(QWidget* context, QString patientId, JsonList procedures, QDate today,
+        std::shared_ptr<BudgetCreateOutcome> outcome);
 
     BudgetCreateForm form() const;
     QLineEdit* nameField() const { return m_name; }
@@ -55,7 +67,7 @@ private:
 
     QString m_patientId;
     JsonList m_procedures;
-    std::shared_ptr<QJsonObject> m_created;
+    std::shared_ptr<BudgetCreateOutcome> m_outcome;
     QLineEdit* m_name = nullptr;
     AppFieldFrame* m_nameFrame = nullptr;
     QVBoxLayout* m_itemsColumn = nullptr;
@@ -69,7 +81,7 @@ private:
     SaveAction* m_save = nullptr;
 };
 
-// Loads the procedures, shows the dialog and answers the budget the service created (none when dismissed).
-QCoro::Task<std::optional<QJsonObject>> runBudgetCreateDialog(QWidget* context, QString patientId);
+// Loads the procedures, shows the dialog and answers what it ended with.
+QCoro::Task<BudgetCreateOutcome> runBudgetCreateDialog(QWidget* context, QString patientId);
 
 } // namespace oravela
