@@ -62,6 +62,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <stdexcept>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -1123,6 +1125,29 @@ TEST_F(FinancialPageTest, AnEntryOfAPlanOrBudgetOpensItsPaymentFromTheAddress)
             EXPECT_TRUE(received->isEmpty());
             closeTopLevelsBut(&window());
         }
+    }
+}
+
+// A receivable whose payment dialog fails, or whose reading fails, tells why nothing opened.
+TEST_F(FinancialPageTest, AReceivableWhosePaymentCannotOpenSaysSo)
+{
+    FinancialPaymentHooks hooks;
+    hooks.receivePayment = [](QWidget*, QJsonObject, FinancialReceiveExtras) -> QCoro::Task<bool> {
+        throw std::runtime_error("payment dialog failed");
+        co_return false;
+    };
+    for (const bool readingFails : { false, true }) {
+        SCOPED_TRACE(readingFails ? "reading" : "dialog");
+        if (readingFails)
+            service().replace("GET", "/v1/financial/entries/fe91", FakeAnswer::json(QJsonObject {}, 422));
+        const qsizetype told = notices().filter(u"Erro ao carregar o recebimento").size();
+        FinancialPageRoute route;
+        route.entry = QStringLiteral("fe91");
+        auto* screen = show(new FinancialScreen(route, hooks));
+        ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        EXPECT_TRUE(waitUntil([&] { return notices().filter(u"Erro ao carregar o recebimento").size() > told; }))
+            << notices().join(" | ").toStdString();
+        closeTopLevelsBut(&window());
     }
 }
 

@@ -392,15 +392,18 @@ void FinancialEntryActions::receiveIncome(const QString& id)
                     if (received)
                         m_reload();
                 },
-                [this](std::exception_ptr error) {
-                    m_receiving = false;
-                    reportUnexpectedError(error);
-                });
+                [this](std::exception_ptr error) { receiveFailed(error); });
         },
-        [this](std::exception_ptr error) {
-            m_receiving = false;
-            AppNotice::info(m_page, requestFailureNotice(QStringLiteral("Erro ao carregar o recebimento"), error));
-        });
+        [this](std::exception_ptr error) { receiveFailed(error); });
+}
+
+void FinancialEntryActions::receiveFailed(std::exception_ptr error)
+{
+    m_receiving = false;
+    if (!isRequestFailure(error))
+        reportUnexpectedError(error);
+    // A payment dialog that failed is told as a failed reading is: the user sees why nothing opened.
+    AppNotice::info(m_page, requestFailureNotice(QStringLiteral("Erro ao carregar o recebimento"), error));
 }
 
 QCoro::Task<> FinancialEntryActions::registerCardMachine(QPointer<QWidget> page, JsonList bankAccounts)

@@ -65,6 +65,7 @@ private:
     void openOver(const QString& path);
     void payExpense(const QJsonObject& entry);
     void receiveIncome(const QString& id);
+    void receiveFailed(std::exception_ptr error);
     void toggleStatus(const QJsonObject& entry);
     void cancelEntry(const QJsonObject& entry);
     void writeStatus(const QString& id, const QString& status, const QString& done, const QString& failure);
