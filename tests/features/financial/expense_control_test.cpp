@@ -26,6 +26,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -272,7 +273,12 @@ TEST_F(ExpenseControlTest, TheOpenExpensesCardLeadsToTheScheduleByKeyboardToo)
         ASSERT_TRUE(waitUntil([&] { return (open = findNamed<KpiCard>(report, "expenseReportOpen")) != nullptr; }));
         settleLayouts();
         EXPECT_EQ(open->focusPolicy() & Qt::TabFocus, openCount > 0 ? Qt::TabFocus : 0);
-        open->setFocus(Qt::TabFocusReason);
+        // Reached by Tab, as a keyboard user reaches it.
+        for (int presses = 0; presses < 20 && !open->hasFocus(); ++presses)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : report, Qt::Key_Tab);
+        EXPECT_EQ(open->hasFocus(), openCount > 0);
+        if (openCount > 0)
+            grabToPng(report, "financial_expense_report_open_focused");
         QTest::keyClick(open, Qt::Key_Return);
         QTest::keyClick(open, Qt::Key_Space);
         EXPECT_EQ(asked, openCount > 0 ? 2 : 0);
