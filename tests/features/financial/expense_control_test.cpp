@@ -1,5 +1,6 @@
 // The expenses' "Recorrências e parcelas" and "Relatório" sub-tabs with the demo clinic behind the page.
 
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -24,6 +25,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -73,18 +76,27 @@ protected:
         settleLayouts();
         return screen;
     }
+
+    // "Recorrências e parcelas" once its lists are shown; none when they never come.
+    ExpenseControlSection* openControl()
+    {
+        auto* despesas = findNamed<FinancialTabPanel>(openPage(QStringLiteral("despesas")), "despesasTabs");
+        if (!despesas || !despesas->setCurrentKey(QStringLiteral("recorrencias")))
+            return nullptr;
+        auto* control = findNamed<ExpenseControlSection>(despesas, "expenseControlSection");
+        const bool shown = control && waitUntil([control] {
+            return control->isLoaded() && shows(control, QStringLiteral("Aluguel da clínica"));
+        });
+        return shown ? control : nullptr;
+    }
 };
 
 } // namespace
 
 TEST_F(ExpenseControlTest, EndingARecurrenceAsksThenTheListComesBackWithItEnded)
 {
-    FinancialScreen* screen = openPage(QStringLiteral("despesas"));
-    auto* despesas = findNamed<FinancialTabPanel>(screen, "despesasTabs");
-    ASSERT_TRUE(despesas);
-    ASSERT_TRUE(despesas->setCurrentKey(QStringLiteral("recorrencias")));
-    ExpenseControlSection* control = screen->expenseControl();
-    ASSERT_TRUE(waitUntil([&] { return control->isLoaded() && shows(control, QStringLiteral("Aluguel da clínica")); }));
+    ExpenseControlSection* control = openControl();
+    ASSERT_TRUE(control);
     EXPECT_TRUE(badgeTexts(control).contains(QStringLiteral("Encerrada")))
         << "an ended recurrence is listed after the active ones";
     auto* series = findNamed<InstallmentSeriesTile>(control, "installmentSeries_is1");
@@ -115,6 +127,49 @@ TEST_F(ExpenseControlTest, EndingARecurrenceAsksThenTheListComesBackWithItEnded)
         }
         return false;
     })) << "the page and the lists load again";
+}
+
+// "Encerrar" pressed again while the end travels asks and sends nothing, its button under way meanwhile; an end
+// whose answer was lost is told as unconfirmed and the lists are read again.
+TEST_F(ExpenseControlTest, ARecurrenceIsEndedOnceHoweverFastItIsPressedAndALostEndIsReadAgain)
+{
+    ExpenseControlSection* control = openControl();
+    ASSERT_TRUE(control);
+    const QString path = QStringLiteral("/v1/financial/recurrences/rc1/end");
+    service().replace("POST", path, FakeAnswer::hanging());
+    QWidget* row = findNamed<QWidget>(control, "recurrence_rc1");
+    ASSERT_TRUE(row);
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(row, QStringLiteral("Encerrar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 1; }));
+    QAbstractButton* pressed = button(row, QStringLiteral("Encerrar"));
+    ASSERT_TRUE(pressed);
+    EXPECT_FALSE(pressed->isEnabled()) << "its button shows the end under way";
+    // The lists read again meanwhile draw a new row, whose button is free to press.
+    const auto reads = service().requestsTo("GET", "/v1/financial/recurrences").size();
+    control->load();
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/financial/recurrences").size() > reads && control->isLoaded()
+            && findNamed<QWidget>(control, "recurrence_rc1") && findNamed<QWidget>(control, "recurrence_rc1") != row;
+    }));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(findNamed<QWidget>(control, "recurrence_rc1"), QStringLiteral("Encerrar")));
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "the press while it travels asks nothing";
+    answers().take(confirmDialogKey);
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+
+    service().injectFault("POST", "/v1/financial/recurrences/{id}/end", { FakeFault::Kind::dropAfterWork });
+    const auto readsBefore = service().requestsTo("GET", "/v1/financial/recurrences").size();
+    QWidget* other = findNamed<QWidget>(control, "recurrence_rc2");
+    ASSERT_TRUE(other);
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(other, QStringLiteral("Encerrar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao encerrar")).isEmpty());
+    EXPECT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/financial/recurrences").size() > readsBefore;
+    })) << "the lists are read again";
 }
 
 TEST_F(ExpenseControlTest, WhileTheListsAreOnTheirWayASpinnerTurnsInPlaceOfThem)
@@ -200,6 +255,35 @@ TEST_F(ExpenseControlTest, TheReportShowsThePeriodsPaidAndOpenExpenses)
     EXPECT_TRUE(shows(report, QStringLiteral("Fixas")));
     settleLayouts();
     grabToPng(&window(), "financial_expense_report");
+}
+
+// "A pagar no período" leads to the schedule from the keyboard as from the mouse, and only when something is open.
+TEST_F(ExpenseControlTest, TheOpenExpensesCardLeadsToTheScheduleByKeyboardToo)
+{
+    for (const int openCount : { 3, 0 }) {
+        SCOPED_TRACE(openCount);
+        const QJsonObject dre { { "expenses",
+            QJsonObject { { "total_cents", 50000 }, { "open_cents", openCount * 5000 }, { "open_count", openCount },
+                { "categories", QJsonArray { QJsonObject { { "name", "Aluguel" }, { "amount_cents", 50000 } } } } } } };
+        auto* report = show(new ExpenseReportSection(screenParent()));
+        report->setStatement(dre);
+        int asked = 0;
+        QObject::connect(report, &ExpenseReportSection::scheduleRequested, [&asked] { ++asked; });
+        KpiCard* open = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (open = findNamed<KpiCard>(report, "expenseReportOpen")) != nullptr; }));
+        settleLayouts();
+        EXPECT_EQ(open->focusPolicy() & Qt::TabFocus, openCount > 0 ? Qt::TabFocus : 0);
+        // Reached by Tab, as a keyboard user reaches it.
+        for (int presses = 0; presses < 20 && !open->hasFocus(); ++presses)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : report, Qt::Key_Tab);
+        EXPECT_EQ(open->hasFocus(), openCount > 0);
+        if (openCount > 0)
+            grabToPng(report, "financial_expense_report_open_focused");
+        QTest::keyClick(open, Qt::Key_Return);
+        QTest::keyClick(open, Qt::Key_Space);
+        EXPECT_EQ(asked, openCount > 0 ? 2 : 0);
+        report->hide(); // the next one replaces it
+    }
 }
 
 TEST_F(ExpenseControlTest, OnANarrowWindowTheReportsFiguresStandTwoToARowAndLongNamesEndInAnEllipsis)

@@ -4,6 +4,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -32,6 +33,7 @@
 #include "features/payments/card_receivables_section.h"
 
 #include "financial_screen_fixture.h"
+#include "hurried_deletion.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -451,6 +453,55 @@ TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanIns
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/financial/entries/fe70").empty());
     EXPECT_TRUE(income->entryActions()->menuItems(entryOf(income, "fe2")).isEmpty())
         << "without the reversal dialog a recorded receipt offers nothing";
+}
+
+// A delete, a cancel or a status change pressed again while the first travels asks and sends nothing more; a
+// delete or a cancel whose answer was lost is told as unconfirmed, and the page reads what the service holds.
+TEST_F(FinancialEntryScreenTest, AnEntrysWriteGoesOnceHoweverFastItIsPressedAndALostOneIsReadAgain)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("expense"));
+    FinancialEntryActions* actions = screen->entryActions();
+    const QJsonObject payable = entryOf(screen, "fe48");
+    ASSERT_FALSE(payable.isEmpty());
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [actions, payable] {
+            actions->confirmDelete(payable);
+            return true;
+        },
+        QStringLiteral("/v1/financial/entries/fe48") });
+    closeDialogsAndWait(&window());
+
+    const QJsonObject open = entryOf(screen, "fe47");
+    service().replace("PUT", "/v1/financial/entries/fe47", FakeAnswer::hanging());
+    actions->runMenuAction(open, QStringLiteral("toggle_status"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/financial/entries/fe47").size() == 1; }));
+    actions->runMenuAction(open, QStringLiteral("toggle_status"));
+    answers().answerNext(confirmDialogKey, true);
+    actions->runMenuAction(open, QStringLiteral("cancel_entry"));
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "a cancel while its status travels asks nothing";
+    answers().take(confirmDialogKey);
+    settleLayouts();
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/entries/fe47").size(), 1u);
+
+    const QJsonObject other = entryOf(screen, "fe49");
+    ASSERT_FALSE(other.isEmpty());
+    for (const char* method : { "PUT", "DELETE" })
+        service().injectFault(method, "/v1/financial/entries/{id}", { FakeFault::Kind::dropAfterWork });
+    for (const QString& value : { QStringLiteral("cancel_entry"), QString() }) {
+        const auto loads = service().requestsTo("GET", "/v1/financial/entries").size();
+        const qsizetype told = notices().count(ErrorTexts::unconfirmedSave);
+        const qsizetype failures = notices().filter(QStringLiteral("Erro ao")).size();
+        answers().answerNext(confirmDialogKey, true);
+        if (value.isEmpty())
+            actions->confirmDelete(other);
+        else
+            actions->runMenuAction(other, value);
+        ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > told; }))
+            << notices().join(" | ").toStdString();
+        EXPECT_EQ(notices().filter(QStringLiteral("Erro ao")).size(), failures) << "not told as a failure";
+        EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }))
+            << "the page reads again what the lost write may have changed";
+    }
 }
 
 // An open payable's boleto is paid from the payment account's balance: the payment names the entry, and the

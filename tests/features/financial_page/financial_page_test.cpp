@@ -3,6 +3,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/financial_report/financial_report_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
@@ -61,6 +62,8 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -453,6 +456,23 @@ TEST_F(FinancialPageTest, TheZeroValueSwitchGoesBackWhenItsSaveFails)
     EXPECT_EQ(
         service().requestsTo("PUT", "/v1/settings/pricing").back().json().toObject().value(u"zero_receivable_settled"),
         QJsonValue(true));
+}
+
+// A pricing save whose answer was lost may be stored: the button's and the switch's say so, not that they failed.
+TEST_F(FinancialPageTest, APricingSaveWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    FinancialAccountsSettings* accounts = screen->settings()->accounts();
+    for (QAbstractButton* control : { static_cast<QAbstractButton*>(accounts->pricingSave()),
+             static_cast<QAbstractButton*>(accounts->zeroSettledSwitch()) }) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const qsizetype told = notices().count(ErrorTexts::unconfirmedSave);
+        service().injectFault("PUT", "/v1/settings/pricing", { FakeFault::Kind::dropAfterWork });
+        QTest::mouseClick(control, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > told; }))
+            << notices().join(" | ").toStdString();
+        EXPECT_FALSE(notices().contains(QStringLiteral("Erro ao salvar precificação.")));
+    }
 }
 
 // Settings and pendencies are made only when first chosen: chosen by a link before the batch came or by hand
@@ -1123,6 +1143,29 @@ TEST_F(FinancialPageTest, AnEntryOfAPlanOrBudgetOpensItsPaymentFromTheAddress)
             EXPECT_TRUE(received->isEmpty());
             closeTopLevelsBut(&window());
         }
+    }
+}
+
+// A receivable whose payment dialog fails, or whose reading fails, tells why nothing opened.
+TEST_F(FinancialPageTest, AReceivableWhosePaymentCannotOpenSaysSo)
+{
+    FinancialPaymentHooks hooks;
+    hooks.receivePayment = [](QWidget*, QJsonObject, FinancialReceiveExtras) -> QCoro::Task<bool> {
+        throw std::runtime_error("payment dialog failed");
+        co_return false;
+    };
+    for (const bool readingFails : { false, true }) {
+        SCOPED_TRACE(readingFails ? "reading" : "dialog");
+        if (readingFails)
+            service().replace("GET", "/v1/financial/entries/fe91", FakeAnswer::json(QJsonObject {}, 422));
+        const qsizetype told = notices().filter(u"Erro ao carregar o recebimento").size();
+        FinancialPageRoute route;
+        route.entry = QStringLiteral("fe91");
+        auto* screen = show(new FinancialScreen(route, hooks));
+        ASSERT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        EXPECT_TRUE(waitUntil([&] { return notices().filter(u"Erro ao carregar o recebimento").size() > told; }))
+            << notices().join(" | ").toStdString();
+        closeTopLevelsBut(&window());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
@@ -31,8 +32,12 @@
 #include "features/revenue/revenue_creation_flow.h"
 
 #include <QEvent>
+#include <QJsonObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
+
+#include <exception>
 
 namespace oravela {
 
@@ -76,6 +81,20 @@ FinancialEntryInputs entryPrefillFromScan(const QJsonObject& extracted)
     inputs.initialDescription = readText(extracted, u"description");
     inputs.initialSupplier = readText(extracted, u"supplier");
     return inputs;
+}
+
+// Writes whose answer the page does not read: it loads itself again after them.
+QCoro::Task<> entryStatusWrite(QString id, QString status)
+{
+    const QJsonObject body { { QStringLiteral("status"), status } };
+    auto writing = readProvider(financialApiProvider).updateFinancialEntry(id, body);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> entryPlanLink(QString planId, QStringList appointments)
+{
+    auto linking = readProvider(treatmentPlanApiProvider).linkAppointmentsToPlan(planId, appointments);
+    co_await std::move(linking);
 }
 
 } // namespace
@@ -373,15 +392,18 @@ void FinancialEntryActions::receiveIncome(const QString& id)
                     if (received)
                         m_reload();
                 },
-                [this](std::exception_ptr error) {
-                    m_receiving = false;
-                    reportUnexpectedError(error);
-                });
+                [this](std::exception_ptr error) { receiveFailed(error); });
         },
-        [this](std::exception_ptr error) {
-            m_receiving = false;
-            AppNotice::info(m_page, requestFailureNotice(QStringLiteral("Erro ao carregar o recebimento"), error));
-        });
+        [this](std::exception_ptr error) { receiveFailed(error); });
+}
+
+void FinancialEntryActions::receiveFailed(std::exception_ptr error)
+{
+    m_receiving = false;
+    if (!isRequestFailure(error))
+        reportUnexpectedError(error);
+    // A payment dialog that failed is told as a failed reading is: the user sees why nothing opened.
+    AppNotice::info(m_page, requestFailureNotice(QStringLiteral("Erro ao carregar o recebimento"), error));
 }
 
 QCoro::Task<> FinancialEntryActions::registerCardMachine(QPointer<QWidget> page, JsonList bankAccounts)
@@ -457,22 +479,18 @@ void FinancialEntryActions::linkToPlan(const QJsonObject& entry)
                   paidPart ? QStringLiteral("O valor já pago passa a contar como parte paga do plano.")
                            : QStringLiteral("A cobrança avulsa sai: quem cobra agora é o plano."));
     ConfirmOptions options { QStringLiteral("Vincular ao plano"), message, QStringLiteral("Vincular") };
-    whileAlive(m_page, confirmAction(m_page, options),
-        [this, planId = *planId, appointment = *appointment, title](bool confirmed) {
-            if (!confirmed)
-                return;
-            const QStringList appointments { appointment };
-            whileAlive(
-                m_page, readProvider(treatmentPlanApiProvider).linkAppointmentsToPlan(planId, appointments),
-                [this, title](const QJsonObject&) {
-                    AppNotice::info(m_page, QStringLiteral("Vinculado ao plano \"%1\".").arg(title));
-                    m_reload();
+    const QStringList appointments { *appointment };
+    confirmThenWriteOnce(m_page, m_writing, financialEntryId(entry).value_or(*appointment),
+        { options, [planId = *planId, appointments] { return entryPlanLink(planId, appointments); },
+            [this, title] {
+                changed(QStringLiteral("Vinculado ao plano \"%1\".").arg(title));
+                emit linkedToPlan();
+            },
+            [this](std::exception_ptr error) {
+                failed(QStringLiteral("Erro ao vincular ao plano"), error);
+                if (isOutcomeUnknown(error))
                     emit linkedToPlan();
-                },
-                [this](std::exception_ptr error) {
-                    AppNotice::error(m_page, errorNotice(QStringLiteral("Erro ao vincular ao plano"), error));
-                });
-        });
+            } });
 }
 
 void FinancialEntryActions::toggleStatus(const QJsonObject& entry)
@@ -497,24 +515,43 @@ void FinancialEntryActions::cancelEntry(const QJsonObject& entry)
         QStringLiteral("O lançamento \"%1\" fica como Cancelado: sai das contas em aberto e não entra no caixa.")
             .arg(readText(entry, u"description")),
         QStringLiteral("Cancelar lançamento"), QStringLiteral("Voltar") };
-    whileAlive(m_page, confirmAction(m_page, options), [this, id = *id](bool confirmed) {
-        if (confirmed)
-            writeStatus(id, QStringLiteral("cancelled"), QStringLiteral("Lançamento cancelado."),
-                QStringLiteral("Erro ao cancelar"));
-    });
+    confirmThenWriteOnce(m_page, m_writing, *id,
+        { options, [id = *id] { return entryStatusWrite(id, QStringLiteral("cancelled")); },
+            [this] { changed(QStringLiteral("Lançamento cancelado.")); },
+            [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao cancelar"), error); } });
 }
 
 void FinancialEntryActions::writeStatus(
     const QString& id, const QString& status, const QString& done, const QString& failure)
 {
-    const QJsonObject body { { QStringLiteral("status"), status } };
+    // Asked nothing: a second press while the first travels would only send the same again.
+    if (m_writing.contains(id))
+        return;
+    m_writing.insert(id);
     whileAlive(
-        m_page, readProvider(financialApiProvider).updateFinancialEntry(id, body),
-        [this, done](QJsonObject) {
-            AppNotice::info(m_page, done);
-            m_reload();
+        m_page, entryStatusWrite(id, status),
+        [this, id, done] {
+            m_writing.remove(id);
+            changed(done);
         },
-        [this, failure](std::exception_ptr error) { AppNotice::error(m_page, errorNotice(failure, error)); });
+        [this, id, failure](std::exception_ptr error) {
+            m_writing.remove(id);
+            failed(failure, error);
+        });
+}
+
+void FinancialEntryActions::changed(const QString& done)
+{
+    AppNotice::info(m_page, done);
+    m_reload();
+}
+
+void FinancialEntryActions::failed(const QString& context, std::exception_ptr error)
+{
+    AppNotice::error(m_page, errorNotice(context, error));
+    // Done or not, the page shows what the service now holds.
+    if (isOutcomeUnknown(error))
+        m_reload();
 }
 
 void FinancialEntryActions::confirmDelete(const QJsonObject& entry)
@@ -544,23 +581,10 @@ void FinancialEntryActions::confirmDelete(const QJsonObject& entry)
         message += QStringLiteral("\n\nIsto vai excluir TAMBÉM o agendamento%1.").arg(on);
     ConfirmOptions options { QStringLiteral("Excluir lançamento"), message, QStringLiteral("Excluir") };
     options.destructive = true;
-    whileAlive(m_page, confirmAction(m_page, options), [this, id = *id](bool confirmed) {
-        if (confirmed)
-            deleteEntry(id);
-    });
-}
-
-void FinancialEntryActions::deleteEntry(const QString& id)
-{
-    whileAlive(
-        m_page, readProvider(financialApiProvider).deleteFinancialEntry(id),
-        [this] {
-            AppNotice::info(m_page, QStringLiteral("Lançamento excluído."));
-            m_reload();
-        },
-        [this](std::exception_ptr error) {
-            AppNotice::error(m_page, errorNotice(QStringLiteral("Erro ao excluir lançamento"), error));
-        });
+    confirmThenWriteOnce(m_page, m_writing, *id,
+        { options, [id = *id] { return readProvider(financialApiProvider).deleteFinancialEntry(id); },
+            [this] { changed(QStringLiteral("Lançamento excluído.")); },
+            [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao excluir lançamento"), error); } });
 }
 
 } // namespace oravela

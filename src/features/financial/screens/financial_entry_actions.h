@@ -7,7 +7,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
+#include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -61,10 +65,14 @@ private:
     void openOver(const QString& path);
     void payExpense(const QJsonObject& entry);
     void receiveIncome(const QString& id);
+    void receiveFailed(std::exception_ptr error);
     void toggleStatus(const QJsonObject& entry);
     void cancelEntry(const QJsonObject& entry);
-    void deleteEntry(const QString& id);
     void writeStatus(const QString& id, const QString& status, const QString& done, const QString& failure);
+    // The end of a write of one entry: told, and the page loaded again (after a lost answer too, as the
+    // entry may have changed).
+    void changed(const QString& done);
+    void failed(const QString& context, std::exception_ptr error);
     JsonList categoriesOf(const QString& type) const;
     FinancialCategoryManage categoryManage() const;
     static QCoro::Task<JsonList> manageCategories(
@@ -78,6 +86,8 @@ private:
     bool m_reloadOnReturn = false;
     // From the click on "Receber" until its payment dialog closes.
     bool m_receiving = false;
+    // Entries whose status change, cancel, delete or link is asked or under way: a second press does nothing.
+    QSet<QString> m_writing;
 };
 
 } // namespace oravela

@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
@@ -24,6 +25,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
 
 namespace oravela {
 
@@ -46,6 +50,14 @@ QCoro::Task<ExpenseSeriesLists> fetchExpenseSeries()
     auto awaitedSeries = co_await std::move(series);
     lists.series = std::move(awaitedSeries);
     co_return lists;
+}
+
+// Ends the recurrence and keeps the service's own words for the notice.
+QCoro::Task<> endRecurrence(QString id, std::shared_ptr<QString> message)
+{
+    auto ending = readProvider(financialApiProvider).endFinancialRecurrence(id);
+    const QJsonObject reply = co_await std::move(ending);
+    *message = readText(reply, u"message");
 }
 
 } // namespace
@@ -200,13 +212,13 @@ QWidget* ExpenseControlSection::recurrenceRow(const QJsonObject& recurrence)
         layout->addWidget(new AppBadge(QStringLiteral("Encerrada"), BadgeTone::neutral, {}, row));
     } else {
         QPushButton* end = makeTextButton(QStringLiteral("Encerrar"));
-        connect(end, &QPushButton::clicked, this, [this, recurrence] { confirmEnd(recurrence); });
+        connect(end, &QPushButton::clicked, this, [this, recurrence, end] { confirmEnd(recurrence, end); });
         layout->addWidget(end);
     }
     return row;
 }
 
-void ExpenseControlSection::confirmEnd(const QJsonObject& recurrence)
+void ExpenseControlSection::confirmEnd(const QJsonObject& recurrence, QAbstractButton* button)
 {
     const std::optional<QString> id = jsonIdAsString(recurrence.value(u"id"));
     if (!id)
@@ -217,20 +229,20 @@ void ExpenseControlSection::confirmEnd(const QJsonObject& recurrence)
             .arg(readText(recurrence, u"description")),
         QStringLiteral("Encerrar") };
     options.destructive = true;
-    whileAlive(this, confirmAction(this, options), [this, id = *id](bool yes) {
-        if (!yes)
-            return;
-        whileAlive(
-            this, readProvider(financialApiProvider).endFinancialRecurrence(id),
-            [this](QJsonObject reply) {
-                const QString message = readText(reply, u"message");
-                AppNotice::success(this, message.isEmpty() ? QStringLiteral("Recorrência encerrada.") : message);
+    auto message = std::make_shared<QString>();
+    confirmThenWriteOnce(this, m_ending, *id,
+        { options, [id = *id, message] { return endRecurrence(id, message); },
+            [this, message] {
+                AppNotice::success(this, message->isEmpty() ? QStringLiteral("Recorrência encerrada.") : *message);
                 emit reloadRequested();
             },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao encerrar recorrência"), error));
-            });
-    });
+                // It may have ended though the answer was lost: the page and the lists show what is stored.
+                if (isOutcomeUnknown(error))
+                    emit reloadRequested();
+            },
+            buttonBusy(button) });
 }
 
 void ExpenseControlSection::resplit(const QJsonObject& series)

@@ -2,8 +2,11 @@
 
 #include "core/json/json_read.h"
 
+#include <QSet>
+#include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QVBoxLayout;
 
 namespace oravela {
@@ -34,7 +37,7 @@ protected:
 private:
     void redraw();
     QWidget* recurrenceRow(const QJsonObject& recurrence);
-    void confirmEnd(const QJsonObject& recurrence);
+    void confirmEnd(const QJsonObject& recurrence, QAbstractButton* button);
     void resplit(const QJsonObject& series);
 
     JsonList m_recurrences;
@@ -44,6 +47,8 @@ private:
     bool m_arrived = false;
     // Why the lists never came: shown with a retry in their place rather than as empty lists.
     QString m_failure;
+    // Recurrences whose end is asked or under way: a second "Encerrar" meanwhile does nothing.
+    QSet<QString> m_ending;
     AppIconButton* m_refresh;
     QVBoxLayout* m_body;
 };

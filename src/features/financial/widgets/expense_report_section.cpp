@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -155,6 +156,8 @@ void ExpenseReportSection::addKpis(qint64 paid, qint64 open, qint64 openCount)
             m_openCard->setSubtitle(
                 openCount == 1 ? QStringLiteral("1 conta") : QStringLiteral("%1 contas").arg(openCount));
             m_openCard->setCursor(m_openClickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            // What a click opens, Enter or Space opens too.
+            m_openCard->setFocusPolicy(m_openClickable ? Qt::StrongFocus : Qt::NoFocus);
             m_openCard->installEventFilter(this);
             m_openCard->setCompact(compact);
             m_openCard->setCardWidth(-1);
@@ -214,8 +217,17 @@ void ExpenseReportSection::addCategories(const QJsonObject& expenses, qint64 pai
 
 bool ExpenseReportSection::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_openCard && m_openClickable && event->type() == QEvent::MouseButtonRelease)
+    if (watched != m_openCard || !m_openClickable)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease)
         emit scheduleRequested();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            emit scheduleRequested();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace oravela {
 
 namespace {
@@ -37,6 +40,12 @@ QLabel* accountsSettingsMuted(const QString& text)
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
     return label;
+}
+
+// A refusal in the screen's own words; a lost answer may have been stored, and is told so.
+QString accountsSettingsPricingFailure(std::exception_ptr error)
+{
+    return refusedOrUnconfirmed(error, QStringLiteral("Erro ao salvar precificação."));
 }
 
 } // namespace
@@ -57,7 +66,7 @@ FinancialAccountsSettings::FinancialAccountsSettings(QWidget* parent)
             const QSignalBlocker blocker(m_zeroSettled);
             m_zeroSettled->setChecked(value);
         },
-        [this](std::exception_ptr) { AppNotice::error(this, QStringLiteral("Erro ao salvar precificação.")); });
+        [this](std::exception_ptr error) { AppNotice::error(this, accountsSettingsPricingFailure(error)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -183,9 +192,9 @@ void FinancialAccountsSettings::savePricing()
             done();
             AppNotice::info(this, QStringLiteral("Configurações de precificação salvas."));
         },
-        [this, done](std::exception_ptr) {
+        [this, done](std::exception_ptr error) {
             done();
-            AppNotice::error(this, QStringLiteral("Erro ao salvar precificação."));
+            AppNotice::error(this, accountsSettingsPricingFailure(error));
         });
 }
 
