@@ -424,6 +424,29 @@ TEST_F(ExpenseDialogsTest, ReceiptsUploadBeforeTheEntryAndANewCreditorJoinsTheSu
     EXPECT_EQ(body.value(u"supplier"), QJsonValue("Casa do Dentista"));
 }
 
+// A scanned bill fills in the creditor: the user never typed it, yet it is as new to the clinic as a typed one.
+TEST_F(ExpenseDialogsTest, ACreditorFilledInForANewExpenseJoinsTheSuppliers)
+{
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories(),
+        .initialAmountCents = 8990,
+        .initialDescription = "Resina composta",
+        .initialDueDate = QDate(2027, 1, 8),
+        .initialSupplier = "Laboratório Nova Arcada" });
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(part<QLineEdit>(dialog, "expenseAmount")->text(), QStringLiteral("R$\u00a089,90"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "expenseDueDate")->text(), QStringLiteral("08/01/2027"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->supplierNames().isEmpty(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    const auto suppliers = service().requestsTo("POST", "/v1/suppliers");
+    ASSERT_EQ(suppliers.size(), 1u);
+    EXPECT_EQ(suppliers.front().json().toObject().value(u"name"), QJsonValue("Laboratório Nova Arcada"));
+    const QJsonObject body = lastBody("POST", "/v1/financial/entries");
+    EXPECT_EQ(body.value(u"amount_cents"), QJsonValue(8990));
+    EXPECT_EQ(body.value(u"supplier"), QJsonValue("Laboratório Nova Arcada"));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Despesa lançada.")));
+}
+
 // The expense goes after the receipt's upload and the new creditor: a retry after its answer was lost sends
 // each of those writes under the key it went with, and the service holds one of each.
 TEST_F(ExpenseDialogsTest, ARetryAfterALostAnswerStoresTheExpenseAndItsCreditorOnce)

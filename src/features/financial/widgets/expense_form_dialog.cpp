@@ -540,8 +540,9 @@ void ExpenseFormDialog::submit(bool payNow)
     }
     const ExpenseFormValues shown = values();
     ExpenseSaveJob job { isEditing() ? financialEntryId(*m_entry) : std::nullopt, shown, {}, {},
-        creditorJoinsSuppliers(
-            shown.supplier, m_opened.supplier, m_suppliersLoaded ? std::optional(m_supplierNames) : std::nullopt),
+        // A creditor filled in for a new expense (from a scanned bill) is as new as a typed one.
+        creditorJoinsSuppliers(shown.supplier, isEditing() ? m_opened.supplier : QString(),
+            m_suppliersLoaded ? std::optional(m_supplierNames) : std::nullopt),
         expenseEntryBody(m_opened) };
     if (m_plan && m_plan->isOn()) {
         if (const std::optional<ExpensePlanProblem> problem
