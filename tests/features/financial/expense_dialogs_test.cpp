@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
@@ -312,6 +313,10 @@ TEST_F(ExpenseDialogsTest, FieldRulesCategoryAndDueDateStopTheSaveBeforeAnyReque
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Data de vencimento inválida.")); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries").empty());
+    // The calendar button is not a stop of the Tab chain: F4 in the field opens the calendar.
+    answers().answerNext(datePickerKey, QVariant(QDate(2025, 2, 28)));
+    QTest::keyClick(part<QLineEdit>(dialog, "expenseDueDate"), Qt::Key_F4);
+    EXPECT_TRUE(waitUntil([&] { return part<QLineEdit>(dialog, "expenseDueDate")->text() == u"28/02/2025"; }));
     dialog->forceReject();
 }
 
