@@ -629,6 +629,32 @@ TEST_F(ExpenseDialogsTest, PayingSeveralKeepsTheOneThatFailedWithItsReason)
     EXPECT_TRUE(*paymentResult) << "two payments were registered";
 }
 
+// Leaving with Esc after part of the batch went through still tells the page, which then reloads instead of
+// offering the paid expense as open.
+TEST_F(ExpenseDialogsTest, PayingSeveralAndLeavingWithEscapeAfterSomeWentThroughTellsThePage)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment", [](const RecordedRequest& request) {
+        if (request.params.value("id") == u"fe48")
+            return FakeAnswer::json(QJsonObject { { "message", "Boleto já compensado." } }, 422);
+        return FakeAnswer::json(QJsonObject { { "entry", QJsonObject {} } });
+    });
+    auto* dialog = openPayment<BulkPayExpensesDialog>(
+        showBulkPayExpensesDialog(m_host, { demoEntry("fe47"), demoEntry("fe48") }));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 2 pagamentos")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult);
+
+    // With nothing registered, Esc leaves as "Cancelar" does: nothing to reload.
+    dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, { demoEntry("fe48") }));
+    ASSERT_TRUE(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_FALSE(*paymentResult);
+}
+
 // A payment whose answer was lost stays listed, said unconfirmed, and is sent again under the key it had, so the
 // service answers it with the first result instead of paying twice; a refused one is sent anew.
 TEST_F(ExpenseDialogsTest, PayingSeveralAgainAfterALostAnswerPaysOnce)
