@@ -29,6 +29,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -721,4 +722,33 @@ TEST_F(ExpenseDialogsTest, PayingSeveralThatAllGoThroughClosesTheDialog)
     EXPECT_EQ(demoEntry("fe52").value(u"status"), QJsonValue("paid"));
     EXPECT_EQ(demoEntry("fe53").value(u"status"), QJsonValue("paid"));
     EXPECT_FALSE(waitForTask(showBulkPayExpensesDialog(m_host, {})));
+}
+
+// On a 1024×700 window the expense form with its instalments and the batch payment fit, their buttons in view.
+TEST_F(ExpenseDialogsTest, TheExpenseDialogsFitASmallWindow)
+{
+    resizeWindow(1024, 700);
+    ExpenseFormDialog* form = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(form);
+    fillExpense(form, QStringLiteral("Autoclave"), QStringLiteral("600000"), QStringLiteral("10012027"));
+    tick(part<QCheckBox>(form, "expenseInstallmentsSwitch"));
+    retype(part<ExpensePlanSection>(form, "expensePlanSection")->countEdit(), QStringLiteral("6"));
+    grabDialogToPng(form, "expense_form_1024");
+    EXPECT_LE(form->width(), 1024);
+    EXPECT_LE(form->height(), 700);
+    EXPECT_TRUE(part<QPushButton>(form, "expenseSave")->isVisible());
+    form->forceReject();
+
+    const JsonList entries { demoEntry("fe47"), demoEntry("fe48"), demoEntry("fe49") };
+    auto* bulk = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
+    ASSERT_TRUE(bulk);
+    // Each row's account reads as the account once the accounts are in.
+    ASSERT_TRUE(waitUntil([&] {
+        return bulk->rows().first()->accountField()->dropDown()->currentText() == u"Itaú — conta corrente";
+    }));
+    grabDialogToPng(bulk, "bulk_pay_1024");
+    EXPECT_LE(bulk->width(), 1024);
+    EXPECT_LE(bulk->height(), 700);
+    EXPECT_TRUE(part<QPushButton>(bulk, "bulkSubmit")->isVisible());
+    bulk->forceReject();
 }
