@@ -743,9 +743,8 @@ TEST_F(ExpenseDialogsTest, TheExpenseDialogsFitASmallWindow)
     auto* bulk = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
     ASSERT_TRUE(bulk);
     // Each row's account reads as the account once the accounts are in.
-    ASSERT_TRUE(waitUntil([&] {
-        return bulk->rows().first()->accountField()->dropDown()->currentText() == u"Itaú — conta corrente";
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return bulk->rows().first()->accountField()->dropDown()->currentText() == u"Itaú — conta corrente"; }));
     grabDialogToPng(bulk, "bulk_pay_1024");
     EXPECT_LE(bulk->width(), 1024);
     EXPECT_LE(bulk->height(), 700);
