@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/completion_list_placement.h"
+#include "core/widgets/fields/picker_open_key.h"
 #include "core/widgets/fields/suggestion_list_look.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "features/financial/models/brazilian_banks.h"
@@ -46,10 +47,12 @@ BankSelectField::BankSelectField(const QString& bankName, const QString& label, 
         suggest(false);
         Q_EMIT textChanged(text);
     });
-    connect(m_showAll, &QAction::triggered, this, [this] {
+    const auto showAll = [this] {
         m_edit->setFocus(Qt::OtherFocusReason);
         suggest(true);
-    });
+    };
+    connect(m_showAll, &QAction::triggered, this, showAll);
+    new PickerOpenKey(m_edit, showAll);
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& bank) {
         m_edit->setText(bank);
         m_suggestions->setStringList(bankSuggestions(bank, false));

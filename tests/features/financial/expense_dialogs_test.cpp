@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
@@ -28,6 +29,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -312,6 +314,10 @@ TEST_F(ExpenseDialogsTest, FieldRulesCategoryAndDueDateStopTheSaveBeforeAnyReque
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Data de vencimento inválida.")); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries").empty());
+    // The calendar button is not a stop of the Tab chain: F4 in the field opens the calendar.
+    answers().answerNext(datePickerKey, QVariant(QDate(2025, 2, 28)));
+    QTest::keyClick(part<QLineEdit>(dialog, "expenseDueDate"), Qt::Key_F4);
+    EXPECT_TRUE(waitUntil([&] { return part<QLineEdit>(dialog, "expenseDueDate")->text() == u"28/02/2025"; }));
     dialog->forceReject();
 }
 
@@ -422,6 +428,29 @@ TEST_F(ExpenseDialogsTest, ReceiptsUploadBeforeTheEntryAndANewCreditorJoinsTheSu
     ASSERT_EQ(suppliers.size(), 1u);
     EXPECT_EQ(suppliers.front().json().toObject().value(u"name"), QJsonValue("Casa do Dentista"));
     EXPECT_EQ(body.value(u"supplier"), QJsonValue("Casa do Dentista"));
+}
+
+// A scanned bill fills in the creditor: the user never typed it, yet it is as new to the clinic as a typed one.
+TEST_F(ExpenseDialogsTest, ACreditorFilledInForANewExpenseJoinsTheSuppliers)
+{
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories(),
+        .initialAmountCents = 8990,
+        .initialDescription = "Resina composta",
+        .initialDueDate = QDate(2027, 1, 8),
+        .initialSupplier = "Laboratório Nova Arcada" });
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(part<QLineEdit>(dialog, "expenseAmount")->text(), QStringLiteral("R$\u00a089,90"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "expenseDueDate")->text(), QStringLiteral("08/01/2027"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->supplierNames().isEmpty(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    const auto suppliers = service().requestsTo("POST", "/v1/suppliers");
+    ASSERT_EQ(suppliers.size(), 1u);
+    EXPECT_EQ(suppliers.front().json().toObject().value(u"name"), QJsonValue("Laboratório Nova Arcada"));
+    const QJsonObject body = lastBody("POST", "/v1/financial/entries");
+    EXPECT_EQ(body.value(u"amount_cents"), QJsonValue(8990));
+    EXPECT_EQ(body.value(u"supplier"), QJsonValue("Laboratório Nova Arcada"));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Despesa lançada.")));
 }
 
 // The expense goes after the receipt's upload and the new creditor: a retry after its answer was lost sends
@@ -601,6 +630,32 @@ TEST_F(ExpenseDialogsTest, PayingSeveralKeepsTheOneThatFailedWithItsReason)
     EXPECT_TRUE(*paymentResult) << "two payments were registered";
 }
 
+// Leaving with Esc after part of the batch went through still tells the page, which then reloads instead of
+// offering the paid expense as open.
+TEST_F(ExpenseDialogsTest, PayingSeveralAndLeavingWithEscapeAfterSomeWentThroughTellsThePage)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment", [](const RecordedRequest& request) {
+        if (request.params.value("id") == u"fe48")
+            return FakeAnswer::json(QJsonObject { { "message", "Boleto já compensado." } }, 422);
+        return FakeAnswer::json(QJsonObject { { "entry", QJsonObject {} } });
+    });
+    auto* dialog = openPayment<BulkPayExpensesDialog>(
+        showBulkPayExpensesDialog(m_host, { demoEntry("fe47"), demoEntry("fe48") }));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 2 pagamentos")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult);
+
+    // With nothing registered, Esc leaves as "Cancelar" does: nothing to reload.
+    dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, { demoEntry("fe48") }));
+    ASSERT_TRUE(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_FALSE(*paymentResult);
+}
+
 // A payment whose answer was lost stays listed, said unconfirmed, and is sent again under the key it had, so the
 // service answers it with the first result instead of paying twice; a refused one is sent anew.
 TEST_F(ExpenseDialogsTest, PayingSeveralAgainAfterALostAnswerPaysOnce)
@@ -667,4 +722,32 @@ TEST_F(ExpenseDialogsTest, PayingSeveralThatAllGoThroughClosesTheDialog)
     EXPECT_EQ(demoEntry("fe52").value(u"status"), QJsonValue("paid"));
     EXPECT_EQ(demoEntry("fe53").value(u"status"), QJsonValue("paid"));
     EXPECT_FALSE(waitForTask(showBulkPayExpensesDialog(m_host, {})));
+}
+
+// On a 1024×700 window the expense form with its instalments and the batch payment fit, their buttons in view.
+TEST_F(ExpenseDialogsTest, TheExpenseDialogsFitASmallWindow)
+{
+    resizeWindow(1024, 700);
+    ExpenseFormDialog* form = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(form);
+    fillExpense(form, QStringLiteral("Autoclave"), QStringLiteral("600000"), QStringLiteral("10012027"));
+    tick(part<QCheckBox>(form, "expenseInstallmentsSwitch"));
+    retype(part<ExpensePlanSection>(form, "expensePlanSection")->countEdit(), QStringLiteral("6"));
+    grabDialogToPng(form, "expense_form_1024");
+    EXPECT_LE(form->width(), 1024);
+    EXPECT_LE(form->height(), 700);
+    EXPECT_TRUE(part<QPushButton>(form, "expenseSave")->isVisible());
+    form->forceReject();
+
+    const JsonList entries { demoEntry("fe47"), demoEntry("fe48"), demoEntry("fe49") };
+    auto* bulk = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
+    ASSERT_TRUE(bulk);
+    // Each row's account reads as the account once the accounts are in.
+    ASSERT_TRUE(waitUntil(
+        [&] { return bulk->rows().first()->accountField()->dropDown()->currentText() == u"Itaú — conta corrente"; }));
+    grabDialogToPng(bulk, "bulk_pay_1024");
+    EXPECT_LE(bulk->width(), 1024);
+    EXPECT_LE(bulk->height(), 700);
+    EXPECT_TRUE(part<QPushButton>(bulk, "bulkSubmit")->isVisible());
+    bulk->forceReject();
 }

@@ -456,4 +456,13 @@ TEST_F(FinancialNoticesTest, TheBankFieldFindsBanksByCodeOrUnaccentedNameAndList
     QTest::keyClick(field->edit(), 'e');
     EXPECT_EQ(field->text(), "bane");
     EXPECT_EQ(field->suggestions(), QStringList({ "021 - Banestes", "047 - Banese" }));
+    // "Ver bancos" is not a stop of the Tab chain: F4 or Alt+Down in the field does the same.
+    for (const auto& [key, modifiers] :
+        { std::pair(Qt::Key_F4, Qt::NoModifier), std::pair(Qt::Key_Down, Qt::AltModifier) }) {
+        field->completer()->popup()->hide();
+        retype(field->edit(), QStringLiteral("ban"));
+        QTest::keyClick(field->edit(), key, modifiers);
+        EXPECT_EQ(field->suggestions().size(), 49);
+        EXPECT_TRUE(waitUntil([&] { return field->completer()->popup()->isVisible(); }));
+    }
 }

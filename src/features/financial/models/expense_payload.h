@@ -74,7 +74,8 @@ JsonList expenseSubcategories(const JsonList& categories, const QString& parentI
 // case aside (accents count).
 bool isNewSupplierName(const QString& name, const QStringList& supplierNames);
 // Whether saving adds the creditor to the suppliers: a new name (isNewSupplierName) that the user put in the
-// dialog, never the one it opened with, checked against a supplier list that did load (none: nothing added).
+// dialog, never the one an edited entry already had (`openedWith`; empty for a new expense), checked against a
+// supplier list that did load (none: nothing added).
 bool creditorJoinsSuppliers(
     const QString& creditor, const QString& openedWith, const std::optional<QStringList>& supplierNames);
 // Known supplier names containing the typed text, case and accents aside; none for a blank text.

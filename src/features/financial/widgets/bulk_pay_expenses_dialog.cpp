@@ -261,6 +261,15 @@ void BulkPayExpensesDialog::addFooterAndButtons()
     });
 }
 
+void BulkPayExpensesDialog::reject()
+{
+    if (m_registered && !m_saveAction->isSaving()) {
+        closeWith(true);
+        return;
+    }
+    AppFormDialog::reject();
+}
+
 void BulkPayExpensesDialog::loadAccounts()
 {
     whileAlive(

@@ -43,6 +43,9 @@ public:
     QList<BulkPayRow*> rows() const { return m_rows; }
     bool hasRegistered() const { return m_registered; }
     qint64 grandTotalCents() const;
+    // Left with Esc or the window's close button after some payments went through: the page must still hear
+    // of them, or it would go on offering those expenses as open.
+    void reject() override;
 
 private:
     void addHeader();

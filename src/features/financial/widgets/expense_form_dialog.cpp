@@ -21,6 +21,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/fields/picker_open_key.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -233,6 +234,7 @@ void ExpenseFormDialog::addAmountAndDueFields()
     pick->setObjectName(QStringLiteral("expenseDuePick"));
     pick->setToolTip(QStringLiteral("Escolher data"));
     connect(pick, &QAction::triggered, this, &ExpenseFormDialog::pickDueDate);
+    new PickerOpenKey(m_dueDate, [this] { pickDueDate(); });
     connect(m_dueDate, &QLineEdit::textChanged, this, &ExpenseFormDialog::inputsChanged);
     m_dueFrame = new AppFieldFrame(QStringLiteral("Vencimento (dd/MM/yyyy)"), m_dueDate);
     fields()->addField(m_dueFrame);
@@ -540,8 +542,9 @@ void ExpenseFormDialog::submit(bool payNow)
     }
     const ExpenseFormValues shown = values();
     ExpenseSaveJob job { isEditing() ? financialEntryId(*m_entry) : std::nullopt, shown, {}, {},
-        creditorJoinsSuppliers(
-            shown.supplier, m_opened.supplier, m_suppliersLoaded ? std::optional(m_supplierNames) : std::nullopt),
+        // A creditor filled in for a new expense (from a scanned bill) is as new as a typed one.
+        creditorJoinsSuppliers(shown.supplier, isEditing() ? m_opened.supplier : QString(),
+            m_suppliersLoaded ? std::optional(m_supplierNames) : std::nullopt),
         expenseEntryBody(m_opened) };
     if (m_plan && m_plan->isOn()) {
         if (const std::optional<ExpensePlanProblem> problem
