@@ -51,6 +51,19 @@ bool click(QWidget* root, const QString& text)
         ADD_FAILURE() << "no button " << text.toStdString();
         return false;
     }
+    // One shown in a layout that has not run yet has no area for the click to land in: it is placed on a later
+    // turn, later still on a loaded machine.
+    if (target->size().isEmpty()) {
+        const QPointer<QAbstractButton> placed(target);
+        waitUntil([&] {
+            settleLayouts();
+            return !placed || !placed->size().isEmpty();
+        });
+        if (!placed || placed->size().isEmpty()) {
+            ADD_FAILURE() << "the button " << text.toStdString() << " was never laid out";
+            return false;
+        }
+    }
     QTest::mouseClick(target, Qt::LeftButton);
     return true;
 }
