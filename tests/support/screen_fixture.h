@@ -85,6 +85,8 @@ protected:
 
     // The texts of the notices on screen now, oldest first.
     QStringList notices() const;
+    // The id of the newest notice reading `text`, -1 when none is on screen; see newestNoticeIdOn.
+    int newestNotice(const QString& text) const;
     // Clicks the button of `root` labelled `label` and waits for one more notice reading `notice`.
     bool clickTells(QWidget* root, const QString& label, const QString& notice);
     ModalAnswers& answers();

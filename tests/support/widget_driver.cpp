@@ -319,6 +319,19 @@ QStringList noticesOn(QWidget& context)
     return texts;
 }
 
+int newestNoticeIdOn(QWidget& context, const QString& text)
+{
+    int newest = -1;
+    AppOverlay* overlay = AppOverlay::rootOf(&context);
+    if (!overlay)
+        return newest;
+    for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*overlay).notices()) {
+        if (notice.message == text)
+            newest = std::max(newest, notice.id);
+    }
+    return newest;
+}
+
 std::optional<AppNoticeType> noticeTypeOf(QWidget& context, const QString& text)
 {
     AppOverlay* overlay = AppOverlay::rootOf(&context);
