@@ -142,6 +142,10 @@ QStringList ScreenTest::notices() const { return noticesOn(*m_overlay); }
 
 int ScreenTest::newestNotice(const QString& text) const { return newestNoticeIdOn(*m_overlay, text); }
 
+int ScreenTest::newestNotice() const { return newestNoticeIdOn(*m_overlay); }
+
+QStringList ScreenTest::noticesSince(int since) const { return noticesSinceOn(*m_overlay, since); }
+
 bool ScreenTest::clickTells(QWidget* root, const QString& label, const QString& notice)
 {
     const int before = newestNotice(notice);

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace oravela::tests {
 
@@ -319,17 +320,42 @@ QStringList noticesOn(QWidget& context)
     return texts;
 }
 
+namespace {
+
+std::vector<AppNoticeHost::Notice> noticesOf(QWidget& context)
+{
+    AppOverlay* overlay = AppOverlay::rootOf(&context);
+    return overlay ? AppNoticeHost::of(*overlay).notices() : std::vector<AppNoticeHost::Notice>();
+}
+
+} // namespace
+
 int newestNoticeIdOn(QWidget& context, const QString& text)
 {
     int newest = -1;
-    AppOverlay* overlay = AppOverlay::rootOf(&context);
-    if (!overlay)
-        return newest;
-    for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*overlay).notices()) {
+    for (const AppNoticeHost::Notice& notice : noticesOf(context)) {
         if (notice.message == text)
             newest = std::max(newest, notice.id);
     }
     return newest;
+}
+
+int newestNoticeIdOn(QWidget& context)
+{
+    int newest = -1;
+    for (const AppNoticeHost::Notice& notice : noticesOf(context))
+        newest = std::max(newest, notice.id);
+    return newest;
+}
+
+QStringList noticesSinceOn(QWidget& context, int since)
+{
+    QStringList texts;
+    for (const AppNoticeHost::Notice& notice : noticesOf(context)) {
+        if (notice.id > since)
+            texts.append(notice.message);
+    }
+    return texts;
 }
 
 std::optional<AppNoticeType> noticeTypeOf(QWidget& context, const QString& text)
