@@ -251,7 +251,8 @@ TEST_F(PrescriptionsPanelTest, AFailedFirstLoadSaysSoAndTriesAgain)
     panel = show(new PatientPrescriptionsPanel(std::move(inputs)));
     ASSERT_TRUE(waitUntil([this] { return !panel->isLoading() && findNamed<QWidget>(panel, "prescriptionsFailed"); }));
     EXPECT_TRUE(noticed("Erro ao carregar prescrições: Serviço indisponível.")) << notices().join(" | ").toStdString();
-    EXPECT_TRUE(shows(panel, "Erro ao carregar prescrições: Serviço indisponível."));
+    // The failure's card is made on one turn and shown on a later one.
+    EXPECT_TRUE(waitUntil([this] { return shows(panel, "Erro ao carregar prescrições: Serviço indisponível."); }));
     EXPECT_FALSE(shows(panel, "Nenhuma prescrição registrada"));
     grabToPng(&window(), "prescriptions_panel_failed");
 
