@@ -140,6 +140,8 @@ TEST_F(NoticeTest, FifthNoticePushesTheOldestOutAtOnce)
 
 TEST_F(NoticeTest, ActionClosesThenRunsAndCloseOnlyCloses)
 {
+    // Styled as the program is: the style sheet must not shrink the buttons' targets.
+    m_scope.read(appThemeProvider);
     int undone = 0;
     AppNotice::success(m_page, QStringLiteral("Paciente arquivado"),
         { .actionLabel = QStringLiteral("Desfazer"), .onAction = [&undone] { ++undone; } });

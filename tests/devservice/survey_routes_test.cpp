@@ -5,6 +5,7 @@
 #include "screen_fixture.h"
 #include "wait_for.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -53,7 +54,8 @@ protected:
     }
     HttpClient& http() { return scope().read(httpClientProvider); }
 
-    QDateTime m_now = QDateTime::currentDateTimeUtc();
+    // The service's clock, owned by the test: no count of days follows the machine's.
+    QDateTime m_now = QDateTime(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC);
 
 private:
     QTemporaryDir m_state;

@@ -140,10 +140,16 @@ void ScreenTest::placeBeside(QWidget* screen, int panelWidth)
 
 QStringList ScreenTest::notices() const { return noticesOn(*m_overlay); }
 
+int ScreenTest::newestNotice(const QString& text) const { return newestNoticeIdOn(*m_overlay, text); }
+
+int ScreenTest::newestNotice() const { return newestNoticeIdOn(*m_overlay); }
+
+QStringList ScreenTest::noticesSince(int since) const { return noticesSinceOn(*m_overlay, since); }
+
 bool ScreenTest::clickTells(QWidget* root, const QString& label, const QString& notice)
 {
-    const qsizetype before = notices().count(notice);
-    return click(root, label) && waitUntil([&] { return notices().count(notice) > before; });
+    const int before = newestNotice(notice);
+    return click(root, label) && waitUntil([&] { return newestNotice(notice) > before; });
 }
 
 ModalAnswers& ScreenTest::answers() { return scope().read(modalAnswersProvider); }

@@ -85,6 +85,11 @@ protected:
 
     // The texts of the notices on screen now, oldest first.
     QStringList notices() const;
+    // The id of the newest notice reading `text`, -1 when none is on screen; see newestNoticeIdOn.
+    int newestNotice(const QString& text) const;
+    // The id of the newest notice, -1 when none is on screen, and the texts of those newer than the one of `since`.
+    int newestNotice() const;
+    QStringList noticesSince(int since) const;
     // Clicks the button of `root` labelled `label` and waits for one more notice reading `notice`.
     bool clickTells(QWidget* root, const QString& label, const QString& notice);
     ModalAnswers& answers();

@@ -4,10 +4,13 @@
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,26 @@ void failOnFaultWarnings(QtMsgType type, const QMessageLogContext& context, cons
         defaultHandler(type, context, text);
 }
 
+// A test may end with a mouse button held: a press whose release went to a menu or dialog it closed. Qt keeps
+// the button held for the next test, where the program reads it as a drag still going on (a format painter
+// waits for its end), so that test's outcome would hang on which test ran before it.
+class ReleaseHeldButtons : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+        if (held == Qt::NoButton)
+            return;
+        QWindow window;
+        window.resize(1, 1);
+        for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
+            if (held.testFlag(button))
+                QTest::mouseRelease(&window, button);
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -54,6 +77,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     oravela::AppTheme::useWidgetStyle();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseHeldButtons);
     defaultHandler = qInstallMessageHandler(failOnFaultWarnings);
     const int result = RUN_ALL_TESTS();
     // The last test's windows and the deletions it queued would otherwise outlive the application and

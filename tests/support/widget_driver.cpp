@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace oravela::tests {
 
@@ -50,6 +51,19 @@ bool click(QWidget* root, const QString& text)
     if (!target) {
         ADD_FAILURE() << "no button " << text.toStdString();
         return false;
+    }
+    // One shown in a layout that has not run yet has no area for the click to land in: it is placed on a later
+    // turn, later still on a loaded machine.
+    if (target->size().isEmpty()) {
+        const QPointer<QAbstractButton> placed(target);
+        waitUntil([&] {
+            settleLayouts();
+            return !placed || !placed->size().isEmpty();
+        });
+        if (!placed || placed->size().isEmpty()) {
+            ADD_FAILURE() << "the button " << text.toStdString() << " was never laid out";
+            return false;
+        }
     }
     QTest::mouseClick(target, Qt::LeftButton);
     return true;
@@ -303,6 +317,44 @@ QStringList noticesOn(QWidget& context)
         return texts;
     for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*overlay).notices())
         texts.append(notice.message);
+    return texts;
+}
+
+namespace {
+
+std::vector<AppNoticeHost::Notice> noticesOf(QWidget& context)
+{
+    AppOverlay* overlay = AppOverlay::rootOf(&context);
+    return overlay ? AppNoticeHost::of(*overlay).notices() : std::vector<AppNoticeHost::Notice>();
+}
+
+} // namespace
+
+int newestNoticeIdOn(QWidget& context, const QString& text)
+{
+    int newest = -1;
+    for (const AppNoticeHost::Notice& notice : noticesOf(context)) {
+        if (notice.message == text)
+            newest = std::max(newest, notice.id);
+    }
+    return newest;
+}
+
+int newestNoticeIdOn(QWidget& context)
+{
+    int newest = -1;
+    for (const AppNoticeHost::Notice& notice : noticesOf(context))
+        newest = std::max(newest, notice.id);
+    return newest;
+}
+
+QStringList noticesSinceOn(QWidget& context, int since)
+{
+    QStringList texts;
+    for (const AppNoticeHost::Notice& notice : noticesOf(context)) {
+        if (notice.id > since)
+            texts.append(notice.message);
+    }
     return texts;
 }
 

@@ -68,6 +68,13 @@ QStringList shownTexts(QWidget* root);
 bool shows(QWidget* root, const QString& text);
 // The texts of the notices of the overlay that holds `context`, oldest first.
 QStringList noticesOn(QWidget& context);
+// The id of the newest notice showing `text` on the overlay that holds `context`, or -1 when none does. Ids grow:
+// a higher one is a notice told since, even where the older one of that text has gone meanwhile (after seconds).
+int newestNoticeIdOn(QWidget& context, const QString& text);
+// The same for a notice of any text.
+int newestNoticeIdOn(QWidget& context);
+// The texts of the notices on that overlay newer than the one of id `since`, oldest first.
+QStringList noticesSinceOn(QWidget& context, int since);
 // The kind of the newest notice showing `text` on the overlay that holds `context`; none when no notice does.
 std::optional<AppNoticeType> noticeTypeOf(QWidget& context, const QString& text);
 

@@ -135,9 +135,9 @@ QProgressBar::chunk { background: {primary}; border-radius: 3px; }
 
 QFrame#appNoticeCard { background: {surface}; border-radius: 8px; border: 1px solid {border}; }
 QLabel#appNoticeMessage { font-size: 14px; color: {ink}; }
-QPushButton#appNoticeClose { background: transparent; border: none; min-width: 32px; min-height: 32px; padding: 0; }
-QPushButton#appNoticeClose:hover { background: {borderSoft}; border-radius: 16px; }
-QPushButton#appNoticeAction { background: transparent; border: none; font-weight: 600; padding: 0 8px; }
+QPushButton#appNoticeClose { background: transparent; border: none; min-width: 48px; min-height: 48px; padding: 0; }
+QPushButton#appNoticeClose:hover { background: {borderSoft}; border-radius: 24px; }
+QPushButton#appNoticeAction { background: transparent; border: none; font-weight: 600; padding: 0 8px; min-height: 48px; }
 QFrame#appSnackBar { background: {ink}; border-radius: 4px; }
 QLabel#appSnackBarMessage { font-size: 14px; color: {surface}; }
 QFrame#floatingEditorPill { background: {surface}; border: 1px solid {border}; border-radius: 20px; }

@@ -155,9 +155,9 @@ TEST_F(VoiceDictationButtonTest, DisabledMicNoDeviceAndRemovalWhileRecording)
     // The system refusing the microphone is told in the dictation's own words.
     microphone.hasDevice = true;
     microphone.allowed = false;
-    const qsizetype before = notices().size();
+    const int before = newestNotice();
     ASSERT_TRUE(press("Ditar"));
-    ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice() > before; }));
     EXPECT_EQ(notices().last(), "Libere o microfone no navegador para ditar.");
     EXPECT_EQ(dictation->state(), VoiceDictationButton::State::idle);
 

@@ -168,8 +168,12 @@ protected:
             return nullptr;
         type(dialog->emailField(), email);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit")), Qt::LeftButton);
-        waitUntil([dialog] { return !dialog->isBusy() && dialog->step() == AddMemberDialog::Step::details; },
-            std::chrono::seconds(2));
+        // Until the lookup answers: the next step, or the e-mail refused where it was typed.
+        EXPECT_TRUE(waitUntil([dialog] {
+            return !dialog->isBusy()
+                && (dialog->step() == AddMemberDialog::Step::details
+                    || !fieldFrameOf(dialog->emailField())->errorText().isEmpty());
+        }));
         return dialog;
     }
 

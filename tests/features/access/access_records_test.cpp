@@ -629,8 +629,9 @@ TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
     // Back to every activity: refused by the service, the switch goes back.
     service().replace(
         "PUT", "/v1/access/members/1/procedures", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    const int told = newestNotice();
     card->allSwitch()->toggle()->click();
-    ASSERT_TRUE(waitUntil([this] { return notices().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice() > told; }));
     ASSERT_TRUE(waitUntil([card] { return !card->allSwitch()->toggle()->isChecked(); }));
     EXPECT_TRUE(card->isRestricted());
     EXPECT_EQ(card->selected().size(), 1);

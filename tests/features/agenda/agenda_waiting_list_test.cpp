@@ -340,16 +340,16 @@ TEST_F(AgendaWaitingListTest, OpenedToOfferASlotOffersItOrSaysWhyNot)
         SCOPED_TRACE(c.name);
         service().replace(
             "GET", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", c.appointment } }));
-        const auto before = notices().count(nothingToOffer);
+        const int before = newestNotice(nothingToOffer);
         open(AgendaRouteValues { .offerSlotId = QStringLiteral("777") });
         if (c.offered) {
             auto* dialog = dialogShown<FreedSlotDialog>();
             ASSERT_NE(dialog, nullptr);
             ASSERT_TRUE(click(dialog, QString::fromUtf8("Agora não")));
             ASSERT_TRUE(waitUntil([] { return visibleDialog<FreedSlotDialog>() == nullptr; }));
-            EXPECT_EQ(notices().count(nothingToOffer), before);
+            EXPECT_LE(newestNotice(nothingToOffer), before) << "nothing told";
         } else {
-            ASSERT_TRUE(waitUntil([&] { return notices().count(nothingToOffer) > before; }));
+            ASSERT_TRUE(waitUntil([&] { return newestNotice(nothingToOffer) > before; }));
             EXPECT_EQ(visibleDialog<FreedSlotDialog>(), nullptr);
         }
     }

@@ -116,6 +116,7 @@ TEST_F(AgendaConfigDialogTest, ANewProfessionalIsCreatedOnceThenUpdatedAndItsHou
     grabToPng(dialog, "agenda_config_new_1366");
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Profissional salvo")); }));
+    const int firstSaved = newestNotice(QStringLiteral("Profissional salvo"));
     const auto created = service().requestsTo("POST", "/v1/settings/agenda-professionals");
     ASSERT_EQ(created.size(), 1u);
     const QJsonObject body = created.front().json().toObject();
@@ -143,7 +144,8 @@ TEST_F(AgendaConfigDialogTest, ANewProfessionalIsCreatedOnceThenUpdatedAndItsHou
         }
         return updated;
     })) << "the second save updates the record the first created";
-    ASSERT_TRUE(waitUntil([this] { return notices().count(QStringLiteral("Profissional salvo")) == 2; }));
+    // Told again: the first notice may have gone by now.
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(QStringLiteral("Profissional salvo")) > firstSaved; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/settings/agenda-professionals").size(), 1u);
 
     dialog->findChild<AppDialogTitle*>()->closeButton()->click();

@@ -465,12 +465,12 @@ TEST_F(AtendimentoConversasScreenTest, AFileReadyMessageOnItsWayKeepsWhatIsTyped
         QuickRepliesPickerSheet* sheet = waitForPicker();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
-        ASSERT_TRUE(waitUntil([screen] { return screen->state().isSending(); }));
     };
 
     service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
     type(composer(screen)->editor(), QStringLiteral("Rascunho"));
     pickFileMessage();
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().isSending(); }));
     EXPECT_TRUE(composer(screen)->text().isEmpty());
     type(composer(screen)->editor(), QStringLiteral("Qualquer dúvida me chame"));
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }));
@@ -480,7 +480,8 @@ TEST_F(AtendimentoConversasScreenTest, AFileReadyMessageOnItsWayKeepsWhatIsTyped
     service().replace("POST", "/v1/atendimento/conversations/{id}/messages",
         FakeAnswer::json(QJsonObject { { "message", "Número desconectado" } }, 422));
     pickFileMessage();
-    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }));
+    // The refusal comes at once: wait for its answer, not for the send in between.
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 2 && !screen->state().isSending(); }));
     EXPECT_EQ(composer(screen)->text().toStdString(), "Qualquer dúvida me chame");
     EXPECT_EQ(sends("in-tel-1").size(), 2u);
     const QStringList shown = notices();

@@ -210,7 +210,7 @@ TEST_F(LegalAcceptanceScreenTest, GraceButtonsWaitForTheCountdownThenPostponeEac
     QAbstractButton* later = button(screen, "Adiar (restam 2)");
     ASSERT_NE(later, nullptr);
     EXPECT_FALSE(later->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return later->isEnabled(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return later->isEnabled(); }));
     later->click();
     ASSERT_TRUE(waitUntil([&] { return result; }));
     const auto postponed = service().requestsTo("POST", "/v1/legal/postpone");

@@ -184,8 +184,9 @@ TEST_F(UnitSetupDialogTest, SharingLinksSendOneKeyAndChangeOnlyOnceAccepted)
 
     service().replace(
         "PUT", "/v1/units/10", FakeAnswer::json(QJsonObject { { "message", "Sem permissão para isso." } }, 403));
+    const int told = newestNotice();
     patients->click();
-    ASSERT_TRUE(waitUntil([&] { return notices().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice() > told; }));
     EXPECT_EQ(notices().last(), u"Sem permissão para isso.");
     EXPECT_TRUE(patients->isChecked()) << "the refused change is not shown";
 
@@ -331,9 +332,9 @@ TEST_F(UnitSetupDialogTest, ACopyWhoseAnswerWasLostIsToldUnconfirmedAndRetriedUn
     tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-rooms"))->click();
     auto* duplicate = tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton"));
     const auto press = [&] {
-        const qsizetype before = notices().size();
+        const int before = newestNotice();
         QTest::mouseClick(duplicate, Qt::LeftButton);
-        return waitUntil([&] { return notices().size() > before && duplicate->isEnabled(); });
+        return waitUntil([&] { return newestNotice() > before && duplicate->isEnabled(); });
     };
     ASSERT_TRUE(press());
     EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);

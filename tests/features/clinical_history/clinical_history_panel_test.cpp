@@ -363,12 +363,12 @@ TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)
         // The file's dot previews it; the preview hands the address to the desktop.
         QAbstractButton* dot = viewer->findChild<QAbstractButton*>("recordAttachmentDot");
         ASSERT_TRUE(dot);
-        const qsizetype noticesBefore = notices().size();
+        const int noticesBefore = newestNotice();
         QTest::mouseClick(dot, Qt::LeftButton);
         QDialog* preview = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             preview = visibleDialog<QDialog>({ viewer });
-            return preview || notices().size() > noticesBefore;
+            return preview || newestNotice() > noticesBefore;
         })) << c.address;
         if (preview) {
             for (QAbstractButton* candidate : preview->findChildren<QAbstractButton*>())
@@ -379,7 +379,7 @@ TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)
         }
         EXPECT_EQ(preview != nullptr, c.opens) << c.address << ": only the service's own addresses are previewed";
         EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0) << c.address;
-        EXPECT_EQ(notices().mid(noticesBefore).contains("Não foi possível abrir o anexo."), !c.opens) << c.address;
+        EXPECT_EQ(noticesSince(noticesBefore).contains("Não foi possível abrir o anexo."), !c.opens) << c.address;
     }
 }
 

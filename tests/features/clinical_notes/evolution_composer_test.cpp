@@ -366,7 +366,7 @@ TEST_F(EvolutionComposerTest, AComposerClosedWhileItsNoteSavesKeepsTheDraftOnlyW
         ASSERT_FALSE(writes.empty());
         EXPECT_EQ(writes.back().method, c.saved ? "DELETE" : "PUT") << "the service's copy";
 
-        const qsizetype noticesBefore = notices().size();
+        const int noticesBefore = newestNotice();
         open();
         ASSERT_TRUE(waitUntil([this, &c] {
             return !service().requestsTo("GET", "/v1/editor-drafts").empty() && c.saved == bodyText().isEmpty();
@@ -374,7 +374,7 @@ TEST_F(EvolutionComposerTest, AComposerClosedWhileItsNoteSavesKeepsTheDraftOnlyW
         QCoreApplication::processEvents();
         EXPECT_EQ(bodyText(), c.saved ? QString() : QStringLiteral("Paciente estável."));
         EXPECT_EQ(
-            notices().mid(noticesBefore).contains(QStringLiteral("Recuperei o que você tinha escrito aqui")), !c.saved);
+            noticesSince(noticesBefore).contains(QStringLiteral("Recuperei o que você tinha escrito aqui")), !c.saved);
         close();
     }
 }

@@ -151,7 +151,7 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
              Case { "Excluir", "DELETE", "Modelo em uso", AppNoticeType::info } }) {
         SCOPED_TRACE(row.label);
         service().clearRequests();
-        const qsizetype told = notices().size();
+        const int told = newestNotice();
         // Both clicks find the deletion confirmed, as a quick user would.
         if (row.method == "DELETE") {
             answers().answerNext(confirmDialogKey, true);
@@ -171,7 +171,7 @@ TEST_F(RecordTemplatesTabTest, ARowsButtonTakesOneClickWhileItsRequestRuns)
         ASSERT_TRUE(waitUntil([&] { return !service().requestsTo(row.method, path).empty(); }));
         EXPECT_FALSE(action->isEnabled());
         QTest::mouseClick(action, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
+        ASSERT_TRUE(waitUntil([&] { return newestNotice() > told; }));
         EXPECT_EQ(notices().last(), QString::fromUtf8(row.notice));
         EXPECT_EQ(noticeTypeOf(window(), notices().last()), row.kind);
         EXPECT_EQ(service().requestsTo(row.method, path).size(), 1U);

@@ -554,7 +554,7 @@ TEST_F(CrmCustomFunnelTest, ANameThatIsNotSavedIsToldWithTheServicesTextOrTheFun
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told.toStdString() + " " + c.path.toStdString());
         service().replace(c.method, c.path, FakeAnswer::json(c.answer, 422));
-        const qsizetype before = notices().count(c.told);
+        const int before = newestNotice(c.told);
         answers().answerNext(namePromptKey, QStringLiteral("Outro nome"));
         if (c.entry == u"Renomear coluna")
             ASSERT_TRUE(chooseMenuEntry(columnMenu(board, "fs1"), c.entry));
@@ -562,7 +562,7 @@ TEST_F(CrmCustomFunnelTest, ANameThatIsNotSavedIsToldWithTheServicesTextOrTheFun
             ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(board, "crmCustomFunnelMenu"), c.entry));
         else
             QTest::mouseClick(findNamed<QAbstractButton>(m_hub, c.entry), Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return notices().count(c.told) > before; })) << notices().join(u'|').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return newestNotice(c.told) > before; })) << notices().join(u'|').toStdString();
         board = m_hub->customBoard();
         ASSERT_TRUE(board);
     }
@@ -585,11 +585,11 @@ TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirm
     CrmCustomFunnelBoard* board = openImplants();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const qsizetype before = notices().count(ErrorTexts::unconfirmedSave);
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
         service().injectFault("POST", c.path, { FakeFault::Kind::dropAfterWork });
         answers().answerNext(namePromptKey, c.name);
         QTest::mouseClick(findNamed<QAbstractButton>(m_hub, c.button), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > before; }))
+        ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
             << notices().join(u'|').toStdString();
         EXPECT_FALSE(notices().join(u'|').contains(u"Não foi possível criar"));
         EXPECT_TRUE(waitUntil([&] {

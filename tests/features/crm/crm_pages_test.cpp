@@ -120,12 +120,12 @@ TEST_F(CrmExportTest, AnAnswerWithoutASpreadsheetSavesNothingAndSaysSo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service().replace("GET", "/v1/crm/leads/export", c.answer);
-        const qsizetype before = notices().size();
+        const int before = newestNotice();
         ASSERT_TRUE(chooseCrmMenuEntry(screen, QStringLiteral("Exportar planilha")));
         auto* dialog = waitForDialog<CrmExportColumnsDialog>();
         ASSERT_TRUE(dialog);
         dialog->downloadButton()->click();
-        ASSERT_TRUE(waitUntil([&] { return notices().size() > before && !screen->pageState().isExporting(); }));
+        ASSERT_TRUE(waitUntil([&] { return newestNotice() > before && !screen->pageState().isExporting(); }));
         EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
         EXPECT_TRUE(savedFiles().isEmpty());
         EXPECT_TRUE(opener.opened.isEmpty());
@@ -521,9 +521,9 @@ TEST_F(CrmMetaLeadsTest, APageIsLinkedEditedAndRemoved)
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->pageIdField()->isReadOnly()) << "the Page ID is fixed once linked";
     retype(dialog->pageNameField(), QStringLiteral("Clínica Sol Norte"));
-    const qsizetype before = notices().size();
+    const int before = newestNotice();
     ASSERT_TRUE(click(dialog, "Salvar"));
-    ASSERT_TRUE(waitUntil([&] { return notices().size() > before && dialog->pageNameField()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice() > before && dialog->pageNameField()->isEnabled(); }));
     EXPECT_TRUE(notices().last().contains(QStringLiteral("recusou o token"))) << notices().last().toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->pageNameField()->text(), u"Clínica Sol Norte");

@@ -463,7 +463,7 @@ TEST_F(DocumentFormTest, TheAttachmentTileShowsItsTypeAndOpensThroughTheServices
         FakeAnswer answer = c.answer;
         service().replace("GET", "/v1/files/sf-9/download-url", answer.after(std::chrono::milliseconds(300)));
         const qsizetype opened = desktop.opened.size();
-        const qsizetype told = notices().size();
+        const int told = newestNotice();
         QTest::mouseClick(tile, Qt::LeftButton);
         ASSERT_TRUE(tile->isOpening());
         const auto* ring = tile->findChild<BusySpinner*>();
@@ -472,7 +472,7 @@ TEST_F(DocumentFormTest, TheAttachmentTileShowsItsTypeAndOpensThroughTheServices
         ASSERT_TRUE(waitUntil([tile] { return !tile->isOpening(); }));
         EXPECT_FALSE(ring->isVisible());
         if (c.notice) {
-            ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
+            ASSERT_TRUE(waitUntil([&] { return newestNotice() > told; }));
             EXPECT_EQ(notices().last(), QString::fromUtf8(c.notice));
             EXPECT_EQ(desktop.opened.size(), opened);
         } else {

@@ -22,6 +22,7 @@
 #include "features/financial/widgets/schedule_painting.h"
 #include "features/financial/widgets/schedule_table_model.h"
 
+#include "fake_service.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -218,9 +219,15 @@ TEST_F(FinancialScreenTest, ANoticeOpensTheScheduleOfItsEntryWithTheEntryInFocus
     QJsonObject item = waitForTask(api().financial().getFinancialEntry("fe46"));
     answers().answerNext(financialNotificationsDialogKey,
         QVariant::fromValue(FinancialNotificationAction { FinancialNotificationTarget::entry, item }));
-    QTest::mouseClick(bell, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::loading; }));
-    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
+    // The page reads again: seen as its first request arrives, as the demo answers before a poll would look.
+    {
+        bool reloading = false;
+        QObject listening;
+        QObject::connect(&service(), &FakeService::requestReceived, &listening,
+            [&] { reloading = reloading || screen->state().status() == LoadStatus::loading; });
+        QTest::mouseClick(bell, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return reloading && screen->state().status() == LoadStatus::ready; }));
+    }
     EXPECT_EQ(screen->tabs()->currentKey(), QStringLiteral("despesas"));
     EXPECT_EQ(screen->lastQuery().entries.type, QStringLiteral("expense"));
     EXPECT_FALSE(screen->schedule()->partRect("fe46", ScheduleHit::menu).isEmpty());

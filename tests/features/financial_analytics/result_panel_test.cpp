@@ -216,7 +216,9 @@ TEST_F(ResultPanelTest, ARetryGroupsTheSectionsByTheirDaysAndAFailureLeavesTheOt
     EXPECT_EQ(analyticsRequests().back().queryValue(QStringLiteral("sections")), u"expenses");
     QPushButton* retry = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (retry = findNamed<QPushButton>(panel, "resultPanelRetry")) != nullptr; }));
-    EXPECT_TRUE(shows(panel, QString::fromUtf8("Não foi possível carregar o relatório agora.")));
+    // Made on one turn, shown on a later one.
+    EXPECT_TRUE(
+        waitUntil([&] { return shows(panel, QString::fromUtf8("Não foi possível carregar o relatório agora.")); }));
     EXPECT_FALSE(panel->section(QStringLiteral("expenses")).isEmpty()) << "a failure keeps what was shown";
 
     service().clearRequests();

@@ -426,7 +426,7 @@ TEST_F(SocialInboxScreenTest, AMessageOnItsWayShowsSpinnersOnTheButtonAndTheBubb
     };
     ASSERT_TRUE(waitUntil([&] { return markOf(QStringLiteral("temp_0")).has_value(); }));
     EXPECT_TRUE(markOf(QStringLiteral("temp_0"))->busy);
-    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isSending(); }));
     EXPECT_FALSE(busy->isBusy());
     EXPECT_TRUE(send->isEnabled());
     EXPECT_FALSE(messageOf(screen, QStringLiteral("temp_0")));

@@ -398,10 +398,10 @@ TEST_F(SocialPostsScreenTest, ConnectOpensTheSchedulerAndReadsTheConfigAgainAfte
     // A second attempt that the clinic finishes in the browser: the card turns connected, with no notice.
     ASSERT_TRUE(click(screen, QStringLiteral("Conectar com Postiz")));
     setConfig(QJsonObject { { "connected", true } });
-    const qsizetype shown = notices().size();
+    const int shown = newestNotice();
     clock.advance(90s);
     ASSERT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Redes conectadas via Postiz")); }));
-    EXPECT_EQ(notices().size(), shown);
+    EXPECT_EQ(noticesSince(shown), QStringList());
 }
 
 // The configuration read again after the wait brought nothing new: the menu open on a card stays open.

@@ -340,7 +340,7 @@ TEST_F(PatientDetailScreenTest, AFailedReadOfAPatientStillThereKeepsTheRecord)
 
     // Reads are tried again on their own: every try is lost.
     service().injectFault("GET", "/v1/patients/1", { FakeFault::Kind::dropAfterWork, 0ms }, 10);
-    const qsizetype told = notices().size();
+    const int told = newestNotice();
     QAbstractButton* refresh = nullptr;
     for (QWidget* action : headerOf(screen)->actions()) {
         if (action->toolTip() == u"Atualizar")
@@ -349,7 +349,7 @@ TEST_F(PatientDetailScreenTest, AFailedReadOfAPatientStillThereKeepsTheRecord)
     ASSERT_NE(refresh, nullptr);
     QTest::mouseClick(refresh, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::failed; }));
-    ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice() > told; }));
     EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar paciente: "));
     EXPECT_EQ(scaffold->status(), PageStatus::data);
     EXPECT_EQ(headerOf(screen)->title(), u"Ana");

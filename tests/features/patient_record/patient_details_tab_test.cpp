@@ -126,16 +126,16 @@ TEST_F(PatientDetailsSheetTest, AStoredFileOpensThroughAFreshAddressAndNotesShow
         SCOPED_TRACE(c.name);
         desktop.opened.clear();
         service().replace("GET", "/v1/files/55/download-url", c.answer);
-        const qsizetype before = notices().size();
+        const int before = newestNotice();
         const size_t asked = service().requestsTo("GET", "/v1/files/55/download-url").size();
         QTest::mouseClick(link->button(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] {
             return service().requestsTo("GET", "/v1/files/55/download-url").size() > asked
-                && (!desktop.opened.isEmpty() || notices().size() > before);
+                && (!desktop.opened.isEmpty() || newestNotice() > before);
         }));
         if (c.opened.isEmpty()) {
             EXPECT_TRUE(desktop.opened.isEmpty());
-            EXPECT_TRUE(notices().mid(before).contains(c.notice)) << notices().join(" | ").toStdString();
+            EXPECT_TRUE(noticesSince(before).contains(c.notice)) << notices().join(" | ").toStdString();
         } else {
             EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl(c.opened) });
         }

@@ -387,8 +387,9 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     EXPECT_FALSE(sentField(first, "custom_fields", "Time do coração").contains(u"key"));
 
     ASSERT_TRUE(waitUntil([&] { return button(hub, QStringLiteral("Salvar")) != nullptr; }));
+    const int told = newestNotice();
     ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([this] { return fieldSaves().size() == 2u && notices().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return fieldSaves().size() == 2u && newestNotice() > told; }));
     const QJsonObject again = sentField(fieldSaves().back(), "custom_fields", "Time do coração");
     EXPECT_FALSE(again.value(u"key").toString().isEmpty()) << "the second save names the question the first made";
     const QJsonObject stored = waitForTask(api().patients().getPatientFieldSettings());

@@ -1707,11 +1707,11 @@ TEST_F(PatientRowActionsTest, TheCopiedNoticeComesOnlyWhenALinkReachedTheClipboa
                     clipboard->setText(QStringLiteral("outro programa"));
             });
         }
-        const qsizetype before = notices().size();
+        const int before = newestNotice();
         ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Copiar link de cadastro")));
-        ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+        ASSERT_TRUE(waitUntil([&] { return newestNotice() > before; }));
         QObject::disconnect(refusal);
-        EXPECT_EQ(notices().mid(before), QStringList { c.notice });
+        EXPECT_EQ(noticesSince(before), QStringList { c.notice });
     }
 }
 
@@ -1750,13 +1750,13 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndItsPoste
             QJsonObject { { "type", "general" }, { "url", "https://cadastro.exemplo/autocadastro/clinica" } } } }));
     ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
-    const qsizetype shownNotices = notices().size();
+    const int shownNotices = newestNotice();
     auto* plaque = findNamed<QPushButton>(dialog, QStringLiteral("registrationPrintPoster"));
     ASSERT_NE(plaque, nullptr) << "the general link always offers its poster";
     QTest::mouseClick(plaque, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(posterDesktop.opened.size(), 1) << "without the poster's address nothing opens";
-    EXPECT_EQ(notices().size(), shownNotices);
+    EXPECT_EQ(noticesSince(shownNotices), QStringList());
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
 

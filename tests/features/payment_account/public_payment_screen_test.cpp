@@ -51,17 +51,20 @@ protected:
 
     int reads() { return int(service().requestsTo("GET", "/v1/public/patient-charges/demo-link").size()); }
 
-    // Moves the poll one tick and waits for the read it starts to come back.
-    void tick(PublicPaymentScreen* page)
+    // Moves the poll one tick and waits for the read it starts to come back. A read leaves on the tick but
+    // reaches the service a moment later, later still on a loaded machine: one that is due is waited for as
+    // long as it takes, one that is not is given a moment to show it does not leave.
+    void tick(bool readDue)
     {
         const int before = reads();
         clock.advance(std::chrono::seconds(6));
-        // A read leaves on the tick but reaches the service a moment later, later still on a loaded machine.
-        if (!waitUntil([this, before] { return reads() > before; }, std::chrono::milliseconds(1500)))
+        const auto left = [this, before] { return reads() > before; };
+        if (readDue)
+            EXPECT_TRUE(waitUntil(left)) << "the tick reads the charge";
+        else if (!waitUntil(left, std::chrono::milliseconds(1500)))
             return;
         waitUntil([this] { return answeredReads() >= reads(); });
         QCoreApplication::processEvents();
-        (void)page;
     }
 
     int answeredReads() const
@@ -98,7 +101,7 @@ TEST_F(PublicPaymentTest, APatientPicksPixAndThePageConfirmsThePaymentByItself)
 
     // The picker is not watched: nothing is fixed yet.
     const int first = reads();
-    tick(page);
+    tick(false);
     EXPECT_EQ(reads(), first);
 
     method(page, "pix")->click();
@@ -110,14 +113,14 @@ TEST_F(PublicPaymentTest, APatientPicksPixAndThePageConfirmsThePaymentByItself)
     grabToPng(&window(), "public_payment_pix");
 
     // Paid on the third read after paying; then no more reads.
-    tick(page);
-    tick(page);
+    tick(true);
+    tick(true);
     EXPECT_EQ(page->state().view(), PublicPaymentState::View::waiting);
-    tick(page);
+    tick(true);
     ASSERT_TRUE(waitUntil([page] { return page->state().view() == PublicPaymentState::View::paid; }));
     EXPECT_TRUE(shows(page, QStringLiteral("Pagamento confirmado. Obrigado!")));
     const int done = reads();
-    tick(page);
+    tick(false);
     EXPECT_EQ(reads(), done);
 }
 

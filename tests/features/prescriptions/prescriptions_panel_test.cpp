@@ -251,7 +251,8 @@ TEST_F(PrescriptionsPanelTest, AFailedFirstLoadSaysSoAndTriesAgain)
     panel = show(new PatientPrescriptionsPanel(std::move(inputs)));
     ASSERT_TRUE(waitUntil([this] { return !panel->isLoading() && findNamed<QWidget>(panel, "prescriptionsFailed"); }));
     EXPECT_TRUE(noticed("Erro ao carregar prescrições: Serviço indisponível.")) << notices().join(" | ").toStdString();
-    EXPECT_TRUE(shows(panel, "Erro ao carregar prescrições: Serviço indisponível."));
+    // The failure's card is made on one turn and shown on a later one.
+    EXPECT_TRUE(waitUntil([this] { return shows(panel, "Erro ao carregar prescrições: Serviço indisponível."); }));
     EXPECT_FALSE(shows(panel, "Nenhuma prescrição registrada"));
     grabToPng(&window(), "prescriptions_panel_failed");
 
@@ -297,6 +298,7 @@ TEST_F(PrescriptionsPanelTest, SigningWithTheA1ShowsTheSignedPdfOnlyWhenItIsVali
     answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
     ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Assinar (certificado A1)"));
     ASSERT_TRUE(noticed("Prescrição assinada com certificado A1"));
+    const int firstSigned = newestNotice("Prescrição assinada com certificado A1");
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/prescriptions/9/sign-local").size(), 1u);
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(DocumentPrintPreviewDialog::dialogKey); }))
         << "the signed PDF is shown";
@@ -309,7 +311,8 @@ TEST_F(PrescriptionsPanelTest, SigningWithTheA1ShowsTheSignedPdfOnlyWhenItIsVali
     panel->runAction(QStringLiteral("sign_a1"), prescription(8));
     ASSERT_TRUE(waitUntil(
         [this] { return service().requestsTo("POST", "/v1/patients/1/prescriptions/8/sign-local").size() == 1; }));
-    ASSERT_TRUE(waitUntil([this] { return notices().count("Prescrição assinada com certificado A1") == 2; }));
+    // Told again: the first notice may have gone by now.
+    ASSERT_TRUE(waitUntil([&] { return newestNotice("Prescrição assinada com certificado A1") > firstSigned; }));
     QTest::qWait(100);
     EXPECT_TRUE(answers().hasPending(DocumentPrintPreviewDialog::dialogKey)) << "no preview of a PDF that is not one";
 }

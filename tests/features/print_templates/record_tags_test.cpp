@@ -185,13 +185,13 @@ TEST_F(RecordTagsTest, ADeletedTagLeavesAtOnceAndComesBackWhenTheDeleteFails)
     // A tag the service no longer has counts as deleted, without a notice.
     service().replace("DELETE", "/v1/settings/medical-record-tags/{id}",
         FakeAnswer::json(QJsonObject { { "message", "Not found" } }, 404));
-    const qsizetype noticesBefore = notices().size();
+    const int noticesBefore = newestNotice();
     answers().answerNext(confirmDialogKey, true);
     tab->deleteTag(named(tab, QStringLiteral("Retorno")));
     ASSERT_TRUE(waitUntil(
         [this, id] { return service().requestsTo("DELETE", "/v1/settings/medical-record-tags/" + id).size() == 2; }));
     ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
-    EXPECT_EQ(notices().size(), noticesBefore);
+    EXPECT_EQ(noticesSince(noticesBefore), QStringList());
 }
 
 // A deletion whose answer was lost may be done: told as unconfirmed, and the list read again shows it gone.

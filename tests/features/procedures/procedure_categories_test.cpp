@@ -179,9 +179,9 @@ TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)
         = { { QJsonObject { { "message", "Categoria em uso" } }, "Categoria em uso" }, { {}, "Operação falhou." } };
     for (const auto& [answer, notice] : refusals) {
         service().replace("PUT", "/v1/settings/procedure-categories/{id}", FakeAnswer::json(answer, 422));
-        const qsizetype before = notices().size();
+        const int before = newestNotice();
         tab->setAction(category(tab, QStringLiteral("Ortodontia")), QStringLiteral("open_record"));
-        ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+        ASSERT_TRUE(waitUntil([&] { return newestNotice() > before; }));
         EXPECT_EQ(notices().last(), QString::fromUtf8(notice));
     }
 

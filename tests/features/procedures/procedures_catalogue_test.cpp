@@ -373,9 +373,9 @@ TEST_F(ProceduresCatalogueTest, TheStatusBadgeSwitchesAProcedureAndTheListReload
     };
     for (const auto& refusal : refusals) {
         service().replace("PUT", "/v1/settings/procedures/112", FakeAnswer::json(refusal.answer, 422));
-        const qsizetype before = notices().size();
+        const int before = newestNotice();
         clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("status"));
-        ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+        ASSERT_TRUE(waitUntil([&] { return newestNotice() > before; }));
         EXPECT_EQ(notices().last(), QString::fromUtf8(refusal.notice));
     }
 }

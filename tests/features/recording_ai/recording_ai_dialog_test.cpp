@@ -337,13 +337,15 @@ TEST_F(RecordingAiDialogTest, ARefineStartedDuringTheLastOnesSaveKeepsItsFieldLo
     type(input, QStringLiteral("Tire a conduta"));
     QTest::keyClick(input, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 1; }));
+    const int firstSaved = newestNotice("Salvo");
     ASSERT_EQ(service().requestsTo("POST", chat).size(), 2u);
     EXPECT_TRUE(shown->state().busy.refining);
     EXPECT_TRUE(input->isReadOnly());
     type(input, QStringLiteral(" e mais curto"));
     EXPECT_EQ(input->toPlainText().toStdString(), "Tire a conduta");
 
-    ASSERT_TRUE(waitUntil([&] { return noticesSaying("Salvo") == 2; }));
+    // Told again: the first notice may have gone by now.
+    ASSERT_TRUE(waitUntil([&] { return newestNotice("Salvo") > firstSaved; }));
     EXPECT_FALSE(shown->state().busy.refining);
     EXPECT_FALSE(input->isReadOnly());
 }

@@ -467,7 +467,7 @@ TEST_F(TranscriptionSessionsPanelTest, AudioOpensOnlyFromTheServicesStorage)
         FakeAnswer::json(QJsonObject { { "message", "Armazenamento fora do ar." } }, 500));
     const CrashReporter& reports = readProvider(crashReporterProvider);
     const qsizetype reportsBefore = reports.events().size();
-    const qsizetype noticesBefore = notices().size();
+    const int noticesBefore = newestNotice();
     QApplication::clipboard()->clear();
     QTest::mouseClick(
         findNamed<QWidget>(card(panel, "5902"), "audio-5902")->findChild<QAbstractButton*>(), Qt::LeftButton);
@@ -475,7 +475,7 @@ TEST_F(TranscriptionSessionsPanelTest, AudioOpensOnlyFromTheServicesStorage)
     ASSERT_TRUE(menu(panel, "5902", "Copiar URL do áudio"));
     ASSERT_TRUE(waitUntil([&] { return reports.events().size() == reportsBefore + 2; }));
     EXPECT_TRUE(reports.events().last().message.contains("Armazenamento fora do ar."));
-    EXPECT_EQ(notices().size(), noticesBefore);
+    EXPECT_EQ(noticesSince(noticesBefore), QStringList());
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
 }

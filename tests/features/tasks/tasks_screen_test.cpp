@@ -786,9 +786,9 @@ TEST_F(TasksScreenTest, ANewTaskWhoseAnswerIsLostIsToldAsUnconfirmedAndStoredOnc
             return dialog;
         type(dialog->form().titleField(), title);
         service().injectFault("POST", "/v1/tasks", { FakeFault::Kind::dropAfterWork });
-        const qsizetype before = notices().count(ErrorTexts::unconfirmedSave);
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
         EXPECT_TRUE(click(dialog, "Criar"));
-        EXPECT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > before; }))
+        EXPECT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
             << notices().join(" | ").toStdString();
         EXPECT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "taskCreateSubmit")->isEnabled(); }));
         EXPECT_EQ(visibleDialog<TaskCreateDialog>(), dialog) << "the typed task stays for a retry";
@@ -851,9 +851,9 @@ TEST_F(TasksScreenTest, ANewColumnOrPipelineWhoseAnswerIsLostIsReadAgainWhenTheF
         }));
         retype(name, c.name);
         service().injectFault("POST", c.path, { FakeFault::Kind::dropAfterWork });
-        const qsizetype before = notices().count(ErrorTexts::unconfirmedSave);
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
         ASSERT_TRUE(click(form, "Criar"));
-        ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > before; }))
+        ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
             << notices().join(" | ").toStdString();
         EXPECT_FALSE(holds(c.list, c.name));
         ASSERT_TRUE(click(form, "Cancelar"));

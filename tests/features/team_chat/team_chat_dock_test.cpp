@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -291,6 +292,11 @@ TEST_F(TeamChatDockTest, MinimisedWindowsBecomeHeadsThatKeepWhereTheyAreDragged)
     for (const char* id : { "tcg", "tc1", "tc2", "tc3" })
         openWindow(dock, id);
     ASSERT_TRUE(waitUntil([&] { return dock->headOf("tcg") && dock->headOf("tcg")->isVisible(); }));
+    // An open window reads its conversation once its messages are in; minimised sooner, it stays unread.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<TeamChatConversation> read = conversations().byId("tc1");
+        return read && read->unreadCount == 0;
+    }));
     for (const char* id : { "tc1", "tc2", "tc3" }) {
         QAbstractButton* minimize = chatButton(dock->windowOf(id), "Minimizar");
         ASSERT_TRUE(minimize);

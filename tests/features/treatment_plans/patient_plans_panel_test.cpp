@@ -540,8 +540,9 @@ TEST_F(PatientPlansPanelTest, SavesAPlanAsATemplateAndTellsEveryFailure)
 
     service().injectFault("POST", "/v1/treatment-plans/1/duplicate", { FakeFault::Kind::truncatedJson });
     answers().answerNext(planTemplateNameDialogKey, QStringLiteral("Outro"));
+    const int told = newestNotice();
     panel->actions()->saveAsTemplate(plan);
-    ASSERT_TRUE(waitUntil([&] { return notices().size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice() > told; }));
     EXPECT_FALSE(notices().back().startsWith(QStringLiteral("Modelo"))) << notices().back().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId().has_value(); }));
 }
@@ -557,18 +558,20 @@ TEST_F(PatientPlansPanelTest, ATemplateSaveWhoseAnswerIsLostIsRetriedUnderItsKey
         = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int count) {
               return QJsonObject { { "plan", QJsonObject { { "id", 9000 + count } } } };
           });
-    const auto save = [&](const QString& name, int notice) {
+    // Each save is told; the notice of the one before may have gone by then.
+    const auto save = [&](const QString& name) {
+        const int told = newestNotice();
         answers().answerNext(planTemplateNameDialogKey, name);
         panel->actions()->saveAsTemplate(plan);
-        return waitUntil([&] { return notices().size() >= notice && !panel->busyPlanId().has_value(); });
+        return waitUntil([&] { return newestNotice() > told && !panel->busyPlanId().has_value(); });
     };
-    ASSERT_TRUE(save(QStringLiteral("Reabilitação"), 1));
+    ASSERT_TRUE(save(QStringLiteral("Reabilitação")));
     EXPECT_EQ(notices().back(), ErrorTexts::unconfirmedSave);
-    ASSERT_TRUE(save(QStringLiteral("Reabilitação"), 2));
+    ASSERT_TRUE(save(QStringLiteral("Reabilitação")));
     EXPECT_TRUE(notices().back().startsWith(QStringLiteral("Modelo \"Reabilitação\" salvo")))
         << notices().back().toStdString();
     EXPECT_EQ(*stored, 1) << "the retry stored no second template";
-    ASSERT_TRUE(save(QStringLiteral("Reabilitação"), 3));
+    ASSERT_TRUE(save(QStringLiteral("Reabilitação")));
     EXPECT_EQ(*stored, 2) << "after a definite answer the same name again is a new template";
     const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", route));
     ASSERT_EQ(keys.size(), 3);

@@ -174,9 +174,9 @@ TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)
         = { { QJsonObject { { "message", "Limite de modelos" } }, "Limite de modelos" }, { {}, "Erro ao duplicar." } };
     for (const auto& [answer, notice] : refusals) {
         service().replace("POST", "/v1/treatment-plans/{id}/duplicate", FakeAnswer::json(answer, 422));
-        const qsizetype before = notices().size();
+        const int before = newestNotice();
         tab->duplicate(shown.at(1));
-        ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+        ASSERT_TRUE(waitUntil([&] { return newestNotice() > before; }));
         EXPECT_EQ(notices().last(), QString::fromUtf8(notice));
     }
 

@@ -518,7 +518,7 @@ TEST_F(WhatsAppConfigScreenTest, AnEditedTeamSendsItsNameAndOnlyWhatWasChanged)
     ASSERT_TRUE(waitUntil([teams] { return teams->hasLoaded(); }));
     const auto editAndSave = [&](const std::function<void(WhatsAppTeamDialog*)>& edit) {
         const std::size_t before = service().requestsTo("PUT", "/v1/whatsapp/teams/tm1").size();
-        const qsizetype shown = notices().count(QStringLiteral("Equipe atualizada"));
+        const int shown = newestNotice(QStringLiteral("Equipe atualizada"));
         whileAlive(teams, teams->showTeamDialog(teams->teams().first()), [] {});
         WhatsAppTeamDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<WhatsAppTeamDialog>()) != nullptr; }));
@@ -527,7 +527,7 @@ TEST_F(WhatsAppConfigScreenTest, AnEditedTeamSendsItsNameAndOnlyWhatWasChanged)
         edit(dialog);
         dialog->saveButton()->click();
         // Saved and read again: the next edit opens on what the service holds.
-        EXPECT_TRUE(waitUntil([&] { return notices().count(QStringLiteral("Equipe atualizada")) > shown; }));
+        EXPECT_TRUE(waitUntil([&] { return newestNotice(QStringLiteral("Equipe atualizada")) > shown; }));
         const std::vector<RecordedRequest> sent = service().requestsTo("PUT", "/v1/whatsapp/teams/tm1");
         return sent.size() > before ? sent.back().json().toObject() : QJsonObject();
     };
