@@ -73,6 +73,7 @@ MenuCustomizerDialog::MenuCustomizerDialog(
         else
             m_visible.remove(key);
     });
+    connect(m_list, &ReorderHandleList::moveAsked, this, &MenuCustomizerDialog::moveByKeys);
     // The list has moved its row when this fires; regroup once the drop has finished.
     connect(m_list->model(), &QAbstractItemModel::rowsMoved, this,
         [this] { QTimer::singleShot(0, this, &MenuCustomizerDialog::readDrop); });
@@ -175,6 +176,22 @@ void MenuCustomizerDialog::moveEntry(int from, int to)
 {
     m_ordered = moveMenuCustomizerEntry(m_ordered, from, to);
     renderRows();
+}
+
+void MenuCustomizerDialog::moveByKeys(int fromRow, int toRow)
+{
+    const QString key = m_list->item(fromRow)->data(menuCustomizerKeyRole).toString();
+    int entry = 0;
+    for (int row = 0; row < fromRow; ++row) {
+        if (!m_list->item(row)->data(menuCustomizerKeyRole).toString().isEmpty())
+            ++entry;
+    }
+    // One entry on, as a drop there does: past the section's edge it stays in its section.
+    moveEntry(entry, toRow > fromRow ? entry + 1 : entry - 1);
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->data(menuCustomizerKeyRole).toString() == key)
+            m_list->setCurrentRow(row);
+    }
 }
 
 QVariant MenuCustomizerDialog::result(bool restoreDefaults) const

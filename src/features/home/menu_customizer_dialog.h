@@ -51,6 +51,8 @@ private:
     void setSaving(bool saving, BusySpinner* spinner);
     void renderRows();
     void readDrop();
+    // Alt+Up or Alt+Down on a row: the entry moves one place, still the current row.
+    void moveByKeys(int fromRow, int toRow);
     QVariant result(bool restoreDefaults) const;
 
     QList<AppNavItem> m_ordered;

@@ -2,6 +2,7 @@
 // development service: a new payer of another kind, an ANS operator found in the list, deactivating, a refused
 // delete, and cells of the price table that save as they are left.
 
+#include "app/manual_notice_clock.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
@@ -12,12 +13,14 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/inline_price_cell.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/notices/app_notice_clock.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/convenios/widgets/health_insurer_form_dialog.h"
@@ -39,6 +42,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -97,6 +101,23 @@ protected:
 
     ManualClock clock;
 };
+
+// A price table of `count` services, each priced at R$ 10,00, whose saves answer with what they sent.
+void serveManyPrices(FakeService& service, int count)
+{
+    QJsonArray rows;
+    for (int at = 1; at <= count; ++at) {
+        rows.append(QJsonObject { { "procedure_id", QStringLiteral("p%1").arg(at) },
+            { "procedure_label", QStringLiteral("Serviço %1").arg(at, 3, 10, QLatin1Char('0')) },
+            { "procedure_active", true }, { "private_price_cents", 2000 },
+            { "price", QJsonObject { { "price_cents", 1000 } } } });
+    }
+    service.replace(
+        "GET", "/v1/settings/health-insurers/401/prices", FakeAnswer::json(QJsonObject { { "prices", rows } }));
+    service.replace("PUT", "/v1/settings/health-insurers/401/prices/p1", [](const RecordedRequest& request) {
+        return FakeAnswer::json(QJsonObject { { "price", request.json().toObject() } });
+    });
+}
 
 std::optional<qint64> insurerPriceOfRow(HealthInsurerPricesView* view, int row)
 {
@@ -494,6 +515,109 @@ TEST_F(InsurersSettingsTest, ASaveRefusedWhileLeavingKeepsTheTableWithTheReason)
 
     back->click();
     EXPECT_FALSE(tab->pricesView()) << "nothing left to wait for";
+}
+
+// The field opened over a service's price goes with its row as the table scrolls; a row scrolled out of sight
+// with the keyboard in its field is leaving it, and sends the typed price once. Escape drops the typing.
+TEST_F(InsurersSettingsTest, APriceFieldScrollsWithItsRowAndEscapeDropsTheTyping)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    serveManyPrices(service(), 40);
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    HealthInsurerPricesView* view = tab->pricesView();
+    ASSERT_TRUE(view && waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    const auto cell = [view] { return view->table()->cellRect(QStringLiteral("p1"), QStringLiteral("price")); };
+    const auto openField = [&]() -> QPointer<InlinePriceCell> {
+        QTest::mouseClick(view->table()->view()->viewport(), Qt::LeftButton, {}, cell().center());
+        return view->priceEditor();
+    };
+    const auto overItsCell = [&](const InlinePriceCell* field) {
+        const QPoint centre = view->table()->view()->viewport()->mapTo(view, cell().center());
+        return field && field->isVisible() && (field->geometry().center() - centre).manhattanLength() <= 2;
+    };
+    QPointer<InlinePriceCell> field = openField();
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasFocus());
+    retype(field, QStringLiteral("99900"));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        EXPECT_TRUE(waitUntil([&] { return overItsCell(field); })) << "over its cell as the columns change";
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("insurer_price_field_%1").arg(size.width()));
+    }
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(!field || !field->isVisible());
+    EXPECT_FALSE(view->priceEditor());
+    EXPECT_EQ(insurerPriceOfRow(view, 0), 1000);
+
+    field = openField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), formatCents(1000)) << "the typing dropped does not come back";
+    retype(field, QStringLiteral("45678"));
+    QScrollBar* scroll = view->table()->view()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 40) << "the table scrolls its rows";
+    const QRect before = field->geometry();
+    scroll->setValue(20);
+    EXPECT_TRUE(overItsCell(field)) << "over its row's cell still";
+    EXPECT_LT(field->geometry().top(), before.top());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/p1").empty());
+
+    scroll->setValue(scroll->maximum());
+    ASSERT_TRUE(waitUntil([view] { return insurerPriceOfRow(view, 0) == 45678; }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/health-insurers/401/prices/p1");
+    ASSERT_EQ(puts.size(), 1u) << "Escape sent nothing, leaving once";
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "price_cents", 45678 } }));
+    EXPECT_TRUE(!field || !field->isVisible()) << "the field left with its row";
+}
+
+// While a price is on its way, the field opened again shows that price: left untouched it sends nothing, and
+// the earlier answer landing late neither puts the stored price back nor touches a price being typed.
+TEST_F(InsurersSettingsTest, APriceAnsweredLateLeavesTheFieldOpenedAfterItAlone)
+{
+    ManualNoticeClock noticeClock; // the notices stay until the answers are in
+    scope().overrideWithValue(appNoticeClockProvider, static_cast<AppNoticeClock&>(noticeClock));
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openPrices(insurer(tab, QStringLiteral("Odonto Vida")));
+    HealthInsurerPricesView* view = tab->pricesView();
+    ASSERT_TRUE(view && waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    const QString path = QStringLiteral("/v1/settings/health-insurers/401/prices/103");
+    service().replace("PUT", path, [](const RecordedRequest& request) {
+        const QJsonObject price = request.json().toObject();
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "price", price } });
+        return price.value(u"price_cents") == 21000 ? answer.after(1500ms) : answer;
+    });
+    const auto openField = [view] {
+        const QRect cell = view->table()->cellRect(QStringLiteral("103"), QStringLiteral("price"));
+        QTest::mouseClick(view->table()->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        return QPointer<InlinePriceCell>(view->priceEditor());
+    };
+    QPointer<InlinePriceCell> field = openField();
+    ASSERT_TRUE(field);
+    retype(field, QStringLiteral("21000"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 1; }));
+
+    field = openField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), formatCents(21000)) << "the price asked for, not the stored one";
+    QTest::keyClick(field, Qt::Key_Return);
+    field = openField();
+    ASSERT_TRUE(field);
+    retype(field, QStringLiteral("25000"));
+    ASSERT_TRUE(waitUntil([this] { return notices().count(QStringLiteral("Tabela do convênio atualizada")) == 1; }));
+    EXPECT_EQ(insurerPriceOfRow(view, 2), 21000);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->isVisible() && field->hasFocus());
+    EXPECT_EQ(field->text(), formatCents(25000)) << "the answer leaves the typing alone";
+    EXPECT_EQ(service().requestsTo("PUT", path).size(), 1u) << "the untouched field sent nothing";
+
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([view] { return insurerPriceOfRow(view, 2) == 25000; }));
+    const auto puts = service().requestsTo("PUT", path);
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts.back().json().toObject(), (QJsonObject { { "price_cents", 25000 } }));
 }
 
 // On a page a side panel narrows below 600 px, each service of the price table is a card: its price typed over

@@ -12,6 +12,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/reorder_handle_list.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
@@ -35,6 +36,7 @@
 #include "screenshot.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
 #include <QJsonArray>
@@ -316,6 +318,109 @@ TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTh
         return notices().contains(QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente."));
     }));
     EXPECT_TRUE(screen->findChild<QAbstractButton*>(QStringLiteral("quickAccess_fiscal")));
+}
+
+// In the shortcut editor Alt+Down and Alt+Up move the current row one place, once per press, keeping it current;
+// "Salvar" sends the order so made, as after a drag.
+TEST_F(DashboardScreenTest, TheShortcutEditorMovesARowByAltAndTheArrows)
+{
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("quickAccessEdit")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("quickAccessEditor"))); }));
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("quickAccessList"));
+    ASSERT_TRUE(list);
+    const auto keys = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->data(Qt::UserRole).toString();
+        return shown;
+    };
+    const auto ticked = [list] {
+        QStringList chosen;
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->checkState() == Qt::Checked)
+                chosen << list->item(row)->data(Qt::UserRole).toString();
+        }
+        return chosen;
+    };
+    const QStringList before = keys();
+    ASSERT_GE(ticked().size(), 2);
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    QStringList expected = before;
+    expected.move(0, 1);
+    EXPECT_EQ(keys(), expected);
+    EXPECT_EQ(list->currentRow(), 1) << "the moved row stays current";
+    EXPECT_EQ(list->window()->focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(keys(), before) << "back, and no further than the top";
+    EXPECT_EQ(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    const QStringList chosen = ticked();
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/dashboard/quick-access").empty(); }));
+    EXPECT_EQ(dashboardTexts(
+                  service().requestsTo("PUT", "/v1/dashboard/quick-access").back().json().toObject().value(u"items")),
+        chosen);
+    EXPECT_EQ(chosen.at(1), before.at(0));
+}
+
+// In edit mode a block's handle takes the keyboard: Up or Down moves the block one place and stores the order as a
+// drop does, the handle of the moved block keeping the keyboard in the grid built again.
+TEST_F(DashboardScreenTest, ABlocksHandleMovesItByTheArrowKeys)
+{
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    const auto grid
+        = [screen] { return dashboardNamed<DashboardCardGrid>(screen, QStringLiteral("dashboardCardGrid")); };
+    ASSERT_EQ(grid()->blocks().size(), 6);
+    ASSERT_EQ(grid()->blocks().at(3), QStringList { "quick_access" });
+    const auto handleOf = [&](int block) {
+        const QList<QWidget*> handles = grid()->findChildren<QWidget*>(QStringLiteral("dashboardDragHandle"));
+        return block < handles.size() ? handles.at(block) : nullptr;
+    };
+    QWidget* handle = handleOf(3);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "reached by Tab";
+    EXPECT_EQ(handle->accessibleName(), QString::fromUtf8("Mover Acesso rápido"));
+    handle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(handle, Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return grid()->blocks().at(2) == QStringList { "quick_access" }; }));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/dashboard/layout").empty(); }));
+    QStringList order
+        = dashboardTexts(service().requestsTo("PUT", "/v1/dashboard/layout").back().json().toObject().value(u"order"));
+    EXPECT_LT(order.indexOf(u"quick_access"), order.indexOf(u"plans_final_stretch"));
+    ASSERT_TRUE(waitUntil([&] { return screen->window()->focusWidget() == handleOf(2); }))
+        << "the keyboard stays on the moved block";
+
+    QTest::keyClick(screen->window()->focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return screen->window()->focusWidget() == handleOf(3); }));
+    EXPECT_EQ(grid()->blocks().at(3), QStringList { "quick_access" });
+    QTest::keyClick(screen->window()->focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return grid()->blocks().at(4) == QStringList { "quick_access" }; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->window()->focusWidget() == handleOf(4); }));
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList stored = dashboardTexts(
+            service().requestsTo("PUT", "/v1/dashboard/layout").back().json().toObject().value(u"order"));
+        return stored.indexOf(u"quick_access") > stored.indexOf(u"chart_new_patients_6m");
+    }));
+    const QScrollArea* page = nullptr;
+    for (const QScrollArea* area : screen->findChildren<QScrollArea*>()) {
+        if (area->widget() && area->widget()->isAncestorOf(grid()))
+            page = area;
+    }
+    ASSERT_TRUE(page);
+    const auto inSight = [&] {
+        const QWidget* moved = handleOf(4);
+        const QRect shown(moved->mapTo(page->viewport(), QPoint(0, 0)), moved->size());
+        return page->viewport()->rect().contains(shown);
+    };
+    EXPECT_TRUE(waitUntil(inSight)) << "scrolled into sight";
+    grabToPng(&window(), QStringLiteral("dashboard_block_handle_focus"));
 }
 
 TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
@@ -1212,12 +1317,10 @@ TEST_F(DashboardScreenTest, TheShortcutEditorDragsARowByItsHandle)
     };
     EXPECT_GT(inkPixels(painted.width() - 32, painted.width()), 10) << "the handle is drawn at the row's end";
     EXPECT_EQ(inkPixels(painted.width() - 64, painted.width() - 32), 0);
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 60, row.center().y()));
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 60, row.center().y()));
-    EXPECT_FALSE(list->dragEnabled());
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 12, row.center().y()));
-    EXPECT_TRUE(list->dragEnabled());
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 12, row.center().y()));
+    auto* ordered = qobject_cast<ReorderHandleList*>(list);
+    ASSERT_TRUE(ordered);
+    EXPECT_FALSE(ordered->dragsFrom(QPoint(row.left() + 60, row.center().y())));
+    EXPECT_TRUE(ordered->dragsFrom(QPoint(row.right() - 12, row.center().y())));
     grabToPng(dialog, QStringLiteral("dashboard_quick_access_editor"));
     dialog->reject();
     settle();

@@ -236,6 +236,58 @@ TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByTheirDragHandleOnly)
     grabToPng(dialog, "menu_customizer_handles");
 }
 
+// From the keyboard, Alt+Up and Alt+Down move the current entry one place, as a drop one row away does: it stays
+// the current row, never leaves its section, and the order saved is the one shown.
+TEST_F(SidebarPrefsTest, CustomizerEntriesMoveByAltAndTheArrowsWithinTheirSection)
+{
+    HomeShell* shell = showShell("/dashboard");
+    ASSERT_TRUE(waitUntil([&] { return scope().read(sidebarPrefsProvider).canSave(); }));
+    ASSERT_TRUE(click(shell, "Ajustar"));
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    auto* list = dialog->findChild<MenuCustomizerList*>(QStringLiteral("menuCustomizerList"));
+    ASSERT_TRUE(list);
+    const auto firstSection = [list] {
+        QStringList labels;
+        for (int row = 1; row < list->count() && (list->item(row)->flags() & Qt::ItemIsUserCheckable); ++row)
+            labels.append(list->item(row)->text());
+        return labels;
+    };
+    const QStringList before = firstSection();
+    ASSERT_GE(before.size(), 2);
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentRow(2);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    QStringList expected = before;
+    expected.move(1, 0);
+    EXPECT_EQ(firstSection(), expected);
+    EXPECT_EQ(list->currentItem()->text(), before.at(1)) << "the moved entry stays current";
+    EXPECT_EQ(list->window()->focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(firstSection(), expected) << "the top of its section is as far as it goes";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(firstSection(), expected) << "a plain arrow goes to the next row";
+    EXPECT_EQ(list->currentItem()->text(), expected.at(1));
+
+    list->setCurrentRow(int(expected.size()));
+    const QString last = list->currentItem()->text();
+    QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(firstSection(), expected) << "nor past its end";
+    EXPECT_EQ(list->currentItem()->text(), last);
+
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("PUT", "/v1/sidebar-preferences").isEmpty(); }));
+    const auto inMenu = [&] {
+        QStringList shown;
+        for (const AppNavItem& item : shell->sidebarItems()) {
+            if (expected.contains(item.label))
+                shown.append(item.label);
+        }
+        return shown;
+    };
+    EXPECT_TRUE(waitUntil([&] { return inMenu() == expected; })) << "the menu in the order moved";
+}
+
 TEST_F(SidebarPrefsTest, NothingIsSavedOverPreferencesThatCouldNotBeRead)
 {
     int reads = 0;

@@ -2,15 +2,33 @@
 
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/data/data_table.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 
 namespace oravela {
+
+InlinePriceCell::Place InlinePriceCell::overTableCell(
+    const QWidget* parent, const DataTable* table, QString recordId, QString key)
+{
+    return [parent, table = QPointer<const DataTable>(table), recordId = std::move(recordId),
+               key = std::move(key)]() -> QRect {
+        if (!table || !table->isVisible())
+            return {};
+        const QRect cell = table->cellRect(recordId, key);
+        const QWidget* viewport = table->view()->viewport();
+        if (cell.isEmpty() || !viewport->rect().contains(cell.center()))
+            return {};
+        return QRect(viewport->mapTo(parent, cell.topLeft()), cell.size());
+    };
+}
 
 InlinePriceCell::InlinePriceCell(std::optional<qint64> cents, Place place, QWidget* parent)
     : QLineEdit(parent)
@@ -38,6 +56,9 @@ void InlinePriceCell::followRowsOf(QAbstractItemView* view)
         connect(model, &QAbstractItemModel::rowsInserted, this, &InlinePriceCell::follow, Qt::QueuedConnection);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &InlinePriceCell::follow, Qt::QueuedConnection);
     }
+    // A side column growing or the page laid out again moves the rows without the view scrolling.
+    for (QWidget* moving = view->viewport(); moving && moving != parentWidget(); moving = moving->parentWidget())
+        moving->installEventFilter(this);
     if (auto* table = qobject_cast<QTableView*>(view)) {
         connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &InlinePriceCell::follow,
             Qt::QueuedConnection);
@@ -67,6 +88,13 @@ void InlinePriceCell::drop()
         m_done = true;
         finish();
     }
+}
+
+bool InlinePriceCell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &InlinePriceCell::follow, Qt::QueuedConnection);
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void InlinePriceCell::keyPressEvent(QKeyEvent* event)

@@ -10,18 +10,17 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
-#include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/data/inline_price_cell.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -36,10 +35,10 @@
 #include "features/convenios/widgets/tiss_search_field.h"
 #include "features/convenios/widgets/tiss_table_cells.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QResizeEvent>
@@ -122,6 +121,21 @@ JsonList priceTableRecords(const JsonList& rows)
         records.append(row);
     }
     return records;
+}
+
+// The editors open over a card's link at a table cell's size, in the coordinates of the list's viewport; empty
+// while the service is not listed.
+QRect cardLinkCell(const DataCardList& cards, const QString& procedureId, const QString& key)
+{
+    const std::optional<int> shown = cards.model()->rowOfId(procedureId);
+    if (!shown)
+        return {};
+    const QModelIndex index = cards.proxy()->mapFromSource(cards.model()->index(*shown, 0));
+    const QRect link = cards.delegate()->linkRect(index, key);
+    if (link.isEmpty())
+        return {};
+    return QRect(link.left(), link.center().y() - dataTableMetrics::rowHeight / 2, std::max(link.width(), 200),
+        dataTableMetrics::rowHeight);
 }
 
 } // namespace
@@ -215,7 +229,8 @@ void HealthInsurerPricesView::build()
 
 void HealthInsurerPricesView::leave()
 {
-    finishPriceEdit();
+    if (InlinePriceCell* open = priceEditor())
+        open->submit();
     if (!m_queue->isIdle()) {
         // The waiting saves go with the queue: the table stays until they are answered.
         m_leaving = true;
@@ -436,15 +451,9 @@ void HealthInsurerPricesView::editCell(const QJsonObject& row, const QString& ke
 
 void HealthInsurerPricesView::editFromCard(const QJsonObject& row, const QString& key)
 {
-    const std::optional<int> shown = m_cards->model()->rowOfId(insurerPriceProcedureId(row));
-    if (!shown)
-        return;
-    const QModelIndex index = m_cards->proxy()->mapFromSource(m_cards->model()->index(*shown, 0));
-    // The editors open over the link at a table cell's size.
-    const QRect link = m_cards->delegate()->linkRect(index, key);
-    const QRect cell(link.left(), link.center().y() - dataTableMetrics::rowHeight / 2, std::max(link.width(), 200),
-        dataTableMetrics::rowHeight);
-    editIn(m_cards->view()->viewport(), row, key, cell);
+    const QRect cell = cardLinkCell(*m_cards, insurerPriceProcedureId(row), key);
+    if (!cell.isEmpty())
+        editIn(m_cards->view()->viewport(), row, key, cell);
 }
 
 void HealthInsurerPricesView::editIn(QWidget* source, const QJsonObject& row, const QString& key, const QRect& cell)
@@ -454,7 +463,7 @@ void HealthInsurerPricesView::editIn(QWidget* source, const QJsonObject& row, co
     m_cellSource = source;
     const QString procedureId = insurerPriceProcedureId(row);
     if (key == u"price" && showMoney())
-        openPriceEditor(row, cell);
+        openPriceEditor(row);
     else if (key == u"tuss")
         openTussEditor(row, cell);
     else if (key == u"authorization")
@@ -472,37 +481,46 @@ QRect HealthInsurerPricesView::overCell(const QRect& cell, int minimumWidth) con
     return QRect(at, QSize(std::max(cell.width(), minimumWidth), cell.height()));
 }
 
-void HealthInsurerPricesView::openPriceEditor(const QJsonObject& row, const QRect& cell)
+InlinePriceCell* HealthInsurerPricesView::priceEditor() const
 {
-    delete m_priceEditor;
-    // Over the cell, outside the table, so its Enter does not reach the table's own.
-    auto* edit = new QLineEdit(this);
-    m_priceEditor = edit;
-    edit->setObjectName(QStringLiteral("insurerPriceEditor"));
-    edit->setPlaceholderText(QStringLiteral("R$ 0,00"));
-    installInputFormatter(edit, AppMasks::currency());
-    if (const std::optional<qint64> cents = insurerPriceCents(row))
-        setMaskedText(edit, formatCents(*cents));
-    edit->setGeometry(overCell(cell, 0).adjusted(4, 8, -4, -8));
-    edit->show();
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    m_priceProcedureId = insurerPriceProcedureId(row);
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-        if (edit == m_priceEditor)
-            finishPriceEdit();
-    });
+    return m_priceEditor && m_priceEditor->isOpen() ? m_priceEditor.data() : nullptr;
 }
 
-void HealthInsurerPricesView::finishPriceEdit()
+std::function<QRect()> HealthInsurerPricesView::priceFieldPlace(const QString& procedureId) const
 {
-    QLineEdit* edit = m_priceEditor;
-    if (!edit)
-        return;
-    m_priceEditor = nullptr;
-    commitPrice(m_priceProcedureId, edit->text());
-    edit->hide();
-    edit->deleteLater();
+    const auto inside = [](const QRect& cell) { return cell.isEmpty() ? cell : cell.adjusted(4, 0, -4, 0); };
+    if (m_cellSource != m_cards->view()->viewport()) {
+        return [inside, cell = InlinePriceCell::overTableCell(this, m_table, procedureId, QStringLiteral("price"))] {
+            return inside(cell());
+        };
+    }
+    // Moving with its card.
+    return [this, inside, procedureId]() -> QRect {
+        const QWidget* viewport = m_cards->view()->viewport();
+        const QRect cell = cardLinkCell(*m_cards, procedureId, QStringLiteral("price"));
+        if (!m_cards->isVisible() || cell.isEmpty() || !viewport->rect().contains(cell.center()))
+            return {};
+        return inside(QRect(viewport->mapTo(this, cell.topLeft()), cell.size()));
+    };
+}
+
+void HealthInsurerPricesView::openPriceEditor(const QJsonObject& row)
+{
+    if (InlinePriceCell* open = priceEditor())
+        open->submit();
+    const QString procedureId = insurerPriceProcedureId(row);
+    // The price a save on its way asked for, not the stored one: left untouched, it must send nothing.
+    const std::optional<qint64> shown = jsonWholePart(lastAsked(row, QStringLiteral("price_cents")));
+    auto* field = new InlinePriceCell(shown, priceFieldPlace(procedureId), this);
+    m_priceEditor = field;
+    field->setObjectName(QStringLiteral("insurerPriceEditor"));
+    field->followRowsOf(m_cellSource == m_cards->view()->viewport() ? static_cast<QAbstractItemView*>(m_cards->view())
+                                                                    : m_table->view());
+    field->follow();
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    connect(field, &InlinePriceCell::submitted, this,
+        [this, procedureId](std::optional<qint64>, const QString& typed) { commitPrice(procedureId, typed); });
 }
 
 void HealthInsurerPricesView::commitPrice(const QString& procedureId, const QString& typed)

@@ -12,13 +12,13 @@
 
 class QAbstractButton;
 class QLabel;
-class QLineEdit;
 
 namespace oravela {
 
 class DataCardList;
 class DataTable;
 class FilterBar;
+class InlinePriceCell;
 class KeyedSerialQueue;
 class PageScaffold;
 class TissSearchField;
@@ -49,7 +49,7 @@ public:
     // The same from a card's link `key`.
     void editFromCard(const QJsonObject& row, const QString& key);
     // The editors open now (null when none is).
-    QLineEdit* priceEditor() const { return m_priceEditor; }
+    InlinePriceCell* priceEditor() const;
     TissSearchField* tussEditor() const { return m_tussEditor; }
     void commitPrice(const QString& procedureId, const QString& typed);
     void save(const QString& procedureId, const QJsonObject& changes);
@@ -73,8 +73,9 @@ private:
     void refreshHeader(qint64 priced);
     void setPrice(const QString& procedureId, const QJsonValue& price);
     void settled(const QString& procedureId, const QString& key, int sequence);
-    void openPriceEditor(const QJsonObject& row, const QRect& cell);
-    void finishPriceEdit();
+    void openPriceEditor(const QJsonObject& row);
+    // Where the price field of `procedureId` goes now, over its cell or its card's link.
+    std::function<QRect()> priceFieldPlace(const QString& procedureId) const;
     void openTussEditor(const QJsonObject& row, const QRect& cell);
     void openGuideMenu(const QJsonObject& row, const QRect& cell);
     QRect overCell(const QRect& cell, int minimumWidth) const;
@@ -101,8 +102,7 @@ private:
     // Per service and key, the value of the newest save on its way, with that save's number.
     QHash<QString, std::pair<int, QJsonValue>> m_asked;
     int m_sequence = 0;
-    QPointer<QLineEdit> m_priceEditor;
-    QString m_priceProcedureId;
+    QPointer<InlinePriceCell> m_priceEditor;
     QPointer<TissSearchField> m_tussEditor;
     std::optional<qint64> m_shownPriced;
     std::optional<bool> m_shownEdit;

@@ -19,6 +19,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/prompt_turns.h"
+#include "core/widgets/foundation/refresh_when_shown.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_horizontal_bleed.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -385,6 +386,7 @@ void DashboardScreen::fillBody()
         hooks.reorder = [](int from, int to, const QList<QStringList>& blocks) {
             readProvider(dashboardLayoutProvider).reorderBlocks(from, to, blocks);
         };
+        hooks.movedByKeys = [this](const QString& id) { keepKeyboardOn(id); };
         hooks.noAppointmentsToday = readList(data.overview, u"appointments_today").isEmpty();
         const DashboardGridView firstView = m_gridDrawn ? DashboardGridView {} : gridFirstView();
         m_gridDrawn = true;
@@ -392,8 +394,32 @@ void DashboardScreen::fillBody()
         // Outside edit mode a strip of key figures runs to the page's edges: the grid spans the gutters.
         m_bodyLayout->addWidget(
             layout.state().editMode ? static_cast<QWidget*>(grid) : new PageHorizontalBleed(grid, m_body));
+        // The keyboard stays on the handle of its block through the grid built again, once that grid shows.
+        if (QWidget* handle = m_keyboardOnCard.isEmpty() ? nullptr : grid->handleOf(m_keyboardOnCard)) {
+            refreshWhenShown(handle, [this, handle] {
+                handle->setFocus(Qt::OtherFocusReason);
+                // Once the grid is laid out where it goes.
+                afterNextFrame(handle, [this, handle] {
+                    if (QScrollArea* page = pageScrollArea())
+                        page->ensureWidgetVisible(handle, 16, 48);
+                });
+            });
+        }
     }
     m_bodyLayout->addStretch(1);
+}
+
+void DashboardScreen::keepKeyboardOn(const QString& id)
+{
+    m_keyboardOnCard = id;
+    if (m_keyboardWatched)
+        return;
+    m_keyboardWatched = true;
+    // Until the keyboard goes elsewhere: none while a grid is replaced, a handle once it is back.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->objectName() != u"dashboardDragHandle")
+            m_keyboardOnCard.clear();
+    });
 }
 
 DashboardGridView DashboardScreen::gridFirstView() const

@@ -62,6 +62,8 @@ private:
     void fillBody();
     // What the page's first frame shows of the card grid about to be put under the body's other cards.
     DashboardGridView gridFirstView() const;
+    // Keeps the keyboard on the handle of the block holding `id` through the grids built next.
+    void keepKeyboardOn(const QString& id);
     void onLoaded(std::exception_ptr error);
     void releaseStartAfterFrame();
     void reloadAlerts();
@@ -100,6 +102,9 @@ private:
     bool m_whatsNewShown = false;
     bool m_rebuildQueued = false;
     bool m_gridDrawn = false;
+    // The card of the block just moved by keys: its handle keeps the keyboard in the grids built next.
+    QString m_keyboardOnCard;
+    bool m_keyboardWatched = false;
 };
 
 } // namespace oravela

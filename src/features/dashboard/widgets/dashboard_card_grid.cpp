@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/buttons/reorder_handle.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
@@ -41,18 +42,16 @@ void placeCardsBeforeShown(QWidget* block)
 // The page's side gutter over `widget` (0 outside a page).
 int dashboardGutter(const QWidget* widget) { return std::max(0, PageGutterScope::maybeOf(widget).value_or(0)); }
 
-// The drag handle of a block's frame: a press and a move start the drag of the block.
-class DashboardDragHandle final : public QLabel
+// The drag handle of a block's frame: a press and a move start the drag of the block; its keys move it one place.
+class DashboardDragHandle final : public ReorderHandle
 {
 public:
-    DashboardDragHandle(int blockIndex, QWidget* parent)
-        : QLabel(parent)
+    DashboardDragHandle(int blockIndex, const QString& label, QWidget* parent)
+        : ReorderHandle(label, 20, parent)
         , m_blockIndex(blockIndex)
     {
         setObjectName(QStringLiteral("dashboardDragHandle"));
-        setPixmap(iconPixmap(u"drag_indicator", appColors().inkMuted, 20));
         setToolTip(QStringLiteral("Arrastar"));
-        setCursor(Qt::OpenHandCursor);
     }
 
 protected:
@@ -478,7 +477,9 @@ QWidget* DashboardCardGrid::buildBlock(int index, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addStretch(1);
     auto* bar = new DashboardRaisedBar(shell);
-    bar->add(new DashboardDragHandle(index, bar));
+    auto* handle = new DashboardDragHandle(index, DashboardCardId::labelFor(block.first()), bar);
+    connect(handle, &ReorderHandle::stepAsked, this, [this, index](int step) { moveByKeys(index, step); });
+    bar->add(handle);
     if (single)
         bar->add(dashboardHideButton(block.first(), m_hooks.hide, bar));
     top->addWidget(bar);
@@ -513,6 +514,27 @@ void DashboardCardGrid::dropBlock(int draggedIndex, int target)
     if (newIndex == draggedIndex || newIndex == draggedIndex + 1)
         return;
     m_hooks.reorder(draggedIndex, newIndex, m_blocks);
+}
+
+QWidget* DashboardCardGrid::handleOf(const QString& id) const
+{
+    for (int i = 0; i < m_frames.size() && i < m_blocks.size(); ++i) {
+        if (m_blocks[i].contains(id))
+            return m_frames[i]->findChild<QWidget*>(QStringLiteral("dashboardDragHandle"));
+    }
+    return nullptr;
+}
+
+void DashboardCardGrid::moveByKeys(int index, int step)
+{
+    const int target = index + step;
+    if (index < 0 || target < 0 || target >= m_blocks.size())
+        return;
+    if (m_hooks.movedByKeys)
+        m_hooks.movedByKeys(m_blocks[index].first());
+    // Left first, as a drop is: the grid is rebuilt by the layout's change.
+    QMetaObject::invokeMethod(
+        this, [this, index, target] { dropBlock(index, target); }, Qt::QueuedConnection);
 }
 
 void DashboardCardGrid::dragEnterEvent(QDragEnterEvent* event)

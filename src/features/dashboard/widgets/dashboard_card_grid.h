@@ -17,6 +17,8 @@ struct DashboardGridHooks
     std::function<QWidget*(const QString& id, bool fillHeight, QWidget* parent)> makeCard {};
     std::function<void(const QString& id)> hide {};
     std::function<void(int oldIndex, int newIndex, const QList<QStringList>& blocks)> reorder {};
+    // A block is about to move by keys: the card that leads it.
+    std::function<void(const QString& id)> movedByKeys {};
     // Today's list is empty: the top row stays stacked.
     bool noAppointmentsToday = false;
 };
@@ -31,8 +33,8 @@ struct DashboardGridView
 // The visible cards as blocks, top to bottom: runs of key figures in a grid (or a sideways strip when
 // narrow, which outside edit mode runs to the page's edges), chart pairs and today's appointments beside the alerts
 // when wide enough, the rest alone. In edit mode each block shows a frame with its drag handle and each card its hide
-// button; a block dropped elsewhere stores the new order. Given what the first frame shows of it, the grid makes the
-// blocks that start in that view at once and the ones below it after that frame.
+// button; a block dropped elsewhere, or moved by its handle's arrow keys, stores the new order. Given what the first
+// frame shows of it, the grid makes the blocks that start in that view at once and the ones below it after that frame.
 class DashboardCardGrid final : public QWidget
 {
     Q_OBJECT
@@ -46,6 +48,10 @@ public:
     int dropTarget(int draggedIndex, int y) const;
     // Moves a block as a drop does.
     void dropBlock(int draggedIndex, int target);
+    // In edit mode, the handle of the block holding the card `id`.
+    QWidget* handleOf(const QString& id) const;
+    // Up (-1) or down (1) one place, asked from the block's handle.
+    void moveByKeys(int index, int step);
 
     static inline const QString mimeType = QStringLiteral("application/x-oravela-dashboard-block");
 

@@ -6,6 +6,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/reorder_handle_list.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -40,9 +41,7 @@ QList<QuickAccessItem> quickAccessOffered(const std::optional<QJsonObject>& user
     return offered;
 }
 
-constexpr int quickAccessHandleWidth = 32;
-
-// A row of the editor: the box and label, then the handle that drags it.
+// A row of the editor: the box and label, clear of the handle the list draws at its end.
 class QuickAccessRowDelegate final : public QStyledItemDelegate
 {
 public:
@@ -51,14 +50,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem text = option;
-        text.rect.setRight(option.rect.right() - quickAccessHandleWidth);
+        text.rect.setRight(option.rect.right() - ReorderHandleList::handleWidth);
         QStyledItemDelegate::paint(painter, text, index);
-        const QRect handle(option.rect.right() - quickAccessHandleWidth + 6, option.rect.center().y() - 10, 20, 20);
-        painter->drawPixmap(handle, iconPixmap(u"drag_indicator", appColors().inkMuted, 20));
     }
 };
 
-// The editor: a list whose rows are ticked and dragged into order by their handles.
+// The editor: a list whose rows are ticked and put in order by their handles or Alt+Up and Alt+Down.
 class QuickAccessEditorDialog final : public AppFormDialog
 {
 public:
@@ -69,13 +66,13 @@ public:
         setObjectName(QStringLiteral("quickAccessEditor"));
         fields()->addFullWidthField(
             dashboardMuted(QStringLiteral("Escolha os atalhos e arraste para ordenar."), fields()));
-        m_list = new QListWidget(fields());
+        m_list = new ReorderHandleList(fields());
         m_list->setObjectName(QStringLiteral("quickAccessList"));
-        m_list->setDragDropMode(QAbstractItemView::InternalMove);
-        m_list->setDefaultDropAction(Qt::MoveAction);
         m_list->setItemDelegate(new QuickAccessRowDelegate(m_list));
-        // Only the handle starts a drag: a press elsewhere ticks or selects.
-        m_list->viewport()->installEventFilter(this);
+        connect(m_list, &ReorderHandleList::moveAsked, this, [this](int from, int to) {
+            m_list->insertItem(to, m_list->takeItem(from));
+            m_list->setCurrentRow(to);
+        });
         for (const QString& key : order) {
             const std::optional<QuickAccessItem> item = quickAccessItem(key);
             if (!item)
@@ -104,18 +101,8 @@ public:
         return keys;
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
-            const auto* press = static_cast<QMouseEvent*>(event);
-            m_list->setDragEnabled(press->position().x() >= m_list->viewport()->width() - quickAccessHandleWidth);
-        }
-        return AppFormDialog::eventFilter(watched, event);
-    }
-
 private:
-    QListWidget* m_list = nullptr;
+    ReorderHandleList* m_list = nullptr;
 };
 
 } // namespace

@@ -80,14 +80,9 @@ QRect procedureCardRect(const DataCardList& cards, const QString& id)
 // or where it opened in its card, moving with the card. Empty while the row is out of sight.
 InlinePriceCell::Place tablePriceFieldPlace(QWidget* tab, const DataTable* table, const QString& id)
 {
-    return [tab, table = QPointer<const DataTable>(table), id]() -> QRect {
-        if (!table || !table->isVisible())
-            return {};
-        const QRect cell = table->cellRect(id, QStringLiteral("total_price_cents"));
-        const QWidget* viewport = table->view()->viewport();
-        if (cell.isEmpty() || !viewport->rect().contains(cell.center()))
-            return {};
-        return tablePriceField(QRect(viewport->mapTo(tab, cell.topLeft()), cell.size()));
+    return [cell = InlinePriceCell::overTableCell(tab, table, id, QStringLiteral("total_price_cents"))] {
+        const QRect at = cell();
+        return at.isEmpty() ? at : tablePriceField(at);
     };
 }
 

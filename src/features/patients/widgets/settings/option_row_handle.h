@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QLabel>
+#include "core/widgets/buttons/reorder_handle.h"
 
 namespace oravela {
 
-// The drag handle at the left of an option row. It also takes the keyboard focus: Up and Down (or
-// Alt+Up and Alt+Down) ask to move the row one place, as a drop one row away would.
-class OptionRowHandle final : public QLabel
+// The drag handle at the left of an option row; the keys it takes ask to move its row one place.
+class OptionRowHandle final : public ReorderHandle
 {
     Q_OBJECT
 
@@ -17,10 +16,6 @@ public:
 
 signals:
     void moveAsked(qsizetype from, qsizetype to);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     qsizetype m_index = 0;
