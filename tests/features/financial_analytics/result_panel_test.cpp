@@ -877,3 +877,36 @@ TEST_F(ResultPanelTest, TheCardsControlsSitBesideTheTitleInAtMostSixtyPercent)
         delete card;
     }
 }
+
+// Before the first answer the key figures wait in one short box; when that first load fails, the eight figures
+// show zeros and only the three daily averages have a line beneath.
+TEST_F(ResultPanelTest, TheKeyFiguresWaitInABoxAndAFailedFirstLoadShowsZeros)
+{
+    service().replace("GET", analyticsPath, FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    screen = show(new FinancialScreen());
+    FinancialResultPanel* panel = screen->dashboard();
+    ASSERT_TRUE(panel);
+    const QWidget* box = findNamed<QWidget>(panel, "resultPanelKpisLoading");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->minimumHeight(), 96);
+    EXPECT_EQ(box->maximumHeight(), 96);
+    EXPECT_FALSE(panel->findChild<KpiCard*>());
+    ASSERT_TRUE(waitUntil([&] { return panel->errorText().has_value() && !panel->isBusy(); }));
+    EXPECT_TRUE(waitUntil([&] { return !findNamed<QWidget>(panel, "resultPanelKpisLoading"); }));
+    const QString zero = QString::fromUtf8("R$\u00a00,00");
+    const struct
+    {
+        const char* key;
+        QString value;
+        QString subtitle;
+    } figures[] = { { "sales_cents", zero, {} }, { "revenue_cents", zero, zero + "/dia" },
+        { "expenses_cents", zero, zero + "/dia" }, { "profit_cents", zero, {} },
+        { "sales_count", QStringLiteral("0"), QStringLiteral("0/dia") }, { "ticket_cents", zero, {} },
+        { "appointments_done", QStringLiteral("0"), {} }, { "plans_sold", QStringLiteral("0"), {} } };
+    for (const auto& figure : figures) {
+        const auto* card = panel->findChild<KpiCard*>(QStringLiteral("resultKpi_") + QLatin1String(figure.key));
+        ASSERT_TRUE(card) << figure.key;
+        EXPECT_EQ(card->value(), figure.value) << figure.key;
+        EXPECT_EQ(card->subtitle(), figure.subtitle) << figure.key;
+    }
+}
