@@ -3,6 +3,7 @@
 // without a budget, a late template and leaving with a draft do, and the appointment form's shortcuts.
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -27,6 +28,7 @@
 #include "features/revenue/widgets/revenue_payment_step_card.h"
 #include "features/revenue/widgets/standalone_revenue_wizard_dialog.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -39,6 +41,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -108,6 +111,23 @@ protected:
         for (int step = 0; step < times; ++step)
             QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
         settleLayouts();
+    }
+
+    // The standalone wizard for Ana (patient 3) with one service paid in cash, on its review; `outcome` gets
+    // how it ended.
+    StandaloneRevenueWizardDialog* cashServiceOnReview(RevenueOutcome& outcome)
+    {
+        whileAlive(&window(),
+            runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+            [&outcome](RevenueOutcome ended) { outcome = ended; });
+        auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+        if (!wizard)
+            return nullptr;
+        EXPECT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Consulta de avaliação")));
+        next(wizard, 2);
+        EXPECT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
+        next(wizard, 2);
+        return wizard;
     }
 
     void screenshots(QWidget* wizard, const QString& name)
@@ -336,7 +356,7 @@ TEST_F(RevenueWizardsTest, ARefusedApprovalOrAReplyWithoutBudgetIsNotTakenForARe
         const char* name;
         QByteArray method;
         QString path;
-        FakeAnswer answer;
+        std::optional<FakeAnswer> answer;
         QString notice;
     } cases[] = {
         { "approval refused", "PUT", QStringLiteral("/v1/patients/3/budgets/{budget}"),
@@ -347,28 +367,60 @@ TEST_F(RevenueWizardsTest, ARefusedApprovalOrAReplyWithoutBudgetIsNotTakenForARe
             FakeAnswer::json(QJsonObject { { "budget", QJsonObject() } }, 201),
             QStringLiteral("Receita criada, mas o serviço não informou qual orçamento aprovar — aprove pelo "
                            "cadastro do paciente.") },
+        // The approval was done, its answer lost: nobody is sent to approve it again.
+        { "approval answer lost", "PUT", QStringLiteral("/v1/patients/3/budgets/{budget}"), std::nullopt,
+            QStringLiteral("Receita criada, mas não foi possível confirmar a aprovação: a resposta do servidor não "
+                           "chegou inteira — confira pelo cadastro do paciente.") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service().replace(c.method, c.path, c.answer);
+        if (c.answer)
+            service().replace(c.method, c.path, *c.answer);
+        else
+            service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
         RevenueOutcome outcome = RevenueOutcome::none;
-        whileAlive(&window(),
-            runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
-            [&outcome](RevenueOutcome ended) { outcome = ended; });
-        auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+        auto* wizard = cashServiceOnReview(outcome);
         ASSERT_TRUE(wizard);
-        ASSERT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Consulta de avaliação")));
-        next(wizard, 2);
-        ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
-        next(wizard, 2);
         QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return outcome == RevenueOutcome::createdUnapproved; }));
         EXPECT_TRUE(notices().contains(c.notice)) << notices().join(u'|').toStdString();
+        EXPECT_FALSE(notices().join(u'|').contains(u"a aprovação falhou: Não foi possível confirmar"));
         tellRevenueOutcome(&window(), outcome);
         EXPECT_FALSE(notices().contains(QStringLiteral("Receita criada com sucesso!")));
-        service().replace(
-            c.method, c.path, FakeAnswer::json(QJsonObject { { "budget", QJsonObject { { "id", 1 } } } }));
+        if (c.answer)
+            service().replace(
+                c.method, c.path, FakeAnswer::json(QJsonObject { { "budget", QJsonObject { { "id", 1 } } } }));
     }
+}
+
+// "Criar Receita" clicked twice sends one create; when its answer is lost the wizard says it cannot tell,
+// stays open, and the next click sends the create under its first key: one budget, approved once.
+TEST_F(RevenueWizardsTest, ALostCreationIsToldUnknownAndItsRetryStoresOneRevenue)
+{
+    RevenueOutcome outcome = RevenueOutcome::none;
+    auto* wizard = cashServiceOnReview(outcome);
+    ASSERT_TRUE(wizard);
+    service().injectFault("POST", "/v1/patients/3/budgets", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    QTest::keyClick(wizard->submitButton(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao criar receita")) << "a lost answer is no refusal";
+    ASSERT_EQ(service().requestsTo("POST", "/v1/patients/3/budgets").size(), 1u);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(approvals(QStringLiteral("3")).empty());
+    EXPECT_EQ(outcome, RevenueOutcome::none);
+
+    ASSERT_TRUE(waitUntil([wizard] { return wizard->submitButton()->isEnabled(); }));
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return outcome == RevenueOutcome::created; }));
+    const auto creates = service().requestsTo("POST", "/v1/patients/3/budgets");
+    ASSERT_EQ(creates.size(), 2u);
+    const QList<QByteArray> keys = idempotencyKeys(creates);
+    EXPECT_FALSE(keys.first().isEmpty());
+    EXPECT_EQ(keys.first(), keys.last());
+    EXPECT_EQ(approvals(QStringLiteral("3")).size(), 1u);
 }
 
 TEST_F(RevenueWizardsTest, AFailedCreationKeepsTheWizardOpenWithEverythingTyped)
