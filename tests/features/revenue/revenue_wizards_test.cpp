@@ -568,6 +568,38 @@ TEST_F(RevenueWizardsTest, APlanFromATemplateReachesThePaymentAndIsCreated)
     EXPECT_EQ(approvals(QStringLiteral("3")).size(), 1u);
 }
 
+// A count typed under PIX and left behind by choosing cash is neither reviewed nor sent; back on PIX it is both.
+TEST_F(RevenueWizardsTest, TheReviewShowsInstalmentsOnlyWhereTheMethodTakesThem)
+{
+    RevenueOutcome outcome = RevenueOutcome::none;
+    auto* wizard = cashServiceOnReview(outcome);
+    ASSERT_TRUE(wizard);
+    const auto reviewed = [wizard](const QString& label) -> std::optional<QString> {
+        for (const QWidget* row : wizard->findChildren<QWidget*>(QStringLiteral("revenueReviewRow"))) {
+            if (row->isVisible() && row->property("reviewLabel").toString() == label)
+                return row->findChild<QLabel*>(QStringLiteral("revenueReviewValue"))->text();
+        }
+        return std::nullopt;
+    };
+    QTest::mouseClick(wizard->stepChips().at(2), Qt::LeftButton);
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("PIX")));
+    type(wizard->paymentStep()->installmentsField(), QStringLiteral("3"));
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
+    QTest::mouseClick(wizard->stepChips().at(4), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reviewed(QStringLiteral("Método")) == QStringLiteral("Dinheiro"); }));
+    EXPECT_EQ(reviewed(QStringLiteral("Parcelas")), std::nullopt);
+    const QJsonObject cash = wizard->form().budgetPayload(false, QDate(2026, 12, 16));
+    EXPECT_EQ(cash.value(u"payment_type"), QJsonValue("cash"));
+    EXPECT_FALSE(cash.contains(u"installments_count"));
+
+    QTest::mouseClick(wizard->stepChips().at(2), Qt::LeftButton);
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("PIX")));
+    QTest::mouseClick(wizard->stepChips().at(4), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return reviewed(QStringLiteral("Parcelas")) == QStringLiteral("3x"); }));
+    EXPECT_EQ(wizard->form().budgetPayload(false, QDate(2026, 12, 16)).value(u"installments_count").toInt(), 3);
+    wizard->forceReject();
+}
+
 TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
 {
     bool ended = false;
