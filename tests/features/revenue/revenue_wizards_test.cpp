@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -72,6 +73,19 @@ protected:
         if (wizard)
             settleLayouts();
         return wizard;
+    }
+
+    // The wizard of type T once it shows that its lists could not be loaded.
+    template <typename T> std::pair<T*, ErrorState*> waitLoadFailure()
+    {
+        T* wizard = nullptr;
+        ErrorState* failure = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            wizard = visibleDialog<T>();
+            failure = wizard ? wizard->template findChild<ErrorState*>() : nullptr;
+            return failure && failure->isVisible();
+        }));
+        return { wizard, failure };
     }
 
     QJsonObject lastBody(const QByteArray& method, const QString& path)
@@ -238,13 +252,8 @@ TEST_F(RevenueWizardsTest, AFailedLoadIsToldWithARetryInsteadOfEmptyLists)
     whileAlive(&window(),
         runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
         [](RevenueOutcome) {});
-    StandaloneRevenueWizardDialog* wizard = nullptr;
-    ErrorState* failure = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        wizard = visibleDialog<StandaloneRevenueWizardDialog>();
-        failure = wizard ? wizard->findChild<ErrorState*>() : nullptr;
-        return failure && failure->isVisible();
-    }));
+    auto [wizard, failure] = waitLoadFailure<StandaloneRevenueWizardDialog>();
+    ASSERT_TRUE(failure);
     EXPECT_FALSE(wizard->serviceField()->isVisible()) << "no empty list of services";
     EXPECT_TRUE(shows(wizard, QStringLiteral("Não foi possível carregar os dados da receita.")));
     EXPECT_TRUE(failure->retryButton()->isVisible());
@@ -257,6 +266,30 @@ TEST_F(RevenueWizardsTest, AFailedLoadIsToldWithARetryInsteadOfEmptyLists)
     EXPECT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Restauração em resina")))
         << "the services are offered once loaded";
     wizard->reject();
+}
+
+// The plan wizard too: a team list that could not be read is said so, and the retry offers the sellers.
+TEST_F(RevenueWizardsTest, APlanWizardWhoseListsFailedToLoadOffersARetry)
+{
+    service().injectFault("GET", "/v1/access/members", { FakeFault::Kind::dropAfterWork }, 3);
+    whileAlive(&window(), runRevenueWizard(&window(), revenueKindPlan, QStringLiteral("3"), QStringLiteral("Ana")),
+        [](RevenueOutcome) {});
+    auto [wizard, failure] = waitLoadFailure<PlanRevenueWizardDialog>();
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(wizard->isLoading());
+    EXPECT_FALSE(wizard->sellerField()->isVisible()) << "no empty list of sellers";
+    screenshots(wizard, QStringLiteral("revenue_plan_load_failure"));
+    next(wizard);
+    QTest::mouseClick(wizard->stepChips().at(4), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(failure->isVisible()) << "moving between steps keeps the failure and its retry";
+    QTest::mouseClick(wizard->stepChips().at(0), Qt::LeftButton);
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !wizard->isLoading(); }));
+    settleLayouts();
+    EXPECT_FALSE(failure->isVisible());
+    EXPECT_TRUE(chooseOption(wizard->sellerField(), QStringLiteral("Dr. Bruno Lima")));
+    wizard->forceReject();
 }
 
 TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApproved)
