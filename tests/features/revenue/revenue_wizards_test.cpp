@@ -601,6 +601,36 @@ TEST_F(RevenueWizardsTest, APlanFromATemplateReachesThePaymentAndIsCreated)
     EXPECT_EQ(approvals(QStringLiteral("3")).size(), 1u);
 }
 
+// A draft whose answer was lost may be stored; "Criar Receita" then is another write, so the service does not
+// hand the draft back to be approved as the revenue.
+TEST_F(RevenueWizardsTest, ACreationAfterALostDraftIsNotTakenForThatDraft)
+{
+    RevenueOutcome outcome = RevenueOutcome::none;
+    auto* wizard = cashServiceOnReview(outcome);
+    ASSERT_TRUE(wizard);
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", "/v1/patients/3/budgets", [](const RecordedRequest&, int count) {
+              return QJsonObject { { "budget", QJsonObject { { "id", count } } } };
+          });
+    service().replace("PUT", QStringLiteral("/v1/patients/3/budgets/{budget}"), FakeAnswer::json(QJsonObject()));
+    answers().answerNext(revenueLeaveQuestionKey, QVariant(QStringLiteral("draft")));
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(wizard->isVisible());
+    ASSERT_TRUE(waitUntil([wizard] { return wizard->submitButton()->isEnabled(); }));
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return outcome == RevenueOutcome::created; }));
+    const auto creates = service().requestsTo("POST", "/v1/patients/3/budgets");
+    ASSERT_EQ(creates.size(), 2u);
+    EXPECT_NE(idempotencyKeys(creates).first(), idempotencyKeys(creates).last());
+    EXPECT_FALSE(creates.back().json().toObject().value(u"budget_name").toString().startsWith(u"(Rascunho)"));
+    const auto sent = approvals(QStringLiteral("3"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().path, QStringLiteral("/v1/patients/3/budgets/2")) << "the revenue, not the draft";
+    EXPECT_EQ(*stored, 2);
+}
+
 // A count typed under PIX and left behind by choosing cash is neither reviewed nor sent; back on PIX it is both.
 TEST_F(RevenueWizardsTest, TheReviewShowsInstalmentsOnlyWhereTheMethodTakesThem)
 {

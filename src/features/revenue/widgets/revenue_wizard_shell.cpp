@@ -195,6 +195,10 @@ void RevenueWizardShell::runCreate(QString patientId, QJsonObject payload)
 {
     if (m_saving)
         return;
+    // A draft whose answer was lost may be stored: under its key the service would hand that draft back
+    // and the revenue would approve it. A create retried after its own lost answer keeps its key.
+    if (m_draftRun)
+        m_save->startNewAction();
     m_draftRun = false;
     m_save->run([dialog = QPointer<QWidget>(this), patientId, payload, outcome = m_outcome] {
         return saveRevenue(dialog, patientId, payload, outcome);
