@@ -699,6 +699,18 @@ TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/budgets").empty());
 }
 
+// A count takes at most three digits (a budget holds up to 999 instalments): the count sent and the lines agree.
+TEST_F(RevenueWizardsTest, AnInstalmentCountStopsAtWhatABudgetHolds)
+{
+    RevenuePaymentData payment;
+    auto* card = show(new RevenuePaymentStepCard(&payment, QDate(2026, 12, 16)));
+    card->setTotalCents(1000000);
+    ASSERT_TRUE(chooseOption(card->methodField(), QStringLiteral("PIX")));
+    type(card->installmentsField(), QStringLiteral("1200"));
+    EXPECT_EQ(payment.installmentsText, QStringLiteral("120"));
+    EXPECT_EQ(buildRevenuePaymentSplits(payment, 1000000, QDate(2026, 12, 16)).size(), 120);
+}
+
 TEST_F(RevenueWizardsTest, HybridFormsAreCappedAtTheTotalAndOnlyACardAsksForInstalments)
 {
     RevenuePaymentData payment;
