@@ -458,6 +458,10 @@ TEST(RevenueRules, SalesLinesCostsAndColoursReadAsTheReportShowsThem)
     EXPECT_EQ(margin->text, money("custo R$ 30,00 · margem 70%"));
     EXPECT_FALSE(margin->danger);
     EXPECT_TRUE(salesCostLine({ { "cost_cents", 12000 }, { "total_cents", 10000 } }, QStringLiteral("custo"))->danger);
+    const auto justUnder
+        = salesCostLine({ { "cost_cents", 10001 }, { "total_cents", 10000 } }, QStringLiteral("custo"));
+    EXPECT_EQ(justUnder->text, money("custo R$ 100,01 · margem 0%"));
+    EXPECT_TRUE(justUnder->danger) << "the colour follows the margin, not its rounding";
     const auto noSale = salesCostLine({ { "cost_cents", 100 } }, QStringLiteral("Custo estimado"));
     EXPECT_TRUE(noSale->text.endsWith(QStringLiteral(" · sem valor de venda")));
     EXPECT_TRUE(noSale->danger);

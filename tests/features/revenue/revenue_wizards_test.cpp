@@ -3,6 +3,7 @@
 // without a budget, a late template and leaving with a draft do, and the appointment form's shortcuts.
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
@@ -27,6 +28,7 @@
 #include "features/revenue/widgets/revenue_payment_step_card.h"
 #include "features/revenue/widgets/standalone_revenue_wizard_dialog.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -39,6 +41,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -69,6 +73,19 @@ protected:
         if (wizard)
             settleLayouts();
         return wizard;
+    }
+
+    // The wizard of type T once it shows that its lists could not be loaded.
+    template <typename T> std::pair<T*, ErrorState*> waitLoadFailure()
+    {
+        T* wizard = nullptr;
+        ErrorState* failure = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            wizard = visibleDialog<T>();
+            failure = wizard ? wizard->template findChild<ErrorState*>() : nullptr;
+            return failure && failure->isVisible();
+        }));
+        return { wizard, failure };
     }
 
     QJsonObject lastBody(const QByteArray& method, const QString& path)
@@ -108,6 +125,23 @@ protected:
         for (int step = 0; step < times; ++step)
             QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
         settleLayouts();
+    }
+
+    // The standalone wizard for Ana (patient 3) with one service paid in cash, on its review; `outcome` gets
+    // how it ended.
+    StandaloneRevenueWizardDialog* cashServiceOnReview(RevenueOutcome& outcome)
+    {
+        whileAlive(&window(),
+            runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
+            [&outcome](RevenueOutcome ended) { outcome = ended; });
+        auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+        if (!wizard)
+            return nullptr;
+        EXPECT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Consulta de avaliação")));
+        next(wizard, 2);
+        EXPECT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
+        next(wizard, 2);
+        return wizard;
     }
 
     void screenshots(QWidget* wizard, const QString& name)
@@ -218,13 +252,8 @@ TEST_F(RevenueWizardsTest, AFailedLoadIsToldWithARetryInsteadOfEmptyLists)
     whileAlive(&window(),
         runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
         [](RevenueOutcome) {});
-    StandaloneRevenueWizardDialog* wizard = nullptr;
-    ErrorState* failure = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        wizard = visibleDialog<StandaloneRevenueWizardDialog>();
-        failure = wizard ? wizard->findChild<ErrorState*>() : nullptr;
-        return failure && failure->isVisible();
-    }));
+    auto [wizard, failure] = waitLoadFailure<StandaloneRevenueWizardDialog>();
+    ASSERT_TRUE(failure);
     EXPECT_FALSE(wizard->serviceField()->isVisible()) << "no empty list of services";
     EXPECT_TRUE(shows(wizard, QStringLiteral("Não foi possível carregar os dados da receita.")));
     EXPECT_TRUE(failure->retryButton()->isVisible());
@@ -237,6 +266,30 @@ TEST_F(RevenueWizardsTest, AFailedLoadIsToldWithARetryInsteadOfEmptyLists)
     EXPECT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Restauração em resina")))
         << "the services are offered once loaded";
     wizard->reject();
+}
+
+// The plan wizard too: a team list that could not be read is said so, and the retry offers the sellers.
+TEST_F(RevenueWizardsTest, APlanWizardWhoseListsFailedToLoadOffersARetry)
+{
+    service().injectFault("GET", "/v1/access/members", { FakeFault::Kind::dropAfterWork }, 3);
+    whileAlive(&window(), runRevenueWizard(&window(), revenueKindPlan, QStringLiteral("3"), QStringLiteral("Ana")),
+        [](RevenueOutcome) {});
+    auto [wizard, failure] = waitLoadFailure<PlanRevenueWizardDialog>();
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(wizard->isLoading());
+    EXPECT_FALSE(wizard->sellerField()->isVisible()) << "no empty list of sellers";
+    screenshots(wizard, QStringLiteral("revenue_plan_load_failure"));
+    next(wizard);
+    QTest::mouseClick(wizard->stepChips().at(4), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_TRUE(failure->isVisible()) << "moving between steps keeps the failure and its retry";
+    QTest::mouseClick(wizard->stepChips().at(0), Qt::LeftButton);
+    QTest::mouseClick(failure->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !wizard->isLoading(); }));
+    settleLayouts();
+    EXPECT_FALSE(failure->isVisible());
+    EXPECT_TRUE(chooseOption(wizard->sellerField(), QStringLiteral("Dr. Bruno Lima")));
+    wizard->forceReject();
 }
 
 TEST_F(RevenueWizardsTest, AStandaloneServiceIsSoldFromTheFinancialPageAndApproved)
@@ -336,7 +389,7 @@ TEST_F(RevenueWizardsTest, ARefusedApprovalOrAReplyWithoutBudgetIsNotTakenForARe
         const char* name;
         QByteArray method;
         QString path;
-        FakeAnswer answer;
+        std::optional<FakeAnswer> answer;
         QString notice;
     } cases[] = {
         { "approval refused", "PUT", QStringLiteral("/v1/patients/3/budgets/{budget}"),
@@ -347,28 +400,60 @@ TEST_F(RevenueWizardsTest, ARefusedApprovalOrAReplyWithoutBudgetIsNotTakenForARe
             FakeAnswer::json(QJsonObject { { "budget", QJsonObject() } }, 201),
             QStringLiteral("Receita criada, mas o serviço não informou qual orçamento aprovar — aprove pelo "
                            "cadastro do paciente.") },
+        // The approval was done, its answer lost: nobody is sent to approve it again.
+        { "approval answer lost", "PUT", QStringLiteral("/v1/patients/3/budgets/{budget}"), std::nullopt,
+            QStringLiteral("Receita criada, mas não foi possível confirmar a aprovação: a resposta do servidor não "
+                           "chegou inteira — confira pelo cadastro do paciente.") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service().replace(c.method, c.path, c.answer);
+        if (c.answer)
+            service().replace(c.method, c.path, *c.answer);
+        else
+            service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
         RevenueOutcome outcome = RevenueOutcome::none;
-        whileAlive(&window(),
-            runRevenueWizard(&window(), revenueKindStandalone, QStringLiteral("3"), QStringLiteral("Ana")),
-            [&outcome](RevenueOutcome ended) { outcome = ended; });
-        auto* wizard = waitWizard<StandaloneRevenueWizardDialog>();
+        auto* wizard = cashServiceOnReview(outcome);
         ASSERT_TRUE(wizard);
-        ASSERT_TRUE(chooseOption(wizard->serviceField(), QStringLiteral("Consulta de avaliação")));
-        next(wizard, 2);
-        ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
-        next(wizard, 2);
         QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return outcome == RevenueOutcome::createdUnapproved; }));
         EXPECT_TRUE(notices().contains(c.notice)) << notices().join(u'|').toStdString();
+        EXPECT_FALSE(notices().join(u'|').contains(u"a aprovação falhou: Não foi possível confirmar"));
         tellRevenueOutcome(&window(), outcome);
         EXPECT_FALSE(notices().contains(QStringLiteral("Receita criada com sucesso!")));
-        service().replace(
-            c.method, c.path, FakeAnswer::json(QJsonObject { { "budget", QJsonObject { { "id", 1 } } } }));
+        if (c.answer)
+            service().replace(
+                c.method, c.path, FakeAnswer::json(QJsonObject { { "budget", QJsonObject { { "id", 1 } } } }));
     }
+}
+
+// "Criar Receita" clicked twice sends one create; when its answer is lost the wizard says it cannot tell,
+// stays open, and the next click sends the create under its first key: one budget, approved once.
+TEST_F(RevenueWizardsTest, ALostCreationIsToldUnknownAndItsRetryStoresOneRevenue)
+{
+    RevenueOutcome outcome = RevenueOutcome::none;
+    auto* wizard = cashServiceOnReview(outcome);
+    ASSERT_TRUE(wizard);
+    service().injectFault("POST", "/v1/patients/3/budgets", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    QTest::keyClick(wizard->submitButton(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao criar receita")) << "a lost answer is no refusal";
+    ASSERT_EQ(service().requestsTo("POST", "/v1/patients/3/budgets").size(), 1u);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(approvals(QStringLiteral("3")).empty());
+    EXPECT_EQ(outcome, RevenueOutcome::none);
+
+    ASSERT_TRUE(waitUntil([wizard] { return wizard->submitButton()->isEnabled(); }));
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return outcome == RevenueOutcome::created; }));
+    const auto creates = service().requestsTo("POST", "/v1/patients/3/budgets");
+    ASSERT_EQ(creates.size(), 2u);
+    const QList<QByteArray> keys = idempotencyKeys(creates);
+    EXPECT_FALSE(keys.first().isEmpty());
+    EXPECT_EQ(keys.first(), keys.last());
+    EXPECT_EQ(approvals(QStringLiteral("3")).size(), 1u);
 }
 
 TEST_F(RevenueWizardsTest, AFailedCreationKeepsTheWizardOpenWithEverythingTyped)
@@ -516,6 +601,68 @@ TEST_F(RevenueWizardsTest, APlanFromATemplateReachesThePaymentAndIsCreated)
     EXPECT_EQ(approvals(QStringLiteral("3")).size(), 1u);
 }
 
+// A draft whose answer was lost may be stored; "Criar Receita" then is another write, so the service does not
+// hand the draft back to be approved as the revenue.
+TEST_F(RevenueWizardsTest, ACreationAfterALostDraftIsNotTakenForThatDraft)
+{
+    RevenueOutcome outcome = RevenueOutcome::none;
+    auto* wizard = cashServiceOnReview(outcome);
+    ASSERT_TRUE(wizard);
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", "/v1/patients/3/budgets", [](const RecordedRequest&, int count) {
+              return QJsonObject { { "budget", QJsonObject { { "id", count } } } };
+          });
+    service().replace("PUT", QStringLiteral("/v1/patients/3/budgets/{budget}"), FakeAnswer::json(QJsonObject()));
+    answers().answerNext(revenueLeaveQuestionKey, QVariant(QStringLiteral("draft")));
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(wizard->isVisible());
+    ASSERT_TRUE(waitUntil([wizard] { return wizard->submitButton()->isEnabled(); }));
+    QTest::mouseClick(wizard->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return outcome == RevenueOutcome::created; }));
+    const auto creates = service().requestsTo("POST", "/v1/patients/3/budgets");
+    ASSERT_EQ(creates.size(), 2u);
+    EXPECT_NE(idempotencyKeys(creates).first(), idempotencyKeys(creates).last());
+    EXPECT_FALSE(creates.back().json().toObject().value(u"budget_name").toString().startsWith(u"(Rascunho)"));
+    const auto sent = approvals(QStringLiteral("3"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().path, QStringLiteral("/v1/patients/3/budgets/2")) << "the revenue, not the draft";
+    EXPECT_EQ(*stored, 2);
+}
+
+// A count typed under PIX and left behind by choosing cash is neither reviewed nor sent; back on PIX it is both.
+TEST_F(RevenueWizardsTest, TheReviewShowsInstalmentsOnlyWhereTheMethodTakesThem)
+{
+    RevenueOutcome outcome = RevenueOutcome::none;
+    auto* wizard = cashServiceOnReview(outcome);
+    ASSERT_TRUE(wizard);
+    const auto reviewed = [wizard](const QString& label) -> std::optional<QString> {
+        for (const QWidget* row : wizard->findChildren<QWidget*>(QStringLiteral("revenueReviewRow"))) {
+            if (row->isVisible() && row->property("reviewLabel").toString() == label)
+                return row->findChild<QLabel*>(QStringLiteral("revenueReviewValue"))->text();
+        }
+        return std::nullopt;
+    };
+    QTest::mouseClick(wizard->stepChips().at(2), Qt::LeftButton);
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("PIX")));
+    type(wizard->paymentStep()->installmentsField(), QStringLiteral("3"));
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("Dinheiro")));
+    QTest::mouseClick(wizard->stepChips().at(4), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return reviewed(QStringLiteral("Método")) == QStringLiteral("Dinheiro"); }));
+    EXPECT_EQ(reviewed(QStringLiteral("Parcelas")), std::nullopt);
+    const QJsonObject cash = wizard->form().budgetPayload(false, QDate(2026, 12, 16));
+    EXPECT_EQ(cash.value(u"payment_type"), QJsonValue("cash"));
+    EXPECT_FALSE(cash.contains(u"installments_count"));
+
+    QTest::mouseClick(wizard->stepChips().at(2), Qt::LeftButton);
+    ASSERT_TRUE(chooseOption(wizard->paymentStep()->methodField(), QStringLiteral("PIX")));
+    QTest::mouseClick(wizard->stepChips().at(4), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return reviewed(QStringLiteral("Parcelas")) == QStringLiteral("3x"); }));
+    EXPECT_EQ(wizard->form().budgetPayload(false, QDate(2026, 12, 16)).value(u"installments_count").toInt(), 3);
+    wizard->forceReject();
+}
+
 TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
 {
     bool ended = false;
@@ -550,6 +697,18 @@ TEST_F(RevenueWizardsTest, ThePlanReviewListsWhatBlocksItAndLeadsThere)
     QTest::keyClick(wizard, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&ended] { return ended; }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/3/budgets").empty());
+}
+
+// A count takes at most three digits (a budget holds up to 999 instalments): the count sent and the lines agree.
+TEST_F(RevenueWizardsTest, AnInstalmentCountStopsAtWhatABudgetHolds)
+{
+    RevenuePaymentData payment;
+    auto* card = show(new RevenuePaymentStepCard(&payment, QDate(2026, 12, 16)));
+    card->setTotalCents(1000000);
+    ASSERT_TRUE(chooseOption(card->methodField(), QStringLiteral("PIX")));
+    type(card->installmentsField(), QStringLiteral("1200"));
+    EXPECT_EQ(payment.installmentsText, QStringLiteral("120"));
+    EXPECT_EQ(buildRevenuePaymentSplits(payment, 1000000, QDate(2026, 12, 16)).size(), 120);
 }
 
 TEST_F(RevenueWizardsTest, HybridFormsAreCappedAtTheTotalAndOnlyACardAsksForInstalments)

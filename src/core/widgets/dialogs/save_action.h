@@ -65,6 +65,13 @@ public:
     // edited): `onSaved` runs instead of closing, and the next save is a new action with keys of its own.
     void runInPlace(Save save, std::function<void()> onSaved);
     bool isSaving() const { return m_saving; }
+    // The next save is another action with keys of its own, even after a lost answer: for a dialog whose
+    // next save stores something else (a draft, then the record itself), which must not meet the first.
+    void startNewAction()
+    {
+        if (!m_saving)
+            m_writes.renew();
+    }
 
 Q_SIGNALS:
     void savingChanged(bool saving);

@@ -26,6 +26,12 @@ QCoro::Task<RevenueSaveResult> createApprovedRevenue(QString patientId, QJsonObj
     } catch (...) {
         failure = std::current_exception();
     }
+    if (failure && isOutcomeUnknown(failure)) {
+        // The approval may well have been done: telling it failed would send the user to approve it again.
+        co_return RevenueSaveResult { false,
+            QStringLiteral("Receita criada, mas não foi possível confirmar a aprovação: a resposta do servidor não "
+                           "chegou inteira — confira pelo cadastro do paciente.") };
+    }
     if (failure) {
         co_return RevenueSaveResult { false,
             QStringLiteral("Receita criada, mas a aprovação falhou: ") + messageFromError(failure)

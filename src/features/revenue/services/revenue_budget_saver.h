@@ -17,8 +17,8 @@ struct RevenueSaveResult
 };
 
 // Stores the revenue as the patient's budget and approves it at once. A failed creation throws (nothing was
-// stored); a failed approval, or a reply that names no budget to approve, is answered as a stored budget
-// that still waits for approval.
+// stored); a failed approval, an approval whose answer was lost, or a reply that names no budget to approve,
+// is answered as a stored budget that may still wait for approval.
 QCoro::Task<RevenueSaveResult> createApprovedRevenue(QString patientId, QJsonObject payload);
 
 // Stores the wizard as a draft budget (never approved).

@@ -89,6 +89,11 @@ QCoro::Task<> PlanRevenueWizardDialog::load()
     const RevenueReferenceLists lists = co_await std::move(loading);
     if (!self)
         co_return;
+    if (lists.failed) {
+        // As in the standalone wizard: an empty catalogue, team or template list would be taken as the clinic's.
+        showLoadFailure([this] { load(); });
+        co_return;
+    }
     m_form.catalogue = { lists.procedures, lists.categories };
     m_form.members = lists.members;
     m_form.bankAccounts = lists.bankAccounts;

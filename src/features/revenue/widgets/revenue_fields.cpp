@@ -1,6 +1,7 @@
 #include "features/revenue/widgets/revenue_fields.h"
 
 #include "core/utils/app_masks.h"
+#include "core/utils/character_filter.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -8,6 +9,8 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace oravela {
 
@@ -20,6 +23,13 @@ std::shared_ptr<CharacterFilter> revenuePercentFilter()
 }
 
 } // namespace
+
+void installRevenueInstallmentsFilter(QLineEdit* edit)
+{
+    // Three digits: the budgets' own limit is 999 instalments.
+    installInputFormatter(
+        edit, std::make_shared<CharacterFilter>(CharacterFilter::Options { [](QChar c) { return c.isDigit(); }, 3 }));
+}
 
 QLineEdit* makeRevenueMoneyEdit(const QString& objectName)
 {

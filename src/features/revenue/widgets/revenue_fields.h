@@ -19,6 +19,8 @@ class AppSelectField;
 
 // A money field (typed as cents, shown as "R$ 1.234,56").
 QLineEdit* makeRevenueMoneyEdit(const QString& objectName);
+// An instalment count: digits, no more than a budget holds (999), so the count sent and the lines sent agree.
+void installRevenueInstallmentsFilter(QLineEdit* edit);
 // Shows `text` in a field the wizard recomputed, leaving it alone when it already shows it (the caret of a
 // field being typed in stays where it is).
 void showRevenueText(QLineEdit* edit, const QString& text);

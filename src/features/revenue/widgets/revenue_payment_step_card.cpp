@@ -137,7 +137,7 @@ QWidget* RevenuePaymentStepCard::buildSimple()
     m_installments = new QLineEdit;
     m_installments->setObjectName(QStringLiteral("revenuePaymentInstallments"));
     m_installments->setPlaceholderText(QStringLiteral("1x"));
-    installInputFormatter(m_installments, AppMasks::digitsOnly());
+    installRevenueInstallmentsFilter(m_installments);
     connect(m_installments, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_data->installmentsText = text;
         edited();
@@ -272,7 +272,7 @@ QWidget* RevenuePaymentStepCard::buildSplitCard(int index)
     // count would be dropped without a word, so none is asked.
     auto* installments = new QLineEdit;
     installments->setObjectName(QStringLiteral("revenueSplitInstallments"));
-    installInputFormatter(installments, AppMasks::digitsOnly());
+    installRevenueInstallmentsFilter(installments);
     installments->setText(split.installmentsText);
     auto* installmentsFrame = new AppFieldFrame(QStringLiteral("Parcelas"), installments);
     installmentsFrame->setFixedWidth(140);

@@ -98,7 +98,8 @@ RevenueSectionCard* revenuePaymentReviewCard(const RevenuePaymentData& data, con
         rows.append(revenueReviewRow(QStringLiteral("Modo"), QStringLiteral("Simples")));
         rows.append(revenueReviewRow(QStringLiteral("Método"), revenueMethodLabel(data.method)));
         rows.append(revenueReviewRow(QStringLiteral("Conta"), revenueAccountName(bankAccounts, data.bankAccountId)));
-        if (data.simpleInstallments().value_or(1) > 1)
+        // A count typed under another method is not stored (the field is hidden): it is not reviewed either.
+        if (data.simpleHasInstallments())
             rows.append(revenueReviewRow(
                 QStringLiteral("Parcelas"), QString::number(*data.simpleInstallments()) + QStringLiteral("x")));
         if (data.firstDueDate.isValid())

@@ -195,6 +195,10 @@ void RevenueWizardShell::runCreate(QString patientId, QJsonObject payload)
 {
     if (m_saving)
         return;
+    // A draft whose answer was lost may be stored: under its key the service would hand that draft back
+    // and the revenue would approve it. A create retried after its own lost answer keeps its key.
+    if (m_draftRun)
+        m_save->startNewAction();
     m_draftRun = false;
     m_save->run([dialog = QPointer<QWidget>(this), patientId, payload, outcome = m_outcome] {
         return saveRevenue(dialog, patientId, payload, outcome);
@@ -285,11 +289,17 @@ void RevenueWizardShell::addPage(QWidget* page)
 void RevenueWizardShell::setLoading(bool loading)
 {
     m_loading = loading;
-    m_spinner->setVisible(loading);
+    m_loadFailed = false;
+    showBody();
+}
+
+void RevenueWizardShell::showBody()
+{
+    m_spinner->setVisible(m_loading && !m_loadFailed);
     if (m_loadFailure)
-        m_loadFailure->hide();
+        m_loadFailure->setVisible(m_loadFailed);
     for (int index = 0; index < m_pages.size(); ++index)
-        m_pages.at(index)->setVisible(!loading && index == m_current);
+        m_pages.at(index)->setVisible(!m_loading && index == m_current);
 }
 
 void RevenueWizardShell::showLoadFailure(std::function<void()> retry)
@@ -304,9 +314,10 @@ void RevenueWizardShell::showLoadFailure(std::function<void()> retry)
                 m_retryLoad();
         });
     }
-    setLoading(true);
-    m_spinner->hide();
-    m_loadFailure->show();
+    m_loading = true;
+    // Until a retry: moving between steps keeps the failure and its retry in view.
+    m_loadFailed = true;
+    showBody();
 }
 
 void RevenueWizardShell::setSteps(const QList<RevenueWizardStep>& steps, int current)
@@ -318,7 +329,7 @@ void RevenueWizardShell::setSteps(const QList<RevenueWizardStep>& steps, int cur
     m_steps = steps;
     for (int index = 0; index < m_chips.size(); ++index)
         styleChip(m_chips.at(index), steps.at(index), index == current);
-    setLoading(m_loading);
+    showBody();
     if (moved)
         m_scroll->verticalScrollBar()->setValue(0);
     const bool last = current == steps.size() - 1;

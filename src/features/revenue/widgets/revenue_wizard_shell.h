@@ -108,10 +108,13 @@ private:
     void rebuildChips(const QList<RevenueWizardStep>& steps);
     void styleChip(QPushButton* chip, const RevenueWizardStep& step, bool current);
     void updateSizing();
+    // The spinner, the load failure or the current page, as the load stands.
+    void showBody();
 
     QList<RevenueWizardStep> m_steps;
     int m_current = 0;
     bool m_loading = true;
+    bool m_loadFailed = false;
     QList<QWidget*> m_pages;
     QList<QPushButton*> m_chips;
     QHBoxLayout* m_chipRow = nullptr;
