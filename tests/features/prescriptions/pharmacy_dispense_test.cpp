@@ -408,4 +408,29 @@ TEST_F(PharmacyDispenseTest, ADispensingWhoseAnswerWasLostIsRecordedOnce)
     EXPECT_NE(keys.at(1), keys.at(2)) << "a dispensing the service answered is over";
 }
 
+// After a lost answer, a dispensing with other notes is another one: it is not answered with the first one's
+// result, and the service records it.
+TEST_F(PharmacyDispenseTest, ADifferentDispensingAfterALostAnswerIsSentAsANewOne)
+{
+    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+    const QString route = QStringLiteral("/v1/public/prescriptions/{token}/dispense");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; });
+    open();
+    ASSERT_TRUE(loaded());
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(loaded());
+    QPlainTextEdit* notes = screen->notesField();
+    notes->setFocus();
+    type(notes, QStringLiteral("lote 14"));
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Dispensação registrada com sucesso!"); }));
+    EXPECT_EQ(*stored, 2);
+    const QList<QByteArray> keys
+        = idempotencyKeys(service().requestsTo("POST", "/v1/public/prescriptions/demo-dispensa/dispense"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.at(0), keys.at(1));
+}
+
 } // namespace
