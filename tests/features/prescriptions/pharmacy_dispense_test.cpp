@@ -162,6 +162,17 @@ protected:
         return waitUntil([this] { return screen->dispense() && !screen->isLoading() && !screen->isSubmitting(); });
     }
 
+    // A signed-in pharmacist on a page whose dispensations store and lose their first answer; the count stored.
+    std::shared_ptr<int> openLosingFirstAnswer()
+    {
+        secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+        std::shared_ptr<int> stored
+            = storeLosingAnswers(service(), "POST", QStringLiteral("/v1/public/prescriptions/{token}/dispense"),
+                [](const RecordedRequest&, int) { return QJsonObject {}; });
+        open();
+        return stored;
+    }
+
     QCheckBox* tick(const QString& name) const
     {
         for (QCheckBox* box : screen->findChildren<QCheckBox*>("dispenseItemCheck")) {
@@ -412,11 +423,7 @@ TEST_F(PharmacyDispenseTest, ADispensingWhoseAnswerWasLostIsRecordedOnce)
 // result, and the service records it.
 TEST_F(PharmacyDispenseTest, ADifferentDispensingAfterALostAnswerIsSentAsANewOne)
 {
-    secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
-    const QString route = QStringLiteral("/v1/public/prescriptions/{token}/dispense");
-    const std::shared_ptr<int> stored
-        = storeLosingAnswers(service(), "POST", route, [](const RecordedRequest&, int) { return QJsonObject {}; });
-    open();
+    const std::shared_ptr<int> stored = openLosingFirstAnswer();
     ASSERT_TRUE(loaded());
     screen->confirmButton()->click();
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
