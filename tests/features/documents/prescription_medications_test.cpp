@@ -312,6 +312,31 @@ TEST_F(MedicationComposerTest, TheSheetReadsAsThePrescriptionWhileTheFormEditsTh
     EXPECT_FALSE(composer->form()->searchField()->isEnabled());
 }
 
+// Tab walks the form as it reads: the six fields of the line, then "Medicamento"; on the next line too.
+TEST_F(MedicationComposerTest, TabWalksTheLinesFieldsThenTheAddButton)
+{
+    PrescriptionMedicationsComposer* composer = open();
+    const QStringList order { "medicationName", "medicationDosage", "medicationQuantity", "medicationFrequency",
+        "medicationRoute", "medicationNotes", "prescriptionFormNext" };
+    const auto walk = [composer] {
+        QStringList seen { QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString() };
+        for (int i = 0; i < 6 && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        return seen;
+    };
+    controller.completeCurrent(QJsonObject { { "name", "Dipirona" } });
+    composer->form()->searchField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([composer] { return QApplication::focusWidget() == composer->form()->searchField(); }));
+    EXPECT_EQ(walk().join(u' ').toStdString(), order.join(u' ').toStdString());
+    ASSERT_TRUE(click(composer, "Medicamento"));
+    controller.completeCurrent(QJsonObject { { "name", "Omeprazol" } });
+    ASSERT_TRUE(waitUntil([composer] { return QApplication::focusWidget() == composer->form()->searchField(); }));
+    EXPECT_EQ(walk().join(u' ').toStdString(), order.join(u' ').toStdString())
+        << "the second line's fields keep the order";
+}
+
 TEST_F(MedicationComposerTest, ShortAndNarrowComposersScrollAndStack)
 {
     PrescriptionMedicationsComposer* composer = open(520, 420);

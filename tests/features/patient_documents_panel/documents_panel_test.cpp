@@ -2,6 +2,7 @@
 // trash, a template inserted with its variables, the draft kept for its own user, folders changed, tags
 // managed, and a document generated.
 
+#include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/rich_text/rich_text_content.h"
@@ -53,6 +54,7 @@
 #include "features/profile/memed_account_dialog.h"
 
 #include "documents_panel_fixture.h"
+#include "lost_answers.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -792,6 +794,44 @@ TEST_F(DocumentsPanelTest, APrescriptionInFreeTextAsksItsKindAndSendsItsText)
     EXPECT_EQ(sent.value("instructions").toString(), "Dipirona 500 mg: 1 comprimido");
     EXPECT_TRUE(sent.value("medications").toArray().isEmpty());
     EXPECT_TRUE(noticeShown("Receita criada."));
+}
+
+// A prescription whose answer was lost is said as unknown; generating the same text again is the retry, so
+// the service keeps one prescription. A changed text is a new prescription.
+TEST_F(DocumentsPanelTest, APrescriptionGeneratedAgainAfterALostAnswerIsStoredOnce)
+{
+    const std::shared_ptr<int> stored = storeLosingAnswers(
+        service(), "POST", QStringLiteral("/v1/patients/{id}/prescriptions"), [](const RecordedRequest&, int count) {
+            return QJsonObject { { "prescription", QJsonObject { { "id", QStringLiteral("rx-%1").arg(count) } } },
+                { "sncr_warning", "" } };
+        });
+    open("prescricao", demoPatient(), true,
+        [](QWidget* parent) { return new QLabel(QStringLiteral("receitas"), parent); });
+    ASSERT_TRUE(requestPrescriptionRepeat(panel->hostHistory(),
+        QJsonObject { { "medications", QJsonArray { QJsonObject { { "name", "Dipirona 500 mg" } } } } }));
+    const auto generateAs = [this](bool controlled) {
+        answers().answerNext(AppChoiceDialog::dialogKey, controlled);
+        answerUnsignedGeneration();
+        QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    };
+    const auto posts = [this] { return service().requestsTo("POST", "/v1/patients/3/prescriptions"); };
+    generateAs(false);
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 1u && !composer()->isSaving(); }));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Receita criada.")));
+    EXPECT_EQ(bodyText(), "Dipirona 500 mg");
+    generateAs(false);
+    ASSERT_TRUE(noticeShown("Receita criada."));
+    EXPECT_EQ(*stored, 1);
+    requestPrescriptionRepeat(panel->hostHistory(),
+        QJsonObject { { "medications", QJsonArray { QJsonObject { { "name", "Dipirona 500 mg" } } } } });
+    generateAs(false);
+    ASSERT_TRUE(waitUntil([&] { return posts().size() == 3u && !composer()->isSaving(); }));
+    EXPECT_EQ(*stored, 2) << "the same text written again later is another prescription";
+    const QList<QByteArray> keys = idempotencyKeys(posts());
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(0), keys.at(1));
+    EXPECT_NE(keys.at(1), keys.at(2));
 }
 
 // "Tópico" writes the prescription in lines: a topic template fills them, a text template brings the

@@ -162,6 +162,17 @@ protected:
         return waitUntil([this] { return screen->dispense() && !screen->isLoading() && !screen->isSubmitting(); });
     }
 
+    // A signed-in pharmacist on a page whose dispensations store and lose their first answer; the count stored.
+    std::shared_ptr<int> openLosingFirstAnswer()
+    {
+        secureStore().values.insert(pharmacistKey, QStringLiteral("demo-farmaceutico"));
+        std::shared_ptr<int> stored
+            = storeLosingAnswers(service(), "POST", QStringLiteral("/v1/public/prescriptions/{token}/dispense"),
+                [](const RecordedRequest&, int) { return QJsonObject {}; });
+        open();
+        return stored;
+    }
+
     QCheckBox* tick(const QString& name) const
     {
         for (QCheckBox* box : screen->findChildren<QCheckBox*>("dispenseItemCheck")) {
@@ -406,6 +417,27 @@ TEST_F(PharmacyDispenseTest, ADispensingWhoseAnswerWasLostIsRecordedOnce)
     ASSERT_EQ(keys.size(), 3);
     EXPECT_EQ(keys.at(0), keys.at(1));
     EXPECT_NE(keys.at(1), keys.at(2)) << "a dispensing the service answered is over";
+}
+
+// After a lost answer, a dispensing with other notes is another one: it is not answered with the first one's
+// result, and the service records it.
+TEST_F(PharmacyDispenseTest, ADifferentDispensingAfterALostAnswerIsSentAsANewOne)
+{
+    const std::shared_ptr<int> stored = openLosingFirstAnswer();
+    ASSERT_TRUE(loaded());
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(loaded());
+    QPlainTextEdit* notes = screen->notesField();
+    notes->setFocus();
+    type(notes, QStringLiteral("lote 14"));
+    screen->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Dispensação registrada com sucesso!"); }));
+    EXPECT_EQ(*stored, 2);
+    const QList<QByteArray> keys
+        = idempotencyKeys(service().requestsTo("POST", "/v1/public/prescriptions/demo-dispensa/dispense"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.at(0), keys.at(1));
 }
 
 } // namespace

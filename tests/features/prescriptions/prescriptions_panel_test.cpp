@@ -1,6 +1,7 @@
 // The prescriptions panel of the first demo patient (Maria, allergic to dipirona): eight prescriptions
 // signed, unsigned, pending, refused, controlled, in Memed, authenticated there and awaiting a deletion.
 
+#include "core/api/error_texts.h"
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
@@ -315,6 +316,37 @@ TEST_F(PrescriptionsPanelTest, SigningWithTheA1ShowsTheSignedPdfOnlyWhenItIsVali
     ASSERT_TRUE(waitUntil([&] { return newestNotice("Prescrição assinada com certificado A1") > firstSigned; }));
     QTest::qWait(100);
     EXPECT_TRUE(answers().hasPending(DocumentPrintPreviewDialog::dialogKey)) << "no preview of a PDF that is not one";
+}
+
+// A refusal says the service's reason or the fallback; a lost answer says the signature may be done.
+TEST_F(PrescriptionsPanelTest, AFailedA1SigningSaysWhyOrThatItIsUnconfirmed)
+{
+    const QString route = QStringLiteral("/v1/patients/{id}/prescriptions/{prescription}/sign-local");
+    const struct
+    {
+        const char* name;
+        std::function<void()> answer;
+        QString notice;
+    } cases[] = {
+        { "refused with a reason",
+            [&] {
+                service().replace(
+                    "POST", route, FakeAnswer::json(QJsonObject { { "message", "Certificado vencido" } }, 422));
+            },
+            QStringLiteral("Certificado vencido") },
+        { "answer lost after the work",
+            [&] { service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork }); },
+            ErrorTexts::unconfirmedSave },
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+        answers().answerNext(LocalA1SignDialog::dialogKey, QVariant(true));
+        panel->runAction(QStringLiteral("sign_a1"), prescription(9));
+        ASSERT_TRUE(noticed(c.notice)) << notices().join(" | ").toStdString();
+        EXPECT_FALSE(notices().contains(QStringLiteral("Prescrição assinada com certificado A1")));
+    }
 }
 
 // The signed PDF opens with the ready-document side panel, which sends it as a prescription.

@@ -105,6 +105,13 @@ void MedicationForm::buildFields()
         m_frames.append(new AppFieldFrame(fields[i].first, fields[i].second, m_fieldsHost));
     }
     connect(draft, &MedicationDraft::fieldChanged, this, &MedicationForm::refresh);
+    // Fields made after the buttons would come after them from the keyboard: Tab follows the reading order.
+    QWidget* previous = m_remove;
+    for (const auto& field : fields) {
+        QWidget::setTabOrder(previous, field.second);
+        previous = field.second;
+    }
+    QWidget::setTabOrder(previous, m_next);
     arrange(width() >= wideFrom || width() == 0);
     // Fields made for a line while the form is on screen are shown at once, not after the next turn.
     for (AppFieldFrame* frame : std::as_const(m_frames))

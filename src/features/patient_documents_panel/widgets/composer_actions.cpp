@@ -91,13 +91,13 @@ QCoro::Task<> ComposerActions::generateDocument()
     // The text at the moment it leaves: taken after every question, so a late edit is not lost.
     const QJsonObject body = document_payloads::documentCreationBody(
         { composer->content(), *typeId, composer->state()->inputs().patientId, composer->professionalId() });
-    QCoro::Task<> storing = storeAndHandOver(
-        [body] { return documents().createDocument(body); }, *signPath, QStringLiteral("Erro ao salvar"));
+    QCoro::Task<> storing = storeAndHandOver([](QJsonObject sent) { return documents().createDocument(sent); }, body,
+        *signPath, QStringLiteral("Erro ao salvar"));
     co_await std::move(storing);
 }
 
 QCoro::Task<> ComposerActions::storeAndHandOver(
-    std::function<QCoro::Task<QJsonObject>()> create, int signPath, QString failureContext)
+    std::function<QCoro::Task<QJsonObject>(QJsonObject)> create, QJsonObject body, int signPath, QString failureContext)
 {
     const QPointer<DocumentComposer> composer = m_composer;
     const QPointer<ComposerActions> self(this);
@@ -107,7 +107,11 @@ QCoro::Task<> ComposerActions::storeAndHandOver(
     QJsonObject editorState;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> creating = create();
+        // The guard ends before the wait: writes other screens send meanwhile keep keys of their own.
+        QCoro::Task<QJsonObject> creating = [&] {
+            const WriteActionGuard keys(m_creates.begin(body));
+            return create(body);
+        }();
         const QJsonObject reply = co_await std::move(creating);
         const QJsonValue record = reply.value(prescription ? u"prescription" : u"document");
         if (record.isObject())
@@ -132,7 +136,11 @@ QCoro::Task<> ComposerActions::storeAndHandOver(
         co_return;
     composer->setSaving(false);
     if (failure) {
-        AppNotice::info(composer, errorNotice(failureContext, failure));
+        m_creates.failed(body, failure);
+        if (isOutcomeUnknown(failure))
+            AppNotice::warning(composer, unconfirmedSaveText(failure));
+        else
+            AppNotice::info(composer, errorNotice(failureContext, failure));
         co_return;
     }
     if (made && !textId(*made).value_or(QString()).isEmpty())
@@ -203,8 +211,9 @@ QCoro::Task<> ComposerActions::generatePrescription()
         { composer->content(), *controlled, !structured, composer->professionalId() });
     const QString patientId = composer->state()->inputs().patientId;
     QCoro::Task<> storing = storeAndHandOver(
-        [patientId, body] { return readProvider(prescriptionApiProvider).createPrescription(patientId, body); },
-        *signPath, QStringLiteral("Erro ao criar a receita"));
+        [patientId](
+            QJsonObject sent) { return readProvider(prescriptionApiProvider).createPrescription(patientId, sent); },
+        body, *signPath, QStringLiteral("Erro ao criar a receita"));
     co_await std::move(storing);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -75,15 +77,17 @@ private:
     QCoro::Task<> refreshHistory();
     QCoro::Task<bool> insertTopicModel(QJsonObject record);
     QCoro::Task<> dropContinuedDraft();
-    // Creates the record, empties the composer and hands the record to the generation step.
-    QCoro::Task<> storeAndHandOver(
-        std::function<QCoro::Task<QJsonObject>()> create, int signPath, QString failureContext);
+    // Creates the record from `body`, empties the composer and hands the record to the generation step.
+    QCoro::Task<> storeAndHandOver(std::function<QCoro::Task<QJsonObject>(QJsonObject)> create, QJsonObject body,
+        int signPath, QString failureContext);
     void tellPrescriptionCreated(const QString& sncrWarning);
 
     QPointer<DocumentComposer> m_composer;
     QPointer<DocumentSigning> m_signing;
     std::function<QCoro::Task<>()> m_refreshHistory;
     std::optional<QString> m_continuedDraftId;
+    // The same text generated again after a lost answer is the same creation: the service keeps one record.
+    RetriedWrite<QJsonObject> m_creates;
 };
 
 } // namespace oravela

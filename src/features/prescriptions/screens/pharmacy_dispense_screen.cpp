@@ -394,12 +394,12 @@ QCoro::Task<> PharmacyDispenseScreen::runSubmit(QStringList names)
     const QString pharmacistToken = m_session.session().token.value_or(QString());
     m_submitting = true;
     render();
+    const QJsonObject body = dispenseBody(names, m_notes->toPlainText());
     std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> sending = [&] {
-            const WriteActionGuard keys(m_writes);
-            return readProvider(publicApiProvider)
-                .submitPrescriptionDispense(m_token, dispenseBody(names, m_notes->toPlainText()), pharmacistToken);
+            const WriteActionGuard keys(m_writes.begin(body));
+            return readProvider(publicApiProvider).submitPrescriptionDispense(m_token, body, pharmacistToken);
         }();
         co_await std::move(sending);
     } catch (...) {
@@ -408,7 +408,6 @@ QCoro::Task<> PharmacyDispenseScreen::runSubmit(QStringList names)
     if (!self)
         co_return;
     if (!failure) {
-        m_writes.renew();
         AppNotice::success(this, QStringLiteral("Dispensação registrada com sucesso!"));
         m_notes->clear();
         QCoro::Task<> reloading = load();
@@ -425,8 +424,7 @@ QCoro::Task<> PharmacyDispenseScreen::runSubmit(QStringList names)
             requestFailed = true;
         } catch (...) {
         }
-        if (!isOutcomeUnknown(failure))
-            m_writes.renew();
+        m_writes.failed(body, failure);
         AppNotice::error(this,
             refusedOrUnconfirmed(
                 failure, requestFailed ? messageFromError(failure, dispenseFailedText) : dispenseFailedText));

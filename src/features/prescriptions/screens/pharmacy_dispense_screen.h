@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api/write_action.h"
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "features/prescriptions/models/pharmacy_dispense.h"
 
@@ -84,7 +84,9 @@ private:
     bool m_loading = false;
     bool m_submitting = false;
     // Kept while the answer of a dispensation is unknown: sent again, it is recorded once.
-    WriteAction m_writes;
+    // The same dispensation sent again after a lost answer is the retry; other medications or notes are a
+    // new one.
+    RetriedWrite<QJsonObject> m_writes;
     bool m_signingIn = false;
     quint64 m_loadGeneration = 0;
     std::optional<QString> m_error;

@@ -29,14 +29,15 @@ namespace oravela {
 
 namespace {
 
-// A failed request becomes its text; anything else is a fault of the program and goes on to be reported.
+// A failed request becomes its text, a lost answer says the signature may be done; anything else is a
+// fault of the program and goes on to be reported.
 QString requestFailureText(std::exception_ptr error, const QString& fallback)
 {
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure&) {
     }
-    return messageFromError(error, fallback);
+    return writeFailureText(error, fallback);
 }
 
 std::optional<QJsonObject> objectOrNone(const QJsonValue& value)
