@@ -104,6 +104,9 @@ TEST(ExamRules, TextsDatesAndDefaults)
         "2 anexados. Não deu para anexar: b.pdf: Arquivo grande demais.");
     EXPECT_EQ(examAttachNotice(0, { "a.pdf" }, {}), "Não deu para anexar: a.pdf");
     EXPECT_EQ(examAttachNotice(1, {}, { "a.pdf" }), "1 anexado. a.pdf: anexado, sem etiqueta");
+    EXPECT_EQ(examAttachNotice(1, { "c.pdf" }, {}, { "a.pdf", "b.pdf" }),
+        "1 anexado. Não deu para anexar: c.pdf · Sem confirmação de a.pdf, b.pdf: a resposta do servidor não chegou "
+        "inteira; confira a lista antes de anexar de novo.");
     EXPECT_EQ(examClassifyOutcome(1, {}), "Exame marcado. Ele já aparece no histórico.");
     EXPECT_EQ(examClassifyOutcome(2, {}), "2 exames marcados. Eles já aparecem no histórico.");
     EXPECT_EQ(examClassifyOutcome(1, { "a.pdf", "arquivo" }), "Não deu para marcar: a.pdf, arquivo.");
@@ -179,6 +182,18 @@ protected:
         // Clicks land once the dialog has laid its buttons out.
         EXPECT_TRUE(waitUntil([&] { return !findNamed<QWidget>(dialog, "examUploadPick")->size().isEmpty(); }));
         return dialog;
+    }
+
+    // Attaches one file from the header with its default tag; answers whether the run's notice came.
+    bool attachOneFromHeader(PatientExamsPanel* panel, const QString& name)
+    {
+        if (!click(panel, "Anexar resultado"))
+            return false;
+        ExamUploadDialog* dialog = uploadDialog();
+        pickFiles({ name });
+        if (!click(dialog, "Escolher arquivos") || !waitUntil([&] { return dialog->rows().size() == 1; }))
+            return false;
+        return click(dialog, "Anexar") && waitUntil([this] { return !notices().isEmpty(); });
     }
 
     // The attach icon of the request card titled `title`.
@@ -273,16 +288,25 @@ TEST_F(PatientExamActionsTest, AFileWhoseTagIsRefusedIsCountedAttachedAndNotSent
     PatientExamsPanel* panel = open();
     service().replace("PUT", "/v1/patients/{id}/attachments/{item}/exam",
         FakeAnswer::json(QJsonObject { { "message", "Tag inválida." } }, 422));
-    ASSERT_TRUE(click(panel, "Anexar resultado"));
-    ExamUploadDialog* dialog = uploadDialog();
-    pickFiles({ "laudo.pdf" });
-    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
-    ASSERT_TRUE(click(dialog, "Anexar"));
-    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    ASSERT_TRUE(attachOneFromHeader(panel, "laudo.pdf"));
     EXPECT_EQ(notices().last(), "1 anexado. laudo.pdf: anexado, sem etiqueta");
     EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 1U);
     // The file is on the service: the panel reads it again, as a loose attachment to mark.
+    ASSERT_TRUE(waitUntil(
+        [&] { return shows(panel, "2 arquivos anexados ao prontuário ainda não estão marcados como exame."); }));
+}
+
+TEST_F(PatientExamActionsTest, AFileWhoseAnswerWasLostIsToldUnconfirmedAndTheListReadAgain)
+{
+    PatientExamsPanel* panel = open();
+    // The service files the attachment, then the connection closes before its answer.
+    service().injectFault("POST", "/v1/patients/{id}/attachments", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(attachOneFromHeader(panel, "laudo.pdf"));
+    EXPECT_EQ(notices().last(),
+        "Sem confirmação de laudo.pdf: a resposta do servidor não chegou inteira; confira a lista antes de anexar "
+        "de novo.");
+    EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 1U);
+    // What the service kept shows before the user attaches the file again.
     ASSERT_TRUE(waitUntil(
         [&] { return shows(panel, "2 arquivos anexados ao prontuário ainda não estão marcados como exame."); }));
 }

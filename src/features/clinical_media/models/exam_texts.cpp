@@ -36,9 +36,10 @@ QString examClassifyOutcome(int marked, const QStringList& failedNames)
     return QString::number(marked) + QStringLiteral(" exames marcados. Eles já aparecem no histórico.");
 }
 
-QString examAttachNotice(int attached, const QStringList& failures, const QStringList& untagged)
+QString examAttachNotice(
+    int attached, const QStringList& failures, const QStringList& untagged, const QStringList& unconfirmed)
 {
-    if (failures.isEmpty() && untagged.isEmpty())
+    if (failures.isEmpty() && untagged.isEmpty() && unconfirmed.isEmpty())
         return attached == 1 ? QStringLiteral("Resultado anexado.")
                              : QString::number(attached) + QStringLiteral(" resultados anexados.");
     QString text = attached >= 1
@@ -49,6 +50,9 @@ QString examAttachNotice(int attached, const QStringList& failures, const QStrin
         parts.append(QStringLiteral("Não deu para anexar: ") + failures.join(QStringLiteral(" · ")));
     for (const QString& name : untagged)
         parts.append(name + QStringLiteral(": anexado, sem etiqueta"));
+    if (!unconfirmed.isEmpty())
+        parts.append(QStringLiteral("Sem confirmação de ") + unconfirmed.join(QStringLiteral(", "))
+            + QStringLiteral(": a resposta do servidor não chegou inteira; confira a lista antes de anexar de novo."));
     return text + parts.join(QStringLiteral(" · "));
 }
 

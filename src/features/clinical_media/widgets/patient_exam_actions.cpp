@@ -111,7 +111,7 @@ QCoro::Task<> PatientExamActions::uploadPicked(ExamUploadResult result, std::opt
     const ExamAttachRun run = co_await std::move(attach);
     if (!panel)
         co_return;
-    AppNotice::info(panel, examAttachNotice(run.attached, run.failures, run.untagged));
+    AppNotice::info(panel, examAttachNotice(run.attached, run.failures, run.untagged, run.unconfirmed));
     for (const QString& id : run.joinedIds) {
         if (!panel)
             co_return;
@@ -120,8 +120,9 @@ QCoro::Task<> PatientExamActions::uploadPicked(ExamUploadResult result, std::opt
     }
     if (!panel)
         co_return;
-    // A file attached without its tag is on the service too: a retry would attach it twice.
-    if (run.attached > 0)
+    // A file attached without its tag, or one whose answer was lost, may be on the service: the list read
+    // again shows it before the user attaches it a second time.
+    if (run.attached > 0 || !run.unconfirmed.isEmpty())
         panel->load();
     panel->setBusy(false);
 }
