@@ -105,6 +105,26 @@ protected:
         }
     }
 
+    // The upload dialog opened from the panel, its photos chosen once the pick button reads `chosen`.
+    static ClinicalPhotoUploadDialog* uploadWithPhotosChosen(PatientPhotosPanel* panel, const QString& chosen)
+    {
+        QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
+        auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+        if (!dialog || !click(dialog, QStringLiteral("Selecionar fotos"))
+            || !waitUntil([dialog, chosen] { return button(dialog, chosen) != nullptr; }))
+            return nullptr;
+        return dialog;
+    }
+
+    // Records the photo as the service would.
+    FakeAnswer recordPhoto(const RecordedRequest& request)
+    {
+        QJsonObject photo = request.json().toObject();
+        photo.insert(QStringLiteral("patient_id"), 1);
+        return FakeAnswer::json(
+            QJsonObject { { "photo", devService().store().create(QStringLiteral("clinical_photos"), photo) } }, 201);
+    }
+
     static QListView* grid(PatientPhotosPanel* panel)
     {
         return panel->findChild<QListView*>(QStringLiteral("clinicalPhotoGrid"));
@@ -371,10 +391,7 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
         }
         if (++attempts == 3)
             return FakeAnswer::json(QJsonObject { { "message", "Armazenamento indisponível." } }, 503);
-        QJsonObject photo = request.json().toObject();
-        photo.insert(QStringLiteral("patient_id"), 1);
-        return FakeAnswer::json(
-            QJsonObject { { "photo", devService().store().create(QStringLiteral("clinical_photos"), photo) } }, 201);
+        return recordPhoto(request);
     });
     preparePhotos(5);
     PatientPhotosPanel* panel = open();
@@ -410,6 +427,29 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
     EXPECT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 7; }));
 }
 
+// Giving up after a failure part-way still shows the photos already recorded, so they are not sent again.
+TEST_F(PatientPhotosPanelTest, CancellingAfterAFailurePartWayShowsThePhotosAlreadyRecorded)
+{
+    int attempts = 0;
+    service().replace("POST", photoRoute, [this, &attempts](const RecordedRequest& request) {
+        if (++attempts == 2)
+            return FakeAnswer::json(QJsonObject { { "message", "Armazenamento indisponível." } }, 503);
+        return recordPhoto(request);
+    });
+    preparePhotos(3);
+    PatientPhotosPanel* panel = open();
+    const qsizetype before = panel->visiblePhotos().size();
+    auto* dialog = uploadWithPhotosChosen(panel, QStringLiteral("3 fotos selecionadas"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao enviar fotos")).isEmpty(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([dialog = QPointer(dialog)] { return !dialog; }));
+    EXPECT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before + 1; }))
+        << "the one photo recorded before the failure";
+    EXPECT_EQ(attempts, 2);
+}
+
 // A photo recorded whose answer was lost on its way back is sent again under its key, so it is recorded once.
 TEST_F(PatientPhotosPanelTest, APhotoWhoseAnswerWasLostIsRecordedOnceOnRetry)
 {
@@ -417,11 +457,8 @@ TEST_F(PatientPhotosPanelTest, APhotoWhoseAnswerWasLostIsRecordedOnceOnRetry)
     PatientPhotosPanel* panel = open();
     const qsizetype stored = devService().store().all(QStringLiteral("clinical_photos")).size();
     service().injectFault("POST", photoRoute, FakeFault { FakeFault::Kind::dropAfterWork });
-    QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
-    auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+    auto* dialog = uploadWithPhotosChosen(panel, QStringLiteral("2 fotos selecionadas"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
-    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("2 fotos selecionadas")) != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
     // The answer was lost: the notice says the outcome is not known.
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
@@ -445,11 +482,8 @@ TEST_F(PatientPhotosPanelTest, AFreshlyUploadedPhotoIsShown)
     ASSERT_TRUE(green.save(m_paths.last()));
     PatientPhotosPanel* panel = open();
     const qsizetype before = panel->visiblePhotos().size();
-    QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
-    auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+    auto* dialog = uploadWithPhotosChosen(panel, QStringLiteral("1 foto selecionada"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
-    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("1 foto selecionada")) != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
     ASSERT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before + 1; }));
     ASSERT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
