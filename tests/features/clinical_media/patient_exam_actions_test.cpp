@@ -4,6 +4,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -519,6 +520,16 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     ASSERT_TRUE(click(dialog, "Assinar"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Pedido assinado com certificado A1"); }));
     EXPECT_EQ(sent("POST", "/v1/documents/5813/sign-local"), 1U);
+    // A refusal says the service's words; a lost answer is no refusal: the signature may be done.
+    service().replace("POST", "/v1/documents/{id}/sign-local",
+        FakeAnswer::json(QJsonObject { { "message", "Certificado vencido." } }, 422));
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(dialog, "Assinar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().last() == "Certificado vencido."; }));
+    service().injectFault("POST", "/v1/documents/{id}/sign-local", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(dialog, "Assinar"));
+    ASSERT_TRUE(waitUntil([this] { return tellsOfLostAnswer(notices().last()); })) << notices().last().toStdString();
     dialog->close();
 
     // A request without a document shows only "Fechar", and what is joined to it.
