@@ -621,6 +621,25 @@ TEST_F(PatientPhotosPanelTest, APartialDeleteReloadsAndSaysHowMany)
     EXPECT_EQ(panel->visiblePhotos().size(), 2);
 }
 
+// A deletion whose answer was lost may be done: it is told as unconfirmed and the gallery shows what is left.
+TEST_F(PatientPhotosPanelTest, ADeletionWhoseAnswerWasLostIsToldUnconfirmedAndReloads)
+{
+    PatientPhotosPanel* panel = open();
+    const qsizetype before = panel->visiblePhotos().size();
+    ASSERT_GT(before, 0);
+    service().injectFault("DELETE", photoRoute + QStringLiteral("/{item}"), { FakeFault::Kind::dropAfterWork }, 2);
+    clickTile(panel, 0, "mark");
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(panel, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().last()); }));
+    EXPECT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before - 1; }))
+        << "the photo the service deleted is gone from the gallery";
+    // The one photo's own menu too.
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseTileMenu(panel, 0, QStringLiteral("Excluir")));
+    EXPECT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before - 2; }));
+}
+
 TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
 {
     struct Case
