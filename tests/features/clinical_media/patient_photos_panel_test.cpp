@@ -764,6 +764,22 @@ TEST_F(PatientPhotosPanelTest, AFolderNameIsKeptUntilItIsSaved)
         QJsonObject({ { "name", "Pós-operatório" } }));
 }
 
+// A new folder whose answer was lost may be stored: leaving the prompt still shows it in the tree.
+TEST_F(PatientPhotosPanelTest, ANewFolderWhoseAnswerWasLostShowsOnceThePromptIsLeft)
+{
+    PatientPhotosPanel* panel = open();
+    service().injectFault(
+        "POST", QStringLiteral("/v1/patients/{id}/clinical-photo-folders"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Nova pasta")), Qt::LeftButton);
+    AppFormDialog* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&prompt] { return (prompt = visibleDialog<AppFormDialog>()) != nullptr; }));
+    type(prompt->findChild<QLineEdit*>(), QStringLiteral("Retorno"));
+    ASSERT_TRUE(click(prompt, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().last()); }));
+    ASSERT_TRUE(click(prompt, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Retorno")) != nullptr; }));
+}
+
 TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)
 {
     PatientPhotosPanel* panel = open();
