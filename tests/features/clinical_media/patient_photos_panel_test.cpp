@@ -780,6 +780,25 @@ TEST_F(PatientPhotosPanelTest, ANewFolderWhoseAnswerWasLostShowsOnceThePromptIsL
     EXPECT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Retorno")) != nullptr; }));
 }
 
+// A restore whose answer was lost may be done: the trash and then the tree are read again.
+TEST_F(PatientPhotosPanelTest, ARestoreWhoseAnswerWasLostReadsTheTrashAndTheTreeAgain)
+{
+    PatientPhotosPanel* panel = open();
+    service().injectFault("POST", QStringLiteral("/v1/patients/{id}/clinical-photo-folders/{item}/restore"),
+        { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Lixeira de pastas")), Qt::LeftButton);
+    ClinicalPhotoFolderTrashDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil([&trash] {
+        return (trash = visibleDialog<ClinicalPhotoFolderTrashDialog>())
+            && shows(trash, QStringLiteral("Pasta antiga"));
+    }));
+    ASSERT_TRUE(click(trash, QStringLiteral("Restaurar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().last()); }));
+    ASSERT_TRUE(waitUntil([trash] { return !shows(trash, QStringLiteral("Pasta antiga")); }));
+    ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
+    EXPECT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Pasta antiga")) != nullptr; }));
+}
+
 TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)
 {
     PatientPhotosPanel* panel = open();
