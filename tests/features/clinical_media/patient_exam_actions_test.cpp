@@ -107,10 +107,16 @@ TEST(ExamRules, TextsDatesAndDefaults)
     EXPECT_EQ(examAttachNotice(1, {}, { "a.pdf" }), "1 anexado. a.pdf: anexado, sem etiqueta");
     EXPECT_EQ(examAttachNotice(1, { "c.pdf" }, {}, { "a.pdf", "b.pdf" }),
         "1 anexado. Não deu para anexar: c.pdf · Sem confirmação de a.pdf, b.pdf: a resposta do servidor não chegou "
-        "inteira; confira a lista antes de anexar de novo.");
+        "inteira; confira a lista antes de tentar de novo.");
     EXPECT_EQ(examClassifyOutcome(1, {}), "Exame marcado. Ele já aparece no histórico.");
     EXPECT_EQ(examClassifyOutcome(2, {}), "2 exames marcados. Eles já aparecem no histórico.");
     EXPECT_EQ(examClassifyOutcome(1, { "a.pdf", "arquivo" }), "Não deu para marcar: a.pdf, arquivo.");
+    EXPECT_EQ(examClassifyOutcome(0, {}, { "a.pdf" }),
+        "Sem confirmação de a.pdf: a resposta do servidor não chegou inteira; confira a lista antes de tentar de "
+        "novo.");
+    EXPECT_EQ(examClassifyOutcome(1, {}, { "a.pdf" }),
+        "Exame marcado. Ele já aparece no histórico. Sem confirmação de a.pdf: a resposta do servidor não chegou "
+        "inteira; confira a lista antes de tentar de novo.");
     EXPECT_EQ(examClassifyNotice(1), "1 arquivo anexado ao prontuário ainda não está marcado como exame.");
     EXPECT_EQ(examClassifyNotice(4), "4 arquivos anexados ao prontuário ainda não estão marcados como exame.");
 
@@ -304,7 +310,7 @@ TEST_F(PatientExamActionsTest, AFileWhoseAnswerWasLostIsToldUnconfirmedAndTheLis
     service().injectFault("POST", "/v1/patients/{id}/attachments", { FakeFault::Kind::dropAfterWork });
     ASSERT_TRUE(attachOneFromHeader(panel, "laudo.pdf"));
     EXPECT_EQ(notices().last(),
-        "Sem confirmação de laudo.pdf: a resposta do servidor não chegou inteira; confira a lista antes de anexar "
+        "Sem confirmação de laudo.pdf: a resposta do servidor não chegou inteira; confira a lista antes de tentar "
         "de novo.");
     EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 1U);
     // What the service kept shows before the user attaches the file again.
@@ -408,6 +414,21 @@ TEST_F(PatientExamActionsTest, MarksALooseAttachmentAsAnExam)
     EXPECT_EQ(tagged.front().json().toObject().value("exam_tag_id").toVariant().toString(), "702");
     ASSERT_TRUE(waitUntil([&] { return button(panel, "Radiografia (2)") != nullptr; }));
     EXPECT_FALSE(shows(panel, "ainda não está marcado como exame"));
+}
+
+TEST_F(PatientExamActionsTest, AMarkWhoseAnswerWasLostIsToldUnconfirmedAndTheListReadAgain)
+{
+    PatientExamsPanel* panel = open();
+    service().injectFault("PUT", "/v1/patients/{id}/attachments/{item}/exam", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(panel, "Marcar como exame"));
+    ExamClassifyDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamClassifyDialog>()) != nullptr; }));
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "examClassifyTag"), "Radiografia"));
+    ASSERT_TRUE(click(dialog, "Marcar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith("Sem confirmação de raio-x-coluna.jpg")) << notices().last().toStdString();
+    // The service marked it: the panel read again shows it under its tag.
+    EXPECT_TRUE(waitUntil([&] { return button(panel, "Radiografia (2)") != nullptr; }));
 }
 
 TEST_F(PatientExamActionsTest, ComparesTheBloodTestsByAiAndSavesTheReport)

@@ -27,13 +27,32 @@ QString examClassifyNotice(qsizetype count)
         + QStringLiteral(" arquivos anexados ao prontuário ainda não estão marcados como exame.");
 }
 
-QString examClassifyOutcome(int marked, const QStringList& failedNames)
+namespace {
+
+// Names whose answer was lost: they may be done, and the list read again tells.
+QString examUnconfirmedPart(const QStringList& names)
+{
+    return QStringLiteral("Sem confirmação de ") + names.join(QStringLiteral(", "))
+        + QStringLiteral(": a resposta do servidor não chegou inteira; confira a lista antes de tentar de novo.");
+}
+
+QString examMarkedText(int marked, const QStringList& failedNames)
 {
     if (!failedNames.isEmpty())
         return QStringLiteral("Não deu para marcar: ") + failedNames.join(QStringLiteral(", ")) + u'.';
     if (marked == 1)
         return QStringLiteral("Exame marcado. Ele já aparece no histórico.");
     return QString::number(marked) + QStringLiteral(" exames marcados. Eles já aparecem no histórico.");
+}
+
+} // namespace
+
+QString examClassifyOutcome(int marked, const QStringList& failedNames, const QStringList& unconfirmed)
+{
+    if (unconfirmed.isEmpty())
+        return examMarkedText(marked, failedNames);
+    const QString unknown = examUnconfirmedPart(unconfirmed);
+    return marked == 0 && failedNames.isEmpty() ? unknown : examMarkedText(marked, failedNames) + u' ' + unknown;
 }
 
 QString examAttachNotice(
@@ -51,8 +70,7 @@ QString examAttachNotice(
     for (const QString& name : untagged)
         parts.append(name + QStringLiteral(": anexado, sem etiqueta"));
     if (!unconfirmed.isEmpty())
-        parts.append(QStringLiteral("Sem confirmação de ") + unconfirmed.join(QStringLiteral(", "))
-            + QStringLiteral(": a resposta do servidor não chegou inteira; confira a lista antes de anexar de novo."));
+        parts.append(examUnconfirmedPart(unconfirmed));
     return text + parts.join(QStringLiteral(" · "));
 }
 

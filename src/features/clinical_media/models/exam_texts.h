@@ -15,8 +15,9 @@ QStringList examTextsOf(const QJsonValue& list);
 
 // The notice over the loose attachments, singular or plural by the count.
 QString examClassifyNotice(qsizetype count);
-// After marking loose attachments as exams: the count, or the names that failed.
-QString examClassifyOutcome(int marked, const QStringList& failedNames);
+// After marking loose attachments as exams: the count, or the names that failed, then those whose answer
+// was lost.
+QString examClassifyOutcome(int marked, const QStringList& failedNames, const QStringList& unconfirmed = {});
 // After an attach run: how many were filed, the ones that failed ("name: reason"), the ones filed
 // without their exam tag and the ones whose answer was lost (maybe filed: the list read again tells).
 QString examAttachNotice(

@@ -202,6 +202,7 @@ QCoro::Task<> PatientExamActions::classify()
     const QString patientId = panel->patientId();
     int marked = 0;
     QStringList failed;
+    QStringList unconfirmed;
     for (const ExamTagChoice& choice : *chosen) {
         try {
             auto tag = readProvider(patientExamApiProvider).tagExamResult(patientId, choice.attachmentId, choice.tagId);
@@ -213,14 +214,15 @@ QCoro::Task<> PatientExamActions::classify()
                 if (examIdOf(attachment) == choice.attachmentId)
                     name = readText(attachment, u"file_name", name);
             }
-            failed.append(name);
+            (isOutcomeUnknown(std::current_exception()) ? unconfirmed : failed).append(name);
         }
     }
     if (!panel)
         co_return;
     panel->setBusy(false);
-    AppNotice::info(panel, examClassifyOutcome(marked, failed));
-    if (marked > 0)
+    AppNotice::info(panel, examClassifyOutcome(marked, failed, unconfirmed));
+    // A mark whose answer was lost may be stored: the list read again shows it.
+    if (marked > 0 || !unconfirmed.isEmpty())
         panel->load();
 }
 
