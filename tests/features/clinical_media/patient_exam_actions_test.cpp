@@ -4,6 +4,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
@@ -104,9 +105,18 @@ TEST(ExamRules, TextsDatesAndDefaults)
         "2 anexados. Não deu para anexar: b.pdf: Arquivo grande demais.");
     EXPECT_EQ(examAttachNotice(0, { "a.pdf" }, {}), "Não deu para anexar: a.pdf");
     EXPECT_EQ(examAttachNotice(1, {}, { "a.pdf" }), "1 anexado. a.pdf: anexado, sem etiqueta");
+    EXPECT_EQ(examAttachNotice(1, { "c.pdf" }, {}, { "a.pdf", "b.pdf" }),
+        "1 anexado. Não deu para anexar: c.pdf · Sem confirmação de a.pdf, b.pdf: a resposta do servidor não chegou "
+        "inteira; confira a lista antes de tentar de novo.");
     EXPECT_EQ(examClassifyOutcome(1, {}), "Exame marcado. Ele já aparece no histórico.");
     EXPECT_EQ(examClassifyOutcome(2, {}), "2 exames marcados. Eles já aparecem no histórico.");
     EXPECT_EQ(examClassifyOutcome(1, { "a.pdf", "arquivo" }), "Não deu para marcar: a.pdf, arquivo.");
+    EXPECT_EQ(examClassifyOutcome(0, {}, { "a.pdf" }),
+        "Sem confirmação de a.pdf: a resposta do servidor não chegou inteira; confira a lista antes de tentar de "
+        "novo.");
+    EXPECT_EQ(examClassifyOutcome(1, {}, { "a.pdf" }),
+        "Exame marcado. Ele já aparece no histórico. Sem confirmação de a.pdf: a resposta do servidor não chegou "
+        "inteira; confira a lista antes de tentar de novo.");
     EXPECT_EQ(examClassifyNotice(1), "1 arquivo anexado ao prontuário ainda não está marcado como exame.");
     EXPECT_EQ(examClassifyNotice(4), "4 arquivos anexados ao prontuário ainda não estão marcados como exame.");
 
@@ -179,6 +189,18 @@ protected:
         // Clicks land once the dialog has laid its buttons out.
         EXPECT_TRUE(waitUntil([&] { return !findNamed<QWidget>(dialog, "examUploadPick")->size().isEmpty(); }));
         return dialog;
+    }
+
+    // Attaches one file from the header with its default tag; answers whether the run's notice came.
+    bool attachOneFromHeader(PatientExamsPanel* panel, const QString& name)
+    {
+        if (!click(panel, "Anexar resultado"))
+            return false;
+        ExamUploadDialog* dialog = uploadDialog();
+        pickFiles({ name });
+        if (!click(dialog, "Escolher arquivos") || !waitUntil([&] { return dialog->rows().size() == 1; }))
+            return false;
+        return click(dialog, "Anexar") && waitUntil([this] { return !notices().isEmpty(); });
     }
 
     // The attach icon of the request card titled `title`.
@@ -273,16 +295,25 @@ TEST_F(PatientExamActionsTest, AFileWhoseTagIsRefusedIsCountedAttachedAndNotSent
     PatientExamsPanel* panel = open();
     service().replace("PUT", "/v1/patients/{id}/attachments/{item}/exam",
         FakeAnswer::json(QJsonObject { { "message", "Tag inválida." } }, 422));
-    ASSERT_TRUE(click(panel, "Anexar resultado"));
-    ExamUploadDialog* dialog = uploadDialog();
-    pickFiles({ "laudo.pdf" });
-    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
-    ASSERT_TRUE(click(dialog, "Anexar"));
-    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    ASSERT_TRUE(attachOneFromHeader(panel, "laudo.pdf"));
     EXPECT_EQ(notices().last(), "1 anexado. laudo.pdf: anexado, sem etiqueta");
     EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 1U);
     // The file is on the service: the panel reads it again, as a loose attachment to mark.
+    ASSERT_TRUE(waitUntil(
+        [&] { return shows(panel, "2 arquivos anexados ao prontuário ainda não estão marcados como exame."); }));
+}
+
+TEST_F(PatientExamActionsTest, AFileWhoseAnswerWasLostIsToldUnconfirmedAndTheListReadAgain)
+{
+    PatientExamsPanel* panel = open();
+    // The service files the attachment, then the connection closes before its answer.
+    service().injectFault("POST", "/v1/patients/{id}/attachments", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(attachOneFromHeader(panel, "laudo.pdf"));
+    EXPECT_EQ(notices().last(),
+        "Sem confirmação de laudo.pdf: a resposta do servidor não chegou inteira; confira a lista antes de tentar "
+        "de novo.");
+    EXPECT_EQ(sent("POST", "/v1/patients/1/attachments"), 1U);
+    // What the service kept shows before the user attaches the file again.
     ASSERT_TRUE(waitUntil(
         [&] { return shows(panel, "2 arquivos anexados ao prontuário ainda não estão marcados como exame."); }));
 }
@@ -383,6 +414,21 @@ TEST_F(PatientExamActionsTest, MarksALooseAttachmentAsAnExam)
     EXPECT_EQ(tagged.front().json().toObject().value("exam_tag_id").toVariant().toString(), "702");
     ASSERT_TRUE(waitUntil([&] { return button(panel, "Radiografia (2)") != nullptr; }));
     EXPECT_FALSE(shows(panel, "ainda não está marcado como exame"));
+}
+
+TEST_F(PatientExamActionsTest, AMarkWhoseAnswerWasLostIsToldUnconfirmedAndTheListReadAgain)
+{
+    PatientExamsPanel* panel = open();
+    service().injectFault("PUT", "/v1/patients/{id}/attachments/{item}/exam", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(panel, "Marcar como exame"));
+    ExamClassifyDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamClassifyDialog>()) != nullptr; }));
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "examClassifyTag"), "Radiografia"));
+    ASSERT_TRUE(click(dialog, "Marcar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith("Sem confirmação de raio-x-coluna.jpg")) << notices().last().toStdString();
+    // The service marked it: the panel read again shows it under its tag.
+    EXPECT_TRUE(waitUntil([&] { return button(panel, "Radiografia (2)") != nullptr; }));
 }
 
 TEST_F(PatientExamActionsTest, ComparesTheBloodTestsByAiAndSavesTheReport)
@@ -495,6 +541,16 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     ASSERT_TRUE(click(dialog, "Assinar"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Pedido assinado com certificado A1"); }));
     EXPECT_EQ(sent("POST", "/v1/documents/5813/sign-local"), 1U);
+    // A refusal says the service's words; a lost answer is no refusal: the signature may be done.
+    service().replace("POST", "/v1/documents/{id}/sign-local",
+        FakeAnswer::json(QJsonObject { { "message", "Certificado vencido." } }, 422));
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(dialog, "Assinar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().last() == "Certificado vencido."; }));
+    service().injectFault("POST", "/v1/documents/{id}/sign-local", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(dialog, "Assinar"));
+    ASSERT_TRUE(waitUntil([this] { return tellsOfLostAnswer(notices().last()); })) << notices().last().toStdString();
     dialog->close();
 
     // A request without a document shows only "Fechar", and what is joined to it.

@@ -105,6 +105,26 @@ protected:
         }
     }
 
+    // The upload dialog opened from the panel, its photos chosen once the pick button reads `chosen`.
+    static ClinicalPhotoUploadDialog* uploadWithPhotosChosen(PatientPhotosPanel* panel, const QString& chosen)
+    {
+        QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
+        auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+        if (!dialog || !click(dialog, QStringLiteral("Selecionar fotos"))
+            || !waitUntil([dialog, chosen] { return button(dialog, chosen) != nullptr; }))
+            return nullptr;
+        return dialog;
+    }
+
+    // Records the photo as the service would.
+    FakeAnswer recordPhoto(const RecordedRequest& request)
+    {
+        QJsonObject photo = request.json().toObject();
+        photo.insert(QStringLiteral("patient_id"), 1);
+        return FakeAnswer::json(
+            QJsonObject { { "photo", devService().store().create(QStringLiteral("clinical_photos"), photo) } }, 201);
+    }
+
     static QListView* grid(PatientPhotosPanel* panel)
     {
         return panel->findChild<QListView*>(QStringLiteral("clinicalPhotoGrid"));
@@ -371,10 +391,7 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
         }
         if (++attempts == 3)
             return FakeAnswer::json(QJsonObject { { "message", "Armazenamento indisponível." } }, 503);
-        QJsonObject photo = request.json().toObject();
-        photo.insert(QStringLiteral("patient_id"), 1);
-        return FakeAnswer::json(
-            QJsonObject { { "photo", devService().store().create(QStringLiteral("clinical_photos"), photo) } }, 201);
+        return recordPhoto(request);
     });
     preparePhotos(5);
     PatientPhotosPanel* panel = open();
@@ -410,6 +427,29 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
     EXPECT_TRUE(waitUntil([panel] { return panel->visiblePhotos().size() == 7; }));
 }
 
+// Giving up after a failure part-way still shows the photos already recorded, so they are not sent again.
+TEST_F(PatientPhotosPanelTest, CancellingAfterAFailurePartWayShowsThePhotosAlreadyRecorded)
+{
+    int attempts = 0;
+    service().replace("POST", photoRoute, [this, &attempts](const RecordedRequest& request) {
+        if (++attempts == 2)
+            return FakeAnswer::json(QJsonObject { { "message", "Armazenamento indisponível." } }, 503);
+        return recordPhoto(request);
+    });
+    preparePhotos(3);
+    PatientPhotosPanel* panel = open();
+    const qsizetype before = panel->visiblePhotos().size();
+    auto* dialog = uploadWithPhotosChosen(panel, QStringLiteral("3 fotos selecionadas"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao enviar fotos")).isEmpty(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([dialog = QPointer(dialog)] { return !dialog; }));
+    EXPECT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before + 1; }))
+        << "the one photo recorded before the failure";
+    EXPECT_EQ(attempts, 2);
+}
+
 // A photo recorded whose answer was lost on its way back is sent again under its key, so it is recorded once.
 TEST_F(PatientPhotosPanelTest, APhotoWhoseAnswerWasLostIsRecordedOnceOnRetry)
 {
@@ -417,11 +457,8 @@ TEST_F(PatientPhotosPanelTest, APhotoWhoseAnswerWasLostIsRecordedOnceOnRetry)
     PatientPhotosPanel* panel = open();
     const qsizetype stored = devService().store().all(QStringLiteral("clinical_photos")).size();
     service().injectFault("POST", photoRoute, FakeFault { FakeFault::Kind::dropAfterWork });
-    QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
-    auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+    auto* dialog = uploadWithPhotosChosen(panel, QStringLiteral("2 fotos selecionadas"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
-    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("2 fotos selecionadas")) != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
     // The answer was lost: the notice says the outcome is not known.
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
@@ -445,11 +482,8 @@ TEST_F(PatientPhotosPanelTest, AFreshlyUploadedPhotoIsShown)
     ASSERT_TRUE(green.save(m_paths.last()));
     PatientPhotosPanel* panel = open();
     const qsizetype before = panel->visiblePhotos().size();
-    QTest::mouseClick(findNamed<QAbstractButton>(panel, QStringLiteral("clinicalPhotoUpload")), Qt::LeftButton);
-    auto* dialog = visibleDialog<ClinicalPhotoUploadDialog>();
+    auto* dialog = uploadWithPhotosChosen(panel, QStringLiteral("1 foto selecionada"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
-    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("1 foto selecionada")) != nullptr; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
     ASSERT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before + 1; }));
     ASSERT_TRUE(waitUntil([panel] { return imagesArrived(panel); }));
@@ -587,6 +621,25 @@ TEST_F(PatientPhotosPanelTest, APartialDeleteReloadsAndSaysHowMany)
     EXPECT_EQ(panel->visiblePhotos().size(), 2);
 }
 
+// A deletion whose answer was lost may be done: it is told as unconfirmed and the gallery shows what is left.
+TEST_F(PatientPhotosPanelTest, ADeletionWhoseAnswerWasLostIsToldUnconfirmedAndReloads)
+{
+    PatientPhotosPanel* panel = open();
+    const qsizetype before = panel->visiblePhotos().size();
+    ASSERT_GT(before, 0);
+    service().injectFault("DELETE", photoRoute + QStringLiteral("/{item}"), { FakeFault::Kind::dropAfterWork }, 2);
+    clickTile(panel, 0, "mark");
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(panel, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().last()); }));
+    EXPECT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before - 1; }))
+        << "the photo the service deleted is gone from the gallery";
+    // The one photo's own menu too.
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseTileMenu(panel, 0, QStringLiteral("Excluir")));
+    EXPECT_TRUE(waitUntil([panel, before] { return panel->visiblePhotos().size() == before - 2; }));
+}
+
 TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
 {
     struct Case
@@ -709,6 +762,41 @@ TEST_F(PatientPhotosPanelTest, AFolderNameIsKeptUntilItIsSaved)
     ASSERT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Pós-operatório")) != nullptr; }));
     EXPECT_EQ(service().requestsTo("POST", QStringLiteral("/v1/patients/1/clinical-photo-folders")).back().json(),
         QJsonObject({ { "name", "Pós-operatório" } }));
+}
+
+// A new folder whose answer was lost may be stored: leaving the prompt still shows it in the tree.
+TEST_F(PatientPhotosPanelTest, ANewFolderWhoseAnswerWasLostShowsOnceThePromptIsLeft)
+{
+    PatientPhotosPanel* panel = open();
+    service().injectFault(
+        "POST", QStringLiteral("/v1/patients/{id}/clinical-photo-folders"), { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Nova pasta")), Qt::LeftButton);
+    AppFormDialog* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&prompt] { return (prompt = visibleDialog<AppFormDialog>()) != nullptr; }));
+    type(prompt->findChild<QLineEdit*>(), QStringLiteral("Retorno"));
+    ASSERT_TRUE(click(prompt, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().last()); }));
+    ASSERT_TRUE(click(prompt, QStringLiteral("Cancelar")));
+    EXPECT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Retorno")) != nullptr; }));
+}
+
+// A restore whose answer was lost may be done: the trash and then the tree are read again.
+TEST_F(PatientPhotosPanelTest, ARestoreWhoseAnswerWasLostReadsTheTrashAndTheTreeAgain)
+{
+    PatientPhotosPanel* panel = open();
+    service().injectFault("POST", QStringLiteral("/v1/patients/{id}/clinical-photo-folders/{item}/restore"),
+        { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Lixeira de pastas")), Qt::LeftButton);
+    ClinicalPhotoFolderTrashDialog* trash = nullptr;
+    ASSERT_TRUE(waitUntil([&trash] {
+        return (trash = visibleDialog<ClinicalPhotoFolderTrashDialog>())
+            && shows(trash, QStringLiteral("Pasta antiga"));
+    }));
+    ASSERT_TRUE(click(trash, QStringLiteral("Restaurar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().last()); }));
+    ASSERT_TRUE(waitUntil([trash] { return !shows(trash, QStringLiteral("Pasta antiga")); }));
+    ASSERT_TRUE(click(trash, QStringLiteral("Fechar")));
+    EXPECT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Pasta antiga")) != nullptr; }));
 }
 
 TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)

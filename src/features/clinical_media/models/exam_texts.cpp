@@ -27,7 +27,16 @@ QString examClassifyNotice(qsizetype count)
         + QStringLiteral(" arquivos anexados ao prontuário ainda não estão marcados como exame.");
 }
 
-QString examClassifyOutcome(int marked, const QStringList& failedNames)
+namespace {
+
+// Names whose answer was lost: they may be done, and the list read again tells.
+QString examUnconfirmedPart(const QStringList& names)
+{
+    return QStringLiteral("Sem confirmação de ") + names.join(QStringLiteral(", "))
+        + QStringLiteral(": a resposta do servidor não chegou inteira; confira a lista antes de tentar de novo.");
+}
+
+QString examMarkedText(int marked, const QStringList& failedNames)
 {
     if (!failedNames.isEmpty())
         return QStringLiteral("Não deu para marcar: ") + failedNames.join(QStringLiteral(", ")) + u'.';
@@ -36,9 +45,20 @@ QString examClassifyOutcome(int marked, const QStringList& failedNames)
     return QString::number(marked) + QStringLiteral(" exames marcados. Eles já aparecem no histórico.");
 }
 
-QString examAttachNotice(int attached, const QStringList& failures, const QStringList& untagged)
+} // namespace
+
+QString examClassifyOutcome(int marked, const QStringList& failedNames, const QStringList& unconfirmed)
 {
-    if (failures.isEmpty() && untagged.isEmpty())
+    if (unconfirmed.isEmpty())
+        return examMarkedText(marked, failedNames);
+    const QString unknown = examUnconfirmedPart(unconfirmed);
+    return marked == 0 && failedNames.isEmpty() ? unknown : examMarkedText(marked, failedNames) + u' ' + unknown;
+}
+
+QString examAttachNotice(
+    int attached, const QStringList& failures, const QStringList& untagged, const QStringList& unconfirmed)
+{
+    if (failures.isEmpty() && untagged.isEmpty() && unconfirmed.isEmpty())
         return attached == 1 ? QStringLiteral("Resultado anexado.")
                              : QString::number(attached) + QStringLiteral(" resultados anexados.");
     QString text = attached >= 1
@@ -49,6 +69,8 @@ QString examAttachNotice(int attached, const QStringList& failures, const QStrin
         parts.append(QStringLiteral("Não deu para anexar: ") + failures.join(QStringLiteral(" · ")));
     for (const QString& name : untagged)
         parts.append(name + QStringLiteral(": anexado, sem etiqueta"));
+    if (!unconfirmed.isEmpty())
+        parts.append(examUnconfirmedPart(unconfirmed));
     return text + parts.join(QStringLiteral(" · "));
 }
 

@@ -15,11 +15,13 @@ QStringList examTextsOf(const QJsonValue& list);
 
 // The notice over the loose attachments, singular or plural by the count.
 QString examClassifyNotice(qsizetype count);
-// After marking loose attachments as exams: the count, or the names that failed.
-QString examClassifyOutcome(int marked, const QStringList& failedNames);
-// After an attach run: how many were filed, the ones that failed ("name: reason") and the ones filed
-// without their exam tag.
-QString examAttachNotice(int attached, const QStringList& failures, const QStringList& untagged);
+// After marking loose attachments as exams: the count, or the names that failed, then those whose answer
+// was lost.
+QString examClassifyOutcome(int marked, const QStringList& failedNames, const QStringList& unconfirmed = {});
+// After an attach run: how many were filed, the ones that failed ("name: reason"), the ones filed
+// without their exam tag and the ones whose answer was lost (maybe filed: the list read again tells).
+QString examAttachNotice(
+    int attached, const QStringList& failures, const QStringList& untagged, const QStringList& unconfirmed = {});
 
 // A date as the comparison dialogs show it: a day alone as dd/MM/yyyy, an instant as its day on the
 // clinic's clock; any other text as it came.

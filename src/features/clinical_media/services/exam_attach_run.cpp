@@ -1,6 +1,7 @@
 #include "features/clinical_media/services/exam_attach_run.h"
 
 #include "core/api/patient_file/patient_exam_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "features/clinical_media/exam_result_upload.h"
 #include "features/clinical_media/models/exam_texts.h"
@@ -39,7 +40,10 @@ void countExamOutcome(ExamAttachRun& run, const QString& name, const ExamFileOut
 {
     switch (outcome.kind) {
     case ExamFileOutcome::Kind::failed:
-        run.failures.append(examFailureLine(name, outcome.failure));
+        if (isOutcomeUnknown(outcome.failure))
+            run.unconfirmed.append(name);
+        else
+            run.failures.append(examFailureLine(name, outcome.failure));
         break;
     case ExamFileOutcome::Kind::untagged:
         ++run.attached;

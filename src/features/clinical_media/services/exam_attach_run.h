@@ -15,6 +15,8 @@ struct ExamAttachRun
     QStringList failures;
     // Names of files attached whose exam tag was refused.
     QStringList untagged;
+    // Names of drafts whose answer was lost: they may be on the service.
+    QStringList unconfirmed;
     // Results joined to the request, to be checked against it.
     QStringList joinedIds;
 };

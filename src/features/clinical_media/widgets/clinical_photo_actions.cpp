@@ -58,8 +58,13 @@ QCoro::Task<bool> ClinicalPhotoActions::change(QCoro::Task<> call, QString prefi
     try {
         co_await std::move(call);
     } catch (...) {
-        if (self && m_panel)
-            AppNotice::show(m_panel, errorNotice(prefix, std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (!self || !m_panel)
+            co_return false;
+        AppNotice::show(m_panel, errorNotice(prefix, error));
+        // A lost answer may hide a change the service made: the gallery shows what it holds.
+        if (isOutcomeUnknown(error))
+            m_reload();
         co_return false;
     }
     if (!self)
@@ -89,15 +94,17 @@ QCoro::Task<> ClinicalPhotoActions::deleteSelected(QStringList photoIds)
     } catch (...) {
         if (!self)
             co_return;
-        // The photos deleted before the failure are gone: the gallery shows what the service holds.
-        QString text = errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception());
-        if (deleted > 0) {
+        // The photos deleted before the failure are gone, and one whose answer was lost may be: the gallery
+        // shows what the service holds.
+        const std::exception_ptr error = std::current_exception();
+        QString text = errorNotice(QStringLiteral("Erro ao excluir"), error);
+        if (deleted > 0)
             text += QStringLiteral(" (%1 de %2)")
                         .arg(deleted)
                         .arg(countedText(
                             photoIds.size(), QStringLiteral("foto excluída"), QStringLiteral("fotos excluídas")));
+        if (deleted > 0 || isOutcomeUnknown(error))
             m_reload();
-        }
         AppNotice::show(m_panel, text);
         co_return;
     }

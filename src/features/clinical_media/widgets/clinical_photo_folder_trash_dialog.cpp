@@ -86,8 +86,14 @@ void ClinicalPhotoFolderTrashDialog::restore(const QString& folderId)
             load();
         },
         [this](std::exception_ptr error) {
-            setRestoring(false);
             AppNotice::error(this, errorNotice(QStringLiteral("Não consegui restaurar"), error));
+            if (!isOutcomeUnknown(error)) {
+                setRestoring(false);
+                return;
+            }
+            // The folder may be back: both lists are read again.
+            m_restored = true;
+            load();
         });
 }
 

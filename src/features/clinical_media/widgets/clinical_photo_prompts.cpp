@@ -1,5 +1,6 @@
 #include "features/clinical_media/widgets/clinical_photo_prompts.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -9,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QTimer>
+
+#include <memory>
 
 namespace oravela {
 
@@ -47,9 +50,17 @@ QCoro::Task<bool> promptClinicalPhotoFolderName(QWidget* context, ClinicalPhotoN
     QObject::connect(save, &QPushButton::clicked, dialog, submit);
     QObject::connect(edit, &QLineEdit::returnPressed, dialog, submit);
     dialog->setActions({ cancel, save });
+    // A save whose answer was lost may have stored the folder: the tree is read again even if the user
+    // gives up on the prompt.
+    auto maybeSaved = std::make_shared<bool>(false);
+    QObject::connect(action, &SaveAction::failed, dialog, [maybeSaved](const QString& notice) {
+        if (tellsOfLostAnswer(notice))
+            *maybeSaved = true;
+    });
     QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, QStringLiteral("clinical_photo_folder_name"));
-    co_return answer && answer->toBool();
+    auto run = runAppDialog(dialog, QStringLiteral("clinical_photo_folder_name"));
+    const std::optional<QVariant> answer = co_await std::move(run);
+    co_return (answer && answer->toBool()) || *maybeSaved;
 }
 
 QCoro::Task<std::optional<std::optional<QString>>> pickClinicalPhotoFolder(

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -137,11 +139,14 @@ QCoro::Task<> ClinicalPhotoUploadDialog::submit()
             if (!self)
                 co_return;
             ++m_sentCount;
+            emit photoRecorded();
             showProgress();
         }
     } catch (...) {
         if (!self)
             co_return;
+        if (isOutcomeUnknown(std::current_exception()))
+            emit photoRecorded();
         setUploading(false);
         AppNotice::error(this, errorNotice(QStringLiteral("Erro ao enviar fotos"), std::current_exception()));
         co_return;
@@ -203,9 +208,12 @@ void ClinicalPhotoUploadDialog::showProgress()
 
 QCoro::Task<bool> showClinicalPhotoUploadDialog(QWidget* context, ClinicalPhotoUploadInputs inputs)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new ClinicalPhotoUploadDialog(context, std::move(inputs)), ClinicalPhotoUploadDialog::dialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new ClinicalPhotoUploadDialog(context, std::move(inputs));
+    auto recorded = std::make_shared<bool>(false);
+    QObject::connect(dialog, &ClinicalPhotoUploadDialog::photoRecorded, [recorded] { *recorded = true; });
+    auto run = runAppDialog(dialog, ClinicalPhotoUploadDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(run);
+    co_return (answer && answer->toBool()) || *recorded;
 }
 
 } // namespace oravela

@@ -39,6 +39,11 @@ public:
 
     static inline const QString dialogKey = QStringLiteral("clinical_photo_upload");
 
+signals:
+    // A photo is (or, its answer lost, may be) on the service: the gallery is to be read again, even when
+    // the user gives up on the rest.
+    void photoRecorded();
+
 private:
     void buildFields();
     QCoro::Task<> pick();
@@ -66,7 +71,8 @@ private:
     BusyButtonIcon* m_sendBusy = nullptr;
 };
 
-// Opens the upload; true when every chosen photo was recorded.
+// Opens the upload; true when a photo was (or may have been) recorded, also when the user gave up on the
+// rest after a failure.
 QCoro::Task<bool> showClinicalPhotoUploadDialog(QWidget* context, ClinicalPhotoUploadInputs inputs);
 
 } // namespace oravela

@@ -197,9 +197,12 @@ QCoro::Task<> ExamRequestDialog::signA1()
         auto awaitedReply = co_await std::move(sign);
         reply = std::move(awaitedReply);
     } catch (...) {
+        // A lost answer is no refusal: the document may be signed.
+        const std::exception_ptr failure = std::current_exception();
         if (self)
-            AppNotice::show(
-                this, examServiceMessage(std::current_exception()).value_or(QStringLiteral("Falha ao assinar")));
+            AppNotice::show(this,
+                refusedOrUnconfirmed(
+                    failure, examServiceMessage(failure).value_or(QStringLiteral("Falha ao assinar"))));
         co_return;
     }
     if (!self)

@@ -111,7 +111,7 @@ QCoro::Task<> PatientExamActions::uploadPicked(ExamUploadResult result, std::opt
     const ExamAttachRun run = co_await std::move(attach);
     if (!panel)
         co_return;
-    AppNotice::info(panel, examAttachNotice(run.attached, run.failures, run.untagged));
+    AppNotice::info(panel, examAttachNotice(run.attached, run.failures, run.untagged, run.unconfirmed));
     for (const QString& id : run.joinedIds) {
         if (!panel)
             co_return;
@@ -120,8 +120,9 @@ QCoro::Task<> PatientExamActions::uploadPicked(ExamUploadResult result, std::opt
     }
     if (!panel)
         co_return;
-    // A file attached without its tag is on the service too: a retry would attach it twice.
-    if (run.attached > 0)
+    // A file attached without its tag, or one whose answer was lost, may be on the service: the list read
+    // again shows it before the user attaches it a second time.
+    if (run.attached > 0 || !run.unconfirmed.isEmpty())
         panel->load();
     panel->setBusy(false);
 }
@@ -201,6 +202,7 @@ QCoro::Task<> PatientExamActions::classify()
     const QString patientId = panel->patientId();
     int marked = 0;
     QStringList failed;
+    QStringList unconfirmed;
     for (const ExamTagChoice& choice : *chosen) {
         try {
             auto tag = readProvider(patientExamApiProvider).tagExamResult(patientId, choice.attachmentId, choice.tagId);
@@ -212,14 +214,15 @@ QCoro::Task<> PatientExamActions::classify()
                 if (examIdOf(attachment) == choice.attachmentId)
                     name = readText(attachment, u"file_name", name);
             }
-            failed.append(name);
+            (isOutcomeUnknown(std::current_exception()) ? unconfirmed : failed).append(name);
         }
     }
     if (!panel)
         co_return;
     panel->setBusy(false);
-    AppNotice::info(panel, examClassifyOutcome(marked, failed));
-    if (marked > 0)
+    AppNotice::info(panel, examClassifyOutcome(marked, failed, unconfirmed));
+    // A mark whose answer was lost may be stored: the list read again shows it.
+    if (marked > 0 || !unconfirmed.isEmpty())
         panel->load();
 }
 
