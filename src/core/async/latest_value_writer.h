@@ -22,6 +22,7 @@ public:
     using Send = std::function<QCoro::Task<void>(T value)>;
     using Show = std::function<void(const T& value)>;
     using Failed = std::function<void(std::exception_ptr error)>;
+    using Idle = std::function<void()>;
 
     LatestValueWriter(QObject* owner, T accepted, Send send, Show show, Failed failed)
         : m_owner(owner)
@@ -36,6 +37,9 @@ public:
     const T& shown() const { return m_shown; }
     const T& accepted() const { return m_accepted; }
     bool isWriting() const { return m_writing; }
+    // Told each time the last write ends (or a reload forgets it): another write of the same record that
+    // waited for this one may go now.
+    void setWhenIdle(Idle idle) { m_idle = std::move(idle); }
 
     void choose(T value)
     {
@@ -49,10 +53,12 @@ public:
     void reset(T accepted)
     {
         ++m_generation;
-        m_writing = false;
+        const bool wasWriting = std::exchange(m_writing, false);
         m_accepted = accepted;
         m_shown = std::move(accepted);
         m_show(m_shown);
+        if (wasWriting)
+            becameIdle();
     }
 
 private:
@@ -81,15 +87,24 @@ private:
                 m_shown = m_accepted;
                 m_show(m_shown);
                 m_failed(error);
+                becameIdle();
             });
     }
 
     void finish()
     {
-        if (m_shown != m_accepted)
+        if (m_shown != m_accepted) {
             sendShown();
-        else
-            m_writing = false;
+            return;
+        }
+        m_writing = false;
+        becameIdle();
+    }
+
+    void becameIdle()
+    {
+        if (m_idle)
+            m_idle();
     }
 
     QObject* m_owner;
@@ -98,6 +113,7 @@ private:
     Send m_send;
     Show m_show;
     Failed m_failed;
+    Idle m_idle;
     bool m_writing = false;
     quint64 m_generation = 0;
 };

@@ -7,6 +7,7 @@
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/floating_dock/dock_offset_notifier.h"
 #include "core/widgets/foundation/floating_clearance.h"
+#include "core/widgets/foundation/scroll_foot_room.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/team_chat/chat_head_offsets.h"
 #include "features/team_chat/team_chat_conversations_controller.h"
@@ -16,6 +17,7 @@
 #include "features/team_chat/widgets/team_chat_button.h"
 #include "features/team_chat/widgets/team_chat_panel.h"
 
+#include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QSet>
 #include <QShortcut>
@@ -141,8 +143,10 @@ void TeamChatDock::relayout()
     const bool hidden = AppBreakpoints::screenWidth(this) < AppBreakpoints::wideFrom
         && readProvider(openDialogsObserverProvider).openCount() > 0;
     setVisible(!hidden);
-    if (hidden)
+    if (hidden) {
+        leaveRoomUnderButton();
         return;
+    }
     syncHeads();
     m_stacking.clear();
     QRegion shown;
@@ -153,6 +157,14 @@ void TeamChatDock::relayout()
     layoutPopup(shown);
     restack();
     setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
+    leaveRoomUnderButton();
+}
+
+// The lists under the button paint their rows: scrolled to their end, their last one stands clear of it.
+void TeamChatDock::leaveRoomUnderButton()
+{
+    const bool floating = !isHidden() && !m_button->isHidden();
+    m_roomedLists = leaveFootRoomUnder(m_surface, this, floating ? m_button->geometry() : QRect(), m_roomedLists);
 }
 
 void TeamChatDock::stackOnTop(QWidget* widget)

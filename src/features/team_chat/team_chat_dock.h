@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+
+class QAbstractScrollArea;
 
 namespace oravela {
 
@@ -71,6 +74,7 @@ private:
     double reservedHeight() const;
     QPoint clearedCorner(int right, int bottom) const;
     void tellSoundError();
+    void leaveRoomUnderButton();
 
     TeamChatButton* m_button;
     QPointer<QWidget> m_surface;
@@ -85,6 +89,8 @@ private:
     // What a layout pass puts on top, bottom to top.
     QList<QWidget*> m_stacking;
     std::optional<QString> m_toldSoundError;
+    // The page's painted lists under the button, given room under their last row.
+    QList<QPointer<QAbstractScrollArea>> m_roomedLists;
 };
 
 } // namespace oravela

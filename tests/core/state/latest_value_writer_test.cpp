@@ -52,6 +52,7 @@ struct WriterCase
     int shown;
     int accepted;
     int failures;
+    int idles; // how often the writer said its last write ended
 };
 
 } // namespace
@@ -60,17 +61,17 @@ TEST(LatestValueWriter, OneWriteAtATimeAndTheNewestChoiceWins)
 {
     using S = WriterStep;
     const WriterCase cases[] = {
-        { "one choice saved", { { S::choose, 1 }, { S::succeed } }, { 1 }, 1, 1, 0 },
+        { "one choice saved", { { S::choose, 1 }, { S::succeed } }, { 1 }, 1, 1, 0, 1 },
         { "quick choices send the first and the last only",
-            { { S::choose, 1 }, { S::choose, 2 }, { S::choose, 3 }, { S::succeed }, { S::succeed } }, { 1, 3 }, 3, 3,
-            0 },
-        { "a failure puts back what the service holds", { { S::choose, 1 }, { S::fail } }, { 1 }, 0, 0, 1 },
+            { { S::choose, 1 }, { S::choose, 2 }, { S::choose, 3 }, { S::succeed }, { S::succeed } }, { 1, 3 }, 3, 3, 0,
+            1 },
+        { "a failure puts back what the service holds", { { S::choose, 1 }, { S::fail } }, { 1 }, 0, 0, 1, 1 },
         { "a failure with a newer choice waiting sends that one instead",
-            { { S::choose, 1 }, { S::choose, 2 }, { S::fail }, { S::succeed } }, { 1, 2 }, 2, 2, 0 },
+            { { S::choose, 1 }, { S::choose, 2 }, { S::fail }, { S::succeed } }, { 1, 2 }, 2, 2, 0, 1 },
         { "a failure after a success goes back to that success",
-            { { S::choose, 1 }, { S::succeed }, { S::choose, 2 }, { S::fail } }, { 1, 2 }, 1, 1, 1 },
+            { { S::choose, 1 }, { S::succeed }, { S::choose, 2 }, { S::fail } }, { 1, 2 }, 1, 1, 1, 2 },
         { "choosing back the saved value while writing sends it again",
-            { { S::choose, 1 }, { S::choose, 0 }, { S::succeed }, { S::succeed } }, { 1, 0 }, 0, 0, 0 },
+            { { S::choose, 1 }, { S::choose, 0 }, { S::succeed }, { S::succeed } }, { 1, 0 }, 0, 0, 0, 1 },
     };
     for (const WriterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +86,11 @@ TEST(LatestValueWriter, OneWriteAtATimeAndTheNewestChoiceWins)
                 return waitForOutcome(writes.back());
             },
             [&shown](const int& value) { shown = value; }, [&failures](std::exception_ptr) { ++failures; });
+        int idles = 0;
+        writer.setWhenIdle([&] {
+            EXPECT_FALSE(writer.isWriting());
+            ++idles;
+        });
         std::size_t settled = 0;
         for (const WriterStep& step : c.steps) {
             if (step.kind == S::choose) {
@@ -108,6 +114,7 @@ TEST(LatestValueWriter, OneWriteAtATimeAndTheNewestChoiceWins)
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(writer.accepted(), c.accepted);
         EXPECT_EQ(failures, c.failures);
+        EXPECT_EQ(idles, c.idles);
         EXPECT_FALSE(writer.isWriting());
     }
 }

@@ -15,6 +15,7 @@
 #include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/foundation/scroll_foot_room.h"
 
+#include "painted_rows_list.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -293,23 +294,13 @@ TEST_F(FloatingEditorDockTest, APaintedListScrolledToItsEndShowsItsLastRowAboveT
 {
     QWidget* surface = surfaceOnPage({ 1024, 700 });
     QWidget* page = surface->parentWidget();
-    auto* list = new QListView(surface);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QStringList rows;
-    for (int row = 1; row <= 60; ++row)
-        rows << QStringLiteral("Paciente %1").arg(row);
-    auto* model = new QStringListModel(rows, list);
-    list->setModel(model);
-    list->setGeometry(surface->rect());
-    list->show();
+    QListView* list = paintedRowsList(surface);
+    QStringListModel* model = rowsOf(list);
+    const QStringList rows = model->stringList();
     QScrollBar* bar = list->verticalScrollBar();
     ASSERT_TRUE(waitUntil([bar] { return bar->maximum() > 0; }));
     const int natural = bar->maximum();
-    const auto lastRow = [&] {
-        bar->setValue(bar->maximum());
-        const QRect row = list->visualRect(model->index(model->rowCount() - 1));
-        return QRect(list->viewport()->mapTo(page, row.topLeft()), row.size());
-    };
+    const auto lastRow = [&] { return lastRowScrolledToEnd(list, page); };
     EXPECT_EQ(lastRow().bottom(), list->viewport()->mapTo(page, QPoint(0, list->viewport()->height() - 1)).y())
         << "without pills the last row ends at the list's foot";
 
@@ -327,6 +318,27 @@ TEST_F(FloatingEditorDockTest, APaintedListScrolledToItsEndShowsItsLastRowAboveT
     ASSERT_TRUE(waitUntil([&] { return ScrollFootRoom::roomOf(list) == 0; }));
     EXPECT_EQ(lastRow().bottom(), list->viewport()->mapTo(page, QPoint(0, list->viewport()->height() - 1)).y())
         << "the room goes with the pills";
+}
+
+// Two things floating over one list's foot (the pills, the chat's button) each give their own room: the list
+// keeps the larger, and one taking its room back leaves the other's.
+TEST_F(FloatingEditorDockTest, ListsKeepTheLargestRoomOfWhatFloatsOverThem)
+{
+    QWidget* surface = surfaceOnPage({ 1024, 700 });
+    QListView* list = paintedRowsList(surface);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([bar] { return bar->maximum() > 0; }));
+    const int natural = bar->maximum();
+    QObject pills;
+    QObject button;
+    ScrollFootRoom& room = ScrollFootRoom::of(list);
+    room.setRoomFor(&pills, 60);
+    room.setRoomFor(&button, 40);
+    EXPECT_EQ(bar->maximum(), natural + 60);
+    room.setRoomFor(&pills, 0);
+    EXPECT_EQ(bar->maximum(), natural + 40) << "the button's room stays";
+    room.setRoomFor(&button, 0);
+    EXPECT_EQ(bar->maximum(), natural);
 }
 
 // A table's pinned columns take the same room: scrolled to its end, their last row stays on the table's.

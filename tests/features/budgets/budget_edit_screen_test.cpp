@@ -1,6 +1,7 @@
 // The budget edit page against the development service: what it refuses and where it sends the user, and a
 // save with its reason.
 
+#include "core/api/error_texts.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -237,6 +238,57 @@ TEST_F(BudgetEditScreenTest, ARefusedSaveKeepsTheReasonDialogOpenWithItsTextUnti
     EXPECT_EQ(puts.back().json().toObject().value(u"justification").toString(),
         QStringLiteral("Paciente pediu outra forma de pagamento"));
     EXPECT_EQ(puts.back().json().toObject().value(u"payment_type"), QJsonValue("card_installments"));
+}
+
+// A save whose answer was lost may be stored: saved again with the same changes (the reason dialog closed and
+// opened again between), it goes under the first key and the service records it once; other changes get a key
+// of their own.
+TEST_F(BudgetEditScreenTest, ASaveAgainAfterALostAnswerKeepsItsKeyUntilTheChangesDiffer)
+{
+    const QString path = QStringLiteral("/v1/patients/1/budgets/1");
+    const QString reasonText = QStringLiteral("Paciente pediu outra forma de pagamento");
+    for (const bool sameChanges : { true, false }) {
+        SCOPED_TRACE(sameChanges ? "same changes" : "other changes");
+        service().clearRequests();
+        closed = 0;
+        BudgetEditScreen* screen = open(QStringLiteral("1"), 3);
+        auto* payment = screen->findChild<AppSelectField*>(QStringLiteral("budgetPayment"));
+        // The service keeps each save: each case starts from a payment type other than the stored one.
+        ASSERT_TRUE(chooseOption(payment, sameChanges ? QStringLiteral("Cartão parcelado") : QStringLiteral("Boleto")));
+        const auto saveWithReason = [&] {
+            EXPECT_TRUE(click(screen, QStringLiteral("Salvar alterações")));
+            QPlainTextEdit* reason = nullptr;
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* dialog = visibleDialog<QDialog>();
+                return dialog && (reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("budgetEditReason")));
+            }));
+            if (!reason)
+                return static_cast<QWidget*>(nullptr);
+            type(reason, reasonText);
+            EXPECT_TRUE(click(reason->window(), QStringLiteral("Salvar")));
+            return reason->window();
+        };
+        service().injectFault("PUT", path, { FakeFault::Kind::dropAfterWork });
+        const QPointer<QWidget> dialog = saveWithReason();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(u'|').toStdString();
+        ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+        ASSERT_TRUE(waitUntil([&] {
+            return (!dialog || !dialog->isVisible())
+                && button(screen, QStringLiteral("Salvar alterações"))->isEnabled();
+        }));
+        if (!sameChanges)
+            ASSERT_TRUE(chooseOption(payment, QStringLiteral("PIX recorrente")));
+        ASSERT_TRUE(saveWithReason());
+        ASSERT_TRUE(waitUntil([this] { return closed == 1; })) << notices().join(u'|').toStdString();
+        const auto puts = service().requestsTo("PUT", path);
+        ASSERT_EQ(puts.size(), 2u);
+        const QByteArray firstKey = puts.front().header("Idempotency-Key");
+        ASSERT_FALSE(firstKey.isEmpty());
+        EXPECT_EQ(puts.back().header("Idempotency-Key") == firstKey, sameChanges);
+    }
 }
 
 // A date cleared shows the day's pattern it takes; one chosen keeps its calendar beside "Limpar".

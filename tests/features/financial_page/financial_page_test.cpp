@@ -53,6 +53,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -472,6 +473,51 @@ TEST_F(FinancialPageTest, APricingSaveWhoseAnswerWasLostIsToldAsUnconfirmed)
         ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > told; }))
             << notices().join(" | ").toStdString();
         EXPECT_FALSE(notices().contains(QStringLiteral("Erro ao salvar precificação.")));
+    }
+}
+
+// "Salvar" and the zero-value switch write the same map: whichever goes first, the other waits for its answer,
+// so the service never stores an older map after a newer one and ends on what the page shows.
+TEST_F(FinancialPageTest, ThePricingSaveAndTheZeroValueSwitchGoOneAfterTheOther)
+{
+    constexpr auto held = std::chrono::milliseconds(400);
+    for (const bool switchFirst : { true, false }) {
+        SCOPED_TRACE(switchFirst ? "switch first" : "button first");
+        service().clearRequests();
+        FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+        FinancialAccountsSettings* accounts = screen->settings()->accounts();
+        ASSERT_FALSE(accounts->zeroSettledSwitch()->isChecked());
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<qint64> arrivals;
+        service().replace("PUT", "/v1/settings/pricing", [&](const RecordedRequest&) {
+            arrivals.push_back(clock.elapsed());
+            FakeAnswer answer = FakeAnswer::json(QJsonObject { { "config", QJsonObject {} } });
+            return arrivals.size() == 1 ? answer.after(held) : answer;
+        });
+        const auto first = [&] {
+            if (switchFirst)
+                QTest::mouseClick(accounts->zeroSettledSwitch(), Qt::LeftButton);
+            else
+                QTest::mouseClick(accounts->pricingSave(), Qt::LeftButton);
+        };
+        retype(accounts->taxField(), QStringLiteral("3"));
+        first();
+        ASSERT_TRUE(waitUntil([&] { return arrivals.size() == 1; }));
+        if (switchFirst) {
+            retype(accounts->taxField(), QStringLiteral("4"));
+            QTest::mouseClick(accounts->pricingSave(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(accounts->zeroSettledSwitch(), Qt::LeftButton);
+        }
+        EXPECT_TRUE(accounts->zeroSettledSwitch()->isChecked());
+        ASSERT_TRUE(waitUntil([&] { return arrivals.size() == 2 && accounts->pricingSave()->isEnabled(); }));
+        EXPECT_GE(arrivals[1] - arrivals[0], held.count()) << "the second write went before the first was answered";
+        const QJsonObject last = service().requestsTo("PUT", "/v1/settings/pricing").back().json().toObject();
+        EXPECT_EQ(last.value(u"zero_receivable_settled"), QJsonValue(true));
+        EXPECT_EQ(last.value(u"default_tax_percentage").toDouble(), switchFirst ? 4.0 : 3.0);
+        EXPECT_TRUE(accounts->zeroSettledSwitch()->isChecked());
+        EXPECT_TRUE(accounts->pricingSave()->isEnabled());
     }
 }
 

@@ -30,6 +30,7 @@
 #include "features/team_chat/widgets/team_chat_pulse.h"
 
 #include "manual_clock.h"
+#include "painted_rows_list.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "subtree_paint_watch.h"
@@ -112,6 +113,7 @@ protected:
     std::size_t sentTo(const QString& path) { return service().requestsTo("POST", path).size(); }
     // A page (wide or narrow) of rows reaching the bottom, each with an action at its right end.
     void expectClearOfRowActions(int width);
+    void expectLastRowAboveTheButton(int width);
     void drag(QWidget* widget, QPoint by)
     {
         const QPoint start = widget->rect().center();
@@ -513,6 +515,36 @@ void TeamChatDockTest::expectClearOfRowActions(int width)
     })) << "the button lies over a row's action";
     EXPECT_TRUE(dock->button()->isVisible());
     EXPECT_GT(dock->button()->geometry().bottom(), m_page->height() - 100) << "it stays near its corner";
+}
+
+// A painted list under the button (its rows are no widgets the button could keep off) leaves room under its last
+// row: scrolled to its end, that row stands whole above the button.
+TEST_F(TeamChatDockTest, APaintedListScrolledToItsEndShowsItsLastRowAboveTheButton)
+{
+    for (const int width : { 1366, 1024, 800 }) {
+        SCOPED_TRACE(width);
+        expectLastRowAboveTheButton(width);
+    }
+}
+
+void TeamChatDockTest::expectLastRowAboveTheButton(int width)
+{
+    TeamChatDock* dock = showDock(width, 700);
+    auto* surface = new QWidget(m_page);
+    surface->setGeometry(m_page->rect());
+    QListView* list = paintedRowsList(surface);
+    surface->show();
+    surface->stackUnder(dock);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([bar] { return bar->maximum() > 0; }));
+    const auto lastRow = [&] { return lastRowScrolledToEnd(list, m_page); };
+    dock->setSurface(surface);
+    settleLayouts();
+    const QRect button = dock->button()->geometry();
+    ASSERT_TRUE(dock->button()->isVisible());
+    ASSERT_TRUE(button.intersects(list->geometry()));
+    ASSERT_TRUE(waitUntil([&] { return lastRow().bottom() < button.top(); })) << "the last row lies under the button";
+    grabToPng(&window(), QStringLiteral("team_chat_button_over_list_end_%1").arg(width));
 }
 
 // "Criar" answers a click on itself or Enter on its row; whatever the desktop's click setting, a double click on

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace oravela {
 
@@ -52,12 +53,20 @@ int ScrollFootRoom::roomOf(const QAbstractScrollArea* area)
     return room ? room->room() : 0;
 }
 
-void ScrollFootRoom::setRoom(int room)
+void ScrollFootRoom::setRoom(int room) { setRoomFor(nullptr, room); }
+
+void ScrollFootRoom::setRoomFor(const QObject* giver, int room)
 {
-    room = std::max(0, room);
-    if (room == m_room)
+    if (room > 0)
+        m_rooms.insert(giver, room);
+    else
+        m_rooms.remove(giver);
+    int largest = 0;
+    for (const int given : std::as_const(m_rooms))
+        largest = std::max(largest, given);
+    if (largest == m_room)
         return;
-    m_room = room;
+    m_room = largest;
     apply();
 }
 
@@ -95,13 +104,13 @@ QList<QPointer<QAbstractScrollArea>> leaveFootRoomUnder(const QWidget* surface, 
             const QRect shown(into->mapFromGlobal(view->mapToGlobal(QPoint(0, 0))), view->size());
             if (!shown.intersects(floating))
                 continue;
-            ScrollFootRoom::of(list).setRoom(shown.bottom() - floating.top() + 1 + gap);
+            ScrollFootRoom::of(list).setRoomFor(into, shown.bottom() - floating.top() + 1 + gap);
             roomed.append(list);
         }
     }
     for (const QPointer<QAbstractScrollArea>& list : given) {
         if (list && !roomed.contains(list))
-            ScrollFootRoom::of(list).setRoom(0);
+            ScrollFootRoom::of(list).setRoomFor(into, 0);
     }
     return roomed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,9 @@ public:
     static int roomOf(const QAbstractScrollArea* area);
 
     void setRoom(int room);
+    // Several things may float over one foot (the pills, the chat's button): each gives its own room, and the
+    // list keeps the largest.
+    void setRoomFor(const QObject* giver, int room);
     int room() const { return m_room; }
 
 private:
@@ -36,13 +40,15 @@ private:
     QAbstractScrollArea* m_area;
     QPointer<QScrollBar> m_bar;
     int m_room = 0;
+    QHash<const QObject*, int> m_rooms;
     // The end of the range as the list last set it.
     int m_natural = 0;
     bool m_applying = false;
 };
 
 // Gives each list of `surface` whose view `floating` (in `into`'s coordinates) covers the room to scroll its
-// last row `gap` pixels above it, and takes the room back from the lists of `given` it no longer covers. A
+// last row `gap` pixels above it, and takes the room back from the lists of `given` it no longer covers. The
+// room is `into`'s own: another floating thing's room on the same list stays. A
 // list inside another list (a table's pinned columns) follows its owner instead. Answers the lists given room.
 QList<QPointer<QAbstractScrollArea>> leaveFootRoomUnder(const QWidget* surface, const QWidget* into,
     const QRect& floating, const QList<QPointer<QAbstractScrollArea>>& given, int gap = 8);

@@ -4,6 +4,7 @@
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_changes.h"
@@ -55,6 +56,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <exception>
+#include <optional>
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -79,15 +84,8 @@ QWidget* stepPage(const QList<QWidget*>& parts)
     return scroll;
 }
 
-QCoro::Task<> sendBudgetEdit(QObject* owner, QString patientId, QString budgetId, QJsonObject body)
-{
-    std::optional<QCoro::Task<QJsonObject>> task;
-    {
-        const RequestOwnerGuard guard(owner);
-        task.emplace(readProvider(patientBudgetApiProvider).updatePatientBudget(patientId, budgetId, body));
-    }
-    co_await std::move(*task);
-}
+// The page went away under its dialog: nothing is sent.
+QCoro::Task<> nothingSent() { co_return; }
 
 // Fields side by side, the last given the width the fixed ones leave; a hidden one gives its room up.
 QWidget* fieldRow(const QList<QWidget*>& fields, const QString& objectName)
@@ -480,11 +478,10 @@ QCoro::Task<> BudgetEditScreen::save()
     // The page stays as it is under the reason's dialog until the service took the change.
     // Only what changed goes, with the reason: the service keeps the rest as it is.
     const std::function<QCoro::Task<>(QString)> send
-        = [self, patientId = m_patientId, budgetId = m_budgetId, current, opened = budgetEditBody(m_loaded, {})](
-              const QString& reason) {
+        = [self, current, opened = budgetEditBody(m_loaded, {})](const QString& reason) {
               QJsonObject body = changedEntries(opened, budgetEditBody(current, reason));
               body.insert("justification", reason.trimmed());
-              return sendBudgetEdit(self, patientId, budgetId, body);
+              return self ? self->sendEdit(std::move(body)) : nothingSent();
           };
     m_saving = true;
     m_navigation->setSaving(true);
@@ -499,6 +496,28 @@ QCoro::Task<> BudgetEditScreen::save()
     }
     AppNotice::info(this, QStringLiteral("Orçamento atualizado"));
     m_close();
+}
+
+QCoro::Task<> BudgetEditScreen::sendEdit(QJsonObject body)
+{
+    const QPointer<BudgetEditScreen> self(this);
+    std::optional<QCoro::Task<QJsonObject>> task;
+    {
+        const RequestOwnerGuard guard(this);
+        const WriteActionGuard keys(m_edits.begin(body));
+        task.emplace(readProvider(patientBudgetApiProvider).updatePatientBudget(m_patientId, m_budgetId, body));
+    }
+    std::exception_ptr failure;
+    try {
+        co_await std::move(*task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (self)
+        m_edits.failed(body, failure);
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<bool> askBudgetEditReason(QWidget* context, std::function<QCoro::Task<>(QString)> save)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "features/budgets/models/budget_edit_form.h"
 
+#include <QJsonObject>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -65,6 +67,7 @@ private:
     void manageProcedures();
     QCoro::Task<> leave();
     QCoro::Task<> save();
+    QCoro::Task<> sendEdit(QJsonObject body);
 
     QString m_patientId;
     QString m_budgetId;
@@ -87,6 +90,8 @@ private:
     BudgetTotalsBox* m_summary = nullptr;
     BudgetPaidNote* m_paid = nullptr;
     BudgetStepNavigation* m_navigation = nullptr;
+    // The same changes sent again after a lost answer keep their key, so the history gets one entry.
+    RetriedWrite<QJsonObject> m_edits;
 };
 
 // Asks the reason for a change (at least 5 characters) and saves with it, open until the save is stored;

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace oravela {
 
@@ -67,6 +68,11 @@ FinancialAccountsSettings::FinancialAccountsSettings(QWidget* parent)
             m_zeroSettled->setChecked(value);
         },
         [this](std::exception_ptr error) { AppNotice::error(this, accountsSettingsPricingFailure(error)); });
+    // "Salvar" pressed while the switch was being written goes once that write ended, with what is shown.
+    m_zeroWriter->setWhenIdle([this] {
+        if (std::exchange(m_pricingQueued, false) && m_pricingLoaded)
+            sendPricing();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -129,7 +135,10 @@ QWidget* FinancialAccountsSettings::buildPricingCard()
             m_zeroSettled->setChecked(m_zeroWriter->accepted());
             return;
         }
-        m_zeroWriter->choose(on);
+        // While "Salvar" is on its way the switch only shows the change; it is written once that save ended,
+        // so the two never race and the last one stored is what the page shows.
+        if (!m_pricingSaving)
+            m_zeroWriter->choose(on);
     });
     auto* card = new AppSurfaceCard;
     card->setContent(body);
@@ -145,7 +154,7 @@ void FinancialAccountsSettings::setData(
     m_cardFee->setText(financialPlainNumberText(pricingConfig.value(u"default_card_fee_percentage")));
     m_zeroWriter->reset(pricingConfig.value(accountsSettingsZeroKey).toBool(false));
     m_blocked->setVisible(!pricingLoaded);
-    m_pricingSave->setEnabled(pricingLoaded && !m_pricingSaving);
+    m_pricingSave->setEnabled(pricingLoaded && !m_pricingSaving && !m_pricingQueued);
     m_zeroSettled->setEnabled(pricingLoaded);
     showAccounts(accounts, canDelete);
 }
@@ -176,25 +185,38 @@ void FinancialAccountsSettings::showAccounts(const JsonList& accounts, bool canD
 
 void FinancialAccountsSettings::savePricing()
 {
-    if (!m_pricingLoaded || m_pricingSaving)
+    if (!m_pricingLoaded || m_pricingSaving || m_pricingQueued)
         return;
+    if (m_zeroWriter->isWriting()) {
+        m_pricingQueued = true;
+        m_pricingSave->setEnabled(false);
+        return;
+    }
+    sendPricing();
+}
+
+void FinancialAccountsSettings::sendPricing()
+{
     m_pricingSaving = true;
     m_pricingSave->setEnabled(false);
     QJsonObject body = financialPricingBody(m_pricing, m_tax->text(), m_cardFee->text());
-    body.insert(accountsSettingsZeroKey, m_zeroWriter->accepted());
+    body.insert(accountsSettingsZeroKey, m_zeroWriter->shown());
     const auto done = [this] {
         m_pricingSaving = false;
         m_pricingSave->setEnabled(m_pricingLoaded);
+        // A switch change made while this save travelled is written now.
+        if (m_pricingLoaded && m_zeroSettled->isChecked() != m_zeroWriter->shown())
+            m_zeroWriter->choose(m_zeroSettled->isChecked());
     };
     whileAlive(
         this, readProvider(procedureCatalogApiProvider).updatePricingConfig(body),
         [this, done](const QJsonObject&) {
-            done();
             AppNotice::info(this, QStringLiteral("Configurações de precificação salvas."));
+            done();
         },
         [this, done](std::exception_ptr error) {
-            done();
             AppNotice::error(this, accountsSettingsPricingFailure(error));
+            done();
         });
 }
 

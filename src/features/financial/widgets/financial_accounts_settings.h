@@ -46,6 +46,7 @@ private:
     QWidget* buildPricingCard();
     void showAccounts(const JsonList& accounts, bool canDelete);
     void savePricing();
+    void sendPricing();
     QCoro::Task<void> sendZeroSettled(bool value);
     void editAccount(const std::optional<QJsonObject>& account);
     void deleteAccount(const QJsonObject& account);
@@ -53,6 +54,7 @@ private:
     QJsonObject m_pricing;
     bool m_pricingLoaded = false;
     bool m_pricingSaving = false;
+    bool m_pricingQueued = false;
     QLineEdit* m_tax;
     QLineEdit* m_cardFee;
     QPushButton* m_pricingSave;
