@@ -10,6 +10,8 @@ namespace oravela {
 // Labels show their text as it is: a value from the service holding "<img src=…>" or "<table width=…>"
 // must neither load a file nor stretch the window. The program's style calls this for every widget it
 // polishes; a label that has not asked for its own markup through showOwnMarkup becomes plain text.
+// Qt's tooltip label is one of them: a tooltip's text is drawn as written, so tips are given plain text,
+// never escaped markup.
 void keepLabelPlain(QWidget* widget);
 
 // Shows the program's own markup in `label`; any outside value inside `html` must already be escaped

@@ -68,7 +68,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -310,10 +309,9 @@ TEST_F(DocumentsPanelTest, ATemplateGoesInWithItsVariablesAsPlainText)
     // A dieta has a standard title: the title field stays as it was.
     EXPECT_EQ(composer()->titleField()->text(), "");
     EXPECT_TRUE(composer()->titleField()->placeholderText().startsWith("Em branco: Dieta - Ana <b>Souza</b>"));
-    // However narrow the field, its tooltip shows the whole hint, the name's markup as written.
-    QTextDocument tip;
-    tip.setHtml(composer()->titleField()->toolTip());
-    EXPECT_EQ(tip.toPlainText(), composer()->titleField()->placeholderText());
+    // However narrow the field, its tooltip shows the whole hint, the name's markup as written: tooltips draw
+    // plain text, so the tip is the hint itself (escaped markup would show its entities).
+    EXPECT_EQ(composer()->titleField()->toolTip(), composer()->titleField()->placeholderText());
     grabToPng(&window(), "documents_panel_inserted_1366");
 
     // Generated untitled: the service names it; the composer empties and the history shows it.

@@ -13,7 +13,6 @@
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -183,10 +182,8 @@ TEST_F(PlanCardLinesTest, TheAdriftWarningNamesItsServicesAsPlainText)
     std::unique_ptr<QWidget> card(buildPatientPlanCard(plan, {}, {}, nullptr));
     const auto* warning = card->findChild<QLabel*>(QStringLiteral("planCardAdrift"));
     ASSERT_NE(warning, nullptr);
-    QTextDocument shown;
-    shown.setHtml(warning->toolTip());
-    EXPECT_TRUE(Qt::mightBeRichText(warning->toolTip()));
-    EXPECT_EQ(shown.toPlainText(),
+    // Tooltips draw plain text: the tip is the text itself, never escaped markup.
+    EXPECT_EQ(warning->toolTip(),
         QStringLiteral("Paciente à deriva: sobrou sessão e nada agendado em Peeling <b>químico</b>, Botox & cia"));
 }
 

@@ -120,11 +120,8 @@ bool KitCellDelegate::helpEvent(
     const QString whole = own.isEmpty() ? cutText(option, index) : own;
     if (whole.isEmpty())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    // Cell texts and tips come from the service: one that looks like markup is shown as it is.
-    const QString tip = Qt::mightBeRichText(whole)
-        ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(whole.toHtmlEscaped())
-        : whole;
-    QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+    // The tip's label draws plain text (the style keeps every label plain), so the text goes in as it is.
+    QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
     return true;
 }
 

@@ -42,7 +42,7 @@ void DiaryCheckList::setRows(const QList<DiaryCheckRow>& rows)
         auto* item = new QStandardItem(row.subtitle.isEmpty() ? row.title : row.title + u'\n' + row.subtitle);
         item->setData(row.id, checkIdRole);
         item->setData(row.badge, checkBadgeRole);
-        item->setToolTip(row.title.toHtmlEscaped());
+        item->setToolTip(row.title);
         item->setEditable(false);
         item->setCheckable(true);
         item->setCheckState(row.checked ? Qt::Checked : Qt::Unchecked);

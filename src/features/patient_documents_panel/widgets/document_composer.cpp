@@ -144,9 +144,9 @@ void DocumentComposer::build()
         m_title->setPlaceholderText(QStringLiteral("Em branco: ")
             + document_kind::standardTitleExample(m_state->kind(), readText(m_state->inputs().patient, u"full_name"),
                 readProvider(clinicClockProvider).today()));
-        // A narrow composer cuts the hint (it holds the patient's name): the tooltip keeps it whole, as plain text.
-        m_title->setToolTip(
-            QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(m_title->placeholderText().toHtmlEscaped()));
+        // A narrow composer cuts the hint (it holds the patient's name): the tooltip keeps it whole. Tooltips are
+        // plain text, so it is given as it is.
+        m_title->setToolTip(m_title->placeholderText());
     }
     m_titleFrame = new AppFieldFrame(
         standard ? QStringLiteral("Título no histórico (opcional)") : QStringLiteral("Nome do documento"), m_title,

@@ -12,7 +12,6 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include <algorithm>
@@ -252,7 +251,7 @@ bool ReceiptRowDelegate::helpEvent(
     if (parts.text.contains(event->pos())) {
         const QFont titleFont = receiptTitleFont(option.font, row);
         if (QFontMetrics(titleFont).horizontalAdvance(row.title) > parts.text.width()) {
-            QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(row.title), view->viewport(), parts.text);
+            QToolTip::showText(event->globalPos(), row.title, view->viewport(), parts.text);
             return true;
         }
     }

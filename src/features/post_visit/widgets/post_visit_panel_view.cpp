@@ -40,7 +40,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -393,9 +392,9 @@ QWidget* PostVisitPanel::prescriptionCard(const QJsonObject& prescription, QWidg
         const bool standard = medication.value(u"origin").toString() == u"padrao";
         auto* origin = new AppBadge(standard ? QStringLiteral("do seu padrão") : QStringLiteral("dito na consulta"),
             standard ? BadgeTone::info : BadgeTone::sage, {}, card);
-        // The reason comes from the AI: shown as it reads, never as markup.
+        // The reason comes from the AI; tooltips draw plain text, so it reads as written.
         if (const QString why = medication.value(u"why").toString(); !why.isEmpty())
-            origin->setToolTip(Qt::convertFromPlainText(why));
+            origin->setToolTip(why);
         row->addWidget(origin);
         column->addLayout(row);
     }

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -76,10 +75,9 @@ QList<QWidget*> badgesAndButtons(
         warning->setObjectName(QStringLiteral("planCardAdrift"));
         warning->setPixmap(themedIcon(u"warning_amber", colors.gold700).pixmap(22, 22));
         warning->setAccessibleName(QStringLiteral("Paciente à deriva"));
-        // Service names from the service: a tooltip would read markup in them.
-        warning->setToolTip(Qt::convertFromPlainText(
-            QStringLiteral("Paciente à deriva: sobrou sessão e nada agendado em ") + adrift.join(QStringLiteral(", ")),
-            Qt::WhiteSpaceNoWrap));
+        // Names from the service, as written: tooltips draw plain text.
+        warning->setToolTip(
+            QStringLiteral("Paciente à deriva: sobrou sessão e nada agendado em ") + adrift.join(QStringLiteral(", ")));
         parts.append(warning);
     }
     if (planAwaitingApproval(plan))
