@@ -35,6 +35,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QCategoryAxis>
@@ -762,8 +763,9 @@ TEST_F(ResultPanelTest, DotsMarkOnlyTheCurrentLinesOfAtMostFortyPoints)
     }
 }
 
-// The tooltip of a day lists its lines centred in small text, each name written as the service gave it.
-TEST_F(ResultPanelTest, TheLineTooltipCentresItsLinesAndWritesNamesAsText)
+// The tooltip of a day lists its lines one under the other, each name written as the service gave it: the
+// tooltip's label draws plain text, so the names go as they are (escaped markup would show its tags).
+TEST_F(ResultPanelTest, TheLineTooltipListsItsLinesAndWritesNamesAsText)
 {
     const AnalyticsSeries line { QStringLiteral("a"), QStringLiteral("<b>Limpeza</b> & peeling"), { 1, 2, 3 }, {},
         analyticsPaletteColor(0), {}, false, false };
@@ -777,9 +779,14 @@ TEST_F(ResultPanelTest, TheLineTooltipCentresItsLinesAndWritesNamesAsText)
     Q_EMIT series->hovered(QPointF(1.2, 2), true);
     ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
     const QString tip = QToolTip::text();
-    EXPECT_TRUE(tip.contains(u"text-align: center")) << tip.toStdString();
-    EXPECT_TRUE(tip.contains(u"font-size: 12px"));
-    EXPECT_TRUE(tip.contains(u"02/12<br>&lt;b&gt;Limpeza&lt;/b&gt; &amp; peeling: 2")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(u"02/12\n<b>Limpeza</b> & peeling: 2")) << tip.toStdString();
+    const QLabel* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"qtooltip_label" && widget->isVisible())
+            shown = qobject_cast<const QLabel*>(widget);
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText) << "drawn as written";
     Q_EMIT series->hovered(QPointF(1.2, 2), false);
     QToolTip::hideText();
 
@@ -793,10 +800,7 @@ TEST_F(ResultPanelTest, TheLineTooltipCentresItsLinesAndWritesNamesAsText)
     auto* barSeries = static_cast<QBarSeries*>(barView->chart()->series().first());
     Q_EMIT barSeries->hovered(true, 0, barSeries->barSets().first());
     ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
-    EXPECT_TRUE(QToolTip::text().contains(u"&lt;i&gt;Dra.&lt;/i&gt; Ana<br>Atual: 2"))
-        << QToolTip::text().toStdString();
-    EXPECT_TRUE(QToolTip::text().contains(u"text-align: center"));
-    EXPECT_TRUE(QToolTip::text().contains(u"font-size: 12px"));
+    EXPECT_TRUE(QToolTip::text().contains(u"<i>Dra.</i> Ana\nAtual: 2")) << QToolTip::text().toStdString();
     QToolTip::hideText();
 }
 

@@ -81,19 +81,15 @@ QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> analyticsDotsOnValues
     return hidden;
 }
 
-// A line chart's tooltip: its lines centred, 12 px, a little apart; the names the service gave written as text.
+// A chart's tooltip, one item a line. The tooltip's label is plain text like every label, so the names the
+// service gave are handed over as they are (escaped markup would show its tags).
 void analyticsShowLineTip(const QStringList& items)
 {
-    QStringList lines;
-    for (const QString& item : items)
-        lines.append(item.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
-    if (lines.isEmpty()) {
+    if (items.isEmpty()) {
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(QCursor::pos(),
-        QStringLiteral("<p style=\"text-align: center; font-size: 12px; line-height: 135%;\">%1</p>")
-            .arg(lines.join(QStringLiteral("<br>"))));
+    QToolTip::showText(QCursor::pos(), items.join(u'\n'));
 }
 
 // The left axis: one compact label at every interval, horizontal grid lines only.
