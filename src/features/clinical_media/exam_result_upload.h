@@ -3,6 +3,7 @@
 #include "features/clinical_media/exam_upload_dialog.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 #include <exception>
 
@@ -35,5 +36,8 @@ QCoro::Task<QJsonObject> attachPatientFile(
 // Attaches an exam file, then files it under its exam tag (and request); the two steps fail apart. Never
 // throws.
 QCoro::Task<ExamFileOutcome> attachExamFile(QString patientId, PendingExamFile exam, ExamFilePlace place);
+
+// Says the files whose answer was lost may be attached and the list read again tells: "Sem confirmação de …".
+QString examUnconfirmedPart(const QStringList& names);
 
 } // namespace oravela

@@ -490,6 +490,31 @@ TEST_F(RecordViewerExtrasTest, ExamWhoseTagIsRefusedIsReportedAttachedWithoutIts
     ASSERT_TRUE(waitUntil([&] { return shows(viewer, "hemograma.pdf"); }));
 }
 
+TEST_F(RecordViewerExtrasTest, ExamWhoseAnswerWasLostIsToldUnconfirmedAndTheEntryReadAgain)
+{
+    RecordViewDialog* viewer = openAll("Consulta inicial");
+    ASSERT_NE(viewer, nullptr);
+    pickFiles({ "hemograma.pdf" });
+    // The service files the attachment, then the connection closes before its answer.
+    service().injectFault("POST", "/v1/patients/{id}/attachments", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(attachmentKindDialogKey, QString("exam"));
+    ASSERT_TRUE(click(viewer, "Anexar documento"));
+    ExamUploadDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamUploadDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !findNamed<QWidget>(dialog, "examUploadPick")->size().isEmpty(); }));
+    ASSERT_TRUE(click(dialog, "Escolher arquivos"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "examUploadTag"), "Radiografia"));
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(),
+        "Sem confirmação de hemograma.pdf: a resposta do servidor não chegou inteira; confira a lista antes de "
+        "tentar de novo.");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/attachments").size(), 1u);
+    // What the service kept shows before the user attaches the file again.
+    ASSERT_TRUE(waitUntil([&] { return shows(viewer, "hemograma.pdf"); }));
+}
+
 TEST_F(RecordViewerExtrasTest, ExamWithoutTagsInTheClinicNeverOpensTheExamDialog)
 {
     RecordViewDialog* viewer = openAll("Consulta inicial");

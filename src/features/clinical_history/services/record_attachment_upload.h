@@ -20,11 +20,13 @@ struct PickedRecordAttachments
 };
 
 // How attaching went, by file name: `failed` were not attached at all; `untagged` were attached but their
-// exam tag was refused (attaching them again would only make a second copy).
+// exam tag was refused (attaching them again would only make a second copy); `unconfirmed` lost their
+// answer, so they may be attached and the entry read again tells.
 struct RecordAttachmentOutcome
 {
     QStringList failed;
     QStringList untagged;
+    QStringList unconfirmed;
 };
 
 // Uploads every picked file and links it to the entry, one after the other, each on its own: a failure

@@ -4,6 +4,7 @@
 #include "core/api/request_failure.h"
 #include "core/time/service_instant.h"
 #include "core/utils/plural_text.h"
+#include "features/clinical_media/exam_result_upload.h"
 #include "features/clinical_media/models/patient_exams.h"
 
 #include <QJsonDocument>
@@ -27,14 +28,14 @@ QString examClassifyNotice(qsizetype count)
         + QStringLiteral(" arquivos anexados ao prontuário ainda não estão marcados como exame.");
 }
 
-namespace {
-
 // Names whose answer was lost: they may be done, and the list read again tells.
 QString examUnconfirmedPart(const QStringList& names)
 {
     return QStringLiteral("Sem confirmação de ") + names.join(QStringLiteral(", "))
         + QStringLiteral(": a resposta do servidor não chegou inteira; confira a lista antes de tentar de novo.");
 }
+
+namespace {
 
 QString examMarkedText(int marked, const QStringList& failedNames)
 {

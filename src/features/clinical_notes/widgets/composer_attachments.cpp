@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "features/clinical_media/exam_result_upload.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,6 +88,8 @@ QCoro::Task<QString> ComposerAttachments::uploadTo(QString recordId)
             + outcome.failed.join(QStringLiteral(", ")));
     for (const QString& name : outcome.untagged)
         lines.append(name + QStringLiteral(": anexado, sem tag"));
+    if (!outcome.unconfirmed.isEmpty())
+        lines.append(examUnconfirmedPart(outcome.unconfirmed));
     co_return lines.join(u'\n');
 }
 
