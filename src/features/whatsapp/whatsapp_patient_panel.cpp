@@ -69,6 +69,8 @@ WhatsAppCrmSection::Args whatsAppCrmArgs(const WhatsAppPatientPanelArgs& args)
         .onLeadCreated = args.onLeadCreated };
 }
 
+bool whatsAppPanelMayViewCrm() { return canViewModule(readProvider(authProvider).user(), QStringLiteral("crm")); }
+
 QLabel* whatsAppCentredText(const QString& text, const QString& style)
 {
     auto* label = new QLabel(text);
@@ -131,6 +133,11 @@ WhatsAppPatientPanel::WhatsAppPatientPanel(WhatsAppPatientPanelArgs args, QWidge
     frame->addWidget(scroll, 1);
     makeWriters();
     redrawConversationBlock();
+    // The lead block comes or goes with the user's access to the CRM; other session changes leave the block.
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, [this] {
+        if (whatsAppPanelMayViewCrm() != m_mayViewCrm)
+            redrawConversationBlock();
+    });
     load();
 }
 
@@ -421,7 +428,8 @@ void WhatsAppPatientPanel::redrawConversationBlock()
         kept->show();
         kept = nullptr;
     }
-    if (m_args.onLeadCreated && canViewModule(readProvider(authProvider).user(), QStringLiteral("crm"))) {
+    m_mayViewCrm = whatsAppPanelMayViewCrm();
+    if (m_args.onLeadCreated && m_mayViewCrm) {
         auto* divider = new QFrame(block);
         divider->setFrameShape(QFrame::HLine);
         divider->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().border.name()));

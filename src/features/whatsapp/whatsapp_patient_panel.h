@@ -105,6 +105,8 @@ private:
     bool m_loading = false;
     bool m_failed = false;
     bool m_busy = false;
+    // Whether the conversation block was drawn for a user who may see the CRM.
+    bool m_mayViewCrm = false;
 };
 
 } // namespace oravela

@@ -741,6 +741,13 @@ TEST_F(WhatsAppConfigScreenTest, WithoutTheWriteRightTheCardsOfferNoButtons)
     EXPECT_FALSE(button(screen, QStringLiteral("Adicionar número")));
     EXPECT_FALSE(reception->findChild<AppSwitchRow*>()->toggle()->isEnabled());
     EXPECT_EQ(findNamed<AppBadge>(screen, QStringLiteral("whatsAppUnitBadge"))->label(), u"Unidade: Unidade Centro");
+
+    changeUser({ { "permissions", QJsonArray { "whatsapp.read", "whatsapp.write", "whatsapp.delete" } } });
+    EXPECT_TRUE(waitUntil([screen] {
+        WhatsAppInstanceCard* shown = card(screen, QStringLiteral("Recepção"));
+        return shown && shown->buttonLabels().contains(QStringLiteral("Excluir"))
+            && button(screen, QStringLiteral("Adicionar número"));
+    })) << "the write right given meanwhile shows without reopening the screen";
 }
 
 TEST_F(WhatsAppConfigScreenTest, FitsTheSmallWindows)

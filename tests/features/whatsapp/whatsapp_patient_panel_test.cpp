@@ -166,6 +166,18 @@ protected:
 
     static WhatsAppTagsSection* tagsOf(QWidget* panel) { return panel->findChild<WhatsAppTagsSection*>(); }
 
+    // The tag picker opened from the "Etiqueta" chip, once it is on screen.
+    static QDialog* openTagPicker(QWidget* panel)
+    {
+        tagsOf(panel)->addChip()->click();
+        QDialog* picker = nullptr;
+        const bool opened = waitUntil([&picker] {
+            picker = visibleDialog<QDialog>();
+            return picker && picker->objectName() == u"whatsAppTagPicker";
+        });
+        return opened ? picker : nullptr;
+    }
+
     ManualClock clock;
 };
 
@@ -685,6 +697,32 @@ TEST_F(WhatsAppPatientPanelTest, WithoutCrmWriteThePatientFunnelsShowReadOnly)
     EXPECT_EQ(panel->findChild<AppSelectField*>(QStringLiteral("whatsAppCrmNewFunnel")), nullptr);
 }
 
+TEST_F(WhatsAppPatientPanelTest, TheLeadBlockFollowsTheUsersCrmAccessWhileTheConversationStaysOpen)
+{
+    WhatsAppPatientPanel* panel = dockOfferingANewLead();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(keepsTheKeyboardThroughTheSameSession(button(panel, QStringLiteral("Criar lead"))))
+        << "a session change that keeps the rights leaves the block and its focus";
+
+    changeUser(
+        { { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write", "crm.view" } }, { "role", "staff" } });
+    ASSERT_TRUE(waitUntil([panel] { return !offers(panel, QStringLiteral("Criar lead")); }))
+        << "without crm.write the lead can no longer be made";
+    EXPECT_TRUE(shows(panel, QStringLiteral("Este contato ainda não está no funil de leads.")));
+
+    QJsonObject modules = session().user().value_or(QJsonObject()).value(u"modules").toObject();
+    modules.insert(QStringLiteral("whatsapp"), true);
+    modules.insert(QStringLiteral("crm"), false);
+    changeUser({ { "modules", modules } });
+    ASSERT_TRUE(waitUntil([panel] { return panel->findChild<WhatsAppCrmSection*>() == nullptr; }))
+        << "without the CRM module the block goes";
+
+    modules.insert(QStringLiteral("crm"), true);
+    changeUser({ { "modules", modules },
+        { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write", "crm.view", "crm.write" } } });
+    EXPECT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+}
+
 TEST_F(WhatsAppPatientPanelTest, ALeadThatCannotBeReadStillShowsThePatientsFunnels)
 {
     const auto noLeadYet = [](QString) -> QCoro::Task<> { co_return; };
@@ -814,12 +852,8 @@ TEST_F(WhatsAppPatientPanelTest, ThePickerFindsTagsWithoutAccentsAndCreatesTheTy
         FakeAnswer::json(QJsonObject { { "tags",
             QJsonArray { QJsonObject { { "id", "t1" }, { "name", "Orçamento" }, { "color", "#D32F2F" } },
                 QJsonObject { { "id", "t2" }, { "name", "Retorno" } } } } }));
-    tagsOf(panel)->addChip()->click();
-    QDialog* picker = nullptr;
-    ASSERT_TRUE(waitUntil([&picker] {
-        picker = visibleDialog<QDialog>();
-        return picker && picker->objectName() == u"whatsAppTagPicker";
-    }));
+    QDialog* picker = openTagPicker(panel);
+    ASSERT_NE(picker, nullptr);
     auto* list = findNamed<QListWidget>(picker, QStringLiteral("whatsAppTagList"));
     auto* search = findNamed<QLineEdit>(picker, QStringLiteral("whatsAppTagSearch"));
     ASSERT_TRUE(list && search);
@@ -842,6 +876,34 @@ TEST_F(WhatsAppPatientPanelTest, ThePickerFindsTagsWithoutAccentsAndCreatesTheTy
     const auto created = service().requestsTo("POST", "/v1/atendimento/conversation-tags");
     ASSERT_EQ(created.size(), 1U);
     EXPECT_EQ(created.front().json().toObject(), (QJsonObject { { "name", "VIP" } }));
+}
+
+TEST_F(WhatsAppPatientPanelTest, ThePickerChoosesATagByKeyboard)
+{
+    TaggedPanel host;
+    host.args.conversationId = QStringLiteral("wa001");
+    host.args.onTagsChanged = [&host](JsonList tags) { host.reported.push_back(std::move(tags)); };
+    WhatsAppPatientPanel* panel = show(new WhatsAppPatientPanel(host.args));
+    QDialog* picker = openTagPicker(panel);
+    ASSERT_NE(picker, nullptr);
+    auto* list = findNamed<QListWidget>(picker, QStringLiteral("whatsAppTagList"));
+    auto* search = findNamed<QLineEdit>(picker, QStringLiteral("whatsAppTagSearch"));
+    ASSERT_TRUE(list && search);
+    ASSERT_TRUE(waitUntil([search] { return search->hasFocus(); }));
+    // The clinic's "Retorno" tag, as the development service lists it.
+    QTest::keyClicks(search, QStringLiteral("ret"));
+    ASSERT_EQ(listedTitles(list), (QStringList { "Criar \"ret\"", "Retorno" }));
+    QTest::keyClick(search, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([list] { return list->hasFocus(); })) << "Tab leads from the search into the rows";
+    for (int step = 0; step < 3 && !(list->currentItem() && list->currentItem()->text() == u"Retorno"); ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(list->currentItem() && list->currentItem()->text() == u"Retorno");
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&host] { return !host.reported.empty(); })) << "Enter on a row chooses it";
+    const auto attached = service().requestsTo("POST", "/v1/atendimento/conversations/wa001/tags");
+    ASSERT_EQ(attached.size(), 1U);
+    EXPECT_EQ(attached.front().json().toObject().value(u"tag_definition_id"), QJsonValue("tg1"));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversation-tags").empty());
 }
 
 TEST_F(WhatsAppPatientPanelTest, ATagListFromTheHostDuringAChangeGivesWayToTheChangesAnswer)

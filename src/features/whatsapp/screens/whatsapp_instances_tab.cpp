@@ -59,6 +59,8 @@ WhatsAppInstancesTab::WhatsAppInstancesTab(
     m_cardColumn->setSpacing(12);
     column->addWidget(m_cards);
     column->addStretch(1);
+    // Rights given or taken meanwhile show at once; the cards are made again only when what they offer changed.
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &WhatsAppInstancesTab::redraw);
     redraw();
 }
 

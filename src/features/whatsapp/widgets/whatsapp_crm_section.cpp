@@ -103,6 +103,11 @@ std::optional<QJsonObject> whatsAppFunnelById(const JsonList& funnels, const std
     return id ? recordWithId(funnels, id) : std::nullopt;
 }
 
+bool whatsAppCrmCanWrite()
+{
+    return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("crm.write"));
+}
+
 bool whatsAppIsLeadFunnel(const QJsonObject& funnel) { return funnel.value(u"kind").toString() == u"lead"; }
 
 bool whatsAppAnyLeadFunnel(const JsonList& funnels)
@@ -157,6 +162,11 @@ WhatsAppCrmSection::WhatsAppCrmSection(Args args, QWidget* parent)
     m_column->setSpacing(8);
     m_column->addWidget(whatsAppCrmText(QStringLiteral("CRM"),
         QStringLiteral("font-size: 11px; letter-spacing: 0.6px; color: %1;").arg(appColors().inkMuted.name())));
+    // A right given or taken meanwhile shows at once; other session changes leave the section (and its focus).
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, [this] {
+        if (whatsAppCrmCanWrite() != m_canWrite)
+            redraw();
+    });
     load();
 }
 
@@ -234,7 +244,8 @@ void WhatsAppCrmSection::redraw()
         m_body->setParent(nullptr);
         m_body->deleteLater();
     }
-    const bool canWrite = hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("crm.write"));
+    m_canWrite = whatsAppCrmCanWrite();
+    const bool canWrite = m_canWrite;
     if (!leadId())
         m_body = buildNewLead(canWrite);
     else if (m_loading)

@@ -72,6 +72,8 @@ private:
     quint64 m_loadTicket = 0;
     bool m_loading = false;
     bool m_busy = false;
+    // Whether the body was drawn for a user with "crm.write".
+    bool m_canWrite = false;
 };
 
 } // namespace oravela

@@ -73,10 +73,12 @@ QCoro::Task<std::optional<WhatsAppTagChoice>> pickWhatsAppTag(QWidget* context, 
     fillWhatsAppTagRows(list, hint, available, QString());
     QObject::connect(search, &QLineEdit::textChanged, list,
         [list, hint, available](const QString& text) { fillWhatsAppTagRows(list, hint, available, text); });
-    QObject::connect(list, &QListWidget::itemClicked, dialog, [dialog](QListWidgetItem* item) {
+    // Enter on a row chooses it as a click does.
+    QObject::connect(list, &QListWidget::itemActivated, dialog, [dialog](QListWidgetItem* item) {
         const QVariant create = item->data(whatsAppCreateRole);
         dialog->closeWith(create.isValid() ? create : item->data(whatsAppTagRole));
     });
+    QObject::connect(list, &QListWidget::itemClicked, list, &QListWidget::itemActivated);
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     dialog->setActions({ cancel });
