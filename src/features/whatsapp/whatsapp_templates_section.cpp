@@ -94,7 +94,10 @@ WhatsAppTemplatesSection::WhatsAppTemplatesSection(
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     m_gridLayout->setSpacing(templateCardGap);
     column->addWidget(m_grid);
-    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &WhatsAppTemplatesSection::redraw);
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, [this] {
+        if (mayWriteTemplates() != m_canWrite || mayDeleteTemplates() != m_canDelete)
+            redraw();
+    });
     redraw();
 }
 
@@ -113,6 +116,8 @@ void WhatsAppTemplatesSection::redraw()
 {
     const bool canWrite = mayWriteTemplates();
     const bool canDelete = mayDeleteTemplates();
+    m_canWrite = canWrite;
+    m_canDelete = canDelete;
     m_create->setVisible(canWrite);
     m_emptyMessage->setText(canWrite
             ? QStringLiteral("Crie as mensagens que você repete todo dia: confirmação, lembrete, endereço, preparo.")

@@ -54,6 +54,9 @@ private:
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QList<AppSurfaceCard*> m_cards;
+    // The rights the cards were made for: another session change leaves them with their menu and focus.
+    bool m_canWrite = false;
+    bool m_canDelete = false;
 };
 
 } // namespace oravela

@@ -642,7 +642,7 @@ TEST_F(WhatsAppConfigScreenTest, AReadyMessageIsSavedOnlyOnceTheServiceTookIt)
         (QJsonObject { { "name", "Retorno" }, { "body", "{{nome_paciente}}" }, { "category", "personalizado" } }));
 }
 
-TEST_F(WhatsAppConfigScreenTest, StatusPassesKeepTheReadyMessageCardsWithTheirMenuAndFocus)
+TEST_F(WhatsAppConfigScreenTest, StatusPassesAndSessionChangesKeepTheReadyMessageCardsWithTheirMenuAndFocus)
 {
     auto* screen = openScreen(QStringLiteral("templates"));
     auto* section = qobject_cast<WhatsAppTemplatesSection*>(screen->page());
@@ -658,6 +658,9 @@ TEST_F(WhatsAppConfigScreenTest, StatusPassesKeepTheReadyMessageCardsWithTheirMe
     ASSERT_TRUE(actions) << "the card was made again";
     EXPECT_EQ(section->cards().first(), first.data());
     EXPECT_EQ(window().focusWidget(), actions.data());
+    EXPECT_TRUE(keepsTheKeyboardThroughTheSameSession(actions.data()))
+        << "a session change that keeps the rights leaves the cards";
+    EXPECT_EQ(section->cards().first(), first.data());
 
     actions->click();
     const QPointer<QMenu> menu = actions->findChild<QMenu*>();
