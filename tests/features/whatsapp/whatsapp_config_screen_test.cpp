@@ -541,6 +541,28 @@ TEST_F(WhatsAppConfigScreenTest, AnEditedTeamSendsItsNameAndOnlyWhatWasChanged)
     EXPECT_EQ(devService().store().find("whatsapp_teams", "tm1")->value("is_default"), true);
 }
 
+TEST_F(WhatsAppConfigScreenTest, TeamCardsKeepTheKeyboardThroughTheSessionAndFollowTheRights)
+{
+    auto* screen = openScreen(QStringLiteral("equipes"));
+    auto* teams = qobject_cast<WhatsAppTeamsSection*>(screen->page());
+    ASSERT_TRUE(waitUntil([teams] { return teams->hasLoaded(); }));
+    const auto removers = [teams] {
+        QList<AppIconButton*> found;
+        for (auto* button : teams->findChildren<AppIconButton*>()) {
+            if (button->toolTip() == u"Excluir equipe" && button->isVisible())
+                found.append(button);
+        }
+        return found;
+    };
+    ASSERT_FALSE(removers().isEmpty());
+    EXPECT_TRUE(keepsTheKeyboardThroughTheSameSession(removers().first()))
+        << "a session change that keeps the rights leaves the team cards";
+
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "whatsapp.read" } } });
+    EXPECT_TRUE(waitUntil([&] { return removers().isEmpty(); })) << "the delete right taken meanwhile";
+    EXPECT_FALSE(teams->autoAssignRow()->toggle()->isEnabled());
+}
+
 TEST_F(WhatsAppConfigScreenTest, FailedFirstLoadsOfTeamsAndRoutesOfferARetryInsteadOfAGuess)
 {
     // Only the first read of each list fails.

@@ -224,6 +224,10 @@ QString WhatsAppTeamsSection::membersLabel(const QJsonObject& team)
 
 void WhatsAppTeamsSection::rebuildCards(bool canWrite, bool canDelete)
 {
+    const CardsShown shown { m_teams, canWrite, canDelete };
+    if (m_cardsShown == shown)
+        return;
+    m_cardsShown = shown;
     while (QLayoutItem* item = m_cardColumn->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -60,6 +61,15 @@ private:
     EmptyState* m_emptyReadOnly = nullptr;
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
+    // What the cards were made for: a redraw that changes none of it leaves them with the focus.
+    struct CardsShown
+    {
+        JsonList teams;
+        bool canWrite = false;
+        bool canDelete = false;
+        bool operator==(const CardsShown&) const = default;
+    };
+    std::optional<CardsShown> m_cardsShown;
 };
 
 } // namespace oravela
