@@ -73,6 +73,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -522,6 +523,16 @@ TEST_F(AtendimentoConversasScreenTest, TheChosenNumberSendsOneMessageAndARefused
         return std::any_of(shown.cbegin(), shown.cend(),
             [](const QString& notice) { return notice.startsWith(u"Erro ao enviar mensagem"); });
     }));
+
+    // What is typed while a refused message travels stays, after the refused text.
+    service().injectFault("POST", "/v1/atendimento/conversations/{id}/messages", { FakeFault::Kind::late, 300ms });
+    composer(screen)->clear();
+    type(composer(screen)->editor(), QStringLiteral("Quarta"));
+    QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().isSending(); }));
+    type(composer(screen)->editor(), QStringLiteral("Quinta"));
+    ASSERT_TRUE(waitUntil([&] { return sends("in-tel-1").size() == 4 && !screen->state().isSending(); }));
+    EXPECT_EQ(composer(screen)->text().toStdString(), "Quarta\nQuinta");
 }
 
 TEST_F(AtendimentoConversasScreenTest, OnACompactWindowTheNumberIsChosenFromTheSimCardMenu)
@@ -1147,6 +1158,15 @@ TEST_F(AtendimentoConversasScreenTest, TheBoardMovesCardsAndAFailedMoveShowsWhat
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
     auto* notes = findNamed<QPlainTextEdit>(dialog, QStringLiteral("inboxCardNotes"));
     notes->setFocus();
+    // At its limit the field takes no more, wherever the caret is, and keeps what it holds.
+    const QString nearlyFull = QString(4998, u'x') + u'Z';
+    notes->setPlainText(nearlyFull);
+    QTextCursor start = notes->textCursor();
+    start.movePosition(QTextCursor::Start);
+    notes->setTextCursor(start);
+    QTest::keyClicks(notes, QStringLiteral("AB"));
+    EXPECT_EQ(notes->toPlainText(), u'A' + nearlyFull);
+    notes->clear();
     type(notes, QStringLiteral("  Ligar amanhã  "));
     auto refused = std::make_shared<bool>(false);
     service().replace("PATCH", "/v1/atendimento/conversations/{id}/kanban",

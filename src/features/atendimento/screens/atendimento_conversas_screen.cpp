@@ -13,6 +13,7 @@
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/text_area_length.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/atendimento/models/inbox_rules.h"
@@ -281,10 +282,7 @@ QCoro::Task<> AtendimentoConversasScreen::editNotes(QJsonObject conversation)
     const int line = notes->fontMetrics().lineSpacing();
     notes->setMinimumHeight(line * 3 + 16);
     notes->setMaximumHeight(line * 6 + 16);
-    connect(notes, &QPlainTextEdit::textChanged, notes, [notes] {
-        if (notes->toPlainText().size() > 5000)
-            notes->setPlainText(notes->toPlainText().left(5000));
-    });
+    keepTextAreaLength(notes, 5000);
     dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Notas"), notes, dialog));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), dialog);
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -67,7 +67,7 @@ QCoro::Task<> InboxComposerState::sendMessage(QString text)
     QCoro::Task<bool> sending = deliver(inboxIdOf(*selected), message, QStringLiteral("Erro ao enviar mensagem"));
     const bool sent = co_await std::move(sending);
     if (self && !sent)
-        Q_EMIT composerTextRequested(body);
+        Q_EMIT composerTextReturned(body);
 }
 
 QCoro::Task<> InboxComposerState::useReadyMessage(QJsonObject item, QString composerText)
@@ -94,7 +94,7 @@ QCoro::Task<> InboxComposerState::useReadyMessage(QJsonObject item, QString comp
     QCoro::Task<bool> sending = deliver(inboxIdOf(conversation), message, QStringLiteral("Erro ao enviar mídia"));
     const bool sent = co_await std::move(sending);
     if (self && !sent)
-        Q_EMIT composerTextRequested(composerText);
+        Q_EMIT composerTextReturned(composerText);
 }
 
 QCoro::Task<> InboxComposerState::suggestReply()

@@ -46,6 +46,7 @@ InboxState::InboxState(std::optional<QString> initialStatus, QObject* parent)
         m_list->setConversations(withConversationRecord(m_list->conversations(), conversation));
     });
     connect(m_composer, &InboxComposerState::composerTextRequested, this, &InboxState::composerTextRequested);
+    connect(m_composer, &InboxComposerState::composerTextReturned, this, &InboxState::composerTextReturned);
     connect(m_composer, &InboxComposerState::noticeRequested, this, &InboxState::noticeRequested);
 }
 

@@ -72,8 +72,10 @@ Q_SIGNALS:
     void conversationsChanged();
     void selectionChanged();
     void messagesChanged(bool followNewest);
-    // The composer's text becomes this (a refused send's text, a ready message, a suggestion, empty).
+    // The composer's text becomes this (a ready message, a suggestion, empty).
     void composerTextRequested(const QString& text);
+    // A refused send's text goes back to the composer, ahead of what was typed while it travelled.
+    void composerTextReturned(const QString& text);
     void noticeRequested(const QString& text, AppNoticeType type);
 
 private:

@@ -78,6 +78,13 @@ InboxChatPane::InboxChatPane(InboxState& state, QWidget* parent)
         m_composer->setText(text);
         m_composer->focusEditor();
     });
+    connect(&m_state, &InboxState::composerTextReturned, this, [this](const QString& text) {
+        const QString typed = m_composer->text();
+        if (text.trimmed().isEmpty() && !typed.isEmpty())
+            return;
+        m_composer->setText(typed.trimmed().isEmpty() ? text : text + u'\n' + typed);
+        m_composer->focusEditor();
+    });
     redrawSelection();
 }
 
