@@ -235,6 +235,22 @@ TEST_F(SocialInboxScreenTest, TheChipsAndTheSearchReachTheServiceAsItsFilters)
     }
     EXPECT_EQ(screen->state().conversations().size(), 1) << "only the open, unanswered e-mail with that tag";
 
+    // From the keyboard: Space toggles the chip that has the focus, and the focus stays on it.
+    ConversationFilterChip* minhas = screen->chip(QStringLiteral("Minhas"));
+    ASSERT_TRUE(minhas);
+    minhas->setFocus(Qt::TabFocusReason);
+    const std::size_t beforeKey = lists().size();
+    QTest::keyClick(minhas, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == beforeKey + 1 && !screen->state().list().isLoading(); }));
+    EXPECT_TRUE(screen->state().filters().mine);
+    ASSERT_TRUE(waitUntil([screen] {
+        const ConversationFilterChip* now = screen->chip(QStringLiteral("Minhas"));
+        return now && now->isSelected() && now->hasFocus();
+    }));
+    QTest::keyClick(screen->chip(QStringLiteral("Minhas")), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == beforeKey + 2 && !screen->state().list().isLoading(); }));
+    EXPECT_FALSE(screen->state().filters().mine);
+
     // Three keys, one request: 400 ms after the last one.
     const std::size_t before = lists().size();
     FilterBarSearchField* search = screen->filterBar()->searchField();
