@@ -632,6 +632,19 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
         const JsonList tags = readList(*screen->state().selected(), u"tags");
         return tags.size() == 1 && tags.front().value(u"id").toString() == u"tg_social_3";
     }));
+    // Chosen again before its answer: the second choice would read the old tags and attach it twice.
+    service().injectFault("DELETE", path + "/tags/tg_social_3", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(chooseMenuEntry(header->tagButton(), QStringLiteral("Novo paciente")));
+    QTest::mouseClick(header->tagButton(), Qt::LeftButton);
+    QMenu* tagMenu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tagMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    for (QAction* action : tagMenu->actions())
+        EXPECT_EQ(action->isEnabled(), action->text() != u"Novo paciente") << action->text().toStdString();
+    tagMenu->close();
+    screen->state().toggleTag(QJsonObject { { "id", "tg_social_3" } });
+    ASSERT_TRUE(waitUntil([screen] { return readList(*screen->state().selected(), u"tags").isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", path + "/tags/tg_social_3").size(), 1u);
+    EXPECT_EQ(service().requestsTo("POST", path + "/tags").size(), 1u) << "not attached again";
 
     QTest::mouseClick(header->statusButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 3; }));
