@@ -371,6 +371,15 @@ TEST_F(SocialPostsScreenTest, APublicationWhoseAnswerWasLostIsToldAsUnknownAndPo
     }));
     const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
     EXPECT_EQ(keys.back(), keys.front()) << "the same publication";
+
+    // Marked as published, the answer lost: unknown too, not refused.
+    service().injectFault("PUT", QStringLiteral("/v1/marketing/social-posts/sp3"), { FakeFault::Kind::dropAfterWork });
+    const qsizetype unknown = notices().count(ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(chooseMenuEntry(
+        actionsOf(cardOf(screen, QStringLiteral("nova sala"))), QStringLiteral("Marcar como publicado")));
+    ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > unknown; }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(u"Não foi possível atualizar o post."));
 }
 
 TEST_F(SocialPostsScreenTest, MarkPublishedAndDelete)
