@@ -1,9 +1,9 @@
 #include "features/atendimento/ready_message_picker.h"
 
 #include "core/api/whatsapp/whatsapp_api.h"
-#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/dialog_result.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/atendimento/widgets/quick_replies_picker_sheet.h"
 #include "features/atendimento/widgets/quick_reply_items.h"
@@ -33,7 +33,7 @@ QCoro::Task<> showReadyMessagePicker(QWidget* context, std::function<void(const 
     // The sheet tells its pick once it has closed, so the pick is taken from its signal, not its result.
     QObject::connect(sheet, &QuickRepliesPickerSheet::picked, caller, std::move(onPicked));
     QObject::connect(sheet, &QuickRepliesPickerSheet::createRequested, sheet,
-        [] { readProvider(appRouterProvider).go(QStringLiteral("/crm/mensagens")); });
+        [] { goClosingModals(QStringLiteral("/crm/mensagens")); });
     QCoro::Task<std::optional<int>> showing = openDialog(sheet);
     co_await std::move(showing);
 }

@@ -10,6 +10,8 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/widgets/board/board_card_list.h"
+#include "core/widgets/board/board_card_model.h"
 #include "core/widgets/board/board_column_panel.h"
 #include "core/widgets/board/board_view.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -37,6 +39,7 @@
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/atendimento/models/inbox_board_rules.h"
 #include "features/atendimento/models/reminder_rules.h"
 #include "features/atendimento/screens/atendimento_conversas_screen.h"
 #include "features/atendimento/screens/inbox_state.h"
@@ -414,7 +417,6 @@ TEST_F(AtendimentoConversasScreenTest, ReadyMessagesFromTheSlashTextOnesFillAndF
 
     // A text that merely starts with "/" opens nothing.
     composer(screen)->setText(QStringLiteral("/agenda"));
-    QTest::qWait(50);
     EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
 
     QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
@@ -1063,6 +1065,38 @@ TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStag
         }
         menu->close();
     }
+
+    // From the keyboard (the menu key on a card that has the focus): no drag there, so the other stages are
+    // offered too, and choosing one moves the card.
+    const QString held = inboxHeld(screen, QStringLiteral("c3"))->value(u"stage_id").toString();
+    BoardCardList* cards = screen->boardPage()->board()->cardList(held);
+    ASSERT_NE(cards, nullptr);
+    cards->setFocus();
+    cards->setCurrentIndex(cards->cardModel()->index(cards->cardModel()->rowOf(QStringLiteral("c3"))));
+    QTest::keyClick(cards, Qt::Key_Menu);
+    QMenu* keyboardMenu = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&keyboardMenu, cards] { return (keyboardMenu = cards->findChild<QMenu*>("boardCardMenu")) != nullptr; }));
+    QStringList moves;
+    QAction* moveTo = nullptr;
+    for (QAction* action : keyboardMenu->actions()) {
+        if (!action->text().startsWith(u"Mover para etapa: "))
+            continue;
+        moves.append(action->text().mid(18));
+        moveTo = action;
+    }
+    QStringList others;
+    for (const QJsonObject& stage : sortedStages(screen->state().stages())) {
+        if (stage.value(u"id").toString() != held)
+            others.append(stage.value(u"name").toString());
+    }
+    EXPECT_EQ(moves, others) << "every stage but its own, in board order";
+    ASSERT_NE(moveTo, nullptr);
+    const QString target = others.last();
+    moveTo->trigger();
+    ASSERT_TRUE(waitUntil([screen, target] {
+        return inboxStageName(screen, inboxHeld(screen, QStringLiteral("c3"))->value(u"stage_id").toString()) == target;
+    }));
 }
 
 // Two priorities chosen quickly for one card: the first one's late answer does not bring it back.
@@ -1255,9 +1289,17 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() / 2, second->height() / 2));
     ASSERT_TRUE(waitUntil([&] { return (sheet->reminders().at(1).value(u"completed") == true) != secondWasDone; }));
     EXPECT_FALSE(sheet->loadSpinner()->isVisible()) << "loaded";
-    sheet->remove(sheet->reminders().at(1));
+    // Deleted with a double press: one request, and no refusal of the second.
+    const QString removed = sheet->reminders().at(1).value(u"id").toString();
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
+    auto* removeButton = rows().at(1)->findChild<QWidget*>(QStringLiteral("reminderRemove"));
+    ASSERT_NE(removeButton, nullptr);
+    QTest::mouseClick(removeButton, Qt::LeftButton);
+    QTest::mouseClick(removeButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().size() == 2; }));
-    EXPECT_FALSE(devService().store().find("conversation_reminders", "r-tel-2"));
+    EXPECT_FALSE(devService().store().find("conversation_reminders", removed));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/atendimento/conversations/in-tel-1/reminders/" + removed).size(), 1u);
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não foi possível excluir")).isEmpty());
     sheet->reject();
 }
 
@@ -1425,6 +1467,41 @@ TEST_F(AtendimentoConversasScreenTest, ANewStageOnItsWayKeepsItsNameUntilStored)
         [](const QJsonObject& stage) { return stage.value(u"name") == "Aguardando"; }));
     EXPECT_EQ(dialog->nameField()->text(), QString());
     EXPECT_FALSE(dialog->nameField()->isReadOnly());
+    dialog->reject();
+}
+
+// The answer to "Adicionar" lost: told as unknown, the name kept, and asking again stores no second stage.
+TEST_F(AtendimentoConversasScreenTest, ANewStageWhoseAnswerWasLostIsStoredOnceWhenAskedAgain)
+{
+    AtendimentoConversasScreen* screen = open();
+    InboxStagesDialog* dialog = openStages(screen);
+    ASSERT_NE(dialog, nullptr);
+    const QString path = QStringLiteral("/v1/atendimento/stages");
+    const auto named = [dialog] {
+        return std::count_if(dialog->stages().cbegin(), dialog->stages().cend(),
+            [](const QJsonObject& stage) { return stage.value(u"name").toString() == u"Aguardando"; });
+    };
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+    type(dialog->nameField(), QStringLiteral("Aguardando"));
+    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isBusy(); }));
+    EXPECT_EQ(named(), 1) << "the stored stage shows";
+    EXPECT_EQ(dialog->nameField()->text(), u"Aguardando") << "kept for a retry";
+
+    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 2 && !dialog->isBusy(); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    EXPECT_EQ(keys.back(), keys.front());
+    EXPECT_EQ(named(), 1) << "stored once";
+    EXPECT_EQ(dialog->nameField()->text(), QString());
+
+    // A stage asked after that definite answer is a new one.
+    type(dialog->nameField(), QStringLiteral("Aguardando"));
+    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 3 && !dialog->isBusy(); }));
+    EXPECT_NE(idempotencyKeys(service().requestsTo("POST", path)).back(), keys.front());
     dialog->reject();
 }
 

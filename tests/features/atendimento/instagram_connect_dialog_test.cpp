@@ -133,8 +133,9 @@ TEST_F(InstagramConnectDialogTest, ALoginThatAsksForACodeEndsConnected)
     QCoreApplication::processEvents();
     EXPECT_TRUE(service().requestsTo("POST", codePath).empty());
 
-    // A refused code keeps the code and the request for it.
+    // A refused code keeps the code and the request for it; Enter pressed twice sends it once.
     retype(dialog->codeField(), QStringLiteral("654321"));
+    QTest::keyClick(dialog->codeField(), Qt::Key_Return);
     QTest::keyClick(dialog->codeField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Código de confirmação inválido."); }));
     EXPECT_EQ(dialog->codeField()->text(), QStringLiteral("654321"));
@@ -181,12 +182,20 @@ TEST_F(InstagramConnectDialogTest, AFailedLoginKeepsTheUserNameAndClosingStopsTh
     EXPECT_EQ(dialog->usernameField()->text(), QStringLiteral("erro"));
     EXPECT_FALSE(dialog->isTracking());
 
-    // After a failure "Conectar" stays usable while the next attempt is on its way.
-    service().replace("POST", accountsPath, FakeAnswer::hanging());
-    type(dialog->passwordField(), QStringLiteral("outra"));
-    dialog->connectButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return dialog->isBusy(); }));
+    // After a failure "Conectar" is usable again, but the next attempt on its way is sent once, by the
+    // button and by Enter alike.
     EXPECT_TRUE(dialog->connectButton()->isEnabled());
+    service().replace("POST", accountsPath, FakeAnswer::hanging());
+    const std::size_t sent = service().requestsTo("POST", accountsPath).size();
+    type(dialog->passwordField(), QStringLiteral("outra"));
+    QTest::mouseClick(dialog->connectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isBusy(); }));
+    QTest::mouseClick(dialog->connectButton(), Qt::LeftButton);
+    QTest::keyClick(dialog->passwordField(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->connectButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", accountsPath).size() == sent + 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("POST", accountsPath).size(), sent + 1) << "the password went out once";
     dialog->reject();
 }
 
@@ -322,6 +331,14 @@ TEST_F(InstagramConnectDialogTest, DisconnectingAndRefusals)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Não consegui desconectar."); }));
     EXPECT_TRUE(accountLines(dialog).contains(u"@clinicasol"));
     *refuse = false;
+    const auto deletions = [this] {
+        return std::count_if(service().requests().cbegin(), service().requests().cend(),
+            [](const RecordedRequest& request) { return request.method == "DELETE"; });
+    };
+    const auto before = deletions();
+    ASSERT_TRUE(click(dialog->accountsList(), QStringLiteral("Desconectar")));
     ASSERT_TRUE(click(dialog->accountsList(), QStringLiteral("Desconectar")));
     ASSERT_TRUE(waitUntil([&] { return accountLines(dialog).isEmpty(); }));
+    EXPECT_EQ(deletions(), before + 1) << "a double press disconnects once";
+    EXPECT_EQ(notices().count(u"Não consegui desconectar."), 1);
 }

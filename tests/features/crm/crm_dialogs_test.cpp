@@ -9,6 +9,7 @@
 #include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
@@ -41,6 +42,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -466,6 +469,26 @@ TEST_F(CrmDialogsTest, AReadyMessageIsFilledForTheLeadAndGoesAfterWhatWasTyped)
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível carregar as mensagens prontas."); }));
     EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
     EXPECT_TRUE(dialog->descriptionField()->toPlainText().startsWith(u"Ligou pedindo retorno"));
+}
+
+// Without ready messages, creating one leaves the interactions dialog for their page rather than opening the
+// page under the dialog.
+TEST_F(CrmDialogsTest, CreatingAReadyMessageClosesTheDialogBeforeGoingToTheirPage)
+{
+    service().replace("GET", "/v1/whatsapp/templates", FakeAnswer::json(QJsonObject { { "templates", QJsonArray() } }));
+    // Watching from the start, as the shell does.
+    QSignalSpy asked(&readProvider(openDialogsObserverProvider), &OpenDialogsObserver::navigationRequested);
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    const QPointer<CrmInteractionsDialog> shown(dialog);
+    ASSERT_TRUE(click(dialog, "Modelos"));
+    QuickRepliesPickerSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<QuickRepliesPickerSheet>()) != nullptr; }));
+    ASSERT_TRUE(click(sheet, "Criar mensagem pronta"));
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 1; }));
+    EXPECT_EQ(asked.front().front().toString(), u"/crm/mensagens");
+    EXPECT_TRUE(!shown || !shown->isVisible()) << "the interactions dialog closed first";
 }
 
 TEST_F(CrmDialogsTest, AnInteractionWaitsForItsAttachmentToFinishUploading)

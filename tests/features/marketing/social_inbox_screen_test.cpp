@@ -235,6 +235,22 @@ TEST_F(SocialInboxScreenTest, TheChipsAndTheSearchReachTheServiceAsItsFilters)
     }
     EXPECT_EQ(screen->state().conversations().size(), 1) << "only the open, unanswered e-mail with that tag";
 
+    // From the keyboard: Space toggles the chip that has the focus, and the focus stays on it.
+    ConversationFilterChip* minhas = screen->chip(QStringLiteral("Minhas"));
+    ASSERT_TRUE(minhas);
+    minhas->setFocus(Qt::TabFocusReason);
+    const std::size_t beforeKey = lists().size();
+    QTest::keyClick(minhas, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == beforeKey + 1 && !screen->state().list().isLoading(); }));
+    EXPECT_TRUE(screen->state().filters().mine);
+    ASSERT_TRUE(waitUntil([screen] {
+        const ConversationFilterChip* now = screen->chip(QStringLiteral("Minhas"));
+        return now && now->isSelected() && now->hasFocus();
+    }));
+    QTest::keyClick(screen->chip(QStringLiteral("Minhas")), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() == beforeKey + 2 && !screen->state().list().isLoading(); }));
+    EXPECT_FALSE(screen->state().filters().mine);
+
     // Three keys, one request: 400 ms after the last one.
     const std::size_t before = lists().size();
     FilterBarSearchField* search = screen->filterBar()->searchField();
@@ -616,6 +632,19 @@ TEST_F(SocialInboxScreenTest, TheHeaderAssignsTagsAndClosesTheConversation)
         const JsonList tags = readList(*screen->state().selected(), u"tags");
         return tags.size() == 1 && tags.front().value(u"id").toString() == u"tg_social_3";
     }));
+    // Chosen again before its answer: the second choice would read the old tags and attach it twice.
+    service().injectFault("DELETE", path + "/tags/tg_social_3", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(chooseMenuEntry(header->tagButton(), QStringLiteral("Novo paciente")));
+    QTest::mouseClick(header->tagButton(), Qt::LeftButton);
+    QMenu* tagMenu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tagMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    for (QAction* action : tagMenu->actions())
+        EXPECT_EQ(action->isEnabled(), action->text() != u"Novo paciente") << action->text().toStdString();
+    tagMenu->close();
+    screen->state().toggleTag(QJsonObject { { "id", "tg_social_3" } });
+    ASSERT_TRUE(waitUntil([screen] { return readList(*screen->state().selected(), u"tags").isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("DELETE", path + "/tags/tg_social_3").size(), 1u);
+    EXPECT_EQ(service().requestsTo("POST", path + "/tags").size(), 1u) << "not attached again";
 
     QTest::mouseClick(header->statusButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", path).size() == 3; }));

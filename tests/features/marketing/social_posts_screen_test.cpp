@@ -2,6 +2,7 @@
 // with an empty filter undone, the cards' badges, publishing (once at a time, the 409 notices), the
 // scheduler's connection started and waited for, and the disconnect. Also the label and notice tables.
 
+#include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -22,6 +23,7 @@
 #include "features/marketing/social/social_connection_card.h"
 
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -347,6 +349,37 @@ TEST_F(SocialPostsScreenTest, PublishNoticesFromTheService)
         QWidget* card = cardOf(screen, QStringLiteral("Horário especial"));
         return card && badgeLabels(card).first() == u"Publicado";
     }));
+}
+
+// A publication whose answer was lost may have gone out: told as unknown, the list read again, and asked
+// again it goes under its first key, so the service posts it once.
+TEST_F(SocialPostsScreenTest, APublicationWhoseAnswerWasLostIsToldAsUnknownAndPostedOnce)
+{
+    SocialPostsScreen* screen = open();
+    const QString path = QStringLiteral("/v1/marketing/social-posts/sp4/publish");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+    const std::size_t reads = service().requestsTo("GET", "/v1/marketing/social-posts").size();
+    ASSERT_TRUE(chooseMenuEntry(
+        actionsOf(cardOf(screen, QStringLiteral("Horário especial"))), QStringLiteral("Publicar nas redes")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(u"Não foi possível publicar nas redes."));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/marketing/social-posts").size() > reads; }));
+    screen->publish(QStringLiteral("sp4"));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("POST", path).size() == 2 && !screen->isPublishing(QStringLiteral("sp4"));
+    }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", path));
+    EXPECT_EQ(keys.back(), keys.front()) << "the same publication";
+
+    // Marked as published, the answer lost: unknown too, not refused.
+    service().injectFault("PUT", QStringLiteral("/v1/marketing/social-posts/sp3"), { FakeFault::Kind::dropAfterWork });
+    const qsizetype unknown = notices().count(ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(chooseMenuEntry(
+        actionsOf(cardOf(screen, QStringLiteral("nova sala"))), QStringLiteral("Marcar como publicado")));
+    ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > unknown; }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(u"Não foi possível atualizar o post."));
 }
 
 TEST_F(SocialPostsScreenTest, MarkPublishedAndDelete)

@@ -254,6 +254,10 @@ QCoro::Task<> ConversationRemindersSheet::remove(QJsonObject reminder)
 {
     QPointer<ConversationRemindersSheet> self(this);
     const QString id = inboxIdOf(reminder);
+    if (m_removing.contains(id))
+        co_return;
+    m_removing.insert(id);
+    redraw();
     bool removed = false;
     std::exception_ptr failure;
     try {
@@ -265,7 +269,9 @@ QCoro::Task<> ConversationRemindersSheet::remove(QJsonObject reminder)
     }
     if (!self)
         co_return;
+    m_removing.remove(id);
     if (!removed) {
+        redraw();
         tellFailure(failure, QStringLiteral("Não foi possível excluir o lembrete. Tente de novo."));
         co_return;
     }
@@ -327,6 +333,8 @@ QWidget* ConversationRemindersSheet::buildRow(const QJsonObject& reminder, const
     line->addLayout(texts, 1);
     auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"), row);
     remove->setIconName(QStringLiteral("delete"));
+    remove->setObjectName(QStringLiteral("reminderRemove"));
+    remove->setEnabled(!m_removing.contains(inboxIdOf(reminder)));
     connect(remove, &AppIconButton::clicked, this, [this, reminder] { this->remove(reminder); });
     line->addWidget(remove);
     return row;

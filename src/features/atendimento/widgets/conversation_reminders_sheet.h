@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -67,6 +68,8 @@ private:
     bool m_saving = false;
     // New reminders keep their keys until an answer is definite, so a retry cannot add a second one.
     RetriedWrite<NewReminder> m_addWrites;
+    // Reminders whose deletion is on its way: a second press would only be refused as already gone.
+    QSet<QString> m_removing;
     QStackedWidget* m_body;
     QVBoxLayout* m_rows;
     QWidget* m_rowsBox;

@@ -78,7 +78,8 @@ InboxBoardPage::InboxBoardPage(InboxState& state, QWidget* parent)
     m_emptySlot = new QVBoxLayout(empty);
     m_emptySlot->setContentsMargins(0, 0, 0, 0);
     m_body->insertWidget(boardEmpty, empty);
-    m_board = new BoardView(std::make_shared<InboxCardPainter>(), m_body);
+    m_painter = std::make_shared<InboxCardPainter>();
+    m_board = new BoardView(m_painter, m_body);
     m_board->setObjectName(QStringLiteral("inboxBoard"));
     m_board->setColumnWidth(inboxBoardColumnWidth);
     m_board->setEmptyColumnText(QStringLiteral("Sem conversas"));
@@ -183,6 +184,7 @@ void InboxBoardPage::redrawBoard()
             ids.append(inboxIdOf(card));
         columns.append(BoardColumnData { stages.at(index), grouped.at(index).second, ids });
     }
+    m_painter->setStages(stages);
     m_board->setColumns(columns);
     redraw();
 }

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -15,6 +17,7 @@ class ErrorState;
 class AppBadge;
 class AppIconButton;
 class BoardView;
+class InboxCardPainter;
 class InboxState;
 
 // The inbox as a board: a column per stage, a card per conversation of the current list (filters and
@@ -59,6 +62,7 @@ private:
     // Holds the empty state of the moment (the kit's empty state is made with its texts).
     QVBoxLayout* m_emptySlot = nullptr;
     EmptyState* m_empty = nullptr;
+    std::shared_ptr<InboxCardPainter> m_painter;
     BoardView* m_board = nullptr;
 };
 

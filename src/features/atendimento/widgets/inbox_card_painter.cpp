@@ -199,13 +199,25 @@ QString InboxCardPainter::toolTipOf(const QJsonObject&, const QString& part) con
     return part == inboxCardPart::menu ? QStringLiteral("Ações do card") : QString();
 }
 
-QList<BoardCardMenuEntry> InboxCardPainter::menuEntries(const QJsonObject&) const
+QList<BoardCardMenuEntry> InboxCardPainter::menuEntries(const QJsonObject& card) const
 {
     QList<BoardCardMenuEntry> entries { { inboxCardPart::open, QStringLiteral("Abrir conversa") } };
     for (const QString& key : atendimentoPriorityKeys())
         entries.append(
             { inboxCardPart::priorityPrefix + key, QStringLiteral("Prioridade: ") + atendimentoPriorityLabel(key) });
     entries.append({ inboxCardPart::notes, QStringLiteral("Editar notas") });
+    // Without a mouse there is no drag: the other stages are offered here (the card's own is no move).
+    const std::optional<QString> own = jsonIdAsString(card.value(u"stage_id"));
+    bool first = true;
+    for (const QJsonObject& stage : m_stages) {
+        const QString id = inboxIdOf(stage);
+        if (own == id)
+            continue;
+        entries.append({ .part = inboxCardPart::stagePrefix + id,
+            .label = QStringLiteral("Mover para etapa: ") + readText(stage, u"name"),
+            .dividerBefore = first });
+        first = false;
+    }
     return entries;
 }
 

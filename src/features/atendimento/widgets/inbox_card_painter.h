@@ -5,6 +5,7 @@
 #include "core/widgets/conversation/contact_avatar.h"
 
 #include <memory>
+#include <utility>
 
 namespace oravela {
 
@@ -32,8 +33,11 @@ public:
     QString toolTipOf(const QJsonObject& card, const QString& part) const override;
     QList<BoardCardMenuEntry> menuEntries(const QJsonObject& card) const override;
     QString cardTitle(const QJsonObject& card) const override;
+    // The stages in board order, for the keyboard's menu to move a card as the card's own menu does.
+    void setStages(JsonList stages) { m_stages = std::move(stages); }
 
 private:
+    JsonList m_stages;
     // Keeps the pictures scaled for the avatars it drew: painting fills it.
     std::unique_ptr<ContactAvatarPainter> m_avatars;
 };

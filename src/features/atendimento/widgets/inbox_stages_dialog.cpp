@@ -1,6 +1,7 @@
 #include "features/atendimento/widgets/inbox_stages_dialog.h"
 
 #include "core/api/inbox/inbox_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -131,10 +134,22 @@ QCoro::Task<> InboxStagesDialog::create()
     QPointer<InboxStagesDialog> self(this);
     const QString color = m_color->color();
     bool created = false;
+    const NewStage attempt { name, color };
     QCoro::Task<> running = run(
-        [name, color, &created]() -> QCoro::Task<> {
-            QCoro::Task<QJsonObject> creating = readProvider(inboxApiProvider).createAtendimentoStage(name, color);
-            co_await std::move(creating);
+        [self, attempt, &created]() -> QCoro::Task<> {
+            try {
+                std::optional<QCoro::Task<QJsonObject>> creating;
+                {
+                    const WriteActionGuard keys(self->m_createWrites.begin(attempt));
+                    creating.emplace(
+                        readProvider(inboxApiProvider).createAtendimentoStage(attempt.name, attempt.color));
+                }
+                co_await std::move(*creating);
+            } catch (...) {
+                if (self)
+                    self->m_createWrites.failed(attempt, std::current_exception());
+                throw;
+            }
             created = true;
         },
         QStringLiteral("Erro ao criar etapa"));

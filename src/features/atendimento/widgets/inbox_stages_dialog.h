@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
@@ -42,7 +43,16 @@ private:
     void redraw();
     QWidget* buildRow(const QJsonObject& stage, int index);
 
+    // What "Adicionar" asked for: the same stage asked again after a lost answer is its retry.
+    struct NewStage
+    {
+        QString name;
+        QString color;
+        bool operator==(const NewStage&) const = default;
+    };
+
     JsonList m_stages;
+    RetriedWrite<NewStage> m_createWrites;
     bool m_busy = false;
     bool m_changed = false;
     QVBoxLayout* m_rows;

@@ -187,10 +187,11 @@ QCoro::Task<> InstagramConnectDialog::load()
 
 QCoro::Task<> InstagramConnectDialog::connectAccount()
 {
-    if (!validateAndScrollToFirstError(m_loginPage))
+    if (m_connecting || !validateAndScrollToFirstError(m_loginPage))
         co_return;
     QPointer<InstagramConnectDialog> self(this);
     m_busy = true;
+    m_connecting = true;
     redraw();
     const QString username = m_username->text().trimmed();
     std::optional<QJsonObject> account;
@@ -205,6 +206,7 @@ QCoro::Task<> InstagramConnectDialog::connectAccount()
     }
     if (!self)
         co_return;
+    m_connecting = false;
     if (failure || accountId(*account).isEmpty()) {
         m_busy = false;
         redraw();
@@ -269,10 +271,11 @@ QCoro::Task<> InstagramConnectDialog::readStatus()
 QCoro::Task<> InstagramConnectDialog::sendCode()
 {
     const QString code = digitsOf(m_code->text());
-    if (!m_pending || accountId(*m_pending).isEmpty() || code.size() < 4)
+    if (m_sendingCode || !m_pending || accountId(*m_pending).isEmpty() || code.size() < 4)
         co_return;
     QPointer<InstagramConnectDialog> self(this);
     const QString id = accountId(*m_pending);
+    m_sendingCode = true;
     m_sendCode->setEnabled(false);
     std::exception_ptr failure;
     try {
@@ -283,6 +286,7 @@ QCoro::Task<> InstagramConnectDialog::sendCode()
     }
     if (!self)
         co_return;
+    m_sendingCode = false;
     m_sendCode->setEnabled(true);
     if (failure) {
         AppNotice::error(this, messageFromError(failure, QStringLiteral("O código não foi aceito.")));
@@ -301,6 +305,9 @@ QCoro::Task<> InstagramConnectDialog::remove(QJsonObject account)
 {
     QPointer<InstagramConnectDialog> self(this);
     const QString id = accountId(account);
+    if (m_removing.contains(id))
+        co_return;
+    m_removing.insert(id);
     std::exception_ptr failure;
     try {
         QCoro::Task<void> removing = readProvider(inboxApiProvider).removeInstagramAccount(id);
@@ -310,6 +317,7 @@ QCoro::Task<> InstagramConnectDialog::remove(QJsonObject account)
     }
     if (!self)
         co_return;
+    m_removing.remove(id);
     if (failure) {
         AppNotice::error(this, messageFromError(failure, QStringLiteral("Não consegui desconectar.")));
         co_return;
@@ -338,7 +346,8 @@ void InstagramConnectDialog::redraw()
     m_form->setCurrentIndex(page);
     m_sendCode->setVisible(m_available && codeAsked);
     m_connect->setVisible(m_available && !codeAsked && canLogIn);
-    m_connect->setEnabled(!m_busy || status == u"error");
+    // After a failed login the next one may start while the last reads finish, but not twice.
+    m_connect->setEnabled(!m_connecting && (!m_busy || status == u"error"));
     if (codeShownNow)
         m_code->setFocus();
 }

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -78,6 +79,11 @@ private:
     bool m_available = true;
     bool m_loading = true;
     bool m_busy = false;
+    // A login or a code on its way: a second press would send it again.
+    bool m_connecting = false;
+    bool m_sendingCode = false;
+    // Accounts whose disconnection is on its way.
+    QSet<QString> m_removing;
     std::optional<QJsonObject> m_pending;
     std::unique_ptr<ClockTimer> m_statusTimer;
     QString m_trackedId;

@@ -1,6 +1,7 @@
 #include "features/marketing/models/social_post_rules.h"
 
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/service_instant.h"
 
 #include <QHash>
@@ -198,6 +199,9 @@ QString socialServiceMessage(std::exception_ptr error, const QString& fallback)
 QString socialPublishFailureText(std::exception_ptr error)
 {
     const QString fallback = QStringLiteral("Não foi possível publicar nas redes.");
+    // Published or not, nobody knows: saying it failed would invite a second post on the networks.
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     if (const QString message = socialServiceMessage(error, QString()); !message.isEmpty())
         return message;
     try {

@@ -156,6 +156,12 @@ void SocialInboxScreen::rebuildChips()
     if (key == m_chipKey && !m_chips.isEmpty())
         return;
     m_chipKey = key;
+    // A chip toggled from the keyboard is made again: the focus goes to its new self, not out of the bar.
+    QString focused;
+    for (const ConversationFilterChip* held : std::as_const(m_chips)) {
+        if (held->hasFocus())
+            focused = held->text();
+    }
     m_chips.clear();
     const auto add = [this](const QString& label, bool selected, const QString& icon, auto change) {
         auto* chip = new ConversationFilterChip(label, m_filters);
@@ -191,8 +197,11 @@ void SocialInboxScreen::rebuildChips()
     }
     // The bar deletes the chips it held later: the one clicked is still sending its signal.
     m_filters->setFilters(QList<QWidget*>(m_chips.cbegin(), m_chips.cend()));
-    for (ConversationFilterChip* chip : std::as_const(m_chips))
+    for (ConversationFilterChip* chip : std::as_const(m_chips)) {
         chip->show();
+        if (!focused.isEmpty() && chip->text() == focused)
+            chip->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void SocialInboxScreen::refreshPage()

@@ -1,6 +1,7 @@
 #include "features/marketing/screens/social_posts_screen.h"
 
 #include "core/api/social_marketing/social_marketing_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/config/build_config.h"
 #include "core/diagnostics/error_message.h"
@@ -36,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <optional>
 
 namespace oravela {
 
@@ -343,8 +345,13 @@ void SocialPostsScreen::publish(const QString& id)
     if (id.isEmpty() || m_publishing.contains(id))
         return;
     m_publishing.insert(id);
+    std::optional<QCoro::Task<QJsonObject>> publishing;
+    {
+        const WriteActionGuard keys(m_publishWrites.begin(id));
+        publishing.emplace(readProvider(socialMarketingApiProvider).publishSocialPost(id));
+    }
     whileAlive(
-        this, readProvider(socialMarketingApiProvider).publishSocialPost(id),
+        this, std::move(*publishing),
         [this, id](const QJsonObject& reply) {
             m_publishing.remove(id);
             notice(socialPublishDoneText(reply));
@@ -352,7 +359,11 @@ void SocialPostsScreen::publish(const QString& id)
         },
         [this, id](std::exception_ptr error) {
             m_publishing.remove(id);
+            m_publishWrites.failed(id, error);
             notice(socialPublishFailureText(error));
+            // The list shows whether the post went out.
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 
@@ -365,7 +376,11 @@ void SocialPostsScreen::markPublished(const QString& id)
             notice(QStringLiteral("Post marcado como publicado."));
             load();
         },
-        [this](std::exception_ptr) { notice(QStringLiteral("Não foi possível atualizar o post.")); });
+        [this](std::exception_ptr error) {
+            notice(refusedOrUnconfirmed(error, QStringLiteral("Não foi possível atualizar o post.")));
+            if (isOutcomeUnknown(error))
+                load();
+        });
 }
 
 void SocialPostsScreen::deletePost(const QString& id)

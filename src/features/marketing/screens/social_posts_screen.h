@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
@@ -85,6 +86,8 @@ private:
     // for it rather than being made twice.
     bool m_configRead = false;
     QSet<QString> m_publishing;
+    // A publication whose answer was lost is asked again under its first key: the service posts it once.
+    RetriedWrite<QString> m_publishWrites;
     // The records whose deletion is asked or on its way: pressing Excluir again meanwhile does nothing.
     QSet<QString> m_deleting;
     std::function<void()> m_cancelListener;

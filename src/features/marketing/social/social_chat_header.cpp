@@ -253,6 +253,7 @@ void SocialChatHeader::openTagMenu()
         QAction* action = menu->addAction(readText(tag, u"name"), this, [this, tag] { m_state.toggleTag(tag); });
         action->setCheckable(true);
         action->setChecked(has);
+        action->setEnabled(!m_state.isChangingTag(id));
     }
     popup(menu, m_tag);
 }

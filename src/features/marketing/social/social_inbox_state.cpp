@@ -202,10 +202,14 @@ QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
     QPointer<SocialInboxState> self(this);
     const QString id = selectedId();
     const QString tagId = conversationRecordId(tag);
+    const QString change = id + u'/' + tagId;
+    if (m_tagsChanging.contains(change))
+        co_return;
     const OpenConversation::Ticket ticket = m_thread->opening().ticket();
     const JsonList current = readList(*selected(), u"tags");
     const bool has = std::any_of(current.cbegin(), current.cend(),
         [&tagId](const QJsonObject& held) { return conversationRecordId(held) == tagId; });
+    m_tagsChanging.insert(change);
     try {
         const InboxApi& inbox = readProvider(inboxApiProvider);
         QCoro::Task<JsonList> changing
@@ -213,17 +217,25 @@ QCoro::Task<> SocialInboxState::toggleTag(QJsonObject tag)
         const JsonList tags = co_await std::move(changing);
         if (!self)
             co_return;
+        m_tagsChanging.remove(change);
         if (!selected())
             co_return;
         QJsonObject changed = *selected();
         changed.insert(QStringLiteral("tags"), toJsonArray(tags));
         takeSelected(id, ticket, changed);
     } catch (...) {
-        if (self)
+        if (self) {
+            m_tagsChanging.remove(change);
             Q_EMIT noticeRequested(errorNotice(QStringLiteral("Erro ao alterar tag"), std::current_exception()));
+        }
         co_return;
     }
     load();
+}
+
+bool SocialInboxState::isChangingTag(const QString& tagId) const
+{
+    return selected() && m_tagsChanging.contains(selectedId() + u'/' + tagId);
 }
 
 QCoro::Task<> SocialInboxState::toggleStatus()

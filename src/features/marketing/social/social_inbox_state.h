@@ -54,6 +54,8 @@ public:
     JsonList pending() const { return m_composer->pending(); }
     // Whether the selected conversation's open/closed change is on its way.
     bool isChangingStatus() const { return selected() && m_statusChanging.contains(selectedId()); }
+    // Whether a change of that tag on the selected conversation is on its way.
+    bool isChangingTag(const QString& tagId) const;
 
     QCoro::Task<> load();
     void setFilters(SocialInboxFilters filters);
@@ -99,6 +101,8 @@ private:
     bool m_failed = false;
     // The conversations whose open/closed change is on its way: a second click would read the old status.
     QSet<QString> m_statusChanging;
+    // Conversation and tag ids joined by "/": a second choice before the answer would read the old tags.
+    QSet<QString> m_tagsChanging;
 };
 
 } // namespace oravela
