@@ -17,6 +17,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/measured_wrap_label.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/select/app_select_field.h"
@@ -73,9 +74,7 @@ bool whatsAppPanelMayViewCrm() { return canViewModule(readProvider(authProvider)
 
 QLabel* whatsAppCentredText(const QString& text, const QString& style)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto* label = new MeasuredWrapLabel(text, nullptr);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(style);
     return label;

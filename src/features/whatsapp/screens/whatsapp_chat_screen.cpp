@@ -201,7 +201,7 @@ void WhatsAppChatScreen::relayout()
     const bool docked = m_wide && m_panelOpen && selected;
     const bool wasDocked = m_docked && m_docked->isVisible();
     if (docked)
-        dockPatientPanel();
+        dockPatientPanel(*m_state->selected());
     else if (m_docked)
         m_docked->setVisible(false);
     if (docked && !wasDocked)
@@ -264,14 +264,23 @@ WhatsAppPatientPanel* WhatsAppChatScreen::dockedPatientPanel() const
 }
 
 // Made the first time it docks: most visits never open it, and the page's first frame need not wait for it.
-void WhatsAppChatScreen::dockPatientPanel()
+// Made for the selected conversation at once: a panel made empty builds its parts twice on its first frame.
+void WhatsAppChatScreen::dockPatientPanel(const QJsonObject& selected)
 {
     if (!m_docked) {
-        m_docked = new WhatsAppPatientPanel({}, m_content);
+        m_docked = new WhatsAppPatientPanel(dockedPanelArgs(selected), m_content);
         m_docked->setFixedWidth(dockedPanelWidth);
         m_content->layout()->addWidget(m_docked);
     }
     m_docked->setVisible(true);
+}
+
+WhatsAppPatientPanelArgs WhatsAppChatScreen::dockedPanelArgs(const QJsonObject& selected)
+{
+    return m_panelHost->argsFor(selected, [this] {
+        m_panelOpen = false;
+        relayout();
+    });
 }
 
 WhatsAppPatientPanel* WhatsAppChatScreen::sheetPatientPanel() const { return m_sheetPanel.data(); }
@@ -295,10 +304,7 @@ void WhatsAppChatScreen::refreshPatientPanels()
         return;
     }
     if (m_docked && m_docked->isVisible())
-        m_docked->setArgs(m_panelHost->argsFor(*selected, [this] {
-            m_panelOpen = false;
-            relayout();
-        }));
+        m_docked->setArgs(dockedPanelArgs(*selected));
     // The sheet follows the selection too, so it never shows one contact beside another's chat.
     if (m_sheetPanel)
         m_sheetPanel->setArgs(m_panelHost->argsFor(*selected, [sheet = m_sheet] {

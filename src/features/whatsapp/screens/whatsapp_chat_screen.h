@@ -18,6 +18,7 @@ class WhatsAppConversationActions;
 class WhatsAppConversationPane;
 class WhatsAppPatientPanel;
 class WhatsAppPatientPanelHost;
+struct WhatsAppPatientPanelArgs;
 
 // The WhatsApp page at "/whatsapp": the conversation list beside the open conversation (or, below 720 px,
 // one of them at a time, the conversation with a way back). The list takes 0.4 of the width, between 280
@@ -67,7 +68,8 @@ private:
     QCoro::Task<> reconnect();
     void openSettings();
     void refreshPatientPanels();
-    void dockPatientPanel();
+    WhatsAppPatientPanelArgs dockedPanelArgs(const QJsonObject& selected);
+    void dockPatientPanel(const QJsonObject& selected);
     void openPatientSheet();
 
     WhatsAppChatState* m_state;

@@ -548,9 +548,13 @@ void WhatsAppChatPanel::redrawChips()
         font.setPixelSize(12);
         chip->setFixedWidth(QFontMetrics(font).horizontalAdvance(chip->text()) + 24);
         chip->setEnabled(state != WhatsAppConversationState::archived);
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
-                                           "border-radius: 8px; padding: 0 10px; min-height: 26px; max-height: 26px; }")
-                                .arg(whatsAppStateChipColor(state)));
+        // Set again only when the state's colour changed: each setting styles the chip anew.
+        const QString look
+            = QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
+                             "border-radius: 8px; padding: 0 10px; min-height: 26px; max-height: 26px; }")
+                  .arg(whatsAppStateChipColor(state));
+        if (chip->styleSheet() != look)
+            chip->setStyleSheet(look);
     }
 }
 

@@ -144,8 +144,7 @@ QWidget* WhatsAppConversationPane::buildHeader()
     auto* column = new QVBoxLayout(titles);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    QLabel* title = whatsAppBandLabel(QStringLiteral("WhatsApp"), 16, 1.0, titles);
-    title->setStyleSheet(title->styleSheet() + QStringLiteral("font-weight: 600;"));
+    QLabel* title = whatsAppBandLabel(QStringLiteral("WhatsApp"), 16, 1.0, titles, QStringLiteral("font-weight: 600;"));
     column->addWidget(title);
     m_statusLine = new PressableWidget(titles);
     m_statusLine->setObjectName(QStringLiteral("whatsAppStatusLine"));
@@ -168,11 +167,10 @@ QWidget* WhatsAppConversationPane::buildHeader()
     });
     column->addWidget(m_statusLine);
     band->row()->addWidget(titles, 1);
-    m_count = whatsAppBandLabel(QString(), 12, 1.0, band);
+    m_count = whatsAppBandLabel(QString(), 12, 1.0, band,
+        QStringLiteral("background: rgba(255,255,255,40); border-radius: 11px; padding: 0 8px;"));
     m_count->setObjectName(QStringLiteral("whatsAppCount"));
     m_count->setFixedHeight(22);
-    m_count->setStyleSheet(m_count->styleSheet()
-        + QStringLiteral("background: rgba(255,255,255,40); border-radius: 11px; padding: 0 8px;"));
     band->row()->addWidget(m_count);
     m_refresh = band->addIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("whatsAppRefresh"));

@@ -32,13 +32,14 @@ void WhatsAppHeaderBand::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), whatsAppBand);
 }
 
-QLabel* whatsAppBandLabel(const QString& text, int pixels, double opacity, QWidget* parent)
+QLabel* whatsAppBandLabel(const QString& text, int pixels, double opacity, QWidget* parent, const QString& extraStyle)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,%1); font-size: %2px; background: transparent;")
                              .arg(int(opacity * 255))
-                             .arg(pixels));
+                             .arg(pixels)
+        + extraStyle);
     return label;
 }
 

@@ -29,7 +29,9 @@ private:
     QHBoxLayout* m_row;
 };
 
-// A plain-text label for the band: white at `opacity`, `pixels` high.
-QLabel* whatsAppBandLabel(const QString& text, int pixels, double opacity, QWidget* parent);
+// A plain-text label for the band: white at `opacity`, `pixels` high; `extraStyle` is set with it, at once
+// (a style sheet set twice styles the label twice), and comes last, so it overrides.
+QLabel* whatsAppBandLabel(
+    const QString& text, int pixels, double opacity, QWidget* parent, const QString& extraStyle = {});
 
 } // namespace oravela
