@@ -837,6 +837,10 @@ TEST_F(WhatsAppChatScreenTest, TheBottomBarSaysWhyNothingCanBeWritten)
     ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("whatsAppChatBottom"))->isVisible())
         << "a user who may not write sees no bar at all";
+    changeUser({ { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write" } } });
+    EXPECT_TRUE(waitUntil([screen] {
+        return screen->findChild<QWidget*>(QStringLiteral("whatsAppChatBottom"))->isVisible();
+    })) << "the right to write, given while the conversation is open, brings the bar without reopening it";
 }
 
 TEST_F(WhatsAppChatScreenTest, TheStripAndTheEmptyChatAreaFollowTheNumbersOnceLoaded)
