@@ -765,6 +765,18 @@ TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
         modeIcons.push_back(static_cast<SegmentButton*>(segment)->icon());
     EXPECT_EQ(modeIcons, (std::vector<std::optional<AppIconKind>> { AppIconKind::person, AppIconKind::call }));
     grabToPng(dialog, "whatsapp_new_conversation_search");
+    // The keyboard chooses too: Tab from the search reaches the rows, Enter takes the current one.
+    QTest::keyClick(dialog->searchField(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([rows] { return rows->hasFocus(); }));
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(
+        [dialog] { return findNamed<QWidget>(dialog, QStringLiteral("whatsAppChosenPatient"))->isVisible(); }));
+    EXPECT_EQ(
+        findNamed<QWidget>(dialog, QStringLiteral("whatsAppChosenPatient"))->findChildren<QLabel*>().at(1)->text(),
+        u"José Carlos Pereira");
+    EXPECT_TRUE(dialog->isVisible()) << "Enter on a row chooses it and creates nothing yet";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversations").empty());
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Número")));
     type(dialog->phoneField(), QStringLiteral("119999888"));
