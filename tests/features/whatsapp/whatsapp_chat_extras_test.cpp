@@ -24,6 +24,7 @@
 #include "features/whatsapp/widgets/whatsapp_ready_messages_panel.h"
 
 #include "dev_context.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
@@ -385,4 +386,37 @@ TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheSer
     ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0248"), true));
     ASSERT_TRUE(
         waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")); }));
+}
+
+TEST_F(WhatsAppChatExtrasTest, TheThreadIsReachedByTabAndItsRowsAnswerTheKeyboard)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    MessageThreadView* view = screen->chatPanel()->thread();
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().thread().hasOlder(); }));
+    EXPECT_TRUE(tabStops(&window()).contains(view)) << "Tab reaches the thread";
+    view->setFocus(Qt::TabFocusReason);
+    const MessageThreadModel& thread = view->thread();
+    const auto currentId = [view] { return view->currentIndex().data(MessageThreadModel::IdRole).toString(); };
+    EXPECT_EQ(currentId(), u"wal0250") << "the keyboard starts at the newest message in view";
+    EXPECT_TRUE(showsFocus(view)) << "the message under the keyboard is marked";
+    grabToPng(&window(), "whatsapp_thread_keyboard");
+
+    QTest::keyClick(view, Qt::Key_Menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "an incoming message has no actions";
+    QTest::keyClick(view, Qt::Key_Up);
+    ASSERT_EQ(currentId(), u"wal0249");
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Shift+F10 opens a sent message's actions";
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), u"Apagar para todos");
+    menu->close();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/atendimento/conversations/wa001/messages/wal0249").empty());
+
+    const qsizetype before = screen->state().messages().size();
+    QTest::keyClick(view, Qt::Key_Home);
+    ASSERT_TRUE(thread.isOlderRow(view->currentIndex().row()));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([screen, before] { return screen->state().messages().size() > before; }))
+        << "Enter on the first row loads the older messages";
 }
