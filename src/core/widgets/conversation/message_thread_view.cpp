@@ -8,6 +8,7 @@
 #include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
+#include <QAbstractItemModel>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -37,8 +38,12 @@ MessageThreadView::MessageThreadView(
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Reached by Tab, never by a click: clicking a bubble leaves the keyboard in the composer.
-    setFocusPolicy(Qt::TabFocus);
+    // Reached by Tab once it has rows, never by a click: clicking a bubble leaves the keyboard in the composer.
+    setFocusPolicy(Qt::NoFocus);
+    const auto takeTabWhenFilled = [this] { setFocusPolicy(m_model->rowCount() > 0 ? Qt::TabFocus : Qt::NoFocus); };
+    connect(m_model, &QAbstractItemModel::modelReset, this, takeTabWhenFilled);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, takeTabWhenFilled);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, takeTabWhenFilled);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
