@@ -400,6 +400,10 @@ TEST_F(WhatsAppChatExtrasTest, TheThreadIsReachedByTabAndItsRowsAnswerTheKeyboar
     EXPECT_EQ(currentId(), u"wal0250") << "the keyboard starts at the newest message in view";
     EXPECT_TRUE(showsFocus(view)) << "the message under the keyboard is marked";
     grabToPng(&window(), "whatsapp_thread_keyboard");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_EQ(currentId(), u"wal0250") << "a narrower window keeps the keyboard on its message";
+    grabToPng(&window(), "whatsapp_thread_keyboard_1024");
 
     QTest::keyClick(view, Qt::Key_Menu);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "an incoming message has no actions";
