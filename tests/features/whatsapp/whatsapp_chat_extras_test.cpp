@@ -424,3 +424,35 @@ TEST_F(WhatsAppChatExtrasTest, TheThreadIsReachedByTabAndItsRowsAnswerTheKeyboar
     ASSERT_TRUE(waitUntil([screen, before] { return screen->state().messages().size() > before; }))
         << "Enter on the first row loads the older messages";
 }
+
+TEST_F(WhatsAppChatExtrasTest, ADoubleClickOnAConversationsToggleSendsOneChange)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    // The service takes a while: the second click lands while the first change is on its way.
+    service().replace(
+        "PUT", "/v1/atendimento/conversations/{id}", FakeHandler([screen](const RecordedRequest& request) {
+            QJsonObject saved = screen->state().selected().value_or(QJsonObject());
+            const QJsonObject changes = request.json().toObject();
+            for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+                saved.insert(it.key(), it.value());
+            return FakeAnswer::json(QJsonObject { { "conversation", saved } }).after(300ms);
+        }));
+    struct Case
+    {
+        const char* name;
+        QPushButton* chip;
+        QString key;
+    };
+    const Case cases[] = { { "state chip", panel->stateChip(), QStringLiteral("status") },
+        { "attendant chip", panel->agentChip(), QStringLiteral("agent_paused") } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonValue was = screen->state().selected()->value(c.key);
+        service().clearRequests();
+        c.chip->click();
+        c.chip->click();
+        ASSERT_TRUE(waitUntil([&] { return screen->state().selected()->value(c.key) != was; }));
+        EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/wa001").size(), 1U);
+    }
+}
