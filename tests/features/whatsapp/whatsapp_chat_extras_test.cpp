@@ -24,6 +24,7 @@
 #include "features/whatsapp/widgets/whatsapp_ready_messages_panel.h"
 
 #include "dev_context.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
@@ -385,4 +386,73 @@ TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheSer
     ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0248"), true));
     ASSERT_TRUE(
         waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")); }));
+}
+
+TEST_F(WhatsAppChatExtrasTest, TheThreadIsReachedByTabAndItsRowsAnswerTheKeyboard)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    MessageThreadView* view = screen->chatPanel()->thread();
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().thread().hasOlder(); }));
+    EXPECT_TRUE(tabStops(&window()).contains(view)) << "Tab reaches the thread";
+    view->setFocus(Qt::TabFocusReason);
+    const MessageThreadModel& thread = view->thread();
+    const auto currentId = [view] { return view->currentIndex().data(MessageThreadModel::IdRole).toString(); };
+    EXPECT_EQ(currentId(), u"wal0250") << "the keyboard starts at the newest message in view";
+    EXPECT_TRUE(showsFocus(view)) << "the message under the keyboard is marked";
+    grabToPng(&window(), "whatsapp_thread_keyboard");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    EXPECT_EQ(currentId(), u"wal0250") << "a narrower window keeps the keyboard on its message";
+    grabToPng(&window(), "whatsapp_thread_keyboard_1024");
+
+    QTest::keyClick(view, Qt::Key_Menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "an incoming message has no actions";
+    QTest::keyClick(view, Qt::Key_Up);
+    ASSERT_EQ(currentId(), u"wal0249");
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Shift+F10 opens a sent message's actions";
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), u"Apagar para todos");
+    menu->close();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/atendimento/conversations/wa001/messages/wal0249").empty());
+
+    const qsizetype before = screen->state().messages().size();
+    QTest::keyClick(view, Qt::Key_Home);
+    ASSERT_TRUE(thread.isOlderRow(view->currentIndex().row()));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([screen, before] { return screen->state().messages().size() > before; }))
+        << "Enter on the first row loads the older messages";
+}
+
+TEST_F(WhatsAppChatExtrasTest, ADoubleClickOnAConversationsToggleSendsOneChange)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    // The service takes a while: the second click lands while the first change is on its way.
+    service().replace(
+        "PUT", "/v1/atendimento/conversations/{id}", FakeHandler([screen](const RecordedRequest& request) {
+            QJsonObject saved = screen->state().selected().value_or(QJsonObject());
+            const QJsonObject changes = request.json().toObject();
+            for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+                saved.insert(it.key(), it.value());
+            return FakeAnswer::json(QJsonObject { { "conversation", saved } }).after(300ms);
+        }));
+    struct Case
+    {
+        const char* name;
+        QPushButton* chip;
+        QString key;
+    };
+    const Case cases[] = { { "state chip", panel->stateChip(), QStringLiteral("status") },
+        { "attendant chip", panel->agentChip(), QStringLiteral("agent_paused") } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonValue was = screen->state().selected()->value(c.key);
+        service().clearRequests();
+        c.chip->click();
+        c.chip->click();
+        ASSERT_TRUE(waitUntil([&] { return screen->state().selected()->value(c.key) != was; }));
+        EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/wa001").size(), 1U);
+    }
 }

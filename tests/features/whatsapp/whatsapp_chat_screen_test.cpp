@@ -765,6 +765,18 @@ TEST_F(WhatsAppChatScreenTest, TheNewConversationDialogSendsTheRecipientItChose)
         modeIcons.push_back(static_cast<SegmentButton*>(segment)->icon());
     EXPECT_EQ(modeIcons, (std::vector<std::optional<AppIconKind>> { AppIconKind::person, AppIconKind::call }));
     grabToPng(dialog, "whatsapp_new_conversation_search");
+    // The keyboard chooses too: Tab from the search reaches the rows, Enter takes the current one.
+    QTest::keyClick(dialog->searchField(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([rows] { return rows->hasFocus(); }));
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(
+        [dialog] { return findNamed<QWidget>(dialog, QStringLiteral("whatsAppChosenPatient"))->isVisible(); }));
+    EXPECT_EQ(
+        findNamed<QWidget>(dialog, QStringLiteral("whatsAppChosenPatient"))->findChildren<QLabel*>().at(1)->text(),
+        u"José Carlos Pereira");
+    EXPECT_TRUE(dialog->isVisible()) << "Enter on a row chooses it and creates nothing yet";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversations").empty());
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Número")));
     type(dialog->phoneField(), QStringLiteral("119999888"));
@@ -837,6 +849,10 @@ TEST_F(WhatsAppChatScreenTest, TheBottomBarSaysWhyNothingCanBeWritten)
     ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
     EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("whatsAppChatBottom"))->isVisible())
         << "a user who may not write sees no bar at all";
+    changeUser({ { "permissions", QJsonArray { "whatsapp.view", "whatsapp.write" } } });
+    EXPECT_TRUE(waitUntil([screen] {
+        return screen->findChild<QWidget*>(QStringLiteral("whatsAppChatBottom"))->isVisible();
+    })) << "the right to write, given while the conversation is open, brings the bar without reopening it";
 }
 
 TEST_F(WhatsAppChatScreenTest, TheStripAndTheEmptyChatAreaFollowTheNumbersOnceLoaded)

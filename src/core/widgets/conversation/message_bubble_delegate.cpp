@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QToolTip>
 
 namespace oravela {
@@ -52,6 +53,16 @@ QString bubbleMediaIcon(MessageMediaKind kind, bool outlined)
 }
 
 // A three-quarter arc standing for work in progress.
+// The keyboard's ring: inside the shape, so the row's edge never cuts it.
+void paintBubbleFocus(QPainter& painter, const QRect& shape, qreal radius)
+{
+    painter.save();
+    painter.setPen(QPen(currentAccent().primary, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(shape).adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
+}
+
 void paintBubbleSpinner(QPainter& painter, const QRect& box, int size)
 {
     const QRectF arc(box.center().x() - size / 2.0, box.center().y() - size / 2.0, size, size);
@@ -512,15 +523,17 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    // The row the keyboard is on, while the thread holds the focus.
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     if (m_model.isOlderRow(index.row()))
-        paintOlderRow(*painter, option.rect);
+        paintOlderRow(*painter, option.rect, focused);
     else
         paintBubble(*painter, QRect(option.rect.topLeft(), QSize(m_rowWidth, option.rect.height())),
-            m_model.contentAt(index.row()));
+            m_model.contentAt(index.row()), focused);
     painter->restore();
 }
 
-void MessageBubbleDelegate::paintOlderRow(QPainter& painter, const QRect& row) const
+void MessageBubbleDelegate::paintOlderRow(QPainter& painter, const QRect& row, bool focused) const
 {
     if (m_model.olderLoading()) {
         paintBubbleSpinner(painter, row, 24);
@@ -533,6 +546,8 @@ void MessageBubbleDelegate::paintOlderRow(QPainter& painter, const QRect& row) c
     painter.setPen(QPen(appColors().border, 1));
     painter.setBrush(appColors().surface);
     painter.drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    if (focused)
+        paintBubbleFocus(painter, button, 16);
     painter.drawPixmap(
         button.left() + 14, button.center().y() - 8, iconPixmap(u"history", currentAccent().primary, 16));
     painter.setFont(font);
@@ -540,7 +555,8 @@ void MessageBubbleDelegate::paintOlderRow(QPainter& painter, const QRect& row) c
     painter.drawText(button.adjusted(36, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
 }
 
-void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, const MessageBubbleContent& content) const
+void MessageBubbleDelegate::paintBubble(
+    QPainter& painter, const QRect& row, const MessageBubbleContent& content, bool focused) const
 {
     const AppColorsExt& colors = appColors();
     painter.translate(row.topLeft());
@@ -569,6 +585,8 @@ void MessageBubbleDelegate::paintBubble(QPainter& painter, const QRect& row, con
         painter.drawRoundedRect(QRectF(at.bubble).adjusted(1, 1, -1, -1), 8, 8);
         painter.setPen(Qt::NoPen);
     }
+    if (focused)
+        paintBubbleFocus(painter, at.bubble, 8);
     if (!at.sender.isNull()) {
         painter.setFont(smallFont(12, QFont::DemiBold));
         painter.setPen(currentAccent().primary);

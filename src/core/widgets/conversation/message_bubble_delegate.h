@@ -141,9 +141,9 @@ private:
     QString tileLabel(const MessageMediaContent& media) const;
     bool mediaLoading(const MessageBubbleContent& content) const;
     std::optional<QUrl> pictureAddress(const MessageBubbleContent& content) const;
-    void paintBubble(QPainter& painter, const QRect& row, const MessageBubbleContent& content) const;
+    void paintBubble(QPainter& painter, const QRect& row, const MessageBubbleContent& content, bool focused) const;
     void paintMedia(QPainter& painter, const MessageBubbleGeometry& at, const MessageBubbleContent& content) const;
-    void paintOlderRow(QPainter& painter, const QRect& row) const;
+    void paintOlderRow(QPainter& painter, const QRect& row, bool focused) const;
     int guessedHeight() const;
     QFont bodyFont() const;
     QFont smallFont(int pixels, QFont::Weight weight = QFont::Normal) const;

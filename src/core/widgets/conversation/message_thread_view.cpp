@@ -8,6 +8,10 @@
 #include "core/widgets/foundation/motion_preference.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
+#include <QAbstractItemModel>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -34,7 +38,12 @@ MessageThreadView::MessageThreadView(
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Reached by Tab once it has rows, never by a click: clicking a bubble leaves the keyboard in the composer.
     setFocusPolicy(Qt::NoFocus);
+    const auto takeTabWhenFilled = [this] { setFocusPolicy(m_model->rowCount() > 0 ? Qt::TabFocus : Qt::NoFocus); };
+    connect(m_model, &QAbstractItemModel::modelReset, this, takeTabWhenFilled);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, takeTabWhenFilled);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, takeTabWhenFilled);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
@@ -132,6 +141,48 @@ void MessageThreadView::setMaxBubbleWidth(int width)
     if (std::max(96, width) == m_delegate->bubbleWidthCap())
         return;
     keepPlaceWhile([&] { m_delegate->setMaxBubbleWidth(width); });
+}
+
+void MessageThreadView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    // Tab lands on the newest message in view, where the reader is, not on one scrolled away.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && viewport()->rect().intersects(visualRect(current)))
+        return;
+    const QRect view = viewport()->rect();
+    QModelIndex shown = indexAt(QPoint(view.center().x(), view.bottom() - 1));
+    if (!shown.isValid() && m_model->rowCount() > 0)
+        shown = m_model->index(m_model->rowCount() - 1, 0);
+    if (shown.isValid())
+        selectionModel()->setCurrentIndex(shown, QItemSelectionModel::NoUpdate);
+}
+
+void MessageThreadView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    const bool menu = event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers().testFlag(Qt::ShiftModifier));
+    if (row < 0 || (!opens && !menu)) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (m_model->isOlderRow(row)) {
+        if (opens && !m_model->olderLoading())
+            Q_EMIT olderRequested();
+        return;
+    }
+    const std::optional<QJsonObject> message = messageOfRow(row);
+    if (!message)
+        return;
+    const MessageBubbleContent& content = m_model->contentAt(row);
+    if (menu && content.hasActions)
+        Q_EMIT actionsRequested(*message, viewport()->mapToGlobal(visualRect(current).center()));
+    else if (opens && content.media)
+        Q_EMIT openRequested(*message);
 }
 
 void MessageThreadView::resizeEvent(QResizeEvent* event)

@@ -70,6 +70,10 @@ Q_SIGNALS:
     void bubbleClicked(const QJsonObject& message);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    // Enter or Space opens the current row (older messages, a message's file); the menu key or Shift+F10
+    // asks for its actions.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

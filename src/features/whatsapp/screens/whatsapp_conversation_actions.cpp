@@ -41,6 +41,14 @@ WhatsAppConversationActions::WhatsAppConversationActions(WhatsAppChatState& stat
 {
 }
 
+bool WhatsAppConversationActions::startToggle(const QString& key)
+{
+    if (m_toggling.contains(key))
+        return false;
+    m_toggling.insert(key);
+    return true;
+}
+
 void WhatsAppConversationActions::setBusy(int delta)
 {
     m_busy += delta;
@@ -92,6 +100,9 @@ QCoro::Task<> WhatsAppConversationActions::toggleArchive()
     const QString id = whatsAppActionIdOf(conversation);
     const bool wasArchived = whatsAppIsArchived(conversation);
     const bool wanted = !wasArchived;
+    const QString toggle = QStringLiteral("archive:") + id;
+    if (!startToggle(toggle))
+        co_return;
     setBusy(1);
     try {
         const QJsonObject changes { { "archived", wanted } };
@@ -115,8 +126,10 @@ QCoro::Task<> WhatsAppConversationActions::toggleArchive()
             m_state.notify(errorNotice(context, std::current_exception()));
         }
     }
-    if (self)
+    if (self) {
+        m_toggling.remove(toggle);
         setBusy(-1);
+    }
 }
 
 QCoro::Task<> WhatsAppConversationActions::toggleStatus()
@@ -125,6 +138,9 @@ QCoro::Task<> WhatsAppConversationActions::toggleStatus()
         co_return;
     QPointer<WhatsAppConversationActions> self(this);
     const QJsonObject conversation = *m_state.selected();
+    const QString toggle = QStringLiteral("status:") + whatsAppActionIdOf(conversation);
+    if (!startToggle(toggle))
+        co_return;
     setBusy(1);
     try {
         const QString status = whatsAppIsOpen(conversation) ? QStringLiteral("closed") : QStringLiteral("open");
@@ -140,8 +156,10 @@ QCoro::Task<> WhatsAppConversationActions::toggleStatus()
         if (self)
             m_state.notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
     }
-    if (self)
+    if (self) {
+        m_toggling.remove(toggle);
         setBusy(-1);
+    }
 }
 
 QCoro::Task<> WhatsAppConversationActions::markUnread()
@@ -150,6 +168,9 @@ QCoro::Task<> WhatsAppConversationActions::markUnread()
         co_return;
     QPointer<WhatsAppConversationActions> self(this);
     const QString id = whatsAppActionIdOf(*m_state.selected());
+    const QString toggle = QStringLiteral("unread:") + id;
+    if (!startToggle(toggle))
+        co_return;
     setBusy(1);
     try {
         const QJsonObject changes { { "read", false } };
@@ -164,8 +185,10 @@ QCoro::Task<> WhatsAppConversationActions::markUnread()
         if (self)
             m_state.notify(errorNotice(QStringLiteral("Erro ao marcar como não lida"), std::current_exception()));
     }
-    if (self)
+    if (self) {
+        m_toggling.remove(toggle);
         setBusy(-1);
+    }
 }
 
 QCoro::Task<> WhatsAppConversationActions::toggleAgentPause()
@@ -176,8 +199,14 @@ QCoro::Task<> WhatsAppConversationActions::toggleAgentPause()
     const bool paused = conversation.value(u"agent_paused") == QJsonValue(true);
     const QJsonObject changes { { "agent_paused", !paused } };
     const QString id = whatsAppActionIdOf(conversation);
+    const QString toggle = QStringLiteral("agent:") + id;
+    if (!startToggle(toggle))
+        co_return;
+    QPointer<WhatsAppConversationActions> self(this);
     const QString failure = QStringLiteral("Erro ao atualizar atendente IA");
     co_await save(id, changes, failure);
+    if (self)
+        m_toggling.remove(toggle);
 }
 
 QCoro::Task<> WhatsAppConversationActions::revokeMessage(QWidget* context, QJsonObject message)

@@ -41,6 +41,8 @@ Q_SIGNALS:
 
 private:
     void setBusy(int delta);
+    // False when a toggle of that key is already on its way.
+    bool startToggle(const QString& key);
     // One PUT of `changes`; the answer replaces the page's copy, a failure is told with `failure` in front.
     QCoro::Task<bool> save(QString conversationId, QJsonObject changes, QString failure);
 
@@ -48,6 +50,8 @@ private:
     int m_busy = 0;
     // Messages whose deletion is on its way: a second ask for one of them waits for the first.
     QSet<QString> m_revoking;
+    // The toggles on their way, by kind and conversation: a double click sends one change, not two.
+    QSet<QString> m_toggling;
 };
 
 } // namespace oravela

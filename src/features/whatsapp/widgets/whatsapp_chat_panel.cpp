@@ -152,6 +152,8 @@ WhatsAppChatPanel::WhatsAppChatPanel(WhatsAppChatState& state, WhatsAppConversat
             m_state.thread().hasOlder() && !m_state.isLoadingMessages(), m_state.thread().isLoadingOlder());
     });
     connect(&m_state, &WhatsAppChatState::messagesChanged, this, &WhatsAppChatPanel::redrawThread);
+    // Whether the user may write is the session's: a change of rights shows or hides the composer at once.
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &WhatsAppChatPanel::redrawBottom);
     connect(&m_state, &WhatsAppChatState::composerFocusRequested, m_composer, &ConversationComposer::focusEditor);
     connect(&m_state, &WhatsAppChatState::draftRequested, this, [this](const QString& draft) {
         m_composer->setText(draft);

@@ -22,6 +22,7 @@
 #include "features/whatsapp/models/whatsapp_chat_rules.h"
 #include "features/whatsapp/widgets/whatsapp_conversation_adapters.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -169,11 +170,14 @@ QWidget* WhatsAppNewConversationDialog::buildPatientFields()
     m_resultList->setObjectName(QStringLiteral("whatsAppPatientResults"));
     m_resultList->setMaximumHeight(200);
     m_resultList->setIconSize(QSize(28, 28));
-    connect(m_resultList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_resultList->row(item);
-        if (row >= 0 && row < m_results.size())
+    // A click or Enter on a row: where a click also activates, the second signal finds the patient chosen.
+    const auto choose = [this](const QModelIndex& index) {
+        const int row = index.row();
+        if (!m_patient && row >= 0 && row < m_results.size())
             selectPatient(m_results.at(row));
-    });
+    };
+    connect(m_resultList, &QAbstractItemView::clicked, this, choose);
+    connect(m_resultList, &QAbstractItemView::activated, this, choose);
     column->addWidget(m_resultList);
     m_noResults = new QLabel(QStringLiteral("Nenhum paciente encontrado."), page);
     m_noResults->setProperty("textRole", QStringLiteral("muted"));
