@@ -4,7 +4,9 @@
 // login may hand out, and the productivity table.
 
 #include "app/router_view.h"
+#include "core/api/access_profile/access_profile_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -40,6 +42,7 @@
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/settings/screens/settings_screen.h"
 
+#include "lost_answers.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -979,4 +982,86 @@ TEST_F(AccessPageTest, TheEmailIsReadOnlyWhileItIsLookedUp)
     EXPECT_GE(submit->width(), restingWidth);
     grabToPng(dialog, "add_member_looking_up");
     dialog->reject();
+}
+
+// An act whose answer was lost may have been done: the page says so instead of a failure and reads again
+// what it shows, so a member or profile already gone is not offered once more.
+TEST_F(AccessPageTest, AnActWhoseAnswerWasLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    AccessManagementScreen* page = openPage();
+    int since = newestNotice();
+    const auto unconfirmed = [this, &since] {
+        const QStringList shown = noticesSince(since);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    };
+
+    service().injectFault("POST", "/v1/access/members/{id}/resend-invite", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
+    EXPECT_TRUE(waitUntil(unconfirmed)) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Convite reenviado para fernanda@clinica-demo.dev. Vale por 7 dias."); }));
+    const QList<QByteArray> resendKeys
+        = idempotencyKeys(service().requestsTo("POST", "/v1/access/members/6/resend-invite"));
+    ASSERT_EQ(resendKeys.size(), 2);
+    EXPECT_EQ(resendKeys.first(), resendKeys.last()) << "the retry is the same e-mail, sent once";
+    since = newestNotice();
+
+    const size_t memberReads = service().requestsTo("GET", "/v1/access/members").size();
+    service().injectFault("DELETE", "/v1/access/members/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Igor Nunes"), QStringLiteral("Remover")));
+    ASSERT_TRUE(waitUntil(unconfirmed)) << notices().join(u" | ").toStdString();
+    EXPECT_FALSE(noticesSince(since).contains(u"Membro removido"));
+    EXPECT_TRUE(waitUntil([page] { return !listedMembers(page).contains(u"Igor Nunes"); }))
+        << "the removal the service did shows";
+    EXPECT_GT(service().requestsTo("GET", "/v1/access/members").size(), memberReads);
+    since = newestNotice();
+
+    const AccessProfileFields spare { .name = QStringLiteral("Sem membros"), .permissions = { "agenda.read" } };
+    waitForTask(scope().read(accessProfileApiProvider).createAccessProfile(spare));
+    waitForTask(page->loadProfiles());
+    page->showTab(AccessManagementScreen::profilesTab);
+    const QJsonObject free = page->profiles().value()->last();
+    ASSERT_EQ(free.value(u"name").toString(), u"Sem membros");
+    const qsizetype profileCount = page->profiles().value()->size();
+    service().injectFault("DELETE", "/v1/access/profiles/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    page->confirmDeleteProfile(free);
+    ASSERT_TRUE(waitUntil(unconfirmed)) << notices().join(u" | ").toStdString();
+    EXPECT_FALSE(noticesSince(since).contains(u"Perfil excluído"));
+    EXPECT_TRUE(waitUntil([page, profileCount] { return page->profiles().value()->size() == profileCount - 1; }))
+        << "the deletion the service did shows";
+    since = newestNotice();
+
+    // The clinic handed over though the answer was lost: the session and the list follow what is stored.
+    page->showTab(AccessManagementScreen::membersTab);
+    service().injectFault("POST", "/v1/access/members/{id}/transfer-ownership", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Transferir titularidade")));
+    ASSERT_TRUE(waitUntil(unconfirmed)) << notices().join(u" | ").toStdString();
+    EXPECT_FALSE(noticesSince(since).contains(u"Titularidade transferida para Dr. Bruno Lima"));
+    EXPECT_TRUE(waitUntil([this] { return session().user()->value(u"role").toString() == u"admin"; }));
+    EXPECT_TRUE(waitUntil([page] { return !page->viewer().currentUserIsOwner; }));
+}
+
+// A second click on "Adicionar" while the clinic's units are read opens one dialog, not two.
+TEST_F(AccessPageTest, ADoubleClickOnAddOpensOneDialog)
+{
+    AccessManagementScreen* page = openPage();
+    // The units answer late, so the second click comes while the first waits for them.
+    service().replace("GET", "/v1/units",
+        FakeAnswer::json(QJsonObject { { "units", QJsonArray() } }).after(std::chrono::milliseconds(300)));
+    auto* add = page->findChild<QWidget*>(QStringLiteral("accessInvite"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog<AddMemberDialog>());
+    settleLayouts();
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        shown += qobject_cast<AddMemberDialog*>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/units").size(), 1u);
+    visibleDialog<AddMemberDialog>()->reject();
 }
