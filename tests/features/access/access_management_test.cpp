@@ -42,6 +42,7 @@
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/settings/screens/settings_screen.h"
 
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
@@ -1064,4 +1065,39 @@ TEST_F(AccessPageTest, ADoubleClickOnAddOpensOneDialog)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(service().requestsTo("GET", "/v1/units").size(), 1u);
     visibleDialog<AddMemberDialog>()->reject();
+}
+
+// The members' painted rows by keyboard: Tab reaches the list from the search, the row under the keyboard
+// shows it, Enter taps the row and the menu key opens the row's action.
+TEST_F(AccessPageTest, TheMembersRowsAreReachedAndUsedByKeyboard)
+{
+    resizeWindow(1366, 768);
+    AccessManagementScreen* page = openPage();
+    QListView* list = page->membersView()->list();
+    page->membersView()->search()->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(&window());
+    EXPECT_TRUE(stops.contains(list)) << "Tab reaches the members";
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([list] { return list->currentIndex().isValid(); }));
+    EXPECT_TRUE(showsFocus(list)) << "the row under the keyboard is marked";
+
+    // The owner's own row: Enter opens the own profile.
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Dra. Ana Souza")));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([this] { return scope().read(appRouterProvider).current().location() == u"/meu-perfil"; }));
+
+    // Another member's row: the menu key opens his menu.
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Fernanda Alves")));
+    settleLayouts();
+    grabToPng(&window(), "access_members_keyboard_row");
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(
+        entries, (QStringList { "Reenviar convite", "Editar dados e acesso", "Transferir titularidade", "Remover" }));
+    menu->close();
 }
