@@ -19,6 +19,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -1100,4 +1101,23 @@ TEST_F(AccessPageTest, TheMembersRowsAreReachedAndUsedByKeyboard)
     EXPECT_EQ(
         entries, (QStringList { "Reenviar convite", "Editar dados e acesso", "Transferir titularidade", "Remover" }));
     menu->close();
+}
+
+// A failed first read of the productivity rows says so, with a way to read again, instead of an empty team.
+TEST_F(AccessPageTest, AFailedProductivityReadIsToldAndReadAgain)
+{
+    service().injectFault("GET", "/v1/access/collaborator-dashboard", { FakeFault::Kind::dropAfterWork }, 20);
+    AccessManagementScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return page->collaborators().status() == LoadStatus::failed; }));
+    page->showTab(AccessManagementScreen::productivityTab);
+    auto* error = page->productivityView()->findChild<ErrorState*>(QStringLiteral("collaboratorError"));
+    ASSERT_TRUE(waitUntil([error] { return error && error->isVisible(); }));
+    EXPECT_TRUE(error->message().startsWith(u"Erro ao carregar a produtividade: "));
+    EXPECT_FALSE(shows(page, QStringLiteral("Sem dados de produtividade")));
+    grabToPng(&window(), "access_productivity_failed");
+    service().clearFaults();
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([page] { return page->collaborators().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(waitUntil([page] { return page->productivityView()->table()->view()->isVisible(); }));
+    EXPECT_EQ(page->productivityView()->shownRows().size(), 5);
 }

@@ -195,7 +195,8 @@ void AccessManagementScreen::ensurePage(int index)
         page = m_auditTab = createAccessAuditTab(accessListOf(m_members), m_pages);
     else if (index == productivityTab && !m_productivityTab) {
         m_productivityTab = new CollaboratorDashboardTab(m_pages);
-        m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators));
+        connect(m_productivityTab, &CollaboratorDashboardTab::retryRequested, this, [this] { loadCollaborators(); });
+        showCollaborators();
         page = m_productivityTab;
     }
     if (!page)
@@ -303,9 +304,16 @@ void AccessManagementScreen::redraw()
     if (m_auditTab)
         showAccessAuditMembers(m_auditTab, members);
     m_profilesTab->setProfiles(accessListLoading(m_profiles), accessListOf(m_profiles));
-    if (m_productivityTab)
-        m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators));
+    showCollaborators();
     rebuildActions();
+}
+
+void AccessManagementScreen::showCollaborators()
+{
+    if (!m_productivityTab)
+        return;
+    const QString failure = m_collaborators.status() == LoadStatus::failed ? m_collaborators.error() : QString();
+    m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators), failure);
 }
 
 QCoro::Task<> AccessManagementScreen::loadList(

@@ -90,6 +90,7 @@ private:
     // and a missing catalogue is asked for again.
     bool catalogueReady();
     void redraw();
+    void showCollaborators();
 
     std::optional<QString> m_initialMember;
     int m_initialTab;
