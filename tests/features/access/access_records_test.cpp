@@ -4,6 +4,7 @@
 // the boxes and their focus.
 
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
@@ -635,6 +636,26 @@ TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
     ASSERT_TRUE(waitUntil([card] { return !card->allSwitch()->toggle()->isChecked(); }));
     EXPECT_TRUE(card->isRestricted());
     EXPECT_EQ(card->selected().size(), 1);
+}
+
+// Back to every activity with the answer lost: not told as refused, and the card shows what the service stored
+// instead of moving the switch back.
+TEST_F(AccessRecordsTest, AProceduresSaveWhoseAnswerWasLostShowsWhatIsStored)
+{
+    auto* card = show(new MemberProceduresCard(3));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    ASSERT_TRUE(card->isRestricted());
+    service().injectFault("PUT", "/v1/access/members/{id}/procedures", { FakeFault::Kind::dropAfterWork });
+    const int told = newestNotice();
+    card->allSwitch()->toggle()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(told);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->allSwitch()->isVisible(); }));
+    EXPECT_TRUE(card->allSwitch()->toggle()->isChecked()) << "the service holds no list now";
+    EXPECT_FALSE(card->isRestricted());
+    EXPECT_TRUE(card->allSwitch()->isEnabled());
 }
 
 TEST_F(AccessRecordsTest, ProcedureSectionsStayOpenAndAClinicWithoutActivitiesSaysSo)
