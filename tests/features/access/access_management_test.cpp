@@ -1121,3 +1121,24 @@ TEST_F(AccessPageTest, AFailedProductivityReadIsToldAndReadAgain)
     EXPECT_TRUE(waitUntil([page] { return page->productivityView()->table()->view()->isVisible(); }));
     EXPECT_EQ(page->productivityView()->shownRows().size(), 5);
 }
+
+// Going back to the e-mail and looking it up again renews a generated password but keeps one the user typed.
+TEST_F(AccessPageTest, ATypedPasswordOutlivesAnotherLookup)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog && dialog->mode() == AddMemberDialog::Mode::create);
+    const auto lookUpAgain = [dialog] {
+        dialog->findChild<QAction*>(QStringLiteral("changeEmail"))->trigger();
+        EXPECT_EQ(dialog->step(), AddMemberDialog::Step::email);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit")), Qt::LeftButton);
+        return waitUntil([dialog] { return !dialog->isBusy() && dialog->step() == AddMemberDialog::Step::details; });
+    };
+    const QString generated = dialog->passwordField()->text();
+    ASSERT_TRUE(lookUpAgain());
+    EXPECT_NE(dialog->passwordField()->text(), generated) << "a generated password is made again";
+    retype(dialog->passwordField(), QStringLiteral("MinhaSenha2026"));
+    ASSERT_TRUE(lookUpAgain());
+    EXPECT_EQ(dialog->passwordField()->text(), u"MinhaSenha2026");
+    dialog->reject();
+}
