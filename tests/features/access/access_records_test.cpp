@@ -40,6 +40,7 @@
 #include "features/access/widgets/member_procedures_card.h"
 #include "features/access/widgets/team_presence_card.h"
 
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -370,6 +371,29 @@ TEST_F(AccessRecordsTest, MemberBoxesTheWarningsChipAndTheCompactScroll)
     tab->clearButton()->click();
     EXPECT_FALSE(warnings->isSelected());
     EXPECT_FALSE(tab->clearButton()->isVisible());
+}
+
+// The member boxes by keyboard: Tab reaches each one, which shows the focus, and Enter opens its dashboard.
+TEST_F(AccessRecordsTest, AMembersDashboardOpensFromTheKeyboard)
+{
+    auto* tab = new AuditLogsTab;
+    tab->setMembers(JsonList { QJsonObject { { "id", 7 }, { "name", "Juliana Reis" } },
+        QJsonObject { { "id", 8 }, { "name", "Igor Nunes" } } });
+    show(tab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const QList<AuditMemberBox*> boxes = tab->findChildren<AuditMemberBox*>();
+    ASSERT_EQ(boxes.size(), 2);
+    tab->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(&window());
+    for (AuditMemberBox* box : boxes)
+        EXPECT_TRUE(stops.contains(box)) << box->name().toStdString();
+    EXPECT_TRUE(showsFocus(boxes.last()));
+    answers().answerNext(MemberAuditDialog::dialogKey, std::nullopt);
+    boxes.last()->setFocus(Qt::TabFocusReason);
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("access_audit_member_box_focus"));
+    QTest::keyClick(boxes.last(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([this] { return !answers().hasPending(MemberAuditDialog::dialogKey); }));
 }
 
 TEST_F(AccessRecordsTest, AFailedFirstLoadOffersARetryAndALaterOneKeepsTheRows)
