@@ -471,6 +471,24 @@ TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
     EXPECT_EQ(card->onlineText(), u"2 online") << "the notice follows the team read again";
 }
 
+// A disconnection whose answer was lost is told as unconfirmed, and the team read again shows who is online.
+TEST_F(AccessRecordsTest, ADisconnectionWhoseAnswerWasLostReadsTheTeamAgain)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    ASSERT_EQ(card->onlineText(), u"3 online");
+    service().injectFault("POST", "/v1/access/members/{id}/disconnect", { FakeFault::Kind::dropAfterWork });
+    const int told = newestNotice();
+    answers().answerNext(confirmDialogKey, true);
+    card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"))[1]->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(told);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    EXPECT_TRUE(waitUntil([card] { return card->onlineText() == u"2 online"; }));
+    EXPECT_FALSE(noticesSince(told).contains(u"Dr. Bruno Lima foi desconectado."));
+}
+
 TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFailure)
 {
     auto* card = show(new TeamPresenceCard);
