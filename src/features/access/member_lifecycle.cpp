@@ -84,17 +84,19 @@ QCoro::Task<bool> confirmTransferOwnership(QWidget* context, qint64 memberId, QS
     const bool confirmed = co_await confirmAction(context, question);
     if (!confirmed || !page)
         co_return false;
+    bool confirmedDone = true;
     try {
         auto transfer = readProvider(accessMemberApiProvider).transferOwnership(memberId);
         co_await std::move(transfer);
     } catch (...) {
-        if (page) {
-            AppNotice::info(
-                page, errorNotice(QStringLiteral("Erro ao transferir titularidade"), std::current_exception()));
-        }
-        co_return false;
+        const std::exception_ptr error = std::current_exception();
+        if (page)
+            AppNotice::info(page, errorNotice(QStringLiteral("Erro ao transferir titularidade"), error));
+        if (!isOutcomeUnknown(error))
+            co_return false;
+        confirmedDone = false;
     }
-    if (page)
+    if (page && confirmedDone)
         AppNotice::info(page, QStringLiteral("Titularidade transferida para ") + memberName);
     // The user is no longer the owner: what the session allows follows the service's new answer.
     auto refresh = readProvider(authProvider).refreshUser();
@@ -122,9 +124,11 @@ QCoro::Task<bool> confirmRemoveMember(QWidget* context, bool memberIsUser, qint6
         auto awaitedReply = co_await std::move(removal);
         reply = std::move(awaitedReply);
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (page)
-            AppNotice::info(page, errorNotice(QStringLiteral("Erro ao remover membro"), std::current_exception()));
-        co_return false;
+            AppNotice::info(page, errorNotice(QStringLiteral("Erro ao remover membro"), error));
+        // Perhaps removed though the answer was lost: the caller reads again what is stored.
+        co_return isOutcomeUnknown(error);
     }
     if (!page)
         co_return true;

@@ -37,11 +37,11 @@ public:
         QWidget* parent = nullptr);
 };
 
-// Asks, then hands the clinic to the member; true once the service did. The session's user is read again
-// afterwards, since its role changes with it.
+// Asks, then hands the clinic to the member; true once the service did, or may have (its answer lost), so the
+// caller reads again what it shows. The session's user is read again afterwards, since its role changes with it.
 QCoro::Task<bool> confirmTransferOwnership(QWidget* context, qint64 memberId, QString memberName);
-// Asks, then removes the member; true once the service did, whatever happens in the agenda offer that may
-// follow. Removing oneself is refused without asking.
+// Asks, then removes the member; true once the service did, or may have (its answer lost), whatever happens in
+// the agenda offer that may follow. Removing oneself is refused without asking.
 QCoro::Task<bool> confirmRemoveMember(QWidget* context, bool memberIsUser, qint64 memberId, QString memberName);
 // Offers to turn off the agenda professional the removed member leaves behind.
 QCoro::Task<> offerRemoveFromAgenda(QWidget* context, QString professionalId, QString name, qint64 upcomingCount);

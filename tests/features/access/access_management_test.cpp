@@ -4,7 +4,9 @@
 // login may hand out, and the productivity table.
 
 #include "app/router_view.h"
+#include "core/api/access_profile/access_profile_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -17,6 +19,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_manage_entry.h"
@@ -40,6 +43,8 @@
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/settings/screens/settings_screen.h"
 
+#include "keyboard_focus.h"
+#include "lost_answers.h"
 #include "restyle_counter.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -978,5 +983,162 @@ TEST_F(AccessPageTest, TheEmailIsReadOnlyWhileItIsLookedUp)
     EXPECT_FALSE(submit->icon().isNull());
     EXPECT_GE(submit->width(), restingWidth);
     grabToPng(dialog, "add_member_looking_up");
+    dialog->reject();
+}
+
+// An act whose answer was lost may have been done: the page says so instead of a failure and reads again
+// what it shows, so a member or profile already gone is not offered once more.
+TEST_F(AccessPageTest, AnActWhoseAnswerWasLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    AccessManagementScreen* page = openPage();
+    int since = newestNotice();
+    const auto unconfirmed = [this, &since] {
+        const QStringList shown = noticesSince(since);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    };
+
+    service().injectFault("POST", "/v1/access/members/{id}/resend-invite", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
+    EXPECT_TRUE(waitUntil(unconfirmed)) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Convite reenviado para fernanda@clinica-demo.dev. Vale por 7 dias."); }));
+    const QList<QByteArray> resendKeys
+        = idempotencyKeys(service().requestsTo("POST", "/v1/access/members/6/resend-invite"));
+    ASSERT_EQ(resendKeys.size(), 2);
+    EXPECT_EQ(resendKeys.first(), resendKeys.last()) << "the retry is the same e-mail, sent once";
+    since = newestNotice();
+
+    const size_t memberReads = service().requestsTo("GET", "/v1/access/members").size();
+    service().injectFault("DELETE", "/v1/access/members/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Igor Nunes"), QStringLiteral("Remover")));
+    ASSERT_TRUE(waitUntil(unconfirmed)) << notices().join(u" | ").toStdString();
+    EXPECT_FALSE(noticesSince(since).contains(u"Membro removido"));
+    EXPECT_TRUE(waitUntil([page] { return !listedMembers(page).contains(u"Igor Nunes"); }))
+        << "the removal the service did shows";
+    EXPECT_GT(service().requestsTo("GET", "/v1/access/members").size(), memberReads);
+    since = newestNotice();
+
+    const AccessProfileFields spare { .name = QStringLiteral("Sem membros"), .permissions = { "agenda.read" } };
+    waitForTask(scope().read(accessProfileApiProvider).createAccessProfile(spare));
+    waitForTask(page->loadProfiles());
+    page->showTab(AccessManagementScreen::profilesTab);
+    const QJsonObject free = page->profiles().value()->last();
+    ASSERT_EQ(free.value(u"name").toString(), u"Sem membros");
+    const qsizetype profileCount = page->profiles().value()->size();
+    service().injectFault("DELETE", "/v1/access/profiles/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    page->confirmDeleteProfile(free);
+    ASSERT_TRUE(waitUntil(unconfirmed)) << notices().join(u" | ").toStdString();
+    EXPECT_FALSE(noticesSince(since).contains(u"Perfil excluído"));
+    EXPECT_TRUE(waitUntil([page, profileCount] { return page->profiles().value()->size() == profileCount - 1; }))
+        << "the deletion the service did shows";
+    since = newestNotice();
+
+    // The clinic handed over though the answer was lost: the session and the list follow what is stored.
+    page->showTab(AccessManagementScreen::membersTab);
+    service().injectFault("POST", "/v1/access/members/{id}/transfer-ownership", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Transferir titularidade")));
+    ASSERT_TRUE(waitUntil(unconfirmed)) << notices().join(u" | ").toStdString();
+    EXPECT_FALSE(noticesSince(since).contains(u"Titularidade transferida para Dr. Bruno Lima"));
+    EXPECT_TRUE(waitUntil([this] { return session().user()->value(u"role").toString() == u"admin"; }));
+    EXPECT_TRUE(waitUntil([page] { return !page->viewer().currentUserIsOwner; }));
+}
+
+// A second click on "Adicionar" while the clinic's units are read opens one dialog, not two.
+TEST_F(AccessPageTest, ADoubleClickOnAddOpensOneDialog)
+{
+    AccessManagementScreen* page = openPage();
+    // The units answer late, so the second click comes while the first waits for them.
+    service().replace("GET", "/v1/units",
+        FakeAnswer::json(QJsonObject { { "units", QJsonArray() } }).after(std::chrono::milliseconds(300)));
+    auto* add = page->findChild<QWidget*>(QStringLiteral("accessInvite"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog<AddMemberDialog>());
+    settleLayouts();
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        shown += qobject_cast<AddMemberDialog*>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/units").size(), 1u);
+    visibleDialog<AddMemberDialog>()->reject();
+}
+
+// The members' painted rows by keyboard: Tab reaches the list from the search, the row under the keyboard
+// shows it, Enter taps the row and the menu key opens the row's action.
+TEST_F(AccessPageTest, TheMembersRowsAreReachedAndUsedByKeyboard)
+{
+    resizeWindow(1366, 768);
+    AccessManagementScreen* page = openPage();
+    QListView* list = page->membersView()->list();
+    page->membersView()->search()->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(&window());
+    EXPECT_TRUE(stops.contains(list)) << "Tab reaches the members";
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([list] { return list->currentIndex().isValid(); }));
+    EXPECT_TRUE(showsFocus(list)) << "the row under the keyboard is marked";
+
+    // The owner's own row: Enter opens the own profile.
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Dra. Ana Souza")));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([this] { return scope().read(appRouterProvider).current().location() == u"/meu-perfil"; }));
+
+    // Another member's row: the menu key opens his menu.
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Fernanda Alves")));
+    settleLayouts();
+    grabToPng(&window(), "access_members_keyboard_row");
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    EXPECT_EQ(
+        entries, (QStringList { "Reenviar convite", "Editar dados e acesso", "Transferir titularidade", "Remover" }));
+    menu->close();
+}
+
+// A failed first read of the productivity rows says so, with a way to read again, instead of an empty team.
+TEST_F(AccessPageTest, AFailedProductivityReadIsToldAndReadAgain)
+{
+    service().injectFault("GET", "/v1/access/collaborator-dashboard", { FakeFault::Kind::dropAfterWork }, 20);
+    AccessManagementScreen* page = openPage();
+    ASSERT_TRUE(waitUntil([page] { return page->collaborators().status() == LoadStatus::failed; }));
+    page->showTab(AccessManagementScreen::productivityTab);
+    auto* error = page->productivityView()->findChild<ErrorState*>(QStringLiteral("collaboratorError"));
+    ASSERT_TRUE(waitUntil([error] { return error && error->isVisible(); }));
+    EXPECT_TRUE(error->message().startsWith(u"Erro ao carregar a produtividade: "));
+    EXPECT_FALSE(shows(page, QStringLiteral("Sem dados de produtividade")));
+    grabToPng(&window(), "access_productivity_failed");
+    service().clearFaults();
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([page] { return page->collaborators().status() == LoadStatus::ready; }));
+    EXPECT_TRUE(waitUntil([page] { return page->productivityView()->table()->view()->isVisible(); }));
+    EXPECT_EQ(page->productivityView()->shownRows().size(), 5);
+}
+
+// Going back to the e-mail and looking it up again renews a generated password but keeps one the user typed.
+TEST_F(AccessPageTest, ATypedPasswordOutlivesAnotherLookup)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog && dialog->mode() == AddMemberDialog::Mode::create);
+    const auto lookUpAgain = [dialog] {
+        dialog->findChild<QAction*>(QStringLiteral("changeEmail"))->trigger();
+        EXPECT_EQ(dialog->step(), AddMemberDialog::Step::email);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit")), Qt::LeftButton);
+        return waitUntil([dialog] { return !dialog->isBusy() && dialog->step() == AddMemberDialog::Step::details; });
+    };
+    const QString generated = dialog->passwordField()->text();
+    ASSERT_TRUE(lookUpAgain());
+    EXPECT_NE(dialog->passwordField()->text(), generated) << "a generated password is made again";
+    retype(dialog->passwordField(), QStringLiteral("MinhaSenha2026"));
+    ASSERT_TRUE(lookUpAgain());
+    EXPECT_EQ(dialog->passwordField()->text(), u"MinhaSenha2026");
     dialog->reject();
 }

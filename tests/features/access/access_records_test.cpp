@@ -4,6 +4,7 @@
 // the boxes and their focus.
 
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
@@ -39,6 +40,7 @@
 #include "features/access/widgets/member_procedures_card.h"
 #include "features/access/widgets/team_presence_card.h"
 
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
@@ -371,6 +373,29 @@ TEST_F(AccessRecordsTest, MemberBoxesTheWarningsChipAndTheCompactScroll)
     EXPECT_FALSE(tab->clearButton()->isVisible());
 }
 
+// The member boxes by keyboard: Tab reaches each one, which shows the focus, and Enter opens its dashboard.
+TEST_F(AccessRecordsTest, AMembersDashboardOpensFromTheKeyboard)
+{
+    auto* tab = new AuditLogsTab;
+    tab->setMembers(JsonList { QJsonObject { { "id", 7 }, { "name", "Juliana Reis" } },
+        QJsonObject { { "id", 8 }, { "name", "Igor Nunes" } } });
+    show(tab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    const QList<AuditMemberBox*> boxes = tab->findChildren<AuditMemberBox*>();
+    ASSERT_EQ(boxes.size(), 2);
+    tab->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> stops = tabStops(&window());
+    for (AuditMemberBox* box : boxes)
+        EXPECT_TRUE(stops.contains(box)) << box->name().toStdString();
+    EXPECT_TRUE(showsFocus(boxes.last()));
+    answers().answerNext(MemberAuditDialog::dialogKey, std::nullopt);
+    boxes.last()->setFocus(Qt::TabFocusReason);
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("access_audit_member_box_focus"));
+    QTest::keyClick(boxes.last(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([this] { return !answers().hasPending(MemberAuditDialog::dialogKey); }));
+}
+
 TEST_F(AccessRecordsTest, AFailedFirstLoadOffersARetryAndALaterOneKeepsTheRows)
 {
     service().injectFault("GET", "/v1/audit-logs", FakeFault { FakeFault::Kind::truncatedJson });
@@ -444,6 +469,24 @@ TEST_F(AccessRecordsTest, PresenceShowsTheTeamAndDisconnectsAMember)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Dr. Bruno Lima foi desconectado."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/access/members/42/disconnect").size(), 1u);
     EXPECT_EQ(card->onlineText(), u"2 online") << "the notice follows the team read again";
+}
+
+// A disconnection whose answer was lost is told as unconfirmed, and the team read again shows who is online.
+TEST_F(AccessRecordsTest, ADisconnectionWhoseAnswerWasLostReadsTheTeamAgain)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    ASSERT_EQ(card->onlineText(), u"3 online");
+    service().injectFault("POST", "/v1/access/members/{id}/disconnect", { FakeFault::Kind::dropAfterWork });
+    const int told = newestNotice();
+    answers().answerNext(confirmDialogKey, true);
+    card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"))[1]->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(told);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    EXPECT_TRUE(waitUntil([card] { return card->onlineText() == u"2 online"; }));
+    EXPECT_FALSE(noticesSince(told).contains(u"Dr. Bruno Lima foi desconectado."));
 }
 
 TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFailure)
@@ -635,6 +678,26 @@ TEST_F(AccessRecordsTest, ProceduresAreChosenAndAFailedSwitchSaveMovesItBack)
     ASSERT_TRUE(waitUntil([card] { return !card->allSwitch()->toggle()->isChecked(); }));
     EXPECT_TRUE(card->isRestricted());
     EXPECT_EQ(card->selected().size(), 1);
+}
+
+// Back to every activity with the answer lost: not told as refused, and the card shows what the service stored
+// instead of moving the switch back.
+TEST_F(AccessRecordsTest, AProceduresSaveWhoseAnswerWasLostShowsWhatIsStored)
+{
+    auto* card = show(new MemberProceduresCard(3));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    ASSERT_TRUE(card->isRestricted());
+    service().injectFault("PUT", "/v1/access/members/{id}/procedures", { FakeFault::Kind::dropAfterWork });
+    const int told = newestNotice();
+    card->allSwitch()->toggle()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(told);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->allSwitch()->isVisible(); }));
+    EXPECT_TRUE(card->allSwitch()->toggle()->isChecked()) << "the service holds no list now";
+    EXPECT_FALSE(card->isRestricted());
+    EXPECT_TRUE(card->allSwitch()->isEnabled());
 }
 
 TEST_F(AccessRecordsTest, ProcedureSectionsStayOpenAndAClinicWithoutActivitiesSaysSo)

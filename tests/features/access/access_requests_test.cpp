@@ -363,3 +363,26 @@ TEST_F(AccessRequestsTest, AModuleRequestOffersEveryDurationAndAFailedApproverRe
 }
 
 } // namespace
+
+// "Já fui liberado" pressed while the minute's check is on its way: no second check, and that check's answer
+// is told, since the member asked.
+TEST_F(AccessRequestsTest, APressDuringTheMinutesCheckIsAnsweredByIt)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    const QString checks = QStringLiteral("/v1/access/restriction/check");
+    service().replace("GET", checks,
+        FakeAnswer::json(QJsonObject { { "message", "Fora do horário." } }, 403).after(std::chrono::milliseconds(300)));
+    timers.advance(60s);
+    ASSERT_TRUE(waitUntil([&] { return overlay->isChecking(); }));
+    overlay->checkButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Seu acesso ainda não foi liberado."); }));
+    EXPECT_EQ(sent("GET", checks).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return !overlay->isChecking(); }));
+
+    // The next minute's check, unasked, stays silent.
+    const int told = newestNotice();
+    timers.advance(60s);
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", checks).size() == 2u && !overlay->isChecking(); }));
+    EXPECT_TRUE(noticesSince(told).isEmpty());
+}

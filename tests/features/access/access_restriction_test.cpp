@@ -3,6 +3,7 @@
 // and revoked, and owners left out.
 
 #include "core/api/access_profile/access_profile_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -279,3 +280,42 @@ TEST_F(AccessRestrictionTest, AFailingApproversReadIsAnError)
 }
 
 } // namespace
+
+// A change whose answer was lost may be stored: it is told as unconfirmed, and the card reads again and shows
+// what the service holds instead of moving back.
+TEST_F(AccessRestrictionTest, AChangeWhoseAnswerWasLostShowsWhatIsStored)
+{
+    const auto lostAnswerSince = [this](int since) {
+        const QStringList shown = noticesSince(since);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    };
+    MemberAccessRestrictionCard* card = open(5);
+    ASSERT_FALSE(card->hoursEditor()->isVisible());
+    service().injectFault("PUT", "/v1/access/members/{id}/restriction", { FakeFault::Kind::dropAfterWork });
+    int since = newestNotice();
+    card->scheduleSwitch()->toggle()->click();
+    ASSERT_TRUE(waitUntil([&] { return lostAnswerSince(since); })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(settled(card));
+    EXPECT_TRUE(card->scheduleSwitch()->toggle()->isChecked()) << "the working week the service stored";
+    EXPECT_TRUE(card->hoursEditor()->isVisible());
+
+    MemberAccessRestrictionCard* locked = open(4);
+    ASSERT_TRUE(waitUntil([locked] { return locked->deviceRows().size() == 2; }));
+    service().injectFault("POST", "/v1/access/devices", { FakeFault::Kind::dropAfterWork });
+    since = newestNotice();
+    answers().answerNext(DeviceNameDialog::dialogKey, QStringLiteral("Consultório 2"));
+    locked->authorizeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return lostAnswerSince(since); })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(settled(locked));
+    EXPECT_FALSE(noticesSince(since).contains(u"Computador autorizado."));
+    EXPECT_EQ(locked->deviceRows().last(), u"Consultório 2 · Este computador");
+    EXPECT_FALSE(locked->authorizeButton()->isVisible());
+
+    service().injectFault("DELETE", "/v1/access/devices/{id}", { FakeFault::Kind::dropAfterWork });
+    since = newestNotice();
+    answers().answerNext(confirmDialogKey, true);
+    locked->removeButtons().at(1)->click();
+    ASSERT_TRUE(waitUntil([&] { return lostAnswerSince(since); })) << notices().join(u" | ").toStdString();
+    EXPECT_TRUE(waitUntil([locked] { return locked->deviceRows().size() == 2 && !locked->isSaving(); }));
+    EXPECT_EQ(locked->deviceRows(), (QStringList { "Recepção", "Consultório 2 · Este computador" }));
+}

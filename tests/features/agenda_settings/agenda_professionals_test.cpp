@@ -1,6 +1,7 @@
 // The agenda settings' "Profissionais" tab: members, registered professionals and imported names joined by
 // name, the switch that puts a person in the agenda, deletion, who may change what, and the rules behind.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/count_badge.h"
@@ -411,4 +412,37 @@ TEST_F(AgendaProfessionalsTabTest, AClinicWithNobodyInTheAgendaSaysSoInBothForms
     EXPECT_TRUE(
         waitUntil([section] { return shows(section, QStringLiteral("Peça ao administrador para cadastrar.")); }));
     EXPECT_FALSE(button(section, QStringLiteral("Novo profissional")));
+}
+
+// A switch or a deletion whose answer was lost is told as unconfirmed, and the list is read again: an imported name
+// turned off shows as the registered, inactive professional the service created, and is not created a second time.
+TEST_F(AgendaProfessionalsTabTest, ASwitchOrDeletionWhoseAnswerWasLostShowsWhatIsStored)
+{
+    AgendaProfessionalsSettingsTab* tab = open();
+    const QString creates = QStringLiteral("/v1/settings/agenda-professionals");
+    service().injectFault("POST", creates, { FakeFault::Kind::dropAfterWork });
+    const int told = newestNotice();
+    switchOf(tab, QStringLiteral("Dra. Júlia Castro"))->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(told);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([tab] {
+        const AppSwitch* toggle = switchOf(tab, QStringLiteral("Dra. Júlia Castro"));
+        return toggle && !toggle->isChecked();
+    })) << "read again: the professional the service stored, out of the agenda";
+    switchOf(tab, QStringLiteral("Dra. Júlia Castro"))->click();
+    ASSERT_TRUE(waitUntil([tab] { return switchOf(tab, QStringLiteral("Dra. Júlia Castro"))->isChecked(); }));
+    EXPECT_EQ(service().requestsTo("POST", creates).size(), 1u) << "turned on again by its record, not created again";
+
+    // A deletion whose answer was lost: the list read again no longer shows the person.
+    service().injectFault("DELETE", "/v1/settings/agenda-professionals/{id}", { FakeFault::Kind::dropAfterWork });
+    const int before = newestNotice();
+    answers().answerNext(confirmDialogKey, true);
+    row(tab, QStringLiteral("Dra. Helena Prado"))->findChild<AppIconButton*>("agendaPersonDelete")->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = noticesSince(before);
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    EXPECT_TRUE(waitUntil([tab] { return !shownRow(tab, QStringLiteral("Dra. Helena Prado")); }));
 }

@@ -4,6 +4,7 @@
 #include "core/api/access_profile/access_profile_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/unit_scope_listener.h"
@@ -32,6 +33,7 @@
 
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -193,7 +195,8 @@ void AccessManagementScreen::ensurePage(int index)
         page = m_auditTab = createAccessAuditTab(accessListOf(m_members), m_pages);
     else if (index == productivityTab && !m_productivityTab) {
         m_productivityTab = new CollaboratorDashboardTab(m_pages);
-        m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators));
+        connect(m_productivityTab, &CollaboratorDashboardTab::retryRequested, this, [this] { loadCollaborators(); });
+        showCollaborators();
         page = m_productivityTab;
     }
     if (!page)
@@ -301,9 +304,16 @@ void AccessManagementScreen::redraw()
     if (m_auditTab)
         showAccessAuditMembers(m_auditTab, members);
     m_profilesTab->setProfiles(accessListLoading(m_profiles), accessListOf(m_profiles));
-    if (m_productivityTab)
-        m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators));
+    showCollaborators();
     rebuildActions();
+}
+
+void AccessManagementScreen::showCollaborators()
+{
+    if (!m_productivityTab)
+        return;
+    const QString failure = m_collaborators.status() == LoadStatus::failed ? m_collaborators.error() : QString();
+    m_productivityTab->setRows(accessListLoading(m_collaborators), accessListOf(m_collaborators), failure);
 }
 
 QCoro::Task<> AccessManagementScreen::loadList(
@@ -432,11 +442,19 @@ QCoro::Task<> AccessManagementScreen::resendInvite(QJsonObject member)
         co_return;
     QPointer<AccessManagementScreen> self(this);
     try {
-        auto resend = readProvider(accessMemberApiProvider).resendMemberInvite(*id);
-        co_await std::move(resend);
+        std::optional<QCoro::Task<void>> resend;
+        {
+            // Sent again after a lost answer, the e-mail goes once.
+            const WriteActionGuard keys(m_resendWrites.begin(*id));
+            resend.emplace(readProvider(accessMemberApiProvider).resendMemberInvite(*id));
+        }
+        co_await std::move(*resend);
     } catch (...) {
-        if (self)
-            AppNotice::info(this, messageFromError(std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            m_resendWrites.failed(*id, error);
+            AppNotice::info(this, isOutcomeUnknown(error) ? unconfirmedSaveText(error) : messageFromError(error));
+        }
         co_return;
     }
     if (!self)
@@ -481,7 +499,15 @@ QCoro::Task<> AccessManagementScreen::transferOwnership(QJsonObject member)
 
 QCoro::Task<> AccessManagementScreen::showInviteDialog()
 {
+    // A second click while the units are read would open a second dialog.
+    if (m_inviteOpen)
+        co_return;
+    m_inviteOpen = true;
     QPointer<AccessManagementScreen> self(this);
+    auto closed = qScopeGuard([self] {
+        if (self)
+            self->m_inviteOpen = false;
+    });
     AddMemberInputs inputs;
     try {
         auto units = readProvider(unitApiProvider).getUnits();
@@ -503,6 +529,9 @@ QCoro::Task<> AccessManagementScreen::showInviteDialog()
     };
     auto dialog = showAddMemberDialog(this, std::move(inputs));
     const std::optional<QJsonObject> sent = co_await std::move(dialog);
+    closed.dismiss();
+    if (self)
+        m_inviteOpen = false;
     if (!sent || !self)
         co_return;
     auto reload = loadMembers();
@@ -588,8 +617,13 @@ QCoro::Task<> AccessManagementScreen::confirmDeleteProfile(QJsonObject profile)
         auto removal = readProvider(accessProfileApiProvider).deleteAccessProfile(id);
         co_await std::move(removal);
     } catch (...) {
-        if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir perfil"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir perfil"), error));
+        // The profile may be gone though the answer was lost: the list shows what is stored.
+        if (isOutcomeUnknown(error))
+            loadProfiles();
         co_return;
     }
     if (!self)

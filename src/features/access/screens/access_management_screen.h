@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "features/access/models/access_member_rules.h"
@@ -89,6 +90,7 @@ private:
     // and a missing catalogue is asked for again.
     bool catalogueReady();
     void redraw();
+    void showCollaborators();
 
     std::optional<QString> m_initialMember;
     int m_initialTab;
@@ -110,6 +112,10 @@ private:
     QWidget* m_auditTab = nullptr;
     bool m_compact = false;
     QString m_actionsKey;
+    // From "Adicionar" until its dialog is closed.
+    bool m_inviteOpen = false;
+    // The resends by member, a lost one kept for its retry.
+    RetriedWrite<qint64> m_resendWrites;
 };
 
 } // namespace oravela

@@ -165,9 +165,13 @@ void AccessRestrictedOverlay::setChecking(bool checking, bool manual)
 
 QCoro::Task<> AccessRestrictedOverlay::check(bool manual)
 {
-    if (m_checking)
+    if (m_checking) {
+        // Pressed while the minute's check runs: that check's answer is told as this press's.
+        m_pressedMeanwhile = m_pressedMeanwhile || manual;
         co_return;
+    }
     QPointer<AccessRestrictedOverlay> self(this);
+    m_pressedMeanwhile = false;
     setChecking(true, manual);
     QString refusal;
     try {
@@ -189,7 +193,7 @@ QCoro::Task<> AccessRestrictedOverlay::check(bool manual)
         readProvider(accessRestrictedProvider).clear();
         co_return;
     }
-    if (manual)
+    if (manual || m_pressedMeanwhile)
         AppNotice::error(this, refusal);
 }
 

@@ -48,6 +48,8 @@ private:
     std::function<void()> m_onLogout;
     std::unique_ptr<ClockTimer> m_timer;
     bool m_checking = false;
+    // "Já fui liberado" pressed while an automatic check was on its way.
+    bool m_pressedMeanwhile = false;
     bool m_refocusCheck = false;
     QLabel* m_icon;
     QLabel* m_title;

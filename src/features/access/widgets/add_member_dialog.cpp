@@ -170,7 +170,8 @@ void AddMemberDialog::buildDetails()
 
 void AddMemberDialog::buildPassword()
 {
-    m_password = new QLineEdit(generateSecurePassword(), m_details);
+    m_password = new QLineEdit(m_details);
+    newPassword();
     m_password->setObjectName(QStringLiteral("memberPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     // Trailing actions go right to left: the eye last.
@@ -182,7 +183,7 @@ void AddMemberDialog::buildPassword()
         = m_password->addAction(themedIcon(u"refresh", appColors().inkSoft), QLineEdit::TrailingPosition);
     regenerate->setObjectName(QStringLiteral("regeneratePassword"));
     regenerate->setToolTip(QStringLiteral("Gerar nova senha"));
-    connect(regenerate, &QAction::triggered, this, [this] { m_password->setText(generateSecurePassword()); });
+    connect(regenerate, &QAction::triggered, this, &AddMemberDialog::newPassword);
     connect(reveal, &QAction::triggered, this, [this, reveal] {
         const bool hidden = m_password->echoMode() == QLineEdit::Password;
         m_password->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
@@ -384,11 +385,18 @@ QCoro::Task<> AddMemberDialog::lookUp()
     m_mode = account ? Mode::invite : Mode::create;
     // A name the user typed after going back is kept; one an earlier e-mail brought follows the new one.
     m_fill->put(m_name, readText(reply.value(u"user").toObject(), u"name"));
-    if (m_mode == Mode::create)
-        m_password->setText(generateSecurePassword());
+    // A password the user typed before going back to the e-mail stays; only a generated one is renewed.
+    if (m_mode == Mode::create && (m_password->text() == m_generatedPassword || m_password->text().isEmpty()))
+        newPassword();
     m_step = Step::details;
     showStep();
     m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void AddMemberDialog::newPassword()
+{
+    m_generatedPassword = generateSecurePassword();
+    m_password->setText(m_generatedPassword);
 }
 
 void AddMemberDialog::backToEmail()

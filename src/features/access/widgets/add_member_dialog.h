@@ -81,6 +81,7 @@ private:
     // On wide windows the name, the password (when shown) and the profile pair up, two to a row.
     void layOutFieldPairs();
     void backToEmail();
+    void newPassword();
     void chooseAccess(const QString& option);
     void refreshAccessHelp();
     void rebuildEditor();
@@ -113,6 +114,8 @@ private:
     LookupFill* m_fill = nullptr;
     QWidget* m_passwordFrame = nullptr;
     QLineEdit* m_password = nullptr;
+    // The last password the dialog made, told apart from one the user typed.
+    QString m_generatedPassword;
     AppSelectField* m_access = nullptr;
     QLabel* m_warning = nullptr;
     AppSwitch* m_allUnitsSwitch = nullptr;

@@ -17,6 +17,9 @@ AuditMemberBox::AuditMemberBox(const QString& name, const QString& avatarUrl, QW
 {
     setObjectName(QStringLiteral("auditMemberBox"));
     setTappable(true);
+    // Tab reaches each member's dashboard; Enter or Space opens it.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(name + QStringLiteral(": ver dashboard"));
     setFixedWidth(150);
     // At 150 px a long name is cut: the whole of it shows wherever the box is hovered, not only over the name.
     setToolTip(name);

@@ -7,6 +7,7 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 #include "features/access/widgets/collaborator_delegates.h"
 
@@ -96,6 +97,7 @@ CollaboratorDashboardTab::CollaboratorDashboardTab(QWidget* parent)
     , m_faces(new QStackedWidget(this))
     , m_loadingFace(LoadingState::spinner(m_faces))
     , m_emptyFace(nullptr)
+    , m_errorFace(new ErrorState(QString(), m_faces))
     , m_tableScroll(new QScrollArea(m_faces))
     , m_table(new DataTable)
     , m_list(new QListView(m_faces))
@@ -111,6 +113,9 @@ CollaboratorDashboardTab::CollaboratorDashboardTab(QWidget* parent)
     m_emptyFace = empty;
     m_faces->addWidget(m_loadingFace);
     m_faces->addWidget(m_emptyFace);
+    m_errorFace->setObjectName(QStringLiteral("collaboratorError"));
+    connect(m_errorFace, &ErrorState::retryRequested, this, &CollaboratorDashboardTab::retryRequested);
+    m_faces->addWidget(m_errorFace);
     m_table->setObjectName(QStringLiteral("collaboratorTable"));
     m_table->setColumns(collaboratorColumns());
     m_table->setServerSort(true);
@@ -146,13 +151,14 @@ CollaboratorDashboardTab::CollaboratorDashboardTab(QWidget* parent)
     show();
 }
 
-void CollaboratorDashboardTab::setRows(bool loading, const JsonList& rows)
+void CollaboratorDashboardTab::setRows(bool loading, const JsonList& rows, const QString& failure)
 {
-    if (m_shown && loading == m_loading && rows == m_rows)
+    if (m_shown && loading == m_loading && rows == m_rows && failure == m_failure)
         return;
     m_shown = true;
     m_loading = loading;
     m_rows = rows;
+    m_failure = failure;
     show();
 }
 
@@ -174,6 +180,12 @@ void CollaboratorDashboardTab::show()
 {
     if (m_loading) {
         m_faces->setCurrentWidget(m_loadingFace);
+        return;
+    }
+    // A failed read is not an empty team.
+    if (m_rows.isEmpty() && !m_failure.isEmpty()) {
+        m_errorFace->setMessage(QStringLiteral("Erro ao carregar a produtividade: ") + m_failure);
+        m_faces->setCurrentWidget(m_errorFace);
         return;
     }
     if (m_rows.isEmpty()) {

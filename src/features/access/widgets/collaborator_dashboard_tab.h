@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace oravela {
 
 class DataTable;
+class ErrorState;
 class JsonRecordModel;
 
 // "Produtividade": one line per member with presence, last activity, sessions, activities and tasks, in the
@@ -26,12 +27,16 @@ class CollaboratorDashboardTab : public QWidget
 public:
     explicit CollaboratorDashboardTab(QWidget* parent = nullptr);
 
-    void setRows(bool loading, const JsonList& rows);
+    // `failure`: why the last read failed; shown with "Tentar novamente" while there are no rows to keep.
+    void setRows(bool loading, const JsonList& rows, const QString& failure = {});
     // The rows as shown, in their order.
     JsonList shownRows() const;
     void sortBy(CollaboratorColumn column, bool ascending);
     DataTable* table() const { return m_table; }
     QListView* list() const { return m_list; }
+
+Q_SIGNALS:
+    void retryRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -40,6 +45,7 @@ private:
     void show();
 
     JsonList m_rows;
+    QString m_failure;
     bool m_loading = true;
     bool m_shown = false;
     std::optional<CollaboratorColumn> m_sortColumn;
@@ -47,6 +53,7 @@ private:
     QStackedWidget* m_faces;
     QWidget* m_loadingFace;
     QWidget* m_emptyFace;
+    ErrorState* m_errorFace;
     QScrollArea* m_tableScroll;
     DataTable* m_table;
     QListView* m_list;

@@ -30,6 +30,17 @@ namespace oravela {
 
 namespace {
 
+// A write whose answer was lost may be stored: told as unconfirmed, not as refused. Answers whether it was so.
+bool tellWriteFailure(QWidget* card, std::exception_ptr error)
+{
+    if (isOutcomeUnknown(error)) {
+        AppNotice::warning(card, unconfirmedSaveText(error));
+        return true;
+    }
+    AppNotice::error(card, messageFromError(error));
+    return false;
+}
+
 QString deviceNameOf(const QJsonObject& device)
 {
     const QJsonValue name = device.value(u"name");
@@ -215,6 +226,7 @@ QCoro::Task<> MemberAccessRestrictionCard::save(bool devicesOnly, std::optional<
     m_saving = true;
     showState();
     bool stored = false;
+    bool unknown = false;
     try {
         const std::optional<QJsonObject> body = schedule ? std::optional(accessScheduleJson(*schedule)) : std::nullopt;
         QCoro::Task<QJsonObject> saving
@@ -227,11 +239,13 @@ QCoro::Task<> MemberAccessRestrictionCard::save(bool devicesOnly, std::optional<
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::error(this, messageFromError(std::current_exception()));
+        unknown = tellWriteFailure(this, std::current_exception());
     }
     // Without a newer record the switches go back to what the service holds.
     showState();
-    if (stored && devicesOnly)
+    if (unknown)
+        co_await load();
+    else if (stored && devicesOnly)
         co_await loadDevices();
     if (!self)
         co_return;
@@ -345,6 +359,7 @@ QCoro::Task<> MemberAccessRestrictionCard::authorizeThisDevice()
         co_return;
     m_saving = true;
     showState();
+    bool unknown = false;
     try {
         QCoro::Task<> sending = readProvider(accessProfileApiProvider).authorizeCurrentDevice(*name);
         co_await std::move(sending);
@@ -357,8 +372,13 @@ QCoro::Task<> MemberAccessRestrictionCard::authorizeThisDevice()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::error(this, messageFromError(std::current_exception()));
+        unknown = tellWriteFailure(this, std::current_exception());
     }
+    // The list says whether this computer was authorised after all.
+    if (unknown)
+        co_await loadDevices();
+    if (!self)
+        co_return;
     m_saving = false;
     showState();
 }
@@ -376,6 +396,7 @@ QCoro::Task<> MemberAccessRestrictionCard::revokeDevice(QJsonObject device)
         co_return;
     m_saving = true;
     showState();
+    bool unknown = false;
     try {
         const QString id = jsonIdAsString(device.value(u"id")).value_or(QString());
         QCoro::Task<> removing = readProvider(accessProfileApiProvider).revokeAccessDevice(id);
@@ -386,8 +407,10 @@ QCoro::Task<> MemberAccessRestrictionCard::revokeDevice(QJsonObject device)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::error(this, messageFromError(std::current_exception()));
+        unknown = tellWriteFailure(this, std::current_exception());
     }
+    if (unknown && self)
+        co_await loadDevices();
     if (!self)
         co_return;
     m_saving = false;

@@ -228,6 +228,7 @@ QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
     m_saving = true;
     showState();
     QString failure;
+    bool unknown = false;
     try {
         QCoro::Task<std::optional<QStringList>> saving
             = readProvider(accessMemberApiProvider).updateMemberProcedures(m_memberId, ids);
@@ -242,9 +243,19 @@ QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
             this, stored ? QStringLiteral("Atividades salvas.") : QStringLiteral("Pode executar todas as atividades."));
     } catch (...) {
         failure = messageFromError(std::current_exception());
+        unknown = isOutcomeUnknown(std::current_exception());
+        if (unknown)
+            failure = unconfirmedSaveText(std::current_exception());
     }
     if (!self)
         co_return;
+    if (unknown) {
+        // Perhaps stored though the answer was lost: the card shows what the service holds.
+        AppNotice::warning(this, failure);
+        m_saving = false;
+        whileAlive(this, load(), [] {});
+        co_return;
+    }
     if (!failure.isEmpty()) {
         // Turning the switch on failed: it goes back to the list the service still holds. A failed save of
         // the ticks keeps them as they are, to try again.

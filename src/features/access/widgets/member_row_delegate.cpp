@@ -143,10 +143,17 @@ void MemberRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const bool hovered = option.state & QStyle::State_MouseOver;
-    if (hovered && memberTap(row) != MemberTap::none)
+    const bool focused = (option.state & QStyle::State_HasFocus) && m_view && m_view->hasFocus();
+    if ((hovered && memberTap(row) != MemberTap::none) || focused)
         painter->fillRect(item.adjusted(0, 0, 0, -1), colors.sage50);
     // The separator as the fill an antialiased one-pixel line would leave, without stroking it.
     painter->fillRect(QRectF(item.left() - 0.5, item.bottom() - 0.5, item.width(), 1.0), colors.borderSoft);
+    // Where the keyboard stands: Enter acts as a tap, the menu key opens the row's action.
+    if (focused) {
+        painter->setPen(QPen(colors.sage500, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(item).adjusted(0.5, 0.5, -0.5, -1.5));
+    }
 
     const int left = item.left() + memberRowPadding;
     const int avatarTop = m_compact ? item.top() + 10 : item.center().y() - memberAvatarSize / 2;

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -62,6 +63,7 @@ MembersTab::MembersTab(MembersTabActions actions, QWidget* parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
+    m_list->installEventFilter(this);
     connect(m_delegate, &MemberRowDelegate::rowTapped, this, &MembersTab::tap);
     connect(m_delegate, &MemberRowDelegate::actionClicked, this, &MembersTab::openMenu);
     if (NetworkImageCache* cache = currentImageCache())
@@ -169,6 +171,32 @@ void MembersTab::runEntry(const QString& value, const QJsonObject& member)
         m_actions.transfer(member);
     else if (value == u"remove")
         m_actions.remove(member);
+}
+
+bool MembersTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool MembersTab::keyPressed(int key)
+{
+    const QModelIndex current = m_list->currentIndex();
+    if (!current.isValid())
+        return false;
+    const QJsonObject member = current.data(JsonRecordModel::RecordRole).toJsonObject();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        tap(member);
+        return true;
+    }
+    if (key != Qt::Key_Menu)
+        return false;
+    const QRect item = m_list->visualRect(current);
+    const QRect action = m_delegate->actionRect(item, member);
+    if (action.isValid())
+        openMenu(member, m_list->viewport()->mapToGlobal(action.bottomLeft()));
+    return true;
 }
 
 void MembersTab::resizeEvent(QResizeEvent* event)

@@ -47,12 +47,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showMembers();
     void followWidth(bool compact);
     void openMenu(const QJsonObject& member, const QPoint& below);
     void tap(const QJsonObject& member);
+    // The keyboard's way to the painted rows: Enter taps the current row, the menu key opens its action.
+    bool keyPressed(int key);
     void runEntry(const QString& value, const QJsonObject& member);
 
     MembersTabActions m_actions;

@@ -286,8 +286,13 @@ QCoro::Task<> TeamPresenceCard::disconnectMember(QJsonObject member)
         QCoro::Task<> sending = readProvider(accessMemberApiProvider).disconnectMember(*id);
         co_await std::move(sending);
     } catch (...) {
-        if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao desconectar"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao desconectar"), error));
+        // Perhaps disconnected though the answer was lost: the team is read again to show it.
+        if (isOutcomeUnknown(error))
+            load();
         co_return;
     }
     if (!self)

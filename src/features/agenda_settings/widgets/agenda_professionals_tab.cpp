@@ -437,9 +437,13 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
             setStored(person, value);
     } catch (...) {
         if (self) {
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar a agenda"), std::current_exception()));
+            const std::exception_ptr error = std::current_exception();
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar a agenda"), error));
+            // Perhaps stored though the answer was lost: the list is read again rather than the switch moved back
+            // (a name from the imported appointments may now be registered, and must not be created twice).
+            reload = isOutcomeUnknown(error);
             // The member was stored before its professional was refused: the row shows what the service holds.
-            if (memberStored) {
+            if (memberStored && !reload) {
                 AgendaPerson stored = person;
                 stored.professional.reset();
                 setStored(stored, value);
@@ -492,6 +496,9 @@ void AgendaProfessionalsSettingsTab::remove(const QJsonObject& professional)
             },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+                // Perhaps deleted though the answer was lost: the list shows what is stored.
+                if (isOutcomeUnknown(error))
+                    load();
             } });
 }
 
