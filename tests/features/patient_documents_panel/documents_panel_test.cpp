@@ -5,6 +5,7 @@
 #include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/session_end_notifier.h"
 #include "core/storage/preferences.h"
@@ -72,6 +73,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -156,6 +158,19 @@ protected:
         answers().answerNext(AppChoiceDialog::dialogKey, int(SignPath::none));
         answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
         answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
+    }
+    // The history's tag filter opened: its "Gerenciar tags" entry, or none.
+    AppManageEntry* openHistoryTagsManageEntry()
+    {
+        panel->modeTabs()->setCurrentIndex(1);
+        auto* filter = panel->findChild<AppChipSelect*>("historyTagFilter");
+        if (!filter)
+            return nullptr;
+        filter->open();
+        AppSelectSearchMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+            return nullptr;
+        return menu->findChild<AppManageEntry*>();
     }
     int historyChanges = 0;
 };
@@ -574,19 +589,67 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
     QCoreApplication::processEvents();
 }
 
+// A deletion whose answer was lost is told as unconfirmed, not as refused; the list is read again and the
+// document being written keeps its tag.
+TEST_F(DocumentsPanelTest, ATagDeletionWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    composer()->tagPicker()->toggle(QStringLiteral("5521"));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault(
+        "DELETE", "/v1/settings/medical-record-tags/{id}", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    const auto tagReads = [this] { return service().requestsTo("GET", "/v1/settings/medical-record-tags").size(); };
+    const std::size_t readsBefore = tagReads();
+    QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    AppIconButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &remove] {
+        for (QWidget* row : dialog->findChildren<QWidget*>("documentTagRow")) {
+            for (AppIconButton* candidate : row->findChildren<AppIconButton*>()) {
+                if (shows(row, "Alimentação") && candidate->toolTip() == "Excluir")
+                    remove = candidate;
+            }
+        }
+        return remove != nullptr && remove->isVisible();
+    }));
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Não foi possível excluir a tag."));
+    ASSERT_TRUE(waitUntil([&] { return tagReads() > readsBefore; }));
+    EXPECT_EQ(composer()->tagPicker()->selectedIds(), QStringList { "5521" });
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+}
+
+// Managing the clinic's tags takes "settings.write", from the composer's chip as from the lists' filters.
+TEST_F(DocumentsPanelTest, WithoutTheRightToManageTagsNoEntryOpensTheManager)
+{
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "medical_records.write" } } });
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    auto* chip = composer()->findChild<QWidget*>("documentTagsManage");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_FALSE(chip->isEnabled());
+    AppManageEntry* entry = openHistoryTagsManageEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled());
+    visibleDialog<AppSelectSearchMenu>()->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppSelectSearchMenu>() == nullptr; }));
+}
+
 // The manager opened from the history's tag filter deletes for the document being written too.
 TEST_F(DocumentsPanelTest, ATagDeletedFromTheHistorysFilterLeavesTheDocumentBeingWritten)
 {
     open("dieta");
     ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
     composer()->tagPicker()->toggle(QStringLiteral("5521"));
-    panel->modeTabs()->setCurrentIndex(1);
-    auto* filter = panel->findChild<AppChipSelect*>("historyTagFilter");
-    ASSERT_NE(filter, nullptr);
-    filter->open();
-    AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
-    auto* entry = menu->findChild<AppManageEntry*>();
+    AppManageEntry* entry = openHistoryTagsManageEntry();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), "Gerenciar tags");
     entry->click();
