@@ -6,8 +6,10 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
+#include "core/navigation/session_identity.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/session_end_notifier.h"
+#include "core/storage/editor_draft.h"
 #include "core/storage/preferences.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -379,6 +381,49 @@ TEST_F(DocumentsPanelTest, ATemplateOfAnotherTabAsksWhereTheDocumentIsFiled)
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents").empty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents").front().json().toObject().value("document_type_id"),
         QJsonValue("dt-atestado"));
+}
+
+// A draft written over a saved document reads that document first and opens it with the draft's text on top;
+// what the user types meanwhile stays.
+TEST_F(DocumentsPanelTest, ADraftReopensItsDocumentUnlessTheUserTypedMeanwhile)
+{
+    const QString key = EditorDraft::storageKey(userAndClinicKey(session().user()), "patient_document_3:laudo");
+    const auto storeDraft = [this, key] {
+        EditorDraft::save(scope().read(preferencesProvider), key,
+            { QJsonObject { { "title", "Laudo revisto" },
+                  { "body_delta", QJsonArray { QJsonObject { { "insert", "Texto do rascunho\n" } } } },
+                  { "tag_ids", QJsonArray {} }, { "open_doc_id", "880" } },
+                1 });
+    };
+    bool typeWhileReading = true;
+    int reads = 0;
+    service().replace("GET", "/v1/documents/880", [this, &typeWhileReading, &reads](const RecordedRequest&) {
+        // The user starts writing while the answer is on its way.
+        if (panel && typeWhileReading)
+            composer()->titleField()->setText(QStringLiteral("Meu laudo"));
+        ++reads;
+        return FakeAnswer::json(QJsonObject {
+            { "document", QJsonObject { { "id", 880 }, { "title", "Laudo salvo" }, { "body", "Texto salvo" } } } });
+    });
+    storeDraft();
+    open("laudo");
+    ASSERT_TRUE(waitUntil([&reads] { return reads == 1; }));
+    EXPECT_FALSE(
+        waitUntil([this] { return composer()->titleField()->text() != "Meu laudo"; }, std::chrono::milliseconds(1500)))
+        << composer()->titleField()->text().toStdString();
+    EXPECT_FALSE(notices().contains("Recuperei o texto que você tinha começado"));
+    EXPECT_FALSE(composer()->openDocument().has_value());
+
+    // Closed, the panel keeps what was typed; the draft over the document is stored again.
+    delete panel;
+    typeWhileReading = false;
+    storeDraft();
+    open("laudo");
+    ASSERT_TRUE(noticeShown("Recuperei o texto que você tinha começado"));
+    EXPECT_EQ(composer()->titleField()->text(), "Laudo revisto");
+    EXPECT_EQ(bodyText(), "Texto do rascunho");
+    ASSERT_TRUE(composer()->openDocument().has_value());
+    EXPECT_EQ(composer()->openDocument()->value("id").toInt(), 880);
 }
 
 TEST_F(DocumentsPanelTest, TheDraftComesBackToItsUserOnlyAndEmptyingTheTextDropsIt)

@@ -509,25 +509,28 @@ QCoro::Task<> ComposerActions::restoreDraft(QJsonObject draft)
 {
     const QPointer<DocumentComposer> composer = m_composer;
     const std::optional<QString> openId = optionalText(draft.value(u"open_doc_id"));
+    std::optional<QJsonObject> document;
     if (openId && !openId->isEmpty()) {
         try {
             QCoro::Task<QJsonObject> reading = documents().getDocument(*openId);
-            const QJsonObject document = co_await std::move(reading);
-            if (!composer)
-                co_return;
-            std::optional<QJsonArray> ops = RichTextContent::opsFromDeltaJson(document.value(u"body_delta"));
-            if (!ops || ops->isEmpty())
-                ops = RichTextContent::opsFromStoredText(readText(document, u"body"));
-            composer->replaceBody(ops.value_or(QJsonArray {}));
-            const QString title = readText(document, u"title");
-            composer->setTitle(title.isEmpty() ? QStringLiteral("Documento") : title);
-            composer->setOpenDocument(document);
+            auto awaitedDocument = co_await std::move(reading);
+            document = std::move(awaitedDocument);
         } catch (...) {
             // The text comes back without the document it was written over.
         }
     }
-    if (!composer)
+    // Typing began while the document was read: what was typed stays.
+    if (!composer || composer->drafts()->typed())
         co_return;
+    if (document) {
+        std::optional<QJsonArray> ops = RichTextContent::opsFromDeltaJson(document->value(u"body_delta"));
+        if (!ops || ops->isEmpty())
+            ops = RichTextContent::opsFromStoredText(readText(*document, u"body"));
+        composer->replaceBody(ops.value_or(QJsonArray {}));
+        const QString title = readText(*document, u"title");
+        composer->setTitle(title.isEmpty() ? QStringLiteral("Documento") : title);
+        composer->setOpenDocument(*document);
+    }
     composer->applyEditorSnapshot(draft);
     AppNotice::info(composer, QStringLiteral("Recuperei o texto que você tinha começado"));
 }
