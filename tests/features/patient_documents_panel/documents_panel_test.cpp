@@ -174,6 +174,25 @@ protected:
             return nullptr;
         return menu->findChild<AppManageEntry*>();
     }
+    // A "laudo" draft written over the saved document 880.
+    void storeDraftOverDocument880()
+    {
+        const QString key = EditorDraft::storageKey(userAndClinicKey(session().user()), "patient_document_3:laudo");
+        EditorDraft::save(scope().read(preferencesProvider), key,
+            { QJsonObject { { "title", "Laudo revisto" },
+                  { "body_delta", QJsonArray { QJsonObject { { "insert", "Texto do rascunho\n" } } } },
+                  { "tag_ids", QJsonArray {} }, { "open_doc_id", "880" } },
+                1 });
+    }
+    // Waits for a notice saying that an answer was lost.
+    bool lostAnswerTold()
+    {
+        return waitUntil([this] {
+            const QStringList shown = notices();
+            return std::any_of(
+                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        });
+    }
     int historyChanges = 0;
 };
 
@@ -387,14 +406,6 @@ TEST_F(DocumentsPanelTest, ATemplateOfAnotherTabAsksWhereTheDocumentIsFiled)
 // what the user types meanwhile stays.
 TEST_F(DocumentsPanelTest, ADraftReopensItsDocumentUnlessTheUserTypedMeanwhile)
 {
-    const QString key = EditorDraft::storageKey(userAndClinicKey(session().user()), "patient_document_3:laudo");
-    const auto storeDraft = [this, key] {
-        EditorDraft::save(scope().read(preferencesProvider), key,
-            { QJsonObject { { "title", "Laudo revisto" },
-                  { "body_delta", QJsonArray { QJsonObject { { "insert", "Texto do rascunho\n" } } } },
-                  { "tag_ids", QJsonArray {} }, { "open_doc_id", "880" } },
-                1 });
-    };
     bool typeWhileReading = true;
     int reads = 0;
     service().replace("GET", "/v1/documents/880", [this, &typeWhileReading, &reads](const RecordedRequest&) {
@@ -405,7 +416,7 @@ TEST_F(DocumentsPanelTest, ADraftReopensItsDocumentUnlessTheUserTypedMeanwhile)
         return FakeAnswer::json(QJsonObject {
             { "document", QJsonObject { { "id", 880 }, { "title", "Laudo salvo" }, { "body", "Texto salvo" } } } });
     });
-    storeDraft();
+    storeDraftOverDocument880();
     open("laudo");
     ASSERT_TRUE(waitUntil([&reads] { return reads == 1; }));
     EXPECT_FALSE(
@@ -417,13 +428,41 @@ TEST_F(DocumentsPanelTest, ADraftReopensItsDocumentUnlessTheUserTypedMeanwhile)
     // Closed, the panel keeps what was typed; the draft over the document is stored again.
     delete panel;
     typeWhileReading = false;
-    storeDraft();
+    storeDraftOverDocument880();
     open("laudo");
     ASSERT_TRUE(noticeShown("Recuperei o texto que você tinha começado"));
     EXPECT_EQ(composer()->titleField()->text(), "Laudo revisto");
     EXPECT_EQ(bodyText(), "Texto do rascunho");
     ASSERT_TRUE(composer()->openDocument().has_value());
     EXPECT_EQ(composer()->openDocument()->value("id").toInt(), 880);
+}
+
+// "Salvar" on a reopened document whose answer was lost says it is unconfirmed; the text stays unsaved.
+TEST_F(DocumentsPanelTest, ASaveOfTheOpenDocumentWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    service().replace("GET", "/v1/documents/880",
+        FakeAnswer::json(QJsonObject {
+            { "document", QJsonObject { { "id", 880 }, { "title", "Laudo salvo" }, { "body", "Texto salvo" } } } }));
+    service().replace(
+        "PUT", "/v1/documents/880", FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", 880 } } } }));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("PUT", "/v1/documents/880", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    storeDraftOverDocument880();
+    open("laudo");
+    ASSERT_TRUE(waitUntil([this] { return composer()->openDocument().has_value(); }));
+    AppIconButton* save = nullptr;
+    for (AppIconButton* button :
+        composer()->findChild<QWidget*>("openDocumentHeader")->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == "Salvar")
+            save = button;
+    }
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Não foi possível salvar o documento."));
+    EXPECT_FALSE(notices().contains("Documento salvo."));
+    EXPECT_TRUE(composer()->hasUnsavedText());
+    EXPECT_TRUE(waitUntil([save] { return save->isEnabled(); }));
 }
 
 TEST_F(DocumentsPanelTest, TheDraftComesBackToItsUserOnlyAndEmptyingTheTextDropsIt)
@@ -661,10 +700,7 @@ TEST_F(DocumentsPanelTest, ATagDeletionWhoseAnswerWasLostIsToldAsUnconfirmed)
     }));
     answers().answerNext(confirmDialogKey, true);
     QTest::mouseClick(remove, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-    })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains("Não foi possível excluir a tag."));
     ASSERT_TRUE(waitUntil([&] { return tagReads() > readsBefore; }));
     EXPECT_EQ(composer()->tagPicker()->selectedIds(), QStringList { "5521" });

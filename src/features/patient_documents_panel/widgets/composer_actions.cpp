@@ -316,7 +316,11 @@ QCoro::Task<> ComposerActions::saveOpenDocument()
         co_await std::move(updating);
         saved = true;
     } catch (...) {
-        if (composer)
+        // A lost answer may have saved it: said so, with the text and its draft kept.
+        const std::exception_ptr failure = std::current_exception();
+        if (composer && isOutcomeUnknown(failure))
+            AppNotice::warning(composer, unconfirmedSaveText(failure));
+        else if (composer)
             AppNotice::info(composer, QStringLiteral("Não foi possível salvar o documento."));
     }
     if (saved && composer) {
