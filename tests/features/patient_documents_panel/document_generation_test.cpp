@@ -54,6 +54,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -653,6 +654,88 @@ TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
     }));
     // The library beside the history shows the document's new state too.
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > libraryReads; }));
+}
+
+// A signature or a request whose answer was lost is told as unconfirmed, never as refused, and the history is
+// read again: it shows what the service did.
+TEST_F(DocumentGenerationTest, ASignatureWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* id;
+        bool delegated;
+        const char* route;
+        const char* refusal;
+    };
+    for (const Case& c : { Case { "outros", "8", false, "/v1/documents/8/sign-local", "Falha ao assinar" },
+             Case { "laudo", "7", true, "/v1/documents/7/signature-requests", "Falha ao solicitar" } }) {
+        SCOPED_TRACE(c.route);
+        const QString id = QString::fromLatin1(c.id);
+        open(QString::fromLatin1(c.kind));
+        panel->modeTabs()->setCurrentIndex(1);
+        PatientDocumentHistory* history = panel->ownHistory();
+        ASSERT_TRUE(waitUntil([history, id] { return history->menuOf(id) != nullptr; }));
+        const std::size_t historyReads = service().requestsTo("GET", "/v1/documents").size();
+        // Twice: the client sends a request once more on a kept connection that closed under it.
+        service().injectFault("POST", c.route, FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+        if (c.delegated)
+            answers().answerNext(DocumentSigning::delegateKey, QVariantMap { { "signer_id", 3 }, { "note", "" } });
+        else
+            answers().answerNext(LocalA1SignDialog::dialogKey, true);
+        ASSERT_TRUE(chooseMenuEntry(history->menuOf(id),
+            c.delegated ? "Solicitar assinatura de outro profissional" : "Assinar com certificado A1"));
+        ASSERT_TRUE(waitUntil([this] {
+            const QStringList shown = notices();
+            return std::any_of(
+                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        })) << notices().join(" | ").toStdString();
+        EXPECT_FALSE(notices().contains(QString::fromUtf8(c.refusal)));
+        // Read again, the history shows the signature the service made.
+        EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > historyReads; }));
+        EXPECT_TRUE(waitUntil([history, id] {
+            for (const QJsonObject& document : history->documents().value().value_or(JsonList {})) {
+                if (jsonIdAsString(document.value("id")) == id)
+                    return document.value("signature_status") == QJsonValue("signed");
+            }
+            return false;
+        }));
+        service().clearFaults();
+    }
+}
+
+// Signing again from the preview after a lost answer is the same signature: it resends the first key, so the
+// service signs once.
+TEST_F(DocumentGenerationTest, SigningAgainAfterALostAnswerResendsTheSameKey)
+{
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::self);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("POST", "/v1/documents/9702/sign-local", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(preview, "Assinar"));
+    // Not known to be signed: back to the preview.
+    DocumentPrintPreviewDialog* again = nextPreview();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(button(again, "Assinar"), nullptr);
+    const QStringList shown = notices();
+    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); }))
+        << shown.join(" | ").toStdString();
+    service().clearFaults();
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(again, "Assinar"));
+    ASSERT_TRUE(noticeShown("Documento assinado com certificado A1"));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/documents/9702/sign-local"));
+    ASSERT_GE(keys.size(), 2);
+    for (const QByteArray& key : keys)
+        EXPECT_EQ(key, keys.front());
+    DocumentPrintPreviewDialog* ready = nextPreview();
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(click(ready, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
 }
 
 } // namespace
