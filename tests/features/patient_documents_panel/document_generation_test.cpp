@@ -485,13 +485,30 @@ TEST_F(DocumentGenerationTest, TheDateTakesOnePickAtATimeAndEndsEverywhereOnTheL
     ASSERT_TRUE(waitUntil([&downloads] { return !downloads.entryList(QDir::Files).isEmpty(); }));
     EXPECT_TRUE(downloads.entryList(QDir::Files).first().contains("05_12_26"))
         << downloads.entryList(QDir::Files).join(",").toStdString();
+    // A date whose answer was lost is not told as refused: the date and the file come from what the service has.
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("PUT", "/v1/documents/{id}", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    const std::size_t pdfReads = service().requestsTo("GET", "/v1/documents/" + id + "/pdf").size();
+    answers().answerNext(datePickerKey, QDate(2026, 12, 3));
+    QTest::mouseClick(date, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Não foi possível mudar a data."));
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/documents/" + id + "/pdf").size() > pdfReads; }));
+    // The service took it: the date shown is the one read back.
+    ASSERT_TRUE(waitUntil([&] { return settledOn(QDate(2026, 12, 3)); }));
+    EXPECT_EQ(date->text(), "03/12/2026");
+    service().clearFaults();
     service().replace("PUT", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Não" } }, 422));
     answers().answerNext(datePickerKey, QDate(2026, 12, 1));
     QTest::mouseClick(date, Qt::LeftButton);
     ASSERT_TRUE(noticeShown("Não foi possível mudar a data."));
-    EXPECT_TRUE(settledOn(QDate(2026, 12, 5)));
-    EXPECT_EQ(date->text(), "05/12/2026");
-    EXPECT_EQ(storedDate(), "2026-12-05");
+    EXPECT_TRUE(settledOn(QDate(2026, 12, 3)));
+    EXPECT_EQ(date->text(), "03/12/2026");
+    EXPECT_EQ(storedDate(), "2026-12-03");
     ASSERT_TRUE(click(preview, "Fechar"));
 }
 
