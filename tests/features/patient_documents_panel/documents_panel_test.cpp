@@ -1020,6 +1020,31 @@ TEST_F(DocumentsPanelTest, APrescriptionInLinesTakesTopicTemplatesAndSendsItsMed
     EXPECT_EQ(modes->mode(), PrescriptionModes::Mode::free);
 }
 
+// A topic template goes into the lines: from "Livre" the composer shows "Tópico"; the assistant, which shows
+// the lines beside it, stays.
+TEST_F(DocumentsPanelTest, ATopicTemplateKeepsTheAssistantAndLeavesFreeTextForTopic)
+{
+    open("prescricao", demoPatient(), true,
+        [](QWidget* parent) { return new QLabel(QStringLiteral("receitas"), parent); });
+    PrescriptionModes* modes = composer()->modes();
+    ASSERT_NE(modes, nullptr);
+    const QJsonObject topic { { "id", "t-9" }, { "title", "Dor lombar" }, { "template_type", "topic" },
+        { "medications", QJsonArray { QJsonObject { { "name", "Dipirona 500 mg" } } } } };
+    struct Case
+    {
+        PrescriptionModes::Mode before;
+        PrescriptionModes::Mode after;
+    };
+    for (const Case& c : { Case { PrescriptionModes::Mode::ai, PrescriptionModes::Mode::ai },
+             Case { PrescriptionModes::Mode::free, PrescriptionModes::Mode::assisted } }) {
+        modes->medications()->clear();
+        modes->setMode(c.before);
+        EXPECT_TRUE(waitForTask(composer()->actions()->insertModel(topic)));
+        EXPECT_EQ(modes->mode(), c.after);
+        EXPECT_EQ(modes->namedMedications().size(), 1);
+    }
+}
+
 // The outside e-prescription page opens only through the service-link check, and says when nothing opened.
 TEST_F(DocumentsPanelTest, TheOutsidePrescriptionPageOpensInTheBrowserOrSaysWhy)
 {

@@ -450,8 +450,9 @@ QCoro::Task<bool> ComposerActions::insertTopicModel(QJsonObject record)
             co_return false;
         }
     }
+    // The assistant shows the lines too: only a mode without them goes to "Tópico".
     PrescriptionModes* modes = composer->modes();
-    if (modes->mode() != PrescriptionModes::Mode::assisted)
+    if (modes->mode() != PrescriptionModes::Mode::assisted && modes->mode() != PrescriptionModes::Mode::ai)
         modes->setMode(PrescriptionModes::Mode::assisted);
     modes->medications()->addAll(readList(record, u"medications"));
     AppNotice::info(composer, QStringLiteral("Modelo ") + quotedTitle(record) + QStringLiteral(" lançado na receita."));
