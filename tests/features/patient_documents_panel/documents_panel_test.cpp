@@ -562,6 +562,22 @@ TEST_F(DocumentsPanelTest, FoldersAreMadeMovedAndDeletedAndAFailedRefreshSaysThe
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/document-folders/f-clinica").empty());
 }
 
+// A folder deletion whose answer was lost is told as unconfirmed, and the folders read again show it gone.
+TEST_F(DocumentsPanelTest, AFolderDeletionWhoseAnswerWasLostShowsWhatTheServiceDid)
+{
+    open("outros");
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && folderTile("Clínica geral") != nullptr; }));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("DELETE", "/v1/document-folders/f-clinica", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(folderTile("Clínica geral")->findChild<QToolButton*>("documentFolderMenu"), "Excluir"));
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Erro ao excluir pasta"));
+    ASSERT_TRUE(waitUntil([this] { return !folderNames().contains("Clínica geral"); }))
+        << folderNames().join(",").toStdString();
+}
+
 // A template filed, a folder moved or restored: the answer may come after the record was closed.
 TEST_F(DocumentsPanelTest, AnAnswerAfterThePanelClosedTouchesNothing)
 {

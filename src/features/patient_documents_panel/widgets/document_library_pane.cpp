@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -367,7 +369,10 @@ QCoro::Task<> DocumentLibraryPane::deleteFolder(QJsonObject folder)
         co_return;
     if (!adoptFolders(change))
         co_return;
-    if (m_selectedFolderId == id) {
+    // After a lost answer the folder may still be there: the selection goes only with it.
+    const bool gone = std::none_of(m_state->folders().cbegin(), m_state->folders().cend(),
+        [&id](const QJsonObject& kept) { return jsonIdAsString(kept.value(u"id")) == id; });
+    if (m_selectedFolderId == id && gone) {
         m_selectedFolderId = documentRootFolderId;
         refreshSearchBar();
         refreshTree();
