@@ -193,6 +193,20 @@ protected:
                 shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
         });
     }
+    // Drags `item` onto the folder tile named `name`; false when no such tile is listed.
+    bool dropOnFolder(const QString& name, const DocumentDragItem& item)
+    {
+        DocumentLibraryTile* target = folderTile(name);
+        if (!target)
+            return false;
+        QMimeData* mime = documentDragMime(item);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QApplication::sendEvent(target, &drop);
+        delete mime;
+        return true;
+    }
     int historyChanges = 0;
 };
 
@@ -576,6 +590,17 @@ TEST_F(DocumentsPanelTest, AFolderDeletionWhoseAnswerWasLostShowsWhatTheServiceD
     EXPECT_FALSE(notices().contains("Erro ao excluir pasta"));
     ASSERT_TRUE(waitUntil([this] { return !folderNames().contains("Clínica geral"); }))
         << folderNames().join(",").toStdString();
+
+    // A template dropped on a folder whose answer was lost: the list read again shows it gone from here.
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && modelRow("Declaração de comparecimento").isValid(); }));
+    service().injectFault("PUT", "/v1/documents/106", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    const int lostBefore = newestNotice();
+    ASSERT_TRUE(dropOnFolder("Diretoria", { QStringLiteral("106"), false }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList since = noticesSince(lostBefore);
+        return std::any_of(since.cbegin(), since.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([this] { return listSettled() && !modelRow("Declaração de comparecimento").isValid(); }));
 }
 
 // A template filed, a folder moved or restored: the answer may come after the record was closed.
@@ -587,14 +612,7 @@ TEST_F(DocumentsPanelTest, AnAnswerAfterThePanelClosedTouchesNothing)
     service().replace("PUT", "/v1/documents/{id}",
         FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", "106" } } } })
             .after(std::chrono::milliseconds(30)));
-    DocumentLibraryTile* target = folderTile("Clínica geral");
-    ASSERT_NE(target, nullptr);
-    QMimeData* mime = documentDragMime({ QStringLiteral("106"), false });
-    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QApplication::sendEvent(target, &drop);
-    delete mime;
+    ASSERT_TRUE(dropOnFolder("Clínica geral", { QStringLiteral("106"), false }));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/106").empty(); }));
     const auto listsRead = service().requestsTo("GET", "/v1/documents").size();
     delete panel;

@@ -391,9 +391,10 @@ QCoro::Task<> DocumentLibraryPane::drop(DocumentDragItem item, std::optional<QSt
             adoptFolders(change);
         co_return;
     }
+    // Read again whatever came back: an answer lost on the way may hide a template filed.
     QCoro::Task<bool> filing = fileDocumentInFolder(this, item.id, targetId);
-    const bool filed = co_await std::move(filing);
-    if (filed && self)
+    co_await std::move(filing);
+    if (self)
         reloadList();
 }
 
@@ -412,9 +413,10 @@ QCoro::Task<> DocumentLibraryPane::editViewers(QJsonObject folder)
 QCoro::Task<> DocumentLibraryPane::restoreDocument(QString id)
 {
     const QPointer<DocumentLibraryPane> self(this);
+    // Read again whatever came back: an answer lost on the way may hide a template restored.
     QCoro::Task<bool> restoring = restoreTrashedDocument(this, id);
-    const bool restored = co_await std::move(restoring);
-    if (restored && self)
+    co_await std::move(restoring);
+    if (self)
         reloadList();
 }
 
