@@ -578,6 +578,25 @@ TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATa
         waitUntil([this, &freshId] { return service().requestsTo("DELETE", "/v1/documents/" + freshId).size() == 1; }));
 }
 
+// A deletion from the history whose answer was lost is told as unconfirmed; the history read again shows the
+// document gone.
+TEST_F(DocumentGenerationTest, AHistoryDeletionWhoseAnswerWasLostShowsWhatTheServiceDid)
+{
+    open("dieta");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("5") != nullptr; }));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("DELETE", "/v1/documents/5", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("5"), "Excluir"));
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([history] { return history->menuOf("5") == nullptr; }));
+}
+
 // Sending from the history: the form keeps the message typed through a refusal (shown in the service's words)
 // and a lost answer, the press after the lost answer sends under its key and is stored once, and the form closes
 // with the service's own notice on the page.
