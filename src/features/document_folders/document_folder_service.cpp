@@ -41,12 +41,29 @@ QCoro::Task<FolderChange> refreshedAfter(QPointer<QWidget> context, QString done
 QCoro::Task<FolderChange> changeThenRefresh(
     QPointer<QWidget> context, std::function<QCoro::Task<>()> send, QString failureContext, QString doneText)
 {
+    std::exception_ptr failure;
     try {
         QCoro::Task<> sending = send();
         co_await std::move(sending);
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && !isOutcomeUnknown(failure)) {
         if (context)
-            AppNotice::info(context, errorNotice(failureContext, std::current_exception()));
+            AppNotice::info(context, errorNotice(failureContext, failure));
+        co_return FolderChange {};
+    }
+    if (failure) {
+        // The change may have been made: said so, and the folders read again show whether it was.
+        if (context)
+            AppNotice::warning(context, unconfirmedSaveText(failure));
+        try {
+            QCoro::Task<JsonList> reading = documents().getDocumentFolders();
+            auto folders = co_await std::move(reading);
+            co_return FolderChange { true, std::move(folders) };
+        } catch (...) {
+            // The list stays as it was until the next reload.
+        }
         co_return FolderChange {};
     }
     QCoro::Task<FolderChange> refreshing = refreshedAfter(context, doneText);

@@ -54,6 +54,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -484,13 +485,30 @@ TEST_F(DocumentGenerationTest, TheDateTakesOnePickAtATimeAndEndsEverywhereOnTheL
     ASSERT_TRUE(waitUntil([&downloads] { return !downloads.entryList(QDir::Files).isEmpty(); }));
     EXPECT_TRUE(downloads.entryList(QDir::Files).first().contains("05_12_26"))
         << downloads.entryList(QDir::Files).join(",").toStdString();
+    // A date whose answer was lost is not told as refused: the date and the file come from what the service has.
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("PUT", "/v1/documents/{id}", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    const std::size_t pdfReads = service().requestsTo("GET", "/v1/documents/" + id + "/pdf").size();
+    answers().answerNext(datePickerKey, QDate(2026, 12, 3));
+    QTest::mouseClick(date, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Não foi possível mudar a data."));
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/documents/" + id + "/pdf").size() > pdfReads; }));
+    // The service took it: the date shown is the one read back.
+    ASSERT_TRUE(waitUntil([&] { return settledOn(QDate(2026, 12, 3)); }));
+    EXPECT_EQ(date->text(), "03/12/2026");
+    service().clearFaults();
     service().replace("PUT", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "message", "Não" } }, 422));
     answers().answerNext(datePickerKey, QDate(2026, 12, 1));
     QTest::mouseClick(date, Qt::LeftButton);
     ASSERT_TRUE(noticeShown("Não foi possível mudar a data."));
-    EXPECT_TRUE(settledOn(QDate(2026, 12, 5)));
-    EXPECT_EQ(date->text(), "05/12/2026");
-    EXPECT_EQ(storedDate(), "2026-12-05");
+    EXPECT_TRUE(settledOn(QDate(2026, 12, 3)));
+    EXPECT_EQ(date->text(), "03/12/2026");
+    EXPECT_EQ(storedDate(), "2026-12-03");
     ASSERT_TRUE(click(preview, "Fechar"));
 }
 
@@ -558,6 +576,25 @@ TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATa
     ASSERT_TRUE(chooseMenuEntry(history->menuOf(freshId), "Excluir"));
     ASSERT_TRUE(
         waitUntil([this, &freshId] { return service().requestsTo("DELETE", "/v1/documents/" + freshId).size() == 1; }));
+}
+
+// A deletion from the history whose answer was lost is told as unconfirmed; the history read again shows the
+// document gone.
+TEST_F(DocumentGenerationTest, AHistoryDeletionWhoseAnswerWasLostShowsWhatTheServiceDid)
+{
+    open("dieta");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("5") != nullptr; }));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("DELETE", "/v1/documents/5", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("5"), "Excluir"));
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([history] { return history->menuOf("5") == nullptr; }));
 }
 
 // Sending from the history: the form keeps the message typed through a refusal (shown in the service's words)
@@ -653,6 +690,88 @@ TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
     }));
     // The library beside the history shows the document's new state too.
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > libraryReads; }));
+}
+
+// A signature or a request whose answer was lost is told as unconfirmed, never as refused, and the history is
+// read again: it shows what the service did.
+TEST_F(DocumentGenerationTest, ASignatureWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* id;
+        bool delegated;
+        const char* route;
+        const char* refusal;
+    };
+    for (const Case& c : { Case { "outros", "8", false, "/v1/documents/8/sign-local", "Falha ao assinar" },
+             Case { "laudo", "7", true, "/v1/documents/7/signature-requests", "Falha ao solicitar" } }) {
+        SCOPED_TRACE(c.route);
+        const QString id = QString::fromLatin1(c.id);
+        open(QString::fromLatin1(c.kind));
+        panel->modeTabs()->setCurrentIndex(1);
+        PatientDocumentHistory* history = panel->ownHistory();
+        ASSERT_TRUE(waitUntil([history, id] { return history->menuOf(id) != nullptr; }));
+        const std::size_t historyReads = service().requestsTo("GET", "/v1/documents").size();
+        // Twice: the client sends a request once more on a kept connection that closed under it.
+        service().injectFault("POST", c.route, FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+        if (c.delegated)
+            answers().answerNext(DocumentSigning::delegateKey, QVariantMap { { "signer_id", 3 }, { "note", "" } });
+        else
+            answers().answerNext(LocalA1SignDialog::dialogKey, true);
+        ASSERT_TRUE(chooseMenuEntry(history->menuOf(id),
+            c.delegated ? "Solicitar assinatura de outro profissional" : "Assinar com certificado A1"));
+        ASSERT_TRUE(waitUntil([this] {
+            const QStringList shown = notices();
+            return std::any_of(
+                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        })) << notices().join(" | ").toStdString();
+        EXPECT_FALSE(notices().contains(QString::fromUtf8(c.refusal)));
+        // Read again, the history shows the signature the service made.
+        EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > historyReads; }));
+        EXPECT_TRUE(waitUntil([history, id] {
+            for (const QJsonObject& document : history->documents().value().value_or(JsonList {})) {
+                if (jsonIdAsString(document.value("id")) == id)
+                    return document.value("signature_status") == QJsonValue("signed");
+            }
+            return false;
+        }));
+        service().clearFaults();
+    }
+}
+
+// Signing again from the preview after a lost answer is the same signature: it resends the first key, so the
+// service signs once.
+TEST_F(DocumentGenerationTest, SigningAgainAfterALostAnswerResendsTheSameKey)
+{
+    open("laudo");
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::self);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("POST", "/v1/documents/9702/sign-local", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(preview, "Assinar"));
+    // Not known to be signed: back to the preview.
+    DocumentPrintPreviewDialog* again = nextPreview();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(button(again, "Assinar"), nullptr);
+    const QStringList shown = notices();
+    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); }))
+        << shown.join(" | ").toStdString();
+    service().clearFaults();
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(again, "Assinar"));
+    ASSERT_TRUE(noticeShown("Documento assinado com certificado A1"));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/documents/9702/sign-local"));
+    ASSERT_GE(keys.size(), 2);
+    for (const QByteArray& key : keys)
+        EXPECT_EQ(key, keys.front());
+    DocumentPrintPreviewDialog* ready = nextPreview();
+    ASSERT_NE(ready, nullptr);
+    ASSERT_TRUE(click(ready, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/session_identity.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/state/session_end_notifier.h"
+#include "core/storage/editor_draft.h"
 #include "core/storage/preferences.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -72,6 +75,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -156,6 +160,52 @@ protected:
         answers().answerNext(AppChoiceDialog::dialogKey, int(SignPath::none));
         answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
         answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("keepDraft"));
+    }
+    // The history's tag filter opened: its "Gerenciar tags" entry, or none.
+    AppManageEntry* openHistoryTagsManageEntry()
+    {
+        panel->modeTabs()->setCurrentIndex(1);
+        auto* filter = panel->findChild<AppChipSelect*>("historyTagFilter");
+        if (!filter)
+            return nullptr;
+        filter->open();
+        AppSelectSearchMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }))
+            return nullptr;
+        return menu->findChild<AppManageEntry*>();
+    }
+    // A "laudo" draft written over the saved document 880.
+    void storeDraftOverDocument880()
+    {
+        const QString key = EditorDraft::storageKey(userAndClinicKey(session().user()), "patient_document_3:laudo");
+        EditorDraft::save(scope().read(preferencesProvider), key,
+            { QJsonObject { { "title", "Laudo revisto" },
+                  { "body_delta", QJsonArray { QJsonObject { { "insert", "Texto do rascunho\n" } } } },
+                  { "tag_ids", QJsonArray {} }, { "open_doc_id", "880" } },
+                1 });
+    }
+    // Waits for a notice saying that an answer was lost.
+    bool lostAnswerTold()
+    {
+        return waitUntil([this] {
+            const QStringList shown = notices();
+            return std::any_of(
+                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        });
+    }
+    // Drags `item` onto the folder tile named `name`; false when no such tile is listed.
+    bool dropOnFolder(const QString& name, const DocumentDragItem& item)
+    {
+        DocumentLibraryTile* target = folderTile(name);
+        if (!target)
+            return false;
+        QMimeData* mime = documentDragMime(item);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QApplication::sendEvent(target, &drop);
+        delete mime;
+        return true;
     }
     int historyChanges = 0;
 };
@@ -366,6 +416,69 @@ TEST_F(DocumentsPanelTest, ATemplateOfAnotherTabAsksWhereTheDocumentIsFiled)
         QJsonValue("dt-atestado"));
 }
 
+// A draft written over a saved document reads that document first and opens it with the draft's text on top;
+// what the user types meanwhile stays.
+TEST_F(DocumentsPanelTest, ADraftReopensItsDocumentUnlessTheUserTypedMeanwhile)
+{
+    bool typeWhileReading = true;
+    int reads = 0;
+    service().replace("GET", "/v1/documents/880", [this, &typeWhileReading, &reads](const RecordedRequest&) {
+        // The user starts writing while the answer is on its way.
+        if (panel && typeWhileReading)
+            composer()->titleField()->setText(QStringLiteral("Meu laudo"));
+        ++reads;
+        return FakeAnswer::json(QJsonObject {
+            { "document", QJsonObject { { "id", 880 }, { "title", "Laudo salvo" }, { "body", "Texto salvo" } } } });
+    });
+    storeDraftOverDocument880();
+    open("laudo");
+    ASSERT_TRUE(waitUntil([&reads] { return reads == 1; }));
+    EXPECT_FALSE(
+        waitUntil([this] { return composer()->titleField()->text() != "Meu laudo"; }, std::chrono::milliseconds(1500)))
+        << composer()->titleField()->text().toStdString();
+    EXPECT_FALSE(notices().contains("Recuperei o texto que você tinha começado"));
+    EXPECT_FALSE(composer()->openDocument().has_value());
+
+    // Closed, the panel keeps what was typed; the draft over the document is stored again.
+    delete panel;
+    typeWhileReading = false;
+    storeDraftOverDocument880();
+    open("laudo");
+    ASSERT_TRUE(noticeShown("Recuperei o texto que você tinha começado"));
+    EXPECT_EQ(composer()->titleField()->text(), "Laudo revisto");
+    EXPECT_EQ(bodyText(), "Texto do rascunho");
+    ASSERT_TRUE(composer()->openDocument().has_value());
+    EXPECT_EQ(composer()->openDocument()->value("id").toInt(), 880);
+}
+
+// "Salvar" on a reopened document whose answer was lost says it is unconfirmed; the text stays unsaved.
+TEST_F(DocumentsPanelTest, ASaveOfTheOpenDocumentWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    service().replace("GET", "/v1/documents/880",
+        FakeAnswer::json(QJsonObject {
+            { "document", QJsonObject { { "id", 880 }, { "title", "Laudo salvo" }, { "body", "Texto salvo" } } } }));
+    service().replace(
+        "PUT", "/v1/documents/880", FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", 880 } } } }));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("PUT", "/v1/documents/880", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    storeDraftOverDocument880();
+    open("laudo");
+    ASSERT_TRUE(waitUntil([this] { return composer()->openDocument().has_value(); }));
+    AppIconButton* save = nullptr;
+    for (AppIconButton* button :
+        composer()->findChild<QWidget*>("openDocumentHeader")->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == "Salvar")
+            save = button;
+    }
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Não foi possível salvar o documento."));
+    EXPECT_FALSE(notices().contains("Documento salvo."));
+    EXPECT_TRUE(composer()->hasUnsavedText());
+    EXPECT_TRUE(waitUntil([save] { return save->isEnabled(); }));
+}
+
 TEST_F(DocumentsPanelTest, TheDraftComesBackToItsUserOnlyAndEmptyingTheTextDropsIt)
 {
     open("laudo");
@@ -463,6 +576,33 @@ TEST_F(DocumentsPanelTest, FoldersAreMadeMovedAndDeletedAndAFailedRefreshSaysThe
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/document-folders/f-clinica").empty());
 }
 
+// A folder deletion whose answer was lost is told as unconfirmed, and the folders read again show it gone.
+TEST_F(DocumentsPanelTest, AFolderDeletionWhoseAnswerWasLostShowsWhatTheServiceDid)
+{
+    open("outros");
+    library()->selectFolder("__root__");
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && folderTile("Clínica geral") != nullptr; }));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("DELETE", "/v1/document-folders/f-clinica", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseMenuEntry(folderTile("Clínica geral")->findChild<QToolButton*>("documentFolderMenu"), "Excluir"));
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Erro ao excluir pasta"));
+    ASSERT_TRUE(waitUntil([this] { return !folderNames().contains("Clínica geral"); }))
+        << folderNames().join(",").toStdString();
+
+    // A template dropped on a folder whose answer was lost: the list read again shows it gone from here.
+    ASSERT_TRUE(waitUntil([this] { return listSettled() && modelRow("Declaração de comparecimento").isValid(); }));
+    service().injectFault("PUT", "/v1/documents/106", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    const int lostBefore = newestNotice();
+    ASSERT_TRUE(dropOnFolder("Diretoria", { QStringLiteral("106"), false }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList since = noticesSince(lostBefore);
+        return std::any_of(since.cbegin(), since.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([this] { return listSettled() && !modelRow("Declaração de comparecimento").isValid(); }));
+}
+
 // A template filed, a folder moved or restored: the answer may come after the record was closed.
 TEST_F(DocumentsPanelTest, AnAnswerAfterThePanelClosedTouchesNothing)
 {
@@ -472,14 +612,7 @@ TEST_F(DocumentsPanelTest, AnAnswerAfterThePanelClosedTouchesNothing)
     service().replace("PUT", "/v1/documents/{id}",
         FakeAnswer::json(QJsonObject { { "document", QJsonObject { { "id", "106" } } } })
             .after(std::chrono::milliseconds(30)));
-    DocumentLibraryTile* target = folderTile("Clínica geral");
-    ASSERT_NE(target, nullptr);
-    QMimeData* mime = documentDragMime({ QStringLiteral("106"), false });
-    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QApplication::sendEvent(target, &drop);
-    delete mime;
+    ASSERT_TRUE(dropOnFolder("Clínica geral", { QStringLiteral("106"), false }));
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/106").empty(); }));
     const auto listsRead = service().requestsTo("GET", "/v1/documents").size();
     delete panel;
@@ -574,19 +707,64 @@ TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
     QCoreApplication::processEvents();
 }
 
+// A deletion whose answer was lost is told as unconfirmed, not as refused; the list is read again and the
+// document being written keeps its tag.
+TEST_F(DocumentsPanelTest, ATagDeletionWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    composer()->tagPicker()->toggle(QStringLiteral("5521"));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault(
+        "DELETE", "/v1/settings/medical-record-tags/{id}", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    const auto tagReads = [this] { return service().requestsTo("GET", "/v1/settings/medical-record-tags").size(); };
+    const std::size_t readsBefore = tagReads();
+    QTest::mouseClick(composer()->findChild<QWidget*>("documentTagsManage"), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    AppIconButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &remove] {
+        for (QWidget* row : dialog->findChildren<QWidget*>("documentTagRow")) {
+            for (AppIconButton* candidate : row->findChildren<AppIconButton*>()) {
+                if (shows(row, "Alimentação") && candidate->toolTip() == "Excluir")
+                    remove = candidate;
+            }
+        }
+        return remove != nullptr && remove->isVisible();
+    }));
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Não foi possível excluir a tag."));
+    ASSERT_TRUE(waitUntil([&] { return tagReads() > readsBefore; }));
+    EXPECT_EQ(composer()->tagPicker()->selectedIds(), QStringList { "5521" });
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+}
+
+// Managing the clinic's tags takes "settings.write", from the composer's chip as from the lists' filters.
+TEST_F(DocumentsPanelTest, WithoutTheRightToManageTagsNoEntryOpensTheManager)
+{
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "medical_records.write" } } });
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    auto* chip = composer()->findChild<QWidget*>("documentTagsManage");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_FALSE(chip->isEnabled());
+    AppManageEntry* entry = openHistoryTagsManageEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled());
+    visibleDialog<AppSelectSearchMenu>()->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppSelectSearchMenu>() == nullptr; }));
+}
+
 // The manager opened from the history's tag filter deletes for the document being written too.
 TEST_F(DocumentsPanelTest, ATagDeletedFromTheHistorysFilterLeavesTheDocumentBeingWritten)
 {
     open("dieta");
     ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
     composer()->tagPicker()->toggle(QStringLiteral("5521"));
-    panel->modeTabs()->setCurrentIndex(1);
-    auto* filter = panel->findChild<AppChipSelect*>("historyTagFilter");
-    ASSERT_NE(filter, nullptr);
-    filter->open();
-    AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
-    auto* entry = menu->findChild<AppManageEntry*>();
+    AppManageEntry* entry = openHistoryTagsManageEntry();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), "Gerenciar tags");
     entry->click();
@@ -874,6 +1052,31 @@ TEST_F(DocumentsPanelTest, APrescriptionInLinesTakesTopicTemplatesAndSendsItsMed
     ASSERT_TRUE(requestPrescriptionRepeat(panel->hostHistory(), QJsonObject { { "instructions", "Protetor solar." } }));
     ASSERT_TRUE(noticeShown("Voltei para o formato livre: modelo é texto."));
     EXPECT_EQ(modes->mode(), PrescriptionModes::Mode::free);
+}
+
+// A topic template goes into the lines: from "Livre" the composer shows "Tópico"; the assistant, which shows
+// the lines beside it, stays.
+TEST_F(DocumentsPanelTest, ATopicTemplateKeepsTheAssistantAndLeavesFreeTextForTopic)
+{
+    open("prescricao", demoPatient(), true,
+        [](QWidget* parent) { return new QLabel(QStringLiteral("receitas"), parent); });
+    PrescriptionModes* modes = composer()->modes();
+    ASSERT_NE(modes, nullptr);
+    const QJsonObject topic { { "id", "t-9" }, { "title", "Dor lombar" }, { "template_type", "topic" },
+        { "medications", QJsonArray { QJsonObject { { "name", "Dipirona 500 mg" } } } } };
+    struct Case
+    {
+        PrescriptionModes::Mode before;
+        PrescriptionModes::Mode after;
+    };
+    for (const Case& c : { Case { PrescriptionModes::Mode::ai, PrescriptionModes::Mode::ai },
+             Case { PrescriptionModes::Mode::free, PrescriptionModes::Mode::assisted } }) {
+        modes->medications()->clear();
+        modes->setMode(c.before);
+        EXPECT_TRUE(waitForTask(composer()->actions()->insertModel(topic)));
+        EXPECT_EQ(modes->mode(), c.after);
+        EXPECT_EQ(modes->namedMedications().size(), 1);
+    }
 }
 
 // The outside e-prescription page opens only through the service-link check, and says when nothing opened.

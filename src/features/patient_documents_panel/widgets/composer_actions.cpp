@@ -316,7 +316,11 @@ QCoro::Task<> ComposerActions::saveOpenDocument()
         co_await std::move(updating);
         saved = true;
     } catch (...) {
-        if (composer)
+        // A lost answer may have saved it: said so, with the text and its draft kept.
+        const std::exception_ptr failure = std::current_exception();
+        if (composer && isOutcomeUnknown(failure))
+            AppNotice::warning(composer, unconfirmedSaveText(failure));
+        else if (composer)
             AppNotice::info(composer, QStringLiteral("Não foi possível salvar o documento."));
     }
     if (saved && composer) {
@@ -446,8 +450,9 @@ QCoro::Task<bool> ComposerActions::insertTopicModel(QJsonObject record)
             co_return false;
         }
     }
+    // The assistant shows the lines too: only a mode without them goes to "Tópico".
     PrescriptionModes* modes = composer->modes();
-    if (modes->mode() != PrescriptionModes::Mode::assisted)
+    if (modes->mode() != PrescriptionModes::Mode::assisted && modes->mode() != PrescriptionModes::Mode::ai)
         modes->setMode(PrescriptionModes::Mode::assisted);
     modes->medications()->addAll(readList(record, u"medications"));
     AppNotice::info(composer, QStringLiteral("Modelo ") + quotedTitle(record) + QStringLiteral(" lançado na receita."));
@@ -509,25 +514,28 @@ QCoro::Task<> ComposerActions::restoreDraft(QJsonObject draft)
 {
     const QPointer<DocumentComposer> composer = m_composer;
     const std::optional<QString> openId = optionalText(draft.value(u"open_doc_id"));
+    std::optional<QJsonObject> document;
     if (openId && !openId->isEmpty()) {
         try {
             QCoro::Task<QJsonObject> reading = documents().getDocument(*openId);
-            const QJsonObject document = co_await std::move(reading);
-            if (!composer)
-                co_return;
-            std::optional<QJsonArray> ops = RichTextContent::opsFromDeltaJson(document.value(u"body_delta"));
-            if (!ops || ops->isEmpty())
-                ops = RichTextContent::opsFromStoredText(readText(document, u"body"));
-            composer->replaceBody(ops.value_or(QJsonArray {}));
-            const QString title = readText(document, u"title");
-            composer->setTitle(title.isEmpty() ? QStringLiteral("Documento") : title);
-            composer->setOpenDocument(document);
+            auto awaitedDocument = co_await std::move(reading);
+            document = std::move(awaitedDocument);
         } catch (...) {
             // The text comes back without the document it was written over.
         }
     }
-    if (!composer)
+    // Typing began while the document was read: what was typed stays.
+    if (!composer || composer->drafts()->typed())
         co_return;
+    if (document) {
+        std::optional<QJsonArray> ops = RichTextContent::opsFromDeltaJson(document->value(u"body_delta"));
+        if (!ops || ops->isEmpty())
+            ops = RichTextContent::opsFromStoredText(readText(*document, u"body"));
+        composer->replaceBody(ops.value_or(QJsonArray {}));
+        const QString title = readText(*document, u"title");
+        composer->setTitle(title.isEmpty() ? QStringLiteral("Documento") : title);
+        composer->setOpenDocument(*document);
+    }
     composer->applyEditorSnapshot(draft);
     AppNotice::info(composer, QStringLiteral("Recuperei o texto que você tinha começado"));
 }

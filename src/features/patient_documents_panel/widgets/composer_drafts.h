@@ -30,6 +30,7 @@ public:
     QCoro::Task<> restore();
     // Something was typed: a draft that comes back later stays out.
     void noteTyping() { m_typed = true; }
+    bool typed() const { return m_typed; }
 
 private:
     bool writes() const;

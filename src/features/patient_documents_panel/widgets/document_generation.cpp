@@ -67,6 +67,28 @@ PrintPreviewAction discardAction(const std::shared_ptr<GenerationRun>& run)
 
 QString dateText(const QDate& day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
 
+// The date the service holds for the record; none when it cannot be read.
+QCoro::Task<std::optional<QDate>> storedDay(QString patientId, QString id, bool prescription)
+{
+    try {
+        if (prescription) {
+            QCoro::Task<JsonList> reading = readProvider(prescriptionApiProvider).getPrescriptions(patientId);
+            const JsonList prescriptions = co_await std::move(reading);
+            for (const QJsonObject& record : prescriptions) {
+                if (jsonIdAsString(record.value(u"id")) == id)
+                    co_return document_kind::documentDay(record, true);
+            }
+            co_return std::nullopt;
+        }
+        QCoro::Task<QJsonObject> reading = readProvider(documentApiProvider).getDocument(id);
+        const QJsonObject document = co_await std::move(reading);
+        co_return document_kind::documentDay(document, false);
+    } catch (...) {
+        // Unknown: the caller keeps the last date known saved.
+    }
+    co_return std::nullopt;
+}
+
 } // namespace
 
 DocumentGeneration::DocumentGeneration(QWidget* context, DocumentsPanelState* state, DocumentSigning* signing)
@@ -417,6 +439,7 @@ QCoro::Task<> DocumentGeneration::changeDate(
     field->setEnabled(false);
     const QString text = picked->toString(Qt::ISODate);
     bool saved = false;
+    std::exception_ptr failure;
     try {
         if (run->prescription) {
             QCoro::Task<QJsonObject> updating = readProvider(prescriptionApiProvider)
@@ -430,10 +453,27 @@ QCoro::Task<> DocumentGeneration::changeDate(
         }
         saved = true;
     } catch (...) {
-        // Told below; the date goes back to what the service has.
+        // Told below; the date goes back to the last one known saved.
+        failure = std::current_exception();
     }
     if (!self || !field)
         co_return;
+    if (!saved && isOutcomeUnknown(failure)) {
+        // The service may hold the new date: said so, and the date it has is read back.
+        AppNotice::warning(field, unconfirmedSaveText(failure));
+        QCoro::Task<std::optional<QDate>> reading
+            = storedDay(m_state ? m_state->inputs().patientId : QString(), run->id, run->prescription);
+        const std::optional<QDate> stored = co_await std::move(reading);
+        if (!self || !field)
+            co_return;
+        field->setEnabled(true);
+        run->documentDate = stored.value_or(previous);
+        static_cast<QPushButton*>(field.data())->setText(dateText(run->documentDate));
+        if (auto* dialog = qobject_cast<DocumentPrintPreviewDialog*>(field->window()))
+            dialog->setDocumentDate(run->documentDate);
+        regenerate();
+        co_return;
+    }
     field->setEnabled(true);
     if (!saved) {
         run->documentDate = previous;

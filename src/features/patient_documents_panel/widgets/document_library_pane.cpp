@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -367,7 +369,10 @@ QCoro::Task<> DocumentLibraryPane::deleteFolder(QJsonObject folder)
         co_return;
     if (!adoptFolders(change))
         co_return;
-    if (m_selectedFolderId == id) {
+    // After a lost answer the folder may still be there: the selection goes only with it.
+    const bool gone = std::none_of(m_state->folders().cbegin(), m_state->folders().cend(),
+        [&id](const QJsonObject& kept) { return jsonIdAsString(kept.value(u"id")) == id; });
+    if (m_selectedFolderId == id && gone) {
         m_selectedFolderId = documentRootFolderId;
         refreshSearchBar();
         refreshTree();
@@ -386,9 +391,10 @@ QCoro::Task<> DocumentLibraryPane::drop(DocumentDragItem item, std::optional<QSt
             adoptFolders(change);
         co_return;
     }
+    // Read again whatever came back: an answer lost on the way may hide a template filed.
     QCoro::Task<bool> filing = fileDocumentInFolder(this, item.id, targetId);
-    const bool filed = co_await std::move(filing);
-    if (filed && self)
+    co_await std::move(filing);
+    if (self)
         reloadList();
 }
 
@@ -407,9 +413,10 @@ QCoro::Task<> DocumentLibraryPane::editViewers(QJsonObject folder)
 QCoro::Task<> DocumentLibraryPane::restoreDocument(QString id)
 {
     const QPointer<DocumentLibraryPane> self(this);
+    // Read again whatever came back: an answer lost on the way may hide a template restored.
     QCoro::Task<bool> restoring = restoreTrashedDocument(this, id);
-    const bool restored = co_await std::move(restoring);
-    if (restored && self)
+    co_await std::move(restoring);
+    if (self)
         reloadList();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/api/signature/signature_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -102,6 +103,13 @@ DocumentSigning::DocumentSigning(QWidget* context, DocumentsPanelState* state)
 
 bool DocumentSigning::isPrescription() const { return m_state && m_state->isPrescription(); }
 
+QString DocumentSigning::signFailureText(std::exception_ptr failure, const QString& refusal)
+{
+    if (isOutcomeUnknown(failure))
+        refreshAfterSignature();
+    return writeFailureText(std::move(failure), refusal);
+}
+
 void DocumentSigning::refreshAfterSignature()
 {
     if (m_refresh)
@@ -191,10 +199,12 @@ QCoro::Task<bool> DocumentSigning::signLocal(QJsonObject record, bool previewSig
     if (!confirmed || !self || !m_context || !m_state)
         co_return false;
     const std::optional<QString> printTemplate = m_state->printTemplateFor(id);
+    const QString attempt = QStringLiteral("a1:") + id + u':' + printTemplate.value_or(QString());
     QJsonObject reply;
     try {
         const QString patientId = m_state->inputs().patientId;
         const auto sign = [&] {
+            const WriteActionGuard keys(m_signs.begin(attempt));
             if (prescription)
                 return signatures().signPrescriptionLocal(patientId, id, printTemplate);
             return signatures().signDocumentLocal(id, printTemplate);
@@ -203,8 +213,11 @@ QCoro::Task<bool> DocumentSigning::signLocal(QJsonObject record, bool previewSig
         auto awaitedReply = co_await std::move(signing);
         reply = std::move(awaitedReply);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self)
+            m_signs.failed(attempt, failure);
         if (self && m_context)
-            AppNotice::info(m_context, messageFromError(std::current_exception(), QStringLiteral("Falha ao assinar")));
+            AppNotice::info(m_context, signFailureText(failure, QStringLiteral("Falha ao assinar")));
         co_return false;
     }
     if (!self || !m_context)
@@ -262,10 +275,12 @@ QCoro::Task<bool> DocumentSigning::finishCloudSign(
     const QString patientId = self->m_state ? self->m_state->inputs().patientId : QString();
     const std::optional<QString> printTemplate = self->m_state ? self->m_state->printTemplateFor(id) : std::nullopt;
     const QString name = birdId ? QStringLiteral("BirdID") : QStringLiteral("VIDaaS");
+    const QString attempt = name + u':' + id + u':' + printTemplate.value_or(QString());
     QJsonObject reply;
     bool signedNow = false;
     try {
         const auto sign = [&] {
+            const WriteActionGuard keys(self->m_signs.begin(attempt));
             if (prescription && birdId)
                 return signatures().signPrescriptionBirdId(patientId, id, printTemplate);
             if (prescription)
@@ -279,9 +294,12 @@ QCoro::Task<bool> DocumentSigning::finishCloudSign(
         reply = std::move(awaitedReply);
         signedNow = true;
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self)
+            self->m_signs.failed(attempt, failure);
         if (self && self->m_context) {
             AppNotice::info(self->m_context,
-                messageFromError(std::current_exception(), QStringLiteral("Erro ao assinar documento com ") + name));
+                self->signFailureText(failure, QStringLiteral("Erro ao assinar documento com ") + name));
         }
     }
     if (signedNow && self && self->m_context) {
@@ -344,10 +362,13 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
         co_return false;
     const std::optional<QString> note
         = delegation->note.isEmpty() ? std::nullopt : std::optional<QString>(delegation->note);
+    const QString attempt
+        = QStringLiteral("delegate:") + id + u':' + QString::number(delegation->signerId) + u':' + delegation->note;
     QJsonObject reply;
     try {
         const qint64 signerId = delegation->signerId;
         const auto request = [&] {
+            const WriteActionGuard keys(m_signs.begin(attempt));
             if (prescription)
                 return signatures().requestPrescriptionSignature(patientId, id, signerId, note);
             return signatures().requestDocumentSignature(id, signerId, note);
@@ -356,9 +377,11 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
         auto awaitedReply = co_await std::move(requesting);
         reply = std::move(awaitedReply);
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self)
+            m_signs.failed(attempt, failure);
         if (self && m_context)
-            AppNotice::info(
-                m_context, messageFromError(std::current_exception(), QStringLiteral("Falha ao solicitar")));
+            AppNotice::info(m_context, signFailureText(failure, QStringLiteral("Falha ao solicitar")));
         co_return false;
     }
     if (!self || !m_context)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/api/shared_result.h"
 
 #include <QByteArray>
@@ -65,6 +66,8 @@ private:
         QPointer<DocumentSigning> self, QJsonObject record, bool birdId, bool previewSigned);
     void refreshAfterSignature();
     bool isPrescription() const;
+    // A failed signing write's notice; a lost answer may have signed: the history is read again.
+    QString signFailureText(std::exception_ptr failure, const QString& refusal);
 
     QPointer<QWidget> m_context;
     QPointer<DocumentsPanelState> m_state;
@@ -73,6 +76,8 @@ private:
     std::function<QCoro::Task<bool>()> m_reloadLibrary;
     std::optional<QJsonObject> m_vidaasConfig;
     std::optional<QJsonObject> m_birdIdConfig;
+    // The same signature or request asked again after a lost answer resends its first keys.
+    RetriedWrite<QString> m_signs;
 };
 
 } // namespace oravela

@@ -81,7 +81,8 @@ void DocumentTagPicker::rebuild()
     }
     auto* manage = new AppIconButton(AppIconKind::add, QStringLiteral("Gerenciar tags"), this, 18, 28);
     manage->setObjectName(QStringLiteral("documentTagsManage"));
-    manage->setEnabled(!m_locked);
+    // The same right as the lists' "Gerenciar tags" entry: the chip opens the same dialog.
+    manage->setEnabled(!m_locked && document_tags::mayManage());
     connect(manage, &AppIconButton::clicked, this,
         [this] { whileAlive(this, document_tags::manage(this, m_state), [] {}); });
     flow->addWidget(manage);

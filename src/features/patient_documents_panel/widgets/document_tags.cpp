@@ -3,6 +3,7 @@
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -149,17 +150,24 @@ private:
         if (!confirmed || !self)
             co_return;
         const QString id = tagId(tag);
+        std::exception_ptr failure;
         try {
             QCoro::Task<> deleting = tagsApi().deleteMedicalRecordTag(id);
             co_await std::move(deleting);
         } catch (...) {
-            if (self)
-                AppNotice::info(this, QStringLiteral("Não foi possível excluir a tag."));
-            co_return;
+            failure = std::current_exception();
         }
         if (!self)
             co_return;
-        if (m_state)
+        if (failure && !isOutcomeUnknown(failure)) {
+            AppNotice::info(this, QStringLiteral("Não foi possível excluir a tag."));
+            co_return;
+        }
+        // A lost answer proves nothing: the list read again shows what the service holds, and the document
+        // being written keeps its tags.
+        if (failure)
+            AppNotice::warning(this, unconfirmedSaveText(failure));
+        else if (m_state)
             Q_EMIT m_state->tagDeleted(id);
         QCoro::Task<> reloading = reload(m_state);
         co_await std::move(reloading);
@@ -237,10 +245,11 @@ QCoro::Task<> manage(QWidget* context, QPointer<DocumentsPanelState> state)
     co_await std::move(showing);
 }
 
+bool mayManage() { return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write")); }
+
 AppSelectManage manageEntry(std::function<void()> onTap)
 {
-    return { std::move(onTap), hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("settings.write")),
-        QStringLiteral("Gerenciar tags") };
+    return { std::move(onTap), mayManage(), QStringLiteral("Gerenciar tags") };
 }
 
 } // namespace oravela::document_tags

@@ -30,6 +30,8 @@ QStringList namesOf(const QJsonObject& document);
 QCoro::Task<std::optional<QJsonObject>> create(QWidget* context, QPointer<DocumentsPanelState> state);
 // "Gerenciar tags": ends when closed. The state announces each deleted tag.
 QCoro::Task<> manage(QWidget* context, QPointer<DocumentsPanelState> state);
+// Whether the user may manage the clinic's tags ("settings.write").
+bool mayManage();
 // The manage entry of the panel's tag selects: for "settings.write" only.
 AppSelectManage manageEntry(std::function<void()> onTap);
 

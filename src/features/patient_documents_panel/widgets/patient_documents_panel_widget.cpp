@@ -458,16 +458,20 @@ QCoro::Task<> PatientDocumentsPanel::deleteDocument(QJsonObject document)
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self)
         co_return;
+    std::exception_ptr failure;
     try {
         QCoro::Task<> deleting = readProvider(documentApiProvider)
                                      .deleteDocument(jsonIdAsString(document.value(u"id")).value_or(QString()));
         co_await std::move(deleting);
     } catch (...) {
-        if (self)
-            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
-        co_return;
+        failure = std::current_exception();
     }
     if (!self)
+        co_return;
+    if (failure)
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), failure));
+    // A lost answer may hide a deletion made: the history read again shows it.
+    if (failure && !isOutcomeUnknown(failure))
         co_return;
     QCoro::Task<> refreshing = refreshHistory();
     co_await std::move(refreshing);
