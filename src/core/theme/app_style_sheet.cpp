@@ -40,7 +40,7 @@ QLabel[textRole="strong"] { font-weight: 700; }
 
 QPushButton {
     background: {surface}; color: {ink}; border: 1px solid {border}; border-radius: 8px;
-    padding: 0 16px; min-height: 40px; min-width: 48px; font-weight: 500;
+    padding: 0 16px; min-height: 48px; min-width: 48px; font-weight: 500;
 }
 QPushButton:hover { background: {sage50}; border-color: {sage100}; }
 QPushButton:pressed { background: {sage100}; }
@@ -56,18 +56,18 @@ QPushButton[variant="tonal"] { background: {secondaryContainer}; color: {onSecon
 QPushButton[variant="tonal"]:hover { background: {secondaryContainerHover}; }
 QPushButton[variant="tonal"]:pressed { background: {secondaryContainerPressed}; }
 QPushButton[variant="tonal"]:disabled { background: {secondaryContainerDisabled}; color: {onSecondaryContainerDisabled}; }
-QPushButton[iconOnly="true"] { padding: 0; min-width: 40px; max-width: 40px; }
+QPushButton[iconOnly="true"] { padding: 0; min-width: 40px; max-width: 40px; min-height: 40px; }
 QPushButton[busy="true"] { padding-left: 42px; }
 QPushButton[variant="primary"] { background: {primary}; color: {onPrimary}; border: none; font-weight: 600; }
 QPushButton[variant="primary"]:hover { background: {sage700}; }
 QPushButton[variant="danger"] { background: {danger}; color: {onPrimary}; border: none; font-weight: 600; }
 QPushButton[variant="danger"]:disabled { background: {dangerDisabled}; color: {onPrimaryDisabled}; }
-QPushButton[variant="text"] { background: transparent; border: none; color: {primary}; padding: 0 8px; font-weight: 600; }
+QPushButton[variant="text"] { background: transparent; border: none; color: {primary}; padding: 0 8px; min-height: 40px; font-weight: 600; }
 QPushButton[variant="text"]:hover { background: {sage50}; }
 QWidget#emailTypoHint QPushButton[variant="text"] { padding: 0 12px; }
 QPushButton[variant="text"][textRole="muted"] { color: {inkMuted}; font-weight: 400; }
 QPushButton[textRole="muted"] { color: {inkMuted}; }
-QPushButton[variant="menuItem"] { background: transparent; border: none; color: {ink}; text-align: left; padding: 10px 16px; }
+QPushButton[variant="menuItem"] { background: transparent; border: none; color: {ink}; text-align: left; padding: 10px 16px; min-height: 40px; }
 QPushButton[variant="menuItem"]:hover { background: {sage50}; }
 QPushButton[variant="menuItem"][danger="true"] { color: {danger}; }
 QMenu QPushButton[variant="menuItem"] { padding: 8px 8px; border-radius: 6px; }
@@ -80,6 +80,10 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
    get their 1.5 px border from AppWidgetStyle; their padding leaves room for its 1 px frame and for the
    margin Qt keeps around the text (2 px in a line edit, 4 px in a document). The other inputs keep a
    style-sheet border, which is whole pixels, and give up a pixel of padding for each pixel of border. */
+/* Typed text reads a size up from the labels around it; fields inside a row keep the row's size. */
+QLineEdit, QPlainTextEdit, QComboBox, QAbstractSpinBox { font-size: 15px; }
+QLineEdit#outflowCodeField { font-size: 22px; }
+QTimeEdit#appTimePickerEdit { font-size: 28px; }
 QLineEdit { padding: 11px 13px; min-height: 24px; }
 QTextEdit, QPlainTextEdit { padding: 7px 11px; }
 QComboBox QLineEdit, QAbstractSpinBox QLineEdit { padding: 0; min-height: 0; }
@@ -97,10 +101,10 @@ QDateTimeEdit:disabled { border-color: {borderDisabled}; color: {inkMuted}; }
 QComboBox[error="true"], QAbstractSpinBox[error="true"] { border: 1px solid {danger}; }
 QComboBox[error="true"]:focus, QAbstractSpinBox[error="true"]:focus { border: 2px solid {danger}; padding: 0 14px; min-height: 44px; }
 QComboBox::drop-down { border: none; width: 28px; }
-QComboBox[variant="inline"], QComboBox[variant="inline"]:focus { background: transparent; border: none; padding: 0; min-height: 0; }
+QComboBox[variant="inline"], QComboBox[variant="inline"]:focus { background: transparent; border: none; padding: 0; min-height: 0; font-size: 14px; }
 QComboBox[variant="inline"]::drop-down { width: 18px; }
 QComboBox[variant="inline"]::down-arrow { image: url(:/icons/expand_more.svg); width: 16px; height: 16px; }
-QComboBox[variant="bare"], QComboBox[variant="bare"]:focus { background: transparent; border: none; padding: 0 8px; min-height: 0; }
+QComboBox[variant="bare"], QComboBox[variant="bare"]:focus { background: transparent; border: none; padding: 0 8px; min-height: 0; font-size: 14px; }
 QComboBox QAbstractItemView { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 4px; outline: none; }
 
 QMenu { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 6px; }

@@ -107,8 +107,8 @@ OutflowCodeDialog::OutflowCodeDialog(QWidget* context, const QString& prompt, bo
     m_code = new QLineEdit;
     m_code->setObjectName(QStringLiteral("outflowCodeField"));
     m_code->setInputMethodHints(Qt::ImhDigitsOnly);
+    // The size is the style sheet's (it overrides a font's); the spacing is not a style-sheet property.
     QFont large = m_code->font();
-    large.setPixelSize(22);
     large.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     m_code->setFont(large);
     installInputFormatter(m_code, outflowCodeFormatter());

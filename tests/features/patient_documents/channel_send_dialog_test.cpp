@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,7 +189,7 @@ TEST_F(ChannelSendDialogTest, TheMessageIsAThreeToSixLineAreaThatTakesVariablesU
     EXPECT_FALSE(message->toPlainText().contains(u'z'));
     settleLayouts();
     // Lines stand at the font's fractional spacing: a pixel either way of three whole lines more.
-    EXPECT_NEAR(message->height() - threeLines, 3 * message->fontMetrics().lineSpacing(), 1);
+    EXPECT_NEAR(message->height() - threeLines, 3 * QFontMetricsF(message->font()).lineSpacing(), 1);
     grabDialogToPng(dialog, "channel_send_whatsapp_long_message");
 }
 

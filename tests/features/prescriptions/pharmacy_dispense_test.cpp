@@ -21,6 +21,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <cmath>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -290,12 +293,14 @@ TEST_F(PharmacyDispenseTest, TheNotesGrowUpToThreeLines)
     open();
     ASSERT_TRUE(loaded());
     QPlainTextEdit* notes = screen->notesField();
-    const int line = notes->fontMetrics().lineSpacing();
+    // Lines stand at the font's fractional spacing, rounded up as a whole.
+    const qreal line = QFontMetricsF(notes->font()).lineSpacing();
     const int empty = notes->height();
+    const auto linesHigh = [&](int lines) { return empty + int(std::ceil(lines * line)) - int(std::ceil(line)); };
     notes->setPlainText(QStringLiteral("lote 12\nvalidade 2027"));
-    ASSERT_TRUE(waitUntil([&] { return notes->height() == empty + line; })) << notes->height() << " from " << empty;
+    ASSERT_TRUE(waitUntil([&] { return notes->height() == linesHigh(2); })) << notes->height() << " from " << empty;
     notes->setPlainText(QStringLiteral("lote 12\nvalidade 2027\n2 caixas\nsem receita retida"));
-    ASSERT_TRUE(waitUntil([&] { return notes->height() == empty + 2 * line; })) << "three lines at most";
+    ASSERT_TRUE(waitUntil([&] { return notes->height() == linesHigh(3); })) << "three lines at most";
 }
 
 // A history that could not be read is not an empty one: it says so and reads again on request.

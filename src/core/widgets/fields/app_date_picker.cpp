@@ -77,9 +77,7 @@ QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime init
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     edit->setLocale(brazil());
     edit->setAlignment(Qt::AlignCenter);
-    QFont large = edit->font();
-    large.setPixelSize(28);
-    edit->setFont(large);
+    // Its large size is in the style sheet, which would override one set here.
     edit->setMinimumHeight(56);
     AppDialog* dialog = pickerDialog(context, title, edit, [edit] { return QVariant(edit->time()); });
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, timePickerKey);

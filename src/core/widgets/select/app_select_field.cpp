@@ -147,7 +147,10 @@ protected:
     {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
             m_sizeHint.reset();
-        if (event->type() == QEvent::StyleChange && !hasListWindow()) {
+        // Qt's own handling of these makes the list window; until the first opening there is none to
+        // restyle, and the window made then takes the face's font.
+        const bool restyle = event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange;
+        if (restyle && !hasListWindow()) {
             QWidget::changeEvent(event);
             return;
         }

@@ -63,7 +63,7 @@ QString billDayText(const QDate& day) { return day.toString(QStringLiteral("dd/M
 
 PayBillDialog::PayBillDialog(QWidget* context, std::optional<QString> entryDescription, std::optional<QString> entryId,
     std::function<void()> onUnconfirmed)
-    : AppFormDialog(context, QStringLiteral("Pagar conta com o saldo"), FormDialogSizing { .requestedWidth = 560 })
+    : AppFormDialog(context, QStringLiteral("Pagar conta com o saldo"), FormDialogSizing { .requestedWidth = 580 })
     , m_entryId(std::move(entryId))
     , m_onUnconfirmed(std::move(onUnconfirmed))
     , m_attempt(new OutflowAttempt(this))

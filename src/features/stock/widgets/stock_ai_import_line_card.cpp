@@ -143,7 +143,7 @@ StockAiImportLineCard::StockAiImportLineCard(std::shared_ptr<StockAiImport> impo
     expiry->setObjectName(QStringLiteral("stockAiImportExpiry"));
     expiry->setPickerTitle(QStringLiteral("Vencimento do lote"));
     expiry->setPickerStart(today.addDays(365));
-    expiry->setFixedWidth(140);
+    expiry->setFixedWidth(144);
     // The typing hint does not fit the narrow cell: an empty expiry reads as none.
     expiry->edit()->setPlaceholderText(QStringLiteral("—"));
     expiry->setEnabled(!m_locked);
