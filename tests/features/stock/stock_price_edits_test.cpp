@@ -207,3 +207,36 @@ TEST_F(StockPriceEditsTest, TotalsAreExactToTheCent)
     EXPECT_EQ(shownRow(screen, "y").value("_sale_tip").toString(), u"Total à venda: R$ 0,25");
     EXPECT_EQ(shownRow(screen, "y").value("_quantity").toString(), u"2,5 un");
 }
+
+// The cost and price cells say a click edits them only where a click does.
+TEST_F(StockPriceEditsTest, TheCostAndPriceTooltipsTellWhenAClickEditsThem)
+{
+    const QJsonArray items { QJsonObject { { "id", "x" }, { "name", "Gaze" }, { "current_quantity", 1 },
+                                 { "unit_cost", 2 }, { "sale_price", 3 } },
+        QJsonObject { { "id", "y" }, { "name", "Fio" }, { "current_quantity", 1 } },
+        QJsonObject { { "id", "z" }, { "name", "Luva" }, { "current_quantity", 1 }, { "unit_cost", 2 },
+            { "sale_price", 3 }, { "pending_deletion", QJsonObject { { "id", "r" }, { "scope", "item" } } } },
+        QJsonObject { { "id", "h" }, { "name", "Seringa" }, { "current_quantity", 1 }, { "unit_cost", 2 },
+            { "costs_hidden", true }, { "prices_hidden", true } } };
+    service().replace("GET", "/v1/stock/items",
+        FakeAnswer::json(QJsonObject { { "items", items }, { "total", 4 }, { "last_page", 1 } }));
+    StockScreen* screen = open();
+    const auto tip = [screen](const QString& id, const QString& key) {
+        const JsonRecordModel* model = screen->table()->model();
+        const std::optional<int> row = model->rowOfId(id);
+        for (int column = 0; row && column < model->columnCount(); ++column) {
+            if (model->column(column).key == key)
+                return model->index(*row, column).data(Qt::ToolTipRole).toString();
+        }
+        ADD_FAILURE() << "no cell " << key.toStdString() << " for " << id.toStdString();
+        return QString();
+    };
+    EXPECT_EQ(tip("x", "unit_cost"), u"Total em estoque: R$ 0,00\nClique para editar o custo");
+    EXPECT_EQ(tip("x", "sale_price"), u"Total à venda: R$ 3,00\nClique para alterar o valor de venda");
+    EXPECT_EQ(tip("y", "unit_cost"), u"Clique para editar o custo");
+    EXPECT_EQ(tip("y", "sale_price"), u"Clique para definir o valor de venda");
+    EXPECT_FALSE(tip("z", "unit_cost").contains(u"Clique"));
+    EXPECT_FALSE(tip("z", "sale_price").contains(u"Clique"));
+    EXPECT_TRUE(tip("h", "unit_cost").isEmpty());
+    EXPECT_TRUE(tip("h", "sale_price").isEmpty());
+}
