@@ -510,7 +510,7 @@ void StockScreen::redrawRequestBar()
             ? QStringLiteral("Marque os itens que você já pediu. Dá para buscar e filtrar sem perder o que já marcou.")
             : QStringLiteral("%1 %2").arg(count).arg(
                 count == 1 ? QStringLiteral("item marcado") : QStringLiteral("itens marcados")));
-    m_requestSubmit->setEnabled(count > 0);
+    m_requestSubmit->setEnabled(count > 0 && !m_state->requests().isSending());
 }
 
 QWidget* StockScreen::buildFooter(QWidget* parent)
