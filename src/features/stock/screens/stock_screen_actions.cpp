@@ -391,7 +391,7 @@ void StockScreenActions::exportCsv(const StockReportExportSelection& selection)
             .extension = QStringLiteral(".csv"),
             .success = QStringLiteral("CSV baixado."),
             .failureContext = QStringLiteral("Não foi possível baixar o arquivo"),
-            .open = false });
+            .open = true });
 }
 
 void StockScreenActions::openReport()
@@ -445,7 +445,7 @@ void StockScreenActions::exportJson(const StockReportExportSelection& selection)
             .extension = QStringLiteral(".json"),
             .success = QStringLiteral("JSON baixado."),
             .failureContext = QStringLiteral("Não foi possível baixar o arquivo"),
-            .open = false });
+            .open = true });
 }
 
 void StockScreenActions::confirmDelete(const QJsonObject& item)
