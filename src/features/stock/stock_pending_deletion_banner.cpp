@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 namespace oravela {
@@ -40,8 +41,19 @@ StockPendingDeletionBanner::StockPendingDeletionBanner(
     QPushButton* deny = makeTextButton(QStringLiteral("Negar"), this);
     QPushButton* approve = makeFilledButton(QStringLiteral("Aprovar exclusão"), this);
     approve->setProperty("variant", QStringLiteral("danger"));
-    connect(deny, &QPushButton::clicked, this, [onDecide] { onDecide(false); });
-    connect(approve, &QPushButton::clicked, this, [onDecide] { onDecide(true); });
+    // One decision at a time: a second click while the first runs would send it again.
+    const auto run = [onDecide, deny = QPointer(deny), approve = QPointer(approve)](bool yes) {
+        const auto enable = [deny, approve](bool enabled) {
+            for (QPushButton* button : { deny.data(), approve.data() }) {
+                if (button)
+                    button->setEnabled(enabled);
+            }
+        };
+        enable(false);
+        onDecide(yes, [enable] { enable(true); });
+    };
+    connect(deny, &QPushButton::clicked, this, [run] { run(false); });
+    connect(approve, &QPushButton::clicked, this, [run] { run(true); });
     row->addWidget(deny, 0, Qt::AlignVCenter);
     row->addWidget(approve, 0, Qt::AlignVCenter);
 }

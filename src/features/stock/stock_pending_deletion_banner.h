@@ -15,8 +15,9 @@ class StockPendingDeletionBanner : public QFrame
     Q_OBJECT
 
 public:
-    // Runs the decision: true approves the deletion, false denies it.
-    using Decide = std::function<void(bool approve)>;
+    // Runs the decision: true approves the deletion, false denies it. The buttons stay disabled from the
+    // click on; `failed` gives them back when the service refused (a success builds the banner again).
+    using Decide = std::function<void(bool approve, std::function<void()> failed)>;
 
     StockPendingDeletionBanner(const QJsonObject& request, bool canDecide, Decide onDecide, QWidget* parent = nullptr);
 

@@ -279,12 +279,18 @@ TEST_F(StockDialogsTest, TheDeletionBannerOffersTheDecisionOnlyToWhoMayDecide)
 {
     const QJsonObject request { { "scope", "item" }, { "requested_by", "Bruno Lima" }, { "reason", "Vencido" } };
     QList<bool> decisions;
+    std::function<void()> refused;
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     auto* waiting = new StockPendingDeletionBanner(
-        request, false, [&decisions](bool) { decisions.append(false); }, holder);
+        request, false, [&decisions](bool, const std::function<void()>&) { decisions.append(false); }, holder);
     auto* deciding = new StockPendingDeletionBanner(
-        request, true, [&decisions](bool approve) { decisions.append(approve); }, holder);
+        request, true,
+        [&decisions, &refused](bool approve, std::function<void()> failed) {
+            decisions.append(approve);
+            refused = std::move(failed);
+        },
+        holder);
     layout->addWidget(waiting);
     layout->addWidget(deciding);
     layout->addWidget(new StockStatusBadge(QStringLiteral("Exclusão pendente"), QStringLiteral("orange"), holder));
@@ -296,6 +302,10 @@ TEST_F(StockDialogsTest, TheDeletionBannerOffersTheDecisionOnlyToWhoMayDecide)
         "decidir; o que está marcado fica congelado até lá."));
     EXPECT_EQ(button(waiting, QStringLiteral("Negar")), nullptr);
     ASSERT_TRUE(click(deciding, QStringLiteral("Negar")));
+    EXPECT_FALSE(button(deciding, QStringLiteral("Negar"))->isEnabled()) << "a decision runs once at a time";
+    EXPECT_FALSE(button(deciding, QStringLiteral("Aprovar exclusão"))->isEnabled());
+    ASSERT_TRUE(refused);
+    refused();
     ASSERT_TRUE(click(deciding, QStringLiteral("Aprovar exclusão")));
     EXPECT_EQ(decisions, (QList<bool> { false, true }));
     const QList<StockStatusBadge*> badges = holder->findChildren<StockStatusBadge*>();

@@ -1,6 +1,7 @@
 // The widget-free rules of the stock picker, the kit composition and the item form: what they show, what
 // they compute and what a save sends.
 
+#include "core/api/request_failure.h"
 #include "features/stock/models/stock_item_form_model.h"
 #include "features/stock/models/stock_kit_composition.h"
 #include "features/stock/models/stock_picker_state.h"
@@ -218,7 +219,7 @@ TEST(StockItemFormModel, PayloadsFollowTheModeTheKitFlagAndTheUsageType)
     EXPECT_EQ(body.value("max_quantity"), QJsonValue());
     EXPECT_EQ(body.value("min_quantity"), 0.0);
     EXPECT_EQ(body.value("unit_cost"), 1.234567);
-    EXPECT_EQ(newItem.savedNotice(std::nullopt), u"Item cadastrado.");
+    EXPECT_EQ(newItem.savedNotice(nullptr), u"Item cadastrado.");
 
     values.usageType = QStringLiteral("reusable");
     body = newItem.payload(values, 2500000, QDate(2027, 3, 5));
@@ -271,6 +272,29 @@ TEST(StockItemFormModel, DuplicatesAndInvoiceProductsStartFromTheirSource)
     EXPECT_EQ(body.value("current_quantity"), 0.0) << "the invoice's approval enters it";
     EXPECT_FALSE(body.contains("batch_number") || body.contains("expiry_date"));
     EXPECT_EQ(body.value("alternate_names"), QJsonArray { "LUVA NITRILICA" });
+}
+
+// A new kit whose initial quantity was refused says why; one whose answer was lost never says it did not enter.
+TEST(StockItemFormModel, ANewKitsInitialQuantityIsToldAsRefusedOrUnconfirmed)
+{
+    StockItemFormInputs kit;
+    kit.isKit = true;
+    const StockItemFormModel newKit(kit);
+    const struct
+    {
+        const char* what;
+        std::exception_ptr failure;
+        QString notice;
+    } cases[] = {
+        { "entered", nullptr, QStringLiteral("Kit cadastrado.") },
+        { "refused", std::make_exception_ptr(PlainFailure(QStringLiteral("Estoque insuficiente."))),
+            QStringLiteral("Kit cadastrado, mas a quantidade inicial não entrou: Estoque insuficiente.") },
+        { "answer lost", std::make_exception_ptr(UnconfirmedWrite(QStringLiteral("no body"))),
+            QStringLiteral("Kit cadastrado, mas não foi possível confirmar se a quantidade inicial entrou: a resposta "
+                           "do servidor não chegou inteira. Confira o estoque do kit antes de lançá-la.") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(newKit.savedNotice(c.failure), c.notice) << c.what;
 }
 
 TEST(StockItemFormModel, SaveChecksRunInOrder)

@@ -252,6 +252,23 @@ TEST_F(StockItemViewTest, ThePendingDeletionIsDecidedOnlyWithTheDeleteRight)
     }
 }
 
+// A decision is sent once however often the button is pressed; a refusal is told and gives the buttons back.
+TEST_F(StockItemViewTest, ADecisionIsSentOnceAndARefusalGivesTheButtonsBack)
+{
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "stock.read", "stock.delete" } } });
+    service().replace("POST", "/v1/stock/deletion-requests/{id}/deny",
+        FakeAnswer::json(QJsonObject { { "message", "Solicitação já decidida." } }, 422));
+    StockItemViewDialog* dialog = openPendingDeletion();
+    ASSERT_NE(dialog, nullptr);
+    QAbstractButton* deny = button(dialog, QStringLiteral("Negar"));
+    ASSERT_NE(deny, nullptr);
+    QTest::mouseClick(deny, Qt::LeftButton);
+    QTest::mouseClick(deny, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Erro ao decidir a exclusão: Solicitação já decidida."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/deletion-requests/dr1/deny").size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return deny->isEnabled(); }));
+}
+
 // The session tells of every re-read and operation: the window is built again only when the right to decide
 // the deletion changes.
 TEST_F(StockItemViewTest, TheWindowKeepsItsFocusThroughSessionNoticesAndFollowsTheDeleteRight)

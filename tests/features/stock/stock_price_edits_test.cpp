@@ -1,5 +1,6 @@
 // Editing a sale price and a unit cost from the stock table, as a manager does it.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "features/stock/widgets/stock_cost_dialog.h"
 #include "features/stock/widgets/stock_item_form_parts.h"
@@ -33,6 +34,15 @@ protected:
         StockCostDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockCostDialog>()) != nullptr; }));
         return dialog;
+    }
+
+    // The cost dialog once the field of `row` (a lot, or the item) is shown.
+    StockCostDialog* openLoadedCost(StockScreen* screen, const QString& id, const QString& row)
+    {
+        StockCostDialog* dialog = openCost(screen, id);
+        const bool loaded = dialog && waitUntil([&] { return dialog->costField(row) != nullptr; });
+        EXPECT_TRUE(loaded) << "no cost field " << row.toStdString();
+        return loaded ? dialog : nullptr;
     }
 
     std::vector<RecordedRequest> puts(const QString& path) { return service().requestsTo("PUT", path); }
@@ -96,9 +106,8 @@ TEST_F(StockPriceEditsTest, TheCostDialogSendsOnlyTheLotsThatChanged)
 {
     StockScreen* screen = open();
     const size_t loads = itemRequests().size();
-    StockCostDialog* dialog = openCost(screen, "si1");
+    StockCostDialog* dialog = openLoadedCost(screen, "si1", "lt2");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return dialog->costField("lt2") != nullptr; }));
     EXPECT_EQ(dialog->costField("lt1")->text(), QString::fromUtf8("R$\u00a032,90"));
     EXPECT_EQ(dialog->costField("lt2")->text(), u"33,125") << "a cost of three decimals shows whole";
     settleLayouts();
@@ -168,6 +177,42 @@ TEST_F(StockPriceEditsTest, AFailedLotLeavesTheOthersSavedAndTheNextSaveSendsOnl
     EXPECT_FALSE(button(dialog, "Cancelar")->isEnabled());
 }
 
+// A cost whose answer was lost may be stored: it is told as unknown, and the page reads the item again.
+TEST_F(StockPriceEditsTest, ACostWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    StockScreen* screen = open();
+    const size_t loads = itemRequests().size();
+    StockCostDialog* dialog = openLoadedCost(screen, "si1", "lt1");
+    ASSERT_NE(dialog, nullptr);
+    service().replace("PUT", "/v1/stock/items/si1/lots/lt1", FakeAnswer::dropped());
+    retype(dialog->costField("lt1"), QStringLiteral("3000"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    const auto told
+        = [&](const QString& text) { return noticesOn(*dialog).contains(text) || notices().contains(text); };
+    ASSERT_TRUE(waitUntil([&] { return told(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(told(QStringLiteral("Não foi possível salvar o custo. Tente novamente."))) << "no refusal was heard";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->costField("lt1")->text(), QString::fromUtf8("R$\u00a030,00")) << "what was typed stays";
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockCostDialog>() == nullptr; }));
+    ASSERT_TRUE(settled(screen, loads + 1)) << "the page reads what the service holds";
+
+    // Sent again, the cost goes under the key it had: the service cannot apply it twice.
+    dialog = openLoadedCost(screen, "si1", "lt1");
+    ASSERT_NE(dialog, nullptr);
+    retype(dialog->costField("lt1"), QStringLiteral("3000"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(
+        waitUntil([&] { return puts("/v1/stock/items/si1/lots/lt1").size() == 2u && button(dialog, "Salvar"); }));
+    service().replace(
+        "PUT", "/v1/stock/items/si1/lots/lt1", FakeAnswer::json(QJsonObject { { "lot", QJsonObject() } }));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockCostDialog>() == nullptr; }));
+    const auto sent = puts("/v1/stock/items/si1/lots/lt1");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.at(1).header("Idempotency-Key"), sent.at(2).header("Idempotency-Key"));
+}
+
 TEST_F(StockPriceEditsTest, AReusableItemEditsItsOwnCostAndAFailedLotsLoadOffersARetry)
 {
     StockScreen* screen = open();
@@ -206,4 +251,37 @@ TEST_F(StockPriceEditsTest, TotalsAreExactToTheCent)
     EXPECT_EQ(shownRow(screen, "x").value("_cost_tip").toString(), u"Total em estoque: R$ 1,01");
     EXPECT_EQ(shownRow(screen, "y").value("_sale_tip").toString(), u"Total à venda: R$ 0,25");
     EXPECT_EQ(shownRow(screen, "y").value("_quantity").toString(), u"2,5 un");
+}
+
+// The cost and price cells say a click edits them only where a click does.
+TEST_F(StockPriceEditsTest, TheCostAndPriceTooltipsTellWhenAClickEditsThem)
+{
+    const QJsonArray items { QJsonObject { { "id", "x" }, { "name", "Gaze" }, { "current_quantity", 1 },
+                                 { "unit_cost", 2 }, { "sale_price", 3 } },
+        QJsonObject { { "id", "y" }, { "name", "Fio" }, { "current_quantity", 1 } },
+        QJsonObject { { "id", "z" }, { "name", "Luva" }, { "current_quantity", 1 }, { "unit_cost", 2 },
+            { "sale_price", 3 }, { "pending_deletion", QJsonObject { { "id", "r" }, { "scope", "item" } } } },
+        QJsonObject { { "id", "h" }, { "name", "Seringa" }, { "current_quantity", 1 }, { "unit_cost", 2 },
+            { "costs_hidden", true }, { "prices_hidden", true } } };
+    service().replace("GET", "/v1/stock/items",
+        FakeAnswer::json(QJsonObject { { "items", items }, { "total", 4 }, { "last_page", 1 } }));
+    StockScreen* screen = open();
+    const auto tip = [screen](const QString& id, const QString& key) {
+        const JsonRecordModel* model = screen->table()->model();
+        const std::optional<int> row = model->rowOfId(id);
+        for (int column = 0; row && column < model->columnCount(); ++column) {
+            if (model->column(column).key == key)
+                return model->index(*row, column).data(Qt::ToolTipRole).toString();
+        }
+        ADD_FAILURE() << "no cell " << key.toStdString() << " for " << id.toStdString();
+        return QString();
+    };
+    EXPECT_EQ(tip("x", "unit_cost"), u"Total em estoque: R$ 0,00\nClique para editar o custo");
+    EXPECT_EQ(tip("x", "sale_price"), u"Total à venda: R$ 3,00\nClique para alterar o valor de venda");
+    EXPECT_EQ(tip("y", "unit_cost"), u"Clique para editar o custo");
+    EXPECT_EQ(tip("y", "sale_price"), u"Clique para definir o valor de venda");
+    EXPECT_FALSE(tip("z", "unit_cost").contains(u"Clique"));
+    EXPECT_FALSE(tip("z", "sale_price").contains(u"Clique"));
+    EXPECT_TRUE(tip("h", "unit_cost").isEmpty());
+    EXPECT_TRUE(tip("h", "sale_price").isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "core/routing/route_state.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
@@ -20,6 +21,7 @@
 #include "features/stock/widgets/stock_report_dialog.h"
 #include "features/stock/widgets/stock_report_tags_delegate.h"
 
+#include "recording_desktop.h"
 #include "stock_screen_fixture.h"
 
 #include <QCalendarWidget>
@@ -257,6 +259,8 @@ TEST_F(StockReportTest, ExportsHandTheFilteredItemsToThePagesFiles)
     QTemporaryDir downloads;
     DownloadsFolder folder(downloads.path());
     scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, folder);
+    RecordingFileOpener opener;
+    scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
     StockScreen* screen = open();
     StockReportDialog* dialog = openReport(screen);
     ASSERT_NE(dialog, nullptr);
@@ -284,6 +288,9 @@ TEST_F(StockReportTest, ExportsHandTheFilteredItemsToThePagesFiles)
     EXPECT_TRUE(document.value("summary").isObject());
     EXPECT_TRUE(document.value("exported_at").toString().endsWith("-03:00")) << "the clinic's clock";
     EXPECT_TRUE(noticesOn(*dialog).contains("JSON baixado.")) << "told over the report";
+    EXPECT_EQ(
+        opener.opened, (QList<QUrl> { QUrl::fromLocalFile(csv.fileName()), QUrl::fromLocalFile(json.fileName()) }))
+        << "each saved file opens";
 
     ASSERT_TRUE(chooseMenuEntry(dialog->exportButton(), "PDF / Imprimir"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/stock/reports/pdf").empty(); }));

@@ -3,6 +3,7 @@
 #include "core/async/while_alive.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
@@ -12,6 +13,7 @@
 #include "features/stock/stock_movements_history_view.h"
 #include "features/stock/widgets/stock_movements_dialog.h"
 
+#include "recording_desktop.h"
 #include "screenshot.h"
 #include "stock_screen_fixture.h"
 
@@ -125,6 +127,8 @@ TEST_F(StockScreenTest, TheSpreadsheetIsSavedUnderTheTabsNameBeforeItIsSaidDone)
     QTemporaryDir downloads;
     DownloadsFolder folder(downloads.path());
     scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, folder);
+    RecordingFileOpener opener;
+    scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
     StockScreen* screen = open();
     auto* actions = screen->findChild<StockScreenActions*>();
     ASSERT_NE(actions, nullptr);
@@ -137,6 +141,11 @@ TEST_F(StockScreenTest, TheSpreadsheetIsSavedUnderTheTabsNameBeforeItIsSaidDone)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(notices().contains("CSV baixado."));
+    EXPECT_EQ(opener.opened, QList<QUrl> { QUrl::fromLocalFile(file.fileName()) }) << "the saved file opens";
+    opener.opens = false;
+    actions->exportCsv(selection);
+    EXPECT_TRUE(notices().back().endsWith(u", mas não foi possível abri-lo."))
+        << "where the file is, when nothing opened it";
 
     QDir(downloads.path()).removeRecursively();
     QFile blocker(downloads.path());

@@ -625,6 +625,26 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
         (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
 }
 
+// The marks go out once however often the button is pressed; a refusal keeps the mode and the ticks to retry.
+TEST_F(StockScreenTest, PedidoFeitoSendsTheMarksOnceAndARefusalKeepsTheTicks)
+{
+    StockScreen* screen = open();
+    service().replace("POST", "/v1/stock/items/requested",
+        FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 503));
+    ASSERT_TRUE(click(screen, "Pedido feito"));
+    clickCell(screen, "si1", "name");
+    QAbstractButton* submit = button(screen, "Marcar como solicitado");
+    ASSERT_TRUE(submit && submit->isEnabled());
+    QTest::mouseClick(submit, Qt::LeftButton);
+    EXPECT_FALSE(submit->isEnabled()) << "no second send while the first travels";
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Erro ao marcar o pedido: Serviço indisponível."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").size(), 1u);
+    EXPECT_TRUE(screen->state().requests().isOn());
+    EXPECT_TRUE(shows(screen, "1 item marcado"));
+    EXPECT_TRUE(submit->isEnabled()) << "the user can send again";
+}
+
 namespace {
 
 // Notes where the page's parts stood when the table first drew rows.

@@ -1,5 +1,6 @@
 #include "features/stock/models/stock_item_form_model.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
@@ -252,10 +253,15 @@ std::optional<QJsonObject> StockItemFormModel::kitMovement(
         { "quantity", stockQuantityValue(initial) }, { "reason", "Quantidade inicial do kit" } };
 }
 
-QString StockItemFormModel::savedNotice(const std::optional<QString>& movementFailure) const
+QString StockItemFormModel::savedNotice(const std::exception_ptr& movementFailure) const
 {
+    // A lost answer may hide a quantity that did enter: entering it again would count it twice.
+    if (isOutcomeUnknown(movementFailure))
+        return QStringLiteral("Kit cadastrado, mas não foi possível confirmar se a quantidade inicial entrou: a "
+                              "resposta do servidor não chegou inteira. Confira o estoque do kit antes de lançá-la.");
     if (movementFailure)
-        return QStringLiteral("Kit cadastrado, mas a quantidade inicial não entrou: ") + *movementFailure;
+        return QStringLiteral("Kit cadastrado, mas a quantidade inicial não entrou: ")
+            + messageFromError(movementFailure);
     if (creating() || m_created)
         return m_isKit ? QStringLiteral("Kit cadastrado.") : QStringLiteral("Item cadastrado.");
     return m_isKit ? QStringLiteral("Kit atualizado.") : QStringLiteral("Item atualizado.");

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 namespace oravela {
@@ -82,8 +83,9 @@ public:
         const StockItemFormValues& values, std::optional<qint64> costMicros, std::optional<QDate> expiry) const;
     // The movement that enters a new kit's initial quantity; none when there is none to enter.
     std::optional<QJsonObject> kitMovement(const StockItemFormValues& values, const QString& kitId) const;
-    // The notice of a successful save; `movementFailure` is why a new kit's initial quantity did not enter.
-    QString savedNotice(const std::optional<QString>& movementFailure) const;
+    // The notice of a successful save; `movementFailure`: what came of a new kit's initial quantity, null once it
+    // entered.
+    QString savedNotice(const std::exception_ptr& movementFailure) const;
 
 private:
     QJsonObject source() const;

@@ -13,6 +13,12 @@ void StockRequestMarks::setOn(bool on)
     m_changed();
 }
 
+void StockRequestMarks::setSending(bool sending)
+{
+    m_sending = sending;
+    m_changed();
+}
+
 void StockRequestMarks::toggle(const QString& itemId)
 {
     if (itemId.isEmpty())
@@ -25,6 +31,7 @@ void StockRequestMarks::toggle(const QString& itemId)
 void StockRequestMarks::clear()
 {
     m_on = false;
+    m_sending = false;
     m_selection.clear();
     m_changed();
 }

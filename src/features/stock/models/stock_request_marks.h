@@ -17,7 +17,10 @@ public:
 
     bool isOn() const { return m_on; }
     const std::set<QString>& selection() const { return m_selection; }
+    // The marks are on their way to the service: a second submission would send them again.
+    bool isSending() const { return m_sending; }
     void setOn(bool on);
+    void setSending(bool sending);
     void toggle(const QString& itemId);
     // Leaves the mode with no ticks.
     void clear();
@@ -25,6 +28,7 @@ public:
 private:
     std::function<void()> m_changed;
     bool m_on = false;
+    bool m_sending = false;
     std::set<QString> m_selection;
 };
 

@@ -82,6 +82,14 @@ DataColumn stockTextColumn(
     return column;
 }
 
+// A cell's tooltip lines with the hint of what a click does, when it does something.
+QString stockTipLines(const QString& tip, const QString& hint)
+{
+    if (hint.isEmpty() || tip.isEmpty())
+        return tip + hint;
+    return tip + u'\n' + hint;
+}
+
 bool stockRowIsItem(const QJsonObject& row) { return row.value(u"_row").toString() == u"item"; }
 
 bool stockRowPending(const QJsonObject& row)
@@ -177,12 +185,25 @@ QList<DataColumn> stockColumns(const StockCells& cells)
                           .withWidth(136)
                           .withMinWidth(130);
     cost.pencil = [editable](const QJsonObject& row) { return stockCanEditCost() && editable(row, u"costs_hidden"); };
+    cost.tooltip = [cells, pencil = cost.pencil](const QJsonObject& row) {
+        return stockTipLines(cells->of(row).value(u"_cost_tip").toString(),
+            pencil(row) ? QStringLiteral("Clique para editar o custo") : QString());
+    };
     cost.headerTooltip = QStringLiteral("O que a clínica pagou no item, pela média dos lotes com saldo.");
     DataColumn sale
         = stockTextColumn(cells, QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip")
               .withWidth(136)
               .withMinWidth(130);
     sale.pencil = [editable](const QJsonObject& row) { return stockCanWrite() && editable(row, u"prices_hidden"); };
+    sale.tooltip = [cells, pencil = sale.pencil](const QJsonObject& row) {
+        const QJsonObject& cell = cells->of(row);
+        QString hint;
+        if (pencil(row))
+            hint = stockMicros(cell.value(u"_item").toObject().value(u"sale_price"))
+                ? QStringLiteral("Clique para alterar o valor de venda")
+                : QStringLiteral("Clique para definir o valor de venda");
+        return stockTipLines(cell.value(u"_sale_tip").toString(), hint);
+    };
     sale.headerTooltip = QStringLiteral(
         "Quanto o item é cobrado quando o paciente leva embora. No procedimento, quem manda no valor é a atividade, "
         "que já cobre medicação, seringa, agulha e o resto do material.");
@@ -489,7 +510,7 @@ void StockScreen::redrawRequestBar()
             ? QStringLiteral("Marque os itens que você já pediu. Dá para buscar e filtrar sem perder o que já marcou.")
             : QStringLiteral("%1 %2").arg(count).arg(
                 count == 1 ? QStringLiteral("item marcado") : QStringLiteral("itens marcados")));
-    m_requestSubmit->setEnabled(count > 0);
+    m_requestSubmit->setEnabled(count > 0 && !m_state->requests().isSending());
 }
 
 QWidget* StockScreen::buildFooter(QWidget* parent)

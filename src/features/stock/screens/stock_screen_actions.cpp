@@ -296,10 +296,11 @@ void StockScreenActions::editSalePrice(const QJsonObject& item)
 
 void StockScreenActions::submitRequested()
 {
-    const std::set<QString>& selection = m_state.requests().selection();
-    if (selection.empty())
+    StockRequestMarks& marks = m_state.requests();
+    if (marks.selection().empty() || marks.isSending())
         return;
-    const QStringList ids(selection.cbegin(), selection.cend());
+    const QStringList ids(marks.selection().cbegin(), marks.selection().cend());
+    marks.setSending(true);
     whileAlive(
         this, readProvider(stockApiProvider).markStockItemsRequested(ids, true),
         [this](const QString& message) {
@@ -308,6 +309,7 @@ void StockScreenActions::submitRequested()
             m_state.load(true);
         },
         [this](const std::exception_ptr& error) {
+            m_state.requests().setSending(false);
             AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao marcar o pedido"), error));
         });
 }
@@ -389,7 +391,7 @@ void StockScreenActions::exportCsv(const StockReportExportSelection& selection)
             .extension = QStringLiteral(".csv"),
             .success = QStringLiteral("CSV baixado."),
             .failureContext = QStringLiteral("Não foi possível baixar o arquivo"),
-            .open = false });
+            .open = true });
 }
 
 void StockScreenActions::openReport()
@@ -443,7 +445,7 @@ void StockScreenActions::exportJson(const StockReportExportSelection& selection)
             .extension = QStringLiteral(".json"),
             .success = QStringLiteral("JSON baixado."),
             .failureContext = QStringLiteral("Não foi possível baixar o arquivo"),
-            .open = false });
+            .open = true });
 }
 
 void StockScreenActions::confirmDelete(const QJsonObject& item)

@@ -2,7 +2,6 @@
 
 #include "core/api/request_failure.h"
 #include "core/api/stock/stock_api.h"
-#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "features/stock/services/stock_kit_composition_writer.h"
 #include "features/stock/stock_item_record.h"
@@ -22,23 +21,23 @@ StockItemSaver::StockItemSaver(StockItemFormModel& model, StockKitComposition& c
 
 void StockItemSaver::setPhoto(std::optional<PickedFile> photo) { m_photo = std::move(photo); }
 
-QCoro::Task<std::optional<QString>> StockItemSaver::save(StockItemFormValues values, QJsonObject payload)
+QCoro::Task<StockKitQuantityResult> StockItemSaver::save(StockItemFormValues values, QJsonObject payload)
 {
     QPointer<StockItemSaver> self(this);
     const QString id = co_await saveItem(values, payload);
     if (!self)
-        co_return std::nullopt;
+        co_return StockKitQuantityResult {};
     if (m_photo) {
         QCoro::Task<QJsonObject> upload = readProvider(stockApiProvider).uploadStockItemPhoto(id, *m_photo);
         co_await std::move(upload);
         if (!self)
-            co_return std::nullopt;
+            co_return StockKitQuantityResult {};
         m_photo.reset();
     }
     if (m_model.isKit()) {
         co_await writeComposition(id);
         if (!self)
-            co_return std::nullopt;
+            co_return StockKitQuantityResult {};
     }
     co_return co_await enterKitQuantity();
 }
@@ -75,10 +74,10 @@ QCoro::Task<> StockItemSaver::writeComposition(QString kitId)
     co_await std::move(write);
 }
 
-QCoro::Task<std::optional<QString>> StockItemSaver::enterKitQuantity()
+QCoro::Task<StockKitQuantityResult> StockItemSaver::enterKitQuantity()
 {
     if (!m_kitMovement)
-        co_return std::nullopt;
+        co_return StockKitQuantityResult {};
     const QJsonObject movement = *m_kitMovement;
     QPointer<StockItemSaver> self(this);
     std::exception_ptr failure;
@@ -90,9 +89,7 @@ QCoro::Task<std::optional<QString>> StockItemSaver::enterKitQuantity()
     }
     if (self)
         m_kitMovement.reset();
-    if (failure)
-        co_return messageFromError(failure);
-    co_return std::nullopt;
+    co_return StockKitQuantityResult { failure };
 }
 
 } // namespace oravela

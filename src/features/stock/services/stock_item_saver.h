@@ -7,9 +7,16 @@
 #include <QObject>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 namespace oravela {
+
+// What came of a new kit's initial quantity: its failure, null once it entered or when none was owed.
+struct StockKitQuantityResult
+{
+    std::exception_ptr failure;
+};
 
 class StockKitCompositionWriter;
 
@@ -28,9 +35,9 @@ public:
     void setPhoto(std::optional<PickedFile> photo);
     bool hasCreated() const { return m_created; }
 
-    // Runs the owed steps. Answers why a new kit's initial quantity did not enter (the kit itself was saved);
-    // any other failure is thrown and the form stays open.
-    QCoro::Task<std::optional<QString>> save(StockItemFormValues values, QJsonObject payload);
+    // Runs the owed steps. Answers the failure of a new kit's initial quantity (the kit itself was saved), null
+    // when none; any other failure is thrown and the form stays open.
+    QCoro::Task<StockKitQuantityResult> save(StockItemFormValues values, QJsonObject payload);
 
 Q_SIGNALS:
     // The service created the item: its record as answered.
@@ -39,7 +46,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<QString> saveItem(StockItemFormValues values, QJsonObject payload);
     QCoro::Task<> writeComposition(QString kitId);
-    QCoro::Task<std::optional<QString>> enterKitQuantity();
+    QCoro::Task<StockKitQuantityResult> enterKitQuantity();
 
     StockItemFormModel& m_model;
     StockKitComposition& m_composition;

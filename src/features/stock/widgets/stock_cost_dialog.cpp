@@ -2,6 +2,7 @@
 
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -188,16 +189,28 @@ QCoro::Task<> StockCostDialog::saveRows()
             continue;
         const QJsonObject body { { "unit_cost", wanted ? QJsonValue(stockMicrosValue(*wanted)) : QJsonValue() } };
         const StockApi& stock = readProvider(stockApiProvider);
+        std::exception_ptr failure;
         try {
             if (m_rows.at(i).lot)
                 co_await stock.updateStockLot(itemId, m_rows.at(i).id, body);
             else
                 co_await stock.updateStockItem(itemId, body);
         } catch (...) {
-            if (self)
-                AppNotice::error(self,
-                    self->m_savedAny ? QStringLiteral("Alguns custos foram salvos. Tente salvar novamente os demais.")
-                                     : QStringLiteral("Não foi possível salvar o custo. Tente novamente."));
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (!self)
+                co_return;
+            // A lost answer is the save action's to tell, with its retry under the same keys.
+            if (isOutcomeUnknown(failure)) {
+                // The service may hold the new cost: the page reads the item again when the dialog closes.
+                if (m_onSaved)
+                    m_onSaved();
+                std::rethrow_exception(failure);
+            }
+            AppNotice::error(self,
+                m_savedAny ? QStringLiteral("Alguns custos foram salvos. Tente salvar novamente os demais.")
+                           : QStringLiteral("Não foi possível salvar o custo. Tente novamente."));
             throw SaveCancelled();
         }
         if (!self)

@@ -85,10 +85,10 @@ QCoro::Task<> runStockItemSave(QPointer<StockItemFormDialog> dialog, QPointer<St
 {
     if (!saver)
         co_return;
-    QCoro::Task<std::optional<QString>> run = saver->save(values, payload);
-    const std::optional<QString> movementFailure = co_await std::move(run);
+    QCoro::Task<StockKitQuantityResult> run = saver->save(values, payload);
+    const StockKitQuantityResult kitQuantity = co_await std::move(run);
     if (dialog)
-        AppNotice::info(dialog, dialog->model().savedNotice(movementFailure));
+        AppNotice::info(dialog, dialog->model().savedNotice(kitQuantity.failure));
 }
 
 } // namespace

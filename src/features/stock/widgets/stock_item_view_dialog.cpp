@@ -211,8 +211,8 @@ void StockItemViewDialog::redraw()
     dialogTitle()->setText(m_item.value(u"name").toString());
     m_top->addWidget(buildHeader());
     if (m_item.value(u"pending_deletion").isObject())
-        m_top->addWidget(new StockPendingDeletionBanner(
-            m_item.value(u"pending_deletion").toObject(), m_shownMayDecide, [this](bool approve) { decide(approve); }));
+        m_top->addWidget(new StockPendingDeletionBanner(m_item.value(u"pending_deletion").toObject(), m_shownMayDecide,
+            [this](bool approve, std::function<void()> failed) { decide(approve, std::move(failed)); }));
     m_column->addWidget(buildMetrics());
     const JsonList all = m_load.hasValue() ? m_load.value()->lots : JsonList();
     const JsonList active = stockLotsWithBalance(all);
@@ -430,9 +430,10 @@ void StockItemViewDialog::makeDefault(const QJsonObject& lot)
         });
 }
 
-void StockItemViewDialog::decide(bool approve)
+void StockItemViewDialog::decide(bool approve, std::function<void()> failed)
 {
-    decideStockPendingDeletion(this, m_item, approve, [this] { load(); });
+    decideStockPendingDeletion(
+        this, m_item, approve, [this] { load(); }, std::move(failed));
 }
 
 namespace {

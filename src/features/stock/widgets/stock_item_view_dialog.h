@@ -69,7 +69,7 @@ private:
     void edit();
     void newEntry();
     void makeDefault(const QJsonObject& lot);
-    void decide(bool approve);
+    void decide(bool approve, std::function<void()> failed);
     void showOldLots();
     // The movement dialog on `lot` (none: the item), answered by a movement of the service.
     void moveLot(std::optional<QJsonObject> lot, std::optional<QString> type);

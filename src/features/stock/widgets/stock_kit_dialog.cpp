@@ -196,8 +196,9 @@ void StockKitDialog::redraw()
     dialogTitle()->setNamedIcon(QStringLiteral("folder_star"), appColors().sage700);
     m_header->addWidget(buildHeader());
     if (m_item.value(u"pending_deletion").isObject())
-        m_header->addWidget(new StockPendingDeletionBanner(
-            m_item.value(u"pending_deletion").toObject(), m_shownMayDecide, [this](bool approve) { decide(approve); }));
+        m_header->addWidget(
+            new StockPendingDeletionBanner(m_item.value(u"pending_deletion").toObject(), m_shownMayDecide,
+                [this](bool approve, std::function<void()> failed) { decide(approve, std::move(failed)); }));
     m_body->addWidget(buildComposition());
     m_body->addStretch(1);
     // The new parts show on the next turn of the event loop; the size follows them then.
@@ -422,9 +423,10 @@ void StockKitDialog::editSet(const QJsonObject& lot)
     });
 }
 
-void StockKitDialog::decide(bool approve)
+void StockKitDialog::decide(bool approve, std::function<void()> failed)
 {
-    decideStockPendingDeletion(this, m_item, approve, [this] { load(); });
+    decideStockPendingDeletion(
+        this, m_item, approve, [this] { load(); }, std::move(failed));
 }
 
 QCoro::Task<> showStockKitDialog(QWidget* context, StockKitDialogInputs inputs)

@@ -72,7 +72,7 @@ private:
     void runThenLoad(const std::function<QCoro::Task<>(QJsonObject)>& action, const QJsonObject& record);
     void removeComponent(const QJsonObject& record);
     void editSet(const QJsonObject& lot);
-    void decide(bool approve);
+    void decide(bool approve, std::function<void()> failed);
 
     StockKitDialogInputs m_inputs;
     QJsonObject m_item;

@@ -34,13 +34,15 @@ QWidget* stockViewFact(const QString& label, const QString& value)
     return fact;
 }
 
-void decideStockPendingDeletion(
-    AppDialog* dialog, const QJsonObject& record, bool approve, std::function<void()> reload)
+void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bool approve,
+    std::function<void()> reload, std::function<void()> failed)
 {
     const QJsonObject request = record.value(u"pending_deletion").toObject();
     const QString id = jsonIdAsString(request.value(u"id")).value_or(QString());
-    if (id.isEmpty())
+    if (id.isEmpty()) {
+        failed();
         return;
+    }
     const StockApi& stock = readProvider(stockApiProvider);
     const bool whole = request.value(u"scope").toString() == u"item";
     whileAlive(
@@ -53,8 +55,9 @@ void decideStockPendingDeletion(
             else
                 reload();
         },
-        [dialog](const std::exception_ptr& error) {
+        [dialog, failed](const std::exception_ptr& error) {
             AppNotice::show(dialog, errorNotice(QStringLiteral("Erro ao decidir a exclusão"), error));
+            failed();
         });
 }
 

@@ -18,8 +18,8 @@ QLabel* stockViewText(const QString& text, const QString& role = {});
 QWidget* stockViewFact(const QString& label, const QString& value);
 
 // Approves or denies the pending deletion of the record `dialog` shows: the notice, then the dialog
-// closes after the whole record was deleted, else `reload` runs; a failure is said.
-void decideStockPendingDeletion(
-    AppDialog* dialog, const QJsonObject& record, bool approve, std::function<void()> reload);
+// closes after the whole record was deleted, else `reload` runs; a failure is said, then `failed` runs.
+void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bool approve,
+    std::function<void()> reload, std::function<void()> failed);
 
 } // namespace oravela
