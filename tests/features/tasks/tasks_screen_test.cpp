@@ -1335,6 +1335,39 @@ TEST_F(TasksScreenTest, AnAttachmentTheSystemCouldNotOpenIsTold)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
 }
 
+// The close mark takes one click until its deletion is answered: a second DELETE would be refused and told.
+TEST_F(TasksScreenTest, AnAttachmentsCloseMarkDeletesItOnce)
+{
+    service().replace("DELETE", "/v1/tasks/t1/attachments/{attachment}", FakeAnswer::empty().after(1500ms));
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t1");
+    ASSERT_NE(dialog, nullptr);
+    TaskAttachmentsSection* attachments = dialog->attachments();
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 2 && !attachments->isLoading(); }));
+    const QString id = attachments->attachments().first().value(u"id").toVariant().toString();
+    const auto mark = [attachments] {
+        for (QAbstractButton* shown : attachments->findChildren<QAbstractButton*>("taskAttachmentRemove")) {
+            if (shown->isVisible())
+                return shown;
+        }
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    const int before = newestNotice();
+    QTest::mouseClick(mark(), Qt::LeftButton);
+    const QString path = QStringLiteral("/v1/tasks/t1/attachments/") + id;
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", path).size() == 1; }));
+    ASSERT_NE(mark(), nullptr);
+    EXPECT_FALSE(mark()->isEnabled());
+    QTest::mouseClick(mark(), Qt::LeftButton);
+    attachments->remove(attachments->attachments().first());
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 1; }));
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u);
+    EXPECT_TRUE(mark()->isEnabled()) << "the other attachment's mark stays usable";
+    EXPECT_TRUE(noticesSince(before).isEmpty()) << noticesSince(before).join('|').toStdString();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
 TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
 {
     const QString big = m_folder.filePath("grande.bin");
