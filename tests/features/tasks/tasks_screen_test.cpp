@@ -861,6 +861,74 @@ TEST_F(TasksScreenTest, ANewColumnOrPipelineWhoseAnswerIsLostIsReadAgainWhenTheF
     }
 }
 
+// An edit or a forward whose answer was lost may be stored: leaving its form reads the board again, so what
+// it shows is what the service keeps.
+TEST_F(TasksScreenTest, AnEditWhoseAnswerIsLostIsReadAgainWhenTheFormIsLeft)
+{
+    open();
+    const auto named = [](const JsonList& records, const QString& id) {
+        for (const QJsonObject& record : records) {
+            if (record.value(u"id").toVariant().toString() == id)
+                return record.value(u"name").toString();
+        }
+        return QString();
+    };
+    const auto taskValue = [this](const QString& id, QStringView key) {
+        const std::optional<QJsonObject> task = boardCard(m_screen->state().columns(), id);
+        return task ? task->value(key).toVariant().toString() : QString();
+    };
+    const auto leaveAfterLostAnswer
+        = [this](QDialog* form, QLineEdit* field, const QString& text, const QString& path, const QString& button) {
+              if (field)
+                  retype(field, text);
+              service().injectFault(field ? "PUT" : "POST", path, { FakeFault::Kind::dropAfterWork });
+              const int before = newestNotice(ErrorTexts::unconfirmedSave);
+              ASSERT_TRUE(click(form, button));
+              ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+                  << notices().join(" | ").toStdString();
+              ASSERT_TRUE(click(form, "Cancelar"));
+          };
+
+    {
+        SCOPED_TRACE("forward");
+        clickCard("k1", "t4", taskCardPart::forward);
+        TaskForwardDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskForwardDialog>()) != nullptr; }));
+        ASSERT_EQ(dialog->chosenUserId(), "2");
+        leaveAfterLostAnswer(dialog, nullptr, {}, "/v1/tasks/t4/forward", "Encaminhar");
+        EXPECT_TRUE(waitUntil([&] { return taskValue("t4", u"assigned_user_id") == "2"; }));
+    }
+    {
+        SCOPED_TRACE("task");
+        TaskEditDialog* dialog = openEdit("k1", "t3");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->comments()->isLoading(); }));
+        leaveAfterLostAnswer(
+            dialog, dialog->findChild<QLineEdit*>("taskTitle"), "Ligar para o laboratório", "/v1/tasks/t3", "Salvar");
+        EXPECT_TRUE(waitUntil([&] { return taskValue("t3", u"title") == "Ligar para o laboratório"; }));
+    }
+    {
+        SCOPED_TRACE("column");
+        toggleEditMode();
+        ASSERT_TRUE(waitUntil([this] { return columnTool("k1", "edit") != nullptr; }));
+        QTest::mouseClick(columnTool("k1", "edit"), Qt::LeftButton);
+        TaskColumnFormDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<TaskColumnFormDialog>()) != nullptr; }));
+        leaveAfterLostAnswer(form, form->nameField(), "Triagem", "/v1/tasks/columns/k1", "Salvar");
+        EXPECT_TRUE(waitUntil([&] { return named(m_screen->state().columns(), "k1") == "Triagem"; }));
+        toggleEditMode();
+    }
+    {
+        SCOPED_TRACE("pipe");
+        choosePipe("tp-compras", "cc1");
+        ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Renomear pipeline"));
+        TaskPipeFormDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<TaskPipeFormDialog>()) != nullptr; }));
+        leaveAfterLostAnswer(form, form->nameField(), "Compras e estoque", "/v1/tasks/pipes/tp-compras", "Salvar");
+        EXPECT_TRUE(waitUntil([&] { return named(m_screen->state().pipes(), "tp-compras") == "Compras e estoque"; }));
+    }
+}
+
 // Esc on a new task the user typed into asks before dropping it: "Continuar editando" keeps the typing,
 // "Descartar" drops it (the next one opens empty); an untouched one closes at once.
 TEST_F(TasksScreenTest, EscapeOnATypedNewTaskAsksBeforeDroppingIt)

@@ -81,13 +81,16 @@ QCoro::Task<> renameTaskPipe(TaskPageContext page, QJsonObject pipe)
     if (!page.alive())
         co_return;
     const QString pipeId = taskRecordId(pipe);
-    const TaskPipeFormDialog::Save save = [pipeId](TaskPipeForm form) { return sendTaskPipeName(pipeId, form); };
+    const auto lost = std::make_shared<bool>(false);
+    const TaskPipeFormDialog::Save save
+        = [pipeId, lost](TaskPipeForm form) { return notingLostAnswer(sendTaskPipeName(pipeId, form), lost); };
     const QString title = QStringLiteral("Renomear pipeline");
     const QString failure = QStringLiteral("Erro ao renomear pipeline");
     const QString name = pipe.value(u"name").toString();
     QCoro::Task<bool> asking = showTaskPipeForm(page.page, title, name, std::nullopt, failure, save);
     const bool stored = co_await std::move(asking);
-    if (stored && page.alive())
+    // A new name whose answer was lost may be stored: the pipelines are read again even when the dialog was left.
+    if ((stored || *lost) && page.alive())
         page.reload();
 }
 
