@@ -1130,6 +1130,67 @@ TEST_F(TasksScreenTest, AForwardRefusedByTheServiceKeepsTheNote)
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Tarefa encaminhada para Dr. Bruno Lima."); }));
 }
 
+// A board write whose answer was lost is told as unconfirmed and the board read again: it shows what the
+// service did.
+TEST_F(TasksScreenTest, ABoardWriteWhoseAnswerIsLostIsToldAndTheBoardReadAgain)
+{
+    open();
+    const auto lostThenRead = [this](const QByteArray& method, const QString& path, const std::function<void()>& act,
+                                  const std::function<bool()>& done) {
+        service().injectFault(method, path, { FakeFault::Kind::dropAfterWork });
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
+        act();
+        ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil(done)) << "the board is read again";
+    };
+    {
+        SCOPED_TRACE("archive a task");
+        lostThenRead(
+            "DELETE", "/v1/tasks/t10",
+            [this] {
+                answers().answerNext(taskRemoveDialogKey, 0);
+                clickCard("k1", "t10", taskCardPart::remove);
+            },
+            [this] { return !shown("k1").contains("t10"); });
+    }
+    {
+        SCOPED_TRACE("delete a column");
+        choosePipe("tp-marketing", "cm1");
+        toggleEditMode();
+        ASSERT_TRUE(waitUntil([this] { return columnTool("cm1", "delete") != nullptr; }));
+        lostThenRead(
+            "DELETE", "/v1/tasks/columns/cm1",
+            [this] {
+                answers().answerNext(confirmDialogKey, true);
+                QTest::mouseClick(columnTool("cm1", "delete"), Qt::LeftButton);
+            },
+            [this] { return m_screen->state().columns().isEmpty(); });
+    }
+    {
+        SCOPED_TRACE("delete a pipeline");
+        lostThenRead(
+            "DELETE", "/v1/tasks/pipes/tp-marketing",
+            [this] {
+                answers().answerNext(confirmDialogKey, true);
+                ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Excluir pipeline"));
+            },
+            [this] { return m_screen->chipRow()->chipOf("tp-marketing") == nullptr; });
+    }
+    {
+        SCOPED_TRACE("archive a pipeline");
+        choosePipe("tp-compras", "cc1");
+        lostThenRead(
+            "POST", "/v1/tasks/pipes/tp-compras/archive",
+            [this] {
+                answers().answerNext(confirmDialogKey, true);
+                ASSERT_TRUE(
+                    chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivar pipeline"));
+            },
+            [this] { return m_screen->chipRow()->chipOf("tp-compras") == nullptr; });
+    }
+}
+
 TEST_F(TasksScreenTest, ArchiveRestoreAndAPurgeThatStopsHalfway)
 {
     open();
