@@ -1378,6 +1378,31 @@ TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
     EXPECT_FALSE(shows(dialog->comments(), "Nenhum comentário ainda."));
 }
 
+// A comment sent while the thread is still being read stays listed when the list, read before it, arrives.
+TEST_F(TasksScreenTest, ACommentSentWhileTheThreadLoadsStaysListed)
+{
+    const QJsonObject earlier { { "id", "c-old" }, { "user_name", "Dra. Ana Souza" },
+        { "body", "Ela prefere ser chamada à tarde." } };
+    service().replace("GET", "/v1/tasks/t3/comments",
+        FakeAnswer::json(QJsonObject { { "comments", QJsonArray { earlier } } }).after(1500ms));
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t3");
+    ASSERT_NE(dialog, nullptr);
+    TaskCommentsSection* comments = dialog->comments();
+    ASSERT_TRUE(comments->isLoading());
+    QTextEdit* composer = comments->composer()->textEdit();
+    composer->setFocus();
+    type(composer, "Liguei, confirmou.");
+    QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/t3/comments").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !comments->isSending() && !comments->isLoading(); }));
+    ASSERT_EQ(comments->comments().size(), 2);
+    EXPECT_EQ(comments->comments().at(0).value(u"id"), "c-old");
+    EXPECT_TRUE(commentReads(comments, "Liguei, confirmou."));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
 // A comment the service stored whose answer was lost stays in the composer with the unconfirmed notice; sent
 // again, it goes under its first key and the task holds it once.
 TEST_F(TasksScreenTest, ACommentSentAgainAfterALostAnswerIsStoredOnce)
