@@ -1384,7 +1384,7 @@ TEST_F(TasksScreenTest, ACommentSentWhileTheThreadLoadsStaysListed)
     const QJsonObject earlier { { "id", "c-old" }, { "user_name", "Dra. Ana Souza" },
         { "body", "Ela prefere ser chamada à tarde." } };
     service().replace("GET", "/v1/tasks/t3/comments",
-        FakeAnswer::json(QJsonObject { { "comments", QJsonArray { earlier } } }).after(1500ms));
+        FakeAnswer::json(QJsonObject { { "comments", QJsonArray { earlier } } }).after(3000ms));
     open();
     TaskEditDialog* dialog = openEdit("k1", "t3");
     ASSERT_NE(dialog, nullptr);
@@ -1518,6 +1518,31 @@ TEST_F(TasksScreenTest, AnAttachmentsCloseMarkDeletesItOnce)
     EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u);
     EXPECT_TRUE(mark()->isEnabled()) << "the other attachment's mark stays usable";
     EXPECT_TRUE(noticesSince(before).isEmpty()) << noticesSince(before).join('|').toStdString();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
+// An attachment deleted while the list is read again stays gone when the list, read before, arrives.
+TEST_F(TasksScreenTest, AnAttachmentDeletedWhileTheListReloadsStaysGone)
+{
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t1");
+    ASSERT_NE(dialog, nullptr);
+    TaskAttachmentsSection* attachments = dialog->attachments();
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 2 && !attachments->isLoading(); }));
+    const JsonList before = attachments->attachments();
+    QJsonArray listed;
+    for (const QJsonObject& attachment : before)
+        listed.append(attachment);
+    service().replace(
+        "GET", "/v1/tasks/t1/attachments", FakeAnswer::json(QJsonObject { { "attachments", listed } }).after(3000ms));
+    attachments->load();
+    attachments->remove(before.first());
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 1; }));
+    ASSERT_TRUE(attachments->isLoading());
+    ASSERT_TRUE(waitUntil([&] { return !attachments->isLoading(); }));
+    ASSERT_EQ(attachments->attachments().size(), 1);
+    EXPECT_EQ(attachments->attachments().first().value(u"id"), before.at(1).value(u"id"));
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
 }

@@ -179,6 +179,7 @@ QCoro::Task<> TaskAttachmentsSection::loadNow()
     const quint64 ticket = ++m_loadTicket;
     m_loading = true;
     m_failed = false;
+    m_removedDuringLoad.clear();
     redraw();
     const QString taskId = m_taskId;
     JsonList attachments;
@@ -219,6 +220,9 @@ QCoro::Task<> TaskAttachmentsSection::loadNow()
     }
     if (ticket != m_loadTicket)
         co_return;
+    attachments.removeIf(
+        [this](const QJsonObject& attachment) { return m_removedDuringLoad.contains(taskAttachmentId(attachment)); });
+    m_removedDuringLoad.clear();
     m_attachments = std::move(attachments);
     m_addresses = std::move(addresses);
     m_loading = false;
@@ -297,6 +301,8 @@ void TaskAttachmentsSection::remove(const QJsonObject& attachment)
         this, readProvider(taskApiProvider).deleteTaskAttachment(m_taskId, id),
         [this, id] {
             m_removing.remove(id);
+            if (m_loading)
+                m_removedDuringLoad.insert(id);
             JsonList kept;
             for (const QJsonObject& shown : std::as_const(m_attachments)) {
                 if (taskAttachmentId(shown) != id)
