@@ -1547,6 +1547,36 @@ TEST_F(TasksScreenTest, AnAttachmentDeletedWhileTheListReloadsStaysGone)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
 }
 
+// A card clicked again while its form's lists still load opens one form, not two on the same task; once
+// it is closed, the card opens it again.
+TEST_F(TasksScreenTest, ACardClickedTwiceWhileItsFormLoadsOpensOneForm)
+{
+    open();
+    service().replace(
+        "GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }).after(1500ms));
+    const auto shownForms = [this] {
+        int shown = 0;
+        for (const TaskEditDialog* form : window().findChildren<TaskEditDialog*>())
+            shown += form->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const auto memberReads = [this] { return service().requestsTo("GET", "/v1/access/members").size(); };
+    const size_t before = memberReads();
+    clickCard("k1", "t3");
+    clickCard("k1", "t3");
+    ASSERT_TRUE(waitUntil([&] { return shownForms() == 1; }));
+    settleLayouts();
+    EXPECT_EQ(memberReads(), before + 1) << "one form's members";
+    EXPECT_EQ(shownForms(), 1);
+    visibleDialog<TaskEditDialog>()->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownForms() == 0; }));
+    clickCard("k1", "t3");
+    EXPECT_TRUE(waitUntil([&] { return memberReads() == before + 2; })) << "closed, the card opens its form again";
+    EXPECT_TRUE(waitUntil([&] { return shownForms() == 1; })) << shownForms();
+    visibleDialog<TaskEditDialog>()->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownForms() == 0; }));
+}
+
 TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)
 {
     const QString big = m_folder.filePath("grande.bin");

@@ -46,6 +46,7 @@ QCoro::Task<std::optional<TaskMembers>> loadTaskMembers(TaskPageContext page)
     } catch (...) {
         failure = std::current_exception();
     }
+    page.markReady();
     if (!page.alive())
         co_return std::nullopt;
     if (failure) {
