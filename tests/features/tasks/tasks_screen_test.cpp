@@ -861,6 +861,74 @@ TEST_F(TasksScreenTest, ANewColumnOrPipelineWhoseAnswerIsLostIsReadAgainWhenTheF
     }
 }
 
+// An edit or a forward whose answer was lost may be stored: leaving its form reads the board again, so what
+// it shows is what the service keeps.
+TEST_F(TasksScreenTest, AnEditWhoseAnswerIsLostIsReadAgainWhenTheFormIsLeft)
+{
+    open();
+    const auto named = [](const JsonList& records, const QString& id) {
+        for (const QJsonObject& record : records) {
+            if (record.value(u"id").toVariant().toString() == id)
+                return record.value(u"name").toString();
+        }
+        return QString();
+    };
+    const auto taskValue = [this](const QString& id, QStringView key) {
+        const std::optional<QJsonObject> task = boardCard(m_screen->state().columns(), id);
+        return task ? task->value(key).toVariant().toString() : QString();
+    };
+    const auto leaveAfterLostAnswer
+        = [this](QDialog* form, QLineEdit* field, const QString& text, const QString& path, const QString& button) {
+              if (field)
+                  retype(field, text);
+              service().injectFault(field ? "PUT" : "POST", path, { FakeFault::Kind::dropAfterWork });
+              const int before = newestNotice(ErrorTexts::unconfirmedSave);
+              ASSERT_TRUE(click(form, button));
+              ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+                  << notices().join(" | ").toStdString();
+              ASSERT_TRUE(click(form, "Cancelar"));
+          };
+
+    {
+        SCOPED_TRACE("forward");
+        clickCard("k1", "t4", taskCardPart::forward);
+        TaskForwardDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TaskForwardDialog>()) != nullptr; }));
+        ASSERT_EQ(dialog->chosenUserId(), "2");
+        leaveAfterLostAnswer(dialog, nullptr, {}, "/v1/tasks/t4/forward", "Encaminhar");
+        EXPECT_TRUE(waitUntil([&] { return taskValue("t4", u"assigned_user_id") == "2"; }));
+    }
+    {
+        SCOPED_TRACE("task");
+        TaskEditDialog* dialog = openEdit("k1", "t3");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->comments()->isLoading(); }));
+        leaveAfterLostAnswer(
+            dialog, dialog->findChild<QLineEdit*>("taskTitle"), "Ligar para o laboratório", "/v1/tasks/t3", "Salvar");
+        EXPECT_TRUE(waitUntil([&] { return taskValue("t3", u"title") == "Ligar para o laboratório"; }));
+    }
+    {
+        SCOPED_TRACE("column");
+        toggleEditMode();
+        ASSERT_TRUE(waitUntil([this] { return columnTool("k1", "edit") != nullptr; }));
+        QTest::mouseClick(columnTool("k1", "edit"), Qt::LeftButton);
+        TaskColumnFormDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<TaskColumnFormDialog>()) != nullptr; }));
+        leaveAfterLostAnswer(form, form->nameField(), "Triagem", "/v1/tasks/columns/k1", "Salvar");
+        EXPECT_TRUE(waitUntil([&] { return named(m_screen->state().columns(), "k1") == "Triagem"; }));
+        toggleEditMode();
+    }
+    {
+        SCOPED_TRACE("pipe");
+        choosePipe("tp-compras", "cc1");
+        ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Renomear pipeline"));
+        TaskPipeFormDialog* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<TaskPipeFormDialog>()) != nullptr; }));
+        leaveAfterLostAnswer(form, form->nameField(), "Compras e estoque", "/v1/tasks/pipes/tp-compras", "Salvar");
+        EXPECT_TRUE(waitUntil([&] { return named(m_screen->state().pipes(), "tp-compras") == "Compras e estoque"; }));
+    }
+}
+
 // Esc on a new task the user typed into asks before dropping it: "Continuar editando" keeps the typing,
 // "Descartar" drops it (the next one opens empty); an untouched one closes at once.
 TEST_F(TasksScreenTest, EscapeOnATypedNewTaskAsksBeforeDroppingIt)
@@ -1062,6 +1130,67 @@ TEST_F(TasksScreenTest, AForwardRefusedByTheServiceKeepsTheNote)
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Tarefa encaminhada para Dr. Bruno Lima."); }));
 }
 
+// A board write whose answer was lost is told as unconfirmed and the board read again: it shows what the
+// service did.
+TEST_F(TasksScreenTest, ABoardWriteWhoseAnswerIsLostIsToldAndTheBoardReadAgain)
+{
+    open();
+    const auto lostThenRead = [this](const QByteArray& method, const QString& path, const std::function<void()>& act,
+                                  const std::function<bool()>& done) {
+        service().injectFault(method, path, { FakeFault::Kind::dropAfterWork });
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
+        act();
+        ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil(done)) << "the board is read again";
+    };
+    {
+        SCOPED_TRACE("archive a task");
+        lostThenRead(
+            "DELETE", "/v1/tasks/t10",
+            [this] {
+                answers().answerNext(taskRemoveDialogKey, 0);
+                clickCard("k1", "t10", taskCardPart::remove);
+            },
+            [this] { return !shown("k1").contains("t10"); });
+    }
+    {
+        SCOPED_TRACE("delete a column");
+        choosePipe("tp-marketing", "cm1");
+        toggleEditMode();
+        ASSERT_TRUE(waitUntil([this] { return columnTool("cm1", "delete") != nullptr; }));
+        lostThenRead(
+            "DELETE", "/v1/tasks/columns/cm1",
+            [this] {
+                answers().answerNext(confirmDialogKey, true);
+                QTest::mouseClick(columnTool("cm1", "delete"), Qt::LeftButton);
+            },
+            [this] { return m_screen->state().columns().isEmpty(); });
+    }
+    {
+        SCOPED_TRACE("delete a pipeline");
+        lostThenRead(
+            "DELETE", "/v1/tasks/pipes/tp-marketing",
+            [this] {
+                answers().answerNext(confirmDialogKey, true);
+                ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Excluir pipeline"));
+            },
+            [this] { return m_screen->chipRow()->chipOf("tp-marketing") == nullptr; });
+    }
+    {
+        SCOPED_TRACE("archive a pipeline");
+        choosePipe("tp-compras", "cc1");
+        lostThenRead(
+            "POST", "/v1/tasks/pipes/tp-compras/archive",
+            [this] {
+                answers().answerNext(confirmDialogKey, true);
+                ASSERT_TRUE(
+                    chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivar pipeline"));
+            },
+            [this] { return m_screen->chipRow()->chipOf("tp-compras") == nullptr; });
+    }
+}
+
 TEST_F(TasksScreenTest, ArchiveRestoreAndAPurgeThatStopsHalfway)
 {
     open();
@@ -1249,6 +1378,31 @@ TEST_F(TasksScreenTest, CommentsSendWithCtrlEnterAndAFailedListSaysSo)
     EXPECT_FALSE(shows(dialog->comments(), "Nenhum comentário ainda."));
 }
 
+// A comment sent while the thread is still being read stays listed when the list, read before it, arrives.
+TEST_F(TasksScreenTest, ACommentSentWhileTheThreadLoadsStaysListed)
+{
+    const QJsonObject earlier { { "id", "c-old" }, { "user_name", "Dra. Ana Souza" },
+        { "body", "Ela prefere ser chamada à tarde." } };
+    service().replace("GET", "/v1/tasks/t3/comments",
+        FakeAnswer::json(QJsonObject { { "comments", QJsonArray { earlier } } }).after(3000ms));
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t3");
+    ASSERT_NE(dialog, nullptr);
+    TaskCommentsSection* comments = dialog->comments();
+    ASSERT_TRUE(comments->isLoading());
+    QTextEdit* composer = comments->composer()->textEdit();
+    composer->setFocus();
+    type(composer, "Liguei, confirmou.");
+    QTest::keyClick(composer, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/tasks/t3/comments").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !comments->isSending() && !comments->isLoading(); }));
+    ASSERT_EQ(comments->comments().size(), 2);
+    EXPECT_EQ(comments->comments().at(0).value(u"id"), "c-old");
+    EXPECT_TRUE(commentReads(comments, "Liguei, confirmou."));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
 // A comment the service stored whose answer was lost stays in the composer with the unconfirmed notice; sent
 // again, it goes under its first key and the task holds it once.
 TEST_F(TasksScreenTest, ACommentSentAgainAfterALostAnswerIsStoredOnce)
@@ -1333,6 +1487,94 @@ TEST_F(TasksScreenTest, AnAttachmentTheSystemCouldNotOpenIsTold)
     EXPECT_EQ(m_desktop.opened, QList<QUrl> { QUrl("https://files.oravela.dev/pedido.pdf") });
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
+// The close mark takes one click until its deletion is answered: a second DELETE would be refused and told.
+TEST_F(TasksScreenTest, AnAttachmentsCloseMarkDeletesItOnce)
+{
+    service().replace("DELETE", "/v1/tasks/t1/attachments/{attachment}", FakeAnswer::empty().after(1500ms));
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t1");
+    ASSERT_NE(dialog, nullptr);
+    TaskAttachmentsSection* attachments = dialog->attachments();
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 2 && !attachments->isLoading(); }));
+    const QString id = attachments->attachments().first().value(u"id").toVariant().toString();
+    const auto mark = [attachments] {
+        for (QAbstractButton* shown : attachments->findChildren<QAbstractButton*>("taskAttachmentRemove")) {
+            if (shown->isVisible())
+                return shown;
+        }
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    const int before = newestNotice();
+    QTest::mouseClick(mark(), Qt::LeftButton);
+    const QString path = QStringLiteral("/v1/tasks/t1/attachments/") + id;
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("DELETE", path).size() == 1; }));
+    ASSERT_NE(mark(), nullptr);
+    EXPECT_FALSE(mark()->isEnabled());
+    QTest::mouseClick(mark(), Qt::LeftButton);
+    attachments->remove(attachments->attachments().first());
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 1; }));
+    EXPECT_EQ(service().requestsTo("DELETE", path).size(), 1u);
+    EXPECT_TRUE(mark()->isEnabled()) << "the other attachment's mark stays usable";
+    EXPECT_TRUE(noticesSince(before).isEmpty()) << noticesSince(before).join('|').toStdString();
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
+// An attachment deleted while the list is read again stays gone when the list, read before, arrives.
+TEST_F(TasksScreenTest, AnAttachmentDeletedWhileTheListReloadsStaysGone)
+{
+    open();
+    TaskEditDialog* dialog = openEdit("k1", "t1");
+    ASSERT_NE(dialog, nullptr);
+    TaskAttachmentsSection* attachments = dialog->attachments();
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 2 && !attachments->isLoading(); }));
+    const JsonList before = attachments->attachments();
+    QJsonArray listed;
+    for (const QJsonObject& attachment : before)
+        listed.append(attachment);
+    service().replace(
+        "GET", "/v1/tasks/t1/attachments", FakeAnswer::json(QJsonObject { { "attachments", listed } }).after(3000ms));
+    attachments->load();
+    attachments->remove(before.first());
+    ASSERT_TRUE(waitUntil([&] { return attachments->attachments().size() == 1; }));
+    ASSERT_TRUE(attachments->isLoading());
+    ASSERT_TRUE(waitUntil([&] { return !attachments->isLoading(); }));
+    ASSERT_EQ(attachments->attachments().size(), 1);
+    EXPECT_EQ(attachments->attachments().first().value(u"id"), before.at(1).value(u"id"));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskEditDialog>() == nullptr; }));
+}
+
+// A card clicked again while its form's lists still load opens one form, not two on the same task; once
+// it is closed, the card opens it again.
+TEST_F(TasksScreenTest, ACardClickedTwiceWhileItsFormLoadsOpensOneForm)
+{
+    open();
+    service().replace(
+        "GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }).after(1500ms));
+    const auto shownForms = [this] {
+        int shown = 0;
+        for (const TaskEditDialog* form : window().findChildren<TaskEditDialog*>())
+            shown += form->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const auto memberReads = [this] { return service().requestsTo("GET", "/v1/access/members").size(); };
+    const size_t before = memberReads();
+    clickCard("k1", "t3");
+    clickCard("k1", "t3");
+    ASSERT_TRUE(waitUntil([&] { return shownForms() == 1; }));
+    settleLayouts();
+    EXPECT_EQ(memberReads(), before + 1) << "one form's members";
+    EXPECT_EQ(shownForms(), 1);
+    visibleDialog<TaskEditDialog>()->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownForms() == 0; }));
+    clickCard("k1", "t3");
+    EXPECT_TRUE(waitUntil([&] { return memberReads() == before + 2; })) << "closed, the card opens its form again";
+    EXPECT_TRUE(waitUntil([&] { return shownForms() == 1; })) << shownForms();
+    visibleDialog<TaskEditDialog>()->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownForms() == 0; }));
 }
 
 TEST_F(TasksScreenTest, AttachingRefusesFilesOverTenMegabytesAndSendsThePicture)

@@ -2,6 +2,7 @@
 
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
@@ -111,6 +112,9 @@ protected:
     }
 };
 
+// A forward run as one of the page's flows: whether it went is told by its notices.
+QCoro::Task<> forwardedOrNot(QCoro::Task<bool> forwarding) { co_await std::move(forwarding); }
+
 AppChipShell* taskOnlyMineChip(bool on, QWidget* parent)
 {
     auto* chip = new AppChipShell(on ? AppCreateButtonStyle::primary : AppCreateButtonStyle::tonal, parent);
@@ -181,6 +185,25 @@ void TasksScreen::run(QCoro::Task<> flow)
     whileAlive(this, std::move(flow), [] {});
 }
 
+void TasksScreen::runOnce(const QString& key, const std::function<QCoro::Task<>(TaskPageContext)>& flow)
+{
+    // Checked before the flow is made: a flow starts running as soon as it exists.
+    if (m_runningFlows.contains(key))
+        return;
+    m_runningFlows.insert(key);
+    const QPointer<TasksScreen> self(this);
+    const auto release = [self, key] {
+        if (self)
+            self->m_runningFlows.remove(key);
+    };
+    TaskPageContext page = context();
+    page.ready = release;
+    whileAlive(this, flow(page), release, [release](std::exception_ptr error) {
+        release();
+        reportUnexpectedError(error);
+    });
+}
+
 void TasksScreen::build()
 {
     auto* layout = new QVBoxLayout(this);
@@ -203,7 +226,8 @@ QWidget* TasksScreen::buildHeader()
     auto* team = new AppIconButton(AppIconKind::personAdd, QStringLiteral("Visão da equipe"));
     team->setIconName(QStringLiteral("groups"));
     team->setObjectName(QStringLiteral("tasksTeamSummary"));
-    connect(team, &AppIconButton::clicked, this, [this] { run(showTeamSummary(context())); });
+    connect(team, &AppIconButton::clicked, this,
+        [this] { runOnce(QStringLiteral("team"), [](TaskPageContext page) { return showTeamSummary(page); }); });
     m_editButton = new AppSettingsButton(QStringLiteral("Editar quadro"));
     m_editButton->setObjectName(QStringLiteral("tasksEditBoard"));
     connect(m_editButton, &AppSettingsButton::clicked, this, [this] { m_state->setEditing(!m_state->isEditing()); });
@@ -459,8 +483,10 @@ QWidget* TasksScreen::columnHeader(const BoardColumnData& shown, int index)
     if (!m_state->isEditing()) {
         auto* add = new AppIconButton(AppIconKind::add, QStringLiteral("Nova tarefa"), nullptr, 20, 32);
         add->setObjectName(QStringLiteral("taskColumnAdd"));
-        connect(add, &AppIconButton::clicked, this,
-            [this, columnId, name] { run(createTaskInColumn(context(), columnId, name)); });
+        connect(add, &AppIconButton::clicked, this, [this, columnId, name] {
+            runOnce(u"create:" + columnId,
+                [columnId, name](TaskPageContext page) { return createTaskInColumn(page, columnId, name); });
+        });
         header->setTrailing({ sortButton(columnId), add });
         return header;
     }
@@ -488,7 +514,8 @@ QWidget* TasksScreen::columnHeader(const BoardColumnData& shown, int index)
         else if (key == u"delete")
             run(deleteTaskColumn(context(), columnId, name));
         else if (key == u"add")
-            run(createTaskInColumn(context(), columnId, name));
+            runOnce(u"create:" + columnId,
+                [columnId, name](TaskPageContext page) { return createTaskInColumn(page, columnId, name); });
     });
     return header;
 }
@@ -560,13 +587,14 @@ void TasksScreen::activateCard(const QJsonObject& card, const QString& columnId,
     // The dialogs get the task as the page holds it now.
     const QJsonObject task = boardCard(m_state->columns(), id).value_or(card);
     if (part.isEmpty() || part == taskCardPart::edit) {
-        run(editBoardTask(context(), task));
+        runOnce(u"edit:" + id, [task](TaskPageContext page) { return editBoardTask(page, task); });
     } else if (part == taskCardPart::moveLeft) {
         moveToNeighbour(task, columnId, -1);
     } else if (part == taskCardPart::moveRight) {
         moveToNeighbour(task, columnId, 1);
     } else if (part == taskCardPart::forward) {
-        whileAlive(this, forwardBoardTask(context(), task), [](bool) {});
+        runOnce(
+            u"forward:" + id, [task](TaskPageContext page) { return forwardedOrNot(forwardBoardTask(page, task)); });
     } else if (part == taskCardPart::remove) {
         run(removeBoardTask(context(), id, readText(task, u"title", QStringLiteral("esta tarefa"))));
     } else if (part == taskCardPart::patient) {
@@ -610,7 +638,8 @@ void TasksScreen::openInitialTask()
     if (!m_initialTaskId || m_initialTaskId->isEmpty())
         return;
     if (const std::optional<QJsonObject> task = boardCard(m_state->columns(), *m_initialTaskId))
-        run(editBoardTask(context(), *task));
+        runOnce(u"edit:" + *m_initialTaskId,
+            [opened = *task](TaskPageContext page) { return editBoardTask(page, opened); });
 }
 
 } // namespace oravela

@@ -4,9 +4,11 @@
 #include "features/tasks/widgets/task_page_context.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -75,6 +77,9 @@ private:
     void openPipeMenu(QWidget* anchor);
     void setOnlyMine(bool onlyMine);
     void run(QCoro::Task<> flow);
+    // A flow that opens a dialog on one thing: clicked again before the dialog shows (its lists still
+    // loading), it is not started twice.
+    void runOnce(const QString& key, const std::function<QCoro::Task<>(TaskPageContext)>& flow);
     std::optional<QString> pipeOwnerId() const;
 
     TaskBoardState* m_state;
@@ -96,6 +101,7 @@ private:
     BoardView* m_board = nullptr;
     QPointer<QWidget> m_emptyPanel;
     QString m_shownSubtitle;
+    QSet<QString> m_runningFlows;
 };
 
 } // namespace oravela

@@ -179,6 +179,7 @@ QCoro::Task<> TaskAttachmentsSection::loadNow()
     const quint64 ticket = ++m_loadTicket;
     m_loading = true;
     m_failed = false;
+    m_removedDuringLoad.clear();
     redraw();
     const QString taskId = m_taskId;
     JsonList attachments;
@@ -219,6 +220,9 @@ QCoro::Task<> TaskAttachmentsSection::loadNow()
     }
     if (ticket != m_loadTicket)
         co_return;
+    attachments.removeIf(
+        [this](const QJsonObject& attachment) { return m_removedDuringLoad.contains(taskAttachmentId(attachment)); });
+    m_removedDuringLoad.clear();
     m_attachments = std::move(attachments);
     m_addresses = std::move(addresses);
     m_loading = false;
@@ -262,6 +266,7 @@ QWidget* TaskAttachmentsSection::tile(const QJsonObject& attachment, QWidget* pa
     connect(shown, &QAbstractButton::clicked, this, [this, attachment] { open(attachment); });
     auto* remove = new TaskRemoveMark(shown);
     remove->setObjectName(QStringLiteral("taskAttachmentRemove"));
+    remove->setEnabled(!m_removing.contains(taskAttachmentId(attachment)));
     remove->move(taskAttachmentTile - remove->width() - 4, 4);
     connect(remove, &QAbstractButton::clicked, this, [this, attachment] { this->remove(attachment); });
     return shown;
@@ -286,10 +291,18 @@ void TaskAttachmentsSection::open(const QJsonObject& attachment)
 void TaskAttachmentsSection::remove(const QJsonObject& attachment)
 {
     const QString id = taskAttachmentId(attachment);
+    // A second click while the first is answered would delete it twice and tell the refusal of the second.
+    if (m_removing.contains(id))
+        return;
+    m_removing.insert(id);
+    redraw();
     const RequestOwnerGuard owner(this);
     whileAlive(
         this, readProvider(taskApiProvider).deleteTaskAttachment(m_taskId, id),
         [this, id] {
+            m_removing.remove(id);
+            if (m_loading)
+                m_removedDuringLoad.insert(id);
             JsonList kept;
             for (const QJsonObject& shown : std::as_const(m_attachments)) {
                 if (taskAttachmentId(shown) != id)
@@ -298,7 +311,9 @@ void TaskAttachmentsSection::remove(const QJsonObject& attachment)
             m_attachments = std::move(kept);
             redraw();
         },
-        [this](std::exception_ptr error) {
+        [this, id](std::exception_ptr error) {
+            m_removing.remove(id);
+            redraw();
             AppNotice::show(this, errorNotice(QStringLiteral("Não foi possível excluir o anexo"), error));
         });
 }

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -46,6 +47,10 @@ private:
     QString m_taskId;
     JsonList m_attachments;
     QHash<QString, QString> m_addresses;
+    // Attachments whose deletion is on its way.
+    QSet<QString> m_removing;
+    // Attachments deleted while the list was being read: an answer read before the deletion still holds them.
+    QSet<QString> m_removedDuringLoad;
     bool m_loading = true;
     bool m_uploading = false;
     bool m_failed = false;

@@ -73,15 +73,17 @@ QCoro::Task<> editTaskColumn(TaskPageContext page, QJsonObject column)
     if (!page.alive())
         co_return;
     const QString columnId = taskRecordId(column);
+    const auto lost = std::make_shared<bool>(false);
     const TaskColumnFormDialog::Save save
-        = [columnId](TaskColumnForm form) { return sendTaskColumnEdit(columnId, form); };
+        = [columnId, lost](TaskColumnForm form) { return notingLostAnswer(sendTaskColumnEdit(columnId, form), lost); };
     const QString name = column.value(u"name").toString();
     const QString color = readText(column, u"color").isEmpty() ? QStringLiteral("#64748b") : readText(column, u"color");
     const QString title = QStringLiteral("Editar coluna");
     const QString failure = QStringLiteral("Erro ao renomear coluna");
     QCoro::Task<bool> asking = showTaskColumnForm(page.page, title, name, color, failure, save);
     const bool saved = co_await std::move(asking);
-    if (saved)
+    // An edit whose answer was lost may be stored: the board is read again even when the dialog was left.
+    if ((saved || *lost) && page.alive())
         page.reload();
 }
 

@@ -32,6 +32,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -99,21 +101,39 @@ void TaskCommentsSection::load()
 {
     m_loading = true;
     m_failed = false;
+    m_sentDuringLoad.clear();
+    const quint64 ticket = ++m_loadTicket;
     redraw();
     const RequestOwnerGuard owner(this);
     whileAlive(
         this, readProvider(taskApiProvider).getTaskComments(m_taskId),
-        [this](JsonList comments) {
-            m_comments = std::move(comments);
-            m_loading = false;
-            redraw();
-        },
-        [this](std::exception_ptr) {
+        [this, ticket](JsonList comments) { listed(ticket, std::move(comments)); },
+        [this, ticket](std::exception_ptr) {
+            if (ticket != m_loadTicket)
+                return;
             // Told in the section itself, with a retry.
             m_loading = false;
             m_failed = true;
             redraw();
         });
+}
+
+void TaskCommentsSection::listed(quint64 ticket, JsonList comments)
+{
+    if (ticket != m_loadTicket)
+        return;
+    for (const QJsonObject& sent : std::as_const(m_sentDuringLoad)) {
+        const std::optional<QString> id = jsonIdAsString(sent.value(u"id"));
+        const bool listed = id && std::any_of(comments.cbegin(), comments.cend(), [&id](const QJsonObject& comment) {
+            return jsonIdAsString(comment.value(u"id")) == id;
+        });
+        if (!listed)
+            comments.append(sent);
+    }
+    m_sentDuringLoad.clear();
+    m_comments = std::move(comments);
+    m_loading = false;
+    redraw();
 }
 
 void TaskCommentsSection::redraw()
@@ -208,6 +228,8 @@ void TaskCommentsSection::send()
             JsonList grown = m_comments;
             grown.append(comment);
             m_comments = std::move(grown);
+            if (m_loading)
+                m_sentDuringLoad.append(comment);
             Delta cleared;
             cleared.remove(m_draft->length() - 1);
             m_failed = false;

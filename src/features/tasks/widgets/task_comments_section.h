@@ -50,6 +50,7 @@ private:
     void redraw();
     void setSending(bool sending);
     QWidget* commentTile(const QJsonObject& comment, QWidget* parent);
+    void listed(quint64 ticket, JsonList comments);
     void copyComment(const QJsonObject& comment);
 
     QString m_taskId;
@@ -57,6 +58,9 @@ private:
     bool m_loading = true;
     bool m_sending = false;
     bool m_failed = false;
+    quint64 m_loadTicket = 0;
+    // Comments stored while the list was being read: an answer read before them would leave them out.
+    JsonList m_sentDuringLoad;
     std::unique_ptr<RichTextController> m_draft;
     // A comment whose answer was lost goes again under its first keys.
     UnansweredSends m_sends;

@@ -46,6 +46,7 @@ QCoro::Task<std::optional<TaskMembers>> loadTaskMembers(TaskPageContext page)
     } catch (...) {
         failure = std::current_exception();
     }
+    page.markReady();
     if (!page.alive())
         co_return std::nullopt;
     if (failure) {
@@ -122,7 +123,8 @@ QCoro::Task<> editBoardTask(TaskPageContext page, QJsonObject task)
     inputs.task = task;
     inputs.members = team->members;
     inputs.whatsAppAllowed = canViewModule(readProvider(authProvider).user(), QStringLiteral("whatsapp"));
-    inputs.save = [taskId](QJsonObject body) { return sendTaskEdit(taskId, body); };
+    const auto lost = std::make_shared<bool>(false);
+    inputs.save = [taskId, lost](QJsonObject body) { return notingLostAnswer(sendTaskEdit(taskId, body), lost); };
     inputs.forward = [page, task]() { return forwardBoardTask(page, task); };
     QCoro::Task<TaskEditOutcome> editing = showTaskEditDialog(page.page, std::move(inputs));
     const TaskEditOutcome outcome = co_await std::move(editing);
@@ -137,7 +139,8 @@ QCoro::Task<> editBoardTask(TaskPageContext page, QJsonObject task)
             page.go(patientRecordPath(*outcome.openPatientId));
         co_return;
     }
-    if (outcome.saved)
+    // An edit whose answer was lost may be stored: the board is read again even when the dialog was left.
+    if (outcome.saved || *lost)
         page.reload();
 }
 
@@ -150,13 +153,21 @@ QCoro::Task<bool> forwardBoardTask(TaskPageContext page, QJsonObject task)
     const JsonList& members = team->members;
     const TaskForwardStart start = taskForwardStart(task, members);
     const QString taskId = taskRecordId(task);
-    const TaskForwardDialog::Send send
-        = [taskId](qint64 userId, std::optional<QString> note) { return sendTaskForward(taskId, userId, note); };
+    const auto lost = std::make_shared<bool>(false);
+    const TaskForwardDialog::Send send = [taskId, lost](qint64 userId, std::optional<QString> note) {
+        return notingLostAnswer(sendTaskForward(taskId, userId, note), lost);
+    };
     QCoro::Task<std::optional<QString>> asking
         = showTaskForwardDialog(page.page, members, start.initialUserId, start.forwardedByLabel, send);
     const std::optional<QString> chosen = co_await std::move(asking);
-    if (!chosen || !page.alive())
+    if (!page.alive())
         co_return false;
+    if (!chosen) {
+        // A forward whose answer was lost may be stored: the board is read again even when the dialog was left.
+        if (*lost)
+            page.reload();
+        co_return false;
+    }
     page.reload();
     const std::optional<QJsonObject> member = taskMemberById(members, chosen);
     const QString label = member ? memberLabel(*member) : QStringLiteral("o destinatário");

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace oravela {
 
 // What the task page's flows (dialogs and their requests) need of the page: where to open dialogs and
@@ -16,12 +18,20 @@ struct TaskPageContext
     QPointer<QWidget> page;
     QPointer<TaskBoardState> state;
     NavigateTo go;
+    // Told once what a dialog needs has been read, before the dialog shows (the page lets the same action
+    // start again from then on).
+    std::function<void()> ready;
 
     bool alive() const { return page && state; }
     void reload() const
     {
         if (state)
             state->load();
+    }
+    void markReady() const
+    {
+        if (ready)
+            ready();
     }
 };
 

@@ -22,16 +22,32 @@ QString taskPipeQuoted(const QJsonObject& pipe)
     return QStringLiteral("\"") + taskPipeName(pipe, QStringLiteral("esta pipeline")) + QStringLiteral("\"");
 }
 
+// The page shows the pipe the service picks: the one shown may be gone.
+void showPickedPipe(const TaskPageContext& page)
+{
+    page.state->setSelectedPipeId(std::nullopt);
+    page.reload();
+}
+
+// A pipe's archive or deletion whose answer was lost may be done, and the pipe gone with it.
+void tellPipeWriteFailure(const TaskPageContext& page, const QString& context, std::exception_ptr failure)
+{
+    AppNotice::show(page.page, errorNotice(context, failure));
+    if (isOutcomeUnknown(failure))
+        showPickedPipe(page);
+}
+
 // Sends the archive of a pipe; the page then shows the pipe the service picks.
 QCoro::Task<> archivePipeNow(TaskPageContext page, QString pipeId)
 {
-    QCoro::Task<bool> archiving = awaitTaskWrite(
-        page, readProvider(taskApiProvider).archiveTaskPipe(pipeId), QStringLiteral("Erro ao arquivar pipeline"));
-    const bool archived = co_await std::move(archiving);
-    if (!archived)
+    QCoro::Task<TaskWriteOutcome> archiving = awaitTaskWrite(readProvider(taskApiProvider).archiveTaskPipe(pipeId));
+    const TaskWriteOutcome outcome = co_await std::move(archiving);
+    if (!page.alive())
         co_return;
-    page.state->setSelectedPipeId(std::nullopt);
-    page.reload();
+    if (outcome.failure)
+        tellPipeWriteFailure(page, QStringLiteral("Erro ao arquivar pipeline"), outcome.failure);
+    else
+        showPickedPipe(page);
 }
 
 // The saves run as coroutines of their own, with their inputs as parameters: a lambda's captures would be
@@ -81,13 +97,16 @@ QCoro::Task<> renameTaskPipe(TaskPageContext page, QJsonObject pipe)
     if (!page.alive())
         co_return;
     const QString pipeId = taskRecordId(pipe);
-    const TaskPipeFormDialog::Save save = [pipeId](TaskPipeForm form) { return sendTaskPipeName(pipeId, form); };
+    const auto lost = std::make_shared<bool>(false);
+    const TaskPipeFormDialog::Save save
+        = [pipeId, lost](TaskPipeForm form) { return notingLostAnswer(sendTaskPipeName(pipeId, form), lost); };
     const QString title = QStringLiteral("Renomear pipeline");
     const QString failure = QStringLiteral("Erro ao renomear pipeline");
     const QString name = pipe.value(u"name").toString();
     QCoro::Task<bool> asking = showTaskPipeForm(page.page, title, name, std::nullopt, failure, save);
     const bool stored = co_await std::move(asking);
-    if (stored && page.alive())
+    // A new name whose answer was lost may be stored: the pipelines are read again even when the dialog was left.
+    if ((stored || *lost) && page.alive())
         page.reload();
 }
 
@@ -129,13 +148,12 @@ QCoro::Task<> deleteTaskPipe(TaskPageContext page, QJsonObject pipe, bool alread
     if (!page.alive())
         co_return;
     if (!failure) {
-        page.state->setSelectedPipeId(std::nullopt);
-        page.reload();
+        showPickedPipe(page);
         co_return;
     }
     const QString reason = messageFromError(failure);
-    if (!reason.contains(QStringLiteral("ainda tem"))) {
-        AppNotice::show(page.page, errorNotice(QStringLiteral("Erro ao excluir pipeline"), failure));
+    if (isOutcomeUnknown(failure) || !reason.contains(QStringLiteral("ainda tem"))) {
+        tellPipeWriteFailure(page, QStringLiteral("Erro ao excluir pipeline"), failure);
         co_return;
     }
     const ConfirmOptions offer { QStringLiteral("Não dá para excluir agora"),

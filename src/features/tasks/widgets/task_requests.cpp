@@ -25,6 +25,9 @@ QCoro::Task<bool> awaitTaskWrite(TaskPageContext page, QCoro::Task<> write, QStr
         co_return false;
     if (failure) {
         AppNotice::show(page.page, errorNotice(failureContext, failure));
+        // The write may be done: the board shows what the service holds.
+        if (isOutcomeUnknown(failure))
+            page.reload();
         co_return false;
     }
     co_return true;

@@ -16,8 +16,8 @@ struct TaskWriteOutcome
 
 // Awaits one write of a flow.
 QCoro::Task<TaskWriteOutcome> awaitTaskWrite(QCoro::Task<> write);
-// The same, telling a failure as "<failureContext>: <reason>" while the page lives; true only when the write
-// worked and the page is still open.
+// The same, telling a failure as "<failureContext>: <reason>" while the page lives (and reading the board
+// again when the answer was lost); true only when the write worked and the page is still open.
 QCoro::Task<bool> awaitTaskWrite(TaskPageContext page, QCoro::Task<> write, QString failureContext);
 
 } // namespace oravela

@@ -190,6 +190,7 @@ QCoro::Task<> showTeamSummary(TaskPageContext page)
     } catch (...) {
         failure = std::current_exception();
     }
+    page.markReady();
     if (!page.alive())
         co_return;
     if (failure) {
