@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/permissions.h"
+#include "core/navigation/quick_slots_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -50,14 +51,15 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_profile(new ProfilePill(this))
     , m_search(new GlobalSearchBarButton(this))
     , m_bell(new NotificationsBell(this))
-    , m_quickSlots(new QuickSlotButtons([] { return readProvider(appRouterProvider).current().state.uri(); },
-          [this] { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }, go, this))
     , m_newTask(new AppIconButton(AppIconKind::add, QStringLiteral("Nova tarefa"), this))
     , m_support(new AppIconButton(AppIconKind::add, QStringLiteral("Suporte"), this))
     , m_birthdays(new AppIconButton(AppIconKind::add, QString::fromUtf8("Aniversariantes do mês"), this))
     , m_titleDivider(new QWidget(this))
+    , m_go(go)
 {
     setObjectName(QStringLiteral("shellTopBar"));
+    // The slots are asked for with the bar, so they are in by the time a wide bar first shows its buttons.
+    readProvider(quickSlotsProvider);
     m_logo->setObjectName(QStringLiteral("topBarLeadingLogo"));
     // The brand's fit decides what the narrow bar shows; the bar's actions never widen the window.
     setMinimumWidth(1);
@@ -140,7 +142,10 @@ void ShellTopBar::setWindowWidth(int width)
     else if (m_units)
         m_units->hide();
     m_birthdays->setVisible(wide && !tight && bool(readProvider(shellHooksProvider).birthdays));
-    m_quickSlots->setVisible(wide && !tight);
+    if (wide)
+        makeQuickSlots();
+    if (m_quickSlots)
+        m_quickSlots->setVisible(wide && !tight);
     const bool extraWide = width >= extraWideFrom;
     m_search->setCompact(!extraWide);
     m_titleDivider->setVisible(extraWide);
@@ -159,6 +164,16 @@ void ShellTopBar::showUnitSwitcher()
         arrange(m_extraWide);
     }
     m_units->show();
+}
+
+// Made the first time the bar is wide: the narrow bar never shows them.
+void ShellTopBar::makeQuickSlots()
+{
+    if (m_quickSlots)
+        return;
+    m_quickSlots = new QuickSlotButtons([] { return readProvider(appRouterProvider).current().state.uri(); },
+        [this] { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }, m_go, this);
+    arrange(m_extraWide);
 }
 
 // Made the first time a support session opens in this bar (most sessions are none), in its place after the bell;
@@ -256,7 +271,9 @@ QList<QWidget*> ShellTopBar::titleParts() const
 {
     if (!m_extraWide)
         return {};
-    return { m_search, m_titleDivider, m_quickSlots };
+    QList<QWidget*> parts { m_search, m_titleDivider, m_quickSlots };
+    parts.removeAll(nullptr);
+    return parts;
 }
 
 QList<QWidget*> ShellTopBar::actionParts() const

@@ -51,6 +51,7 @@ private:
     void renderUser();
     void makeImpersonationChip();
     void showUnitSwitcher();
+    void makeQuickSlots();
     void renderTimeClockShortcut();
     bool showsTimeClockShortcut() const;
     bool offersNewTask() const;
@@ -70,12 +71,13 @@ private:
     ProfilePill* m_profile;
     GlobalSearchBarButton* m_search;
     NotificationsBell* m_bell;
-    QuickSlotButtons* m_quickSlots;
+    QuickSlotButtons* m_quickSlots = nullptr;
     AppIconButton* m_newTask;
     AppIconButton* m_support;
     AppIconButton* m_birthdays;
     // Between the search bar and the quick slots in the centred title of the widest bars.
     QWidget* m_titleDivider;
+    std::function<void(const QString&)> m_go;
     TimeClockShortcut* m_timeClock = nullptr;
     QString m_timeClockKey;
     std::function<bool()> m_mayRemind;

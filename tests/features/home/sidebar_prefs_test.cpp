@@ -368,6 +368,40 @@ TEST_F(SidebarPrefsTest, QuickSlotsArePinnedOpenedAndRemovedFromTheTopBar)
     EXPECT_EQ(QuickSlotsNotifier::normalize(waitForTask(api.getQuickSlots())), quick.current());
 }
 
+// A narrow bar has no room for the slots: it still asks for them with the rest of the shell, and a window made wide
+// shows them filled at once, in their place between the search and the bell, Tab included.
+TEST_F(SidebarPrefsTest, ANarrowTopBarAsksForTheSlotsAndShowsThemOnceWide)
+{
+    session();
+    answers().answerNext(ChooseClinicDialog::dialogKey, std::nullopt);
+    scope().read(appRouterProvider).go("/agenda");
+    resizeWindow(800, 700);
+    HomeShell* shell = show(new HomeShell);
+    auto* topBar = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
+    QuickSlotsNotifier& quick = scope().read(quickSlotsProvider);
+    ASSERT_TRUE(waitUntil([&] { return quick.canSave(); }));
+    EXPECT_EQ(requestsTo("GET", "/v1/quick-slots").size(), 1);
+    EXPECT_EQ(topBar->findChild<QuickSlotButtons*>(), nullptr);
+
+    resizeWindow(1100, 800);
+    auto* buttons = topBar->findChild<QuickSlotButtons*>(QStringLiteral("quickSlotButtons"));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return buttons->isVisible(); }));
+    // The demo user keeps the agenda and the patients in the first two slots.
+    EXPECT_TRUE(buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot1"))->toolTip().startsWith("Agenda"));
+    EXPECT_TRUE(buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot2"))->toolTip().startsWith("Pacientes"));
+    EXPECT_EQ(requestsTo("GET", "/v1/quick-slots").size(), 1)
+        << "the slots read with the narrow bar serve the wide one";
+
+    QWidget* search = topBar->searchButton();
+    const int left = buttons->mapTo(topBar, QPoint()).x();
+    EXPECT_GT(left, search->mapTo(topBar, QPoint()).x());
+    EXPECT_LT(left, topBar->findChild<QWidget*>(QStringLiteral("notificationsBell"))->mapTo(topBar, QPoint()).x());
+    search->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(search, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot1")));
+}
+
 TEST_F(SidebarPrefsTest, AnOlderSlotChangeAnsweringLastNeverReplacesTheNewerOne)
 {
     session();
