@@ -132,6 +132,24 @@ TEST_F(CrmExportTest, AnAnswerWithoutASpreadsheetSavesNothingAndSaysSo)
     }
 }
 
+TEST_F(CrmExportTest, WhileTheSpreadsheetIsMadeTheMenuKeepsItsNameAndItsRingSaysWhy)
+{
+    service().replace("GET", "/v1/crm/leads/export", FakeAnswer::hanging());
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, QStringLiteral("Exportar planilha")));
+    auto* dialog = waitForDialog<CrmExportColumnsDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->downloadButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->pageState().isExporting(); }));
+    AppIconButton* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = findNamed<AppIconButton>(screen, QStringLiteral("crmActionsMenu"));
+        return menu && findNamed<BusySpinner>(menu, QStringLiteral("crmExportSpinner"));
+    }));
+    EXPECT_EQ(menu->toolTip(), u"Ações do CRM");
+    EXPECT_EQ(findNamed<BusySpinner>(menu, QStringLiteral("crmExportSpinner"))->accessibleName(), u"Gerando planilha");
+}
+
 namespace {
 
 class CrmRegistrationsTest : public ScreenTest

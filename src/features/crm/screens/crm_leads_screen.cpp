@@ -347,12 +347,16 @@ void CrmLeadsScreen::rebuildHeader()
     menu->setIconName(QStringLiteral("more_vert"));
     menu->setObjectName(QStringLiteral("crmActionsMenu"));
     if (m_state->isExporting()) {
-        // A ring in place of the icon while the spreadsheet is made.
+        // A ring in place of the icon while the spreadsheet is made; the menu keeps its name, the ring says why
+        // it turns.
         menu->setIconColor(Qt::transparent);
-        menu->setToolTip(QStringLiteral("Gerando planilha"));
+        menu->setAccessibleDescription(QStringLiteral("Gerando planilha"));
         auto* ring = new QHBoxLayout(menu);
         ring->setContentsMargins(0, 0, 0, 0);
-        ring->addWidget(new BusySpinner(18, appColors().inkMuted, menu), 0, Qt::AlignCenter);
+        auto* spinner = new BusySpinner(18, appColors().inkMuted, menu);
+        spinner->setObjectName(QStringLiteral("crmExportSpinner"));
+        spinner->setAccessibleName(QStringLiteral("Gerando planilha"));
+        ring->addWidget(spinner, 0, Qt::AlignCenter);
     }
     connect(menu, &AppIconButton::clicked, this, [this, menu] { openCrmMenu(menu); });
     actions.append(menu);
