@@ -36,6 +36,7 @@
 #include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_lead_row_delegate.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
+#include "features/crm/widgets/crm_whatsapp_mark.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -80,9 +81,6 @@ QString crmLeadCountLabel(int count)
 {
     return CountBadge::countLabel(count, QStringLiteral("lead"), QStringLiteral("leads"));
 }
-
-// The program's WhatsApp mark: the chat glyph in the messenger's green.
-const QColor crmWhatsAppMark { 0x25, 0xD3, 0x66 };
 
 bool crmUserMay(const QString& permission)
 {
@@ -329,7 +327,7 @@ void CrmLeadsScreen::rebuildHeader()
             = new AppCreateButton(QStringLiteral("Enviar WhatsApp"), AppIconKind::chat, AppCreateButtonStyle::tonal);
         whatsapp->setObjectName(QStringLiteral("crmTagDispatch"));
         whatsapp->setToolTip(QStringLiteral("Enviar WhatsApp para a etiqueta"));
-        whatsapp->setLeadingIconColor(crmWhatsAppMark);
+        whatsapp->setLeadingIconColor(crmWhatsAppMarkColor());
         whatsapp->setEnabled(!m_state->isBusy());
         connect(whatsapp, &AppCreateButton::clicked, m_actions,
             [this] { m_actions->bulkWhatsAppDispatch(m_state->query().tagId); });
@@ -430,8 +428,8 @@ void CrmLeadsScreen::openCrmMenu(AppIconButton* opener)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QColor ink = appColors().inkSoft;
     if (m_state->query().tagId && isNarrow()) {
-        QAction* whatsapp
-            = menu->addAction(themedIcon(u"chat", crmWhatsAppMark), QStringLiteral("Enviar WhatsApp para a etiqueta"));
+        QAction* whatsapp = menu->addAction(
+            themedIcon(u"chat", crmWhatsAppMarkColor()), QStringLiteral("Enviar WhatsApp para a etiqueta"));
         whatsapp->setEnabled(!m_state->isBusy());
         connect(whatsapp, &QAction::triggered, m_actions,
             [this] { m_actions->bulkWhatsAppDispatch(m_state->query().tagId); });
