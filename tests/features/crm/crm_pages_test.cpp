@@ -429,6 +429,22 @@ TEST_F(CrmMetaLeadsTest, AFailedFirstLoadShowsItsFailureUntilARetryBringsTheSett
     EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/ad-integrations").size(), 2U);
 }
 
+TEST_F(CrmMetaLeadsTest, AReloadOfAClinicWithoutPagesOrAddressesKeepsTheTabShown)
+{
+    service().replace("GET", "/v1/marketing/meta/settings", FakeAnswer::json(QJsonObject {}));
+    service().replace(
+        "GET", "/v1/marketing/meta/pages", FakeAnswer::json(QJsonObject { { "mappings", QJsonArray {} } }));
+    service().replace("GET", "/v1/marketing/ad-integrations",
+        FakeAnswer::json(QJsonObject { { "integration", QJsonObject {} }, { "webhook_urls", QJsonObject {} } }));
+    MetaLeadsSettingsTab* tab = open();
+    ASSERT_TRUE(tab->tabState().hasLoaded());
+    service().replace("GET", "/v1/marketing/meta/pages",
+        FakeAnswer::json(QJsonObject { { "mappings", QJsonArray {} } }).after(std::chrono::milliseconds(300)));
+    tab->load();
+    EXPECT_FALSE(tab->tabState().isLoading()) << "the tab was loaded once: its values stay in sight";
+    ASSERT_TRUE(settled(tab, 2));
+}
+
 // Every save sends both sections; while one runs the Meta section's button turns in place of its label and the
 // three buttons wait.
 TEST_F(CrmMetaLeadsTest, ASaveOfTheGoogleSectionTurnsTheMetaButtonAndSendsBothSections)
