@@ -161,6 +161,22 @@ TEST(CrmFunnelRules, MaskedContactsHideTheStoredText)
     EXPECT_EQ(painter.detailLines(QJsonObject { { "email", "a@b." } }), QStringList { "****" });
 }
 
+TEST(CrmFunnelRules, OnlyAConversationMapTakesARowOnTheCard)
+{
+    const CrmLeadCardPainter painter;
+    const QFont font;
+    const QJsonObject plain { { "id", "l1" }, { "name", "Ana" } };
+    const int bare = painter.cardHeight(plain, 280, font);
+    for (const QJsonValue& conversation : { QJsonValue(QStringLiteral("c1")), QJsonValue(QJsonArray {}) }) {
+        QJsonObject lead = plain;
+        lead.insert("conversation", conversation);
+        EXPECT_EQ(painter.cardHeight(lead, 280, font), bare) << "no mark to draw, no empty row";
+    }
+    QJsonObject talking = plain;
+    talking.insert("conversation", QJsonObject { { "id", "c1" }, { "last_message", "Oi" } });
+    EXPECT_GT(painter.cardHeight(talking, 280, font), bare);
+}
+
 // "Registrar ligação" is a text button: the card's own ground until the pointer is over it.
 TEST(CrmFunnelRules, TheCallButtonIsShadedOnlyUnderThePointer)
 {

@@ -144,7 +144,8 @@ CrmLeadCardPainter::Layout CrmLeadCardPainter::layoutOf(const QJsonObject& card,
     const QStringList tags = leadTagNames(card);
     if (!tags.isEmpty())
         y = layoutCrmCardTags(font, tags, left, inner, y, layout.tags) + leadCardGap;
-    if (card.contains(u"conversation") && !card.value(u"conversation").isNull()) {
+    // Room only for a conversation the mark can draw: anything but a map is none.
+    if (crmConversationSignalContent(card)) {
         const int height = CrmConversationSignal::rowHeight(font);
         layout.conversation = QRect(left, y, inner, height);
         y += height + leadCardGap;
