@@ -14,6 +14,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/crm/widgets/crm_assign_dialog.h"
 #include "features/crm/widgets/crm_dispatch_dialog.h"
+#include "features/crm/widgets/crm_interactions_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
@@ -29,6 +30,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -584,6 +586,37 @@ TEST_F(CrmLeadsTest, TheClearFiltersChipShowsWhileAFilterIsOnAndClearsIt)
 
 // Each row's lines are those of its own lead, whether the list was read at once or apart, and a list given while
 // a long one is still read shows its own.
+TEST_F(CrmLeadsTest, TheMenuKeyOpensTheCurrentRowsActionsWithItsHistory)
+{
+    CrmLeadsScreen* screen = open();
+    QListView* list = screen->list();
+    list->setFocus(Qt::OtherFocusReason);
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Helena Duarte")));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QStringList labels;
+    for (const QAction* action : popup->actions()) {
+        if (!action->isSeparator())
+            labels.append(action->text());
+    }
+    EXPECT_TRUE(labels.contains(QStringLiteral("Interações"))) << labels.join(u',').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Excluir")));
+    const auto interactions = std::find_if(popup->actions().cbegin(), popup->actions().cend(),
+        [](const QAction* action) { return action->text() == u"Interações"; });
+    ASSERT_NE(interactions, popup->actions().cend());
+    (*interactions)->trigger();
+    popup->close();
+    auto* dialog = waitForDialog<CrmInteractionsDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), u"Interações — Helena Duarte");
+    closeDialogsAndWait(&window());
+
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    QApplication::activePopupWidget()->close();
+}
+
 TEST(CrmLeadListModel, EachRowHoldsTheLinesOfItsOwnLeadWhateverCameBefore)
 {
     const auto leads = [](int count, int shift) {

@@ -467,12 +467,12 @@ void CrmLeadsScreen::openBulkMenu()
     menu->popup(m_bulkMenu->mapToGlobal(QPoint(0, m_bulkMenu->height())));
 }
 
-void CrmLeadsScreen::openRowMenu(const QJsonObject& lead, const QRect& at)
+void CrmLeadsScreen::openRowMenu(const QJsonObject& lead, const QRect& at, bool withInteractions)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("crmRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    crmFillMenu(menu, crmLeadRowMenu(crmLeadStatus(lead), hasCompactRows()), [this, lead](const QString& value) {
+    crmFillMenu(menu, crmLeadRowMenu(crmLeadStatus(lead), withInteractions), [this, lead](const QString& value) {
         if (value == u"interactions")
             m_actions->openInteractions(lead);
         else if (value == u"copy_json")
@@ -502,7 +502,7 @@ void CrmLeadsScreen::onRowPart(const QJsonObject& lead, CrmRowPart part, const Q
         m_actions->openInteractions(lead);
         break;
     case CrmRowPart::menu:
-        openRowMenu(lead, rect);
+        openRowMenu(lead, rect, hasCompactRows());
         break;
     case CrmRowPart::conversation:
         CrmConversationSignal::open(this, lead);
@@ -554,6 +554,13 @@ bool CrmLeadsScreen::eventFilter(QObject* watched, QEvent* event)
         }
         if (key == Qt::Key_Space && current.isValid()) {
             m_state->toggleSelected(crmLeadId(m_model->lead(current.row())));
+            return true;
+        }
+        // The row's buttons are painted, out of Tab's reach: the menu key gives all their actions.
+        const bool menuKey = key == Qt::Key_Menu
+            || (key == Qt::Key_F10 && static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier);
+        if (menuKey && current.isValid()) {
+            openRowMenu(m_model->lead(current.row()), m_delegate->partRect(current, CrmRowPart::menu), true);
             return true;
         }
     }

@@ -63,7 +63,8 @@ private:
     void refreshRows();
     void openCrmMenu(AppIconButton* opener);
     void openBulkMenu();
-    void openRowMenu(const QJsonObject& lead, const QRect& at);
+    // `withInteractions`: the history, whose own button the row may not show or the keyboard not reach.
+    void openRowMenu(const QJsonObject& lead, const QRect& at, bool withInteractions);
     void onRowPart(const QJsonObject& lead, CrmRowPart part, const QRect& rect);
     void openInitialLead();
     bool isNarrow() const;
