@@ -21,6 +21,7 @@
 #include "features/crm/widgets/crm_option_picker_dialog.h"
 #include "features/crm/widgets/crm_value_range_dialog.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "crm_leads_fixture.h"
 #include "cut_texts.h"
@@ -602,6 +603,7 @@ TEST_F(CrmLeadsTest, TheMenuKeyOpensTheCurrentRowsActionsWithItsHistory)
     }
     EXPECT_TRUE(labels.contains(QStringLiteral("Interações"))) << labels.join(u',').toStdString();
     EXPECT_TRUE(labels.contains(QStringLiteral("Excluir")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("Abrir conversa"))) << "Helena has no conversation";
     const auto interactions = std::find_if(popup->actions().cbegin(), popup->actions().cend(),
         [](const QAction* action) { return action->text() == u"Interações"; });
     ASSERT_NE(interactions, popup->actions().cend());
@@ -612,9 +614,16 @@ TEST_F(CrmLeadsTest, TheMenuKeyOpensTheCurrentRowsActionsWithItsHistory)
     EXPECT_EQ(dialog->windowTitle(), u"Interações — Helena Duarte");
     closeDialogsAndWait(&window());
 
+    // Ana's row shows her conversation's mark: from the keyboard it is the menu's first entry.
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Ana Lima")));
     QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
-    ASSERT_TRUE(waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
-    QApplication::activePopupWidget()->close();
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    ASSERT_FALSE(popup->actions().isEmpty());
+    EXPECT_EQ(popup->actions().constFirst()->text(), u"Abrir conversa");
+    answers().answerNext(WhatsAppQuickChatDialog::dialogKey, std::nullopt);
+    popup->actions().constFirst()->trigger();
+    popup->close();
+    EXPECT_FALSE(answers().hasPending(WhatsAppQuickChatDialog::dialogKey)) << "the quick chat was asked for";
 }
 
 TEST(CrmLeadListModel, EachRowHoldsTheLinesOfItsOwnLeadWhateverCameBefore)

@@ -467,13 +467,19 @@ void CrmLeadsScreen::openBulkMenu()
     menu->popup(m_bulkMenu->mapToGlobal(QPoint(0, m_bulkMenu->height())));
 }
 
-void CrmLeadsScreen::openRowMenu(const QJsonObject& lead, const QRect& at, bool withInteractions)
+void CrmLeadsScreen::openRowMenu(const QJsonObject& lead, const QRect& at, bool fromKeyboard)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("crmRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    crmFillMenu(menu, crmLeadRowMenu(crmLeadStatus(lead), withInteractions), [this, lead](const QString& value) {
-        if (value == u"interactions")
+    QList<CrmMenuEntry> entries = crmLeadRowMenu(crmLeadStatus(lead), fromKeyboard || hasCompactRows());
+    // The keyboard reaches the painted conversation mark only through here.
+    if (fromKeyboard && crmConversationSignalContent(lead))
+        entries.prepend({ QStringLiteral("conversation"), QStringLiteral("Abrir conversa"), QStringLiteral("chat") });
+    crmFillMenu(menu, entries, [this, lead](const QString& value) {
+        if (value == u"conversation")
+            CrmConversationSignal::open(this, lead);
+        else if (value == u"interactions")
             m_actions->openInteractions(lead);
         else if (value == u"copy_json")
             m_actions->copyLeadJson(lead);
@@ -502,7 +508,7 @@ void CrmLeadsScreen::onRowPart(const QJsonObject& lead, CrmRowPart part, const Q
         m_actions->openInteractions(lead);
         break;
     case CrmRowPart::menu:
-        openRowMenu(lead, rect, hasCompactRows());
+        openRowMenu(lead, rect, false);
         break;
     case CrmRowPart::conversation:
         CrmConversationSignal::open(this, lead);
