@@ -208,6 +208,25 @@ TEST_F(CrmLeadsTest, SelectAllThenMarkLostWithoutAReasonSendsAnEmptyReason)
     EXPECT_EQ(devService().store().find("crm_leads", "l1")->value(u"status").toString(), u"lost");
 }
 
+TEST_F(CrmLeadsTest, MarkingLostTwiceWhileTheReasonsLoadSendsOneBulkAction)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    service().replace("GET", "/v1/crm/dashboard",
+        FakeAnswer::json(QJsonObject { { "loss_reason_options", QJsonArray {} } })
+            .after(std::chrono::milliseconds(200)));
+    answers().answerNext(CrmLossReasonDialog::dialogKey, QString());
+    answers().answerNext(CrmLossReasonDialog::dialogKey, QString());
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como perdido"));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como perdido"));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(CrmLossReasonDialog::dialogKey); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sent("POST", "/v1/crm/leads/bulk").size(), 1u);
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk").front().json().toObject().value(u"lead_ids").toArray(),
+        (QJsonArray { "l3" }));
+}
+
 TEST_F(CrmLeadsTest, AssigningNobodySendsANullResponsible)
 {
     CrmLeadsScreen* screen = open();
