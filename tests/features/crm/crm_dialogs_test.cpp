@@ -34,6 +34,7 @@
 
 #include "chosen_file_picker.h"
 #include "crm_leads_fixture.h"
+#include "lost_answers.h"
 #include "screenshot.h"
 
 #include <QDir>
@@ -374,6 +375,32 @@ TEST_F(CrmDialogsTest, ACallIsRegisteredWithItsResultAndAPatientCallShowsTheLast
     ASSERT_TRUE(waitUntil([&saved] { return saved; }));
     EXPECT_EQ(sent("POST", "/v1/crm/patients/1/interactions").front().json().toObject().value(u"content").toString(),
         u"Ligação: Não atendeu");
+}
+
+TEST_F(CrmDialogsTest, ACallWhoseAnswerWasLostSaysItMayBeRegisteredAndItsRetryKeepsTheKey)
+{
+    CrmLeadsScreen* screen = open();
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", "/v1/crm/leads/{id}/interactions", [](const RecordedRequest&, int) {
+              return QJsonObject { { "id", "i9" } };
+          });
+    ASSERT_TRUE(chooseRowMenuEntry(screen, "Helena Duarte", "Registrar ligação"));
+    auto* call = waitForDialog<CrmCallDialog>();
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(chooseOption(call->resultSelect(), "Agendou"));
+    ASSERT_TRUE(click(call, "Registrar ligação"));
+    QWidget* saveError = findNamed<QWidget>(call, "crmCallSaveError");
+    ASSERT_TRUE(waitUntil([saveError] { return saveError->isVisible(); }));
+    EXPECT_FALSE(shows(call, "Não foi possível registrar. Tente novamente.")) << "the call may well be registered";
+    ASSERT_FALSE(notices().isEmpty());
+    EXPECT_TRUE(shows(call, notices().last()));
+    ASSERT_TRUE(click(call, "Registrar ligação"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmCallDialog>() == nullptr; }));
+    const QList<QByteArray> keys = idempotencyKeys(sent("POST", "/v1/crm/leads/l3/interactions"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys[0].isEmpty());
+    EXPECT_EQ(keys[0], keys[1]);
+    EXPECT_EQ(*stored, 1);
 }
 
 TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryReloads)

@@ -20,6 +20,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_select_field.h"
@@ -158,6 +159,22 @@ TEST(CrmFunnelRules, MaskedContactsHideTheStoredText)
     EXPECT_EQ(painter.detailLines(lead), (QStringList { "**************m.br", "*******4321" }))
         << "eleven digits: seven stars and the last four";
     EXPECT_EQ(painter.detailLines(QJsonObject { { "email", "a@b." } }), QStringList { "****" });
+}
+
+TEST(CrmFunnelRules, OnlyAConversationMapTakesARowOnTheCard)
+{
+    const CrmLeadCardPainter painter;
+    const QFont font;
+    const QJsonObject plain { { "id", "l1" }, { "name", "Ana" } };
+    const int bare = painter.cardHeight(plain, 280, font);
+    for (const QJsonValue& conversation : { QJsonValue(QStringLiteral("c1")), QJsonValue(QJsonArray {}) }) {
+        QJsonObject lead = plain;
+        lead.insert("conversation", conversation);
+        EXPECT_EQ(painter.cardHeight(lead, 280, font), bare) << "no mark to draw, no empty row";
+    }
+    QJsonObject talking = plain;
+    talking.insert("conversation", QJsonObject { { "id", "c1" }, { "last_message", "Oi" } });
+    EXPECT_GT(painter.cardHeight(talking, 280, font), bare);
 }
 
 // "Registrar ligação" is a text button: the card's own ground until the pointer is over it.
@@ -519,6 +536,24 @@ TEST_F(CrmFunnelTest, MarkingALeadLostWithoutAReasonFromItsMenu)
     EXPECT_EQ(body.value(u"status"), "lost");
     EXPECT_EQ(body.value(u"lost_reason"), QJsonValue(QString())) << "\"Não informar\" is an empty reason";
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Lead marcado como perdido."); }));
+}
+
+TEST_F(CrmFunnelTest, TheCardMenuMarksItsWhatsAppEntryWithTheMessengersMark)
+{
+    open();
+    QTest::mouseClick(list("cs1")->viewport(), Qt::LeftButton, {}, partOf("cs1", "l1", crmLeadCardPart::more));
+    QMenu* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    const QList<QAction*> entries = popup->actions();
+    const auto whatsapp = std::find_if(entries.cbegin(), entries.cend(),
+        [](const QAction* action) { return action->text() == u"Conversar no WhatsApp"; });
+    ASSERT_NE(whatsapp, entries.cend());
+    EXPECT_EQ(
+        (*whatsapp)->icon().pixmap(18).toImage(), themedIcon(u"chat", QColor(0x25, 0xD3, 0x66)).pixmap(18).toImage());
+    const auto others = std::count_if(entries.cbegin(), entries.cend(),
+        [](const QAction* action) { return !action->isSeparator() && !action->icon().isNull(); });
+    EXPECT_EQ(others, 1) << "the other entries stay plain text";
+    popup->close();
 }
 
 TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)

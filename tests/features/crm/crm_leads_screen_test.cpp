@@ -14,12 +14,14 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/crm/widgets/crm_assign_dialog.h"
 #include "features/crm/widgets/crm_dispatch_dialog.h"
+#include "features/crm/widgets/crm_interactions_dialog.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_option_picker_dialog.h"
 #include "features/crm/widgets/crm_value_range_dialog.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "crm_leads_fixture.h"
 #include "cut_texts.h"
@@ -29,6 +31,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -203,6 +206,25 @@ TEST_F(CrmLeadsTest, SelectAllThenMarkLostWithoutAReasonSendsAnEmptyReason)
     EXPECT_TRUE(screen->pageState().selection().isEmpty());
     EXPECT_FALSE(findNamed<QWidget>(screen, "crmBulkBar")->isVisible());
     EXPECT_EQ(devService().store().find("crm_leads", "l1")->value(u"status").toString(), u"lost");
+}
+
+TEST_F(CrmLeadsTest, MarkingLostTwiceWhileTheReasonsLoadSendsOneBulkAction)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(clickRowPart(screen, "Helena Duarte", CrmRowPart::check));
+    service().replace("GET", "/v1/crm/dashboard",
+        FakeAnswer::json(QJsonObject { { "loss_reason_options", QJsonArray {} } })
+            .after(std::chrono::milliseconds(200)));
+    answers().answerNext(CrmLossReasonDialog::dialogKey, QString());
+    answers().answerNext(CrmLossReasonDialog::dialogKey, QString());
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como perdido"));
+    ASSERT_TRUE(chooseBulkEntry(screen, "Marcar como perdido"));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(CrmLossReasonDialog::dialogKey); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isBusy(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sent("POST", "/v1/crm/leads/bulk").size(), 1u);
+    EXPECT_EQ(sent("POST", "/v1/crm/leads/bulk").front().json().toObject().value(u"lead_ids").toArray(),
+        (QJsonArray { "l3" }));
 }
 
 TEST_F(CrmLeadsTest, AssigningNobodySendsANullResponsible)
@@ -584,6 +606,45 @@ TEST_F(CrmLeadsTest, TheClearFiltersChipShowsWhileAFilterIsOnAndClearsIt)
 
 // Each row's lines are those of its own lead, whether the list was read at once or apart, and a list given while
 // a long one is still read shows its own.
+TEST_F(CrmLeadsTest, TheMenuKeyOpensTheCurrentRowsActionsWithItsHistory)
+{
+    CrmLeadsScreen* screen = open();
+    QListView* list = screen->list();
+    list->setFocus(Qt::OtherFocusReason);
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Helena Duarte")));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* popup = nullptr;
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    QStringList labels;
+    for (const QAction* action : popup->actions()) {
+        if (!action->isSeparator())
+            labels.append(action->text());
+    }
+    EXPECT_TRUE(labels.contains(QStringLiteral("Interações"))) << labels.join(u',').toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Excluir")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("Abrir conversa"))) << "Helena has no conversation";
+    const auto interactions = std::find_if(popup->actions().cbegin(), popup->actions().cend(),
+        [](const QAction* action) { return action->text() == u"Interações"; });
+    ASSERT_NE(interactions, popup->actions().cend());
+    (*interactions)->trigger();
+    popup->close();
+    auto* dialog = waitForDialog<CrmInteractionsDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), u"Interações — Helena Duarte");
+    closeDialogsAndWait(&window());
+
+    // Ana's row shows her conversation's mark: from the keyboard it is the menu's first entry.
+    list->setCurrentIndex(listedItem(list, QStringLiteral("Ana Lima")));
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&popup] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    ASSERT_FALSE(popup->actions().isEmpty());
+    EXPECT_EQ(popup->actions().constFirst()->text(), u"Abrir conversa");
+    answers().answerNext(WhatsAppQuickChatDialog::dialogKey, std::nullopt);
+    popup->actions().constFirst()->trigger();
+    popup->close();
+    EXPECT_FALSE(answers().hasPending(WhatsAppQuickChatDialog::dialogKey)) << "the quick chat was asked for";
+}
+
 TEST(CrmLeadListModel, EachRowHoldsTheLinesOfItsOwnLeadWhateverCameBefore)
 {
     const auto leads = [](int count, int shift) {

@@ -132,6 +132,24 @@ TEST_F(CrmExportTest, AnAnswerWithoutASpreadsheetSavesNothingAndSaysSo)
     }
 }
 
+TEST_F(CrmExportTest, WhileTheSpreadsheetIsMadeTheMenuKeepsItsNameAndItsRingSaysWhy)
+{
+    service().replace("GET", "/v1/crm/leads/export", FakeAnswer::hanging());
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, QStringLiteral("Exportar planilha")));
+    auto* dialog = waitForDialog<CrmExportColumnsDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->downloadButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->pageState().isExporting(); }));
+    AppIconButton* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = findNamed<AppIconButton>(screen, QStringLiteral("crmActionsMenu"));
+        return menu && findNamed<BusySpinner>(menu, QStringLiteral("crmExportSpinner"));
+    }));
+    EXPECT_EQ(menu->toolTip(), u"Ações do CRM");
+    EXPECT_EQ(findNamed<BusySpinner>(menu, QStringLiteral("crmExportSpinner"))->accessibleName(), u"Gerando planilha");
+}
+
 namespace {
 
 class CrmRegistrationsTest : public ScreenTest
@@ -409,6 +427,22 @@ TEST_F(CrmMetaLeadsTest, AFailedFirstLoadShowsItsFailureUntilARetryBringsTheSett
     EXPECT_FALSE(error->isVisible());
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/ad-integrations").size(), 2U);
+}
+
+TEST_F(CrmMetaLeadsTest, AReloadOfAClinicWithoutPagesOrAddressesKeepsTheTabShown)
+{
+    service().replace("GET", "/v1/marketing/meta/settings", FakeAnswer::json(QJsonObject {}));
+    service().replace(
+        "GET", "/v1/marketing/meta/pages", FakeAnswer::json(QJsonObject { { "mappings", QJsonArray {} } }));
+    service().replace("GET", "/v1/marketing/ad-integrations",
+        FakeAnswer::json(QJsonObject { { "integration", QJsonObject {} }, { "webhook_urls", QJsonObject {} } }));
+    MetaLeadsSettingsTab* tab = open();
+    ASSERT_TRUE(tab->tabState().hasLoaded());
+    service().replace("GET", "/v1/marketing/meta/pages",
+        FakeAnswer::json(QJsonObject { { "mappings", QJsonArray {} } }).after(std::chrono::milliseconds(300)));
+    tab->load();
+    EXPECT_FALSE(tab->tabState().isLoading()) << "the tab was loaded once: its values stay in sight";
+    ASSERT_TRUE(settled(tab, 2));
 }
 
 // Every save sends both sections; while one runs the Meta section's button turns in place of its label and the

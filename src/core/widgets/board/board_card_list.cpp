@@ -328,8 +328,8 @@ void BoardCardList::showMenu(int row, QPoint globalPosition)
     for (const BoardCardMenuEntry& entry : entries) {
         if (entry.dividerBefore)
             menu->addSeparator();
-        menu->addAction(
-            entry.label, this, [this, cardId, part = entry.part] { activate(m_model->rowOf(cardId), part); });
+        menu->addAction(entry.icon, entry.label, this,
+            [this, cardId, part = entry.part] { activate(m_model->rowOf(cardId), part); });
     }
     menu->popup(globalPosition);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
@@ -33,6 +34,8 @@ struct BoardCardMenuEntry
     QString label;
     // A divider above the entry (a destructive one set apart from the rest).
     bool dividerBefore = false;
+    // Shown beside the label when set (a brand's mark).
+    QIcon icon;
 };
 
 // What a board knows of the look of its cards: each module paints its own (a task, a lead, a conversation)

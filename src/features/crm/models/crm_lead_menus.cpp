@@ -5,10 +5,10 @@
 
 namespace oravela {
 
-QList<CrmMenuEntry> crmLeadRowMenu(const std::optional<QString>& status, bool compact)
+QList<CrmMenuEntry> crmLeadRowMenu(const std::optional<QString>& status, bool withInteractions)
 {
     QList<CrmMenuEntry> entries;
-    if (compact)
+    if (withInteractions)
         entries.append({ QStringLiteral("interactions"), QStringLiteral("Interações"), QStringLiteral("history") });
     entries.append({ QStringLiteral("copy_json"), QStringLiteral("Copiar JSON"), QStringLiteral("code") });
     entries.append({ QStringLiteral("call"), QStringLiteral("Registrar ligação"), QStringLiteral("call"), true });

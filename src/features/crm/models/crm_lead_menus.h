@@ -18,9 +18,9 @@ struct CrmMenuEntry
     bool operator==(const CrmMenuEntry&) const = default;
 };
 
-// The row menu "Mais ações" of a lead of this status (none when the lead has none); `compact` rows, which
-// have no history button, offer the interactions here.
-QList<CrmMenuEntry> crmLeadRowMenu(const std::optional<QString>& status, bool compact);
+// The row menu "Mais ações" of a lead of this status (none when the lead has none); `withInteractions` where
+// the history button is not at hand (compact rows, the keyboard), which offers the interactions here.
+QList<CrmMenuEntry> crmLeadRowMenu(const std::optional<QString>& status, bool withInteractions);
 // The bulk menu "Ações em lote".
 QList<CrmMenuEntry> crmBulkMenu();
 

@@ -42,7 +42,8 @@ const MetaLeadsSettings& MetaLeadsSettingsState::settings() const
 
 void MetaLeadsSettingsState::load()
 {
-    m_loading = settings().mappings.isEmpty() && !settings().metaWebhookUrl;
+    // Only until a first answer came: a clinic without pages or an address still keeps what it was shown.
+    m_loading = !hasLoaded();
     std::optional<QCoro::Task<MetaLeadsSettings>> task;
     {
         const RequestOwnerGuard owner(this);

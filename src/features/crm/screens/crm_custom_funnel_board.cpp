@@ -278,8 +278,8 @@ void CrmCustomFunnelBoard::openCardMenu(const QJsonObject& card, const QString& 
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QList<BoardCardMenuEntry> entries = m_painter->menuEntries(card);
     for (const BoardCardMenuEntry& entry : entries)
-        menu->addAction(
-            entry.label, this, [this, card, columnId, part = entry.part] { activate(card, columnId, part); });
+        menu->addAction(entry.icon, entry.label, this,
+            [this, card, columnId, part = entry.part] { activate(card, columnId, part); });
     menu->popup(list->viewport()->mapToGlobal(cardRect.topLeft() + part.bottomLeft()));
 }
 

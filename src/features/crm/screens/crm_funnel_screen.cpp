@@ -171,7 +171,7 @@ void CrmFunnelScreen::openMenu(const QJsonObject& card, const QString& columnId)
     for (const BoardCardMenuEntry& entry : entries) {
         if (entry.dividerBefore)
             menu->addSeparator();
-        menu->addAction(entry.label, this, [this, card, part = entry.part] { m_actions->act(card, part); });
+        menu->addAction(entry.icon, entry.label, this, [this, card, part = entry.part] { m_actions->act(card, part); });
     }
     menu->popup(list->viewport()->mapToGlobal(cardRect.topLeft() + part.bottomLeft()));
 }

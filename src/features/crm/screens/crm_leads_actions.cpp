@@ -286,6 +286,9 @@ QCoro::Task<> CrmLeadsActions::bulkFlow(QString action, CrmBulkChange change, st
         if (!self || !confirmed)
             co_return;
     }
+    // The menu stays usable while the reasons load: an action asked twice meanwhile is sent once.
+    if (m_state.selection().isEmpty() || m_state.isBusy())
+        co_return;
     m_state.setBusy(true);
     const QStringList ids = m_state.selection();
     const QByteArray sendingFor = crmBulkFingerprint(ids, action, reason, change);

@@ -36,6 +36,7 @@
 #include "features/crm/widgets/crm_lead_list_model.h"
 #include "features/crm/widgets/crm_lead_row_delegate.h"
 #include "features/crm/widgets/crm_value_range_filter.h"
+#include "features/crm/widgets/crm_whatsapp_mark.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -80,9 +81,6 @@ QString crmLeadCountLabel(int count)
 {
     return CountBadge::countLabel(count, QStringLiteral("lead"), QStringLiteral("leads"));
 }
-
-// The program's WhatsApp mark: the chat glyph in the messenger's green.
-const QColor crmWhatsAppMark { 0x25, 0xD3, 0x66 };
 
 bool crmUserMay(const QString& permission)
 {
@@ -329,7 +327,7 @@ void CrmLeadsScreen::rebuildHeader()
             = new AppCreateButton(QStringLiteral("Enviar WhatsApp"), AppIconKind::chat, AppCreateButtonStyle::tonal);
         whatsapp->setObjectName(QStringLiteral("crmTagDispatch"));
         whatsapp->setToolTip(QStringLiteral("Enviar WhatsApp para a etiqueta"));
-        whatsapp->setLeadingIconColor(crmWhatsAppMark);
+        whatsapp->setLeadingIconColor(crmWhatsAppMarkColor());
         whatsapp->setEnabled(!m_state->isBusy());
         connect(whatsapp, &AppCreateButton::clicked, m_actions,
             [this] { m_actions->bulkWhatsAppDispatch(m_state->query().tagId); });
@@ -347,12 +345,16 @@ void CrmLeadsScreen::rebuildHeader()
     menu->setIconName(QStringLiteral("more_vert"));
     menu->setObjectName(QStringLiteral("crmActionsMenu"));
     if (m_state->isExporting()) {
-        // A ring in place of the icon while the spreadsheet is made.
+        // A ring in place of the icon while the spreadsheet is made; the menu keeps its name, the ring says why
+        // it turns.
         menu->setIconColor(Qt::transparent);
-        menu->setToolTip(QStringLiteral("Gerando planilha"));
+        menu->setAccessibleDescription(QStringLiteral("Gerando planilha"));
         auto* ring = new QHBoxLayout(menu);
         ring->setContentsMargins(0, 0, 0, 0);
-        ring->addWidget(new BusySpinner(18, appColors().inkMuted, menu), 0, Qt::AlignCenter);
+        auto* spinner = new BusySpinner(18, appColors().inkMuted, menu);
+        spinner->setObjectName(QStringLiteral("crmExportSpinner"));
+        spinner->setAccessibleName(QStringLiteral("Gerando planilha"));
+        ring->addWidget(spinner, 0, Qt::AlignCenter);
     }
     connect(menu, &AppIconButton::clicked, this, [this, menu] { openCrmMenu(menu); });
     actions.append(menu);
@@ -426,8 +428,8 @@ void CrmLeadsScreen::openCrmMenu(AppIconButton* opener)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QColor ink = appColors().inkSoft;
     if (m_state->query().tagId && isNarrow()) {
-        QAction* whatsapp
-            = menu->addAction(themedIcon(u"chat", crmWhatsAppMark), QStringLiteral("Enviar WhatsApp para a etiqueta"));
+        QAction* whatsapp = menu->addAction(
+            themedIcon(u"chat", crmWhatsAppMarkColor()), QStringLiteral("Enviar WhatsApp para a etiqueta"));
         whatsapp->setEnabled(!m_state->isBusy());
         connect(whatsapp, &QAction::triggered, m_actions,
             [this] { m_actions->bulkWhatsAppDispatch(m_state->query().tagId); });
@@ -465,13 +467,19 @@ void CrmLeadsScreen::openBulkMenu()
     menu->popup(m_bulkMenu->mapToGlobal(QPoint(0, m_bulkMenu->height())));
 }
 
-void CrmLeadsScreen::openRowMenu(const QJsonObject& lead, const QRect& at)
+void CrmLeadsScreen::openRowMenu(const QJsonObject& lead, const QRect& at, bool fromKeyboard)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("crmRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    crmFillMenu(menu, crmLeadRowMenu(crmLeadStatus(lead), hasCompactRows()), [this, lead](const QString& value) {
-        if (value == u"interactions")
+    QList<CrmMenuEntry> entries = crmLeadRowMenu(crmLeadStatus(lead), fromKeyboard || hasCompactRows());
+    // The keyboard reaches the painted conversation mark only through here.
+    if (fromKeyboard && crmConversationSignalContent(lead))
+        entries.prepend({ QStringLiteral("conversation"), QStringLiteral("Abrir conversa"), QStringLiteral("chat") });
+    crmFillMenu(menu, entries, [this, lead](const QString& value) {
+        if (value == u"conversation")
+            CrmConversationSignal::open(this, lead);
+        else if (value == u"interactions")
             m_actions->openInteractions(lead);
         else if (value == u"copy_json")
             m_actions->copyLeadJson(lead);
@@ -500,7 +508,7 @@ void CrmLeadsScreen::onRowPart(const QJsonObject& lead, CrmRowPart part, const Q
         m_actions->openInteractions(lead);
         break;
     case CrmRowPart::menu:
-        openRowMenu(lead, rect);
+        openRowMenu(lead, rect, false);
         break;
     case CrmRowPart::conversation:
         CrmConversationSignal::open(this, lead);
@@ -552,6 +560,13 @@ bool CrmLeadsScreen::eventFilter(QObject* watched, QEvent* event)
         }
         if (key == Qt::Key_Space && current.isValid()) {
             m_state->toggleSelected(crmLeadId(m_model->lead(current.row())));
+            return true;
+        }
+        // The row's buttons are painted, out of Tab's reach: the menu key gives all their actions.
+        const bool menuKey = key == Qt::Key_Menu
+            || (key == Qt::Key_F10 && static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier);
+        if (menuKey && current.isValid()) {
+            openRowMenu(m_model->lead(current.row()), m_delegate->partRect(current, CrmRowPart::menu), true);
             return true;
         }
     }

@@ -63,7 +63,8 @@ private:
     void refreshRows();
     void openCrmMenu(AppIconButton* opener);
     void openBulkMenu();
-    void openRowMenu(const QJsonObject& lead, const QRect& at);
+    // Opened `fromKeyboard`, it also holds what the row's painted buttons give (the history, the conversation).
+    void openRowMenu(const QJsonObject& lead, const QRect& at, bool fromKeyboard);
     void onRowPart(const QJsonObject& lead, CrmRowPart part, const QRect& rect);
     void openInitialLead();
     bool isNarrow() const;

@@ -95,7 +95,11 @@ CrmCallDialog::CrmCallDialog(QWidget* context, QJsonObject record, bool patient)
     // A refusal is said under the fields, not again in a notice.
     m_saveAction->setFailureNoticeShown(false);
     m_saveAction->lockWhileSaving({ cancel, m_result, m_note });
-    connect(m_saveAction, &SaveAction::failed, m_saveError, [this] { m_saveError->show(); });
+    // A refusal reads the dialog's own words; a lost answer says the call may already be registered.
+    connect(m_saveAction, &SaveAction::failed, m_saveError, [this](const QString& notice) {
+        m_saveError->setText(notice);
+        m_saveError->show();
+    });
 }
 
 void CrmCallDialog::addHistoryBlock()

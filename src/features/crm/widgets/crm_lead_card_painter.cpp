@@ -14,6 +14,7 @@
 #include "features/crm/crm_format.h"
 #include "features/crm/crm_status_badge.h"
 #include "features/crm/widgets/crm_card_paint.h"
+#include "features/crm/widgets/crm_whatsapp_mark.h"
 
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -143,7 +144,8 @@ CrmLeadCardPainter::Layout CrmLeadCardPainter::layoutOf(const QJsonObject& card,
     const QStringList tags = leadTagNames(card);
     if (!tags.isEmpty())
         y = layoutCrmCardTags(font, tags, left, inner, y, layout.tags) + leadCardGap;
-    if (card.contains(u"conversation") && !card.value(u"conversation").isNull()) {
+    // Room only for a conversation the mark can draw: anything but a map is none.
+    if (crmConversationSignalContent(card)) {
         const int height = CrmConversationSignal::rowHeight(font);
         layout.conversation = QRect(left, y, inner, height);
         y += height + leadCardGap;
@@ -252,7 +254,8 @@ QList<BoardCardMenuEntry> CrmLeadCardPainter::menuEntries(const QJsonObject& car
     QList<BoardCardMenuEntry> entries;
     const auto has = [&card](QStringView key) { return card.contains(key) && !card.value(key).isNull(); };
     if (has(u"phone") || has(u"whatsapp"))
-        entries.append({ crmLeadCardPart::whatsApp, QStringLiteral("Conversar no WhatsApp") });
+        entries.append({ crmLeadCardPart::whatsApp, QStringLiteral("Conversar no WhatsApp"), false,
+            themedIcon(u"chat", crmWhatsAppMarkColor()) });
     if (!has(u"converted_patient_id"))
         entries.append({ crmLeadCardPart::convert, QStringLiteral("Converter em paciente") });
     const std::optional<QString> status = crmLeadStatus(card);
