@@ -308,6 +308,32 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
     ASSERT_TRUE(waitUntil([&] { return shownCell(table, "fe13", 5) == "Vencido"; }));
 }
 
+// "Pagar" reads the entry again first: a refused read says the service's words, an unreadable one says
+// what it was about and why; neither opens the payment.
+TEST_F(PatientFinancialPanelTest, AnEntryThatCannotBeReadAgainOpensNoPayment)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleView()->table();
+    const struct
+    {
+        FakeAnswer answer;
+        const char* notice;
+    } cases[] = {
+        { FakeAnswer::json(QJsonObject { { "message", "Lançamento bloqueado." } }, 409), "Lançamento bloqueado." },
+        { FakeAnswer::json(QJsonObject { { "entry", "?" } }), "Erro ao carregar o recebimento: " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        service().replace("GET", "/v1/financial/entries/{id}", c.answer);
+        const qsizetype told = notices().size();
+        ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
+        EXPECT_TRUE(notices().last().startsWith(QString::fromUtf8(c.notice))) << notices().last().toStdString();
+        EXPECT_FALSE(visibleDialog<RegisterPaymentDialog>());
+    }
+}
+
 // Below 600 px the schedule is a list of cards, every action of an entry within reach, rather than a table
 // whose actions column runs past the panel's edge.
 TEST_F(PatientFinancialPanelTest, OnANarrowPanelEachEntryIsACardWithEveryAction)
