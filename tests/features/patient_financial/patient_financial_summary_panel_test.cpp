@@ -2,6 +2,7 @@
 // 1) has an approved budget with an overdue instalment, plan instalments, a series, standalone entries, an
 // undated one, a courtesy, an advance payment and a hidden amount. The clinic's day is 16 December 2026.
 
+#include "core/diagnostics/error_message.h"
 #include "core/api/financial/financial_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
@@ -522,6 +523,21 @@ TEST_F(PatientFinancialPanelTest, DeletesOnlyStandaloneEntriesAfterAsking)
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Lançamento excluído."); }));
     ASSERT_TRUE(waitUntil([&] { return !shownIds(table).contains("fe25"); }));
     EXPECT_EQ(tabLabels(panel).at(1), "Cronograma (10)");
+}
+
+// A deletion whose answer was lost may have been done: told as unconfirmed, and the panel read again shows
+// the entry gone.
+TEST_F(PatientFinancialPanelTest, ADeletionWhoseAnswerIsLostReadsThePanelAgain)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleView()->table();
+    service().injectFault("DELETE", "/v1/financial/entries/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickTableAction(*table, "fe25", "delete"));
+    ASSERT_TRUE(waitUntil([&] { return !shownIds(table).contains("fe25"); }));
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Lançamento excluído."));
 }
 
 TEST_F(PatientFinancialPanelTest, WithoutDeleteRightThereIsNoDeleteButton)

@@ -205,8 +205,13 @@ QCoro::Task<> PatientEntryActions::deleteEntry(QJsonObject entry)
         auto deleteTask = readProvider(financialApiProvider).deleteFinancialEntry(*id);
         co_await std::move(deleteTask);
     } catch (...) {
-        if (alive)
-            AppNotice::error(m_host, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (!alive)
+            co_return;
+        AppNotice::error(m_host, errorNotice(QStringLiteral("Erro ao excluir"), error));
+        // A lost answer may have deleted it: the panel read again shows which.
+        if (isOutcomeUnknown(error))
+            m_hooks.reload(false);
         co_return;
     }
     if (!alive)
