@@ -693,6 +693,25 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
         << "the first opening and one reload after each change, not one per opening";
 }
 
+// A restore whose answer was lost may have been done: told as unconfirmed, never as restored, and both the
+// deleted list and the panel are read again to show where the budget is.
+TEST_F(PatientFinancialPanelTest, ARestoreWhoseAnswerIsLostReadsBothListsAgain)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::deletedTab);
+    ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets()->budgets().hasValue(); }));
+    DataCardList* list = panel->deletedBudgets()->list();
+    const std::size_t summaryLoads = service().requestsTo("GET", "/v1/patients/1/financial-summary").size();
+    service().injectFault("POST", "/v1/patients/{id}/budgets/{id}/restore", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(clickCardPart(*list, 0, RecordCardDelegate::Part::button, 1));
+    ASSERT_TRUE(waitUntil([&] {
+        return list->model()->rowCount() == 1
+            && service().requestsTo("GET", "/v1/patients/1/financial-summary").size() > summaryLoads;
+    }));
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Orçamento restaurado."));
+}
+
 TEST_F(PatientFinancialPanelTest, ADeletedBudgetIsRestoredOnceWhateverTheClicks)
 {
     using namespace std::chrono_literals;
