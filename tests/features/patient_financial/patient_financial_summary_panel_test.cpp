@@ -2,9 +2,9 @@
 // 1) has an approved budget with an overdue instalment, plan instalments, a series, standalone entries, an
 // undated one, a courtesy, an advance payment and a hidden amount. The clinic's day is 16 December 2026.
 
-#include "core/diagnostics/error_message.h"
 #include "core/api/financial/financial_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
