@@ -1,6 +1,7 @@
 #include "features/medical_records/widgets/patient_diary_panel.h"
 
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -31,6 +32,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -237,17 +240,27 @@ QCoro::Task<> PatientDiaryPanel::send()
     const QPointer<PatientDiaryPanel> alive(this);
     m_sending = true;
     redraw();
+    if (text != m_lostNote)
+        m_sendWrites.renew();
     try {
-        auto task = readProvider(patientRecordApiProvider).createPatientDiaryEntry(m_inputs.patientId, text);
-        const QJsonObject created = co_await std::move(task);
+        std::optional<QCoro::Task<QJsonObject>> task;
+        {
+            const WriteActionGuard keys(m_sendWrites);
+            task.emplace(readProvider(patientRecordApiProvider).createPatientDiaryEntry(m_inputs.patientId, text));
+        }
+        const QJsonObject created = co_await std::move(*task);
         if (!alive)
             co_return;
+        m_lostNote.clear();
         m_entries.append(created);
         m_composer->clear();
         scrollToEnd();
     } catch (...) {
-        if (alive)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (alive) {
+            m_lostNote = isOutcomeUnknown(error) ? text : QString();
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), error));
+        }
     }
     if (!alive)
         co_return;
