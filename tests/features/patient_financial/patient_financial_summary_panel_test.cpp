@@ -126,6 +126,17 @@ protected:
         return QStringLiteral("(missing)");
     }
 
+    // "Cobrar" on the banner's appointment at `index` (of the two of Maria), then its dialog.
+    static AppDialog* openCharge(PatientFinancialSummaryPanel* panel, int index)
+    {
+        const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
+        if (charges.size() != 2)
+            return nullptr;
+        QTest::mouseClick(charges.at(index), Qt::LeftButton);
+        AppDialog* dialog = nullptr;
+        return waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }) ? dialog : nullptr;
+    }
+
     qsizetype entryLoads() { return service().requestsTo("GET", "/v1/financial/entries").size(); }
 };
 
@@ -804,6 +815,24 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
         << "the charged appointment leaves the banner after the reload";
 }
 
+// A charge whose answer was lost may be stored: leaving the dialog then reads the panel again, so the banner
+// shows whether the appointment is still to be charged.
+TEST_F(PatientFinancialPanelTest, AChargeLeftAfterALostAnswerReadsThePanelAgain)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    AppDialog* dialog = openCharge(panel, 1);
+    ASSERT_TRUE(dialog);
+    type(dialog->findChild<QLineEdit*>("chargeAmount"), "9000");
+    service().injectFault("POST", "/v1/financial/entries", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Lançar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, "1 atendimento realizado ainda não foi cobrado"); }));
+    EXPECT_FALSE(notices().contains("Cobrança lançada."));
+}
+
 // What is typed while the charge travels would close away with the dialog, unsent.
 // The patient page leaves the panel some 430 px at 1024×700: the uncharged card keeps its lines and its
 // "Cobrar" buttons whole, the list under the tabs takes what is left.
@@ -845,11 +874,8 @@ TEST_F(PatientFinancialPanelTest, TheChargeTakesNoEditsWhileItIsSent)
 {
     using namespace std::chrono_literals;
     PatientFinancialSummaryPanel* panel = open("1");
-    const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
-    ASSERT_EQ(charges.size(), 2);
-    QTest::mouseClick(charges.at(0), Qt::LeftButton);
-    AppDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    AppDialog* dialog = openCharge(panel, 0);
+    ASSERT_TRUE(dialog);
     auto* description = dialog->findChild<QLineEdit*>("chargeDescription");
     ASSERT_TRUE(description);
     service().injectFault("POST", "/v1/financial/entries", { FakeFault::Kind::late, 300ms });
