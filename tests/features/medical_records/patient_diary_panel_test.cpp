@@ -226,6 +226,21 @@ TEST_F(PatientDiaryPanelTest, ANoteWhoseAnswerIsLostIsSentAgainUnderItsKey)
     EXPECT_NE(sent[1].header("Idempotency-Key"), sent[2].header("Idempotency-Key"));
 }
 
+// From the keyboard: Enter breaks the line, Ctrl+Enter sends the note as the send button does.
+TEST_F(PatientDiaryPanelTest, CtrlEnterSendsTheNoteAndEnterBreaksTheLine)
+{
+    PatientDiaryPanel* panel = open();
+    type(panel->composer(), "Retorno confirmado");
+    QTest::keyClick(panel->composer(), Qt::Key_Return);
+    type(panel->composer(), "por telefone");
+    EXPECT_TRUE(writes("POST", "/v1/patients/1/diary").empty());
+    QTest::keyClick(panel->composer(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([panel] { return panel->entries().size() == 4; }));
+    EXPECT_EQ(writes("POST", "/v1/patients/1/diary").back().json().toObject().value("body").toString(),
+        "Retorno confirmado\npor telefone");
+    EXPECT_TRUE(panel->composer()->toPlainText().isEmpty());
+}
+
 TEST_F(PatientDiaryPanelTest, AFailedPinGoesBackToWhatTheServiceHolds)
 {
     PatientDiaryPanel* panel = open();

@@ -8,6 +8,7 @@
 #include "core/theme/accent_palette.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/send_on_ctrl_enter.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -122,6 +123,7 @@ PatientDiaryPanel::PatientDiaryPanel(PatientDiaryInputs inputs, QWidget* parent)
         m_send->setObjectName(QStringLiteral("diarySend"));
         m_sendBusy = new BusyButtonIcon(m_send, currentAccent().onSecondary);
         connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
+        sendOnCtrlEnter(m_composer, [this] { whileAlive(this, send(), [] {}); });
         composerRow->addWidget(m_send, 0, Qt::AlignBottom);
         column->addLayout(composerRow);
     }
