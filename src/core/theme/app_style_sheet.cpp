@@ -66,6 +66,7 @@ QPushButton[variant="text"] { background: transparent; border: none; color: {pri
 QPushButton[variant="text"]:hover { background: {sage50}; }
 QWidget#emailTypoHint QPushButton[variant="text"] { padding: 0 12px; }
 QPushButton[variant="text"][textRole="muted"] { color: {inkMuted}; font-weight: 400; }
+QPushButton[variant="text"][danger="true"] { color: {danger}; }
 QPushButton[textRole="muted"] { color: {inkMuted}; }
 QPushButton[variant="menuItem"] { background: transparent; border: none; color: {ink}; text-align: left; padding: 10px 16px; min-height: 40px; }
 QPushButton[variant="menuItem"]:hover { background: {sage50}; }

@@ -86,6 +86,7 @@ QWidget* ChannelSendDialog::buildPicker()
     m_emailCard = new AppChoiceCard(AppIconKind::mail, QStringLiteral("E-mail"),
         m_inputs.patientEmail.isEmpty() ? QStringLiteral("Informe o e-mail na próxima") : m_inputs.patientEmail,
         picker);
+    m_whatsAppCard->setUnavailable(!hasPhone);
     row->addWidget(m_whatsAppCard, 1);
     row->addWidget(m_emailCard, 1);
     connect(m_whatsAppCard, &QAbstractButton::clicked, this, [this, hasPhone] {

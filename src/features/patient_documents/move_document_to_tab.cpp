@@ -79,9 +79,11 @@ QCoro::Task<bool> moveDocumentToTab(QWidget* context, QString documentId)
                   .updateDocument(documentId, { { "document_type_id", type.value(u"id") } });
         co_await std::move(update);
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (guard)
-            AppNotice::info(guard, messageFromError(std::current_exception()));
-        co_return false;
+            AppNotice::info(guard, writeFailureText(error, messageFromError(error)));
+        // A lost answer may have moved it: the caller reads the record again.
+        co_return isOutcomeUnknown(error);
     }
     if (guard)
         AppNotice::info(guard, QStringLiteral("Documento movido para ") + readText(type, u"name") + u'.');

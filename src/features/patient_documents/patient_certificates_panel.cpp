@@ -267,10 +267,11 @@ QCoro::Task<> PatientCertificatesPanel::remove(QJsonObject certificate)
     }
     if (!self)
         co_return;
-    if (failure) {
+    if (failure)
         AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), failure));
+    // A lost answer may have removed it: the list read again shows which.
+    if (failure && !isOutcomeUnknown(failure))
         co_return;
-    }
     QCoro::Task<> reload = load();
     co_await std::move(reload);
 }

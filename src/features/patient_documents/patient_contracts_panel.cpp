@@ -716,6 +716,7 @@ QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)
         co_return;
     const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
     setBusy(true);
+    std::exception_ptr failure;
     try {
         std::optional<QCoro::Task<void>> task;
         {
@@ -724,15 +725,20 @@ QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)
         }
         co_await std::move(*task);
     } catch (...) {
-        if (self) {
-            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
-            self->setBusy(false);
-        }
-        co_return;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    AppNotice::info(this, QStringLiteral("Rascunho excluído."));
+    if (failure) {
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), failure));
+        // A lost answer may have removed it: the list read again shows which.
+        if (!isOutcomeUnknown(failure)) {
+            setBusy(false);
+            co_return;
+        }
+    } else {
+        AppNotice::info(this, QStringLiteral("Rascunho excluído."));
+    }
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);
     if (self)

@@ -4,6 +4,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -313,17 +314,31 @@ QCoro::Task<> ReadyDocSidePanel::send()
     if (!email)
         options.whatsappInstanceId = m_selectedInstance;
     const std::optional<QString> address = email ? std::optional<QString>(m_email->text().trimmed()) : std::nullopt;
+    const QString attempt = QStringList { channel, address.value_or(QString()), options.message.value_or(QString()),
+        options.whatsappInstanceId.value_or(QString()), options.printTemplateId.value_or(QString()) }
+                                .join(u'\n');
+    // Anything changed since the lost answer makes it another send.
+    if (attempt != m_lostSend)
+        m_sendWrites.renew();
     std::exception_ptr failure;
     try {
         if (m_inputs.isPrescription) {
-            QCoro::Task<> sending
-                = readProvider(prescriptionApiProvider)
-                      .sendPrescription(m_inputs.patientId, m_inputs.documentId, channel, address, options);
-            co_await std::move(sending);
+            std::optional<QCoro::Task<>> sending;
+            {
+                const WriteActionGuard keys(m_sendWrites);
+                sending.emplace(
+                    readProvider(prescriptionApiProvider)
+                        .sendPrescription(m_inputs.patientId, m_inputs.documentId, channel, address, options));
+            }
+            co_await std::move(*sending);
         } else {
-            QCoro::Task<QString> sending
-                = readProvider(documentApiProvider).sendDocument(m_inputs.documentId, channel, address, options);
-            co_await std::move(sending);
+            std::optional<QCoro::Task<QString>> sending;
+            {
+                const WriteActionGuard keys(m_sendWrites);
+                sending.emplace(
+                    readProvider(documentApiProvider).sendDocument(m_inputs.documentId, channel, address, options));
+            }
+            co_await std::move(*sending);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -331,6 +346,7 @@ QCoro::Task<> ReadyDocSidePanel::send()
     if (!self)
         co_return;
     m_sending = false;
+    m_lostSend = failure && isOutcomeUnknown(failure) ? attempt : QString();
     if (failure) {
         AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível enviar"), failure));
     } else {

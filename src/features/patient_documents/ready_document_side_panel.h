@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "features/documents/document_variables.h"
 
@@ -80,6 +81,9 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_sending = false;
+    // A send whose answer was lost, pressed again unchanged, goes under the keys it had.
+    WriteAction m_sendWrites;
+    QString m_lostSend;
     JsonList m_instances;
     std::optional<QString> m_selectedInstance;
     QString m_patientWhatsapp;

@@ -1,6 +1,7 @@
 #include "features/patient_financial/register_financial_payment.h"
 
 #include "core/api/financial/financial_api.h"
+#include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/notices/app_notice.h"
@@ -25,9 +26,11 @@ QCoro::Task<bool> showRegisterFinancialPaymentDialog(QWidget* context, QJsonObje
         current = std::move(awaitedCurrent);
     } catch (...) {
         // Not an error of the user's: the list stays as it was and the payment can be tried again.
+        const std::exception_ptr error = std::current_exception();
         if (alive)
-            AppNotice::info(
-                context, messageFromError(std::current_exception(), QStringLiteral("Erro ao carregar o recebimento.")));
+            AppNotice::info(context,
+                isRequestFailure(error) ? messageFromError(error, QStringLiteral("Erro ao carregar o recebimento."))
+                                        : errorNotice(QStringLiteral("Erro ao carregar o recebimento"), error));
         co_return false;
     }
     if (!alive)

@@ -1,6 +1,7 @@
 // The patient's diary as the staff keep it, against the development service: Maria (patient 1) has three
 // notes, the oldest pinned. Writing, searching, pinning, correcting and deleting notes; a failed load.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -22,6 +23,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -201,6 +203,44 @@ TEST_F(PatientDiaryPanelTest, TheComposerTakesNoTypingWhileItsNoteIsSaving)
     EXPECT_FALSE(panel->composer()->isReadOnly());
 }
 
+// A note whose answer was lost keeps its text; sent again unchanged it goes under the key it had, so the
+// service stores it once; a note edited after the loss is another note.
+TEST_F(PatientDiaryPanelTest, ANoteWhoseAnswerIsLostIsSentAgainUnderItsKey)
+{
+    PatientDiaryPanel* panel = open();
+    service().injectFault("POST", "/v1/patients/{id}/diary", { FakeFault::Kind::dropAfterWork });
+    type(panel->composer(), "Retorno confirmado");
+    ASSERT_TRUE(clickSend(panel));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(panel->composer()->toPlainText().toStdString(), "Retorno confirmado");
+    ASSERT_TRUE(waitUntil([panel] { return !panel->isSending(); }));
+    ASSERT_TRUE(clickSend(panel));
+    ASSERT_TRUE(waitUntil([panel] { return panel->composer()->toPlainText().isEmpty(); }));
+    type(panel->composer(), "Outra nota");
+    ASSERT_TRUE(clickSend(panel));
+    ASSERT_TRUE(waitUntil([this] { return writes("POST", "/v1/patients/1/diary").size() == 3; }));
+    const auto sent = writes("POST", "/v1/patients/1/diary");
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+    EXPECT_NE(sent[1].header("Idempotency-Key"), sent[2].header("Idempotency-Key"));
+}
+
+// From the keyboard: Enter breaks the line, Ctrl+Enter sends the note as the send button does.
+TEST_F(PatientDiaryPanelTest, CtrlEnterSendsTheNoteAndEnterBreaksTheLine)
+{
+    PatientDiaryPanel* panel = open();
+    type(panel->composer(), "Retorno confirmado");
+    QTest::keyClick(panel->composer(), Qt::Key_Return);
+    type(panel->composer(), "por telefone");
+    EXPECT_TRUE(writes("POST", "/v1/patients/1/diary").empty());
+    QTest::keyClick(panel->composer(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([panel] { return panel->entries().size() == 4; }));
+    EXPECT_EQ(writes("POST", "/v1/patients/1/diary").back().json().toObject().value("body").toString(),
+        "Retorno confirmado\npor telefone");
+    EXPECT_TRUE(panel->composer()->toPlainText().isEmpty());
+}
+
 TEST_F(PatientDiaryPanelTest, AFailedPinGoesBackToWhatTheServiceHolds)
 {
     PatientDiaryPanel* panel = open();
@@ -246,6 +286,10 @@ TEST_F(PatientDiaryPanelTest, EditsFromItsDialogAndDeletesAfterAsking)
 
     ASSERT_TRUE(clickOnBubble(panel->entryList(), "segunda via", pencil));
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DiaryEntryDialog>()) != nullptr; }));
+    const QAbstractButton* remove = button(dialog, QStringLiteral("Excluir"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->palette().color(QPalette::ButtonText), appColors().danger) << "the way out that deletes";
+    grabToPng(dialog, "diary_entry_dialog");
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, "Excluir"));
     ASSERT_TRUE(waitUntil([panel] { return panel->entries().size() == 2; }));

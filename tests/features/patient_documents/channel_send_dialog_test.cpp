@@ -91,6 +91,7 @@ TEST_F(ChannelSendDialogTest, AnotherAddressByEMailIsSentWithTheStoreChoiceAndTh
     EXPECT_TRUE(shows(dialog, QStringLiteral("Enviar Receita")));
     EXPECT_EQ(dialog->whatsAppCard()->description(), QStringLiteral("(11) 98888-0001"));
     EXPECT_EQ(dialog->emailCard()->description(), QStringLiteral("joana@exemplo.com"));
+    EXPECT_FALSE(dialog->whatsAppCard()->isUnavailable());
     EXPECT_FALSE(dialog->sendButton()->isVisible()) << "the picker sends nothing";
     dialog->emailCard()->click();
     EXPECT_TRUE(shows(dialog, QStringLiteral("Enviar por e-mail")));
@@ -200,6 +201,9 @@ TEST_F(ChannelSendDialogTest, APatientWithoutContactsGetsTheHintAndTypesAnAddres
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->whatsAppCard()->description(), QStringLiteral("Paciente sem WhatsApp"));
     EXPECT_EQ(dialog->emailCard()->description(), QStringLiteral("Informe o e-mail na próxima"));
+    EXPECT_TRUE(dialog->whatsAppCard()->isUnavailable()) << "the missing number reads in the danger colour";
+    EXPECT_FALSE(dialog->emailCard()->isUnavailable());
+    grabToPng(dialog, "channel_send_picker_without_phone_1024");
     // Each channel shows its own mark; the kit has no brand mark, so a chat bubble stands for WhatsApp.
     EXPECT_EQ(dialog->whatsAppCard()->icon(), AppIconKind::chat);
     EXPECT_EQ(dialog->emailCard()->icon(), AppIconKind::mail);

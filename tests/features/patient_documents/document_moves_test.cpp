@@ -158,6 +158,13 @@ TEST_F(DocumentMovesTest, AFailedLoadOrSaveMovesNothing)
     EXPECT_FALSE(waitForTask(moveDocumentToTab(&window(), QStringLiteral("1"))));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/documents/1").size(), 1u);
     EXPECT_TRUE(notices().contains("Documento bloqueado.")) << notices().join(" | ").toStdString();
+
+    // A move whose answer was lost may have been done: told as unconfirmed, and the caller reads again.
+    service().injectFault("PUT", "/v1/documents/{id}", { FakeFault::Kind::dropAfterWork });
+    service().replace("PUT", "/v1/documents/{id}", FakeAnswer::json(QJsonObject { { "document", QJsonObject {} } }));
+    answers().answerNext(MoveDocumentDialog::dialogKey, QVariant(0));
+    EXPECT_TRUE(waitForTask(moveDocumentToTab(&window(), QStringLiteral("1"))));
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
 }
 
 // The reason dialog fits a small window with its button on screen, and answers the reason trimmed.

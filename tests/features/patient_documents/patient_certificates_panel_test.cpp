@@ -1,4 +1,7 @@
+#include "core/diagnostics/error_message.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -141,6 +144,24 @@ TEST_F(PatientCertificatesPanelTest, AFailedFirstLoadOffersARetryAndAFailedReloa
     settleLayouts();
     EXPECT_FALSE(error->isVisible());
     EXPECT_TRUE(shows(panel, QStringLiteral("Atestado — Repouso após extração dentária. CID K08.1")));
+}
+
+// A deletion whose answer was lost may have removed the certificate: told as unconfirmed, never as a failure,
+// and the list read again shows it gone.
+TEST_F(PatientCertificatesPanelTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    PatientCertificatesPanel* panel = open(QStringLiteral("1"));
+    ASSERT_EQ(panel->certificates().size(), 2);
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : panel->findChildren<AppIconButton*>()) {
+        if (!more && candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    service().injectFault("DELETE", "/v1/patients/{id}/certificates/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Excluir")));
+    EXPECT_TRUE(waitUntil([&] { return panel->certificates().size() == 1 && !panel->isLoading(); }));
+    EXPECT_EQ(notices(), QStringList { ErrorTexts::unconfirmedSave });
 }
 
 TEST_F(PatientCertificatesPanelTest, WithoutTheRightTheListOnlyShows)

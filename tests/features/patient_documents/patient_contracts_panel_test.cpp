@@ -1,4 +1,5 @@
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -117,6 +118,17 @@ protected:
         return nullptr;
     }
 
+    // The row's "Mais ações" menu button.
+    static AppIconButton* moreOf(PatientContractsPanel* panel, const QString& id)
+    {
+        AppIconButton* more = nullptr;
+        for (AppIconButton* candidate : rowOf(panel, id)->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == u"Mais ações")
+                more = candidate;
+        }
+        return more;
+    }
+
     static QString countOf(PatientContractsPanel* panel)
     {
         auto* count = panel->findChild<AppBadge*>(QStringLiteral("contractsCount"));
@@ -151,12 +163,7 @@ protected:
     // "Editar" in the row's "Mais ações" menu, then the editor it opens.
     ContractTermsEditorDialog* editDraft(PatientContractsPanel* panel, const QString& id)
     {
-        AppIconButton* more = nullptr;
-        for (AppIconButton* candidate : rowOf(panel, id)->findChildren<AppIconButton*>()) {
-            if (candidate->toolTip() == u"Mais ações")
-                more = candidate;
-        }
-        EXPECT_TRUE(chooseMenuEntry(more, QStringLiteral("Editar")));
+        EXPECT_TRUE(chooseMenuEntry(moreOf(panel, id), QStringLiteral("Editar")));
         return waitDialog<ContractTermsEditorDialog>();
     }
 
@@ -575,11 +582,7 @@ TEST_F(PatientContractsPanelTest, SigningWithTheA1CertificateNamesTheSignerAndMa
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"));
     ASSERT_TRUE(waitUntil([&] { return panel->signsWithLocalA1(); }));
-    AppIconButton* more = nullptr;
-    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
-        if (candidate->toolTip() == u"Mais ações")
-            more = candidate;
-    }
+    AppIconButton* more = moreOf(panel, QStringLiteral("5403"));
     answers().answerNext(LocalA1SignDialog::dialogKey, QVariant(true));
     ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Assinar com certificado A1")));
     ASSERT_TRUE(waitUntil([&] {
@@ -596,19 +599,13 @@ TEST_F(PatientContractsPanelTest, CloudCertificatesSignWithVidaasAndStopAtBirdId
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"));
     ASSERT_TRUE(waitUntil([&] { return panel->signsWithCloud(false) && panel->signsWithCloud(true); }));
-    const auto moreOf = [&](const char* id) {
-        AppIconButton* more = nullptr;
-        for (AppIconButton* candidate : rowOf(panel, QString::fromLatin1(id))->findChildren<AppIconButton*>()) {
-            if (candidate->toolTip() == u"Mais ações")
-                more = candidate;
-        }
-        return more;
-    };
-    ASSERT_TRUE(chooseMenuEntry(moreOf("5403"), QStringLiteral("Assinar com BirdID (ICP-Brasil)")));
+    ASSERT_TRUE(
+        chooseMenuEntry(moreOf(panel, QStringLiteral("5403")), QStringLiteral("Assinar com BirdID (ICP-Brasil)")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().contains("versão web"); }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-birdid").empty());
 
-    ASSERT_TRUE(chooseMenuEntry(moreOf("5403"), QStringLiteral("Assinar com VIDaaS (ICP-Brasil)")));
+    ASSERT_TRUE(
+        chooseMenuEntry(moreOf(panel, QStringLiteral("5403")), QStringLiteral("Assinar com VIDaaS (ICP-Brasil)")));
     ASSERT_TRUE(waitUntil([&] {
         return notices().contains(
             QStringLiteral("Contrato assinado com VIDaaS · Ana Souza · estrutura PAdES ok · URL copiada"));
@@ -807,6 +804,24 @@ TEST_F(PatientContractsPanelTest, AttachingASignedPaperLeavesNoEmptyContractWhen
     EXPECT_FALSE(any) << "the contract made for the file is removed again";
 }
 
+// An upload whose answer was lost may have reached the new contract: it is kept, the user reads that the
+// outcome is unknown, and the list read again shows it.
+TEST_F(PatientContractsPanelTest, AnAttachedPaperWhoseAnswerIsLostKeepsItsContract)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("3"));
+    pickedPath = writeFile(QStringLiteral("TCLE.pdf"), QByteArray("%PDF-1.4 assinado"));
+    service().injectFault(
+        "POST", "/v1/patients/{id}/contracts/{contractId}/upload-signed", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(panel, QStringLiteral("Anexar documento assinado")));
+    auto* details = waitDialog<SignedDocumentDialog>();
+    ASSERT_TRUE(details);
+    ASSERT_TRUE(click(details, QStringLiteral("Anexar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy() && panel->contracts().size() == 1; }));
+    EXPECT_EQ(panel->contracts().first().value(u"template_name").toString(), QStringLiteral("TCLE"));
+}
+
 TEST_F(PatientContractsPanelTest, ASignedPaperJoinsADraftOnTheChosenDay)
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"));
@@ -954,16 +969,28 @@ TEST_F(PatientContractsPanelTest, TheMenuOffersEditingSendingAndDeletionOnlyForD
 TEST_F(PatientContractsPanelTest, DeletingADraftAsksByNameAndReloadsTheList)
 {
     PatientContractsPanel* panel = open(QStringLiteral("1"));
-    AppIconButton* more = nullptr;
-    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
-        if (candidate->toolTip() == u"Mais ações")
-            more = candidate;
-    }
+    AppIconButton* more = moreOf(panel, QStringLiteral("5403"));
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Excluir")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Rascunho excluído.")); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/contracts/5403").size(), 1u);
     ASSERT_TRUE(waitUntil([&] { return rowOf(panel, QStringLiteral("5403")) == nullptr && !panel->isBusy(); }));
+    EXPECT_EQ(panel->contracts().size(), 3);
+}
+
+// A deletion whose answer was lost may have removed the draft: told as unconfirmed, never as a failure, and
+// the list read again shows whether it is gone.
+TEST_F(PatientContractsPanelTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListIsReadAgain)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    AppIconButton* more = moreOf(panel, QStringLiteral("5403"));
+    service().injectFault("DELETE", "/v1/patients/{id}/contracts/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().join(" | ").contains(QStringLiteral("Erro ao excluir")));
+    EXPECT_TRUE(waitUntil([&] { return rowOf(panel, QStringLiteral("5403")) == nullptr && !panel->isBusy(); }));
     EXPECT_EQ(panel->contracts().size(), 3);
 }
 
@@ -1059,11 +1086,7 @@ TEST_F(PatientContractsPanelTest, TheHeaderCountsInABadgeAndRefreshWaitsForTheRu
     EXPECT_TRUE(refresh(panel)->isEnabled());
 
     service().replace("GET", "/v1/patients/{id}/contracts/{contractId}/pdf", FakeAnswer::hanging());
-    AppIconButton* more = nullptr;
-    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
-        if (candidate->toolTip() == u"Mais ações")
-            more = candidate;
-    }
+    AppIconButton* more = moreOf(panel, QStringLiteral("5403"));
     QLabel* overline = nullptr;
     for (QLabel* label : panel->findChildren<QLabel*>()) {
         if (label->text() == u"COMPLIANCE")

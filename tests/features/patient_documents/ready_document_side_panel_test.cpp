@@ -1,6 +1,7 @@
 // The column beside a finished PDF, on its own against the development service (Maria, patient 1: no
 // WhatsApp field, so her phone; her e-mail on record; the clinic's "Recepção" number connected).
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -43,6 +44,18 @@ protected:
         if (inputs.patientId.isEmpty())
             inputs.patientId = QStringLiteral("1");
         return show(new ReadyDocSidePanel(std::move(inputs)));
+    }
+
+    // Document 5813 with `section` opened and read.
+    ReadyDocSidePanel* openDocument(const QString& title, const char* section)
+    {
+        ReadyDocumentInputs inputs;
+        inputs.documentId = QStringLiteral("5813");
+        inputs.documentTitle = title;
+        ReadyDocSidePanel* side = open(std::move(inputs));
+        if (!click(side, section) || !waitUntil([side] { return side->isLoaded(); }))
+            return nullptr;
+        return side;
     }
 
     static QJsonObject lastBody(const std::vector<RecordedRequest>& sent)
@@ -141,6 +154,29 @@ TEST_F(ReadyDocSidePanelTest, APrescriptionSendsFromTheRoutedNumberAndARefusalIs
     EXPECT_EQ(body.value("message"), "Olá Maria, Receita");
 }
 
+// A send whose answer was lost is told as unconfirmed and stays open; pressed again unchanged it goes under
+// the key it had, so the service does not send twice; a changed message is another send.
+TEST_F(ReadyDocSidePanelTest, ASendWhoseAnswerIsLostIsRetriedUnderItsKey)
+{
+    ReadyDocSidePanel* side = openDocument(QStringLiteral("Pedido de exames"), "E-mail");
+    ASSERT_TRUE(side);
+    service().injectFault("POST", "/v1/documents/{id}/send", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticed(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_EQ(side->openSection(), ReadyDocSidePanel::Section::email);
+    ASSERT_TRUE(waitUntil([side] { return side->sendButton()->isEnabled(); }));
+    QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticed("Documento enviado por e-mail."));
+    ASSERT_TRUE(click(side, "E-mail"));
+    side->messageField()->setPlainText(QStringLiteral("Outra mensagem"));
+    QTest::mouseClick(side->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("POST", "/v1/documents/5813/send").size() == 3; }));
+    const auto sent = service().requestsTo("POST", "/v1/documents/5813/send");
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+    EXPECT_NE(sent[1].header("Idempotency-Key"), sent[2].header("Idempotency-Key"));
+}
+
 // A failed read is silent: no number, the built-in message with its placeholders, and the next opening
 // reads again. An empty WhatsApp on the record does not fall back to the phone; with no number connected
 // only "Automático" is offered.
@@ -200,12 +236,8 @@ TEST_F(ReadyDocSidePanelTest, ARecordWithoutWhatsAppSendsToItsPhone)
         if (!c.whatsapp.isUndefined())
             patient.insert(QStringLiteral("whatsapp"), c.whatsapp);
         service().replace("GET", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "patient", patient } }));
-        ReadyDocumentInputs inputs;
-        inputs.documentId = QStringLiteral("5813");
-        inputs.documentTitle = QStringLiteral("Pedido");
-        ReadyDocSidePanel* side = open(std::move(inputs));
-        ASSERT_TRUE(click(side, "WhatsApp"));
-        ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+        ReadyDocSidePanel* side = openDocument(QStringLiteral("Pedido"), "WhatsApp");
+        ASSERT_TRUE(side);
         EXPECT_EQ(side->recipientLine()->text().toStdString(), c.line);
         side->hide();
     }

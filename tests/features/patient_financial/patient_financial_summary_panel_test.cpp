@@ -4,6 +4,7 @@
 
 #include "core/api/financial/financial_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_action_chip.h"
@@ -123,6 +124,17 @@ protected:
                 return table->model()->index(row, column).data().toString();
         }
         return QStringLiteral("(missing)");
+    }
+
+    // "Cobrar" on the banner's appointment at `index` (of the two of Maria), then its dialog.
+    static AppDialog* openCharge(PatientFinancialSummaryPanel* panel, int index)
+    {
+        const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
+        if (charges.size() != 2)
+            return nullptr;
+        QTest::mouseClick(charges.at(index), Qt::LeftButton);
+        AppDialog* dialog = nullptr;
+        return waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }) ? dialog : nullptr;
     }
 
     qsizetype entryLoads() { return service().requestsTo("GET", "/v1/financial/entries").size(); }
@@ -306,6 +318,32 @@ TEST_F(PatientFinancialPanelTest, PaysAnInstalmentAndUndoesAReceipt)
     ASSERT_TRUE(waitUntil(
         [this] { return notices().contains("Recebimento desfeito. O lançamento voltou a ficar em aberto."); }));
     ASSERT_TRUE(waitUntil([&] { return shownCell(table, "fe13", 5) == "Vencido"; }));
+}
+
+// "Pagar" reads the entry again first: a refused read says the service's words, an unreadable one says
+// what it was about and why; neither opens the payment.
+TEST_F(PatientFinancialPanelTest, AnEntryThatCannotBeReadAgainOpensNoPayment)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleView()->table();
+    const struct
+    {
+        FakeAnswer answer;
+        const char* notice;
+    } cases[] = {
+        { FakeAnswer::json(QJsonObject { { "message", "Lançamento bloqueado." } }, 409), "Lançamento bloqueado." },
+        { FakeAnswer::json(QJsonObject { { "entry", "?" } }), "Erro ao carregar o recebimento: " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        service().replace("GET", "/v1/financial/entries/{id}", c.answer);
+        const qsizetype told = notices().size();
+        ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
+        ASSERT_TRUE(waitUntil([&] { return notices().size() > told; }));
+        EXPECT_TRUE(notices().last().startsWith(QString::fromUtf8(c.notice))) << notices().last().toStdString();
+        EXPECT_FALSE(visibleDialog<RegisterPaymentDialog>());
+    }
 }
 
 // Below 600 px the schedule is a list of cards, every action of an entry within reach, rather than a table
@@ -498,6 +536,21 @@ TEST_F(PatientFinancialPanelTest, DeletesOnlyStandaloneEntriesAfterAsking)
     EXPECT_EQ(tabLabels(panel).at(1), "Cronograma (10)");
 }
 
+// A deletion whose answer was lost may have been done: told as unconfirmed, and the panel read again shows
+// the entry gone.
+TEST_F(PatientFinancialPanelTest, ADeletionWhoseAnswerIsLostReadsThePanelAgain)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleView()->table();
+    service().injectFault("DELETE", "/v1/financial/entries/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickTableAction(*table, "fe25", "delete"));
+    ASSERT_TRUE(waitUntil([&] { return !shownIds(table).contains("fe25"); }));
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Lançamento excluído."));
+}
+
 TEST_F(PatientFinancialPanelTest, WithoutDeleteRightThereIsNoDeleteButton)
 {
     auto* panel = show(new PatientFinancialSummaryPanel({ .patientId = "1", .canManage = true, .canDelete = false }));
@@ -651,6 +704,25 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
         << "the first opening and one reload after each change, not one per opening";
 }
 
+// A restore whose answer was lost may have been done: told as unconfirmed, never as restored, and both the
+// deleted list and the panel are read again to show where the budget is.
+TEST_F(PatientFinancialPanelTest, ARestoreWhoseAnswerIsLostReadsBothListsAgain)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::deletedTab);
+    ASSERT_TRUE(waitUntil([panel] { return panel->deletedBudgets()->budgets().hasValue(); }));
+    DataCardList* list = panel->deletedBudgets()->list();
+    const std::size_t summaryLoads = service().requestsTo("GET", "/v1/patients/1/financial-summary").size();
+    service().injectFault("POST", "/v1/patients/{id}/budgets/{id}/restore", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(clickCardPart(*list, 0, RecordCardDelegate::Part::button, 1));
+    ASSERT_TRUE(waitUntil([&] {
+        return list->model()->rowCount() == 1
+            && service().requestsTo("GET", "/v1/patients/1/financial-summary").size() > summaryLoads;
+    }));
+    EXPECT_TRUE(notices().contains(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Orçamento restaurado."));
+}
+
 TEST_F(PatientFinancialPanelTest, ADeletedBudgetIsRestoredOnceWhateverTheClicks)
 {
     using namespace std::chrono_literals;
@@ -743,6 +815,24 @@ TEST_F(PatientFinancialPanelTest, ChargesAnUnchargedAppointmentKeepingWhatWasTyp
         << "the charged appointment leaves the banner after the reload";
 }
 
+// A charge whose answer was lost may be stored: leaving the dialog then reads the panel again, so the banner
+// shows whether the appointment is still to be charged.
+TEST_F(PatientFinancialPanelTest, AChargeLeftAfterALostAnswerReadsThePanelAgain)
+{
+    PatientFinancialSummaryPanel* panel = open("1");
+    AppDialog* dialog = openCharge(panel, 1);
+    ASSERT_TRUE(dialog);
+    type(dialog->findChild<QLineEdit*>("chargeAmount"), "9000");
+    service().injectFault("POST", "/v1/financial/entries", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Lançar"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([panel] { return shows(panel, "1 atendimento realizado ainda não foi cobrado"); }));
+    EXPECT_FALSE(notices().contains("Cobrança lançada."));
+}
+
 // What is typed while the charge travels would close away with the dialog, unsent.
 // The patient page leaves the panel some 430 px at 1024×700: the uncharged card keeps its lines and its
 // "Cobrar" buttons whole, the list under the tabs takes what is left.
@@ -784,11 +874,8 @@ TEST_F(PatientFinancialPanelTest, TheChargeTakesNoEditsWhileItIsSent)
 {
     using namespace std::chrono_literals;
     PatientFinancialSummaryPanel* panel = open("1");
-    const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
-    ASSERT_EQ(charges.size(), 2);
-    QTest::mouseClick(charges.at(0), Qt::LeftButton);
-    AppDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    AppDialog* dialog = openCharge(panel, 0);
+    ASSERT_TRUE(dialog);
     auto* description = dialog->findChild<QLineEdit*>("chargeDescription");
     ASSERT_TRUE(description);
     service().injectFault("POST", "/v1/financial/entries", { FakeFault::Kind::late, 300ms });

@@ -42,6 +42,19 @@ void AppChoiceCard::setTone(const QColor& tone)
     update();
 }
 
+void AppChoiceCard::setUnavailable(bool unavailable)
+{
+    m_unavailable = unavailable;
+    update();
+}
+
+QColor AppChoiceCard::iconColor() const
+{
+    return m_unavailable ? appColors().inkMuted : m_tone.value_or(currentAccent().primary);
+}
+
+QColor AppChoiceCard::descriptionColor() const { return m_unavailable ? appColors().danger : appColors().inkMuted; }
+
 QFont AppChoiceCard::titleFont() const
 {
     QFont font = this->font();
@@ -87,7 +100,7 @@ QSize AppChoiceCard::sizeHint() const
 void AppChoiceCard::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
-    const QColor primary = m_tone.value_or(currentAccent().primary);
+    const QColor primary = iconColor();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_hovered || hasFocus() ? colors.sage300 : colors.border, 2));
@@ -115,7 +128,7 @@ void AppChoiceCard::paintEvent(QPaintEvent*)
     painter.drawText(QRect(kPadding, y, inner, titleHeight), Qt::TextWordWrap | Qt::AlignHCenter, text());
     y += titleHeight + 4;
     painter.setFont(descriptionFont());
-    painter.setPen(colors.inkMuted);
+    painter.setPen(descriptionColor());
     painter.drawText(QRect(kPadding, y, inner, descriptionHeight), Qt::TextWordWrap | Qt::AlignHCenter, m_description);
 }
 
@@ -137,7 +150,7 @@ void AppChoiceCard::paintRow(QPainter& painter, const QColor& primary) const
     painter.drawText(QRect(left, y, inner, titleHeight), Qt::TextWordWrap | Qt::AlignLeft, text());
     y += titleHeight + 4;
     painter.setFont(descriptionFont());
-    painter.setPen(colors.inkMuted);
+    painter.setPen(descriptionColor());
     painter.drawText(QRect(left, y, inner, descriptionHeight), Qt::TextWordWrap | Qt::AlignLeft, m_description);
 }
 

@@ -28,6 +28,10 @@ public:
     // The icon and title in `tone` rather than the accent and ink.
     void setTone(const QColor& tone);
     std::optional<QColor> tone() const { return m_tone; }
+    // A choice that cannot be taken now yet still answers a press (to say why): a muted icon and the
+    // description in the danger colour.
+    void setUnavailable(bool unavailable);
+    bool isUnavailable() const { return m_unavailable; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -40,6 +44,8 @@ protected:
 
 private:
     void paintRow(QPainter& painter, const QColor& primary) const;
+    QColor iconColor() const;
+    QColor descriptionColor() const;
     QFont titleFont() const;
     QFont descriptionFont() const;
 
@@ -48,6 +54,7 @@ private:
     bool m_hovered = false;
     std::optional<QColor> m_tone;
     bool m_row = false;
+    bool m_unavailable = false;
 };
 
 } // namespace oravela

@@ -52,6 +52,8 @@ DiaryEntryDialog::DiaryEntryDialog(QWidget* context, QString patientId, QJsonObj
     , m_saveAction(new SaveAction(this, m_save, QStringLiteral("Erro ao atualizar o diário")))
 {
     setObjectName(QStringLiteral("diaryEntryDialog"));
+    // Deleting the note is the dialog's one destructive way out.
+    m_delete->setProperty("danger", true);
     m_body->setObjectName(QStringLiteral("diaryEditBody"));
     m_body->setPlainText(readText(m_entry, u"body"));
     m_body->setFixedHeight(6 * m_body->fontMetrics().lineSpacing() + 18);

@@ -1,12 +1,14 @@
 #include "features/medical_records/widgets/patient_diary_panel.h"
 
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/send_on_ctrl_enter.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -31,6 +33,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -119,6 +123,7 @@ PatientDiaryPanel::PatientDiaryPanel(PatientDiaryInputs inputs, QWidget* parent)
         m_send->setObjectName(QStringLiteral("diarySend"));
         m_sendBusy = new BusyButtonIcon(m_send, currentAccent().onSecondary);
         connect(m_send, &QPushButton::clicked, this, [this] { whileAlive(this, send(), [] {}); });
+        sendOnCtrlEnter(m_composer, [this] { whileAlive(this, send(), [] {}); });
         composerRow->addWidget(m_send, 0, Qt::AlignBottom);
         column->addLayout(composerRow);
     }
@@ -237,17 +242,27 @@ QCoro::Task<> PatientDiaryPanel::send()
     const QPointer<PatientDiaryPanel> alive(this);
     m_sending = true;
     redraw();
+    if (text != m_lostNote)
+        m_sendWrites.renew();
     try {
-        auto task = readProvider(patientRecordApiProvider).createPatientDiaryEntry(m_inputs.patientId, text);
-        const QJsonObject created = co_await std::move(task);
+        std::optional<QCoro::Task<QJsonObject>> task;
+        {
+            const WriteActionGuard keys(m_sendWrites);
+            task.emplace(readProvider(patientRecordApiProvider).createPatientDiaryEntry(m_inputs.patientId, text));
+        }
+        const QJsonObject created = co_await std::move(*task);
         if (!alive)
             co_return;
+        m_lostNote.clear();
         m_entries.append(created);
         m_composer->clear();
         scrollToEnd();
     } catch (...) {
-        if (alive)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (alive) {
+            m_lostNote = isOutcomeUnknown(error) ? text : QString();
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), error));
+        }
     }
     if (!alive)
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/async/latest_value_writer.h"
 #include "core/json/json_read.h"
 
@@ -48,6 +49,7 @@ public:
 
     const JsonList& entries() const { return m_entries; }
     bool isLoaded() const { return m_loaded; }
+    bool isSending() const { return m_sending; }
     DiaryBubbleList* entryList() const { return m_list; }
     DiaryBubbleList* pinnedList() const { return m_pinnedList; }
     QLineEdit* searchField() const { return m_search; }
@@ -73,6 +75,9 @@ private:
     bool m_loaded = false;
     bool m_failed = false;
     bool m_sending = false;
+    // A note whose answer was lost, sent again unchanged, goes under the key it had: it is not stored twice.
+    WriteAction m_sendWrites;
+    QString m_lostNote;
     bool m_pinnedCollapsed = false;
     // One per note pinned, kept while the panel lives: a write may still run for a note already deleted.
     std::map<QString, std::unique_ptr<LatestValueWriter<bool>>> m_pinWriters;

@@ -54,6 +54,16 @@ void reportFailure(PatientContractsPanel* panel, const QString& context, std::ex
     AppNotice::error(panel, errorNotice(context, error));
 }
 
+// A write that failed ends the busy state; one whose answer was lost may have been done, so the list is read
+// again to show what the service holds.
+void reportUnfinished(PatientContractsPanel* panel, const QString& context, std::exception_ptr error)
+{
+    reportFailure(panel, context, error);
+    panel->setBusy(false);
+    if (isOutcomeUnknown(error))
+        panel->load();
+}
+
 QString idOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
 QString nameOf(const QJsonObject& contract)
@@ -393,10 +403,8 @@ QCoro::Task<> uploadSigned(Panel panel, QJsonObject contract)
         const QString contractId = idOf(contract);
         co_await contractApi().uploadSignedContract(patientId, contractId, picked, details->signedOn);
     } catch (...) {
-        if (panel) {
-            reportFailure(panel, QStringLiteral("Erro ao anexar o documento"), std::current_exception());
-            panel->setBusy(false);
-        }
+        if (panel)
+            reportUnfinished(panel, QStringLiteral("Erro ao anexar o documento"), std::current_exception());
         co_return;
     }
     if (!panel)
@@ -442,14 +450,14 @@ QCoro::Task<> attachNew(Panel panel)
         error = std::current_exception();
     }
     if (error) {
-        if (created) {
+        // An upload whose answer was lost may have reached the contract: it stays, and the list shows it.
+        const bool unknown = isOutcomeUnknown(error);
+        if (created && !unknown) {
             QCoro::Task<> removal = removeEmptyContract(patientId, *created);
             co_await std::move(removal);
         }
-        if (panel) {
-            reportFailure(panel, QStringLiteral("Erro ao anexar o documento"), error);
-            panel->setBusy(false);
-        }
+        if (panel)
+            reportUnfinished(panel, QStringLiteral("Erro ao anexar o documento"), error);
         co_return;
     }
     if (!panel)
@@ -554,8 +562,7 @@ QCoro::Task<> signWithCertificate(Panel panel, QJsonObject contract, Certificate
     if (!panel)
         co_return;
     if (error) {
-        reportFailure(panel, signing.failedText, error);
-        panel->setBusy(false);
+        reportUnfinished(panel, signing.failedText, error);
         co_return;
     }
     reportCertificateSignature(panel, reply, signing.doneText);

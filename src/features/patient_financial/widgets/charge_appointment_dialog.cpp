@@ -1,6 +1,7 @@
 #include "features/patient_financial/widgets/charge_appointment_dialog.h"
 
 #include "core/api/financial/financial_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
@@ -45,7 +46,15 @@ QCoro::Task<> ChargeAppointmentDialog::createEntry(
     const FinancialApi* api, QJsonObject sent, std::shared_ptr<ChargeOutcome> outcome)
 {
     auto task = api->createFinancialEntry(sent);
-    const QJsonObject reply = co_await std::move(task);
+    QJsonObject reply;
+    try {
+        auto awaitedReply = co_await std::move(task);
+        reply = std::move(awaitedReply);
+    } catch (...) {
+        outcome->answerLost = isOutcomeUnknown(std::current_exception());
+        throw;
+    }
+    outcome->answerLost = false;
     outcome->entry = readMap(reply, u"entry");
 }
 

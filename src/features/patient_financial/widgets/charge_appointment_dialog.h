@@ -26,6 +26,8 @@ struct ChargeOutcome
     bool receiveNow = false;
     // Charge the new entry through the payment account (Pix, boleto, card or link) once posted.
     bool sendCharge = false;
+    // The last post's answer was lost: the charge may be stored though the dialog was left.
+    bool answerLost = false;
 };
 
 // Posts the charge of one uncharged appointment. The entry is created from inside the dialog, which closes

@@ -124,17 +124,18 @@ void DeletedBudgetsTab::redraw()
         m_pages->setCurrentIndex(budgets.isEmpty() ? 1 : 2);
 }
 
-QCoro::Task<bool> DeletedBudgetsTab::sent(QCoro::Task<> write, QString failureContext)
+QCoro::Task<DeletedBudgetsTab::Sent> DeletedBudgetsTab::sent(QCoro::Task<> write, QString failureContext)
 {
     const QPointer<DeletedBudgetsTab> alive(this);
     try {
         co_await std::move(write);
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (alive)
-            AppNotice::error(this, errorNotice(failureContext, std::current_exception()));
-        co_return false;
+            AppNotice::error(this, errorNotice(failureContext, error));
+        co_return isOutcomeUnknown(error) ? Sent::unknown : Sent::refused;
     }
-    co_return !alive.isNull();
+    co_return Sent::done;
 }
 
 bool DeletedBudgetsTab::beginWrite(const QString& budgetId)
@@ -160,15 +161,17 @@ QCoro::Task<> DeletedBudgetsTab::restore(QJsonObject budget)
     const QPointer<DeletedBudgetsTab> alive(this);
     auto write = readProvider(patientBudgetApiProvider).restorePatientBudget(m_inputs.patientId, id);
     auto sending = sent(awaitRestoredBudget(std::move(write)), QStringLiteral("Erro ao restaurar"));
-    const bool done = co_await std::move(sending);
+    const Sent outcome = co_await std::move(sending);
     if (!alive)
         co_return;
     endWrite(id);
-    if (!done)
+    // A lost answer may have restored it: both lists are read again to show which.
+    if (outcome == Sent::refused)
         co_return;
     load();
     Q_EMIT restored();
-    AppNotice::info(this, QStringLiteral("Orçamento restaurado."));
+    if (outcome == Sent::done)
+        AppNotice::info(this, QStringLiteral("Orçamento restaurado."));
 }
 
 QCoro::Task<> DeletedBudgetsTab::deleteForGood(QJsonObject budget)
@@ -192,14 +195,15 @@ QCoro::Task<> DeletedBudgetsTab::deleteForGood(QJsonObject budget)
     }
     auto write = readProvider(patientBudgetApiProvider).forceDeletePatientBudget(m_inputs.patientId, id);
     auto sending = sent(std::move(write), QStringLiteral("Erro ao excluir"));
-    const bool done = co_await std::move(sending);
+    const Sent outcome = co_await std::move(sending);
     if (!alive)
         co_return;
     endWrite(id);
-    if (!done)
+    if (outcome == Sent::refused)
         co_return;
     load();
-    AppNotice::info(this, QStringLiteral("Orçamento excluído definitivamente."));
+    if (outcome == Sent::done)
+        AppNotice::info(this, QStringLiteral("Orçamento excluído definitivamente."));
 }
 
 } // namespace oravela

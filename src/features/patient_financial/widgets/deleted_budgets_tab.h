@@ -49,7 +49,9 @@ private:
     void load();
     void redraw();
     // Sends a write; false when it failed (told under `failureContext`) or the tab is gone.
-    QCoro::Task<bool> sent(QCoro::Task<> write, QString failureContext);
+    // How a write ended: refused (told), done, or with its answer lost (told; it may have been done).
+    enum class Sent { refused, done, unknown };
+    QCoro::Task<Sent> sent(QCoro::Task<> write, QString failureContext);
     // False when a write of that budget is already on its way.
     bool beginWrite(const QString& budgetId);
     void endWrite(const QString& budgetId);

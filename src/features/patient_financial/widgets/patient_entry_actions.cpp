@@ -149,8 +149,14 @@ QCoro::Task<> PatientEntryActions::charge(QJsonObject appointment)
         = new ChargeAppointmentDialog(m_host, appointment, income, m_hooks.patientId(), financialToday(), outcome);
     auto dialogTask = runAppDialog(dialog, ChargeAppointmentDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(dialogTask);
-    if (!alive || !answer || !answer->toBool())
+    if (!alive)
         co_return;
+    if (!answer || !answer->toBool()) {
+        // Left after a lost answer: the panel read again shows whether the charge was stored.
+        if (outcome->answerLost)
+            m_hooks.reload(true);
+        co_return;
+    }
     AppNotice::info(m_host, QStringLiteral("Cobrança lançada."));
     if (outcome->receiveNow && !outcome->entry.isEmpty()) {
         auto receiveTask = showRegisterFinancialPaymentDialog(m_host, outcome->entry);
@@ -205,8 +211,13 @@ QCoro::Task<> PatientEntryActions::deleteEntry(QJsonObject entry)
         auto deleteTask = readProvider(financialApiProvider).deleteFinancialEntry(*id);
         co_await std::move(deleteTask);
     } catch (...) {
-        if (alive)
-            AppNotice::error(m_host, errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        if (!alive)
+            co_return;
+        AppNotice::error(m_host, errorNotice(QStringLiteral("Erro ao excluir"), error));
+        // A lost answer may have deleted it: the panel read again shows which.
+        if (isOutcomeUnknown(error))
+            m_hooks.reload(false);
         co_return;
     }
     if (!alive)
