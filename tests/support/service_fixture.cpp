@@ -54,6 +54,12 @@ ServiceTest::~ServiceTest()
     m_service.reset();
 }
 
+void ServiceTest::closeScope()
+{
+    m_installed.reset();
+    m_scope.reset();
+}
+
 void ServiceTest::SetUp()
 {
     m_wallClock.setNow(startInstant());

@@ -31,6 +31,8 @@ protected:
     // The scope's secure storage and the in-memory platform store behind it (seed or inspect keys).
     CachedSecureStorage& storage();
     MemorySecureStore& secureStore();
+    // Takes the scope down now, as the program does on closing (a test of what outlives it).
+    void closeScope();
     virtual double timeoutScale() const { return 1.0; }
     // The instant of the test's wall clock, set before anything reads it (the demo data's dates included).
     virtual QDateTime startInstant() const { return TestClock::defaultStart(); }

@@ -50,8 +50,16 @@ void TeamChatThreadController::startRefresh()
     refresh();
 }
 
+void TeamChatThreadController::close()
+{
+    m_closed = true;
+    m_poll->stop();
+}
+
 QCoro::Task<void> TeamChatThreadController::refresh()
 {
+    if (m_closed)
+        co_return;
     if (m_loading) {
         m_refreshAgain = true;
         co_return;
@@ -63,7 +71,7 @@ QCoro::Task<void> TeamChatThreadController::refresh()
     while (again) {
         m_refreshAgain = false;
         const bool alive = co_await loadNewest();
-        if (!alive || !self)
+        if (!alive || !self || m_closed)
             co_return;
         again = m_refreshAgain;
     }
@@ -76,13 +84,15 @@ QCoro::Task<bool> TeamChatThreadController::loadNewest()
     QPointer<TeamChatThreadController> self(this);
     std::optional<TeamChatMessageList> page;
     const std::optional<QString> newest;
+    if (m_closed)
+        co_return false;
     try {
         auto awaitedPage = co_await m_service.messages(m_conversationId, newest);
         page = std::move(awaitedPage);
     } catch (...) {
         // The thread keeps what it shows.
     }
-    if (!self)
+    if (!self || m_closed)
         co_return false;
     if (!page)
         co_return true;
@@ -97,6 +107,8 @@ QCoro::Task<bool> TeamChatThreadController::loadNewest()
 
 QCoro::Task<void> TeamChatThreadController::markRead()
 {
+    if (m_closed)
+        co_return;
     QPointer<TeamChatThreadController> self(this);
     const QString id = m_conversationId;
     TeamChatConversationsController* conversations = &m_conversations;
@@ -142,7 +154,7 @@ QCoro::Task<void> TeamChatThreadController::deliver(QString body, std::optional<
             QString stored = co_await std::move(uploading);
             file = std::move(stored);
         }
-        if (!self)
+        if (!self || m_closed)
             co_return;
         QCoro::Task<TeamChatMessage> sending
             = m_sends.send<TeamChatMessage>(content, [&] { return m_service.send(conversationId, body, file); });
@@ -163,7 +175,7 @@ QCoro::Task<void> TeamChatThreadController::deliver(QString body, std::optional<
 
 QCoro::Task<void> TeamChatThreadController::loadOlder()
 {
-    if (m_loadingOlder || m_messages.isEmpty() || !m_hasMore)
+    if (m_closed || m_loadingOlder || m_messages.isEmpty() || !m_hasMore)
         co_return;
     QPointer<TeamChatThreadController> self(this);
     m_loadingOlder = true;
@@ -172,7 +184,7 @@ QCoro::Task<void> TeamChatThreadController::loadOlder()
     const std::optional<QString> before = oldest.isEmpty() ? std::nullopt : std::optional(oldest);
     try {
         const TeamChatMessageList page = co_await m_service.messages(m_conversationId, before);
-        if (!self)
+        if (!self || m_closed)
             co_return;
         m_hasMore = page.messages.size() >= TeamChatService::pageSize;
         merge(page.messages);
@@ -187,6 +199,8 @@ QCoro::Task<void> TeamChatThreadController::loadOlder()
 
 QCoro::Task<void> TeamChatThreadController::nudge()
 {
+    if (m_closed)
+        co_return;
     const QString id = m_conversationId;
     co_await m_conversations.nudge(id);
 }

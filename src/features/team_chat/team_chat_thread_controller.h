@@ -43,6 +43,9 @@ public:
     bool hasLoaded() const { return m_loaded; }
 
     void start();
+    // The services it reads are going: nothing reaches them from here on (a send or a read still on its way
+    // ends without touching them).
+    void close();
     // Never fails; asked while one runs, it runs once more after it.
     QCoro::Task<void> refresh();
     QCoro::Task<void> markRead();
@@ -80,6 +83,7 @@ private:
     QList<TeamChatMessage> m_messages;
     std::optional<QString> m_focusMessageId;
     bool m_loading = false;
+    bool m_closed = false;
     bool m_refreshAgain = false;
     bool m_loadingOlder = false;
     bool m_hasMore = false;

@@ -24,7 +24,15 @@ TeamChatThreads::TeamChatThreads(
 {
 }
 
-TeamChatThreads::~TeamChatThreads() = default;
+// A thread can outlive this list (a send in flight holds it): it is told to leave the services alone, as
+// they go right after.
+TeamChatThreads::~TeamChatThreads()
+{
+    for (const std::weak_ptr<TeamChatThreadController>& thread : std::as_const(m_threads)) {
+        if (std::shared_ptr<TeamChatThreadController> live = thread.lock())
+            live->close();
+    }
+}
 
 std::shared_ptr<TeamChatThreadController> TeamChatThreads::acquire(const QString& conversationId)
 {

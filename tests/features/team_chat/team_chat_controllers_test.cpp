@@ -157,6 +157,22 @@ TEST_F(TeamChatControllersTest, PagesBackWithTheServiceTimeTextAndMarksTheThread
     EXPECT_FALSE(direct->hasMore());
 }
 
+// A send in flight can hold a thread past the services: asked then to read, page back, mark or send, it
+// reaches none of them (under the sanitiser a call on one gone fails the test).
+TEST_F(TeamChatControllersTest, AThreadOutlivingItsServicesLeavesThemAlone)
+{
+    waitForTask(conversations().refresh());
+    std::shared_ptr<TeamChatThreadController> thread = scope().read(teamChatThreadsProvider).acquire("tcg");
+    ASSERT_TRUE(waitUntil([&] { return !thread->loading() && !thread->messages().isEmpty(); }));
+    ASSERT_TRUE(thread->hasMore());
+    closeScope();
+    waitForTask(thread->refresh());
+    waitForTask(thread->loadOlder());
+    waitForTask(thread->send(QStringLiteral("oi")));
+    waitForTask(thread->nudge());
+    EXPECT_EQ(thread->messages().size(), 50);
+}
+
 TEST_F(TeamChatControllersTest, SendsTrimmedTextOnceAndNothingBlank)
 {
     std::shared_ptr<TeamChatThreadController> thread = scope().read(teamChatThreadsProvider).acquire("tc1");
