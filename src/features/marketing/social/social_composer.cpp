@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/send_on_ctrl_enter.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -83,7 +83,7 @@ void SocialComposer::rebuildEditor()
     options.showLink = key == u"email";
     m_editor = new RichTextEditor(m_draft.get(), options, this);
     m_editor->setObjectName(QStringLiteral("socialEditor"));
-    m_editor->textEdit()->installEventFilter(this);
+    sendOnCtrlEnter(m_editor->textEdit(), [this] { m_state.composer().send(); });
     m_column->insertWidget(1, m_editor);
     refresh();
 }
@@ -140,19 +140,6 @@ void SocialComposer::rebuildPending()
         row->addWidget(remove);
         m_pendingFlow->addWidget(chip);
     }
-}
-
-bool SocialComposer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-            m_state.composer().send();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace oravela

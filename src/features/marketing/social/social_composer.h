@@ -44,9 +44,6 @@ public:
     QPushButton* sendButton() const { return m_send; }
     QWidget* pendingChips() const { return m_pending; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QString channel() const;
     void rebuildPending();

@@ -11,6 +11,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/send_on_ctrl_enter.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -25,7 +26,6 @@
 
 #include <QHBoxLayout>
 #include <QJsonDocument>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -81,7 +81,7 @@ TaskCommentsSection::TaskCommentsSection(QString taskId, QWidget* parent)
     options.denseToolbar = true;
     m_editor = new RichTextEditor(m_draft.get(), options, this);
     m_editor->setObjectName(QStringLiteral("taskCommentComposer"));
-    m_editor->textEdit()->installEventFilter(this);
+    sendOnCtrlEnter(m_editor->textEdit(), [this] { send(); });
     column->addWidget(m_editor);
     m_comment = makeFilledButton(QStringLiteral("Comentar"), this);
     m_comment->setObjectName(QStringLiteral("taskCommentSend"));
@@ -247,19 +247,6 @@ void TaskCommentsSection::setSending(bool sending)
     m_sending = sending;
     redraw();
     Q_EMIT sendingChanged();
-}
-
-bool TaskCommentsSection::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_editor->textEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-            send();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace oravela

@@ -43,9 +43,6 @@ public:
 Q_SIGNALS:
     void sendingChanged();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void redraw();
     void setSending(bool sending);
