@@ -428,6 +428,25 @@ TEST_F(PlanFormScreenTest, AnApprovedPlanSavedUntouchedAsksNothingAndWritesNothi
     EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty()) << "no draft is left";
 }
 
+// Opened from the financial page, a saved plan is shown among its patient's plans rather than leaving the
+// user where the editor was opened.
+TEST_F(PlanFormScreenTest, AnEditedPlanOnceSavedIsShownAmongItsPatientsPlans)
+{
+    AppRouter& router = readProvider(appRouterProvider);
+    router.go(QStringLiteral("/financeiro"));
+    router.push(QStringLiteral("/planos/1/editar?template=false&open=pagamento"));
+    ASSERT_TRUE(router.canPop());
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, std::nullopt);
+    open({ .planId = "1", .openPayment = true });
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(TreatmentPlanPaymentsDialog::dialogKey); }));
+    retype(findNamed<QLineEdit>(screen, "planTitle"), QStringLiteral("Reabilitação e clareamento (revisto)"));
+    answers().answerNext(planJustificationDialogKey, QVariant(QStringLiteral("Paciente pediu outro nome")));
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento atualizado")); }));
+    EXPECT_EQ(router.current().location(), "/pacientes/1/prontuario?tab=tratamento");
+    EXPECT_FALSE(router.canPop());
+}
+
 TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCannotBeLeftWhileSaving)
 {
     service().replace("POST", "/v1/treatment-plans",
@@ -499,6 +518,32 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
     QScrollBar* bar = part<QScrollArea>(screen, "planFormBody")->verticalScrollBar();
     EXPECT_TRUE(waitUntil([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }))
         << bar->value() << " of " << bar->maximum();
+}
+
+// A phone-wide window keeps the row short: no "Cancelar", an arrow for going back, "Rascunho".
+TEST_F(PlanFormScreenTest, APhoneWideWindowShortensTheNavigationRow)
+{
+    resizeWindow(560, 700);
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    auto* cancel = part<QPushButton>(screen, "planFormCancel");
+    auto* back = findNamed<QPushButton>(screen, "planFormBack");
+    auto* draft = findNamed<QPushButton>(screen, "planSaveDraft");
+    ASSERT_TRUE(cancel && back && draft);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_EQ(draft->text(), "Rascunho");
+    forward(1);
+    ASSERT_EQ(screen->step(), 1);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_TRUE(back->text().isEmpty());
+    EXPECT_EQ(back->toolTip(), "Voltar");
+    snap(&window(), "plan_form_phone_navigation");
+    EXPECT_LE(mainButton()->mapTo(&window(), QPoint(mainButton()->width(), 0)).x(), 560);
+
+    resizeWindow(1024, 700);
+    settle();
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(back->text(), "Voltar");
+    EXPECT_EQ(draft->text(), "Salvar rascunho");
 }
 
 TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreWhole)
