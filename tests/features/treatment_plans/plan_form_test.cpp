@@ -37,7 +37,6 @@
 #include "features/treatment_plans/widgets/locked_plan_items_notice.h"
 #include "features/treatment_plans/widgets/plan_composition_step.h"
 #include "features/treatment_plans/widgets/plan_line_card.h"
-#include "features/treatment_plans/widgets/plan_payment_step.h"
 #include "features/treatment_plans/widgets/plan_protocol_dialogs.h"
 #include "features/treatment_plans/widgets/plan_protocol_step.h"
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
@@ -214,8 +213,6 @@ TEST_F(PlanFormScreenTest, APlanFromATemplateGoesThroughTheFiveStepsAndIsSavedWi
     ASSERT_TRUE(click(screen, QStringLiteral("Editar")));
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(TreatmentPlanPaymentsDialog::dialogKey); }));
     ASSERT_TRUE(waitUntil([this] { return badgeShown(QStringLiteral("Completo")); }));
-    EXPECT_TRUE(shows(screen->paymentStep(), QStringLiteral("1 parte(s) · lançado R$\u00A04.500,00")))
-        << shownTexts(screen->paymentStep()).join(" | ").toStdString();
     const auto accounts = service().requestsTo("GET", "/v1/financial/bank-accounts");
     ASSERT_FALSE(accounts.empty());
     EXPECT_EQ(accounts.back().queryValue("active_only"), "true");

@@ -8,6 +8,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
+#include "core/utils/plural_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -81,8 +82,10 @@ QWidget* PlanPaymentStep::buildPaymentBlock()
     row->setContentsMargins(14, 10, 8, 10);
     auto* texts = new QVBoxLayout;
     texts->addWidget(
-        makeWrappedLabel(
-            QStringLiteral("%1 parte(s) · lançado %2").arg(state.payments.size()).arg(formatCents(launched)), box));
+        makeWrappedLabel(QStringLiteral("%1 · lançado %2")
+                             .arg(countedText(state.payments.size(), QStringLiteral("parte"), QStringLiteral("partes")),
+                                 formatCents(launched)),
+            box));
     if (preview.cardFeeCents >= 1)
         texts->addWidget(
             makeWrappedLabel(QStringLiteral("Taxa de cartão %1 · líquido %2")
