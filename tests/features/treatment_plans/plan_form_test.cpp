@@ -520,8 +520,9 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
         << bar->value() << " of " << bar->maximum();
 }
 
-// A phone-wide window keeps the row short: no "Cancelar", an arrow for going back, "Rascunho".
-TEST_F(PlanFormScreenTest, APhoneWideWindowShortensTheNavigationRow)
+// A phone-wide window keeps the navigation short (no "Cancelar", an arrow for going back, "Rascunho") and puts a
+// line's fields on two lines.
+TEST_F(PlanFormScreenTest, APhoneWideWindowShortensTheNavigationAndTheLines)
 {
     resizeWindow(560, 700);
     open({ .patientId = "1", .fromTemplateId = "6601" });
@@ -538,6 +539,17 @@ TEST_F(PlanFormScreenTest, APhoneWideWindowShortensTheNavigationRow)
     EXPECT_EQ(back->toolTip(), "Voltar");
     snap(&window(), "plan_form_phone_navigation");
     EXPECT_LE(mainButton()->mapTo(&window(), QPoint(mainButton()->width(), 0)).x(), 560);
+    // A line's quantity row takes two lines here, and one again once the window is wider, even where the card
+    // itself stays narrow.
+    const auto priceBelowQuantity = [this] {
+        auto* quantity = part<QLineEdit>(screen, "planItemQuantity");
+        auto* price = findNamed<QLineEdit>(screen, "planItemUnitPrice");
+        return quantity && price
+            && price->mapTo(&window(), QPoint()).y() > quantity->mapTo(&window(), QPoint()).y() + quantity->height();
+    };
+    EXPECT_TRUE(priceBelowQuantity());
+    resizeWindow(700, 700);
+    EXPECT_TRUE(waitUntil([&] { return !priceBelowQuantity(); }));
 
     resizeWindow(1024, 700);
     settle();
