@@ -116,9 +116,8 @@ QWidget* PlanProtocolStep::buildBadges()
     for (const PlanCompositionItem* line : m_editor.state().referencedItems()) {
         const int placed = planPlacedCount(m_editor.state(), line->localId);
         flow->addWidget(new AppBadge(QStringLiteral("%1 %2/%3")
-                                         .arg(planItemLabel(m_editor.catalogues(), *line))
-                                         .arg(placed)
-                                         .arg(line->quantity()),
+                                         .arg(planItemLabel(m_editor.catalogues(), *line), QString::number(placed),
+                                             QString::number(line->quantity())),
             placed < line->quantity() ? BadgeTone::neutral : BadgeTone::danger, {}, row));
     }
     return row;
