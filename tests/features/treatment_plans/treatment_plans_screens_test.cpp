@@ -2,6 +2,7 @@
 // patient record's "Planos"), the templates tab's ways into the editor and the PDFs a plan exports.
 
 #include "app/app_screens.h"
+#include "core/json/json_read.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
@@ -10,7 +11,6 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/navigation/filter_bar.h"
-#include "core/json/json_read.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
