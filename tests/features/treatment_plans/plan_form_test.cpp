@@ -5,6 +5,7 @@
 // recurrence, an approval's payment split).
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/patient/patient_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/session_identity.h"
@@ -29,6 +30,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/recording/recording_controller.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/stock/stock_picker.h"
 #include "features/treatment_plans/models/plan_editor.h"
 #include "features/treatment_plans/models/plan_protocol.h"
@@ -44,6 +46,7 @@
 
 #include "../recording/recording_bench.h"
 #include "manual_clock.h"
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -518,6 +521,34 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
     QScrollBar* bar = part<QScrollArea>(screen, "planFormBody")->verticalScrollBar();
     EXPECT_TRUE(waitUntil([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }))
         << bar->value() << " of " << bar->maximum();
+}
+
+// The patient of the address arrives late: the one the user picked meanwhile stays the plan's.
+TEST_F(PlanFormScreenTest, APatientPickedWhileTheFirstIsOnItsWayStays)
+{
+    service().replace("GET", "/v1/patients/1",
+        FakeAnswer::json(QJsonObject {
+                             { "patient", QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } } } })
+            .after(std::chrono::milliseconds(600)));
+    open({ .patientId = "1" });
+    auto* picker = part<PatientPickerField>(screen, "planPatient");
+    ASSERT_NE(picker, nullptr);
+    // The search waits for the typing to pause.
+    ASSERT_TRUE(choosePatientInPicker(
+        picker, QStringLiteral("Ana Beatriz"), [this] { clock.advance(std::chrono::milliseconds(1000)); }));
+    ASSERT_TRUE(waitUntil([this] { return screen->editor().state().patientId == u"3"; }));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1").empty(); }));
+    // A later question answered later still: once it is back, the first patient's answer has landed.
+    service().replace("GET", "/v1/patients/4",
+        FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 4 } } } })
+            .after(std::chrono::milliseconds(700)));
+    bool probed = false;
+    whileAlive(
+        screen, readProvider(patientApiProvider).getPatient(QStringLiteral("4")),
+        [&probed](QJsonObject) { probed = true; }, [&probed](std::exception_ptr) { probed = true; });
+    ASSERT_TRUE(waitUntil([&probed] { return probed; }));
+    EXPECT_EQ(screen->editor().state().patientId, u"3");
+    EXPECT_EQ(screen->findChild<PageHeader*>()->subtitle(), QStringLiteral("Paciente: Ana Beatriz Souza"));
 }
 
 // A phone-wide window keeps the navigation short (no "Cancelar", an arrow for going back, "Rascunho") and puts a

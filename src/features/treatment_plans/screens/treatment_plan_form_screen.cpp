@@ -398,9 +398,10 @@ void TreatmentPlanFormScreen::ensurePatient(const std::optional<QString>& patien
         return;
     whileAlive(
         this, readProvider(patientApiProvider).getPatient(*patientId),
-        [this](QJsonObject patient) {
+        [this, asked = *patientId](QJsonObject patient) {
             const std::optional<QJsonObject> summary = planPatientSummary(patient);
-            if (!summary)
+            // A patient picked while this one was on its way stays the plan's.
+            if (!summary || m_editor->state().patientId != asked)
                 return;
             m_editor->edit(
                 [&](PlanFormState& state) {

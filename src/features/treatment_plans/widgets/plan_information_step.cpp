@@ -62,7 +62,8 @@ PlanInformationStep::PlanInformationStep(PlanEditor& editor, QWidget* parent)
                     state.patientId
                         = state.chosenPatient ? jsonIdAsString(state.chosenPatient->value(u"id")) : std::nullopt;
                 },
-                PlanChange::fields);
+                // The page's title line names the patient too.
+                PlanChange::patient);
         });
         m_patientBox = m_patient;
     }
