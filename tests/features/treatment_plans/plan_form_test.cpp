@@ -29,8 +29,8 @@
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
-#include "features/recording/recording_controller.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/recording/recording_controller.h"
 #include "features/stock/stock_picker.h"
 #include "features/treatment_plans/models/plan_editor.h"
 #include "features/treatment_plans/models/plan_protocol.h"
@@ -527,8 +527,8 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
 TEST_F(PlanFormScreenTest, APatientPickedWhileTheFirstIsOnItsWayStays)
 {
     service().replace("GET", "/v1/patients/1",
-        FakeAnswer::json(QJsonObject {
-                             { "patient", QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } } } })
+        FakeAnswer::json(
+            QJsonObject { { "patient", QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } } } })
             .after(std::chrono::milliseconds(600)));
     open({ .patientId = "1" });
     auto* picker = part<PatientPickerField>(screen, "planPatient");
