@@ -45,6 +45,7 @@
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
 #include "../recording/recording_bench.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
@@ -549,6 +550,32 @@ TEST_F(PlanFormScreenTest, APatientPickedWhileTheFirstIsOnItsWayStays)
     ASSERT_TRUE(waitUntil([&probed] { return probed; }));
     EXPECT_EQ(screen->editor().state().patientId, u"3");
     EXPECT_EQ(screen->findChild<PageHeader*>()->subtitle(), QStringLiteral("Paciente: Ana Beatriz Souza"));
+}
+
+// Tab goes through every field of the first two steps and on to the buttons: the duration's unit, inside the
+// number's box, lets it go on to the description.
+TEST_F(PlanFormScreenTest, TabReachesEveryFieldOfTheFirstSteps)
+{
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    const auto reachedFrom = [this](QWidget* start) {
+        start->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> reached;
+        for (QWidget* stop : tabStops(&window()))
+            reached.append(stop);
+        return reached;
+    };
+    QList<QWidget*> reached = reachedFrom(findNamed<QLineEdit>(screen, "planTitle"));
+    for (QWidget* wanted : QList<QWidget*> { findNamed<QLineEdit>(screen, "planDuration"),
+             findNamed<AppSelectField>(screen, "planDurationUnit")->dropDown(),
+             findNamed<QWidget>(screen, "planDescription"), mainButton() })
+        EXPECT_TRUE(reached.contains(wanted)) << describe(wanted).toStdString();
+
+    forward(1);
+    settle();
+    reached = reachedFrom(findNamed<QLineEdit>(screen, "planItemQuantity"));
+    for (const char* name : { "planItemUnitPrice", "planItemDuration", "planItemDuplicate", "planAddItem" })
+        EXPECT_TRUE(reached.contains(findNamed<QWidget>(screen, QString::fromLatin1(name)))) << name;
+    EXPECT_TRUE(reached.contains(mainButton()));
 }
 
 // A phone-wide window keeps the navigation short (no "Cancelar", an arrow for going back, "Rascunho") and puts a
