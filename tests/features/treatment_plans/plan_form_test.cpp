@@ -31,6 +31,7 @@
 #include "core/widgets/select/app_select_search_menu.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/recording/recording_controller.h"
+#include "features/stock/composition_editor.h"
 #include "features/stock/stock_picker.h"
 #include "features/treatment_plans/models/plan_editor.h"
 #include "features/treatment_plans/models/plan_protocol.h"
@@ -576,6 +577,30 @@ TEST_F(PlanFormScreenTest, TabReachesEveryFieldOfTheFirstSteps)
     for (const char* name : { "planItemUnitPrice", "planItemDuration", "planItemDuplicate", "planAddItem" })
         EXPECT_TRUE(reached.contains(findNamed<QWidget>(screen, QString::fromLatin1(name)))) << name;
     EXPECT_TRUE(reached.contains(mainButton()));
+}
+
+// A double click on a line's composition reads it once and opens one editor.
+TEST_F(PlanFormScreenTest, ADoubleClickOnALinesCompositionOpensOneEditor)
+{
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    forward(1);
+    settle();
+    QPushButton* composition = nullptr;
+    for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->objectName().startsWith(u"plan-item-composition-"))
+            composition = button;
+    }
+    ASSERT_NE(composition, nullptr);
+    answers().answerNext(compositionEditorDialogKey, std::nullopt);
+    composition->click();
+    composition->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(compositionEditorDialogKey); }));
+    QCoreApplication::processEvents();
+    int reads = 0;
+    for (const RecordedRequest& request : service().requests())
+        reads += request.method == "GET" && request.path.endsWith(u"/supplies") ? 1 : 0;
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(visibleDialog<AppDialog>(), nullptr) << "no second editor waits";
 }
 
 // A phone-wide window keeps the navigation short (no "Cancelar", an arrow for going back, "Rascunho") and puts a
