@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -246,6 +247,14 @@ void PatientTreatmentPlansPanel::consumeCreateRequest()
 QCoro::Task<> PatientTreatmentPlansPanel::openCreateFlow()
 {
     const QPointer<PatientTreatmentPlansPanel> self(this);
+    // The lists are read before the dialog shows: a second press meanwhile would open a second dialog.
+    if (m_creating)
+        co_return;
+    m_creating = true;
+    const auto finished = qScopeGuard([self] {
+        if (self)
+            self->m_creating = false;
+    });
     const bool admin = isAdminRole(signedInUser());
     auto membersReading = listOrNothing(readProvider(accessMemberApiProvider).getMembers());
     const JsonList members = co_await std::move(membersReading);

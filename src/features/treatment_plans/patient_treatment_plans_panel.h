@@ -103,6 +103,8 @@ private:
     bool m_trash = false;
     bool m_showQuotes = false;
     bool m_wide = true;
+    // The create flow is open (its lists on their way, its dialog or the editor shown).
+    bool m_creating = false;
     std::optional<QString> m_statusFilter;
     std::optional<QString> m_busyPlanId;
     QString m_search;

@@ -605,6 +605,21 @@ TEST_F(PatientPlansPanelTest, TheCreateFlowOpensTheEditorWithTheChoicesAndSwitch
     ASSERT_TRUE(waitUntil([&] { return router.current().location() == u"/agenda?patient=1"; }));
 }
 
+// A double click on the create button reads the lists once and opens one dialog.
+TEST_F(PatientPlansPanelTest, ADoubleClickOnCreateOpensOneDialog)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    QAbstractButton* create = named(panel, QStringLiteral("patientPlansCreate"));
+    ASSERT_NE(create, nullptr);
+    answers().answerNext(planCreateDialogKey, std::nullopt);
+    create->click();
+    create->click();
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(planCreateDialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/access/members").size(), 1U);
+    EXPECT_EQ(visibleDialog<AppDialog>(), nullptr) << "no second dialog waits for an answer";
+}
+
 TEST_F(PatientPlansPanelTest, AHostsRequestOpensTheCreateFlowOnceAndHidesTheOwnButton)
 {
     ValueNotifier<bool> request(false);

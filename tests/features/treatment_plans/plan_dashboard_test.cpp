@@ -71,9 +71,18 @@ TEST_F(PlanDashboardTest, ShowsTheFiguresAndReceivesAnInstalmentFromTheSummary)
     auto* receive = findNamed<QPushButton>(dashboard, QStringLiteral("planDashboardReceive"));
     ASSERT_TRUE(receive) << "an open instalment can be received";
     answers().answerNext(RegisterPaymentDialog::dialogKey, true);
+    // A double click opens one payment.
+    const auto entryReads = [this] {
+        int reads = 0;
+        for (const RecordedRequest& request : service().requests())
+            reads += request.method == "GET" && request.path.startsWith(u"/v1/financial/entries/") ? 1 : 0;
+        return reads;
+    };
+    receive->click();
     receive->click();
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/treatment-plans/1/dashboard").size() == 2; }))
         << "received: the summary reads the plan again";
+    EXPECT_EQ(entryReads(), 1);
 }
 
 // A summary that could not be read says so with the way to read it again, and shows it once it comes.

@@ -5,6 +5,7 @@
 // recurrence, an approval's payment split).
 
 #include "core/api/financial_register/financial_register_api.h"
+#include "core/api/patient/patient_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/session_identity.h"
@@ -28,7 +29,9 @@
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/recording/recording_controller.h"
+#include "features/stock/composition_editor.h"
 #include "features/stock/stock_picker.h"
 #include "features/treatment_plans/models/plan_editor.h"
 #include "features/treatment_plans/models/plan_protocol.h"
@@ -43,7 +46,9 @@
 #include "features/treatment_plans/widgets/treatment_plan_payments_dialog.h"
 
 #include "../recording/recording_bench.h"
+#include "keyboard_focus.h"
 #include "manual_clock.h"
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -428,6 +433,25 @@ TEST_F(PlanFormScreenTest, AnApprovedPlanSavedUntouchedAsksNothingAndWritesNothi
     EXPECT_TRUE(readProvider(preferencesProvider).keys().filter(u"treatment_plan_").isEmpty()) << "no draft is left";
 }
 
+// Opened from the financial page, a saved plan is shown among its patient's plans rather than leaving the
+// user where the editor was opened.
+TEST_F(PlanFormScreenTest, AnEditedPlanOnceSavedIsShownAmongItsPatientsPlans)
+{
+    AppRouter& router = readProvider(appRouterProvider);
+    router.go(QStringLiteral("/financeiro"));
+    router.push(QStringLiteral("/planos/1/editar?template=false&open=pagamento"));
+    ASSERT_TRUE(router.canPop());
+    answers().answerNext(TreatmentPlanPaymentsDialog::dialogKey, std::nullopt);
+    open({ .planId = "1", .openPayment = true });
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(TreatmentPlanPaymentsDialog::dialogKey); }));
+    retype(findNamed<QLineEdit>(screen, "planTitle"), QStringLiteral("Reabilitação e clareamento (revisto)"));
+    answers().answerNext(planJustificationDialogKey, QVariant(QStringLiteral("Paciente pediu outro nome")));
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de tratamento atualizado")); }));
+    EXPECT_EQ(router.current().location(), "/pacientes/1/prontuario?tab=tratamento");
+    EXPECT_FALSE(router.canPop());
+}
+
 TEST_F(PlanFormScreenTest, AsTheAppointmentFormsDialogItAnswersTheSavedPlanAndCannotBeLeftWhileSaving)
 {
     service().replace("POST", "/v1/treatment-plans",
@@ -499,6 +523,122 @@ TEST_F(PlanFormScreenTest, FitsASmallWindow)
     QScrollBar* bar = part<QScrollArea>(screen, "planFormBody")->verticalScrollBar();
     EXPECT_TRUE(waitUntil([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }))
         << bar->value() << " of " << bar->maximum();
+}
+
+// The patient of the address arrives late: the one the user picked meanwhile stays the plan's.
+TEST_F(PlanFormScreenTest, APatientPickedWhileTheFirstIsOnItsWayStays)
+{
+    service().replace("GET", "/v1/patients/1",
+        FakeAnswer::json(
+            QJsonObject { { "patient", QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } } } })
+            .after(std::chrono::milliseconds(600)));
+    open({ .patientId = "1" });
+    auto* picker = part<PatientPickerField>(screen, "planPatient");
+    ASSERT_NE(picker, nullptr);
+    // The search waits for the typing to pause.
+    ASSERT_TRUE(choosePatientInPicker(
+        picker, QStringLiteral("Ana Beatriz"), [this] { clock.advance(std::chrono::milliseconds(1000)); }));
+    ASSERT_TRUE(waitUntil([this] { return screen->editor().state().patientId == u"3"; }));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1").empty(); }));
+    // A later question answered later still: once it is back, the first patient's answer has landed.
+    service().replace("GET", "/v1/patients/4",
+        FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 4 } } } })
+            .after(std::chrono::milliseconds(700)));
+    bool probed = false;
+    whileAlive(
+        screen, readProvider(patientApiProvider).getPatient(QStringLiteral("4")),
+        [&probed](QJsonObject) { probed = true; }, [&probed](std::exception_ptr) { probed = true; });
+    ASSERT_TRUE(waitUntil([&probed] { return probed; }));
+    EXPECT_EQ(screen->editor().state().patientId, u"3");
+    EXPECT_EQ(screen->findChild<PageHeader*>()->subtitle(), QStringLiteral("Paciente: Ana Beatriz Souza"));
+}
+
+// Tab goes through every field of the first two steps and on to the buttons: the duration's unit, inside the
+// number's box, lets it go on to the description.
+TEST_F(PlanFormScreenTest, TabReachesEveryFieldOfTheFirstSteps)
+{
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    const auto reachedFrom = [this](QWidget* start) {
+        start->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> reached;
+        for (QWidget* stop : tabStops(&window()))
+            reached.append(stop);
+        return reached;
+    };
+    QList<QWidget*> reached = reachedFrom(findNamed<QLineEdit>(screen, "planTitle"));
+    for (QWidget* wanted : QList<QWidget*> { findNamed<QLineEdit>(screen, "planDuration"),
+             findNamed<AppSelectField>(screen, "planDurationUnit")->dropDown(),
+             findNamed<QWidget>(screen, "planDescription"), mainButton() })
+        EXPECT_TRUE(reached.contains(wanted)) << describe(wanted).toStdString();
+
+    forward(1);
+    settle();
+    reached = reachedFrom(findNamed<QLineEdit>(screen, "planItemQuantity"));
+    for (const char* name : { "planItemUnitPrice", "planItemDuration", "planItemDuplicate", "planAddItem" })
+        EXPECT_TRUE(reached.contains(findNamed<QWidget>(screen, QString::fromLatin1(name)))) << name;
+    EXPECT_TRUE(reached.contains(mainButton()));
+}
+
+// A double click on a line's composition reads it once and opens one editor.
+TEST_F(PlanFormScreenTest, ADoubleClickOnALinesCompositionOpensOneEditor)
+{
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    forward(1);
+    settle();
+    QPushButton* composition = nullptr;
+    for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->objectName().startsWith(u"plan-item-composition-"))
+            composition = button;
+    }
+    ASSERT_NE(composition, nullptr);
+    answers().answerNext(compositionEditorDialogKey, std::nullopt);
+    composition->click();
+    composition->click();
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(compositionEditorDialogKey); }));
+    QCoreApplication::processEvents();
+    int reads = 0;
+    for (const RecordedRequest& request : service().requests())
+        reads += request.method == "GET" && request.path.endsWith(u"/supplies") ? 1 : 0;
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(visibleDialog<AppDialog>(), nullptr) << "no second editor waits";
+}
+
+// A phone-wide window keeps the navigation short (no "Cancelar", an arrow for going back, "Rascunho") and puts a
+// line's fields on two lines.
+TEST_F(PlanFormScreenTest, APhoneWideWindowShortensTheNavigationAndTheLines)
+{
+    resizeWindow(560, 700);
+    open({ .patientId = "1", .fromTemplateId = "6601" });
+    auto* cancel = part<QPushButton>(screen, "planFormCancel");
+    auto* back = findNamed<QPushButton>(screen, "planFormBack");
+    auto* draft = findNamed<QPushButton>(screen, "planSaveDraft");
+    ASSERT_TRUE(cancel && back && draft);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_EQ(draft->text(), "Rascunho");
+    forward(1);
+    ASSERT_EQ(screen->step(), 1);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_TRUE(back->text().isEmpty());
+    EXPECT_EQ(back->toolTip(), "Voltar");
+    snap(&window(), "plan_form_phone_navigation");
+    EXPECT_LE(mainButton()->mapTo(&window(), QPoint(mainButton()->width(), 0)).x(), 560);
+    // A line's quantity row takes two lines here, and one again once the window is wider, even where the card
+    // itself stays narrow.
+    const auto priceBelowQuantity = [this] {
+        auto* quantity = part<QLineEdit>(screen, "planItemQuantity");
+        auto* price = findNamed<QLineEdit>(screen, "planItemUnitPrice");
+        return quantity && price
+            && price->mapTo(&window(), QPoint()).y() > quantity->mapTo(&window(), QPoint()).y() + quantity->height();
+    };
+    EXPECT_TRUE(priceBelowQuantity());
+    resizeWindow(700, 700);
+    EXPECT_TRUE(waitUntil([&] { return !priceBelowQuantity(); }));
+
+    resizeWindow(1024, 700);
+    settle();
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_EQ(back->text(), "Voltar");
+    EXPECT_EQ(draft->text(), "Salvar rascunho");
 }
 
 TEST_F(PlanFormScreenTest, ALineTakesItsServicesPriceAndMinutesAndStockUnitsAreWhole)

@@ -114,6 +114,12 @@ TEST(PlanProtocolPlacement, PlacedCountsMustMatchTheQuantityOrBeZero)
     EXPECT_EQ(planProtocolValidationError(protocolPlan("months", 3, 4, "weekly", { 1, 2, 3, 4, 5 }), catalogues),
         QStringLiteral("No Cronograma, \"Limpeza\" está marcado 5 vezes, mas a quantidade na Composição é 4. Tire 1 "
                        "marcação no x da semana ou aumente a quantidade."));
+    // A name with a percent sign and a digit is written as it is, not read as a place for the counts.
+    PlanCatalogues percent = catalogues;
+    percent.procedures.first().insert(QStringLiteral("label"), QStringLiteral("Peeling 30%2"));
+    EXPECT_EQ(planProtocolValidationError(protocolPlan("months", 3, 4, "weekly", { 1, 2 }), percent),
+        QStringLiteral("No Cronograma, \"Peeling 30%2\" está 2 de 4 vezes. Posicione todas as 4 ou remova-o do "
+                       "cronograma (aí vale a frequência escolhida na Composição)."));
     EXPECT_FALSE(planProtocolValidationError(protocolPlan("months", 3, 4, "weekly"), catalogues));
     EXPECT_FALSE(planProtocolValidationError(protocolPlan("months", 3, 2, "weekly", { 1, 2 }), catalogues));
     // A quantity of "0" counts as one.

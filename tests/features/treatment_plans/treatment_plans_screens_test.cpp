@@ -2,6 +2,7 @@
 // patient record's "Planos"), the templates tab's ways into the editor and the PDFs a plan exports.
 
 #include "app/app_screens.h"
+#include "core/json/json_read.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_table.h"
 #include "core/state/provider_scope.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patient_record/models/patient_record_tabs.h"
@@ -172,6 +174,35 @@ TEST_F(TreatmentPlansScreensTest, ALongListReachesTheCardsNewestFirst)
     }
     EXPECT_EQ(outOfOrder, 0);
     EXPECT_EQ(readText(shown.front(), u"title"), u"Plano 83") << "December 28th, the first sent";
+}
+
+// A refresh that fails over plans already shown says so with the page's error and its retry; the retry
+// brings the plans back.
+TEST_F(TreatmentPlansScreensTest, AFailedRefreshIsToldAndItsRetryBringsThePlansBack)
+{
+    session();
+    resizeWindow(1366, 768);
+    auto* screen = show(new TreatmentPlansScreen(std::nullopt));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    const QJsonArray plans = toJsonArray(*screen->state().value());
+    ASSERT_FALSE(plans.isEmpty());
+    bool failing = true;
+    service().replace("GET", "/v1/treatment-plans", [&failing, plans](const RecordedRequest&) {
+        return failing ? FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível." } }, 503)
+                       : FakeAnswer::json(QJsonObject { { "plans", plans } });
+    });
+    auto* scaffold = screen->findChild<PageScaffold*>();
+    ASSERT_NE(scaffold, nullptr);
+    Q_EMIT scaffold->retryRequested();
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::failed; }));
+    EXPECT_EQ(scaffold->status(), PageStatus::error);
+    EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar os planos.")));
+
+    failing = false;
+    Q_EMIT scaffold->retryRequested();
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(scaffold->status(), PageStatus::data);
+    EXPECT_EQ(screen->shownRows().size(), plans.size());
 }
 
 namespace {

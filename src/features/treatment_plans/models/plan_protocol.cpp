@@ -113,16 +113,12 @@ std::optional<QString> planProtocolValidationError(const PlanFormState& state, c
         if (placed > 0 && placed < quantity)
             return QStringLiteral("No Cronograma, %1 está %2 de %3 vezes. Posicione todas as %3 ou remova-o do "
                                   "cronograma (aí vale a frequência escolhida na Composição).")
-                .arg(label)
-                .arg(placed)
-                .arg(quantity);
+                .arg(label, QString::number(placed), QString::number(quantity));
         if (placed > quantity)
             return QStringLiteral("No Cronograma, %1 está marcado %2 vezes, mas a quantidade na Composição é %3. "
                                   "Tire %4 no x da semana ou aumente a quantidade.")
-                .arg(label)
-                .arg(placed)
-                .arg(quantity)
-                .arg(countedText(placed - quantity, QStringLiteral("marcação"), QStringLiteral("marcações")));
+                .arg(label, QString::number(placed), QString::number(quantity),
+                    countedText(placed - quantity, QStringLiteral("marcação"), QStringLiteral("marcações")));
     }
     return std::nullopt;
 }

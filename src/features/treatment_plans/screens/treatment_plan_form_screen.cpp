@@ -12,6 +12,7 @@
 #include "core/service_files/draft_autosaver.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/editor_draft.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/utils/after_next_frame.h"
@@ -51,6 +52,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -187,6 +189,7 @@ QWidget* TreatmentPlanFormScreen::buildNavigation()
     auto* row = new QHBoxLayout(m_navigation);
     row->setContentsMargins(0, 0, 0, 0);
     m_cancel = makeOutlinedButton(QStringLiteral("Cancelar"), m_navigation);
+    m_cancel->setObjectName(QStringLiteral("planFormCancel"));
     connect(m_cancel, &QPushButton::clicked, this, &TreatmentPlanFormScreen::leave);
     row->addWidget(m_cancel);
     row->addStretch(1);
@@ -245,13 +248,36 @@ void TreatmentPlanFormScreen::refreshFrame()
     m_main->setEnabled(!busy);
     const bool last = m_step == planStepCount - 1;
     m_main->setText(last ? planMainLabel(editor) : QStringLiteral("Avançar"));
+    refreshNavigationWidth();
     // The check turns into a progress circle while the plan it saves is on its way (not a draft's save).
     const bool turning = m_saving && !m_savingDraft;
     if (!turning) {
         m_mainBusy->setBusy(false);
-        m_main->setIcon(themedIcon(last ? u"check" : u"chevron_right", appColors().surface));
+        const bool bare = m_phoneWidth && last;
+        m_main->setIcon(bare ? QIcon() : themedIcon(last ? u"check" : u"chevron_right", appColors().surface));
     }
     m_mainBusy->setBusy(turning);
+}
+
+// On a phone-wide window the row drops "Cancelar" (the header's action leaves too) and shortens the rest.
+void TreatmentPlanFormScreen::refreshNavigationWidth()
+{
+    m_cancel->setVisible(!m_phoneWidth);
+    m_back->setText(m_phoneWidth ? QString() : QStringLiteral("Voltar"));
+    m_back->setToolTip(m_phoneWidth ? QStringLiteral("Voltar") : QString());
+    m_back->setAccessibleName(QStringLiteral("Voltar"));
+    m_draft->setText(m_phoneWidth ? QStringLiteral("Rascunho") : QStringLiteral("Salvar rascunho"));
+    m_draft->setIcon(m_phoneWidth ? QIcon() : themedIcon(u"bookmark", appColors().ink));
+}
+
+void TreatmentPlanFormScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool phoneWidth = AppBreakpoints::isMobile(this);
+    if (phoneWidth == m_phoneWidth)
+        return;
+    m_phoneWidth = phoneWidth;
+    refreshFrame();
 }
 
 void TreatmentPlanFormScreen::showLoaded()
@@ -372,9 +398,10 @@ void TreatmentPlanFormScreen::ensurePatient(const std::optional<QString>& patien
         return;
     whileAlive(
         this, readProvider(patientApiProvider).getPatient(*patientId),
-        [this](QJsonObject patient) {
+        [this, asked = *patientId](QJsonObject patient) {
             const std::optional<QJsonObject> summary = planPatientSummary(patient);
-            if (!summary)
+            // A patient picked while this one was on its way stays the plan's.
+            if (!summary || m_editor->state().patientId != asked)
                 return;
             m_editor->edit(
                 [&](PlanFormState& state) {
@@ -638,11 +665,13 @@ void TreatmentPlanFormScreen::finishSave(std::optional<QString> savedId)
         return;
     }
     const std::optional<QString> patientId = m_editor->state().patientId;
-    if (!m_inputs.patientId || !patientId) {
-        navigateTreatmentPlanFallback(false, patientId);
+    if (!patientId) {
+        navigateTreatmentPlanFallback(false, m_inputs.patientId);
         return;
     }
-    if (router.canPop())
+    // Only a new plan begun on the patient's page goes back there; any other saved plan is shown among its
+    // patient's plans.
+    if (m_inputs.patientId && router.canPop())
         router.pop();
     else
         router.go(patientPlansTabPath(*patientId));

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPushButton;
+class QResizeEvent;
 class QScrollArea;
 
 namespace oravela {
@@ -69,6 +70,9 @@ public:
     // Leaving without saving: back to the caller, or away by the fallback.
     void leave();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildFrame();
     QWidget* buildEditorCard();
@@ -84,6 +88,7 @@ private:
     void goToStep(int step);
     bool validateStep(int step);
     void refreshFrame();
+    void refreshNavigationWidth();
     void setSaving(bool saving);
     QCoro::Task<std::optional<QString>> sendPlan(QJsonObject body, int& locked);
     void finishSave(std::optional<QString> savedId);
@@ -124,6 +129,7 @@ private:
     bool m_loading = true;
     bool m_saving = false;
     bool m_savingDraft = false;
+    bool m_phoneWidth = false;
 };
 
 } // namespace oravela

@@ -273,7 +273,9 @@ void TreatmentPlansScreen::redraw()
     if (m_patientChip)
         refreshPatientChip();
     m_filters->setHasActiveFilters(hasActiveFilters());
-    const PageStatus status = pageStatusOf(m_state, rows.isEmpty());
+    // A failed refresh is told even over the plans held: they come back with the next answer.
+    const PageStatus status
+        = m_state.status() == LoadStatus::failed ? PageStatus::error : pageStatusOf(m_state, rows.isEmpty());
     // Made when first shown, before the page shows its own.
     if (status == PageStatus::empty)
         showEmptyState();

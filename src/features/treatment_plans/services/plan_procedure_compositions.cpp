@@ -28,6 +28,18 @@ QCoro::Task<std::optional<JsonList>> PlanProcedureCompositions::get(QString proc
     co_return rows;
 }
 
+std::shared_ptr<bool> PlanProcedureCompositions::beginEditing()
+{
+    if (m_editing)
+        return nullptr;
+    m_editing = true;
+    return std::shared_ptr<bool>(new bool(true), [self = QPointer<PlanProcedureCompositions>(this)](bool* held) {
+        delete held;
+        if (self)
+            self->m_editing = false;
+    });
+}
+
 } // namespace oravela
 
 #include "moc_plan_procedure_compositions.cpp"

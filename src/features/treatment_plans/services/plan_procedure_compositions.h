@@ -6,6 +6,7 @@
 #include <QObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace oravela {
@@ -21,9 +22,13 @@ public:
 
     // The rows (normalised), or none when they could not be loaded.
     QCoro::Task<std::optional<JsonList>> get(QString procedureId);
+    // One composition editor at a time: a second press while the first one's rows are read would open a
+    // second editor. Null while one is opening or open; the editor may open while the result is held.
+    std::shared_ptr<bool> beginEditing();
 
 private:
     QHash<QString, JsonList> m_cache;
+    bool m_editing = false;
 };
 
 } // namespace oravela

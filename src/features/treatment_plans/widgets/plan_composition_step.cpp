@@ -228,7 +228,10 @@ void PlanCompositionStep::editItemComposition(int localId)
     if (!line || !line->procedureId)
         return;
     const QString procedureId = *line->procedureId;
-    whileAlive(this, m_compositions.get(procedureId), [this, localId](std::optional<JsonList> registered) {
+    const std::shared_ptr<bool> editing = m_compositions.beginEditing();
+    if (!editing)
+        return;
+    whileAlive(this, m_compositions.get(procedureId), [this, localId, editing](std::optional<JsonList> registered) {
         const PlanCompositionItem* current = m_editor.state().item(localId);
         if (!registered) {
             AppNotice::error(this, QStringLiteral("Não carreguei a composição desta atividade. Tente de novo."));
@@ -237,9 +240,9 @@ void PlanCompositionStep::editItemComposition(int localId)
         if (!current)
             return;
         const JsonList rows = current->supplies.value_or(*registered);
-        auto editing = showCompositionEditorDialog(this, *registered, rows, compositionHint(current->quantity()),
+        auto editor = showCompositionEditorDialog(this, *registered, rows, compositionHint(current->quantity()),
             QStringLiteral("Composição — ") + planItemLabel(m_editor.catalogues(), *current));
-        whileAlive(this, std::move(editing), [this, localId, registered](std::optional<JsonList> edited) {
+        whileAlive(this, std::move(editor), [this, localId, registered, editing](std::optional<JsonList> edited) {
             if (!edited)
                 return;
             m_editor.edit(

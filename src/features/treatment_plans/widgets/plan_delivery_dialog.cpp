@@ -122,9 +122,7 @@ std::variant<JsonList, QString> deliveriesOf(const DeliveryLines& lines)
             return line->label() + QStringLiteral(": informe quantas unidades saem.");
         if (quantity > line->deliverable)
             return QStringLiteral("%1: o plano tem %2 %3 por entregar.")
-                .arg(line->label())
-                .arg(line->deliverable)
-                .arg(line->unit());
+                .arg(line->label(), QString::number(line->deliverable), line->unit());
         QJsonObject delivery { { "stock_item_id", line->stockItemId }, { "quantity", quantity } };
         const QVariant lot = line->lot ? line->lot->value() : QVariant();
         if (!lot.isNull())

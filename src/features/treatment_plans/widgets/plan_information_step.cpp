@@ -62,7 +62,8 @@ PlanInformationStep::PlanInformationStep(PlanEditor& editor, QWidget* parent)
                     state.patientId
                         = state.chosenPatient ? jsonIdAsString(state.chosenPatient->value(u"id")) : std::nullopt;
                 },
-                PlanChange::fields);
+                // The page's title line names the patient too.
+                PlanChange::patient);
         });
         m_patientBox = m_patient;
     }
@@ -89,8 +90,9 @@ PlanInformationStep::PlanInformationStep(PlanEditor& editor, QWidget* parent)
     if (QComboBox* dropDown = m_unit->dropDown())
         dropDown->setProperty("variant", QStringLiteral("bare"));
     m_unit->setFixedWidth(112);
-    new FieldAffix(m_duration, m_unit, FieldAffix::Side::end);
+    // The frame comes first, so Tab goes from the number to its unit and on, never from the unit back into the box.
     m_durationFrame = new AppFieldFrame(QStringLiteral("Tempo de acompanhamento"), m_duration, this);
+    new FieldAffix(m_duration, m_unit, FieldAffix::Side::end);
     m_durationFrame->setValidator([this]() -> std::optional<QString> {
         const PlanFormState& state = m_editor.state();
         if (state.durationValue() < 1)

@@ -1,5 +1,6 @@
 #include "features/treatment_plans/widgets/plan_line_card.h"
 
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -58,7 +59,8 @@ PlanLineCard::PlanLineCard(PlanEditor& editor, int localId, const PlanLineCardHo
 void PlanLineCard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_wide != (event->size().width() >= 720))
+    // The quantity row follows the window's width class, the rest of the card its own width.
+    if (m_wide != (event->size().width() >= 720) || m_phoneWidth != AppBreakpoints::isMobile(this))
         rebuild();
 }
 
@@ -330,7 +332,8 @@ QWidget* PlanLineCard::buildQuantityRow()
 {
     const PlanCompositionItem& line = *m_editor.state().item(m_localId);
     auto* holder = new QWidget;
-    const bool mobile = window() && window()->width() < 600;
+    const bool mobile = AppBreakpoints::isMobile(this);
+    m_phoneWidth = mobile;
     auto* grid = new QGridLayout(holder);
     grid->setContentsMargins(0, 0, 0, 0);
     QLineEdit* quantity = makePlanDigitsEdit(QStringLiteral("planItemQuantity"), holder);

@@ -63,6 +63,7 @@ private:
     QPointer<AppSelectField> m_frequency;
     QPointer<QPushButton> m_duplicate;
     std::optional<bool> m_wide;
+    std::optional<bool> m_phoneWidth;
 };
 
 } // namespace oravela

@@ -116,9 +116,8 @@ QWidget* PlanProtocolStep::buildBadges()
     for (const PlanCompositionItem* line : m_editor.state().referencedItems()) {
         const int placed = planPlacedCount(m_editor.state(), line->localId);
         flow->addWidget(new AppBadge(QStringLiteral("%1 %2/%3")
-                                         .arg(planItemLabel(m_editor.catalogues(), *line))
-                                         .arg(placed)
-                                         .arg(line->quantity()),
+                                         .arg(planItemLabel(m_editor.catalogues(), *line), QString::number(placed),
+                                             QString::number(line->quantity())),
             placed < line->quantity() ? BadgeTone::neutral : BadgeTone::danger, {}, row));
     }
     return row;
@@ -433,8 +432,11 @@ void PlanProtocolStep::editEntryComposition(int index)
     const PlanCompositionItem* line = m_editor.state().item(expected.itemLocalId);
     if (!line || !line->procedureId)
         return;
-    whileAlive(
-        this, m_compositions.get(*line->procedureId), [this, index, expected](std::optional<JsonList> registered) {
+    const std::shared_ptr<bool> editing = m_compositions.beginEditing();
+    if (!editing)
+        return;
+    whileAlive(this, m_compositions.get(*line->procedureId),
+        [this, index, expected, editing](std::optional<JsonList> registered) {
             if (!registered) {
                 AppNotice::error(this, QStringLiteral("Não carreguei a composição desta atividade. Tente de novo."));
                 return;
@@ -447,13 +449,13 @@ void PlanProtocolStep::editEntryComposition(int index)
             const QString title = QStringLiteral("Composição — %1 · %2")
                                       .arg(planItemLabel(m_editor.catalogues(), *item),
                                           planWeekLabel(m_editor.state(), expected.absoluteWeek()));
-            auto editing = showCompositionEditorDialog(this, *registered, current,
+            auto editor = showCompositionEditorDialog(this, *registered, current,
                 QStringLiteral(
                     "Só esta semana. As outras sessões seguem a composição da linha; duplicar esta semana leva o "
                     "ajuste junto."),
                 title);
-            whileAlive(
-                this, std::move(editing), [this, index, expected, rowComposition](std::optional<JsonList> edited) {
+            whileAlive(this, std::move(editor),
+                [this, index, expected, rowComposition, editing](std::optional<JsonList> edited) {
                     if (!edited || !protocolEntryStill(m_editor.state(), index, expected))
                         return;
                     m_editor.edit(

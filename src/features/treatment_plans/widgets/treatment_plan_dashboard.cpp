@@ -416,12 +416,18 @@ void TreatmentPlanDashboard::setSessionView(bool on)
 void TreatmentPlanDashboard::receive(const QJsonObject& installment)
 {
     const std::optional<QString> id = jsonIdAsString(installment.value(u"id"));
-    if (!id)
+    // One payment at a time: a second press while the first is on its way would open a second dialog.
+    if (!id || m_receiving)
         return;
+    m_receiving = true;
     const QString fallback = QStringLiteral("Não foi possível abrir o recebimento.");
+    const auto failed = [this, fallback](std::exception_ptr error) {
+        m_receiving = false;
+        AppNotice::error(this, messageFromError(error, fallback));
+    };
     whileAlive(
         this, readProvider(financialApiProvider).getFinancialEntry(*id),
-        [this, id, fallback](QJsonObject entry) {
+        [this, id, failed](QJsonObject entry) {
             RegisterPaymentOptions options;
             options.onPrintReceipt = [self = QPointer<TreatmentPlanDashboard>(this), id] {
                 if (self)
@@ -430,13 +436,13 @@ void TreatmentPlanDashboard::receive(const QJsonObject& installment)
             whileAlive(
                 this, showRegisterPaymentDialog(this, entry, options),
                 [this](bool registered) {
+                    m_receiving = false;
                     if (registered)
                         load();
                 },
-                [this, fallback](
-                    std::exception_ptr error) { AppNotice::error(this, messageFromError(error, fallback)); });
+                failed);
         },
-        [this, fallback](std::exception_ptr error) { AppNotice::error(this, messageFromError(error, fallback)); });
+        failed);
 }
 
 void TreatmentPlanDashboard::openDelivery()

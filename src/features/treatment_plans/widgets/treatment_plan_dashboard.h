@@ -40,6 +40,7 @@ private:
     QSet<QString> m_openGroups;
     bool m_groupsInitialised = false;
     bool m_sessionView = false;
+    bool m_receiving = false;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_content;
 };
