@@ -8,6 +8,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -27,6 +28,7 @@
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -82,16 +84,8 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
                     redraw();
                 } });
     column->addWidget(m_filters);
-    RecordCardContent tiles = planTemplateCardContent(
-        { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false,
-              {},
-              [this](const QJsonObject& planTemplate) { return !m_duplicating.contains(templateId(planTemplate)); } },
-            RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
-                {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } });
-    // A template opens in the editor: the chevron says so, and the tiles read as one list.
-    tiles.trailingIcon = [](const QJsonObject&) { return QStringLiteral("chevron_right"); };
-    tiles.joinedRows = true;
-    m_cards = new DataCardList(std::move(tiles), body);
+    m_compactTiles = AppBreakpoints::isCompact(this);
+    m_cards = new DataCardList(tiles(*m_compactTiles), body);
     m_cards->setObjectName(QStringLiteral("planTemplatesCards"));
     m_cards->setShowActions(true);
     // The tab may sit in a manage dialog: leaving for the editor closes it first.
@@ -120,6 +114,32 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
     });
     connect(m_scaffold, &PageScaffold::retryRequested, this, &PlanTemplatesTab::load);
     load();
+}
+
+RecordCardContent PlanTemplatesTab::tiles(bool compact)
+{
+    RecordCardContent content = planTemplateCardContent(
+        { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false,
+              {},
+              [this](const QJsonObject& planTemplate) { return !m_duplicating.contains(templateId(planTemplate)); } },
+            RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
+                {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } });
+    // A template opens in the editor: the chevron says so, and the tiles read as one list.
+    content.trailingIcon
+        = [compact](const QJsonObject&) { return compact ? QString() : QStringLiteral("chevron_right"); };
+    content.joinedRows = true;
+    content.circle = !compact;
+    return content;
+}
+
+void PlanTemplatesTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = AppBreakpoints::isCompact(this);
+    if (m_compactTiles == compact)
+        return;
+    m_compactTiles = compact;
+    m_cards->setContent(tiles(compact));
 }
 
 JsonList PlanTemplatesTab::shownTemplates() const
