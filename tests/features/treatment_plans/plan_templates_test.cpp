@@ -16,6 +16,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -219,4 +220,21 @@ TEST_F(PlanTemplatesTest, OnACompactWindowTheTilesDropTheAvatarAndChevronAndKeep
     click(dialog, QStringLiteral("Cancelar"));
     resizeWindow(1024, 700);
     ASSERT_TRUE(waitUntil([&] { return looks(true, QStringLiteral("chevron_right")); }));
+}
+
+TEST_F(PlanTemplatesTest, AFailedReloadShowsItsErrorUnderTheSearch)
+{
+    PlanTemplatesTab* tab = openTab();
+    auto* search = tab->findChild<QLineEdit*>(QStringLiteral("planTemplatesSearch"));
+    retype(search, QStringLiteral("botox"));
+    service().replace("GET", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    auto* refresh = tab->findChild<QAbstractButton*>(QStringLiteral("planTemplatesRefresh"));
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->toolTip(), u"Atualizar");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Não foi possível carregar os modelos.")); }));
+    settleLayouts();
+    EXPECT_TRUE(search->isVisible()) << "the search stays above the error";
+    EXPECT_EQ(search->text(), u"botox");
+    grabToPng(&window(), "plan_templates_reload_failed");
 }

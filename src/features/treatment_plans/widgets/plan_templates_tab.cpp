@@ -83,7 +83,8 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
                     m_filters->clearSearch();
                     redraw();
                 } });
-    column->addWidget(m_filters);
+    // Above the list and its states: a failed reload shows its error under what was typed.
+    m_scaffold->setToolbar(m_filters);
     m_compactTiles = AppBreakpoints::isCompact(this);
     m_cards = new DataCardList(tiles(*m_compactTiles), body);
     m_cards->setObjectName(QStringLiteral("planTemplatesCards"));
@@ -188,7 +189,10 @@ void PlanTemplatesTab::redraw()
     // The service's reason stays out of the page: the message is always the same.
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os modelos."));
-    m_scaffold->setStatus(pageStatusOf(m_state, !m_state.hasValue() || m_state.value()->isEmpty()));
+    // A failed reload says so in place of the list it could not refresh, with its retry.
+    m_scaffold->setStatus(m_state.status() == LoadStatus::failed
+            ? PageStatus::error
+            : pageStatusOf(m_state, !m_state.hasValue() || m_state.value()->isEmpty()));
     m_cards->setRecords(shown);
     const bool noMatch = searching && shown.isEmpty() && m_state.hasValue();
     m_cards->setVisible(!noMatch);
