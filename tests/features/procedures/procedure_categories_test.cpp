@@ -131,6 +131,28 @@ TEST_F(ProcedureCategoriesTest, TheActionBadgeOpensTheMenuThatChangesTheAction)
         (QJsonObject { { "post_booking_action", "open_record" } }));
 }
 
+TEST_F(ProcedureCategoriesTest, AReloadThatFailsReplacesTheTreeWithTheErrorAndTheRetryBringsItBack)
+{
+    ProcedureCategoriesTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Harmonização orofacial")); }));
+    // The change is stored; the tree read after it comes back broken.
+    service().injectFault("GET", "/v1/settings/procedure-categories", { FakeFault::Kind::truncatedJson });
+    QToolButton* action = nullptr;
+    for (QWidget* card : tab->findChildren<QWidget*>(QStringLiteral("categoryCard"))) {
+        if (card->isVisible() && shows(card, QStringLiteral("Harmonização orofacial")))
+            action = card->findChild<QToolButton*>(QStringLiteral("categoryAction"));
+    }
+    ASSERT_TRUE(action && action->menu());
+    action->menu()->actions().at(1)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return tab->state().status() == LoadStatus::failed; }));
+    settleLayouts();
+    EXPECT_TRUE(shows(tab, QStringLiteral("Erro ao carregar categorias: ")));
+    EXPECT_FALSE(shows(tab, QStringLiteral("Harmonização orofacial")));
+    ASSERT_TRUE(click(tab, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Harmonização orofacial")); }));
+    EXPECT_EQ(tab->state().status(), LoadStatus::ready);
+}
+
 // More cards than the window holds scroll: no card squeezes its lines or its subcategories' buttons away.
 TEST_F(ProcedureCategoriesTest, TheCardsScrollRatherThanSqueezeTheirLines)
 {

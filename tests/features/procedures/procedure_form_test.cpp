@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -350,6 +351,14 @@ TEST_F(ProcedureFormTest, TheTrackedDoseFollowsTheCompositionAndTravelsWithTheSa
     auto* item = dialog->findChild<AppSelectField*>(QStringLiteral("dosageItem"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->value().toString(), u"si15");
+    // The switch keeps its own title; what it needs is said under it, in the muted line.
+    auto* tracking = dialog->findChild<AppSwitch*>(QStringLiteral("composicao-rastrear-dosagem"));
+    ASSERT_TRUE(tracking);
+    auto* trackingRow = qobject_cast<AppSwitchRow*>(tracking->parentWidget());
+    ASSERT_TRUE(trackingRow);
+    EXPECT_EQ(trackingRow->title(), u"Rastrear última dosagem");
+    EXPECT_EQ(trackingRow->subtitle(), u"Ao executar, o sistema mostra a última dose e pede a dose atual.");
+    grabToPng(dialog, "procedure_composition_dosage");
     auto* increment = dialog->findChild<QLineEdit*>(QStringLiteral("dosageIncrement"));
     retype(increment, QStringLiteral("2,5"));
     click(dialog, QStringLiteral("Salvar"));

@@ -14,6 +14,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice_clock.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/range_pager.h"
@@ -175,6 +176,24 @@ TEST_F(ProceduresCatalogueTest, SearchesOnTheServiceAndFiltersByStatusAndCategor
         ASSERT_TRUE(chooseOption(status, QString::fromLatin1(c.status)));
         EXPECT_EQ(shownNames(tab), c.names) << c.status;
     }
+
+    // The field's "Limpar busca" asks for every procedure at once, not after the typing pause.
+    auto* field = qobject_cast<FilterBarSearchField*>(search);
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(field->clearAction()->isVisible());
+    EXPECT_EQ(field->clearAction()->toolTip(), u"Limpar busca");
+    const size_t before = sent("GET", "/v1/settings/procedures").size();
+    field->clearAction()->trigger();
+    EXPECT_TRUE(search->text().isEmpty());
+    // Events turned without waiting: the request is on its way before any pause could have run out.
+    for (int turn = 0; turn < 20 && sent("GET", "/v1/settings/procedures").size() == before; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(sent("GET", "/v1/settings/procedures").size(), before + 1);
+    EXPECT_FALSE(sent("GET", "/v1/settings/procedures").back().query.hasQueryItem("q"));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 2; })) << "the status filter still holds";
+    EXPECT_FALSE(field->clearAction()->isVisible());
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Todos")));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 12; }));
 
     // Spaces only are no search: no "q" and every procedure again.
     retype(search, QStringLiteral("   "));

@@ -613,3 +613,24 @@ TEST_F(RoomsTest, AStatusSwitchWhoseAnswerWasLostReloadsInsteadOfRollingBack)
     EXPECT_FALSE(devService().store().find("rooms", "201")->value(u"active").toBool());
     EXPECT_FALSE(room(tab, QStringLiteral("Consultório 1")).value(u"active").toBool());
 }
+
+TEST_F(RoomsTest, ASecondClickOnAPillWhileItsChangeTravelsSendsNothing)
+{
+    RoomsSettingsTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("roomsCards"));
+    service().replace("PUT", "/v1/settings/rooms/201", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    // A double click: the second press lands before the service answered the first.
+    ASSERT_TRUE(clickCardPart(*cards, 0, Part::pill));
+    ASSERT_TRUE(clickCardPart(*cards, 0, Part::pill));
+    EXPECT_FALSE(room(tab, QStringLiteral("Consultório 1")).value(u"active").toBool());
+    ASSERT_TRUE(waitUntil([&] { return room(tab, QStringLiteral("Consultório 1")).value(u"active").toBool(); }))
+        << "the refusal puts the pill back";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/rooms/201").size(), 1u);
+
+    // Answered, the pill switches again.
+    const int before = newestNotice();
+    ASSERT_TRUE(clickCardPart(*cards, 0, Part::pill));
+    EXPECT_FALSE(room(tab, QStringLiteral("Consultório 1")).value(u"active").toBool());
+    ASSERT_TRUE(waitUntil([&] { return newestNotice() > before; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/rooms/201").size(), 2u);
+}

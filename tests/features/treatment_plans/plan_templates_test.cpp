@@ -3,6 +3,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/record_card_delegate.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/page/empty_state.h"
 #include "features/treatment_plans/models/plan_list_rules.h"
@@ -15,6 +16,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -194,4 +196,45 @@ TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes.front().json().toObject(), (QJsonObject { { "justification", "duplicados" } }));
     ASSERT_TRUE(waitUntil([&] { return !titles(tab).contains(QStringLiteral("Clareamento em consultório")); }));
+}
+
+TEST_F(PlanTemplatesTest, OnACompactWindowTheTilesDropTheAvatarAndChevronAndKeepBothButtons)
+{
+    PlanTemplatesTab* tab = openTab();
+    auto* cards = tab->findChild<DataCardList*>(QStringLiteral("planTemplatesCards"));
+    ASSERT_TRUE(cards);
+    const auto looks = [cards](bool circle, const QString& trailing) {
+        const RecordCardContent& content = cards->delegate()->content();
+        const QJsonObject first = cards->model()->record(0);
+        return content.circle == circle && content.trailingIcon(first) == trailing;
+    };
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([&] { return looks(true, QStringLiteral("chevron_right")); }));
+    resizeWindow(480, 700);
+    ASSERT_TRUE(waitUntil([&] { return looks(false, QString()); }));
+    grabToPng(&window(), "plan_templates_compact");
+    // Counted from the right: the rightmost is "Excluir modelo".
+    ASSERT_TRUE(clickCardPart(*cards, 0, RecordCardDelegate::Part::button, 0));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    click(dialog, QStringLiteral("Cancelar"));
+    resizeWindow(1024, 700);
+    ASSERT_TRUE(waitUntil([&] { return looks(true, QStringLiteral("chevron_right")); }));
+}
+
+TEST_F(PlanTemplatesTest, AFailedReloadShowsItsErrorUnderTheSearch)
+{
+    PlanTemplatesTab* tab = openTab();
+    auto* search = tab->findChild<QLineEdit*>(QStringLiteral("planTemplatesSearch"));
+    retype(search, QStringLiteral("botox"));
+    service().replace("GET", "/v1/treatment-plans", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    auto* refresh = tab->findChild<QAbstractButton*>(QStringLiteral("planTemplatesRefresh"));
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->toolTip(), u"Atualizar");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Não foi possível carregar os modelos.")); }));
+    settleLayouts();
+    EXPECT_TRUE(search->isVisible()) << "the search stays above the error";
+    EXPECT_EQ(search->text(), u"botox");
+    grabToPng(&window(), "plan_templates_reload_failed");
 }

@@ -100,6 +100,8 @@ struct RecordCardContent
     bool joinedRows = false;
     // A small dot of the circle's colour in place of the circle and its icon.
     bool dot = false;
+    // False: no circle (nor dot) at all, the texts start at the card's edge (a narrow list that needs the room).
+    bool circle = true;
     // Icon buttons at the head's start, before the circle or dot (a tick), answered like the other actions.
     QList<RecordAction> leadingActions;
     // Above 0: the trailing text sits in a field's box of this width that answers a click (a value edited in

@@ -105,7 +105,8 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
         left = parts.leading.right() + 1 + spacing / 2;
     }
     const int circle = m_content.dot ? dotSize : circleSize;
-    parts.circle = QRect(left, middle - circle / 2, circle, circle);
+    // Without a circle it keeps its height, no width: the trailing text still centres on it.
+    parts.circle = QRect(left, middle - circle / 2, m_content.circle ? circle : 0, circle);
     int right = card.right() + 1 - padding;
     if (m_content.footerLine) {
         layOutFooter(parts, record, font, head);
@@ -113,7 +114,7 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
     } else {
         right = layOutHeadEnd(parts, record, font, head, right);
     }
-    const int textLeft = parts.circle.right() + 1 + spacing;
+    const int textLeft = m_content.circle ? parts.circle.right() + 1 + spacing : left;
     parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), head);
     if (m_content.footerLine && m_content.pillBesideSubtitle)
         layOutBesideTexts(parts, record, font);
@@ -376,6 +377,34 @@ void RecordCardDelegate::paintFrame(
     }
 }
 
+// The circle with its photo, text or icon.
+void RecordCardDelegate::paintCircle(
+    QPainter& painter, const QRect& at, const QJsonObject& record, int shownRow, const QFont& font) const
+{
+    QColor circle = m_content.circleColor ? m_content.circleColor(record, shownRow) : appColors().sage500;
+    QColor mark = Qt::white;
+    if (m_content.tintedCircle) {
+        mark = circle;
+        circle.setAlphaF(m_content.circleTintAlpha);
+    }
+    painter.setBrush(circle);
+    painter.drawEllipse(at);
+    const QString circleText = m_content.circleText ? m_content.circleText(record) : QString();
+    const bool photo = m_content.photo && paintRoundPhoto(painter, at, m_content.photo(record));
+    if (photo) {
+        // The picture stands for the record; no text or icon over it.
+    } else if (!circleText.isEmpty()) {
+        painter.setPen(mark);
+        painter.setFont(pixelFont(font, 12, QFont::DemiBold));
+        painter.drawText(at, Qt::AlignCenter, circleText);
+    } else if (m_content.icon && !m_content.dot) {
+        const QRect icon = at.adjusted((circleSize - circleIconSize) / 2, (circleSize - circleIconSize) / 2,
+            -(circleSize - circleIconSize) / 2, -(circleSize - circleIconSize) / 2);
+        painter.drawPixmap(
+            icon, iconPixmap(m_content.icon(record), mark, circleIconSize, painter.device()->devicePixelRatioF()));
+    }
+}
+
 void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record,
     std::pair<int, bool> row, const QFont& font, std::optional<QPoint> hover) const
 {
@@ -387,28 +416,8 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
         m_content.highlighted && m_content.highlighted(record));
 
     painter.setPen(Qt::NoPen);
-    QColor circle = m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500;
-    QColor mark = Qt::white;
-    if (m_content.tintedCircle) {
-        mark = circle;
-        circle.setAlphaF(m_content.circleTintAlpha);
-    }
-    painter.setBrush(circle);
-    painter.drawEllipse(parts.circle);
-    const QString circleText = m_content.circleText ? m_content.circleText(record) : QString();
-    const bool photo = m_content.photo && paintRoundPhoto(painter, parts.circle, m_content.photo(record));
-    if (photo) {
-        // The picture stands for the record; no text or icon over it.
-    } else if (!circleText.isEmpty()) {
-        painter.setPen(mark);
-        painter.setFont(pixelFont(font, 12, QFont::DemiBold));
-        painter.drawText(parts.circle, Qt::AlignCenter, circleText);
-    } else if (m_content.icon && !m_content.dot) {
-        const QRect icon = parts.circle.adjusted((circleSize - circleIconSize) / 2, (circleSize - circleIconSize) / 2,
-            -(circleSize - circleIconSize) / 2, -(circleSize - circleIconSize) / 2);
-        painter.drawPixmap(
-            icon, iconPixmap(m_content.icon(record), mark, circleIconSize, painter.device()->devicePixelRatioF()));
-    }
+    if (m_content.circle)
+        paintCircle(painter, parts.circle, record, shownRow, font);
     paintTexts(painter, parts, record, font);
     paintTrailing(painter, parts, record, font);
     paintLinks(painter, parts, font, hover);

@@ -109,6 +109,8 @@ private:
     Part partAt(const QRect& card, const QJsonObject& record, const QFont& font, QPoint position) const;
     void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, std::pair<int, bool> row,
         const QFont& font, std::optional<QPoint> hover) const;
+    void paintCircle(
+        QPainter& painter, const QRect& at, const QJsonObject& record, int shownRow, const QFont& font) const;
     void paintTexts(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font) const;
     void paintStackedLines(QPainter& painter, const QRect& first, const QJsonObject& record, const QFont& font) const;
     void paintTitleBadges(

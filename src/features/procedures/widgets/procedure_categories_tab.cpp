@@ -216,7 +216,9 @@ void ProcedureCategoriesTab::redraw()
     m_scaffold->setEmptyState(empty);
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar categorias: ") + m_state.error());
-    m_scaffold->setStatus(pageStatusOf(m_state, categories.isEmpty()));
+    // A failed reload takes the place of the tree it could not refresh, with its retry.
+    m_scaffold->setStatus(
+        m_state.status() == LoadStatus::failed ? PageStatus::error : pageStatusOf(m_state, categories.isEmpty()));
     while (QLayoutItem* item = m_list->takeAt(0)) {
         if (QWidget* card = item->widget()) {
             card->hide();

@@ -12,6 +12,7 @@
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/app_switch_row.h"
 #include "core/widgets/fields/text_area_length.h"
 #include "core/widgets/fields/text_area_lines.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -310,10 +311,9 @@ void ProcedureCompositionPage::showDosage()
     // Tracking can always be switched off; on only with a line to follow.
     m_trackDosage->setEnabled(!m_viewOnly && (!lines.isEmpty() || m_values.trackDosage));
     m_trackDosage->setChecked(m_values.trackDosage);
-    auto* subtitle = m_trackRow->findChild<QLabel*>();
-    subtitle->setText(QStringLiteral("Rastrear última dosagem\n")
-        + (lines.isEmpty() ? QStringLiteral("Adicione acima o insumo da composição que terá a dose acompanhada.")
-                           : QStringLiteral("Ao executar, o sistema mostra a última dose e pede a dose atual.")));
+    m_trackRow->setSubtitle(lines.isEmpty()
+            ? QStringLiteral("Adicione acima o insumo da composição que terá a dose acompanhada.")
+            : QStringLiteral("Ao executar, o sistema mostra a última dose e pede a dose atual."));
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Selecione...") } };
     bool listed = false;
     for (const QJsonObject& line : lines) {

@@ -19,6 +19,7 @@ namespace oravela {
 
 class AppSelectField;
 class AppSwitch;
+class AppSwitchRow;
 struct ProcedureFormValues;
 struct ProcedureKitCardMemory;
 
@@ -101,7 +102,7 @@ private:
     QLabel* m_failure = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     AppSwitch* m_trackDosage = nullptr;
-    QWidget* m_trackRow = nullptr;
+    AppSwitchRow* m_trackRow = nullptr;
     AppSelectField* m_dosageItem = nullptr;
     QLineEdit* m_dosageIncrement = nullptr;
 };

@@ -5,7 +5,7 @@
 
 namespace oravela {
 
-QWidget* procedureSwitchRow(
+AppSwitchRow* procedureSwitchRow(
     AppSwitch*& toggle, const QString& title, const QString& subtitle, bool enabled, const QString& iconName)
 {
     auto* row = new AppSwitchRow(title, subtitle, nullptr, iconName);

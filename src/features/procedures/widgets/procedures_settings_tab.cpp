@@ -26,8 +26,8 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/app_icons.h"
-#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/list_page_scaffold.h"
@@ -400,10 +400,10 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_search = new QLineEdit(bar);
+    auto* search = new FilterBarSearchField(bar);
+    m_search = search;
     m_search->setObjectName(QStringLiteral("proceduresSearch"));
     m_search->setPlaceholderText(QStringLiteral("Nome ou código"));
-    m_search->setClearButtonEnabled(true);
     auto* searchFrame = new AppFieldFrame(QStringLiteral("Buscar atividade"), m_search, bar);
     m_searchTimer = new QTimer(this);
     m_searchTimer->setSingleShot(true);
@@ -413,9 +413,13 @@ QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
         m_filters.search = text;
         m_searchTimer->start();
     });
+    // Clearing the search shows every procedure again at once, without the typing pause.
+    connect(search, &FilterBarSearchField::clearRequested, this, [this] {
+        m_search->clear();
+        m_searchTimer->stop();
+        load(false);
+    });
     row->addWidget(searchFrame, 1);
-    // Once in its frame: the icon's button, shown as it is added, would be styled again as the field moved.
-    m_search->addAction(themedIcon(u"search", appColors().inkMuted), QLineEdit::LeadingPosition);
 
     // Offered to all, but only those who may edit can use it: a silent no would look broken.
     const AppSelectManage manage { [this] { manageCategories(); }, canEdit(), QStringLiteral("Gerenciar categorias") };

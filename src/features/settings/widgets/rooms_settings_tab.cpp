@@ -342,11 +342,16 @@ void RoomsSettingsTab::openConfig(const std::optional<QJsonObject>& existing)
 void RoomsSettingsTab::toggleActive(const QJsonObject& room)
 {
     const QString id = roomId(room);
+    if (m_switching.contains(id))
+        return;
+    m_switching.insert(id);
     const bool active = !isActive(room);
     setRoomActive(id, active);
     whileAlive(
-        this, readProvider(roomApiProvider).updateRoom(id, QJsonObject { { "active", active } }), [](QJsonObject) {},
+        this, readProvider(roomApiProvider).updateRoom(id, QJsonObject { { "active", active } }),
+        [this, id](QJsonObject) { m_switching.remove(id); },
         [this, id, active](std::exception_ptr error) {
+            m_switching.remove(id);
             // The change may have been stored: the list asks what the service holds instead of rolling back.
             if (isOutcomeUnknown(error)) {
                 load();

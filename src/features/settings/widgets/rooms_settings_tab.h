@@ -81,6 +81,8 @@ private:
     int m_shownTotal = -1;
     // The records whose deletion is asked or on its way: pressing it again meanwhile does nothing.
     QSet<QString> m_deleting;
+    // Rooms whose status change is on its way: a second click (a double click) waits for its answer.
+    QSet<QString> m_switching;
 };
 
 } // namespace oravela

@@ -8,6 +8,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -27,6 +28,7 @@
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -81,17 +83,10 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
                     m_filters->clearSearch();
                     redraw();
                 } });
-    column->addWidget(m_filters);
-    RecordCardContent tiles = planTemplateCardContent(
-        { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false,
-              {},
-              [this](const QJsonObject& planTemplate) { return !m_duplicating.contains(templateId(planTemplate)); } },
-            RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
-                {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } });
-    // A template opens in the editor: the chevron says so, and the tiles read as one list.
-    tiles.trailingIcon = [](const QJsonObject&) { return QStringLiteral("chevron_right"); };
-    tiles.joinedRows = true;
-    m_cards = new DataCardList(std::move(tiles), body);
+    // Above the list and its states: a failed reload shows its error under what was typed.
+    m_scaffold->setToolbar(m_filters);
+    m_compactTiles = AppBreakpoints::isCompact(this);
+    m_cards = new DataCardList(tiles(*m_compactTiles), body);
     m_cards->setObjectName(QStringLiteral("planTemplatesCards"));
     m_cards->setShowActions(true);
     // The tab may sit in a manage dialog: leaving for the editor closes it first.
@@ -120,6 +115,32 @@ PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
     });
     connect(m_scaffold, &PageScaffold::retryRequested, this, &PlanTemplatesTab::load);
     load();
+}
+
+RecordCardContent PlanTemplatesTab::tiles(bool compact)
+{
+    RecordCardContent content = planTemplateCardContent(
+        { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false,
+              {},
+              [this](const QJsonObject& planTemplate) { return !m_duplicating.contains(templateId(planTemplate)); } },
+            RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
+                {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } });
+    // A template opens in the editor: the chevron says so, and the tiles read as one list.
+    content.trailingIcon
+        = [compact](const QJsonObject&) { return compact ? QString() : QStringLiteral("chevron_right"); };
+    content.joinedRows = true;
+    content.circle = !compact;
+    return content;
+}
+
+void PlanTemplatesTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = AppBreakpoints::isCompact(this);
+    if (m_compactTiles == compact)
+        return;
+    m_compactTiles = compact;
+    m_cards->setContent(tiles(compact));
 }
 
 JsonList PlanTemplatesTab::shownTemplates() const
@@ -168,7 +189,10 @@ void PlanTemplatesTab::redraw()
     // The service's reason stays out of the page: the message is always the same.
     if (m_state.status() == LoadStatus::failed)
         m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os modelos."));
-    m_scaffold->setStatus(pageStatusOf(m_state, !m_state.hasValue() || m_state.value()->isEmpty()));
+    // A failed reload says so in place of the list it could not refresh, with its retry.
+    m_scaffold->setStatus(m_state.status() == LoadStatus::failed
+            ? PageStatus::error
+            : pageStatusOf(m_state, !m_state.hasValue() || m_state.value()->isEmpty()));
     m_cards->setRecords(shown);
     const bool noMatch = searching && shown.isEmpty() && m_state.hasValue();
     m_cards->setVisible(!noMatch);

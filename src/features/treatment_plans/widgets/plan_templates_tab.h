@@ -3,6 +3,7 @@
 #include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "core/widgets/data/record_card_content.h"
 
 #include <QSet>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class QPushButton;
+class QResizeEvent;
 
 namespace oravela {
 
@@ -35,15 +37,21 @@ public:
     void duplicate(const QJsonObject& planTemplate);
     void remove(const QJsonObject& planTemplate);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void redraw();
     QPushButton* createButton();
+    // The tiles' look: on a compact window without the avatar and the chevron, so the buttons keep their room.
+    RecordCardContent tiles(bool compact);
 
     LoadState<JsonList> m_state;
     PageScaffold* m_scaffold = nullptr;
     FilterBar* m_filters = nullptr;
     DataCardList* m_cards = nullptr;
     EmptyState* m_noMatch = nullptr;
+    std::optional<bool> m_compactTiles;
     // The template whose deletion is running: its delete button rests meanwhile.
     std::optional<QString> m_deleting;
     // A template duplicated again after a lost answer keeps its key: one copy.
