@@ -27,6 +27,7 @@
 #include "features/team_chat/widgets/team_chat_button.h"
 #include "features/team_chat/widgets/team_chat_panel.h"
 #include "features/team_chat/widgets/team_chat_panel_delegate.h"
+#include "features/team_chat/widgets/team_chat_panel_model.h"
 #include "features/team_chat/widgets/team_chat_pulse.h"
 
 #include "manual_clock.h"
@@ -40,6 +41,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -593,4 +596,38 @@ TEST_F(TeamChatDockTest, ADoubleClickOpensOneGroupDialogAndAsksForAConversationO
     ASSERT_TRUE(waitUntil([&] { return dockState().windows().size() == 1; }));
     QTest::qWait(50);
     EXPECT_EQ(sentTo("/v1/team-chat/conversations/direct"), 1u);
+}
+
+TEST_F(TeamChatDockTest, ARefreshOfThePanelKeepsTheRowTheKeyboardIsOn)
+{
+    TeamChatDock* dock = showDock();
+    conversations().open();
+    ASSERT_TRUE(waitUntil([&] { return dock->panel() && dock->panel()->isVisible(); }));
+    QListView* list = dock->panel()->list();
+    ASSERT_TRUE(waitUntil([&] { return listedTitles(list).contains("Carla Mendes"); }));
+    ASSERT_TRUE(waitUntil([&] { return !conversations().loading(); }));
+    list->setFocus();
+    const std::optional<int> carla = dock->panel()->model().rowTitled("Carla Mendes");
+    ASSERT_TRUE(carla);
+    list->setCurrentIndex(list->model()->index(*carla, 0));
+
+    // A poll comes and goes while the user is on Carla's row: Enter still opens her conversation.
+    const auto lists = [this] { return service().requestsTo("GET", "/v1/team-chat/conversations").size(); };
+    const std::size_t before = lists();
+    clock.advance(TeamChatConversationsController::pollInterval);
+    ASSERT_TRUE(waitUntil([&] { return lists() > before && !conversations().loading(); }));
+    EXPECT_EQ(list->currentIndex().row(), *carla);
+
+    // A new message in the general room changes a line above hers.
+    QNetworkAccessManager network;
+    QNetworkRequest request(service().origin().resolved(QUrl("/dev/team-chat/messages")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* posted = network.post(request, R"({"conversation_id": "tcg", "user_id": 2, "body": "Bom dia"})");
+    ASSERT_TRUE(waitUntil([posted] { return posted->isFinished(); }));
+    posted->deleteLater();
+    clock.advance(TeamChatConversationsController::pollInterval);
+    ASSERT_TRUE(waitUntil([&] { return conversations().general()->lastMessageBody == "Bom dia"; }));
+    EXPECT_EQ(list->currentIndex().row(), *carla);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return dockState().windows().size() == 1; }));
 }
