@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -630,4 +631,32 @@ TEST_F(TeamChatDockTest, ARefreshOfThePanelKeepsTheRowTheKeyboardIsOn)
     EXPECT_EQ(list->currentIndex().row(), *carla);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return dockState().windows().size() == 1; }));
+}
+
+// Under the pop-up's barrier neither the page nor the dock takes the keyboard.
+TEST_F(TeamChatDockTest, TabStaysInsideThePopUp)
+{
+    TeamChatDock* dock = showDock();
+    auto* pageField = new QPlainTextEdit(m_page);
+    pageField->show();
+    openWindow(dock, "tc1");
+    dockState().receiveMessage("tc2", TeamChatNotificationMode::popup);
+    ASSERT_TRUE(waitUntil([&] { return dock->popup() && dock->popup()->isVisible(); }));
+    ChatWindow* popup = dock->popup()->findChild<ChatWindow*>();
+    ASSERT_TRUE(waitUntil([&] { return popup->composer()->editor()->hasFocus(); }));
+    QSet<QWidget*> visited;
+    for (const Qt::KeyboardModifiers modifiers :
+        { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
+        for (int step = 0; step < 40; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_TRUE(focused && dock->popup()->isAncestorOf(focused))
+                << "step " << step << ": " << (focused ? focused->metaObject()->className() : "nothing");
+            visited.insert(focused);
+        }
+    }
+    // Its buttons are on the way round, and Escape still closes it from any of them.
+    EXPECT_GE(visited.size(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !dock->popup(); }));
 }
