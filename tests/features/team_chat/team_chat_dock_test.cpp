@@ -201,6 +201,16 @@ TEST_F(TeamChatDockTest, SendsTypedTextAndPutsARefusedTextBack)
     QTest::keyClick(chat->composer()->editor(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar: Conversa encerrada."); }));
     EXPECT_EQ(chat->composer()->text(), "Outra");
+
+    // What was typed while the refused message was on its way stays, after it.
+    service().replace(
+        "POST", path, FakeAnswer::json(QJsonObject { { "message", "Conversa encerrada." } }, 422).after(200ms));
+    const int before = newestNotice();
+    QTest::keyClick(chat->composer()->editor(), Qt::Key_Return);
+    EXPECT_EQ(chat->composer()->text(), "");
+    QTest::keyClicks(chat->composer()->editor(), "E mais isto");
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains("Erro ao enviar: Conversa encerrada."); }));
+    EXPECT_EQ(chat->composer()->text(), "Outra\nE mais isto");
 }
 
 TEST_F(TeamChatDockTest, LoadsOlderPagesAndFollowsNewMessagesOnlyNearTheEnd)
