@@ -233,6 +233,7 @@ TEST_F(TeamChatComposerTest, MentionsPickedFromThePickerAreSentAsMarkup)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), window->mentionPicker()->list());
     QTest::keyClick(window->mentionPicker()->list(), Qt::Key_Down);
+    grabToPng(&this->window(), "team_chat_mention_picker_keyboard");
     QTest::keyClick(window->mentionPicker()->list(), Qt::Key_Return);
     EXPECT_EQ(editor->toPlainText(), "Oi @Carla Mendes ");
     EXPECT_TRUE(editor->hasFocus());
