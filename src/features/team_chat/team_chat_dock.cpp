@@ -16,8 +16,10 @@
 #include "features/team_chat/widgets/chat_window.h"
 #include "features/team_chat/widgets/team_chat_button.h"
 #include "features/team_chat/widgets/team_chat_panel.h"
+#include "features/team_chat/widgets/team_chat_popup_frame.h"
 
 #include <QAbstractScrollArea>
+#include <QFrame>
 #include <QMouseEvent>
 #include <QSet>
 #include <QShortcut>
@@ -32,10 +34,9 @@ const QString teamChatDockId = QStringLiteral("team_chat");
 DockOffsetNotifier& teamChatButtonOffset() { return readProvider(dockOffsetProvider).of(teamChatDockId); }
 ChatHeadOffsets& teamChatHeadOffsets() { return readProvider(chatHeadOffsetsProvider).of(teamChatDockId); }
 
-// A card of the dock (a window, the panel): a thin border around what it holds.
-QWidget* teamChatCard(QWidget* parent, const QString& name)
+// A card of the dock (a window, the panel, the pop-up): a thin border around what it holds.
+QWidget* teamChatCard(QFrame* card, const QString& name)
 {
-    auto* card = new QFrame(parent);
     card->setObjectName(name);
     card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
                             .arg(name, appColors().surface.name(), appColors().border.name()));
@@ -222,7 +223,7 @@ void TeamChatDock::ensurePanel()
 {
     if (m_panelCard)
         return;
-    m_panelCard = teamChatCard(this, QStringLiteral("teamChatPanelCard"));
+    m_panelCard = teamChatCard(new QFrame(this), QStringLiteral("teamChatPanelCard"));
     m_panel = new TeamChatPanel(m_panelCard);
     m_panelCard->layout()->addWidget(m_panel);
 }
@@ -349,7 +350,7 @@ void TeamChatDock::layoutPopup(QRegion& shown)
         m_barrier->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 138);"));
         m_barrier->installEventFilter(this);
         m_barrier->show();
-        m_popup = teamChatCard(this, QStringLiteral("teamChatPopup-") + *popupId);
+        m_popup = teamChatCard(new TeamChatPopupFrame(this), QStringLiteral("teamChatPopup-") + *popupId);
         auto* window = new ChatWindow(*popupId, true, m_popup);
         m_popup->layout()->addWidget(window);
         auto* escape
@@ -378,7 +379,7 @@ ChatWindow* TeamChatDock::placeWindow(const QString& id, bool standalone, const 
         placed = {};
     }
     if (!placed.frame) {
-        placed.frame = teamChatCard(this, QStringLiteral("teamChatWindowCard-") + id);
+        placed.frame = teamChatCard(new QFrame(this), QStringLiteral("teamChatWindowCard-") + id);
         placed.window = new ChatWindow(id, standalone, placed.frame);
         placed.frame->layout()->addWidget(placed.window);
         placed.standalone = standalone;

@@ -225,6 +225,19 @@ TEST_F(TeamChatComposerTest, MentionsPickedFromThePickerAreSentAsMarkup)
     ASSERT_TRUE(waitUntil([this] { return !lastSentBody().isEmpty(); }));
     EXPECT_EQ(lastSentBody(), "@[Bruno Costa](2) e @[Carla Mendes](3) vejam");
     EXPECT_TRUE(window->pendingMentions().isEmpty());
+
+    // Without a mouse: back from the field to the rows, down to Carla, Enter picks her.
+    QTest::keyClicks(editor, QStringLiteral("Oi @"));
+    ASSERT_TRUE(window->mentionPicker()->isVisible());
+    for (int step = 0; step < 8 && QApplication::focusWidget() != window->mentionPicker()->list(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), window->mentionPicker()->list());
+    QTest::keyClick(window->mentionPicker()->list(), Qt::Key_Down);
+    grabToPng(&this->window(), "team_chat_mention_picker_keyboard");
+    QTest::keyClick(window->mentionPicker()->list(), Qt::Key_Return);
+    EXPECT_EQ(editor->toPlainText(), "Oi @Carla Mendes ");
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_FALSE(window->mentionPicker()->isVisible());
 }
 
 // The chat's row: the photo button with a camera, the microphone as a button of its own before the field,

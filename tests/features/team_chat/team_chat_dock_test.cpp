@@ -27,6 +27,7 @@
 #include "features/team_chat/widgets/team_chat_button.h"
 #include "features/team_chat/widgets/team_chat_panel.h"
 #include "features/team_chat/widgets/team_chat_panel_delegate.h"
+#include "features/team_chat/widgets/team_chat_panel_model.h"
 #include "features/team_chat/widgets/team_chat_pulse.h"
 
 #include "manual_clock.h"
@@ -40,10 +41,13 @@
 #include <QDialog>
 #include <QImage>
 #include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -197,6 +201,16 @@ TEST_F(TeamChatDockTest, SendsTypedTextAndPutsARefusedTextBack)
     QTest::keyClick(chat->composer()->editor(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao enviar: Conversa encerrada."); }));
     EXPECT_EQ(chat->composer()->text(), "Outra");
+
+    // What was typed while the refused message was on its way stays, after it.
+    service().replace(
+        "POST", path, FakeAnswer::json(QJsonObject { { "message", "Conversa encerrada." } }, 422).after(200ms));
+    const int before = newestNotice();
+    QTest::keyClick(chat->composer()->editor(), Qt::Key_Return);
+    EXPECT_EQ(chat->composer()->text(), "");
+    QTest::keyClicks(chat->composer()->editor(), "E mais isto");
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains("Erro ao enviar: Conversa encerrada."); }));
+    EXPECT_EQ(chat->composer()->text(), "Outra\nE mais isto");
 }
 
 TEST_F(TeamChatDockTest, LoadsOlderPagesAndFollowsNewMessagesOnlyNearTheEnd)
@@ -593,4 +607,66 @@ TEST_F(TeamChatDockTest, ADoubleClickOpensOneGroupDialogAndAsksForAConversationO
     ASSERT_TRUE(waitUntil([&] { return dockState().windows().size() == 1; }));
     QTest::qWait(50);
     EXPECT_EQ(sentTo("/v1/team-chat/conversations/direct"), 1u);
+}
+
+TEST_F(TeamChatDockTest, ARefreshOfThePanelKeepsTheRowTheKeyboardIsOn)
+{
+    TeamChatDock* dock = showDock();
+    conversations().open();
+    ASSERT_TRUE(waitUntil([&] { return dock->panel() && dock->panel()->isVisible(); }));
+    QListView* list = dock->panel()->list();
+    ASSERT_TRUE(waitUntil([&] { return listedTitles(list).contains("Carla Mendes"); }));
+    ASSERT_TRUE(waitUntil([&] { return !conversations().loading(); }));
+    list->setFocus();
+    const std::optional<int> carla = dock->panel()->model().rowTitled("Carla Mendes");
+    ASSERT_TRUE(carla);
+    list->setCurrentIndex(list->model()->index(*carla, 0));
+
+    // A poll comes and goes while the user is on Carla's row: Enter still opens her conversation.
+    const auto lists = [this] { return service().requestsTo("GET", "/v1/team-chat/conversations").size(); };
+    const std::size_t before = lists();
+    clock.advance(TeamChatConversationsController::pollInterval);
+    ASSERT_TRUE(waitUntil([&] { return lists() > before && !conversations().loading(); }));
+    EXPECT_EQ(list->currentIndex().row(), *carla);
+
+    // A new message in the general room changes a line above hers.
+    QNetworkAccessManager network;
+    QNetworkRequest request(service().origin().resolved(QUrl("/dev/team-chat/messages")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* posted = network.post(request, R"({"conversation_id": "tcg", "user_id": 2, "body": "Bom dia"})");
+    ASSERT_TRUE(waitUntil([posted] { return posted->isFinished(); }));
+    posted->deleteLater();
+    clock.advance(TeamChatConversationsController::pollInterval);
+    ASSERT_TRUE(waitUntil([&] { return conversations().general()->lastMessageBody == "Bom dia"; }));
+    EXPECT_EQ(list->currentIndex().row(), *carla);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return dockState().windows().size() == 1; }));
+}
+
+// Under the pop-up's barrier neither the page nor the dock takes the keyboard.
+TEST_F(TeamChatDockTest, TabStaysInsideThePopUp)
+{
+    TeamChatDock* dock = showDock();
+    auto* pageField = new QPlainTextEdit(m_page);
+    pageField->show();
+    openWindow(dock, "tc1");
+    dockState().receiveMessage("tc2", TeamChatNotificationMode::popup);
+    ASSERT_TRUE(waitUntil([&] { return dock->popup() && dock->popup()->isVisible(); }));
+    ChatWindow* popup = dock->popup()->findChild<ChatWindow*>();
+    ASSERT_TRUE(waitUntil([&] { return popup->composer()->editor()->hasFocus(); }));
+    QSet<QWidget*> visited;
+    for (const Qt::KeyboardModifiers modifiers :
+        { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) }) {
+        for (int step = 0; step < 40; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_TRUE(focused && dock->popup()->isAncestorOf(focused))
+                << "step " << step << ": " << (focused ? focused->metaObject()->className() : "nothing");
+            visited.insert(focused);
+        }
+    }
+    // Its buttons are on the way round, and Escape still closes it from any of them.
+    EXPECT_GE(visited.size(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !dock->popup(); }));
 }

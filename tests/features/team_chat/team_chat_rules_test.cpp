@@ -94,6 +94,10 @@ TEST(TeamChatRecordsTest, MessagesKeepTheServiceTimeTextAndReadAttachmentsOnlyFr
     EXPECT_EQ(message.attachment->originalName, "arquivo");
     EXPECT_FALSE(TeamChatMessage::fromJson(chatJson(R"({"id": 1, "attachment": []})")).attachment);
     EXPECT_FALSE(TeamChatMessage::fromJson(chatJson(R"({"id": 1})")).createdAt);
+    const TeamChatMessage numericTime
+        = TeamChatMessage::fromJson(chatJson(R"({"id": 2, "body": "Oi", "created_at": 17})"));
+    EXPECT_FALSE(numericTime.createdAt);
+    EXPECT_EQ(numericTime.body, "Oi");
 }
 
 TEST(TeamChatRecordsTest, NotificationSettingsReadOnlyKnownModesAndTrueBooleans)

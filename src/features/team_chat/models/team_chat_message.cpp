@@ -24,8 +24,10 @@ TeamChatMessage TeamChatMessage::fromJson(const QJsonObject& json)
     message.userId = jsonIdAsString(json.value(u"user_id"));
     message.userName = teamChatText(json, u"user_name").value_or(message.userName);
     message.body = teamChatText(json, u"body").value_or(QString());
-    message.createdAtText = teamChatText(json, u"created_at").value_or(QString());
-    message.createdAt = teamChatInstant(QJsonValue(message.createdAtText));
+    // A time that is not a text is no time; the message itself still shows.
+    const QJsonValue createdAt = json.value(u"created_at");
+    message.createdAtText = createdAt.toString();
+    message.createdAt = teamChatInstant(createdAt);
     if (const QJsonValue attachment = json.value(u"attachment"); attachment.isObject())
         message.attachment = TeamChatAttachment::fromJson(attachment.toObject());
     return message;

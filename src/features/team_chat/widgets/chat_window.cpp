@@ -294,9 +294,11 @@ void ChatWindow::sendTyped()
     whileAlive(
         this, m_controller->send(resolved), [this] { m_thread->scrollToBottom(); },
         [this, typed, kept](std::exception_ptr error) {
-            // Typed as it was, with its mentions picked again, so a new send resolves them again.
-            m_composer->setText(typed);
-            m_pendingMentions = kept;
+            // Typed as it was, with its mentions picked again, so a new send resolves them again; what was
+            // typed since stays after it.
+            const QString since = m_composer->text();
+            m_composer->setText(since.trimmed().isEmpty() ? typed : typed + u'\n' + since);
+            m_pendingMentions = kept + m_pendingMentions;
             // A message whose answer was lost is not refused: sending it again repeats nothing.
             const QString notice = errorNotice(QStringLiteral("Erro ao enviar"), error);
             AppNotice::info(this, notice);

@@ -2,6 +2,7 @@
 
 #include "features/team_chat/widgets/team_chat_avatar_painter.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -40,7 +41,9 @@ TeamChatMentionPicker::TeamChatMentionPicker(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setIconSize(QSize(mentionAvatarSize, mentionAvatarSize));
-    m_list->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab only: a click leaves the keyboard in the composer.
+    m_list->setFocusPolicy(Qt::TabFocus);
+    m_list->installEventFilter(this);
     column->addWidget(m_list);
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { Q_EMIT picked(item->text(), item->data(Qt::UserRole).toLongLong()); });
@@ -59,6 +62,19 @@ void TeamChatMentionPicker::showMembers(const JsonList& members)
     }
     setFixedHeight(std::min(mentionPickerMaxHeight, int(members.size()) * mentionRowHeight + 4));
     setVisible(!members.isEmpty());
+}
+
+bool TeamChatMentionPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        QListWidgetItem* current = m_list->currentItem();
+        if (current && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            Q_EMIT picked(current->text(), current->data(Qt::UserRole).toLongLong());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QStringList TeamChatMentionPicker::names() const

@@ -8,8 +8,8 @@ class QListWidget;
 
 namespace oravela {
 
-// The members one may cite, above the composer while an "@" is being typed; a click picks one. Enter stays
-// with the composer (it sends).
+// The members one may cite, above the composer while an "@" is being typed; a click picks one. Enter in the
+// composer still sends; the rows are reached with Tab, where Enter or Space picks the current one.
 class TeamChatMentionPicker : public QWidget
 {
     Q_OBJECT
@@ -26,6 +26,9 @@ public:
 
 Q_SIGNALS:
     void picked(const QString& name, qint64 userId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QListWidget* m_list;

@@ -116,7 +116,15 @@ TeamChatPanel::TeamChatPanel(QWidget* parent)
 void TeamChatPanel::follow()
 {
     const TeamChatConversationsController& conversations = readProvider(teamChatConversationsProvider);
+    // A refresh that changed a line resets the list: the keyboard stays on the entry it was on.
+    const QModelIndex current = m_list->currentIndex();
+    const std::optional<TeamChatPanelRow> was
+        = current.isValid() ? std::optional(m_model->rowAt(current.row())) : std::nullopt;
     m_model->rebuild();
+    if (was && !m_list->currentIndex().isValid()) {
+        if (const std::optional<int> row = m_model->rowOf(*was))
+            m_list->setCurrentIndex(m_model->index(*row));
+    }
     if (conversations.conversations().isEmpty() && conversations.loading()) {
         m_stack->setCurrentIndex(1);
     } else if (conversations.conversations().isEmpty() && conversations.error()) {

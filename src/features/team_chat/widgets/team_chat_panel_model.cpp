@@ -27,6 +27,17 @@ TeamChatPanelRow panelConversation(const TeamChatConversation& conversation, con
 
 } // namespace
 
+bool TeamChatPanelRow::sameEntry(const TeamChatPanelRow& other) const
+{
+    if (kind != other.kind)
+        return false;
+    if (kind == Kind::conversation)
+        return conversationId == other.conversationId;
+    if (kind == Kind::member)
+        return memberId == other.memberId;
+    return title == other.title;
+}
+
 TeamChatPanelModel::TeamChatPanelModel(const TeamChatConversationsController& conversations, QObject* parent)
     : QAbstractListModel(parent)
     , m_conversations(conversations)
@@ -36,35 +47,38 @@ TeamChatPanelModel::TeamChatPanelModel(const TeamChatConversationsController& co
 
 void TeamChatPanelModel::rebuild()
 {
-    beginResetModel();
-    m_rows.clear();
+    std::vector<TeamChatPanelRow> rows;
     if (const std::optional<TeamChatConversation> general = m_conversations.general())
-        m_rows.push_back(panelConversation(*general, QStringLiteral("Chat geral")));
-    m_rows.push_back(panelLine(TeamChatPanelRow::Kind::divider));
-    addGroups();
-    m_rows.push_back(panelLine(TeamChatPanelRow::Kind::divider));
-    addMembers();
+        rows.push_back(panelConversation(*general, QStringLiteral("Chat geral")));
+    rows.push_back(panelLine(TeamChatPanelRow::Kind::divider));
+    addGroups(rows);
+    rows.push_back(panelLine(TeamChatPanelRow::Kind::divider));
+    addMembers(rows);
+    if (rows == m_rows)
+        return;
+    beginResetModel();
+    m_rows = std::move(rows);
     endResetModel();
 }
 
-void TeamChatPanelModel::addGroups()
+void TeamChatPanelModel::addGroups(std::vector<TeamChatPanelRow>& rows) const
 {
     TeamChatPanelRow header = panelLine(TeamChatPanelRow::Kind::section, QStringLiteral("GRUPOS"));
     header.action = QStringLiteral("Criar");
-    m_rows.push_back(header);
+    rows.push_back(header);
     const QList<TeamChatConversation> groups = m_conversations.groups();
     if (groups.isEmpty())
-        m_rows.push_back(panelLine(TeamChatPanelRow::Kind::note, QStringLiteral("Nenhum grupo ainda.")));
+        rows.push_back(panelLine(TeamChatPanelRow::Kind::note, QStringLiteral("Nenhum grupo ainda.")));
     for (const TeamChatConversation& group : groups)
-        m_rows.push_back(panelConversation(group, group.name));
+        rows.push_back(panelConversation(group, group.name));
 }
 
-void TeamChatPanelModel::addMembers()
+void TeamChatPanelModel::addMembers(std::vector<TeamChatPanelRow>& rows) const
 {
-    m_rows.push_back(panelLine(TeamChatPanelRow::Kind::section, QStringLiteral("CONTATOS")));
+    rows.push_back(panelLine(TeamChatPanelRow::Kind::section, QStringLiteral("CONTATOS")));
     const JsonList& members = m_conversations.members();
     if (members.isEmpty())
-        m_rows.push_back(panelLine(TeamChatPanelRow::Kind::note, QStringLiteral("Nenhum membro.")));
+        rows.push_back(panelLine(TeamChatPanelRow::Kind::note, QStringLiteral("Nenhum membro.")));
     for (const QJsonObject& member : members) {
         TeamChatPanelRow row
             = panelLine(TeamChatPanelRow::Kind::member, readText(member, u"name", QStringLiteral("—")));
@@ -75,7 +89,7 @@ void TeamChatPanelModel::addMembers()
         face.type = QStringLiteral("direct");
         face.participants.append(TeamChatParticipant::fromJson(member));
         row.avatar = face;
-        m_rows.push_back(row);
+        rows.push_back(row);
     }
 }
 
@@ -85,6 +99,15 @@ std::optional<int> TeamChatPanelModel::rowTitled(const QString& title) const
         if (m_rows[i].title == title
             && (m_rows[i].kind == TeamChatPanelRow::Kind::conversation
                 || m_rows[i].kind == TeamChatPanelRow::Kind::member))
+            return int(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> TeamChatPanelModel::rowOf(const TeamChatPanelRow& entry) const
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].sameEntry(entry))
             return int(i);
     }
     return std::nullopt;

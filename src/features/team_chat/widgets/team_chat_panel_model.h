@@ -27,6 +27,10 @@ struct TeamChatPanelRow
     qint64 memberId = 0;
     // A section's button at its right end ("Criar"); the row runs it.
     QString action;
+
+    bool operator==(const TeamChatPanelRow&) const = default;
+    // The same conversation or member, whatever it shows now.
+    bool sameEntry(const TeamChatPanelRow& other) const;
 };
 
 // The panel's lines from the conversations controller: the general room, the groups (newest activity
@@ -40,17 +44,19 @@ public:
 
     explicit TeamChatPanelModel(const TeamChatConversationsController& conversations, QObject* parent = nullptr);
 
+    // Lines that did not change are not reset, so the list keeps its current row and scroll.
     void rebuild();
     const TeamChatPanelRow& rowAt(int row) const { return m_rows.at(std::size_t(row)); }
     std::optional<int> rowTitled(const QString& title) const;
+    std::optional<int> rowOf(const TeamChatPanelRow& entry) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void addGroups();
-    void addMembers();
+    void addGroups(std::vector<TeamChatPanelRow>& rows) const;
+    void addMembers(std::vector<TeamChatPanelRow>& rows) const;
 
     const TeamChatConversationsController& m_conversations;
     std::vector<TeamChatPanelRow> m_rows;
