@@ -333,13 +333,14 @@ TEST_F(CardReceivablesSectionTest, ANarrowWindowListsThemAsRowsThatTickWhenTappe
     const QString id = first.value("id").toString();
     auto* row = compact->findChild<QWidget*>("receivable_" + id);
     ASSERT_TRUE(row);
-    EXPECT_TRUE(shows(row,
-        QStringLiteral("Cai em ") + receivableDay(first.value("expected_at")) + " · " + receivableMachineName(first)
-            + " · " + receivableInstallment(first)));
-    EXPECT_TRUE(shows(row, formatCents(first.value("net_cents").toInteger())));
-    EXPECT_TRUE(shows(row,
+    const QStringList texts { QStringLiteral("Cai em ") + receivableDay(first.value("expected_at")) + " · "
+            + receivableMachineName(first) + " · " + receivableInstallment(first),
+        formatCents(first.value("net_cents").toInteger()),
         QStringLiteral(" · bruto ") + formatCents(first.value("gross_cents").toInteger()) + ", taxa "
-            + formatCents(first.value("fee_cents").toInteger())));
+            + formatCents(first.value("fee_cents").toInteger()) };
+    // On a loaded machine the rows may still be taking their final width.
+    for (const QString& text : texts)
+        EXPECT_TRUE(waitUntil([&] { return shows(row, text); })) << text.toStdString();
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, row->height() / 2));
     ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
