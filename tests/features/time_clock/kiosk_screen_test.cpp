@@ -3,6 +3,7 @@
 // device noticed at the five-minute refresh, a refresh that leaves a half-typed name alone, and a device that
 // waits for the service to come back.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -10,6 +11,7 @@
 #include "features/time_clock/widgets/kiosk_member_list.h"
 #include "features/time_clock/widgets/kiosk_pin_pad.h"
 
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -189,6 +191,28 @@ TEST_F(KioskScreenTest, TheServiceSaysWhichPunchItRecorded)
     confirmKey(kiosk)->click();
     ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::done; }));
     EXPECT_EQ(findNamed<QLabel>(kiosk, "kioskConfirmation")->text(), u"Saída registrada");
+}
+
+// A punch whose answer was lost may be in: said so, and the next try goes under the same key, so the service
+// answers the first punch again instead of recording a second one.
+TEST_F(KioskScreenTest, APunchWhoseAnswerIsLostIsToldAsUnconfirmedAndSentAgainUnderItsKey)
+{
+    auto* kiosk = open();
+    ASSERT_TRUE(choose(kiosk, "Ana Souza"));
+    typePin(kiosk, "1234");
+    service().injectFault("POST", "/v1/public/time-clock/demo-kiosk/punch", { FakeFault::Kind::dropAfterWork });
+    confirmKey(kiosk)->click();
+    ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::pin; }));
+    EXPECT_EQ(kiosk->pinPad()->message(), ErrorTexts::unconfirmedSave);
+    EXPECT_TRUE(kiosk->pin().isEmpty());
+    grabToPng(&window(), "time_clock_kiosk_unconfirmed");
+    typePin(kiosk, "1234");
+    confirmKey(kiosk)->click();
+    ASSERT_TRUE(waitUntil([kiosk] { return kiosk->step() == TimeClockKioskScreen::Step::done; }));
+    const QList<QByteArray> keys = idempotencyKeys(kioskPunches());
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0], keys[1]);
+    EXPECT_FALSE(keys[0].isEmpty());
 }
 
 TEST_F(KioskScreenTest, RulesOfTheMemberBeforeAnythingIsSent)

@@ -271,6 +271,25 @@ TEST_F(TimeClockReportTest, TheMonthsMembersAreSearchedAndThePeriodChanged)
     EXPECT_EQ(screen->filterBar()->searchField()->text(), u"brunox") << "clearing the filters keeps the search";
 }
 
+// An entry added while another period is still loading: the page comes to that period's report instead of
+// waiting for a load whose answer the quiet reload would have dropped.
+TEST_F(TimeClockReportTest, AnEntryAddedWhileAPeriodLoadsEndsOnTheReport)
+{
+    TimeClockReportScreen* screen = open();
+    service().injectFault("GET", "/v1/time-clock/report", { FakeFault::Kind::late, std::chrono::seconds(60) });
+    ASSERT_TRUE(chooseOption(screen->findChild<PeriodFilter*>(), "Todos os períodos"));
+    ASSERT_EQ(screen->pageStatus(), PageStatus::loading);
+    screen->addButton()->click();
+    auto* dialog = waitForDialog<TimeClockEntryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(chooseOption(dialog->memberField(), "Carla Mendes"));
+    type(dialog->reasonField(), "Esqueceu de bater");
+    click(dialog, "Salvar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Batida adicionada."); }));
+    EXPECT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data && screen->cardList(); }));
+    EXPECT_EQ(screen->period().preset, u"all");
+}
+
 TEST_F(TimeClockReportTest, TheKeyFiguresCarryTheirIcons)
 {
     TimeClockReportScreen* screen = open();

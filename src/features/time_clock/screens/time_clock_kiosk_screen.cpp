@@ -482,6 +482,7 @@ QCoro::Task<void> TimeClockKioskScreen::runSubmit(QJsonObject member, QString pi
     const qint64 userId = jsonIdAsInt(member.value(u"user_id")).value_or(0);
     const QString token = m_token;
     const PunchRules rules = PunchRules::of(member);
+    bool punchSent = false;
     try {
         const PunchLocationCheck check = [token, userId, pin](std::optional<double> lat, std::optional<double> lon) {
             return checkKioskLocation(token, userId, pin, lat, lon);
@@ -499,6 +500,7 @@ QCoro::Task<void> TimeClockKioskScreen::runSubmit(QJsonObject member, QString pi
         const std::optional<GeoPosition> position = prepared.punch.position;
         const std::optional<double> latitude = position ? std::optional(position->latitude) : std::nullopt;
         const std::optional<double> longitude = position ? std::optional(position->longitude) : std::nullopt;
+        punchSent = true;
         QCoro::Task<QJsonObject> sending = [this, &token, userId, &pin, &latitude, &longitude, &prepared] {
             const WriteActionGuard keys(m_writes);
             return readProvider(publicApiProvider)
@@ -525,7 +527,10 @@ QCoro::Task<void> TimeClockKioskScreen::runSubmit(QJsonObject member, QString pi
         // A refusal ends this key; a send that may not have arrived keeps it for the next try.
         if (!timeClockFailedWithoutAnswer(error))
             m_writes.renew();
-        punchFailed(timeClockErrorText(error, kioskPunchFailed), false);
+        // Only the punch itself may have been recorded without its answer; a lost location check stopped it.
+        punchFailed(
+            punchSent ? timeClockWriteErrorText(error, kioskPunchFailed) : timeClockErrorText(error, kioskPunchFailed),
+            false);
     }
 }
 

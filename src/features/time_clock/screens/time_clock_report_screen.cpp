@@ -211,6 +211,12 @@ void TimeClockReportScreen::load()
 
 void TimeClockReportScreen::refreshReport()
 {
+    // A quiet reload would drop the answer of a full load still on its way (or keep the error shown): only a
+    // full load brings such a page to its report.
+    if (m_status != PageStatus::data || !m_state.hasValue()) {
+        load();
+        return;
+    }
     loadWith(readUsers(range(), m_state.hasValue() ? m_state.value()->members : JsonList()), true);
 }
 
