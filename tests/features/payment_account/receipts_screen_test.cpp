@@ -300,6 +300,22 @@ TEST_F(ReceiptsScreenTest, TheAutomaticAnticipationMovesOnlyWithTheServicesAnswe
     EXPECT_TRUE(card->toggle()->isChecked());
 }
 
+// A change whose answer was lost (the service made it) is told as unknown, and the switch shows what the
+// service then says.
+TEST_F(ReceiptsScreenTest, AnAutomaticAnticipationWhoseAnswerWasLostShowsWhatTheServiceHolds)
+{
+    ReceiptsScreen* screen = openPage();
+    AutomaticAnticipationCard* card = screen->automaticAnticipationCard();
+    ASSERT_FALSE(card->isOn());
+    service().injectFault("PUT", "/v1/financial/anticipations/automatic", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(card->toggle(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().togglingAutoAnticipation; }));
+    EXPECT_TRUE(card->isOn()) << "the service turned it on";
+    EXPECT_TRUE(card->toggle()->isChecked());
+    EXPECT_FALSE(noticesOn(window()).join(u'|').contains(QString::fromUtf8("Não foi possível mudar")));
+}
+
 TEST_F(ReceiptsScreenTest, MoreTransfersComePageByPage)
 {
     ReceiptsScreen* screen = openPage();
