@@ -533,6 +533,79 @@ TEST_F(ChargeDialogTest, ARefusedCollectionChangeSaysWhyAndLeavesThePanelAsItWas
     }
 }
 
+// An action on a charge whose answer was lost (the service did it): the notice says the outcome is unknown,
+// never that it failed, the dialog shows what the service now holds, and the callers reload when it may have
+// moved money or the collection.
+TEST_F(ChargeDialogTest, AChargeActionWhoseAnswerWasLostIsToldAsUnknownAndShowsWhatTheServiceHolds)
+{
+    const struct
+    {
+        const char* entry;
+        const char* path;
+        const char* control;
+        const char* refusal;
+        const char* thenShown;
+        bool changed;
+    } cases[] = {
+        { "fe1", "ch1/dunning/advance", "dunningAdvance", "Não foi possível antecipar a cobrança",
+            "Próxima ação: Reemissão do Pix em 20/12/26 11:30.", true },
+        { "fe1", "ch1/dunning/pause", "Pausar", "Não foi possível alterar a cobrança",
+            "Pausada: a IA não vai cobrar de novo até você retomar.", false },
+        { "fe15", "ch3/capture", "Capturar", "Não foi possível capturar", nullptr, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = QStringLiteral("/v1/billing/patient-payments/charges/") + QString::fromUtf8(c.path);
+        ChargePatientDialog* dialog = open(QString::fromUtf8(c.entry));
+        service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+        const int before = newestNoticeIdOn(window());
+        const QString control = QString::fromUtf8(c.control);
+        if (QPushButton* named = findNamed<QPushButton>(dialog, control))
+            named->click();
+        else if (AppIconButton* icon = iconButton(dialog, control))
+            icon->click();
+        else
+            ASSERT_TRUE(click(dialog, control));
+        ASSERT_TRUE(waitUntil([&] { return newestNoticeIdOn(window(), ErrorTexts::unconfirmedSave) > before; }));
+        EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+        EXPECT_FALSE(noticesSinceOn(window(), before).join(u'|').contains(QString::fromUtf8(c.refusal)))
+            << "an unknown outcome is no failure";
+        EXPECT_FALSE(dialog->state().dunningBusy);
+        EXPECT_FALSE(dialog->state().capturingChargeId.has_value());
+        if (c.thenShown)
+            EXPECT_TRUE(shows(dialog, QString::fromUtf8(c.thenShown)));
+        else
+            EXPECT_EQ(button(dialog, control), nullptr) << "the capture was made";
+        closeWithFechar(dialog);
+        EXPECT_EQ(result, c.changed);
+        service().clearRequests();
+    }
+}
+
+// When the reload shows the action not done, the same button sends it again under the keys it had, so the
+// service cannot do it twice; once the action shows done, the next one is a new action.
+TEST_F(ChargeDialogTest, AnActionSentAgainAfterALostAnswerKeepsItsKey)
+{
+    const QString path = QStringLiteral("/v1/billing/patient-payments/charges/ch1/dunning/advance");
+    service().replace("POST", path, FakeAnswer::json(QJsonObject { { "message", "Lembrete enviado." } }));
+    ChargePatientDialog* dialog = open(QStringLiteral("fe1"));
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+    findNamed<QPushButton>(dialog, "dunningAdvance")->click();
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled(); }));
+    findNamed<QPushButton>(dialog, "dunningAdvance")->click();
+    ASSERT_TRUE(noticeShown(QStringLiteral("Lembrete enviado.")));
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled(); }));
+    findNamed<QPushButton>(dialog, "dunningAdvance")->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", path).size() == 3u; }));
+    const auto sent = service().requestsTo("POST", path);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_NE(sent.at(1).header("Idempotency-Key"), sent.at(2).header("Idempotency-Key"))
+        << "after a definite answer the next advance is another action";
+    ASSERT_TRUE(waitUntil([&] { return findNamed<QPushButton>(dialog, "dunningAdvance")->isEnabled(); }));
+    closeWithFechar(dialog);
+}
+
 // The history under a charge's tile keeps the service's order, in its own words, and leaves out a date it
 // cannot read.
 TEST_F(ChargeDialogTest, AChargesCollectionHistoryKeepsTheServicesOrder)

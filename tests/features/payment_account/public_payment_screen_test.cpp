@@ -4,6 +4,7 @@
 
 #include "core/api/api_call_log.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/select/app_select_field.h"
@@ -122,6 +123,21 @@ TEST_F(PublicPaymentTest, APatientPicksPixAndThePageConfirmsThePaymentByItself)
     const int done = reads();
     tick(false);
     EXPECT_EQ(reads(), done);
+}
+
+// A choice whose answer was lost (the service made the Pix) is told as unknown, not as refused, and the page reads
+// the charge again to show what the service holds.
+TEST_F(PublicPaymentTest, AChoiceWhoseAnswerWasLostShowsWhatTheServiceMade)
+{
+    PublicPaymentScreen* page = openPage(QStringLiteral("demo-link"));
+    ASSERT_EQ(page->state().view(), PublicPaymentState::View::choosing);
+    service().injectFault("POST", "/v1/public/patient-charges/demo-link/pay", { FakeFault::Kind::dropAfterWork });
+    method(page, "pix")->click();
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(
+        noticesOn(window()).contains(QString::fromUtf8("Não foi possível iniciar o pagamento. Tente de novo.")));
+    ASSERT_TRUE(waitUntil([page] { return page->state().view() == PublicPaymentState::View::waiting; }));
+    EXPECT_TRUE(button(page, QStringLiteral("Copiar código Pix")));
 }
 
 TEST_F(PublicPaymentTest, AReadThatLeftBeforeThePaymentNeverBringsThePickerBack)

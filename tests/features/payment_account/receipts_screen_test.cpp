@@ -5,6 +5,7 @@
 
 #include "app/app_screens.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_table.h"
 #include "core/screens/screen_registry.h"
@@ -299,6 +300,22 @@ TEST_F(ReceiptsScreenTest, TheAutomaticAnticipationMovesOnlyWithTheServicesAnswe
     EXPECT_TRUE(card->toggle()->isChecked());
 }
 
+// A change whose answer was lost (the service made it) is told as unknown, and the switch shows what the
+// service then says.
+TEST_F(ReceiptsScreenTest, AnAutomaticAnticipationWhoseAnswerWasLostShowsWhatTheServiceHolds)
+{
+    ReceiptsScreen* screen = openPage();
+    AutomaticAnticipationCard* card = screen->automaticAnticipationCard();
+    ASSERT_FALSE(card->isOn());
+    service().injectFault("PUT", "/v1/financial/anticipations/automatic", { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(card->toggle(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().togglingAutoAnticipation; }));
+    EXPECT_TRUE(card->isOn()) << "the service turned it on";
+    EXPECT_TRUE(card->toggle()->isChecked());
+    EXPECT_FALSE(noticesOn(window()).join(u'|').contains(QString::fromUtf8("Não foi possível mudar")));
+}
+
 TEST_F(ReceiptsScreenTest, MoreTransfersComePageByPage)
 {
     ReceiptsScreen* screen = openPage();
@@ -533,6 +550,37 @@ TEST_F(ReceiptsScreenTest, ReceivingByPixMakesAKeyAndQrCodes)
     ASSERT_TRUE(noticeShown(QStringLiteral("QR Pix desativado.")));
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && dialog->qrCodes().size() == 2; }));
     EXPECT_FALSE(shows(dialog, QString::fromUtf8("Campanha de clareamento")));
+}
+
+// A QR code whose answer was lost (the service made it) is told as unknown, never as refused; the list shows
+// what the service holds and the typed fields stay, so asking again sends the same keys and makes no second code.
+TEST_F(ReceiptsScreenTest, AQrCodeWhoseAnswerWasLostIsAskedAgainUnderItsKeys)
+{
+    ReceiptsScreen* screen = openPage();
+    ASSERT_TRUE(click(screen, QStringLiteral("Receber Pix")));
+    PixReceiveDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PixReceiveDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isLoading(); }));
+    const qsizetype held = dialog->qrCodes().size();
+    type(dialog->descriptionField(), QString::fromUtf8("Recepção"));
+    const QString path = QStringLiteral("/v1/financial/pix-qr-codes");
+    service().injectFault("POST", path, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Gerar QR Pix")));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
+    EXPECT_FALSE(noticesOn(window()).join(u'|').contains(QString::fromUtf8("Não foi possível criar o QR Pix")));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isBusy() && !dialog->isLoading(); }));
+    EXPECT_EQ(dialog->qrCodes().size(), held + 1) << "the list shows the code the service made";
+    EXPECT_EQ(dialog->descriptionField()->text(), QString::fromUtf8("Recepção"));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Gerar QR Pix")));
+    ASSERT_TRUE(noticeShown(QStringLiteral("QR Pix criado.")));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isBusy(); }));
+    EXPECT_EQ(dialog->qrCodes().size(), held + 1) << "no second code";
+    const auto sent = service().requestsTo("POST", path);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_TRUE(dialog->descriptionField()->text().isEmpty());
 }
 
 // What the dialog offers follows what the service says the user may do: no key and no right to make one

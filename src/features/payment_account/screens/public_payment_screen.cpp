@@ -3,6 +3,7 @@
 #include "core/api/public/public_api.h"
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -156,8 +157,14 @@ void PublicPaymentScreen::pay(const QString& method)
     std::optional<qint64> installments;
     if (method == u"credit_card")
         installments = m_state.installments();
+    const QString attempt = method + u':' + QString::number(installments.value_or(1));
+    std::optional<QCoro::Task<QJsonObject>> paying;
+    {
+        const WriteActionGuard keys(m_pays.begin(attempt));
+        paying.emplace(readProvider(publicApiProvider).payPublicPatientCharge(m_token, method, installments));
+    }
     whileAlive(
-        this, readProvider(publicApiProvider).payPublicPatientCharge(m_token, method, installments),
+        this, std::move(*paying),
         [this, ticket, method](const QJsonObject& charge) {
             m_state.payEnded();
             m_state.paySucceeded(ticket, charge);
@@ -166,10 +173,18 @@ void PublicPaymentScreen::pay(const QString& method)
             if (method == u"credit_card" && isWebAddress(address))
                 openLinkOrNotice(this, address);
         },
-        [this](std::exception_ptr) {
+        [this, attempt](std::exception_ptr error) {
             m_state.payEnded();
             render();
-            AppNotice::show(this, QStringLiteral("Não foi possível iniciar o pagamento. Tente de novo."));
+            m_pays.failed(attempt, error);
+            if (!isOutcomeUnknown(error)) {
+                AppNotice::show(this, QStringLiteral("Não foi possível iniciar o pagamento. Tente de novo."));
+                return;
+            }
+            // The payment may have started: the page shows what the service holds, and the same choice again
+            // is the same request.
+            AppNotice::show(this, unconfirmedSaveText(error), AppNoticeType::warning);
+            load(true);
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "features/payment_account/models/public_payment_state.h"
 
 #include <QWidget>
@@ -49,6 +50,8 @@ private:
 
     QString m_token;
     PublicPaymentState m_state;
+    // The method asked for: asked again after a lost answer, it is the same request.
+    RetriedWrite<QString> m_pays;
     std::unique_ptr<ClockTimer> m_poll;
     QVBoxLayout* m_column;
     QFrame* m_card;

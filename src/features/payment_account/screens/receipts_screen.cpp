@@ -309,6 +309,7 @@ QCoro::Task<> ReceiptsScreen::toggleAutomaticAnticipation(bool on)
         co_return;
     m_state.togglingAutoAnticipation = true;
     renderBlocks();
+    std::exception_ptr failure;
     try {
         auto changing = readProvider(paymentAccountApiProvider).setAutomaticAnticipation(on);
         const bool answered = co_await std::move(changing);
@@ -319,13 +320,27 @@ QCoro::Task<> ReceiptsScreen::toggleAutomaticAnticipation(bool on)
                          : QStringLiteral("Antecipação automática desligada."));
         }
     } catch (...) {
-        if (self)
-            AppNotice::info(this,
-                messageFromError(
-                    std::current_exception(), QStringLiteral("Não foi possível mudar a antecipação automática.")));
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
+    if (failure && isOutcomeUnknown(failure)) {
+        // The change may have been made: the switch shows what the service now says.
+        AppNotice::show(this, unconfirmedSaveText(failure), AppNoticeType::warning);
+        auto reading = readProvider(paymentAccountApiProvider).getAutomaticAnticipation();
+        try {
+            const bool stored = co_await std::move(reading);
+            if (self)
+                m_state.autoAnticipation = stored;
+        } catch (...) {
+            // The switch keeps its place; the next load reads it again.
+        }
+        if (!self)
+            co_return;
+    } else if (failure) {
+        AppNotice::info(
+            this, messageFromError(failure, QStringLiteral("Não foi possível mudar a antecipação automática.")));
+    }
     m_state.togglingAutoAnticipation = false;
     renderBlocks();
 }

@@ -363,22 +363,33 @@ QCoro::Task<> ChargePatientDialog::viewGuarantee(QString chargeId)
     renderCharges();
 }
 
-QCoro::Task<> ChargePatientDialog::perform(QCoro::Task<QJsonObject> request, ChargeDialogStep step)
+QCoro::Task<> ChargePatientDialog::perform(std::function<QCoro::Task<QJsonObject>()> send, ChargeDialogStep step)
 {
     QPointer<ChargePatientDialog> self(this);
+    std::optional<QCoro::Task<QJsonObject>> request;
+    {
+        const WriteActionGuard keys(m_followUps.begin(step.attempt));
+        request.emplace(send());
+    }
     QJsonObject answer;
     std::exception_ptr failure;
     try {
-        auto awaitedAnswer = co_await std::move(request);
+        auto awaitedAnswer = co_await std::move(*request);
         answer = std::move(awaitedAnswer);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (!failure) {
+    m_followUps.failed(step.attempt, failure);
+    // A lost answer may hide a done action: the dialog shows what the service now holds, and the same button
+    // sends the same keys again.
+    const bool unknown = failure && isOutcomeUnknown(failure);
+    if (!failure || unknown) {
         m_state.changed = m_state.changed || step.changes;
-        if (step.onAnswer)
+        if (unknown && step.onUnknown)
+            step.onUnknown();
+        if (!unknown && step.onAnswer)
             step.onAnswer(answer);
         if (step.reload) {
             auto reload = load();
@@ -390,7 +401,9 @@ QCoro::Task<> ChargePatientDialog::perform(QCoro::Task<QJsonObject> request, Cha
     if (step.finish)
         step.finish();
     render();
-    if (failure)
+    if (unknown)
+        AppNotice::show(this, unconfirmedSaveText(failure), AppNoticeType::warning);
+    else if (failure)
         tellRequestFailure(failure, step.fallback);
     else
         tell(step.answerSpeaks ? chargeAnswerMessage(answer, step.done) : step.done);
@@ -408,9 +421,12 @@ QCoro::Task<> ChargePatientDialog::releaseGuarantee(QString chargeId)
         if (answer.value(u"escrow").isObject())
             m_state.escrows.insert(chargeId, answer.value(u"escrow").toObject());
     };
+    // Whether it was released is looked up again.
+    step.onUnknown = [this, chargeId] { m_state.escrows.remove(chargeId); };
     step.finish = [this] { m_state.releasingChargeId.reset(); };
-    auto releasing = readProvider(patientChargeApiProvider).releaseChargeEscrow(chargeId);
-    auto performing = perform(std::move(releasing), std::move(step));
+    step.attempt = QStringLiteral("release:") + chargeId;
+    auto performing = perform(
+        [chargeId] { return readProvider(patientChargeApiProvider).releaseChargeEscrow(chargeId); }, std::move(step));
     co_await std::move(performing);
 }
 
@@ -422,8 +438,10 @@ QCoro::Task<> ChargePatientDialog::capture(QString chargeId)
         .fallback = QStringLiteral("Não foi possível capturar."),
         .changes = true };
     step.finish = [this] { m_state.capturingChargeId.reset(); };
-    auto capturing = readProvider(patientChargeApiProvider).captureAuthorizedCharge(chargeId);
-    auto performing = perform(std::move(capturing), std::move(step));
+    step.attempt = QStringLiteral("capture:") + chargeId;
+    auto performing
+        = perform([chargeId] { return readProvider(patientChargeApiProvider).captureAuthorizedCharge(chargeId); },
+            std::move(step));
     co_await std::move(performing);
 }
 
@@ -448,8 +466,9 @@ QCoro::Task<> ChargePatientDialog::authorizeCard(QString cardId)
         .fallback = QStringLiteral("Não foi possível registrar."),
         .answerSpeaks = false };
     step.finish = [this] { m_state.cardBusy = false; };
-    auto authorizing = readProvider(patientChargeApiProvider).updatePatientSavedCard(cardId);
-    auto performing = perform(std::move(authorizing), std::move(step));
+    step.attempt = QStringLiteral("authorize:") + cardId;
+    auto performing = perform(
+        [cardId] { return readProvider(patientChargeApiProvider).updatePatientSavedCard(cardId); }, std::move(step));
     co_await std::move(performing);
 }
 
@@ -465,8 +484,12 @@ QCoro::Task<> ChargePatientDialog::removeCard(QString cardId)
     // The choice falls back to a new card through the payment page.
     step.onAnswer = [this](const QJsonObject&) { m_state.selectedCardId.reset(); };
     step.finish = [this] { m_state.cardBusy = false; };
-    auto removing = chargeDialogWithoutAnswer(readProvider(patientChargeApiProvider).deletePatientSavedCard(cardId));
-    auto performing = perform(std::move(removing), std::move(step));
+    step.attempt = QStringLiteral("remove:") + cardId;
+    auto performing = perform(
+        [cardId] {
+            return chargeDialogWithoutAnswer(readProvider(patientChargeApiProvider).deletePatientSavedCard(cardId));
+        },
+        std::move(step));
     co_await std::move(performing);
 }
 
@@ -516,12 +539,14 @@ QCoro::Task<> ChargePatientDialog::setCollectionPaused(QString chargeId, bool pa
     ChargeDialogStep step { .done = QStringLiteral("Cobrança atualizada."),
         .fallback = QStringLiteral("Não foi possível alterar a cobrança.") };
     step.finish = [this] { m_state.dunningBusy = false; };
-    auto sending = readProvider(patientChargeApiProvider).setChargeDunningPaused(chargeId, paused);
-    auto performing = perform(std::move(sending), std::move(step));
+    step.attempt = (paused ? QStringLiteral("pause:") : QStringLiteral("resume:")) + chargeId;
+    auto performing = perform(
+        [chargeId, paused] { return readProvider(patientChargeApiProvider).setChargeDunningPaused(chargeId, paused); },
+        std::move(step));
     co_await std::move(performing);
 }
 
-QCoro::Task<> ChargePatientDialog::advanceCollection(QString chargeId)
+QCoro::Task<> ChargePatientDialog::advanceCollection(QString chargeId, QString nextStep)
 {
     m_state.dunningBusy = true;
     renderBody();
@@ -529,8 +554,10 @@ QCoro::Task<> ChargePatientDialog::advanceCollection(QString chargeId)
         .fallback = QStringLiteral("Não foi possível antecipar a cobrança."),
         .changes = true };
     step.finish = [this] { m_state.dunningBusy = false; };
-    auto sending = readProvider(patientChargeApiProvider).advanceChargeDunning(chargeId);
-    auto performing = perform(std::move(sending), std::move(step));
+    // Once the step it ran shows done, advancing again is another action.
+    step.attempt = QStringLiteral("advance:") + chargeId + u':' + nextStep;
+    auto performing = perform(
+        [chargeId] { return readProvider(patientChargeApiProvider).advanceChargeDunning(chargeId); }, std::move(step));
     co_await std::move(performing);
 }
 
@@ -608,10 +635,13 @@ QWidget* ChargePatientDialog::buildLoadFailure()
 QWidget* ChargePatientDialog::buildPanel(const QJsonObject& charge)
 {
     const QString id = jsonIdAsString(charge.value(u"id")).value_or(QString());
-    const bool paused = readMap(charge, u"dunning").value(u"paused").toBool();
+    const QJsonObject dunning = readMap(charge, u"dunning");
+    const bool paused = dunning.value(u"paused").toBool();
+    const QJsonObject next = readMap(dunning, u"next");
+    const QString nextStep = readText(next, u"label") + u'@' + readText(next, u"at");
     ChargeDunningActions::Inputs actions;
     actions.busy = m_state.dunningBusy;
-    actions.onAdvance = [this, id] { run(advanceCollection(id)); };
+    actions.onAdvance = [this, id, nextStep] { run(advanceCollection(id, nextStep)); };
     actions.onTogglePause = [this, id, paused] { run(setCollectionPaused(id, !paused)); };
     actions.onOpenInReceipts = [this, id] { openInReceipts(id); };
     return new ChargeCollectionPanel(charge, std::move(actions));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/api/write_action.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -30,6 +31,10 @@ struct ChargeDialogStep
     std::function<void(const QJsonObject&)> onAnswer = {};
     // Runs whatever the outcome, before the dialog is drawn again.
     std::function<void()> finish = {};
+    // Names the action (its kind and target): the same action again after a lost answer resends its keys.
+    QString attempt = {};
+    // When the answer was lost: whatever the dialog holds that the reload does not bring back.
+    std::function<void()> onUnknown = {};
 };
 class BusyButtonIcon;
 class ChargeSimulationCard;
@@ -65,7 +70,8 @@ private:
     void chooseAccount(const std::optional<QString>& accountId);
     void setAuthorizeOnly(bool reserve);
 
-    QCoro::Task<> perform(QCoro::Task<QJsonObject> request, ChargeDialogStep step);
+    // The request of `step` sent under its action's keys, then its answer told.
+    QCoro::Task<> perform(std::function<QCoro::Task<QJsonObject>()> send, ChargeDialogStep step);
     QCoro::Task<> viewGuarantee(QString chargeId);
     QCoro::Task<> releaseGuarantee(QString chargeId);
     QCoro::Task<> capture(QString chargeId);
@@ -75,7 +81,7 @@ private:
     QCoro::Task<> addPatientCard();
     QCoro::Task<> manageAccounts();
     QCoro::Task<> setCollectionPaused(QString chargeId, bool paused);
-    QCoro::Task<> advanceCollection(QString chargeId);
+    QCoro::Task<> advanceCollection(QString chargeId, QString nextStep);
     void openInReceipts(const QString& chargeId);
 
     void render();
@@ -97,6 +103,8 @@ private:
     WriteAction m_writes;
     // A charge whose answer was lost: a retry of the same choice keeps its keys.
     std::optional<EntryCharge> m_unconfirmed;
+    // The actions on charges and cards (capture, collection, guarantee, card), one key set per action.
+    RetriedWrite<QString> m_followUps;
     QVBoxLayout* m_content = nullptr;
     QWidget* m_body = nullptr;
     QWidget* m_simulationHolder = nullptr;

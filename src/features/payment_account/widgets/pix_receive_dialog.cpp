@@ -58,6 +58,15 @@ std::optional<QPixmap> pixQrPixmap(const QJsonObject& code, int size, qreal rati
     return pixmap;
 }
 
+// What a QR code sends, as the name of its creation: the same code asked again is the same request.
+QString pixQrAttempt(const StaticPixQrCode& code)
+{
+    return QStringLiteral("qr:create:%1|%2|%3|%4")
+        .arg(code.addressKey, code.description.value_or(QString()),
+            code.valueCents ? QString::number(*code.valueCents) : QString(),
+            code.allowsMultiplePayments ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 QFrame* pixCardBox(const QString& name, QWidget* parent)
 {
     QFrame* box = chargeBox(name, 10, parent);
@@ -208,13 +217,19 @@ QCoro::Task<> PixReceiveDialog::load()
     render();
 }
 
-QCoro::Task<> PixReceiveDialog::change(
-    QCoro::Task<QJsonObject> request, PixChangeTexts texts, std::function<void(const QJsonObject&)> onAnswer)
+QCoro::Task<> PixReceiveDialog::change(std::function<QCoro::Task<QJsonObject>()> send, PixChangeTexts texts,
+    std::function<void(const QJsonObject&)> onAnswer)
 {
     const QPointer<PixReceiveDialog> self(this);
     setBusy(true);
+    std::optional<QCoro::Task<QJsonObject>> request;
+    {
+        const WriteActionGuard keys(m_changes.begin(texts.attempt));
+        request.emplace(send());
+    }
+    bool unknown = false;
     try {
-        const QJsonObject answer = co_await std::move(request);
+        const QJsonObject answer = co_await std::move(*request);
         if (self) {
             if (onAnswer)
                 onAnswer(answer);
@@ -226,8 +241,20 @@ QCoro::Task<> PixReceiveDialog::change(
             }
         }
     } catch (...) {
-        if (self)
-            AppNotice::info(this, messageFromError(std::current_exception(), texts.fallback));
+        const std::exception_ptr failure = std::current_exception();
+        if (self) {
+            m_changes.failed(texts.attempt, failure);
+            unknown = isOutcomeUnknown(failure);
+            if (unknown)
+                AppNotice::show(this, unconfirmedSaveText(failure), AppNoticeType::warning);
+            else
+                AppNotice::info(this, messageFromError(failure, texts.fallback));
+        }
+    }
+    // The change may have been made: the lists show what the service holds, the typed fields stay.
+    if (self && unknown) {
+        auto reloading = load();
+        co_await std::move(reloading);
     }
     if (self)
         setBusy(false);
@@ -247,8 +274,8 @@ QCoro::Task<> PixReceiveDialog::createKey()
     if (m_busy)
         co_return;
     const PixChangeTexts texts { QStringLiteral("Chave Pix criada."),
-        QStringLiteral("Não foi possível criar a chave Pix."), true };
-    auto changing = change(readProvider(paymentAccountApiProvider).createPixKey(), texts, {});
+        QStringLiteral("Não foi possível criar a chave Pix."), true, QStringLiteral("key:create") };
+    auto changing = change([] { return readProvider(paymentAccountApiProvider).createPixKey(); }, texts, {});
     co_await std::move(changing);
 }
 
@@ -264,8 +291,8 @@ QCoro::Task<> PixReceiveDialog::deleteKey(QJsonObject key)
     if (!self || !yes)
         co_return;
     const PixChangeTexts texts { QStringLiteral("Chave Pix excluída."),
-        QStringLiteral("Não foi possível excluir a chave Pix."), true };
-    auto changing = change(readProvider(paymentAccountApiProvider).deletePixKey(*id), texts, {});
+        QStringLiteral("Não foi possível excluir a chave Pix."), true, QStringLiteral("key:delete:") + *id };
+    auto changing = change([id = *id] { return readProvider(paymentAccountApiProvider).deletePixKey(id); }, texts, {});
     co_await std::move(changing);
 }
 
@@ -284,10 +311,16 @@ QCoro::Task<> PixReceiveDialog::createQrCode()
     if (const QString description = m_description->text().trimmed(); !description.isEmpty())
         code.description = description;
     const PixChangeTexts texts { QStringLiteral("QR Pix criado."), QStringLiteral("Não foi possível criar o QR Pix."),
-        false };
-    auto changing = change(
-        readProvider(paymentAccountApiProvider).createStaticPixQrCode(code), texts, [this](const QJsonObject& answer) {
-            m_qrCodes.append(readMap(answer, u"qr_code"));
+        false, pixQrAttempt(code) };
+    auto changing = change([code] { return readProvider(paymentAccountApiProvider).createStaticPixQrCode(code); },
+        texts,
+        [this](const QJsonObject& answer) {
+            const QJsonObject created = readMap(answer, u"qr_code");
+            // A code sent again after a lost answer comes back as the one already listed.
+            const std::optional<QString> id = jsonIdAsString(created.value(u"id"));
+            if (id)
+                m_qrCodes.removeIf([&id](const QJsonObject& held) { return jsonIdAsString(held.value(u"id")) == id; });
+            m_qrCodes.append(created);
             m_description->clear();
             m_value->clear();
         });
@@ -306,11 +339,12 @@ QCoro::Task<> PixReceiveDialog::deleteQrCode(QJsonObject code)
     if (!self || !yes)
         co_return;
     const PixChangeTexts texts { QStringLiteral("QR Pix desativado."),
-        QStringLiteral("Não foi possível desativar o QR Pix."), false };
-    auto changing = change(
-        readProvider(paymentAccountApiProvider).deleteStaticPixQrCode(*id), texts, [this, id](const QJsonObject&) {
-            m_qrCodes.removeIf([&id](const QJsonObject& held) { return jsonIdAsString(held.value(u"id")) == id; });
-        });
+        QStringLiteral("Não foi possível desativar o QR Pix."), false, QStringLiteral("qr:delete:") + *id };
+    auto changing
+        = change([id = *id] { return readProvider(paymentAccountApiProvider).deleteStaticPixQrCode(id); }, texts,
+            [this, id](const QJsonObject&) {
+                m_qrCodes.removeIf([&id](const QJsonObject& held) { return jsonIdAsString(held.value(u"id")) == id; });
+            });
     co_await std::move(changing);
 }
 

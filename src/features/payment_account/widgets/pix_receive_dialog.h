@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
@@ -22,6 +23,8 @@ struct PixChangeTexts
     QString done;
     QString fallback;
     bool reload = false;
+    // Names the change and what it sends: the same change again after a lost answer resends its keys.
+    QString attempt = {};
 };
 
 // "Receber Pix": how money comes into the account by Pix. Random keys are made and removed here; fixed QR
@@ -50,9 +53,10 @@ private:
     QCoro::Task<> deleteKey(QJsonObject key);
     QCoro::Task<> createQrCode();
     QCoro::Task<> deleteQrCode(QJsonObject code);
-    // Runs one create or delete with the dialog busy; `onAnswer` takes the answer while the dialog is open.
-    QCoro::Task<> change(
-        QCoro::Task<QJsonObject> request, PixChangeTexts texts, std::function<void(const QJsonObject&)> onAnswer);
+    // Sends one create or delete with the dialog busy; `onAnswer` takes the answer while the dialog is open.
+    // A lost answer is told as unknown and everything is loaded again.
+    QCoro::Task<> change(std::function<QCoro::Task<QJsonObject>()> send, PixChangeTexts texts,
+        std::function<void(const QJsonObject&)> onAnswer);
     // True only on "Confirmar", while the dialog is open and not busy.
     QCoro::Task<bool> confirmed(QString title, QString message);
     void copy(const QString& text, const QString& done);
@@ -72,6 +76,7 @@ private:
     JsonList m_qrCodes;
     bool m_canManage = false;
     bool m_pricesHidden = false;
+    RetriedWrite<QString> m_changes;
     QWidget* m_spinner;
     QWidget* m_failure;
     QLabel* m_failureText;
