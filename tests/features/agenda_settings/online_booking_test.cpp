@@ -233,3 +233,34 @@ TEST_F(OnlineBookingTest, AbrirHandsOnlyAServiceAddressToTheBrowser)
         }
     }
 }
+
+TEST_F(OnlineBookingTest, LoadedNumbersOutsideTheLimitsGoBackAsTheyCameAndCopyingSaysWhat)
+{
+    session();
+    service().replace("GET", "/v1/online-booking-settings",
+        FakeAnswer::json(QJsonObject { { "settings",
+                                           QJsonObject { { "enabled", true }, { "horizon_days", 120 },
+                                               { "min_notice_hours", 500 }, { "intro", "Olá" } } },
+            { "url", "https://agendar.oravela.dev/x" }, { "embed", "<script></script>" } }));
+    OnlineBookingSettingsTab* tab = open();
+    EXPECT_EQ(findNamed<QLineEdit>(tab, QStringLiteral("onlineBookingHorizon"))->text(), u"120");
+    auto* intro = findNamed<QPlainTextEdit>(tab, QStringLiteral("onlineBookingIntro"));
+    intro->clear();
+    type(intro, QStringLiteral("   "));
+    ASSERT_TRUE(saved(tab, 1));
+    EXPECT_EQ(lastSaved().value(u"horizon_days").toInt(), 120) << "untouched, not clamped";
+    EXPECT_EQ(lastSaved().value(u"min_notice_hours").toInt(), 500);
+    EXPECT_EQ(lastSaved().value(u"intro").toString(), QString()) << "only blanks go as an empty text";
+
+    const QStringList told = { QStringLiteral("Link copiado."), QStringLiteral("Código copiado.") };
+    QList<QPushButton*> copies;
+    for (auto* button : tab->findChildren<QPushButton*>()) {
+        if (button->text() == u"Copiar")
+            copies.append(button);
+    }
+    ASSERT_EQ(copies.size(), 2);
+    for (int index = 0; index < copies.size(); ++index) {
+        copies[index]->click();
+        EXPECT_TRUE(notices().contains(told[index])) << index;
+    }
+}

@@ -50,6 +50,20 @@ TEST(ProcedureGuide, ReadsTheGuidesKeysThenTheOlderOnesThenDefaults)
     EXPECT_EQ(older->attempts.intervalText, u"3");
     EXPECT_EQ(older->attempts.messages, QStringList { "Oi {nome}" });
 
+    const struct
+    {
+        QJsonObject config;
+        std::optional<QString> instance;
+    } numbers[] = { { {}, QStringLiteral("w-flow") },
+        { { { "execution_whatsapp_instance_id", QJsonValue::Null } }, std::nullopt },
+        { { { "execution_whatsapp_instance_id", "w2" } }, QStringLiteral("w2") } };
+    for (const auto& n : numbers) {
+        const auto read
+            = procedure_guide::read(QJsonObject { { "whatsapp_instance_id", "w-flow" }, { "config", n.config } });
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->instanceId, n.instance) << "the default number chosen here stays chosen";
+    }
+
     EXPECT_FALSE(procedure_guide::read(
         QJsonObject { { "config", QJsonObject { { "execution_followup_initial_wait_hours", "dois" } } } }))
         << "a wrong type is a failed load";

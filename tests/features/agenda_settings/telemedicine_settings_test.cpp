@@ -140,3 +140,23 @@ TEST_F(TelemedicineTabTest, WithoutTheRightTheTextsAreReadOnly)
     EXPECT_FALSE(tab->saveButton()->isVisible());
     EXPECT_FALSE(tab->restoreButton()->isVisible());
 }
+
+TEST_F(TelemedicineTabTest, TheTextsWaitWhileASaveRunsSoItsAnswerDropsNothingTyped)
+{
+    TelemedicineSettingsTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->isLoaded(); }));
+    service().replace("PUT", "/v1/settings/telemedicine",
+        FakeAnswer::json(QJsonObject { { "settings", QJsonObject { { "link_message", "Guardada" } } } })
+            .after(std::chrono::milliseconds(200)));
+    retypeTelemedicineArea(tab->messageField(), QStringLiteral("Guardada"));
+    tab->saveButton()->click();
+    EXPECT_EQ(tab->saveButton()->text(), u"Salvando…");
+    EXPECT_TRUE(tab->consentField()->isReadOnly());
+    EXPECT_TRUE(tab->messageField()->isReadOnly());
+    EXPECT_FALSE(tab->requiredSwitch()->isEnabled());
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Configuração da teleconsulta salva.")); }));
+    EXPECT_FALSE(tab->messageField()->isReadOnly());
+    EXPECT_TRUE(tab->requiredSwitch()->isEnabled());
+    EXPECT_EQ(tab->messageField()->toPlainText(), u"Guardada");
+}

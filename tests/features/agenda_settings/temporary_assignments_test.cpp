@@ -22,6 +22,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,4 +201,32 @@ TEST_F(TemporaryAssignmentsTest, BackReturnsToWhereTheUserCameFrom)
     findNamed<AppIconButton>(screen, QStringLiteral("assignmentsBack"))->click();
     EXPECT_EQ(router.current().location(), u"/agenda");
     EXPECT_EQ(asked.count(), 0) << "nothing else is asked";
+}
+
+// Two reads over a shown list ("Atualizar" pressed twice): the older answer, arriving last, never replaces
+// the newer one.
+TEST_F(TemporaryAssignmentsTest, AnOlderReadArrivingLastLeavesTheNewerList)
+{
+    TemporaryAssignmentsScreen* screen = open();
+    ASSERT_EQ(screen->assignments().size(), 1);
+    const QJsonObject stale { { "id", "old" }, { "original_user_name", "Antiga" } };
+    int reads = 0;
+    service().replace("GET", "/v1/agenda/temporary-assignments", [&reads, stale](const RecordedRequest&) {
+        ++reads;
+        if (reads == 1)
+            return FakeAnswer::json(QJsonObject { { "assignments", QJsonArray { stale, stale } } })
+                .after(std::chrono::milliseconds(300));
+        return FakeAnswer::json(QJsonObject { { "assignments", QJsonArray {} } });
+    });
+    auto* refresh = findNamed<QAbstractButton>(screen, QStringLiteral("assignmentsRefresh"));
+    refresh->click();
+    ASSERT_TRUE(waitUntil([&reads] { return reads == 1; }));
+    refresh->click();
+    ASSERT_TRUE(waitUntil([screen] { return screen->assignments().isEmpty(); }));
+    // Long enough for the older answer to come in; on a slower machine the check only passes sooner.
+    QElapsedTimer waited;
+    waited.start();
+    waitUntil([&waited] { return waited.elapsed() > 900; }, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(screen->assignments().isEmpty()) << "the older answer came last and was shown";
+    EXPECT_EQ(screen->countBadge()->label(), u"0 substituições");
 }

@@ -62,7 +62,8 @@ std::optional<ProcedureGuideSettings> read(const QJsonObject& flow)
     settings.createTask = *task;
     const QString message = config.value(u"execution_message").toString();
     settings.message = message.trimmed().isEmpty() ? defaultMessage : message;
-    const QJsonValue instance = stored(config, "execution_whatsapp_instance_id", nullptr);
+    // A stored null is the default number chosen here: only a key never written falls back to the flow's own.
+    const QJsonValue instance = config.value(u"execution_whatsapp_instance_id");
     settings.instanceId = jsonIdAsString(instance.isUndefined() ? flow.value(u"whatsapp_instance_id") : instance);
     const FollowUpDuration waitShown = followUpDurationFromHours(*wait);
     const FollowUpDuration intervalShown = followUpDurationFromHours(*interval);

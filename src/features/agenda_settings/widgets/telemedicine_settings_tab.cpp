@@ -163,9 +163,11 @@ void TelemedicineSettingsTab::apply(const TelemedicineSettings& settings)
 void TelemedicineSettingsTab::redraw()
 {
     const bool write = canWrite();
-    m_consent->setReadOnly(!write);
-    m_message->setReadOnly(!write);
-    m_required->toggle()->setEnabled(write);
+    // Held while a save runs: its answer fills the form, which would drop what was typed meanwhile.
+    const bool editable = write && !m_saving;
+    m_consent->setReadOnly(!editable);
+    m_message->setReadOnly(!editable);
+    m_required->toggle()->setEnabled(editable);
     m_required->toggle()->setChecked(m_settings.consentRequired);
     m_required->setSubtitle(
         TelemedicineSettings::consentRuleText(m_consent->toPlainText(), m_settings.consentRequired));

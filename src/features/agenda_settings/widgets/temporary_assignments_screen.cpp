@@ -89,6 +89,7 @@ TemporaryAssignmentsScreen::TemporaryAssignmentsScreen(QWidget* parent)
 QCoro::Task<> TemporaryAssignmentsScreen::load()
 {
     QPointer<TemporaryAssignmentsScreen> self(this);
+    const int round = ++m_loadRound;
     m_failed = false;
     m_loading = m_assignments.isEmpty();
     redraw();
@@ -97,12 +98,12 @@ QCoro::Task<> TemporaryAssignmentsScreen::load()
         auto members = readProvider(accessMemberApiProvider).getMembers();
         JsonList loaded = co_await std::move(assignments);
         JsonList people = co_await std::move(members);
-        if (!self)
+        if (!self || round != m_loadRound)
             co_return;
         m_assignments = std::move(loaded);
         m_members = std::move(people);
     } catch (...) {
-        if (!self)
+        if (!self || round != m_loadRound)
             co_return;
         m_failed = true;
     }

@@ -43,6 +43,8 @@ private:
     JsonList m_members;
     bool m_loading = true;
     bool m_failed = false;
+    // Reads may overlap ("Atualizar" over a shown list, a removal's reread): only the newest one is shown.
+    int m_loadRound = 0;
     PageScaffold* m_scaffold;
     QWidget* m_badgeSlot = nullptr;
     CountBadge* m_badge = nullptr;
