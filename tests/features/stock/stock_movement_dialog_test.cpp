@@ -148,8 +148,8 @@ TEST_F(StockMovementDialogTest, AnEntryWithANewLotCreatesItWithItsDetails)
     EXPECT_TRUE(settled(screen, 2)) << "the page reloads";
 }
 
-// A lot chosen in the entry's list is let go with another type: the field empties and no label of a lot
-// becomes the number of a new one.
+// A lot chosen in the entry's list is let go with another type: the field empties, and the number typed
+// then names the new lot, never the label of the lot let go.
 TEST_F(StockMovementDialogTest, AnEntryLotChosenBeforeAnotherTypeIsNotSentAsANewLotsNumber)
 {
     StockMovementDialog* dialog = openEntry("si1");
@@ -163,6 +163,7 @@ TEST_F(StockMovementDialogTest, AnEntryLotChosenBeforeAnotherTypeIsNotSentAsANew
     ASSERT_TRUE(tapSegment(dialog, "stockMovementReturn", 0));
     ASSERT_TRUE(lots->isVisible());
     EXPECT_EQ(lots->currentText(), u"") << "the field no longer names the lot the type let go";
+    type(lots->lineEdit(), "L9");
     ASSERT_TRUE(choose(dialog, "stockMovementLocation", "Almoxarifado"));
     typeInto(dialog, "stockMovementQuantity", "2");
     typeInto(dialog, "stockMovementReason", "Voltou da sala");
@@ -170,7 +171,7 @@ TEST_F(StockMovementDialogTest, AnEntryLotChosenBeforeAnotherTypeIsNotSentAsANew
     const QJsonObject sent = lastMovement();
     EXPECT_EQ(sent.value(u"type").toString(), u"return");
     EXPECT_FALSE(sent.contains(u"lot_id"));
-    EXPECT_FALSE(sent.contains(u"batch_number")) << sent.value(u"batch_number").toString().toStdString();
+    EXPECT_EQ(sent.value(u"batch_number").toString(), u"L9") << "the number typed, not the label of the lot let go";
 }
 
 // An expiry is picked, not only typed: the calendar starts a year past the clinic's day, reaches back to the
