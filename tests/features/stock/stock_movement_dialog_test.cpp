@@ -52,6 +52,13 @@ protected:
         return visibleDialog<StockMovementDialog>();
     }
 
+    // The page's dialog for `id` with "Entrada" chosen; none when either did not show.
+    StockMovementDialog* openEntry(const QString& id)
+    {
+        StockMovementDialog* dialog = openMove(open(), id);
+        return dialog && choose(dialog, "stockMovementType", "Entrada") ? dialog : nullptr;
+    }
+
     static bool choose(StockMovementDialog* dialog, const char* field, const QString& label)
     {
         return chooseOption(findNamed<AppSelectField>(dialog, QString::fromLatin1(field)), label);
@@ -141,14 +148,38 @@ TEST_F(StockMovementDialogTest, AnEntryWithANewLotCreatesItWithItsDetails)
     EXPECT_TRUE(settled(screen, 2)) << "the page reloads";
 }
 
+// A lot chosen in the entry's list is let go with another type: the field empties, and the number typed
+// then names the new lot, never the label of the lot let go.
+TEST_F(StockMovementDialogTest, AnEntryLotChosenBeforeAnotherTypeIsNotSentAsANewLotsNumber)
+{
+    StockMovementDialog* dialog = openEntry("si1");
+    ASSERT_NE(dialog, nullptr);
+    auto* lots = findNamed<QComboBox>(dialog, "stockMovementEntryLot");
+    lots->setFocus();
+    QTest::keyClick(lots, Qt::Key_Down);
+    QTest::keyClick(lots, Qt::Key_Down);
+    ASSERT_TRUE(dialog->state().fields().lotId.has_value()) << "a lot with stock chosen from the list";
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Devolução"));
+    ASSERT_TRUE(tapSegment(dialog, "stockMovementReturn", 0));
+    ASSERT_TRUE(lots->isVisible());
+    EXPECT_EQ(lots->currentText(), u"") << "the field no longer names the lot the type let go";
+    type(lots->lineEdit(), "L9");
+    ASSERT_TRUE(choose(dialog, "stockMovementLocation", "Almoxarifado"));
+    typeInto(dialog, "stockMovementQuantity", "2");
+    typeInto(dialog, "stockMovementReason", "Voltou da sala");
+    ASSERT_TRUE(submitted(dialog, 1));
+    const QJsonObject sent = lastMovement();
+    EXPECT_EQ(sent.value(u"type").toString(), u"return");
+    EXPECT_FALSE(sent.contains(u"lot_id"));
+    EXPECT_EQ(sent.value(u"batch_number").toString(), u"L9") << "the number typed, not the label of the lot let go";
+}
+
 // An expiry is picked, not only typed: the calendar starts a year past the clinic's day, reaches back to the
 // start of last year and two decades ahead, and sends the day clicked.
 TEST_F(StockMovementDialogTest, TheEntrysExpiryCalendarOpensAYearAheadAndSendsThePickedDay)
 {
-    StockScreen* screen = open();
-    StockMovementDialog* dialog = openMove(screen, "si2");
+    StockMovementDialog* dialog = openEntry("si2");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(choose(dialog, "stockMovementType", "Entrada"));
     auto* pick = findNamed<AppIconButton>(dialog, "stockMovementExpiryPick");
     ASSERT_TRUE(pick && pick->isVisible());
     EXPECT_EQ(pick->toolTip(), u"Escolher data");

@@ -412,7 +412,8 @@ void StockMovementDialog::buildEntry()
             m_entryLot->setCurrentIndex(-1);
             m_entryLot->setEditText(text);
         }
-        m_state.fields().batch = m_state.fields().lotId ? QString() : text;
+        // A chosen lot's label is no number of a new lot.
+        m_state.fields().batch = m_entryLot->currentIndex() > 0 ? QString() : text;
     });
     m_entryLotFrame = stockFormFrame(
         QStringLiteral("Lote"), m_entryLot, QStringLiteral("Escolha um lote ou digite o número do novo"));
@@ -800,6 +801,12 @@ void StockMovementDialog::redrawSelects()
     refreshSelect(m_destinationPlace, stockIdNameOptions(m_state.placesOf(f.destinationLocationId)),
         optionValue(f.destinationPhysicalLocationId));
     refreshSelect(m_clinic, m_clinic->options(), optionValue(f.destinationUnitId));
+    // Another type lets the chosen lot go: the entry's field no longer shows it.
+    if (m_entryLot->currentIndex() > 0 && !f.lotId) {
+        const QSignalBlocker quiet(m_entryLot);
+        m_entryLot->setCurrentIndex(-1);
+        m_entryLot->setEditText(QString());
+    }
 
     const JsonList selectable = m_state.selectableLots();
     const QDate today = readProvider(clinicClockProvider).today();
