@@ -184,10 +184,14 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
     auto* dose = dialog->findChildren<QLineEdit*>("prescription_dosage").first();
     retype(dose, "1 g");
     ASSERT_TRUE(click(dialog, "Salvar a receita"));
-    ASSERT_TRUE(
-        waitUntil([&] { return notices().contains("Não consegui salvar a receita: Receita bloqueada para edição."); }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Receita bloqueada para edição."); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->findChildren<QLineEdit*>("prescription_dosage").first()->text(), "1 g");
+    // A refusal without words of its own reads as the fixed sentence.
+    service().replace("PUT", prescriptions + "5961", FakeAnswer::json(QJsonObject(), 422));
+    ASSERT_TRUE(click(dialog, "Salvar a receita"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Não consegui salvar a receita."); }));
+    EXPECT_TRUE(dialog->isVisible());
     // A row without medicine is refused under its field.
     ASSERT_TRUE(click(dialog, "Adicionar medicamento"));
     service().replace(
