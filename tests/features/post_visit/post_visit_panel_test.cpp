@@ -1,3 +1,4 @@
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/data/app_badge.h"
@@ -164,6 +165,12 @@ TEST_F(PostVisitPanelTest, SigningStopsAtTheFirstFailure)
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy() && button(panel, "Assinar a receita e enviar"); }));
     EXPECT_EQ(service().requestsTo("POST", prescriptions + "5961/sign-local").size(), 1u);
     EXPECT_TRUE(service().requestsTo("POST", prescriptions + "5961/send").empty());
+    // A signature whose answer was lost may have been made: it is told as unknown, not as refused.
+    service().replace("POST", prescriptions + "5962/sign-local", FakeAnswer::dropped());
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(panel, "Assinar a receita e enviar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
 }
 
 TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
