@@ -1,3 +1,4 @@
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/data/app_badge.h"
@@ -164,6 +165,12 @@ TEST_F(PostVisitPanelTest, SigningStopsAtTheFirstFailure)
     ASSERT_TRUE(waitUntil([&] { return !panel->isBusy() && button(panel, "Assinar a receita e enviar"); }));
     EXPECT_EQ(service().requestsTo("POST", prescriptions + "5961/sign-local").size(), 1u);
     EXPECT_TRUE(service().requestsTo("POST", prescriptions + "5961/send").empty());
+    // A signature whose answer was lost may have been made: it is told as unknown, not as refused.
+    service().replace("POST", prescriptions + "5962/sign-local", FakeAnswer::dropped());
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    ASSERT_TRUE(click(panel, "Assinar a receita e enviar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
 }
 
 TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
@@ -184,10 +191,14 @@ TEST_F(PostVisitPanelTest, ARefusedEditKeepsTheDialogWithWhatWasTyped)
     auto* dose = dialog->findChildren<QLineEdit*>("prescription_dosage").first();
     retype(dose, "1 g");
     ASSERT_TRUE(click(dialog, "Salvar a receita"));
-    ASSERT_TRUE(
-        waitUntil([&] { return notices().contains("Não consegui salvar a receita: Receita bloqueada para edição."); }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Receita bloqueada para edição."); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->findChildren<QLineEdit*>("prescription_dosage").first()->text(), "1 g");
+    // A refusal without words of its own reads as the fixed sentence.
+    service().replace("PUT", prescriptions + "5961", FakeAnswer::json(QJsonObject(), 422));
+    ASSERT_TRUE(click(dialog, "Salvar a receita"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Não consegui salvar a receita."); }));
+    EXPECT_TRUE(dialog->isVisible());
     // A row without medicine is refused under its field.
     ASSERT_TRUE(click(dialog, "Adicionar medicamento"));
     service().replace(

@@ -1,3 +1,4 @@
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -198,6 +199,50 @@ TEST_F(RecordingAiDialogTest, AFailedMessageGoesBackIntoTheField)
     QTest::keyClick(input, Qt::Key_Return);
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/transcription-sessions/5906/ai-chat").size(), 1u);
+}
+
+// A request whose answer was lost is told as unknown, and asked again it carries the key it had, so the service
+// does not answer it twice.
+TEST_F(RecordingAiDialogTest, AnAiRequestWhoseAnswerWasLostIsAskedAgainAsTheSameOne)
+{
+    RecordingAiDialog* shown = open(QStringLiteral("5906"));
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().turns.isEmpty(); }));
+    shown->setTab(RecordingTab::conversation);
+    const QString chat = QStringLiteral("/v1/patients/1/transcription-sessions/5906/ai-chat");
+    service().replace("POST", chat, FakeAnswer::dropped());
+    auto* input = findNamed<QPlainTextEdit>(shown, "recordingChatInput");
+    ASSERT_NE(input, nullptr);
+    type(input, "Monte a evolução");
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying(ErrorTexts::unconfirmedSave) == 1; }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !shown->state().busy.sending; }));
+    EXPECT_EQ(input->toPlainText(), "Monte a evolução");
+    service().replace("POST", chat,
+        FakeAnswer::json(QJsonObject { { "ai_chat",
+            QJsonArray { QJsonObject { { "role", "user" }, { "content", "Monte a evolução" } },
+                QJsonObject { { "role", "assistant" }, { "content", "Evolução pronta." } } } } }));
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown->state().turns.size() == 2 && !shown->state().busy.sending; }));
+    const auto asked = service().requestsTo("POST", chat);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(asked[0].header("Idempotency-Key"), asked[1].header("Idempotency-Key"));
+
+    shown->setTab(RecordingTab::summary);
+    const QString summarize = QStringLiteral("/v1/patients/1/transcription-sessions/5906/summarize");
+    service().replace("POST", summarize, FakeAnswer::dropped());
+    auto* regenerate = findNamed<QPushButton>(shown, "summaryRegenerate");
+    ASSERT_TRUE(regenerate);
+    ASSERT_TRUE(waitUntil([&] { return regenerate->isVisible() && regenerate->isEnabled(); }));
+    QTest::mouseClick(regenerate, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return noticesSaying(ErrorTexts::unconfirmedSave) == 2; }));
+    service().replace("POST", summarize, FakeAnswer::json(QJsonObject()));
+    ASSERT_TRUE(waitUntil([&] { return regenerate->isEnabled(); }));
+    QTest::mouseClick(regenerate, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", summarize).size() == 2u; }));
+    const auto summaries = service().requestsTo("POST", summarize);
+    EXPECT_EQ(summaries[0].header("Idempotency-Key"), summaries[1].header("Idempotency-Key"));
 }
 
 // The question grows with its lines up to four, then scrolls; on the small window the whole field stays above

@@ -451,16 +451,23 @@ TEST_F(TranscriptionSessionsPanelTest, AudioOpensOnlyFromTheServicesStorage)
     EXPECT_EQ(desktop.opened.last().host(), "armazenamento.exemplo");
     ASSERT_TRUE(menu(panel, "5902", "Copiar URL do áudio"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("URL do áudio copiado"); }));
+    const auto playFrom = [&](const QString& address) {
+        service().replace(
+            "GET", "/v1/files/f5902/download-url", FakeAnswer::json(QJsonObject { { "download_url", address } }));
+        QTest::mouseClick(
+            findNamed<QWidget>(card(panel, "5902"), "audio-5902")->findChild<QAbstractButton*>(), Qt::LeftButton);
+    };
     // An address that is not the storage's is neither opened nor copied.
     desktop.opened.clear();
-    service().replace("GET", "/v1/files/f5902/download-url",
-        FakeAnswer::json(QJsonObject { { "download_url", "file:///etc/passwd" } }));
-    QTest::mouseClick(
-        findNamed<QWidget>(card(panel, "5902"), "audio-5902")->findChild<QAbstractButton*>(), Qt::LeftButton);
+    playFrom(QStringLiteral("file:///etc/passwd"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Não foi possível abrir o áudio"); }));
     EXPECT_TRUE(desktop.opened.isEmpty());
     ASSERT_TRUE(menu(panel, "5902", "Copiar URL do áudio"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("URL do áudio indisponível"); }));
+    // One that is no address at all says so.
+    playFrom(QStringLiteral("https://[armazenamento"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("URL de áudio inválida"); }));
+    EXPECT_TRUE(desktop.opened.isEmpty());
     // An address the service could not give is no screen's to tell: it reaches the crash reports, and
     // nothing is opened, copied or said.
     service().replace("GET", "/v1/files/f5902/download-url",

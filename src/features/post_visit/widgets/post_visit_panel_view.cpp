@@ -51,7 +51,8 @@ using namespace post_visit;
 // A failure of the service in the panel's words: its own message, else the fallback.
 QString postVisitFailure(std::exception_ptr error, const QString& fallback)
 {
-    return messageFromError(error, fallback);
+    // A write whose answer was lost is told as unknown, not as refused.
+    return writeFailureText(std::move(error), fallback);
 }
 
 QFrame* postVisitCard(QWidget* parent)

@@ -1,6 +1,7 @@
 #include "features/post_visit/widgets/prescription_edit_dialog.h"
 
 #include "core/api/prescription/prescription_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -65,6 +66,10 @@ public:
         m_save->setObjectName(QStringLiteral("prescriptionSave"));
         setActions({ cancel, m_save });
         m_saveAction = new SaveAction(this, m_save, QStringLiteral("Não consegui salvar a receita"));
+        // The service's own refusal as it wrote it; the fixed sentence only when it sent none.
+        m_saveAction->setFailureWording([](std::exception_ptr error) {
+            return writeFailureText(std::move(error), QStringLiteral("Não consegui salvar a receita."));
+        });
         // The rows too: what is typed or taken out while the save travels would be closed away unsent.
         m_saveAction->lockWhileSaving({ cancel, add, body });
         connect(cancel, &QPushButton::clicked, this, [this] { reject(); });

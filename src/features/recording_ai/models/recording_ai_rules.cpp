@@ -276,6 +276,9 @@ std::optional<OutputAnnouncement> announcementFor(const JsonList& outputs, bool 
 
 QString failureText(std::exception_ptr error, const QString& fallback, const QString& prefix)
 {
+    // A write whose answer was lost may have been done: that is no refusal to word.
+    if (isOutcomeUnknown(error))
+        return unconfirmedSaveText(error);
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {

@@ -592,8 +592,12 @@ QCoro::Task<> RecordingAiDialog::generateSummary()
     m_state.busy.generatingSummary = true;
     render();
     try {
-        auto asked = transcriptions().summarizePatientTranscriptionSessionInBackground(
-            m_patientId, m_state.sessionId(), m_state.selectedStyleId);
+        const std::optional<QString> style = m_state.selectedStyleId;
+        auto asked = m_aiSends.send<QJsonObject>(
+            unansweredSendContent({ QStringLiteral("summary"), m_state.sessionId(), style.value_or(QString()) }), [&] {
+                return transcriptions().summarizePatientTranscriptionSessionInBackground(
+                    m_patientId, m_state.sessionId(), style);
+            });
         co_await std::move(asked);
         if (!self)
             co_return;
@@ -622,8 +626,9 @@ QCoro::Task<> RecordingAiDialog::refineSummary(QString request)
     bool holding = true;
     render();
     try {
-        auto asked = transcriptions().chatTranscriptionSessionAi(
-            m_patientId, m_state.sessionId(), recording_ai::refineMessage(request, summaryEditor()->toPlainText()));
+        const QString message = recording_ai::refineMessage(request, summaryEditor()->toPlainText());
+        auto asked = m_aiSends.send<QJsonObject>(unansweredSendContent({ m_state.sessionId(), message }),
+            [&] { return transcriptions().chatTranscriptionSessionAi(m_patientId, m_state.sessionId(), message); });
         const QJsonObject reply = co_await std::move(asked);
         if (!self)
             co_return;
@@ -722,7 +727,8 @@ QCoro::Task<> RecordingAiDialog::send(QString text)
     render();
     m_chatTab->scrollToBottom();
     try {
-        auto asked = transcriptions().chatTranscriptionSessionAi(m_patientId, m_state.sessionId(), text);
+        auto asked = m_aiSends.send<QJsonObject>(unansweredSendContent({ m_state.sessionId(), text }),
+            [&] { return transcriptions().chatTranscriptionSessionAi(m_patientId, m_state.sessionId(), text); });
         const QJsonObject reply = co_await std::move(asked);
         if (!self)
             co_return;
@@ -802,7 +808,10 @@ QCoro::Task<> RecordingAiDialog::runAnalyses(std::optional<QStringList> kinds)
     render();
     std::exception_ptr unexpected;
     try {
-        auto asked = transcriptions().runRecordingAnalyses(m_patientId, m_state.sessionId(), kinds);
+        const QStringList content { QStringLiteral("analyses"), m_state.sessionId(),
+            kinds ? kinds->join(u',') : QStringLiteral("*") };
+        auto asked = m_aiSends.send<QJsonObject>(unansweredSendContent(content),
+            [&] { return transcriptions().runRecordingAnalyses(m_patientId, m_state.sessionId(), kinds); });
         co_await std::move(asked);
         if (self) {
             auto reload = loadOutputs();

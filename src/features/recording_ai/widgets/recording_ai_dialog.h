@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/recording_ai/models/recording_ai_state.h"
 #include "features/recording_ai/recording_ai_dialog.h"
@@ -93,6 +94,9 @@ private:
     bool m_sessionOver = false;
     bool m_leaving = false;
     bool m_handedOver = false;
+    // The AI requests whose answer was lost: the same request asked again keeps its keys, so the service
+    // does not do it twice.
+    UnansweredSends m_aiSends;
     int m_outputsTicket = 0;
     int m_appliedTicket = 0;
     std::unique_ptr<ClockTimer> m_outputsPoll;

@@ -22,6 +22,7 @@
 #include "features/recording_ai/widgets/recording_trim_dialog.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace oravela {
 
@@ -161,6 +162,10 @@ QCoro::Task<std::optional<std::optional<QString>>> TranscriptionSessionActions::
 
 void TranscriptionSessionActions::openAudio(const QString& address)
 {
+    if (!QUrl(address.trimmed(), QUrl::StrictMode).isValid()) {
+        AppNotice::info(context(), QStringLiteral("URL de áudio inválida"));
+        return;
+    }
     // Only an address of the service's own storage (https or the service origin) goes to the system.
     if (!openServiceLink(address))
         AppNotice::error(context(), QStringLiteral("Não foi possível abrir o áudio"));
