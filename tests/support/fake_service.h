@@ -126,7 +126,9 @@ public:
     void clearRoutes();
 
     // The next `times` requests matching the method and pattern are handled as usual, then `fault` spoils
-    // their answers.
+    // their answers. `times` counts requests as they arrive: Qt sends a request once more by itself when a kept
+    // connection closes before its answer, unless its body refuses a second read, as the client's writes do (one
+    // dropAfterWork is one lost answer for them); a read may arrive twice, so a lost read takes two.
     void injectFault(const QByteArray& method, const QString& pattern, FakeFault fault, int times = 1);
     // Answers are no longer spoiled.
     void clearFaults() { m_faults.clear(); }

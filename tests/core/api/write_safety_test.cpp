@@ -94,6 +94,49 @@ TEST_F(WriteSafetyTest, AWriteWhoseAnswerIsSpoiledIsDoneOnceAndReadsAsUnconfirme
     }
 }
 
+// The transport sends a request again by itself when a kept connection closes before its answer, and which of
+// its paths it takes depends on timing; a write's body refuses the second send, so one lost answer stays one,
+// whatever the verb, the connection or the body, and only the sender's own retry meets the stored answer.
+TEST_F(WriteSafetyTest, AWriteWhoseAnswerIsLostOnceIsOneUnknownOutcomeOnAnyConnection)
+{
+    int runs = 0;
+    service().on("GET", "/v1/ping", FakeAnswer::json(QJsonObject {}));
+    service().on("*", "/v1/things/{id}", [&runs](const RecordedRequest&) {
+        ++runs;
+        return FakeAnswer::json(QJsonObject { { "run", runs } });
+    });
+    const HttpVerb verbs[] = { HttpVerb::Post, HttpVerb::Put, HttpVerb::Patch, HttpVerb::Delete };
+    int sent = 0;
+    for (const HttpVerb verb : verbs) {
+        for (const bool kept : { false, true }) {
+            for (const bool withBody : { false, true }) {
+                // Rounds: the timing of each picks the transport's path.
+                for (int round = 0; round < 10; ++round) {
+                    SCOPED_TRACE(testing::Message() << verbName(verb).constData() << (kept ? " kept" : " fresh")
+                                                    << (withBody ? " with a body" : " without one") << " #" << round);
+                    if (kept)
+                        waitForTask(http().send(ApiRequest::get(apiPath({ u"ping" }))));
+                    const QString id = QString::number(++sent);
+                    const QString path = QStringLiteral("/v1/things/") + id;
+                    service().clearRequests();
+                    service().injectFault(verbName(verb), path, { FakeFault::Kind::dropAfterWork });
+                    ApiRequest request = ApiRequest::get(apiPath({ u"things", id }));
+                    request.verb = verb;
+                    if (withBody)
+                        request.withBody(QJsonObject { { "round", round } });
+                    request.setHeader(idempotencyKeyHeader, "chave-" + id.toLatin1());
+                    const int before = runs;
+                    ASSERT_TRUE(isOutcomeUnknown(errorOf(api().fetchObject(request))));
+                    EXPECT_EQ(service().requestsTo(verbName(verb), path).size(), 1u);
+                    const QJsonObject retried = waitForTask(api().fetchObject(request));
+                    EXPECT_EQ(retried.value("run").toInt(), before + 1) << "the retry met the stored answer";
+                    EXPECT_EQ(runs, before + 1);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WriteSafetyTest, TheSameKeyGetsTheFirstAnswerAndCreatesNothingMore)
 {
     serveCreates();
