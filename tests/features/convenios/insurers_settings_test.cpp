@@ -438,6 +438,25 @@ TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)
     }));
 }
 
+// A price saved or taken out whose answer was lost may be stored: told as unconfirmed, never as refused.
+TEST_F(InsurersSettingsTest, APriceWriteWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    HealthInsurerPricesView* view = openOdontoVidaPrices();
+    service().injectFault("PUT", "/v1/settings/health-insurers/401/prices/102", { FakeFault::Kind::dropAfterWork });
+    view->commitPrice(QStringLiteral("102"), QStringLiteral("R$ 150,00"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
+
+    const int before = newestNotice();
+    service().injectFault("DELETE", "/v1/settings/health-insurers/401/prices/101", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    view->remove(view->state().value()->front());
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível tirar da tabela.")));
+}
+
 TEST_F(InsurersSettingsTest, BackToThePriceOfBeforeIsSentWhileAnotherIsOnItsWay)
 {
     HealthInsurersSettingsTab* tab = openTab();
