@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -126,6 +127,9 @@ QString AppMasks::formatDocument(const QString& text)
 {
     if (text.isEmpty())
         return {};
+    // A document with letters (the alphanumeric CNPJ) is no digit mask's: masking it would drop its letters.
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }))
+        return text;
     const QString digits = strip(text);
     if (digits.size() == 11)
         return fillMaskPattern(cpfPattern, digits);

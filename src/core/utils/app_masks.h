@@ -55,7 +55,7 @@ public:
 
     // The text without its non-digits.
     static QString strip(QStringView text);
-    // 11 digits in the CPF form, 14 in the CNPJ form; any other text unchanged.
+    // 11 digits in the CPF form, 14 in the CNPJ form; any other text (one with letters too) unchanged.
     static QString formatDocument(const QString& text);
     // A phone for reading (cards, lists, details): a leading 55 of 12 or 13 digits is dropped; 11 digits in
     // the mobile form, 10 in the landline form; any other text, and one no phone field could show (a foreign

@@ -432,6 +432,9 @@ TEST(MaskTextTest, FormatsDocumentsPhonesAndSensitiveValues)
         { "12.345.678/0001-99", "12.345.678/0001-99" },
         { "123", "123" },
         { "", "" },
+        // An alphanumeric CNPJ keeps its letters, even where its digits alone would fill a mask.
+        { "12.ABC.345/6789-01", "12.ABC.345/6789-01" },
+        { "12abc3456789012", "12abc3456789012" },
     };
     for (const auto& [input, expected] : documents) {
         SCOPED_TRACE(input);

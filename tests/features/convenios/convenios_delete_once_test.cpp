@@ -1,10 +1,11 @@
-// Deleting a patient's insurance card, undoing a TISS batch and deleting an insurer as a user in a hurry does it
-// (see pressDeleteInAHurry).
+// Deleting a patient's insurance card, undoing a TISS batch, deleting an insurer and taking a service out of its
+// price table as a user in a hurry does it (see pressDeleteInAHurry).
 
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "features/convenios/widgets/health_insurer_prices_view.h"
 #include "features/convenios/widgets/health_insurers_settings_tab.h"
 #include "features/convenios/widgets/patient_insurance_cards_section.h"
 #include "features/convenios/widgets/tiss_batches_section.h"
@@ -65,8 +66,8 @@ bool cardBinBusy(HurriedDeletionTest& test)
     return bin && !bin->isEnabled() && bin->isBusy();
 }
 
-// Where the batch's "Desfazer" is painted in its row: the buttons stand one under the other.
-std::optional<QPoint> undoPoint(DataTable& table, const QString& id)
+// Where a row's action button is painted in its "actions" cell (a batch's stand one under the other).
+std::optional<QPoint> actionPoint(DataTable& table, const QString& id, const QString& action)
 {
     QTableView* view = table.view();
     const QRect cell = table.cellRect(id, QStringLiteral("actions"));
@@ -74,11 +75,24 @@ std::optional<QPoint> undoPoint(DataTable& table, const QString& id)
     for (int y = cell.top(); actions && y <= cell.bottom(); y += 2) {
         for (int x = cell.left(); x <= cell.right(); x += 2) {
             const QPoint at(x, y);
-            if (actions->actionAt(view->indexAt(at), at) == u"undo")
+            if (actions->actionAt(view->indexAt(at), at) == action)
                 return at + QPoint(6, 4);
         }
     }
     return std::nullopt;
+}
+
+// Presses the row's action where it is painted now; later presses go where the user saw it, faded or not.
+std::function<bool()> pressActionOf(DataTable& table, const QString& id, const QString& action)
+{
+    const std::optional<QPoint> at = actionPoint(table, id, action);
+    EXPECT_TRUE(at);
+    return [view = table.view(), at] {
+        if (!at)
+            return false;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, *at);
+        return true;
+    };
 }
 
 std::function<bool()> openBatches(HurriedDeletionTest& test)
@@ -86,21 +100,13 @@ std::function<bool()> openBatches(HurriedDeletionTest& test)
     auto* section = test.shown(new TissBatchesSection);
     EXPECT_TRUE(waitUntil([section] { return section->state().status() == LoadStatus::ready; }));
     settleLayouts();
-    // Found while it reacts; later presses go where the user saw it, faded or not.
-    const std::optional<QPoint> at = undoPoint(*section->table(), QStringLiteral("tb1"));
-    EXPECT_TRUE(at);
-    return [section, at] {
-        if (!at)
-            return false;
-        QTest::mouseClick(section->table()->view()->viewport(), Qt::LeftButton, {}, *at);
-        return true;
-    };
+    return pressActionOf(*section->table(), QStringLiteral("tb1"), QStringLiteral("undo"));
 }
 
 bool undoFaded(HurriedDeletionTest& test)
 {
     auto* section = test.window().findChild<TissBatchesSection*>();
-    return !undoPoint(*section->table(), QStringLiteral("tb1"));
+    return !actionPoint(*section->table(), QStringLiteral("tb1"), QStringLiteral("undo"));
 }
 
 std::function<bool()> openInsurers(HurriedDeletionTest& test)
@@ -113,6 +119,18 @@ std::function<bool()> openInsurers(HurriedDeletionTest& test)
     return [cards] { return clickCardPart(*cards, 0, RecordCardDelegate::Part::button, 0); };
 }
 
+// The bin of the priced service 101 in Odonto Vida's price table.
+std::function<bool()> openInsurerPrices(HurriedDeletionTest& test)
+{
+    auto* tab = test.shown(new HealthInsurersSettingsTab);
+    EXPECT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    tab->openPrices(tab->state().value()->front());
+    HealthInsurerPricesView* view = tab->pricesView();
+    EXPECT_TRUE(view && waitUntil([view] { return view->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    return pressActionOf(*view->table(), QStringLiteral("101"), QStringLiteral("remove"));
+}
+
 } // namespace
 
 TEST_P(ConveniosDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
@@ -121,5 +139,6 @@ INSTANTIATE_TEST_SUITE_P(Convenios, ConveniosDeleteOnceTest,
     ::testing::Values(
         HurriedDeletionCase { "insuranceCards", openCards, "/v1/patients/1/insurance-cards/cc3", cardBinBusy },
         HurriedDeletionCase { "tissBatches", openBatches, "/v1/tiss/batches/tb1", undoFaded },
-        HurriedDeletionCase { "healthInsurers", openInsurers, "/v1/settings/health-insurers/401" }),
+        HurriedDeletionCase { "healthInsurers", openInsurers, "/v1/settings/health-insurers/401" },
+        HurriedDeletionCase { "insurerPrices", openInsurerPrices, "/v1/settings/health-insurers/401/prices/101" }),
     hurriedDeletionCaseName);

@@ -178,6 +178,8 @@ TEST(ConveniosInsurerForm, TheBodyFollowsTheKind)
     const HealthInsurerFormValues stored = healthInsurerFormValuesOf(
         QJsonObject { { "cnpj", "12345678000195" }, { "payment_term_days", 30 }, { "is_active", false } });
     EXPECT_EQ(stored.cnpj, u"12.345.678/0001-95");
+    EXPECT_EQ(healthInsurerFormValuesOf(QJsonObject { { "cnpj", "12.ABC.345/6789-01" } }).cnpj, u"12.ABC.345/6789-01")
+        << "an alphanumeric CNPJ opens with its letters";
     EXPECT_EQ(stored.paymentTerm, u"30");
     EXPECT_FALSE(stored.active);
 

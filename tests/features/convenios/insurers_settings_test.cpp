@@ -157,6 +157,15 @@ TEST_F(InsurersSettingsTest, ListsTheThreeKindsWithTheirCounts)
     EXPECT_EQ(content.subtitle(QJsonObject { { "kind", "discount_card" }, { "ans_registry", "123456" } }),
         u"Cartão de desconto · 0 serviços com preço")
         << "no registry for other kinds";
+    // The second line's parts are badges: the kind in the info tone, the registry and the count neutral.
+    const QList<RecordCardBadge> badges = content.subtitleBadges(insurer(tab, QStringLiteral("Odonto Vida")));
+    ASSERT_EQ(badges.size(), 3);
+    EXPECT_EQ(badges.at(0).label, u"Operadora da ANS");
+    EXPECT_EQ(badges.at(0).tone, BadgeTone::info);
+    EXPECT_EQ(badges.at(1).label, u"Registro ANS 301337");
+    EXPECT_EQ(badges.at(2).label, u"5 serviços com preço");
+    for (const int neutral : { 1, 2 })
+        EXPECT_EQ(badges.at(neutral).tone, BadgeTone::neutral) << neutral;
     ASSERT_TRUE(tab->findChild<CountBadge*>());
     EXPECT_EQ(tab->findChild<CountBadge*>()->label(), u"5 convênios");
     grabToPng(&window(), "insurers_tab");
@@ -436,6 +445,25 @@ TEST_F(InsurersSettingsTest, APriceLeftAndATickAtOnceReachTheServiceInOrder)
     ASSERT_TRUE(waitUntil([view] {
         return view->state().value()->at(2).value(u"price").toObject().value(u"requires_authorization") == true;
     }));
+}
+
+// A price saved or taken out whose answer was lost may be stored: told as unconfirmed, never as refused.
+TEST_F(InsurersSettingsTest, APriceWriteWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    HealthInsurerPricesView* view = openOdontoVidaPrices();
+    service().injectFault("PUT", "/v1/settings/health-insurers/401/prices/102", { FakeFault::Kind::dropAfterWork });
+    view->commitPrice(QStringLiteral("102"), QStringLiteral("R$ 150,00"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
+
+    const int before = newestNotice();
+    service().injectFault("DELETE", "/v1/settings/health-insurers/401/prices/101", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    view->remove(view->state().value()->front());
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível tirar da tabela.")));
 }
 
 TEST_F(InsurersSettingsTest, BackToThePriceOfBeforeIsSentWhileAnotherIsOnItsWay)

@@ -68,6 +68,9 @@ struct RecordCardContent
     // Badges on the title's line, after it, as many as fit.
     std::function<QList<RecordCardBadge>(const QJsonObject&)> titleBadges;
     std::function<QString(const QJsonObject&)> subtitle;
+    // Badges drawn on the subtitle's line in place of its text, as many as fit; the subtitle still gives the
+    // line (a card without one has no such line) and its words to whoever reads the card as text.
+    std::function<QList<RecordCardBadge>(const QJsonObject&)> subtitleBadges;
     std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;
     // A short text in the title's font at the right end of the card's head (a price), when it gives one.
     std::function<QString(const QJsonObject&)> trailingText;

@@ -28,6 +28,13 @@ namespace oravela {
 namespace {
 
 constexpr int padding = 16;
+
+// The subtitle's line: its text, or its badges with a little room above, clear of the title's badges.
+int subtitleLineHeight(int textHeight, const QFont& base, bool badges)
+{
+    return badges ? std::max(textHeight, badgePill::size(base, QStringLiteral("0"), false).height()) + 4
+                  : textHeight + 2;
+}
 constexpr int circleSize = 40;
 constexpr int circleIconSize = 22;
 constexpr int trailingIconSize = 18;
@@ -219,8 +226,10 @@ int RecordCardDelegate::textTop(const QRect& area, const QJsonObject& record, co
     const TextFonts& fonts = textFonts(font);
     const int titleHeight = titleLineCount(record, fonts.title, area.width()) * fonts.titleHeight;
     const bool subtitle = m_content.subtitle && !m_content.subtitle(record).isEmpty();
-    const int subtitleHeight = m_content.stackedLines ? int(m_content.stackedLines(record).size()) * stackedLineHeight
-                                                      : (subtitle ? fonts.subtitleHeight + 2 : 0);
+    const bool badges = m_content.subtitleBadges && !m_content.subtitleBadges(record).isEmpty();
+    const int subtitleHeight = m_content.stackedLines
+        ? int(m_content.stackedLines(record).size()) * stackedLineHeight
+        : (subtitle ? subtitleLineHeight(fonts.subtitleHeight, font, badges) : 0);
     const int progressHeight = m_content.progress && m_content.progress(record) ? 10 : 0;
     return area.top() + (area.height() - titleHeight - subtitleHeight - progressHeight) / 2;
 }
@@ -501,7 +510,11 @@ void RecordCardDelegate::paintTexts(
     const QFont& titleFont = fonts.title;
     const QFont& subtitleFont = fonts.subtitle;
     const int titleHeight = fonts.titleHeight;
-    const int subtitleHeight = subtitle.isEmpty() ? 0 : fonts.subtitleHeight + 2;
+    const QList<RecordCardBadge> subtitleBadges = m_content.subtitleBadges && !subtitle.isEmpty()
+        ? m_content.subtitleBadges(record)
+        : QList<RecordCardBadge> {};
+    const int subtitleHeight
+        = subtitle.isEmpty() ? 0 : subtitleLineHeight(fonts.subtitleHeight, font, !subtitleBadges.isEmpty());
     const std::optional<double> progress = m_content.progress ? m_content.progress(record) : std::nullopt;
     const int top = textTop(area, record, font);
 
@@ -526,10 +539,13 @@ void RecordCardDelegate::paintTexts(
         paintStackedLines(painter, QRect(area.left(), subtitleTop, area.width(), 0), record, font);
         return;
     }
-    if (!subtitle.isEmpty()) {
+    const int subtitleWidth = parts.subtitleRight ? std::max(0, *parts.subtitleRight - area.left()) : area.width();
+    if (!subtitleBadges.isEmpty()) {
+        paintTitleBadges(
+            painter, QRect(area.left(), subtitleTop + 2, subtitleWidth, subtitleHeight - 2), subtitleBadges, font);
+    } else if (!subtitle.isEmpty()) {
         painter.setFont(subtitleFont);
         painter.setPen(colors.inkMuted);
-        const int subtitleWidth = parts.subtitleRight ? std::max(0, *parts.subtitleRight - area.left()) : area.width();
         drawOneLineText(painter, QRect(area.left(), subtitleTop, subtitleWidth, subtitleHeight - 2),
             Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     }

@@ -392,7 +392,9 @@ void HealthInsurerPricesView::setUpColumns(bool edit, bool money)
     if (edit) {
         RecordAction removal { QStringLiteral("remove"), QStringLiteral("delete"), QStringLiteral("Tirar da tabela"),
             true, insurerPriceRowPriced };
-        columns.append(DataColumn::actionButtons({ removal }).withWidth(56));
+        DataColumn removing = DataColumn::actionButtons({ removal }).withWidth(56);
+        removing.key = QStringLiteral("actions");
+        columns.append(removing);
     }
     columns.append(DataColumn::text(QStringLiteral("private"), QStringLiteral("Particular"))
                        .readBy([money](const QJsonObject& row) -> QVariant {
@@ -620,7 +622,7 @@ void HealthInsurerPricesView::save(const QString& procedureId, const QJsonObject
                 for (const auto& [key, sequence] : sequences)
                     self->settled(procedureId, key, sequence);
                 if (failure) {
-                    AppNotice::error(self, messageFromError(failure, QStringLiteral("Não foi possível salvar.")));
+                    AppNotice::error(self, writeFailureText(failure, QStringLiteral("Não foi possível salvar.")));
                     self->stayAfterFailure();
                     self->redraw();
                     return;
@@ -644,6 +646,9 @@ void HealthInsurerPricesView::remove(const QJsonObject& row)
     if (!canEdit())
         return;
     const QString procedureId = insurerPriceProcedureId(row);
+    if (m_removing.contains(procedureId))
+        return;
+    m_removing.insert(procedureId);
     const QString insurerName = readText(m_insurer, u"name", QStringLiteral("convênio"));
     const ConfirmOptions question { QStringLiteral("Tirar da tabela"),
         QStringLiteral("Tirar \"") + readText(row, u"procedure_label") + QStringLiteral("\" da tabela de ")
@@ -651,15 +656,18 @@ void HealthInsurerPricesView::remove(const QJsonObject& row)
             + QStringLiteral("? O código TUSS e o valor deste serviço no convênio se perdem."),
         QStringLiteral("Tirar da tabela"), QStringLiteral("Cancelar") };
     whileAlive(this, confirmAction(this, question), [this, procedureId](bool confirmed) {
-        if (!confirmed)
+        if (!confirmed) {
+            m_removing.remove(procedureId);
             return;
+        }
         QPointer<HealthInsurerPricesView> self(this);
         const QString insurerId = healthInsurerId(m_insurer);
         m_queue->enqueue(procedureId, [self, insurerId, procedureId] {
             return removeInsurerPrice(self, insurerId, procedureId, [self, procedureId](std::exception_ptr failure) {
+                self->m_removing.remove(procedureId);
                 if (failure) {
                     AppNotice::error(
-                        self, messageFromError(failure, QStringLiteral("Não foi possível tirar da tabela.")));
+                        self, writeFailureText(failure, QStringLiteral("Não foi possível tirar da tabela.")));
                     self->stayAfterFailure();
                     return;
                 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -102,6 +103,8 @@ private:
     // Per service and key, the value of the newest save on its way, with that save's number.
     QHash<QString, std::pair<int, QJsonValue>> m_asked;
     int m_sequence = 0;
+    // The services whose removal is asked or on its way: a second press meanwhile does nothing.
+    QSet<QString> m_removing;
     QPointer<InlinePriceCell> m_priceEditor;
     QPointer<TissSearchField> m_tussEditor;
     std::optional<qint64> m_shownPriced;

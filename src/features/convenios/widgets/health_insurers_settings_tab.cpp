@@ -34,16 +34,26 @@ namespace oravela {
 
 namespace {
 
-// Read at every paint, so the card follows the theme: the status's tone, success or neutral.
-QString insurerCardSubtitle(const QJsonObject& insurer)
+// The kind, the ANS registry of an operator and the count of priced services, each in its badge's tone.
+QList<RecordCardBadge> insurerCardBadges(const QJsonObject& insurer)
 {
     const QString kind = healthInsurerKindOf(insurer);
-    QStringList parts { healthInsurerKindLabel(kind) };
+    QList<RecordCardBadge> badges { { healthInsurerKindLabel(kind), BadgeTone::info } };
     const QString registry = readText(insurer, u"ans_registry").trimmed();
     if (kind == ansOperatorKind && !registry.isEmpty())
-        parts.append(QStringLiteral("Registro ANS ") + registry);
-    parts.append(CountBadge::countLabel(int(healthInsurerPricesCount(insurer)), QStringLiteral("serviço com preço"),
-        QStringLiteral("serviços com preço")));
+        badges.append({ QStringLiteral("Registro ANS ") + registry, BadgeTone::neutral });
+    badges.append({ CountBadge::countLabel(int(healthInsurerPricesCount(insurer)), QStringLiteral("serviço com preço"),
+                        QStringLiteral("serviços com preço")),
+        BadgeTone::neutral });
+    return badges;
+}
+
+// The badges' words, for whoever reads the card as text.
+QString insurerCardSubtitle(const QJsonObject& insurer)
+{
+    QStringList parts;
+    for (const RecordCardBadge& badge : insurerCardBadges(insurer))
+        parts.append(badge.label);
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -123,6 +133,7 @@ RecordCardContent HealthInsurersSettingsTab::cardContent()
     content.icon = [](const QJsonObject&) { return QStringLiteral("verified_user"); };
     content.title = [](const QJsonObject& insurer) { return readText(insurer, u"name"); };
     content.subtitle = insurerCardSubtitle;
+    content.subtitleBadges = insurerCardBadges;
     content.titleBadges = [](const QJsonObject& insurer) {
         return QList<RecordCardBadge> { healthInsurerIsActive(insurer)
                 ? RecordCardBadge { QStringLiteral("Ativo"), BadgeTone::success, QStringLiteral("check_circle") }
