@@ -100,7 +100,9 @@ TEST_F(MicTestDialogTest, AVoiceIsHeardAboveTheThresholdAndTheDeviceIsReturned)
     EXPECT_EQ(findNamed<MicLevelMeter>(dialog, "micLevelMeter")->level(), 0.0);
     settleLayouts();
     grabToPng(dialog, "mic_test_ready");
-    EXPECT_EQ(dialog->layout()->contentsRect().width(), 420) << "the content is 420 wide, the margins come on top";
+    // The dialog takes its width once shown, a turn or more later on a loaded machine.
+    EXPECT_TRUE(waitUntil([&] { return dialog->layout()->contentsRect().width() == 420; }))
+        << "the content is 420 wide, the margins come on top: " << dialog->layout()->contentsRect().width();
 
     // Another device starts over: the old capture goes first and the voice must be heard again.
     ASSERT_TRUE(chooseOption(field, "Microfone"));
