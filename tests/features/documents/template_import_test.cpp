@@ -3,6 +3,7 @@
 // prescriptions made of medication lines.
 
 #include "core/api/document/document_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -422,6 +423,9 @@ TEST_F(TopicEditorTest, ASaveWhoseAnswerWasLostIsSentAgainUnderItsKey)
         ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
         ASSERT_TRUE(waitUntil([&] { return sent().size() == before + 1 && saveButton->isEnabled(); }));
         EXPECT_EQ(closed, 0);
+        ASSERT_FALSE(notices().isEmpty());
+        EXPECT_EQ(notices().last().toStdString(), ErrorTexts::unconfirmedSave.toStdString())
+            << "a lost answer is no refusal";
     }
     ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
     ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
