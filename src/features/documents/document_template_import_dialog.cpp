@@ -350,6 +350,7 @@ QCoro::Task<> DocumentTemplateImportDialog::runCreate()
             m_writes.append(WriteAction());
     }
     int created = 0;
+    bool unconfirmed = false;
     for (qsizetype index = 0; index < templates.size(); ++index) {
         const TemplateToSave& item = templates.at(index);
         QJsonObject body { { "title", item.title }, { "document_type", "template" }, { "body", item.body },
@@ -369,7 +370,9 @@ QCoro::Task<> DocumentTemplateImportDialog::runCreate()
         } catch (...) {
             // A template that failed is counted out and named in the summary below; one refused for certain is
             // another write when tried again.
-            if (self && !isOutcomeUnknown(std::current_exception()))
+            const bool unknown = isOutcomeUnknown(std::current_exception());
+            unconfirmed = unconfirmed || unknown;
+            if (self && !unknown)
                 m_writes[index].renew();
         }
         if (!self)
@@ -377,6 +380,12 @@ QCoro::Task<> DocumentTemplateImportDialog::runCreate()
     }
     m_created = created;
     m_saving = false;
+    if (unconfirmed) {
+        // Some may be stored: the review stays, and creating again resends them under their keys.
+        AppNotice::warning(this, ErrorTexts::unconfirmedSave);
+        redrawReview();
+        co_return;
+    }
     if (created < templates.size()) {
         AppNotice::error(this,
             created > 0

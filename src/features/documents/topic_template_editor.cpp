@@ -182,7 +182,7 @@ QCoro::Task<> TopicTemplateEditor::runSave()
             m_unconfirmed = isOutcomeUnknown(failure) ? body : QJsonObject();
             m_saving = false;
             refresh();
-            AppNotice::show(this, messageFromError(failure, QStringLiteral("Não consegui salvar o modelo.")));
+            AppNotice::show(this, writeFailureText(failure, QStringLiteral("Não consegui salvar o modelo.")));
         }
         co_return;
     }

@@ -3,6 +3,7 @@
 // prescriptions made of medication lines.
 
 #include "core/api/document/document_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -236,8 +237,8 @@ TEST_F(TemplateImportTest, WhenEveryCreateFailsTheReviewStays)
     EXPECT_EQ(waitForTask(std::move(*running)), std::nullopt);
 }
 
-// Templates whose answers were lost are sent again under their keys, so the service keeps one of each; a
-// template refused for certain is another write when tried again.
+// Templates whose answers were lost are said to be unconfirmed, the review stays, and they are sent again under
+// their keys, so the service keeps one of each; a template refused for certain is another write when tried again.
 TEST_F(TemplateImportTest, CreatesWhoseAnswersWereLostAreSentAgainUnderTheirKeys)
 {
     paths = { writeFile("receitas.pdf", dev::demoPdf("Receitas")) };
@@ -248,7 +249,11 @@ TEST_F(TemplateImportTest, CreatesWhoseAnswersWereLostAreSentAgainUnderTheirKeys
     ASSERT_EQ(dialog->createButton()->text(), QStringLiteral("Criar 2 modelos"));
     service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork }, 2);
     dialog->create();
-    ASSERT_TRUE(waitUntil([this] { return notices().contains("Não foi possível criar os modelos. Tente de novo."); }));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << "lost answers are no refusal: " << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().contains("Não foi possível criar os modelos. Tente de novo."));
+    EXPECT_EQ(dialog->step(), DocumentTemplateImportDialog::Step::review);
+    EXPECT_TRUE(dialog->createButton()->isEnabled());
     EXPECT_FALSE(running->isReady());
     dialog->create();
     ASSERT_TRUE(waitUntil([this] { return running->isReady(); }));
@@ -422,6 +427,9 @@ TEST_F(TopicEditorTest, ASaveWhoseAnswerWasLostIsSentAgainUnderItsKey)
         ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
         ASSERT_TRUE(waitUntil([&] { return sent().size() == before + 1 && saveButton->isEnabled(); }));
         EXPECT_EQ(closed, 0);
+        ASSERT_FALSE(notices().isEmpty());
+        EXPECT_EQ(notices().last().toStdString(), ErrorTexts::unconfirmedSave.toStdString())
+            << "a lost answer is no refusal";
     }
     ASSERT_TRUE(click(editor, QStringLiteral("Salvar modelo")));
     ASSERT_TRUE(waitUntil([this] { return closed == 1; }));

@@ -89,6 +89,11 @@ TEST(SignatureRecordRules, TheIncomingRequestsAreMergedByInstant)
     EXPECT_EQ(incomingSignatureQuestion({}),
         "Você vai assinar o documento do paciente  com o seu certificado. A assinatura é sua responsabilidade.");
     EXPECT_EQ(incomingSignatureRequester({}), "Colaborador");
+    // A blank label or name counts as none.
+    EXPECT_EQ(incomingSignatureSentence({ { "document_label", "  " } }), "Pediu sua assinatura em o documento.");
+    EXPECT_EQ(incomingSignatureQuestion({ { "document_label", "" }, { "patient_name", "Ana" } }),
+        "Você vai assinar o documento do paciente Ana com o seu certificado. A assinatura é sua responsabilidade.");
+    EXPECT_EQ(incomingSignatureRequester({ { "requester", QJsonObject { { "name", "" } } } }), "Colaborador");
 }
 
 class SignatureLinesTest : public ServiceTest

@@ -310,6 +310,22 @@ TEST_F(SignatureScreensTest, APatientsPanelListsItsRequestsAndCopiesTheVerificat
     EXPECT_FALSE(shows(panel, "Nenhuma assinatura digital para este paciente"));
 }
 
+// A request without a title, or with a blank one, is listed as "Documento".
+TEST_F(SignatureScreensTest, APatientsPanelNamesAnUntitledRequestDocumento)
+{
+    service().replace("GET", "/v1/signatures",
+        FakeAnswer::json(QJsonObject { { "signatures",
+            QJsonArray { QJsonObject { { "id", "s1" }, { "title", "  " }, { "status", "pending" } },
+                QJsonObject { { "id", "s2" }, { "status", "signed" } } } } }));
+    auto* panel = show(new PatientDigitalSignaturesPanel("1"));
+    auto* list = findNamed<DataCardList>(panel, "patientSignaturesList");
+    ASSERT_TRUE(waitUntil([&] { return list->model()->rowCount() == 2; }));
+    QStringList shown;
+    for (const QJsonObject& record : list->model()->records())
+        shown.append(list->delegate()->content().title(record));
+    EXPECT_EQ(shown, (QStringList { "Documento", "Documento" }));
+}
+
 // A first load that fails shows the failure with a retry, never the empty band; the retry lists the requests.
 TEST_F(SignatureScreensTest, APatientsPanelWhoseFirstLoadFailedOffersARetry)
 {
@@ -518,6 +534,15 @@ TEST_F(SignatureScreensTest, ThePublicSignPageShowsTheFormForEveryRequestNotSign
     ASSERT_NE(refused->nameField(), nullptr);
     EXPECT_EQ(refused->nameField()->text(), "José Carlos Pereira");
     EXPECT_FALSE(shows(refused, "Documento assinado"));
+    refused->close();
+
+    // A request with a blank title is headed "Documento".
+    service().replace("GET", "/v1/public/signatures/sign/{token}",
+        FakeAnswer::json(QJsonObject { { "signature", QJsonObject { { "title", " " }, { "status", "pending" } } } }));
+    auto* untitled = show(new PublicSignScreen(QString("tk-sem-titulo")));
+    ASSERT_TRUE(waitUntil([&] { return untitled->nameField() != nullptr; }));
+    EXPECT_TRUE(shownTexts(untitled).contains(QStringLiteral("Documento")))
+        << shownTexts(untitled).join(u'|').toStdString();
 }
 
 // A sign whose answer was lost is said unconfirmed, and the request read again shows it signed when it was.

@@ -6,6 +6,17 @@
 
 namespace oravela {
 
+namespace {
+
+// A blank text names nothing: the sentence says "o documento" rather than "em ." with nothing between.
+QString namedOr(const QJsonObject& record, QStringView key, const QString& fallback)
+{
+    const QString text = readText(record, key).trimmed();
+    return text.isEmpty() ? fallback : text;
+}
+
+} // namespace
+
 JsonList mergedIncomingSignatureRequests(const JsonList& prescriptions, const JsonList& documents)
 {
     JsonList merged;
@@ -33,7 +44,7 @@ bool isDocumentSignatureRequest(const QJsonObject& request) { return readText(re
 QString incomingSignatureSentence(const QJsonObject& request)
 {
     QString sentence = QStringLiteral("Pediu sua assinatura em ")
-        + readText(request, u"document_label", QStringLiteral("o documento"));
+        + namedOr(request, u"document_label", QStringLiteral("o documento"));
     if (const QString patient = readText(request, u"patient_name"); !patient.isEmpty())
         sentence += QStringLiteral(" do paciente ") + patient;
     return sentence + u'.';
@@ -41,14 +52,14 @@ QString incomingSignatureSentence(const QJsonObject& request)
 
 QString incomingSignatureQuestion(const QJsonObject& request)
 {
-    return QStringLiteral("Você vai assinar ") + readText(request, u"document_label", QStringLiteral("o documento"))
+    return QStringLiteral("Você vai assinar ") + namedOr(request, u"document_label", QStringLiteral("o documento"))
         + QStringLiteral(" do paciente ") + readText(request, u"patient_name")
         + QStringLiteral(" com o seu certificado. A assinatura é sua responsabilidade.");
 }
 
 QString incomingSignatureRequester(const QJsonObject& request)
 {
-    return readText(request.value(u"requester").toObject(), u"name", QStringLiteral("Colaborador"));
+    return namedOr(request.value(u"requester").toObject(), u"name", QStringLiteral("Colaborador"));
 }
 
 } // namespace oravela

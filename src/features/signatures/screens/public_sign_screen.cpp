@@ -122,7 +122,9 @@ QWidget* PublicSignScreen::buildForm()
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(makeWrappedLabel(readText(*m_record, u"title", QStringLiteral("Documento")), form, "title"));
+    // A blank title names nothing: the heading still says what is signed.
+    const QString title = readText(*m_record, u"title").trimmed();
+    column->addWidget(makeWrappedLabel(title.isEmpty() ? QStringLiteral("Documento") : title, form, "title"));
     if (const QString clinic = readText(*m_record, u"organization_name"); !clinic.isEmpty())
         column->addWidget(makeWrappedLabel(clinic, form));
     if (const QString patient = readText(*m_record, u"patient_name"); !patient.isEmpty())

@@ -44,7 +44,11 @@ RecordCardContent patientSignatureCard()
         return patientSignatureIs(request, u"signed") ? QStringLiteral("verified") : QStringLiteral("draw");
     };
     content.tintedCircle = true;
-    content.title = [](const QJsonObject& request) { return readText(request, u"title", QStringLiteral("Documento")); };
+    // A blank title names nothing: the row still says what it is.
+    content.title = [](const QJsonObject& request) {
+        const QString title = readText(request, u"title").trimmed();
+        return title.isEmpty() ? QStringLiteral("Documento") : title;
+    };
     content.subtitle = [](const QJsonObject& request) {
         return patientSignatureHistoryLine(request, readProvider(clinicClockProvider));
     };
