@@ -478,12 +478,21 @@ TEST_F(RemindersTest, TheFormsLinesFollowWhoReceivesAndTheLink)
 
 TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
 {
+    using namespace std::chrono_literals;
+    service().replace("PUT", "/v1/agenda/reminder-rules/6303",
+        FakeAnswer::json(QJsonObject { { "id", 6303 }, { "is_active", true } }).after(200ms));
     auto* screen = openRules();
     const auto toggles = screen->findChildren<AppSwitch*>(QStringLiteral("reminderRuleActive"));
     ASSERT_EQ(toggles.size(), 4);
+    const std::size_t reads = service().requestsTo("GET", QStringLiteral("/v1/agenda/reminder-rules")).size();
+    // A second click before the answer sends nothing more: the switch still shows the stored value.
     toggles.at(2)->click();
-    ASSERT_TRUE(
-        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303")).has_value(); }));
+    toggles.at(2)->click();
+    EXPECT_FALSE(toggles.at(2)->isChecked());
+    ASSERT_TRUE(waitUntil([this, reads] {
+        return service().requestsTo("GET", QStringLiteral("/v1/agenda/reminder-rules")).size() > reads;
+    })) << "the answer reloads the rules";
+    EXPECT_EQ(service().requestsTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303")).size(), 1u);
     EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303"))->json().toObject(),
         (QJsonObject { { "is_active", true } }));
 

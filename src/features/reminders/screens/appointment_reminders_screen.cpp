@@ -2,6 +2,7 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/async/load_into.h"
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -298,10 +299,18 @@ void AppointmentRemindersScreen::toggleActive(const QJsonObject& rule, bool acti
         AppNotice::error(this, QStringLiteral("Não foi possível atualizar o status."));
         return;
     }
+    // The switch shows the stored value until the reload: a second click before the answer would send it again.
+    if (m_switching.contains(*id))
+        return;
+    m_switching.insert(*id);
     whileAlive(
         this, readProvider(agendaApiProvider).updateReminderRule(*id, QJsonObject { { "is_active", active } }),
-        [this](QJsonObject) { load(); },
-        [this](std::exception_ptr error) {
+        [this, id = *id](QJsonObject) {
+            m_switching.remove(id);
+            load();
+        },
+        [this, id = *id](std::exception_ptr error) {
+            m_switching.remove(id);
             AppNotice::error(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível atualizar o status.")));
             // The switch may have been stored though its answer was lost: the rules are read again.
             if (isOutcomeUnknown(error))
