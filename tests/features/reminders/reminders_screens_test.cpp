@@ -16,6 +16,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -1595,3 +1596,29 @@ TEST_F(RemindersTest, TheRuleCoversTheChosenAgendas)
 }
 
 } // namespace
+
+// A long rule name wraps inside its card: the page keeps to a 1024 px window, its actions in sight.
+TEST_F(RemindersTest, ALongRuleNameWrapsWithinTheWindow)
+{
+    const QString name = QStringLiteral("Confirmação de consulta de retorno para os pacientes do consultório da "
+                                        "unidade centro com dois dias de antecedência e cobrança");
+    service().replace("GET", "/v1/agenda/reminder-rules", [name](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "rules",
+            QJsonArray { QJsonObject { { "id", 1 }, { "name", name }, { "type", "confirmation" },
+                { "trigger_value", 2 }, { "trigger_unit", "days" } } } } });
+    });
+    resizeWindow(1024, 700);
+    auto* screen = show(new AppointmentRemindersScreen(false));
+    ASSERT_TRUE(waitUntil([screen, name] { return shows(screen, name); }));
+    settleLayouts();
+    auto* card = screen->findChild<QWidget*>(QStringLiteral("reminderRuleCard"));
+    ASSERT_TRUE(card);
+    AppIconButton* remove = iconAction(screen, QStringLiteral("Excluir"));
+    ASSERT_TRUE(remove);
+    const QRect shown(remove->mapTo(&window(), QPoint(0, 0)), remove->size());
+    EXPECT_TRUE(window().rect().contains(shown)) << "the delete action stays in the window";
+    EXPECT_LE(card->mapTo(&window(), QPoint(card->width(), 0)).x(), window().width());
+    for (AppBadge* badge : card->findChildren<AppBadge*>())
+        EXPECT_GE(badge->width(), badge->sizeHint().width()) << badge->label().toStdString() << " is cut";
+    grabToPng(&window(), QStringLiteral("reminder_rules_long_name_1024"));
+}

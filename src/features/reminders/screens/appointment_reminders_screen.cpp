@@ -16,6 +16,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -31,6 +32,7 @@
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/reminders/widgets/tinted_mark_banner.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -224,18 +226,32 @@ QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
     auto* body = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     const QString name = readText(rule, u"name").trimmed();
+    // A name on one line while it fits; a long one wraps (cut after three lines, whole in its tooltip) rather
+    // than widening the card past the window, its switch and actions out of sight.
     if (!name.isEmpty()) {
-        auto* nameLabel = makeWrappedLabel(name, card, "subtitle");
-        nameLabel->setWordWrap(false);
+        auto* nameLabel = new ElidedLabel(name, card);
+        nameLabel->setObjectName(QStringLiteral("reminderRuleName"));
+        nameLabel->setMaxLines(3);
+        nameLabel->setHeightFollowsText(true);
+        nameLabel->setColor(appColors().ink);
+        QFont font = nameLabel->font();
+        font.setPixelSize(15);
+        font.setWeight(QFont::DemiBold);
+        nameLabel->setFont(font);
         title->addWidget(nameLabel);
     }
+    // The badges keep their words whole beside a name that wraps.
+    const auto addBadge = [title](AppBadge* badge) {
+        badge->setSizePolicy(QSizePolicy::Fixed, badge->sizePolicy().verticalPolicy());
+        title->addWidget(badge);
+    };
     if (reminderRuleAsksConfirmation(rule)) {
-        title->addWidget(
+        addBadge(
             new AppBadge(rule.value(u"include_confirmation_link").toBool() ? QStringLiteral("Confirmação pelo link")
                                                                            : QStringLiteral("Solicita confirmação"),
                 BadgeTone::info, themedIcon(u"check_circle", badgeColors(BadgeTone::info).text), card));
     }
-    title->addWidget(new AppBadge(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
+    addBadge(new AppBadge(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
         active ? BadgeTone::success : BadgeTone::neutral, {}, card));
     title->addStretch(1);
     body->addLayout(title);
