@@ -60,6 +60,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -599,6 +600,8 @@ TEST_F(RemindersTest, TheSendingReportOpensWithTomorrowAlreadyRead)
             });
         auto* screen = openRules();
         service().clearRequests();
+        // A second click while tomorrow is read opens no second report.
+        ASSERT_TRUE(click(screen, QStringLiteral("Relatório de envios")));
         ASSERT_TRUE(click(screen, QStringLiteral("Relatório de envios")));
         QDialog* report = nullptr;
         ASSERT_TRUE(waitUntil([&report] {
@@ -611,6 +614,10 @@ TEST_F(RemindersTest, TheSendingReportOpensWithTomorrowAlreadyRead)
         EXPECT_EQ(reads.size(), c.reads);
         for (const RecordedRequest& read : reads)
             EXPECT_EQ(read.queryValue(QStringLiteral("date")), today().addDays(1).toString(Qt::ISODate));
+        int reports = 0;
+        for (QWidget* shown : QApplication::allWidgets())
+            reports += shown->isVisible() && shown->objectName() == QStringLiteral("reminderCoverageDialog");
+        EXPECT_EQ(reports, 1);
         closeAndRelease(report);
     }
 }

@@ -367,6 +367,10 @@ void AppointmentRemindersScreen::remove(const QJsonObject& rule)
 
 void AppointmentRemindersScreen::openCoverage()
 {
+    // The button stays enabled while the day is read: a second click opens no second report.
+    if (m_coverageOpen)
+        return;
+    m_coverageOpen = true;
     // Tomorrow on the clinic's calendar, not 24 hours from now (a daylight-saving day is not 24 hours).
     const QDate tomorrow = readProvider(clinicClockProvider).today().addDays(1);
     // The day is read before the report opens, so it opens filled; a failed read leaves it to the report.
@@ -385,6 +389,8 @@ void AppointmentRemindersScreen::openCoverage()
         const QPointer<QWidget> context(screen.data());
         auto report = showReminderCoverageDialog(context, day, std::move(initial));
         co_await std::move(report);
+        if (screen)
+            screen->m_coverageOpen = false;
     }(self, tomorrow);
 }
 

@@ -53,6 +53,8 @@ private:
     PoweredBySwitch* m_poweredBy;
     // Rules whose switch was sent and not answered yet.
     QSet<QString> m_switching;
+    // The sending report is being read or is open.
+    bool m_coverageOpen = false;
 };
 
 } // namespace oravela
