@@ -155,3 +155,27 @@ TEST(ElidedLabelTest, AWordWiderThanTheLabelBreaksInsideItAndTheCutIsSaid)
     label->resize(label->fontMetrics().horizontalAdvance(text) + 4, 2 * lineHeight);
     EXPECT_TRUE(label->toolTip().isEmpty());
 }
+
+// A wrapping label given the width of its own hint keeps its text on one line: the text layout's measure
+// may run a fraction wider than the font's, which broke a short name over two lines.
+TEST(ElidedLabelTest, AWrappingLabelAtItsHintedWidthStaysOnOneLine)
+{
+    for (const char* text : { "Confirmação pelo link", "Confirmação 1 dia antes", "Aviso no grupo da família",
+             "Lembrete 2 horas antes", "Retorno em 30 dias" }) {
+        SCOPED_TRACE(text);
+        QWidget window;
+        auto* label = new ElidedLabel(QString::fromUtf8(text), &window);
+        label->setMaxLines(3);
+        label->setHeightFollowsText(true);
+        QFont font = label->font();
+        font.setPixelSize(15);
+        font.setWeight(QFont::DemiBold);
+        label->setFont(font);
+        const int lineHeight = label->fontMetrics().height();
+        const int width = label->sizeHint().width();
+        EXPECT_EQ(label->heightForWidth(width), lineHeight);
+        label->setGeometry(0, 0, width, lineHeight);
+        window.show();
+        EXPECT_TRUE(label->toolTip().isEmpty());
+    }
+}

@@ -449,6 +449,40 @@ TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
     settle();
 }
 
+// An answer tells of the search it answers: a search's late empty answer, come after the field was cleared,
+// says nothing matched, never that the clinic has no patient.
+TEST_F(DashboardScreenTest, AKeyFiguresLateAnswerKeepsTheWordsOfItsOwnSearch)
+{
+    using namespace std::chrono_literals;
+    service().replace("GET", "/v1/dashboard/kpis/active_patients", [](const RecordedRequest& request) {
+        if (request.queryValue("q").isEmpty())
+            return FakeAnswer::json(
+                QJsonObject { { "items", QJsonArray { QJsonObject { { "label", "Ana Lima" } } } } });
+        return FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } }).after(300ms);
+    });
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_active_patients")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog"))); }));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Ana Lima")); }));
+    auto* search = dialog->findChild<FilterBarSearchField*>(QStringLiteral("drilldownSearch"));
+    type(search, QStringLiteral("Zeca"));
+    clock.advance(400ms);
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("GET", "/v1/dashboard/kpis/active_patients").size() == 2; }));
+    // Cleared before the answer comes; the next search waits for its pause.
+    search->clear();
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Nenhum resultado para a busca.")); }));
+    EXPECT_FALSE(shows(dialog,
+        QString::fromUtf8("Nenhum paciente cadastrado. Cadastre o primeiro para agendar e abrir o prontuário.")));
+    EXPECT_TRUE(button(dialog, QString::fromUtf8("Abrir módulo")));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Cadastrar paciente")));
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Ana Lima")); }));
+    dialog->reject();
+    settle();
+}
+
 TEST_F(DashboardScreenTest, TodaysAppointmentsFilterAsTypedAndAClickedOrEnteredRowOpensTheAgendasDetail)
 {
     DashboardScreen* screen = open();

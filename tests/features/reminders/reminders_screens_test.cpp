@@ -16,6 +16,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -59,6 +60,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -478,12 +480,21 @@ TEST_F(RemindersTest, TheFormsLinesFollowWhoReceivesAndTheLink)
 
 TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
 {
+    using namespace std::chrono_literals;
+    service().replace("PUT", "/v1/agenda/reminder-rules/6303",
+        FakeAnswer::json(QJsonObject { { "id", 6303 }, { "is_active", true } }).after(200ms));
     auto* screen = openRules();
     const auto toggles = screen->findChildren<AppSwitch*>(QStringLiteral("reminderRuleActive"));
     ASSERT_EQ(toggles.size(), 4);
+    const std::size_t reads = service().requestsTo("GET", QStringLiteral("/v1/agenda/reminder-rules")).size();
+    // A second click before the answer sends nothing more: the switch still shows the stored value.
     toggles.at(2)->click();
-    ASSERT_TRUE(
-        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303")).has_value(); }));
+    toggles.at(2)->click();
+    EXPECT_FALSE(toggles.at(2)->isChecked());
+    ASSERT_TRUE(waitUntil([this, reads] {
+        return service().requestsTo("GET", QStringLiteral("/v1/agenda/reminder-rules")).size() > reads;
+    })) << "the answer reloads the rules";
+    EXPECT_EQ(service().requestsTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303")).size(), 1u);
     EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303"))->json().toObject(),
         (QJsonObject { { "is_active", true } }));
 
@@ -589,6 +600,8 @@ TEST_F(RemindersTest, TheSendingReportOpensWithTomorrowAlreadyRead)
             });
         auto* screen = openRules();
         service().clearRequests();
+        // A second click while tomorrow is read opens no second report.
+        ASSERT_TRUE(click(screen, QStringLiteral("Relatório de envios")));
         ASSERT_TRUE(click(screen, QStringLiteral("Relatório de envios")));
         QDialog* report = nullptr;
         ASSERT_TRUE(waitUntil([&report] {
@@ -601,6 +614,10 @@ TEST_F(RemindersTest, TheSendingReportOpensWithTomorrowAlreadyRead)
         EXPECT_EQ(reads.size(), c.reads);
         for (const RecordedRequest& read : reads)
             EXPECT_EQ(read.queryValue(QStringLiteral("date")), today().addDays(1).toString(Qt::ISODate));
+        int reports = 0;
+        for (QWidget* shown : QApplication::allWidgets())
+            reports += shown->isVisible() && shown->objectName() == QStringLiteral("reminderCoverageDialog");
+        EXPECT_EQ(reports, 1);
         closeAndRelease(report);
     }
 }
@@ -1586,3 +1603,29 @@ TEST_F(RemindersTest, TheRuleCoversTheChosenAgendas)
 }
 
 } // namespace
+
+// A long rule name wraps inside its card: the page keeps to a 1024 px window, its actions in sight.
+TEST_F(RemindersTest, ALongRuleNameWrapsWithinTheWindow)
+{
+    const QString name = QStringLiteral("Confirmação de consulta de retorno para os pacientes do consultório da "
+                                        "unidade centro com dois dias de antecedência e cobrança");
+    service().replace("GET", "/v1/agenda/reminder-rules", [name](const RecordedRequest&) {
+        return FakeAnswer::json(QJsonObject { { "rules",
+            QJsonArray { QJsonObject { { "id", 1 }, { "name", name }, { "type", "confirmation" },
+                { "trigger_value", 2 }, { "trigger_unit", "days" } } } } });
+    });
+    resizeWindow(1024, 700);
+    auto* screen = show(new AppointmentRemindersScreen(false));
+    ASSERT_TRUE(waitUntil([screen, name] { return shows(screen, name); }));
+    settleLayouts();
+    auto* card = screen->findChild<QWidget*>(QStringLiteral("reminderRuleCard"));
+    ASSERT_TRUE(card);
+    AppIconButton* remove = iconAction(screen, QStringLiteral("Excluir"));
+    ASSERT_TRUE(remove);
+    const QRect shown(remove->mapTo(&window(), QPoint(0, 0)), remove->size());
+    EXPECT_TRUE(window().rect().contains(shown)) << "the delete action stays in the window";
+    EXPECT_LE(card->mapTo(&window(), QPoint(card->width(), 0)).x(), window().width());
+    for (AppBadge* badge : card->findChildren<AppBadge*>())
+        EXPECT_GE(badge->width(), badge->sizeHint().width()) << badge->label().toStdString() << " is cut";
+    grabToPng(&window(), QStringLiteral("reminder_rules_long_name_1024"));
+}

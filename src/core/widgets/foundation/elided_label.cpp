@@ -58,6 +58,9 @@ QStringList ElidedLabel::layOutLines(int width) const
 {
     if (m_maxLines == 1)
         return { fontMetrics().elidedText(m_text, Qt::ElideRight, width) };
+    // A text as wide as its hint stays on one line: the text layout's own measure can run a pixel wider.
+    if (!m_text.contains(u'\n') && textWidth() < width)
+        return { m_text };
     // A text layout breaks at line separators only; the text's own line breaks count as lines too.
     const QString text = QString(m_text).replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(text, font());

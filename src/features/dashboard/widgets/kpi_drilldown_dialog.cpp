@@ -77,12 +77,12 @@ void KpiDrilldownDialog::load()
         this,
         readProvider(dashboardApiProvider)
             .getDashboardKpiItems(m_request.kpiKey, search.isEmpty() ? std::nullopt : std::optional(search)),
-        [this, generation](const QJsonObject& reply) {
+        [this, generation, search](const QJsonObject& reply) {
             if (generation != m_generation || !m_dialog)
                 return;
             m_hasReply = true;
             m_dialog->setLoading(false);
-            apply(reply);
+            apply(reply, search);
         },
         [this, generation](std::exception_ptr) {
             if (generation != m_generation || !m_dialog)
@@ -93,18 +93,19 @@ void KpiDrilldownDialog::load()
         });
 }
 
-void KpiDrilldownDialog::apply(const QJsonObject& reply)
+void KpiDrilldownDialog::apply(const QJsonObject& reply, const QString& search)
 {
     DrilldownInputs inputs;
     inputs.items = kpiDrilldownItems(reply);
-    const bool noPatient = m_request.kpiKey == u"active_patients" && inputs.items.isEmpty() && query().isEmpty();
+    // Empty of any patient only when nothing was searched for.
+    const bool noPatient = m_request.kpiKey == u"active_patients" && inputs.items.isEmpty() && search.isEmpty();
     inputs.title = readText(reply, u"title", m_request.title);
     inputs.summary = readText(reply, u"summary");
     inputs.route = noPatient ? QStringLiteral("/pacientes/novo") : readText(reply, u"route", m_request.fallbackRoute);
     if (noPatient)
         inputs.emptyText
             = QStringLiteral("Nenhum paciente cadastrado. Cadastre o primeiro para agendar e abrir o prontuário.");
-    else if (!query().isEmpty())
+    else if (!search.isEmpty())
         inputs.emptyText = QStringLiteral("Nenhum resultado para a busca.");
     else
         inputs.emptyText = QStringLiteral("Nenhum item por aqui.");

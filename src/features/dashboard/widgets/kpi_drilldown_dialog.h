@@ -40,7 +40,8 @@ public:
 
 private:
     void load();
-    void apply(const QJsonObject& reply);
+    // `search` is the text the reply answers, which the field may no longer hold.
+    void apply(const QJsonObject& reply, const QString& search);
     void showFirstLoadFailure();
     QString query() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/api/agenda/agenda_api.h"
 #include "core/async/load_into.h"
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/wrapped_label.h"
@@ -30,6 +32,7 @@
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 #include "features/reminders/widgets/tinted_mark_banner.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -223,18 +226,32 @@ QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
     auto* body = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     const QString name = readText(rule, u"name").trimmed();
+    // A name on one line while it fits; a long one wraps (cut after three lines, whole in its tooltip) rather
+    // than widening the card past the window, its switch and actions out of sight.
     if (!name.isEmpty()) {
-        auto* nameLabel = makeWrappedLabel(name, card, "subtitle");
-        nameLabel->setWordWrap(false);
+        auto* nameLabel = new ElidedLabel(name, card);
+        nameLabel->setObjectName(QStringLiteral("reminderRuleName"));
+        nameLabel->setMaxLines(3);
+        nameLabel->setHeightFollowsText(true);
+        nameLabel->setColor(appColors().ink);
+        QFont font = nameLabel->font();
+        font.setPixelSize(15);
+        font.setWeight(QFont::DemiBold);
+        nameLabel->setFont(font);
         title->addWidget(nameLabel);
     }
+    // The badges keep their words whole beside a name that wraps.
+    const auto addBadge = [title](AppBadge* badge) {
+        badge->setSizePolicy(QSizePolicy::Fixed, badge->sizePolicy().verticalPolicy());
+        title->addWidget(badge);
+    };
     if (reminderRuleAsksConfirmation(rule)) {
-        title->addWidget(
+        addBadge(
             new AppBadge(rule.value(u"include_confirmation_link").toBool() ? QStringLiteral("Confirmação pelo link")
                                                                            : QStringLiteral("Solicita confirmação"),
                 BadgeTone::info, themedIcon(u"check_circle", badgeColors(BadgeTone::info).text), card));
     }
-    title->addWidget(new AppBadge(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
+    addBadge(new AppBadge(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
         active ? BadgeTone::success : BadgeTone::neutral, {}, card));
     title->addStretch(1);
     body->addLayout(title);
@@ -298,10 +315,18 @@ void AppointmentRemindersScreen::toggleActive(const QJsonObject& rule, bool acti
         AppNotice::error(this, QStringLiteral("Não foi possível atualizar o status."));
         return;
     }
+    // The switch shows the stored value until the reload: a second click before the answer would send it again.
+    if (m_switching.contains(*id))
+        return;
+    m_switching.insert(*id);
     whileAlive(
         this, readProvider(agendaApiProvider).updateReminderRule(*id, QJsonObject { { "is_active", active } }),
-        [this](QJsonObject) { load(); },
-        [this](std::exception_ptr error) {
+        [this, id = *id](QJsonObject) {
+            m_switching.remove(id);
+            load();
+        },
+        [this, id = *id](std::exception_ptr error) {
+            m_switching.remove(id);
             AppNotice::error(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível atualizar o status.")));
             // The switch may have been stored though its answer was lost: the rules are read again.
             if (isOutcomeUnknown(error))
@@ -342,6 +367,10 @@ void AppointmentRemindersScreen::remove(const QJsonObject& rule)
 
 void AppointmentRemindersScreen::openCoverage()
 {
+    // The button stays enabled while the day is read: a second click opens no second report.
+    if (m_coverageOpen)
+        return;
+    m_coverageOpen = true;
     // Tomorrow on the clinic's calendar, not 24 hours from now (a daylight-saving day is not 24 hours).
     const QDate tomorrow = readProvider(clinicClockProvider).today().addDays(1);
     // The day is read before the report opens, so it opens filled; a failed read leaves it to the report.
@@ -360,6 +389,8 @@ void AppointmentRemindersScreen::openCoverage()
         const QPointer<QWidget> context(screen.data());
         auto report = showReminderCoverageDialog(context, day, std::move(initial));
         co_await std::move(report);
+        if (screen)
+            screen->m_coverageOpen = false;
     }(self, tomorrow);
 }
 

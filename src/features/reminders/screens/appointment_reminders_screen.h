@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -50,6 +51,10 @@ private:
     QWidget* m_list;
     QVBoxLayout* m_column;
     PoweredBySwitch* m_poweredBy;
+    // Rules whose switch was sent and not answered yet.
+    QSet<QString> m_switching;
+    // The sending report is being read or is open.
+    bool m_coverageOpen = false;
 };
 
 } // namespace oravela
