@@ -149,8 +149,10 @@ TEST_F(ProcedureCategoriesTest, AReloadThatFailsReplacesTheTreeWithTheErrorAndTh
     EXPECT_TRUE(shows(tab, QStringLiteral("Erro ao carregar categorias: ")));
     EXPECT_FALSE(shows(tab, QStringLiteral("Harmonização orofacial")));
     ASSERT_TRUE(click(tab, QStringLiteral("Tentar novamente")));
-    ASSERT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Harmonização orofacial")); }));
-    EXPECT_EQ(tab->state().status(), LoadStatus::ready);
+    // The tree may show again before the reload has ended.
+    ASSERT_TRUE(waitUntil([tab] {
+        return tab->state().status() == LoadStatus::ready && shows(tab, QStringLiteral("Harmonização orofacial"));
+    }));
 }
 
 // More cards than the window holds scroll: no card squeezes its lines or its subcategories' buttons away.
