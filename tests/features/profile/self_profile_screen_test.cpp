@@ -1,4 +1,5 @@
 #include "app/route_screens.h"
+#include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
@@ -171,6 +172,22 @@ TEST_F(SelfProfileScreenTest, ARefusedPhoneIsSentAgainOnTheNextExit)
     EXPECT_TRUE(fieldFrameOf(phone)->errorText().isEmpty());
     leave(phone, name);
     EXPECT_EQ(profilePuts().size(), 2u);
+}
+
+// The service may have kept a change whose answer never came: that is said as unknown, not as refused.
+TEST_F(SelfProfileScreenTest, AFieldSaveWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    SelfProfileScreen* screen = open();
+    QLineEdit* phone = screen->phoneField()->edit();
+    QLineEdit* name = screen->nameField()->edit();
+    service().injectFault("PUT", "/v1/profile", { FakeFault::Kind::dropAfterWork });
+    phone->setFocus(Qt::OtherFocusReason);
+    retype(phone, QStringLiteral("11912345678"));
+    name->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
+    EXPECT_FALSE(notices().contains(ErrorTexts::connectionFailed));
 }
 
 TEST_F(SelfProfileScreenTest, SpecialtiesTypedInABurstGoInOnePut)
