@@ -400,6 +400,30 @@ TEST_F(SelfProfileScreenTest, ARefusedDelegationSwitchGoesBack)
     EXPECT_EQ(sent.value(u"delegation_reauth"), QJsonValue("each"));
 }
 
+// The signature card's writes whose answers never came may have been done: said as unknown, never as refused.
+TEST_F(SelfProfileScreenTest, ASignatureChangeWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible() && card->delegationSwitch()->isVisible();
+    }));
+    service().injectFault("PUT", "/v1/profile/certificate/delegation", { FakeFault::Kind::dropAfterWork });
+    card->delegationSwitch()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
+
+    const int before = newestNotice();
+    service().injectFault("DELETE", "/v1/profile/certificate", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(card, "Remover"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover.")));
+}
+
 // Colleagues approved automatically are chosen with chips that toggle, each choice sent at once.
 TEST_F(SelfProfileScreenTest, AutoApprovedColleaguesAreToggledChips)
 {
