@@ -592,6 +592,11 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogIsLockedWhileItLinks)
         EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
     EXPECT_EQ(dialog->councilField()->text().toStdString(), "654321/RJ");
     EXPECT_EQ(profilePuts().back().json().toObject().value(u"council_registration"), QJsonValue("654321/RJ"));
+    // A link whose answer was lost may have been made: said as unknown, not as refused.
+    service().injectFault("POST", "/v1/profile/memed", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Vincular conta"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
     ASSERT_TRUE(click(dialog, "Cancelar"));
     EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(false));
 }
