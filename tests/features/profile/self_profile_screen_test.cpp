@@ -658,6 +658,23 @@ TEST_F(SelfProfileScreenTest, TheAnvisaCardsActionsFoldIntoAMenuOnANarrowCard)
     }
 }
 
+// A disconnection whose answer was lost may have been done: said as unknown, not as refused.
+TEST_F(SelfProfileScreenTest, AnAnvisaDisconnectionWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    SelfProfileScreen* screen = open();
+    SncrCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = screen->findChild<SncrCard*>();
+        return card && card->isVisible() && button(card, "Desconectar");
+    }));
+    service().injectFault("DELETE", "/v1/profile/sncr", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(card, "Desconectar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não consegui desconectar agora.")));
+    EXPECT_TRUE(waitUntil([&] { return button(card, "Desconectar") && button(card, "Desconectar")->isEnabled(); }));
+}
+
 // A connected calendar card: the reading error, small and red, stands in for the last reading; "Reconectar" and
 // "Desconectar" carry their icons.
 TEST_F(SelfProfileScreenTest, AConnectedCalendarCardShowsItsReadingErrorInRed)
