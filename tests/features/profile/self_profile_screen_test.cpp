@@ -274,6 +274,31 @@ TEST_F(SelfProfileScreenTest, TheForgottenPasswordButtonStandsAtTheStartOfItsRow
     grabToPng(dialog, "profile_password_dialog");
 }
 
+// A change or a link whose answer was lost may have been done: the user is told it is unknown, not refused.
+TEST_F(SelfProfileScreenTest, APasswordRequestWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    SelfProfileScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Alterar senha"));
+    PasswordChangeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
+    type(dialog->currentField(), QStringLiteral("demo1234"));
+    type(dialog->newField(), QStringLiteral("novaSenha1"));
+    type(dialog->confirmationField(), QStringLiteral("novaSenha1"));
+    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+
+    const int before = newestNoticeIdOn(*dialog);
+    service().injectFault("POST", "/v1/auth/password/forgot", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(waitUntil([&] { return dialog->currentField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Esqueci a senha atual"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSinceOn(*dialog, before).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_FALSE(noticesOn(*dialog).contains(QStringLiteral("Não foi possível enviar o link agora.")));
+}
+
 // Left while the change travels, the password would still change with nothing said; typed meanwhile, the
 // fields would no longer show the password sent.
 TEST_F(SelfProfileScreenTest, ThePasswordDialogStaysAndTakesNothingWhileTheChangeTravels)
