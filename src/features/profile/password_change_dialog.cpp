@@ -113,8 +113,8 @@ QCoro::Task<> PasswordChangeDialog::forgot()
         if (!self)
             co_return;
         setSaving(false);
-        AppNotice::error(
-            this, refusedOrUnconfirmed(std::current_exception(), QStringLiteral("Não foi possível enviar o link agora.")));
+        AppNotice::error(this,
+            refusedOrUnconfirmed(std::current_exception(), QStringLiteral("Não foi possível enviar o link agora.")));
     }
 }
 

@@ -120,6 +120,22 @@ protected:
 
     std::vector<RecordedRequest> profilePuts() { return service().requestsTo("PUT", "/v1/profile"); }
 
+    // "Alterar senha" of the page, and the dialog it opens (null when none came).
+    PasswordChangeDialog* openPasswordDialog(SelfProfileScreen* screen)
+    {
+        PasswordChangeDialog* dialog = nullptr;
+        if (click(screen, "Alterar senha"))
+            waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    static void typePasswords(PasswordChangeDialog* dialog, const QString& current, const QString& next)
+    {
+        type(dialog->currentField(), current);
+        type(dialog->newField(), next);
+        type(dialog->confirmationField(), next);
+    }
+
     ManualClock clock;
     SelfProfileDesktop desktop;
     QString pickedPath;
@@ -235,9 +251,8 @@ TEST_F(SelfProfileScreenTest, AnEmailWithoutAtKeepsTheDialogOpen)
 TEST_F(SelfProfileScreenTest, ThePasswordNeedsAMatchingConfirmationAndTheCurrentOne)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(click(screen, "Alterar senha"));
-    PasswordChangeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
     type(dialog->currentField(), QStringLiteral("errada00"));
     type(dialog->newField(), QStringLiteral("novaSenha1"));
     type(dialog->confirmationField(), QStringLiteral("novaSenha1 "));
@@ -259,9 +274,8 @@ TEST_F(SelfProfileScreenTest, ThePasswordNeedsAMatchingConfirmationAndTheCurrent
 TEST_F(SelfProfileScreenTest, TheForgottenPasswordButtonStandsAtTheStartOfItsRow)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(click(screen, "Alterar senha"));
-    PasswordChangeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
     settleLayouts();
     QAbstractButton* forgot = button(dialog, QStringLiteral("Esqueci a senha atual"));
     ASSERT_TRUE(forgot);
@@ -278,12 +292,9 @@ TEST_F(SelfProfileScreenTest, TheForgottenPasswordButtonStandsAtTheStartOfItsRow
 TEST_F(SelfProfileScreenTest, APasswordRequestWhoseAnswerIsLostIsToldAsUnconfirmed)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(click(screen, "Alterar senha"));
-    PasswordChangeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
-    type(dialog->currentField(), QStringLiteral("demo1234"));
-    type(dialog->newField(), QStringLiteral("novaSenha1"));
-    type(dialog->confirmationField(), QStringLiteral("novaSenha1"));
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
+    typePasswords(dialog, QStringLiteral("demo1234"), QStringLiteral("novaSenha1"));
     service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::dropAfterWork });
     ASSERT_TRUE(click(dialog, "Alterar senha"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
@@ -305,12 +316,9 @@ TEST_F(SelfProfileScreenTest, ThePasswordDialogStaysAndTakesNothingWhileTheChang
 {
     using namespace std::chrono_literals;
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(click(screen, "Alterar senha"));
-    PasswordChangeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
-    type(dialog->currentField(), QStringLiteral("demo1234"));
-    type(dialog->newField(), QStringLiteral("novaSenha1"));
-    type(dialog->confirmationField(), QStringLiteral("novaSenha1"));
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
+    typePasswords(dialog, QStringLiteral("demo1234"), QStringLiteral("novaSenha1"));
     service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::late, 300ms });
     ASSERT_TRUE(click(dialog, "Alterar senha"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/profile/password").empty(); }));
