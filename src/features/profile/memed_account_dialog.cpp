@@ -289,7 +289,7 @@ QCoro::Task<> MemedAccountDialog::link()
         m_linking = false;
         m_missing = memedMissingOf(failureBodyObject(error).value(u"missing_fields"));
         render();
-        AppNotice::error(this, messageFromError(error, memedLinkFailedText));
+        AppNotice::error(this, writeFailureText(error, memedLinkFailedText));
     }
 }
 

@@ -88,7 +88,7 @@ QCoro::Task<> PasswordChangeDialog::save()
             co_return;
         setSaving(false);
         AppNotice::error(
-            this, messageFromError(std::current_exception(), QStringLiteral("Não foi possível alterar a senha.")));
+            this, writeFailureText(std::current_exception(), QStringLiteral("Não foi possível alterar a senha.")));
     }
 }
 
@@ -113,7 +113,8 @@ QCoro::Task<> PasswordChangeDialog::forgot()
         if (!self)
             co_return;
         setSaving(false);
-        AppNotice::error(this, QStringLiteral("Não foi possível enviar o link agora."));
+        AppNotice::error(this,
+            refusedOrUnconfirmed(std::current_exception(), QStringLiteral("Não foi possível enviar o link agora.")));
     }
 }
 

@@ -262,6 +262,26 @@ TEST_F(PrintTemplatesListTest, AFavouriteIsSavedAtOnceAndComesBackWhenTheSaveFai
     EXPECT_TRUE(printTemplateIsFavorite(named(section, QStringLiteral("Papel timbrado")))) << "the star is back";
 }
 
+// Two quick taps on a star the service refuses end on the star it holds, not on the one of the first tap.
+TEST_F(PrintTemplatesListTest, QuickFavouriteTapsThatAreRefusedEndOnTheStoredStar)
+{
+    using namespace std::chrono_literals;
+    PrintTemplatesSection* section = openList();
+    const QJsonObject timbrado = named(section, QStringLiteral("Papel timbrado"));
+    const QString id = printTemplateIdOf(timbrado);
+    const bool stored = printTemplateIsFavorite(timbrado);
+    service().replace("PUT", "/v1/settings/print-templates/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem acesso" } }, 403).after(150ms));
+    section->toggleFavorite(timbrado);
+    section->toggleFavorite(named(section, QStringLiteral("Papel timbrado")));
+    EXPECT_EQ(printTemplateIsFavorite(named(section, QStringLiteral("Papel timbrado"))), stored)
+        << "the second tap shows at once";
+    ASSERT_TRUE(waitUntil([&] { return !section->isWritingFavorite(id) && !notices().isEmpty(); }));
+    EXPECT_EQ(printTemplateIsFavorite(named(section, QStringLiteral("Papel timbrado"))), stored);
+    EXPECT_EQ(notices().size(), 1) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().last().startsWith(QStringLiteral("Erro ao favoritar: ")));
+}
+
 TEST_F(PrintTemplatesListTest, DefaultDuplicateAndDeleteReloadTheList)
 {
     PrintTemplatesSection* section = openList();

@@ -1,4 +1,5 @@
 #include "app/route_screens.h"
+#include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/desktop/desktop_service.h"
 #include "core/routing/app_router.h"
@@ -119,6 +120,22 @@ protected:
 
     std::vector<RecordedRequest> profilePuts() { return service().requestsTo("PUT", "/v1/profile"); }
 
+    // "Alterar senha" of the page, and the dialog it opens (null when none came).
+    PasswordChangeDialog* openPasswordDialog(SelfProfileScreen* screen)
+    {
+        PasswordChangeDialog* dialog = nullptr;
+        if (click(screen, "Alterar senha"))
+            waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    static void typePasswords(PasswordChangeDialog* dialog, const QString& current, const QString& next)
+    {
+        type(dialog->currentField(), current);
+        type(dialog->newField(), next);
+        type(dialog->confirmationField(), next);
+    }
+
     ManualClock clock;
     SelfProfileDesktop desktop;
     QString pickedPath;
@@ -173,6 +190,22 @@ TEST_F(SelfProfileScreenTest, ARefusedPhoneIsSentAgainOnTheNextExit)
     EXPECT_EQ(profilePuts().size(), 2u);
 }
 
+// The service may have kept a change whose answer never came: that is said as unknown, not as refused.
+TEST_F(SelfProfileScreenTest, AFieldSaveWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    SelfProfileScreen* screen = open();
+    QLineEdit* phone = screen->phoneField()->edit();
+    QLineEdit* name = screen->nameField()->edit();
+    service().injectFault("PUT", "/v1/profile", { FakeFault::Kind::dropAfterWork });
+    phone->setFocus(Qt::OtherFocusReason);
+    retype(phone, QStringLiteral("11912345678"));
+    name->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
+    EXPECT_FALSE(notices().contains(ErrorTexts::connectionFailed));
+}
+
 TEST_F(SelfProfileScreenTest, SpecialtiesTypedInABurstGoInOnePut)
 {
     SelfProfileScreen* screen = open();
@@ -218,9 +251,8 @@ TEST_F(SelfProfileScreenTest, AnEmailWithoutAtKeepsTheDialogOpen)
 TEST_F(SelfProfileScreenTest, ThePasswordNeedsAMatchingConfirmationAndTheCurrentOne)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(click(screen, "Alterar senha"));
-    PasswordChangeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
     type(dialog->currentField(), QStringLiteral("errada00"));
     type(dialog->newField(), QStringLiteral("novaSenha1"));
     type(dialog->confirmationField(), QStringLiteral("novaSenha1 "));
@@ -242,9 +274,8 @@ TEST_F(SelfProfileScreenTest, ThePasswordNeedsAMatchingConfirmationAndTheCurrent
 TEST_F(SelfProfileScreenTest, TheForgottenPasswordButtonStandsAtTheStartOfItsRow)
 {
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(click(screen, "Alterar senha"));
-    PasswordChangeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
     settleLayouts();
     QAbstractButton* forgot = button(dialog, QStringLiteral("Esqueci a senha atual"));
     ASSERT_TRUE(forgot);
@@ -257,18 +288,37 @@ TEST_F(SelfProfileScreenTest, TheForgottenPasswordButtonStandsAtTheStartOfItsRow
     grabToPng(dialog, "profile_password_dialog");
 }
 
+// A change or a link whose answer was lost may have been done: the user is told it is unknown, not refused.
+TEST_F(SelfProfileScreenTest, APasswordRequestWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    SelfProfileScreen* screen = open();
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
+    typePasswords(dialog, QStringLiteral("demo1234"), QStringLiteral("novaSenha1"));
+    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+
+    const int before = newestNoticeIdOn(*dialog);
+    service().injectFault("POST", "/v1/auth/password/forgot", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(waitUntil([&] { return dialog->currentField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Esqueci a senha atual"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSinceOn(*dialog, before).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
+    EXPECT_FALSE(noticesOn(*dialog).contains(QStringLiteral("Não foi possível enviar o link agora.")));
+}
+
 // Left while the change travels, the password would still change with nothing said; typed meanwhile, the
 // fields would no longer show the password sent.
 TEST_F(SelfProfileScreenTest, ThePasswordDialogStaysAndTakesNothingWhileTheChangeTravels)
 {
     using namespace std::chrono_literals;
     SelfProfileScreen* screen = open();
-    ASSERT_TRUE(click(screen, "Alterar senha"));
-    PasswordChangeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PasswordChangeDialog>()) != nullptr; }));
-    type(dialog->currentField(), QStringLiteral("demo1234"));
-    type(dialog->newField(), QStringLiteral("novaSenha1"));
-    type(dialog->confirmationField(), QStringLiteral("novaSenha1"));
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
+    typePasswords(dialog, QStringLiteral("demo1234"), QStringLiteral("novaSenha1"));
     service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::late, 300ms });
     ASSERT_TRUE(click(dialog, "Alterar senha"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/profile/password").empty(); }));
@@ -381,6 +431,30 @@ TEST_F(SelfProfileScreenTest, ARefusedDelegationSwitchGoesBack)
         = service().requestsTo("PUT", "/v1/profile/certificate/delegation").front().json().toObject();
     EXPECT_EQ(sent.value(u"allow_delegation"), QJsonValue(true));
     EXPECT_EQ(sent.value(u"delegation_reauth"), QJsonValue("each"));
+}
+
+// The signature card's writes whose answers never came may have been done: said as unknown, never as refused.
+TEST_F(SelfProfileScreenTest, ASignatureChangeWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    open();
+    CertificateDelegationCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = window().findChild<CertificateDelegationCard*>();
+        return card && card->isVisible() && card->delegationSwitch()->isVisible();
+    }));
+    service().injectFault("PUT", "/v1/profile/certificate/delegation", { FakeFault::Kind::dropAfterWork });
+    card->delegationSwitch()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível salvar.")));
+
+    const int before = newestNotice();
+    service().injectFault("DELETE", "/v1/profile/certificate", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(card, "Remover"));
+    ASSERT_TRUE(waitUntil([&] { return noticesSince(before).contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover.")));
 }
 
 // Colleagues approved automatically are chosen with chips that toggle, each choice sent at once.
@@ -551,6 +625,11 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogIsLockedWhileItLinks)
         EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString();
     EXPECT_EQ(dialog->councilField()->text().toStdString(), "654321/RJ");
     EXPECT_EQ(profilePuts().back().json().toObject().value(u"council_registration"), QJsonValue("654321/RJ"));
+    // A link whose answer was lost may have been made: said as unknown, not as refused.
+    service().injectFault("POST", "/v1/profile/memed", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Vincular conta"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*dialog).join(" | ").toStdString();
     ASSERT_TRUE(click(dialog, "Cancelar"));
     EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(false));
 }
@@ -610,6 +689,23 @@ TEST_F(SelfProfileScreenTest, TheAnvisaCardsActionsFoldIntoAMenuOnANarrowCard)
         EXPECT_EQ(visible("Mais ações"), w.more);
         grabToPng(card, QStringLiteral("profile_anvisa_card_%1").arg(w.width));
     }
+}
+
+// A disconnection whose answer was lost may have been done: said as unknown, not as refused.
+TEST_F(SelfProfileScreenTest, AnAnvisaDisconnectionWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    SelfProfileScreen* screen = open();
+    SncrCard* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = screen->findChild<SncrCard*>();
+        return card && card->isVisible() && button(card, "Desconectar");
+    }));
+    service().injectFault("DELETE", "/v1/profile/sncr", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(card, "Desconectar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não consegui desconectar agora.")));
+    EXPECT_TRUE(waitUntil([&] { return button(card, "Desconectar") && button(card, "Desconectar")->isEnabled(); }));
 }
 
 // A connected calendar card: the reading error, small and red, stands in for the last reading; "Reconectar" and

@@ -266,8 +266,10 @@ void PrintTemplatesSection::loaded(std::exception_ptr error)
 {
     if (error)
         AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar modelos"), error));
-    else
+    else {
         m_templates = m_state.value().value_or(JsonList());
+        keepFavoritesBeingWritten();
+    }
     redraw();
 }
 
@@ -407,19 +409,50 @@ void PrintTemplatesSection::toggleFavorite(const QJsonObject& printTemplate)
 {
     if (!mayChange())
         return;
-    const QString id = printTemplateIdOf(printTemplate);
-    const bool favorite = !printTemplateIsFavorite(printTemplate);
-    setFavoriteLocally(id, favorite);
-    const RequestOwnerGuard owner(this);
-    whileAlive(
-        this,
-        sendChanges(
-            &readProvider(printSettingsApiProvider), id, QJsonObject { { QStringLiteral("is_favorite"), favorite } }),
-        [] {},
-        [this, id, favorite](std::exception_ptr error) {
-            setFavoriteLocally(id, !favorite);
+    const bool stored = printTemplateIsFavorite(printTemplate);
+    favoriteWriter(printTemplateIdOf(printTemplate), stored).choose(!stored);
+}
+
+bool PrintTemplatesSection::isWritingFavorite(const QString& id) const
+{
+    const auto it = m_favoriteWriters.find(id);
+    return it != m_favoriteWriters.end() && it->second->isWriting();
+}
+
+LatestValueWriter<bool>& PrintTemplatesSection::favoriteWriter(const QString& id, bool stored)
+{
+    std::unique_ptr<LatestValueWriter<bool>>& writer = m_favoriteWriters[id];
+    if (writer)
+        return *writer;
+    writer = std::make_unique<LatestValueWriter<bool>>(
+        this, stored,
+        [this, id](bool favorite) {
+            const RequestOwnerGuard owner(this);
+            return sendChanges(&readProvider(printSettingsApiProvider), id,
+                QJsonObject { { QStringLiteral("is_favorite"), favorite } });
+        },
+        [this, id](const bool& favorite) { setFavoriteLocally(id, favorite); },
+        [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao favoritar"), error));
         });
+    return *writer;
+}
+
+// A reload shows what the service holds; a star still being written keeps the user's choice, and the
+// writers at rest start again from the reloaded marks.
+void PrintTemplatesSection::keepFavoritesBeingWritten()
+{
+    for (auto it = m_favoriteWriters.begin(); it != m_favoriteWriters.end();) {
+        if (!it->second->isWriting()) {
+            it = m_favoriteWriters.erase(it);
+            continue;
+        }
+        for (QJsonObject& printTemplate : m_templates) {
+            if (printTemplateIdOf(printTemplate) == it->first)
+                printTemplate.insert(QStringLiteral("is_favorite"), it->second->shown());
+        }
+        ++it;
+    }
 }
 
 void PrintTemplatesSection::runWrite(QCoro::Task<> write, const QString& context, const QString& done)

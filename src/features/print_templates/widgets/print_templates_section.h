@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/latest_value_writer.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "features/print_templates/models/print_template_list.h"
@@ -9,6 +10,8 @@
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <memory>
 
 class QLabel;
 
@@ -44,6 +47,7 @@ public:
     JsonList shownTemplates() const { return filteredPrintTemplates(m_templates, m_filter); }
     bool mayChange() const;
     bool isBusy() const { return m_busy; }
+    bool isWritingFavorite(const QString& id) const;
     DataCardList* cards() const { return m_cards; }
     FilterBar* filterBar() const { return m_filterBar; }
     FoldingCard* copiesCard() const { return m_copies; }
@@ -65,6 +69,8 @@ private:
     void rebuildHeader();
     void setBusy(bool busy);
     void setFavoriteLocally(const QString& id, bool favorite);
+    LatestValueWriter<bool>& favoriteWriter(const QString& id, bool stored);
+    void keepFavoritesBeingWritten();
     void runWrite(QCoro::Task<> write, const QString& context, const QString& done);
     void onAction(const QJsonObject& printTemplate, const QString& key);
     void openMenu(const QJsonObject& printTemplate);
@@ -83,6 +89,8 @@ private:
     QList<AppChipSelect*> m_filterChips;
     DataCardList* m_cards = nullptr;
     bool m_busy = false;
+    // One writer per template whose star was toggled: quick toggles never end on a star the service lacks.
+    std::map<QString, std::unique_ptr<LatestValueWriter<bool>>> m_favoriteWriters;
 };
 
 } // namespace oravela

@@ -84,13 +84,14 @@ std::optional<QString> sessionEmail()
     return readOptionalText(*user, u"email");
 }
 
-// A failed call says the service's words, or the fallback; any other failure says what failed and why.
+// A failed call says the service's words, or the fallback (a lost answer is said as unknown); any other
+// failure says what failed and why.
 QString profileFileFailure(std::exception_ptr error, const QString& fallback, const QString& context)
 {
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure&) {
-        return messageFromError(error, fallback);
+        return writeFailureText(error, fallback);
     } catch (...) {
         return context + messageFromError(error);
     }
@@ -129,7 +130,7 @@ SelfProfileScreen::~SelfProfileScreen()
         m_saves->send({ { "specialties", toJsonArray(m_specialties) } },
             [window](std::optional<QJsonObject>, std::exception_ptr error) {
                 if (error && window)
-                    AppNotice::error(window, messageFromError(error, QStringLiteral("Não foi possível salvar.")));
+                    AppNotice::error(window, writeFailureText(error, QStringLiteral("Não foi possível salvar.")));
             });
     }
 }
@@ -448,7 +449,7 @@ void SelfProfileScreen::autoSave(QJsonObject changes, std::function<void(bool)> 
             if (user)
                 applyUser(*user);
             else
-                AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível salvar.")));
+                AppNotice::error(this, writeFailureText(error, QStringLiteral("Não foi possível salvar.")));
             if (settled)
                 settled(user.has_value());
         });

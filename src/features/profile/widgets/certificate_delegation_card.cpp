@@ -98,8 +98,8 @@ CertificateDelegationCard::CertificateDelegationCard(QWidget* parent)
             return sendCertificateDelegation(std::move(settings), QPointer<QWidget>(this), [this] { render(); });
         },
         [this](const DelegationSettings& settings) { showDelegation(settings); },
-        [this](std::exception_ptr) {
-            AppNotice::error(this, certificateSaveFailedText);
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, refusedOrUnconfirmed(error, certificateSaveFailedText));
             render();
         });
     build();
@@ -491,7 +491,7 @@ QCoro::Task<> CertificateDelegationCard::uploadCertificate()
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::error(this, messageFromError(std::current_exception(), certificateFailedText));
+        AppNotice::error(this, writeFailureText(std::current_exception(), certificateFailedText));
     }
     m_busy = false;
     render();
@@ -546,7 +546,7 @@ QCoro::Task<> CertificateDelegationCard::saveCloudSession(std::optional<int> min
             co_return;
         m_cloudMinutes = previous;
         m_cloudSelect->setValue(previous.value_or(0));
-        AppNotice::error(this, certificateSaveFailedText);
+        AppNotice::error(this, refusedOrUnconfirmed(std::current_exception(), certificateSaveFailedText));
     }
     m_cloudSaving = false;
     render();

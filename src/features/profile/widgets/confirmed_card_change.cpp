@@ -26,8 +26,9 @@ QCoro::Task<> runConfirmedCardChange(
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::error(card,
-            change.serviceReason ? messageFromError(std::current_exception(), change.failedText) : change.failedText);
+        const std::exception_ptr error = std::current_exception();
+        const QString refusal = change.serviceReason ? messageFromError(error, change.failedText) : change.failedText;
+        AppNotice::error(card, refusedOrUnconfirmed(error, refusal));
     }
     busy(false);
 }

@@ -154,7 +154,7 @@ QCoro::Task<> SncrCard::disconnectAccount()
         if (!self)
             co_return;
         AppNotice::error(
-            this, messageFromError(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
+            this, writeFailureText(std::current_exception(), QStringLiteral("Não consegui desconectar agora.")));
     }
     if (!self)
         co_return;
