@@ -591,6 +591,39 @@ TEST_F(DiaryDialogsTest, LegalRetryAfterAFailedSendReusesTheContractsItMade)
     EXPECT_TRUE(dialog->ticked().isEmpty());
 }
 
+// A contract or a send whose answer was lost may be done: it is told as not known, and the retry goes under
+// the same key, so the patient has one contract and one message of it.
+TEST_F(DiaryDialogsTest, LegalWriteWhoseAnswerWasLostIsRetriedUnderItsKey)
+{
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(), "Termo de uso de imagem");
+    for (const QString& path : { QStringLiteral("/v1/patients/{id}/contracts"),
+             QStringLiteral("/v1/patients/{id}/contracts/{contractId}/send") }) {
+        SCOPED_TRACE(path.toStdString());
+        service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+        answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+        ASSERT_TRUE(click(dialog, "Enviar (1)"));
+        waitForNotice(ErrorTexts::unconfirmedSave);
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+        EXPECT_EQ(dialog->ticked(), QStringList { "603" });
+    }
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice("Documento enviado para assinatura.");
+    const auto sameKey = [](const std::vector<RecordedRequest>& sent) {
+        return sent.size() == 2 && !sent[0].header("Idempotency-Key").isEmpty()
+            && sent[0].header("Idempotency-Key") == sent[1].header("Idempotency-Key");
+    };
+    EXPECT_TRUE(sameKey(service().requestsTo("POST", "/v1/patients/1/contracts")));
+    std::vector<RecordedRequest> sends;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "POST" && request.path.endsWith(u"/send") && request.path.contains(u"/contracts/"))
+            sends.push_back(request);
+    }
+    EXPECT_TRUE(sameKey(sends));
+}
+
 // The demo's switch refuses the sending itself: the contract made stays for the retry once it is off.
 TEST_F(DiaryDialogsTest, LegalDemoSwitchRefusesTheSending)
 {
