@@ -2,6 +2,7 @@
 // cannot be read locks its form, and nothing is saved over it), the fiscal address filled from the CEP, and
 // the certificate sent with its password.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -392,6 +393,39 @@ TEST_F(FiscalConfigTest, TheCertificateGoesWithItsFileAndPassword)
     }));
     auto* passwordAfter = findNamed<QLineEdit>(screen->configTab(), "fiscalCertificatePassword");
     EXPECT_TRUE(passwordAfter->text().isEmpty());
+}
+
+// A certificate whose answer was lost may be on file already: that is what is said, the file and the
+// password stay, and the try again goes under the first send's key, so the service stores it once.
+TEST_F(FiscalConfigTest, ACertificateWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    FiscalScreen* screen = openConfiguration();
+    FiscalConfigTab* tab = screen->configTab();
+    QTemporaryDir folder;
+    m_chosen = folder.filePath(QStringLiteral("clinica.p12"));
+    QFile file(m_chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("pkcs12 bytes"));
+    file.close();
+    ASSERT_TRUE(click(tab, QStringLiteral("Selecionar certificado (.pfx/.p12)")));
+    ASSERT_TRUE(waitUntil([&] { return button(tab, QStringLiteral("clinica.p12")) != nullptr; }));
+    auto* password = findNamed<QLineEdit>(tab, "fiscalCertificatePassword");
+    type(password, QStringLiteral("s3nha"));
+    const QString path = QStringLiteral("/v1/fiscal/emissores/em1/certificate");
+    service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+    auto* send = findNamed<QPushButton>(tab, "fiscalCertificateSend");
+    send->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave) && send->isEnabled(); }));
+    EXPECT_FALSE(notices().contains(QStringLiteral("Erro ao enviar certificado.")));
+    EXPECT_EQ(password->text(), u"s3nha");
+    ASSERT_TRUE(button(tab, QStringLiteral("clinica.p12")));
+
+    send->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Certificado enviado.")); }));
+    const std::vector<RecordedRequest> sent = service().requestsTo("POST", path);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
 }
 
 // Under the national issuer the service code has a menu of the most used codes (a list icon); choosing one

@@ -2,6 +2,7 @@
 // documents to Ana (patient 3, no e-mail on record) and Maria (patient 1).
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -99,6 +100,11 @@ TEST(DiaryDocumentRules, LabelsPrescriptionsAndSumsUpASending)
         { { 3, std::nullopt }, "3 documentos enviados." },
         { { 2, QString("Sem rede") }, "2 enviados; houve falha em pelo menos um: Sem rede" },
         { { 0, QString("Sem rede") }, "Falha ao enviar: Sem rede" },
+        // An answer that was lost is neither a send nor a failure.
+        { { 0, std::nullopt, true }, ErrorTexts::unconfirmedSave },
+        { { 2, std::nullopt, true }, "2 documentos enviados. " + ErrorTexts::unconfirmedSave },
+        { { 1, QString("Sem rede"), true },
+            "1 enviados; houve falha em pelo menos um: Sem rede " + ErrorTexts::unconfirmedSave },
     };
     for (const auto& sum : sums)
         EXPECT_EQ(diarySendSummary(sum.outcome), sum.notice);
@@ -363,6 +369,36 @@ TEST_F(DiaryDialogsTest, DocumentsTellsWhatWasSentWhenOneFails)
     grabToPng(dialog, "diary_documents_dialog");
 }
 
+// A send whose answer was lost may have reached the patient: it is told as not known (not as a failure), the
+// item stays ticked, and sending it again goes under its first key, so the patient gets it once.
+TEST_F(DiaryDialogsTest, DocumentsSendWhoseAnswerWasLostGoesAgainUnderItsKey)
+{
+    DiaryDocumentsDialog* dialog = openDocuments("1");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(0), "Prescrição: Colírio");
+    tick(dialog->list(4), "Atestado de repouso");
+    service().injectFault("POST", "/v1/documents/{id}/send", FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(dialog, "Enviar (2)"));
+    waitForNotice("Documento enviado. " + ErrorTexts::unconfirmedSave);
+    EXPECT_FALSE(notices().join(u'|').contains(u"Falha ao enviar"));
+    EXPECT_EQ(dialog->selectedCount(), 1);
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice("Documento enviado.");
+    ASSERT_TRUE(waitUntil([&] { return dialog->selectedCount() == 0 && !dialog->isSending(); }));
+    std::vector<RecordedRequest> sends;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "POST" && request.path.startsWith(u"/v1/documents/") && request.path.endsWith(u"/send"))
+            sends.push_back(request);
+    }
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_EQ(sends[0].path, sends[1].path);
+    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+}
+
 // Closing the dialog while it sends does not stop the sending: the items still waiting go too.
 TEST_F(DiaryDialogsTest, DocumentsClosedWhileSendingStillSendsTheRest)
 {
@@ -553,6 +589,39 @@ TEST_F(DiaryDialogsTest, LegalRetryAfterAFailedSendReusesTheContractsItMade)
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts").size(), 2u) << "no duplicate contract";
     EXPECT_EQ(sends, 3);
     EXPECT_TRUE(dialog->ticked().isEmpty());
+}
+
+// A contract or a send whose answer was lost may be done: it is told as not known, and the retry goes under
+// the same key, so the patient has one contract and one message of it.
+TEST_F(DiaryDialogsTest, LegalWriteWhoseAnswerWasLostIsRetriedUnderItsKey)
+{
+    DiaryLegalDialog* dialog = openLegal("1");
+    ASSERT_TRUE(dialog);
+    tick(dialog->list(), "Termo de uso de imagem");
+    for (const QString& path : { QStringLiteral("/v1/patients/{id}/contracts"),
+             QStringLiteral("/v1/patients/{id}/contracts/{contractId}/send") }) {
+        SCOPED_TRACE(path.toStdString());
+        service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+        answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+        ASSERT_TRUE(click(dialog, "Enviar (1)"));
+        waitForNotice(ErrorTexts::unconfirmedSave);
+        ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
+        EXPECT_EQ(dialog->ticked(), QStringList { "603" });
+    }
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    ASSERT_TRUE(click(dialog, "Enviar (1)"));
+    waitForNotice("Documento enviado para assinatura.");
+    const auto sameKey = [](const std::vector<RecordedRequest>& sent) {
+        return sent.size() == 2 && !sent[0].header("Idempotency-Key").isEmpty()
+            && sent[0].header("Idempotency-Key") == sent[1].header("Idempotency-Key");
+    };
+    EXPECT_TRUE(sameKey(service().requestsTo("POST", "/v1/patients/1/contracts")));
+    std::vector<RecordedRequest> sends;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "POST" && request.path.endsWith(u"/send") && request.path.contains(u"/contracts/"))
+            sends.push_back(request);
+    }
+    EXPECT_TRUE(sameKey(sends));
 }
 
 // The demo's switch refuses the sending itself: the contract made stays for the retry once it is off.

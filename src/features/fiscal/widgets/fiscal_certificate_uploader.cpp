@@ -88,6 +88,8 @@ FiscalCertificateUploader::FiscalCertificateUploader(Inputs inputs, QWidget* par
     m_password = new QLineEdit(content);
     m_password->setObjectName(QStringLiteral("fiscalCertificatePassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    // Another password is another send, not the retry of the one whose answer was lost.
+    connect(m_password, &QLineEdit::textEdited, this, [this] { m_writes.renew(); });
     auto* frame = new AppFieldFrame(QStringLiteral("Senha do certificado"), m_password, content);
     frame->setValidator([password = m_password]() -> std::optional<QString> {
         if (password->text().isEmpty())
@@ -117,6 +119,7 @@ void FiscalCertificateUploader::pickFile()
         [this](std::optional<QList<ChosenFile>> files) {
             if (!files || files->isEmpty() || files->first().bytes.isEmpty())
                 return;
+            m_writes.renew();
             m_pfxBase64 = QString::fromLatin1(files->first().bytes.toBase64());
             m_fileName = files->first().name;
             m_choose->setText(m_fileName);
@@ -139,20 +142,31 @@ void FiscalCertificateUploader::upload()
     std::optional<QCoro::Task<QJsonObject>> task;
     {
         const RequestOwnerGuard owner(this);
+        const WriteActionGuard keys(m_writes);
         task.emplace(m_inputs.emissorId ? fiscal.uploadFiscalCertificateForEmissor(*m_inputs.emissorId, certificate)
                                         : fiscal.uploadFiscalCertificate(certificate));
     }
     whileAlive(
         this, std::move(*task), [this](const QJsonObject&) { uploaded(); },
-        [this](std::exception_ptr error) {
-            // The file and the password stay for another try.
-            AppNotice::info(this, messageFromError(std::move(error), certificateUploadFailed));
-            setUploading(false);
-        });
+        [this](std::exception_ptr error) { uploadFailed(std::move(error)); });
+}
+
+void FiscalCertificateUploader::uploadFailed(std::exception_ptr error)
+{
+    // The file and the password stay for another try. A refusal is a definite answer: the next try is a
+    // new send; after a lost answer the service may hold the certificate already, so that is what is said.
+    if (isOutcomeUnknown(error)) {
+        AppNotice::warning(this, unconfirmedSaveText(error));
+    } else {
+        m_writes.renew();
+        AppNotice::info(this, messageFromError(std::move(error), certificateUploadFailed));
+    }
+    setUploading(false);
 }
 
 void FiscalCertificateUploader::uploaded()
 {
+    m_writes.renew();
     forgetSecrets();
     m_choose->setText(certificateChooseLabel);
     setUploading(false);

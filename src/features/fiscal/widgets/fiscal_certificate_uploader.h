@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "features/fiscal/models/fiscal_status.h"
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -41,6 +43,7 @@ private:
     void pickFile();
     void upload();
     void uploaded();
+    void uploadFailed(std::exception_ptr error);
     void setUploading(bool uploading);
     void forgetSecrets();
 
@@ -48,6 +51,8 @@ private:
     QString m_pfxBase64;
     QString m_fileName;
     bool m_uploading = false;
+    // One send of this file with this password: a try after a lost answer goes under the keys of the first.
+    WriteAction m_writes;
     QPushButton* m_choose;
     QLineEdit* m_password;
     QPushButton* m_send;

@@ -1,5 +1,6 @@
 #include "features/medical_records/models/diary_document_rules.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/time/service_instant.h"
 
 #include <QJsonArray>
@@ -63,7 +64,9 @@ QString diaryDocumentSubtitle(const QJsonObject& document)
     return joinedParts({ diaryDateLabel(document.value(u"created_at")), readText(document, u"document_type_name") });
 }
 
-QString diarySendSummary(const DiarySendOutcome& outcome)
+namespace {
+
+QString diarySettledSummary(const DiarySendOutcome& outcome)
 {
     if (!outcome.lastFailure)
         return outcome.sent == 1 ? QStringLiteral("Documento enviado.")
@@ -73,6 +76,18 @@ QString diarySendSummary(const DiarySendOutcome& outcome)
             .arg(outcome.sent)
             .arg(*outcome.lastFailure);
     return QStringLiteral("Falha ao enviar: ") + *outcome.lastFailure;
+}
+
+} // namespace
+
+QString diarySendSummary(const DiarySendOutcome& outcome)
+{
+    if (!outcome.unconfirmed)
+        return diarySettledSummary(outcome);
+    // An item whose answer was lost is neither sent nor failed: the notice says it is not known.
+    if (outcome.sent == 0 && !outcome.lastFailure)
+        return ErrorTexts::unconfirmedSave;
+    return diarySettledSummary(outcome) + u' ' + ErrorTexts::unconfirmedSave;
 }
 
 } // namespace oravela

@@ -26,6 +26,8 @@ struct DiarySendOutcome
     int sent = 0;
     // The last failure's text, when any item failed.
     std::optional<QString> lastFailure;
+    // Some item's answer was lost: it may have reached the patient.
+    bool unconfirmed = false;
 };
 // The notice that sums a sending up.
 QString diarySendSummary(const DiarySendOutcome& outcome);

@@ -34,6 +34,12 @@ constexpr int prescriptionTab = 0;
 
 QString recordId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
 
+// Ids of prescriptions and of documents may coincide.
+QString diarySendKey(bool prescription, const QString& id, const QString& channel)
+{
+    return (prescription ? QStringLiteral("p:") : QStringLiteral("d:")) + id + u':' + channel;
+}
+
 // One sending call, with whatever address this sending remembers.
 QCoro::Task<> deliverDiaryItem(
     QString patientId, bool prescription, QString id, QString channel, std::optional<QString> email, bool saveEmail)
@@ -228,38 +234,48 @@ QCoro::Task<> DiaryDocumentsDialog::preview(int tab, QString id)
     co_await std::move(shown);
 }
 
-QCoro::Task<std::optional<QString>> DiaryDocumentsDialog::sendOne(
+QCoro::Task<DiaryDocumentsDialog::SendResult> DiaryDocumentsDialog::sendOne(
     QPointer<DiaryDocumentsDialog> dialog, SendItem item, SendMemory* memory)
 {
     std::exception_ptr failure;
     try {
+        const WriteActionGuard keys(*item.writes);
         auto first
             = deliverDiaryItem(item.patientId, item.prescription, item.id, item.channel, memory->email, memory->save);
         co_await std::move(first);
         memory->save = false;
-        co_return std::nullopt;
+        co_return SendResult {};
     } catch (...) {
         failure = std::current_exception();
     }
     if (!isPatientEmailMissing(failure) || memory->declined || !dialog)
-        co_return messageFromError(failure);
+        co_return SendResult { failure };
     auto question = askAdHocEmail(dialog);
     const std::optional<AdHocEmail> typed = co_await std::move(question);
     if (!typed) {
         memory->declined = true;
-        co_return messageFromError(failure);
+        co_return SendResult { failure };
     }
     memory->email = typed->email;
     memory->save = typed->save;
     try {
+        const WriteActionGuard keys(*item.writes);
         auto again
             = deliverDiaryItem(item.patientId, item.prescription, item.id, item.channel, memory->email, memory->save);
         co_await std::move(again);
         memory->save = false;
-        co_return std::nullopt;
+        co_return SendResult {};
     } catch (...) {
-        co_return messageFromError(std::current_exception());
+        co_return SendResult { std::current_exception() };
     }
+}
+
+std::shared_ptr<WriteAction> DiaryDocumentsDialog::writesFor(const SendItem& item)
+{
+    std::shared_ptr<WriteAction>& writes = m_unconfirmedWrites[diarySendKey(item.prescription, item.id, item.channel)];
+    if (!writes)
+        writes = std::make_shared<WriteAction>();
+    return writes;
 }
 
 void DiaryDocumentsDialog::noteSent(bool prescription, const QString& id)
@@ -290,10 +306,22 @@ QCoro::Task<> DiaryDocumentsDialog::send()
         { false, m_selectedDocuments } };
     for (const auto& [prescription, ids] : batches) {
         for (const QString& id : ids) {
-            auto call = sendOne(alive, SendItem { patientId, prescription, id, *channel }, &memory);
-            const std::optional<QString> failure = co_await std::move(call);
+            SendItem item { patientId, prescription, id, *channel, nullptr };
+            const QString key = diarySendKey(prescription, id, *channel);
+            item.writes = alive ? alive->writesFor(item) : std::make_shared<WriteAction>();
+            auto call = sendOne(alive, item, &memory);
+            const SendResult result = co_await std::move(call);
+            const std::exception_ptr failure = result.failure;
+            const bool lost = failure && isOutcomeUnknown(failure);
+            // After a definite answer the next sending of the item is a new one.
+            if (alive && !lost)
+                alive->m_unconfirmedWrites.remove(key);
+            if (lost) {
+                outcome.unconfirmed = true;
+                continue;
+            }
             if (failure) {
-                outcome.lastFailure = failure;
+                outcome.lastFailure = messageFromError(failure);
                 continue;
             }
             ++outcome.sent;
@@ -305,7 +333,10 @@ QCoro::Task<> DiaryDocumentsDialog::send()
         co_return;
     m_sending = false;
     refresh();
-    AppNotice::info(this, diarySendSummary(outcome));
+    if (outcome.unconfirmed)
+        AppNotice::warning(this, diarySendSummary(outcome));
+    else
+        AppNotice::info(this, diarySendSummary(outcome));
 }
 
 QCoro::Task<> showDiaryDocumentsDialog(QWidget* context, QString patientId, QString patientName)

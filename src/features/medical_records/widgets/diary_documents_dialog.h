@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "features/medical_records/widgets/diary_dialog_parts.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -66,11 +69,19 @@ private:
         bool prescription = false;
         QString id;
         QString channel;
+        // The keys of this item's sending; kept while its answer was lost, so sending it again is the retry.
+        std::shared_ptr<WriteAction> writes;
     };
 
-    // The failure's text; none once sent. Goes on once `dialog` is closed, without asking for an address.
-    static QCoro::Task<std::optional<QString>> sendOne(
-        QPointer<DiaryDocumentsDialog> dialog, SendItem item, SendMemory* memory);
+    // A task cannot answer an exception_ptr itself: it holds one of its own.
+    struct SendResult
+    {
+        std::exception_ptr failure;
+    };
+
+    // The failure; none once sent. Goes on once `dialog` is closed, without asking for an address.
+    static QCoro::Task<SendResult> sendOne(QPointer<DiaryDocumentsDialog> dialog, SendItem item, SendMemory* memory);
+    std::shared_ptr<WriteAction> writesFor(const SendItem& item);
     void noteSent(bool prescription, const QString& id);
 
     QString m_patientId;
@@ -81,6 +92,8 @@ private:
     QStringList m_selectedDocuments;
     bool m_loading = true;
     bool m_sending = false;
+    // By item and channel: the sendings whose answer was lost.
+    QHash<QString, std::shared_ptr<WriteAction>> m_unconfirmedWrites;
 
     QStackedWidget* m_content = nullptr;
     QLabel* m_error = nullptr;

@@ -153,7 +153,8 @@ QCoro::Task<> DiaryFinancialDialog::load()
     JsonList budgets = co_await std::move(settledBudgets);
     std::optional<QJsonObject> automation;
     try {
-        automation = co_await std::move(automationTask);
+        auto awaitedAutomation = co_await std::move(automationTask);
+        automation = std::move(awaitedAutomation);
     } catch (...) {
         // Unknown counts as not running.
     }

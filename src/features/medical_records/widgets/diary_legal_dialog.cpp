@@ -163,10 +163,16 @@ QCoro::Task<QStringList> DiaryLegalDialog::contractsOfTicked()
             continue;
         }
         const QJsonObject body = contractFromTemplate(contractTemplate);
-        auto create = readProvider(patientContractApiProvider).createPatientContract(patientId, body);
-        const QJsonObject answer = co_await std::move(create);
+        const QString write = QStringLiteral("create:") + templateId;
+        std::optional<QCoro::Task<QJsonObject>> create;
+        {
+            const WriteActionGuard keys(*writesFor(write));
+            create.emplace(readProvider(patientContractApiProvider).createPatientContract(patientId, body));
+        }
+        const QJsonObject answer = co_await std::move(*create);
         if (!alive)
             co_return contractIds;
+        m_writes.erase(write);
         const std::optional<QString> contractId = jsonIdAsString(readMap(answer, u"contract").value(u"id"));
         if (!contractId)
             continue;
@@ -198,19 +204,18 @@ QCoro::Task<> DiaryLegalDialog::signHere(QStringList contractIds)
         }
     }
     const QString patientId = m_patientId;
-    QJsonObject answer;
-    if (contractIds.size() == 1) {
-        auto sign
-            = readProvider(patientContractApiProvider).signPatientContractInPerson(patientId, contractIds.first());
-        auto awaitedAnswer = co_await std::move(sign);
-        answer = std::move(awaitedAnswer);
-    } else {
-        auto sign = readProvider(patientContractApiProvider).batchSignPatientContractsInPerson(patientId, contractIds);
-        auto awaitedAnswer = co_await std::move(sign);
-        answer = std::move(awaitedAnswer);
+    const QString write = QStringLiteral("sign:") + contractIds.join(u',');
+    std::optional<QCoro::Task<QJsonObject>> sign;
+    {
+        const WriteActionGuard keys(*writesFor(write));
+        const PatientContractApi& contracts = readProvider(patientContractApiProvider);
+        sign.emplace(contractIds.size() == 1 ? contracts.signPatientContractInPerson(patientId, contractIds.first())
+                                             : contracts.batchSignPatientContractsInPerson(patientId, contractIds));
     }
+    const QJsonObject answer = co_await std::move(*sign);
     if (!alive)
         co_return;
+    m_writes.erase(write);
     for (const QString& id : contractIds)
         forgetSent(id);
     m_ticked.clear();
@@ -225,23 +230,43 @@ QCoro::Task<QString> DiaryLegalDialog::sendForSignature(QStringList contractIds)
     const QPointer<DiaryLegalDialog> alive(this);
     const QString patientId = m_patientId;
     if (m_bundle && contractIds.size() > 1) {
-        auto batch = readProvider(patientContractApiProvider).batchSendPatientContracts(patientId, contractIds);
-        const QJsonObject answer = co_await std::move(batch);
+        const QString write = QStringLiteral("batch:") + contractIds.join(u',');
+        std::optional<QCoro::Task<QJsonObject>> batch;
+        {
+            const WriteActionGuard keys(*writesFor(write));
+            batch.emplace(readProvider(patientContractApiProvider).batchSendPatientContracts(patientId, contractIds));
+        }
+        const QJsonObject answer = co_await std::move(*batch);
         if (alive) {
+            m_writes.erase(write);
             for (const QString& id : contractIds)
                 forgetSent(id);
         }
         co_return readText(answer, u"message", QStringLiteral("Documentos enviados em um único link."));
     }
     for (const QString& id : contractIds) {
-        auto single = readProvider(patientContractApiProvider).sendPatientContract(patientId, id);
-        co_await std::move(single);
+        const QString write = QStringLiteral("send:") + id;
+        std::optional<QCoro::Task<QJsonObject>> single;
+        {
+            const WriteActionGuard keys(*writesFor(write));
+            single.emplace(readProvider(patientContractApiProvider).sendPatientContract(patientId, id));
+        }
+        co_await std::move(*single);
         if (!alive)
             co_return QString();
+        m_writes.erase(write);
         // What went out is no longer retried: a second try sends only the rest.
         forgetSent(id);
     }
     co_return contractsSentText(int(contractIds.size()));
+}
+
+std::shared_ptr<WriteAction> DiaryLegalDialog::writesFor(const QString& write)
+{
+    std::shared_ptr<WriteAction>& writes = m_writes[write];
+    if (!writes)
+        writes = std::make_shared<WriteAction>();
+    return writes;
 }
 
 QCoro::Task<> DiaryLegalDialog::reloadContracts()
@@ -288,7 +313,10 @@ QCoro::Task<> DiaryLegalDialog::send()
         }
     } catch (...) {
         if (alive) {
-            // The ticks of what did not go out stay, so a retry sends the same contracts.
+            // The ticks of what did not go out stay, so a retry sends the same contracts; after a lost answer
+            // under the same keys, after a refusal as new writes.
+            if (!isOutcomeUnknown(std::current_exception()))
+                m_writes.clear();
             fillList();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao enviar"), std::current_exception()));
         }

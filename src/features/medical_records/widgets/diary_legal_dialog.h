@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "features/medical_records/widgets/diary_dialog_parts.h"
 
@@ -7,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <map>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -59,6 +61,10 @@ private:
     QStringList m_ticked;
     // Template id → contract this dialog made that has not gone out yet.
     std::map<QString, QString> m_unsent;
+    // The keys of each write of a sending (a template's contract, a contract's send), kept while its answer
+    // was lost so that the retry does it once; dropped once it was answered.
+    std::map<QString, std::shared_ptr<WriteAction>> m_writes;
+    std::shared_ptr<WriteAction> writesFor(const QString& write);
     bool m_bundle = false;
     bool m_loading = true;
     bool m_sending = false;
