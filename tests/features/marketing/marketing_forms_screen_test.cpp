@@ -171,6 +171,18 @@ protected:
         return sent.empty() ? QJsonObject() : sent.back().json().toObject();
     }
 
+    // "respostas.csv" holding `bytes`, the file the picker gives next.
+    bool pickSheet(const QByteArray& bytes)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("respostas.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        m_picked = { path };
+        return true;
+    }
+
     QStringList m_picked;
     RecordingDesktopService m_desktop;
     QTemporaryDir m_folder;
@@ -587,14 +599,9 @@ TEST_F(MarketingFormsTest, LinksAnAnswerToAPatientAndExportsTheAnswersSafely)
 
 TEST_F(MarketingFormsTest, ImportsAGoogleSheetOfAnswersAndShowsThemAgain)
 {
-    const QString path = m_folder.filePath(QStringLiteral("respostas.csv"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Carimbo de data/hora,Nome completo,Tem alergias?,Foto do sorriso\n"
-               "2026/12/01 10:00,Paula Reis,Não,x\n"
-               ",,,y\n");
-    file.close();
-    m_picked = { path };
+    ASSERT_TRUE(pickSheet("Carimbo de data/hora,Nome completo,Tem alergias?,Foto do sorriso\n"
+                          "2026/12/01 10:00,Paula Reis,Não,x\n"
+                          ",,,y\n"));
     MarketingFormsScreen* screen = open();
     FormResponsesDialog* dialog = openResponses(screen, QStringLiteral("Anamnese inicial"));
     ASSERT_TRUE(dialog);
@@ -622,12 +629,7 @@ TEST_F(MarketingFormsTest, ImportsAGoogleSheetOfAnswersAndShowsThemAgain)
 // An import or a link whose answer was lost may have been stored: told as unconfirmed, never as refused.
 TEST_F(MarketingFormsTest, AnImportOrALinkWhoseAnswerIsLostIsToldAsUnconfirmed)
 {
-    const QString path = m_folder.filePath(QStringLiteral("respostas.csv"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Carimbo de data/hora,Nome completo\n2026/12/01 10:00,Paula Reis\n");
-    file.close();
-    m_picked = { path };
+    ASSERT_TRUE(pickSheet("Carimbo de data/hora,Nome completo\n2026/12/01 10:00,Paula Reis\n"));
     MarketingFormsScreen* screen = open();
     FormResponsesDialog* dialog = openResponses(screen, QStringLiteral("Anamnese inicial"));
     ASSERT_TRUE(dialog && dialog->list());
