@@ -3,6 +3,7 @@
 // refused save, a reversed scale, Google Forms), and the answers (patient link, export, CSV import).
 
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -168,6 +169,18 @@ protected:
         const std::vector<RecordedRequest> sent
             = const_cast<MarketingFormsTest*>(this)->service().requestsTo(method, path);
         return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+
+    // "respostas.csv" holding `bytes`, the file the picker gives next.
+    bool pickSheet(const QByteArray& bytes)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("respostas.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        m_picked = { path };
+        return true;
     }
 
     QStringList m_picked;
@@ -586,14 +599,9 @@ TEST_F(MarketingFormsTest, LinksAnAnswerToAPatientAndExportsTheAnswersSafely)
 
 TEST_F(MarketingFormsTest, ImportsAGoogleSheetOfAnswersAndShowsThemAgain)
 {
-    const QString path = m_folder.filePath(QStringLiteral("respostas.csv"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Carimbo de data/hora,Nome completo,Tem alergias?,Foto do sorriso\n"
-               "2026/12/01 10:00,Paula Reis,Não,x\n"
-               ",,,y\n");
-    file.close();
-    m_picked = { path };
+    ASSERT_TRUE(pickSheet("Carimbo de data/hora,Nome completo,Tem alergias?,Foto do sorriso\n"
+                          "2026/12/01 10:00,Paula Reis,Não,x\n"
+                          ",,,y\n"));
     MarketingFormsScreen* screen = open();
     FormResponsesDialog* dialog = openResponses(screen, QStringLiteral("Anamnese inicial"));
     ASSERT_TRUE(dialog);
@@ -616,6 +624,33 @@ TEST_F(MarketingFormsTest, ImportsAGoogleSheetOfAnswersAndShowsThemAgain)
             && again->list()->model()->rowCount() == 4;
     }));
     EXPECT_EQ(formResponseName(again->list()->model()->record(0)), u"Paula Reis");
+}
+
+// An import or a link whose answer was lost may have been stored: told as unconfirmed, never as refused.
+TEST_F(MarketingFormsTest, AnImportOrALinkWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    ASSERT_TRUE(pickSheet("Carimbo de data/hora,Nome completo\n2026/12/01 10:00,Paula Reis\n"));
+    MarketingFormsScreen* screen = open();
+    FormResponsesDialog* dialog = openResponses(screen, QStringLiteral("Anamnese inicial"));
+    ASSERT_TRUE(dialog && dialog->list());
+    service().injectFault("POST", "/v1/marketing/forms/{id}/responses/import", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Importar CSV do Google")));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(window()).join(" | ").toStdString();
+    EXPECT_FALSE(noticesOn(window()).contains(u"Não foi possível importar esse arquivo."));
+    EXPECT_EQ(visibleDialog<FormResponsesDialog>(), dialog) << "nothing is known imported: the dialog stays";
+
+    service().injectFault(
+        "PUT", "/v1/marketing/forms/{id}/responses/{responseId}/patient", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(
+        PatientSearchDialog::dialogKey, QJsonObject { { "id", 2 }, { "full_name", "José Carlos Pereira" } });
+    QTest::mouseClick(dialog->list()->view()->viewport(), Qt::LeftButton, {}, dialog->list()->linkRect(1).center());
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("PUT", "/v1/marketing/forms/mf1/responses/mr2/patient").size() == 1
+            && noticesOn(window()).count(ErrorTexts::unconfirmedSave) == 2;
+    })) << noticesOn(window()).join(" | ").toStdString();
+    EXPECT_FALSE(noticesOn(window()).contains(u"Não foi possível pôr na ficha."));
+    EXPECT_EQ(formResponseLinkLabel(dialog->list()->model()->record(1)), u"Pôr na ficha do paciente");
 }
 
 TEST_F(MarketingFormsTest, AUserWhoMayNotEditMarketingOnlyLooks)

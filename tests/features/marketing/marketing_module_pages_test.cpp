@@ -5,6 +5,7 @@
 // hand-over to the browser, and the public address the client forwards.
 
 #include "core/api/cached_secure_storage.h"
+#include "core/api/error_texts.h"
 #include "core/api/http_client.h"
 #include "core/api/request_failure.h"
 #include "core/desktop/desktop_service.h"
@@ -389,6 +390,30 @@ TEST_F(MarketingModulePagesTest, EditingKeepsAQuestionsOtherKeysAndTheNameIsRequ
     EXPECT_EQ(sent.value(u"questions").toArray().first().toObject().value(u"max").toInt(), 10);
     EXPECT_FALSE(sent.contains(u"status")) << "an untouched status is not sent again";
     EXPECT_EQ(sent.value(u"name").toString(), u"Pós-consulta");
+}
+
+// A reply that holds no record opens no editor: its save would write empty fields over the stored one.
+TEST_F(MarketingModulePagesTest, AnOpenThatBringsNoRecordOpensNoEditorAndSendsNothing)
+{
+    const QJsonObject empty { { "ok", true } };
+    NpsSurveysScreen* surveys = openSurveys();
+    service().replace("GET", "/v1/marketing/nps/{id}", FakeAnswer::json(empty));
+    ASSERT_TRUE(chooseInMenu(surveys, QStringLiteral("Satisfação pós-consulta"), QStringLiteral("Editar")));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(window()).contains(QStringLiteral("Erro ao abrir pesquisa: ") + ErrorTexts::unreadableAnswer);
+    })) << noticesOn(window()).join(" | ").toStdString();
+    EXPECT_FALSE(visibleDialog<NpsSurveyDialog>());
+    EXPECT_TRUE(findNamed<QWidget>(surveys, "npsSurveyCreate")->isEnabled()) << "nothing is left busy";
+
+    LandingPagesScreen* pages = openLandingPages();
+    service().replace("GET", "/v1/marketing/landing-pages/{id}", FakeAnswer::json(empty));
+    ASSERT_TRUE(chooseInMenu(pages, QStringLiteral("Avaliação gratuita"), QStringLiteral("Configurações")));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(window()).contains(
+            QStringLiteral("Erro ao abrir landing page: ") + ErrorTexts::unreadableAnswer);
+    })) << noticesOn(window()).join(" | ").toStdString();
+    EXPECT_FALSE(visibleDialog<LandingPageSettingsDialog>());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/marketing/landing-pages/").empty());
 }
 
 TEST_F(MarketingModulePagesTest, TheGeneralLinkOffersPosterAndKioskAndAPatientLinkOnlyWhatsappAndCopy)

@@ -47,6 +47,17 @@ QString marketingStatusLabel(const QJsonObject& record, const MarketingStatusLab
     return labels.other;
 }
 
+std::optional<QJsonObject> marketingReplyRecord(const QJsonObject& reply, QStringView key, const QString& id)
+{
+    const QJsonValue value = reply.value(key);
+    if (!value.isObject())
+        return std::nullopt;
+    QJsonObject record = value.toObject();
+    if (!jsonIdAsString(record.value(u"id")))
+        record.insert(QStringLiteral("id"), id);
+    return record;
+}
+
 bool isMarketingPublished(const QJsonObject& record) { return readText(record, u"status") == u"published"; }
 
 std::vector<qsizetype> marketingNewestFirst(const JsonList& records)

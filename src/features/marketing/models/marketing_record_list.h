@@ -32,6 +32,9 @@ struct MarketingListFilter
 };
 
 QString marketingStatusLabel(const QJsonObject& record, const MarketingStatusLabels& labels);
+// The record a reply carries under `key`, given the card's `id` when it names none; none when the reply
+// holds no such record: an editor opened on nothing would save its empty fields over the stored one.
+std::optional<QJsonObject> marketingReplyRecord(const QJsonObject& reply, QStringView key, const QString& id);
 bool isMarketingPublished(const QJsonObject& record);
 
 // The records the filter keeps, newest first by `updated_at`, else `created_at`; undated ones last.

@@ -1,5 +1,6 @@
 #include "features/marketing/screens/landing_pages_screen.h"
 
+#include "core/api/error_texts.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
@@ -225,18 +226,23 @@ void LandingPagesScreen::editPage(const QJsonObject& record)
 {
     if (m_busy || !isAdministrator())
         return;
+    const QString id = landingPageId(record);
     whileAlive(
-        this, readProvider(marketingApiProvider).getLandingPage(landingPageId(record)),
-        [this](const QJsonObject& reply) {
+        this, readProvider(marketingApiProvider).getLandingPage(id),
+        [this, id](const QJsonObject& reply) {
+            const std::optional<QJsonObject> page = marketingReplyRecord(reply, u"landing_page", id);
+            if (!page) {
+                AppNotice::show(this, QStringLiteral("Erro ao abrir landing page: ") + ErrorTexts::unreadableAnswer);
+                return;
+            }
             setBusy(true);
-            whileAlive(this, showLandingPageSettingsDialog(this, reply.value(u"landing_page").toObject()),
-                [this](std::optional<bool> saved) {
-                    setBusy(false);
-                    if (!saved)
-                        return;
-                    load();
-                    AppNotice::show(this, QStringLiteral("Configurações salvas"));
-                });
+            whileAlive(this, showLandingPageSettingsDialog(this, *page), [this](std::optional<bool> saved) {
+                setBusy(false);
+                if (!saved)
+                    return;
+                load();
+                AppNotice::show(this, QStringLiteral("Configurações salvas"));
+            });
         },
         [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao abrir landing page"), error));

@@ -219,15 +219,12 @@ void MarketingFormsScreen::editForm(const QJsonObject& form)
     whileAlive(
         this, readProvider(marketingApiProvider).getMarketingForm(id),
         [this, id](const QJsonObject& reply) {
-            // A reply without the form must not open an empty builder whose save would overwrite it.
-            if (!reply.value(u"form").isObject()) {
+            std::optional<QJsonObject> existing = marketingReplyRecord(reply, u"form", id);
+            if (!existing) {
                 AppNotice::show(this, QStringLiteral("Erro ao abrir formulário: ") + ErrorTexts::unreadableAnswer);
                 return;
             }
-            QJsonObject existing = reply.value(u"form").toObject();
-            if (marketingFormId(existing).isEmpty())
-                existing.insert(QStringLiteral("id"), id);
-            openFormDialog(existing);
+            openFormDialog(std::move(existing));
         },
         [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao abrir formulário"), error));

@@ -1,5 +1,6 @@
 #include "features/marketing/screens/nps_surveys_screen.h"
 
+#include "core/api/error_texts.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
@@ -22,6 +23,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/marketing/marketing_tab_chips.h"
+#include "features/marketing/models/marketing_record_list.h"
 #include "features/marketing/models/nps_survey_rules.h"
 #include "features/marketing/widgets/marketing_record_cards.h"
 #include "features/marketing/widgets/nps_link_dialog.h"
@@ -220,9 +222,17 @@ void NpsSurveysScreen::sendToPatient(const QJsonObject& survey)
 
 void NpsSurveysScreen::editSurvey(const QJsonObject& survey)
 {
+    const QString id = npsSurveyId(survey);
     whileAlive(
-        this, readProvider(marketingApiProvider).getNpsSurvey(npsSurveyId(survey)),
-        [this](const QJsonObject& reply) { openSurveyDialog(reply.value(u"survey").toObject()); },
+        this, readProvider(marketingApiProvider).getNpsSurvey(id),
+        [this, id](const QJsonObject& reply) {
+            std::optional<QJsonObject> existing = marketingReplyRecord(reply, u"survey", id);
+            if (!existing) {
+                AppNotice::show(this, QStringLiteral("Erro ao abrir pesquisa: ") + ErrorTexts::unreadableAnswer);
+                return;
+            }
+            openSurveyDialog(std::move(existing));
+        },
         [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao abrir pesquisa"), error));
         });

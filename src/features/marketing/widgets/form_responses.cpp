@@ -79,8 +79,9 @@ QCoro::Task<bool> importFormResponsesCsv(QWidget* context, QString formId)
         reply = std::move(awaitedReply);
     } catch (...) {
         if (alive)
+            // A file the service took though its answer was lost is told as unconfirmed, not as refused.
             AppNotice::error(alive,
-                messageFromError(std::current_exception(), QStringLiteral("Não foi possível importar esse arquivo.")));
+                writeFailureText(std::current_exception(), QStringLiteral("Não foi possível importar esse arquivo.")));
         co_return false;
     }
     if (!alive)

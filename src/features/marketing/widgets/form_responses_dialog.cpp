@@ -103,7 +103,7 @@ void FormResponsesDialog::link(const QJsonObject& response)
             [this, responseId](const FormResponseLinkOutcome& outcome) {
                 if (outcome.error) {
                     AppNotice::error(
-                        this, messageFromError(outcome.error, QStringLiteral("Não foi possível pôr na ficha.")));
+                        this, writeFailureText(outcome.error, QStringLiteral("Não foi possível pôr na ficha.")));
                     return;
                 }
                 m_list->setPatient(responseId, outcome.patient);
