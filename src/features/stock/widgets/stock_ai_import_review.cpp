@@ -2,6 +2,7 @@
 
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -526,6 +527,11 @@ QCoro::Task<> StockAiImportDialog::approve()
     render();
     if (!outcome.failures.isEmpty())
         AppNotice::error(this, u"Falha ao lançar: " + outcome.failures.join(QStringLiteral(", ")));
+    // A line whose answer was lost may be in the stock: approving again sends it under the same key.
+    if (!outcome.unconfirmed.isEmpty())
+        AppNotice::warning(this,
+            unconfirmedSaveText(outcome.lostAnswer) + u" Sem confirmação: "
+                + outcome.unconfirmed.join(QStringLiteral(", ")) + u'.');
 }
 
 } // namespace oravela
