@@ -440,6 +440,28 @@ TEST_F(StockAiImportDialogTest, ALineWhoseAnswerIsLostIsResentUnderItsKey)
     EXPECT_EQ(movements[2].json(), movements[0].json());
 }
 
+// A registration whose answer was lost is said as unsure, and registering again is the same write: the
+// service is asked under the first key and no second supplier is made.
+TEST_F(StockAiImportDialogTest, ASupplierRegistrationWhoseAnswerIsLostIsResentUnderItsKey)
+{
+    StockAiImportDialog* dialog = readDemoInvoice();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, "Detalhes"));
+    service().injectFault("POST", "/v1/suppliers", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Cadastrar fornecedor"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << noticesOn(*dialog).join(u'|').toStdString();
+    EXPECT_FALSE(noticesOn(*dialog).contains(u"Não foi possível cadastrar o fornecedor."));
+    ASSERT_TRUE(waitUntil(
+        [&] { return button(dialog, "Cadastrar fornecedor") && button(dialog, "Cadastrar fornecedor")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cadastrar fornecedor"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Cadastrado como Prime Odonto Distribuidora."); }));
+    const auto registrations = service().requestsTo("POST", "/v1/suppliers");
+    ASSERT_EQ(registrations.size(), 2u);
+    EXPECT_FALSE(registrations[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(registrations[1].header("Idempotency-Key"), registrations[0].header("Idempotency-Key"));
+}
+
 TEST_F(StockAiImportDialogTest, TheItemPickerFoldsAccentsAndALotCostOnlyUpdatesTheLot)
 {
     resizeWindow(1024, 700);

@@ -1,6 +1,7 @@
 // The review's "Detalhes" and "Resumo" tabs and the approval of the AI invoice import dialog.
 
 #include "core/api/supplier/supplier_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -224,13 +225,17 @@ QWidget* StockAiImportDialog::supplierPanel(QWidget* parent)
     return box;
 }
 
-bool StockAiImportDialog::supplierCallFailed(bool failed, const QString& message)
+bool StockAiImportDialog::supplierCallFailed(std::exception_ptr failure, const QString& message)
 {
     m_supplierBusy = false;
-    if (!failed)
+    if (!failure)
         return false;
     render();
-    AppNotice::error(this, message);
+    // A lost answer may hide a change that was made: said as unsure, and the same ask resends it under its key.
+    if (isOutcomeUnknown(failure))
+        AppNotice::warning(this, unconfirmedSaveText(failure));
+    else
+        AppNotice::error(this, message);
     return true;
 }
 
@@ -245,17 +250,22 @@ QCoro::Task<> StockAiImportDialog::registerSupplier()
     m_supplierBusy = true;
     render();
     QJsonObject created;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> create = readProvider(supplierApiProvider).createSupplier(body);
-        auto awaitedCreated = co_await std::move(create);
+        std::optional<QCoro::Task<QJsonObject>> create;
+        {
+            const WriteActionGuard keys(m_import->supplierWrites.begin(body));
+            create.emplace(readProvider(supplierApiProvider).createSupplier(body));
+        }
+        auto awaitedCreated = co_await std::move(*create);
         created = std::move(awaitedCreated);
     } catch (...) {
-        failed = true;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (supplierCallFailed(failed, QStringLiteral("Não foi possível cadastrar o fornecedor.")))
+    m_import->supplierWrites.failed(body, failure);
+    if (supplierCallFailed(failure, QStringLiteral("Não foi possível cadastrar o fornecedor.")))
         co_return;
     m_import->suppliers().append(created);
     m_import->supplierId = created.value(u"id").toVariant().toString();
@@ -295,16 +305,16 @@ QCoro::Task<> StockAiImportDialog::linkSupplier()
     const QJsonObject body { { "alternate_names", names } };
     m_supplierBusy = true;
     render();
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> update = readProvider(supplierApiProvider).updateSupplier(id, body);
         co_await std::move(update);
     } catch (...) {
-        failed = true;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (supplierCallFailed(failed, QStringLiteral("Não foi possível guardar o nome.")))
+    if (supplierCallFailed(failure, QStringLiteral("Não foi possível guardar o nome.")))
         co_return;
     m_import->supplierId = id;
     m_import->supplierName = supplier.value(u"name").toString();
