@@ -462,6 +462,22 @@ TEST_F(StockAiImportDialogTest, ASupplierRegistrationWhoseAnswerIsLostIsResentUn
     EXPECT_EQ(registrations[1].header("Idempotency-Key"), registrations[0].header("Idempotency-Key"));
 }
 
+// A code saved on the line's item whose answer was lost is said as unsure, not as a failed search.
+TEST_F(StockAiImportDialogTest, ACodeSaveWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    StockAiImportDialog* dialog = readDemoInvoice();
+    ASSERT_TRUE(dialog);
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } }));
+    service().injectFault("PUT", "/v1/stock/items/si7", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(stockBarcodePromptKey, QStringLiteral("7890000000077"));
+    ASSERT_TRUE(
+        clickTip(card(dialog, "SUGADOR DESCARTAVEL PCT C/40"), "Ler código de barras (vale para todo o lote do item)"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << noticesOn(*dialog).join(u'|').toStdString();
+    EXPECT_FALSE(noticesOn(*dialog).join(u'|').contains(u"Erro ao buscar o código"));
+    EXPECT_EQ(bodiesOf("PUT", "/v1/stock/items/{id}").size(), 1);
+}
+
 TEST_F(StockAiImportDialogTest, TheItemPickerFoldsAccentsAndALotCostOnlyUpdatesTheLot)
 {
     resizeWindow(1024, 700);
