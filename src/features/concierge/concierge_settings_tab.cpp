@@ -4,6 +4,7 @@
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -268,6 +269,7 @@ void ConciergeSettingsTab::save()
     [](QPointer<ConciergeSettingsTab> tab, JsonList flows, QJsonObject body,
         QHash<QString, QString> policies) -> QCoro::Task<> {
         QStringList unsaved;
+        std::exception_ptr failure;
         for (const QJsonObject& flow : flows) {
             if (!unsaved.isEmpty()) {
                 unsaved.append(conciergeFlowName(flow));
@@ -281,20 +283,31 @@ void ConciergeSettingsTab::save()
             try {
                 const QJsonObject written = co_await std::move(writing);
             } catch (...) {
+                failure = std::current_exception();
                 unsaved.append(conciergeFlowName(flow));
             }
             if (!tab)
                 co_return;
         }
-        tab->saveEnded(flows.isEmpty(), unsaved);
+        tab->saveEnded(flows.isEmpty(), unsaved, failure);
     }(self, conciergeFlowsToSave(*m_state.value()), conciergeHoursBody(m_start->text(), m_end->text(), m_days),
                                               m_policies);
 }
 
-void ConciergeSettingsTab::saveEnded(bool nothingToSave, const QStringList& unsaved)
+void ConciergeSettingsTab::saveEnded(bool nothingToSave, const QStringList& unsaved, std::exception_ptr failure)
 {
     m_saving = false;
     redraw();
+    if (isOutcomeUnknown(failure)) {
+        // The flow whose answer was lost may hold the new hours; only those after it were surely not sent.
+        const QStringList unsent = unsaved.mid(1);
+        AppNotice::show(this,
+            unconfirmedSaveText(failure)
+                + (unsent.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" Não foram salvas: ") + unsent.join(QStringLiteral(", ")) + u'.'));
+        return;
+    }
     if (!unsaved.isEmpty()) {
         AppNotice::show(this,
             QStringLiteral("Erro ao salvar as configurações. Não foram salvas: ") + unsaved.join(QStringLiteral(", "))
@@ -318,10 +331,14 @@ void ConciergeSettingsTab::resume(const QString& flow)
             // The hours and policies being edited stay; only the flows' states are read again.
             load(false);
         },
-        [this, flow](std::exception_ptr) {
+        [this, flow](std::exception_ptr error) {
             m_resuming.remove(flow);
-            redrawReconnect();
-            AppNotice::show(this, QStringLiteral("Erro ao religar a automação."));
+            AppNotice::show(this, refusedOrUnconfirmed(error, QStringLiteral("Erro ao religar a automação.")));
+            // A lost answer may hide a flow switched on: the flows are read again to tell.
+            if (isOutcomeUnknown(error))
+                load(false);
+            else
+                redrawReconnect();
         });
 }
 

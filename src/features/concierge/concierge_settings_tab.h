@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <exception>
+
 class QPushButton;
 class QVBoxLayout;
 
@@ -38,7 +40,7 @@ private:
     void redrawReconnect();
     void addFlowPolicy(const QString& key, const QString& label);
     void takeFields(const JsonList& flows);
-    void saveEnded(bool nothingToSave, const QStringList& unsaved);
+    void saveEnded(bool nothingToSave, const QStringList& unsaved, std::exception_ptr failure);
     void resume(const QString& flow);
 
     LoadState<JsonList> m_state;

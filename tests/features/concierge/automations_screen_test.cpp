@@ -2,6 +2,7 @@
 // running list and the history with their filters and pages, flow and rule switches, item actions with the
 // stop question, the review link and tomorrow's reminder coverage.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/record_card_delegate.h"
@@ -346,6 +347,41 @@ TEST_F(AutomationsScreenTest, ASwitchChangedWhoseReloadFailsLeavesTheCardsWorkin
     EXPECT_EQ(page->findChild<PageScaffold*>()->status(), PageStatus::data) << "the cards held stay on screen";
     EXPECT_TRUE(findNamed<AppSwitch>(page, QStringLiteral("flow-switch-avaliacao"))->isEnabled());
     EXPECT_TRUE(findNamed<AppSwitch>(page, QStringLiteral("rule-switch-6301"))->isEnabled());
+}
+
+// A switch or an item action whose answer was lost may have been done: it is told as unconfirmed, never as a
+// refusal, and the page reads again what is stored, the item locked until then.
+TEST_F(AutomationsScreenTest, AChangeWhoseAnswerIsLostIsToldAsUnconfirmedAndReadAgain)
+{
+    AutomationsScreen* page = openPage();
+    const QString overviewPath = QStringLiteral("/v1/automations/overview");
+    std::size_t overviews = requestsOf(overviewPath).size();
+    service().injectFault("POST", "/v1/automations/flows/confirmacao", { FakeFault::Kind::dropAfterWork });
+    findNamed<AppSwitch>(page, QStringLiteral("flow-switch-confirmacao"))->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível alterar a automação.")));
+    ASSERT_TRUE(waitUntil([&] { return requestsOf(overviewPath).size() > overviews; })) << "the cards read again";
+    ASSERT_TRUE(waitUntil([&] {
+        auto* toggle = findNamed<AppSwitch>(page, QStringLiteral("flow-switch-confirmacao"));
+        return toggle && toggle->isEnabled();
+    }));
+
+    const qsizetype told = notices().count(ErrorTexts::unconfirmedSave);
+    overviews = requestsOf(overviewPath).size();
+    const int running = rowOf(page, QStringLiteral("run:41"));
+    ASSERT_GE(running, 0);
+    service().injectFault("POST", "/v1/automations/run/41/pause", { FakeFault::Kind::dropAfterWork });
+    service().replace("GET", "/v1/automations", FakeAnswer::hanging());
+    ASSERT_TRUE(clickCardPart(*list(page), running, Part::button, 1));
+    ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > told; }))
+        << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível aplicar a ação.")));
+    ASSERT_TRUE(waitUntil([&] { return requestsOf(overviewPath).size() > overviews; }));
+    clickCardPart(*list(page), running, Part::button, 1);
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/automations/run/41/pause").size(), 1u)
+        << "the item stays locked until the rows are read again";
 }
 
 TEST_F(AutomationsScreenTest, TheReviewLinkIsCheckedAndSavedFromTheReviewCard)

@@ -1,6 +1,7 @@
 // The concierge's settings tab as a manager uses it: the sending hours and days shown and written to every
 // flow, the reconnect policies, a save that fails part-way naming what was not saved, and "Religar".
 
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/select/app_select_field.h"
@@ -104,6 +105,35 @@ TEST_F(ConciergeSettingsTabTest, ASaveFailingPartWayNamesTheFlowsNotSaved)
         << notices().join(u'|').toStdString();
     EXPECT_EQ(writtenFlows(), (QStringList { "avaliacao", "termos" })) << "nothing after the failure";
     EXPECT_TRUE(findNamed<QPushButton>(tab, QStringLiteral("conciergeSettingsSave"))->isEnabled());
+}
+
+// A write whose answer was lost may have been stored: it is told as unconfirmed, never as an error; only the
+// flows after it are named as not saved, and a lost "Religar" reads the flows again.
+TEST_F(ConciergeSettingsTabTest, AWriteWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    const QJsonObject terms { { "flow", "termos" }, { "enabled", true }, { "updated_at", "2026-12-18T01:30:00Z" } };
+    const QJsonObject paused { { "flow", "acompanhamento" }, { "enabled", false },
+        { "paused_by_reconnect_at", "2026-12-18T01:30:00Z" }, { "updated_at", "2026-12-18T01:30:00Z" } };
+    const QJsonObject budgets { { "flow", "orcamentos" }, { "enabled", true } };
+    service().replace("GET", "/v1/concierge/flows",
+        FakeAnswer::json(QJsonObject { { "flows", QJsonArray { terms, paused, budgets } } }));
+    service().injectFault("PUT", "/v1/concierge/flows/termos", { FakeFault::Kind::dropAfterWork });
+    ConciergeSettingsTab* tab = openTab();
+    saveAndWait(tab);
+    EXPECT_TRUE(notices().contains(
+        ErrorTexts::unconfirmedSave + QStringLiteral(" Não foram salvas: Acompanhamento pós-atendimento, Orçamentos.")))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(QStringLiteral("Erro ao salvar")));
+    EXPECT_EQ(writtenFlows(), (QStringList { "termos" }));
+
+    const std::size_t reads = service().requestsTo("GET", "/v1/concierge/flows").size();
+    service().injectFault("PUT", "/v1/concierge/flows/acompanhamento", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(tab, QStringLiteral("Religar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Erro ao religar a automação.")));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/concierge/flows").size() > reads; }))
+        << "the flows are read again";
 }
 
 TEST_F(ConciergeSettingsTabTest, TimesThatAreNotTimesAndNoDayAreRefusedBeforeAnythingIsSent)

@@ -1,6 +1,7 @@
 // The AI invoice import as a manager uses it: the demo invoice read from a file, its lines checked and
 // completed, and the approval that posts every line once even when the service refuses one on the way.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -71,6 +72,18 @@ protected:
         StockAiImportDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockAiImportDialog>()) != nullptr; }));
         return dialog;
+    }
+
+    // The stock page's import over the demo invoice's XML, at its review.
+    StockAiImportDialog* readDemoInvoice()
+    {
+        StockAiImportDialog* dialog = openImport(open());
+        if (!dialog)
+            return nullptr;
+        choose({ "nota.xml" });
+        EXPECT_TRUE(click(dialog, "Anexar arquivo"));
+        EXPECT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
+        return dialog->step() == StockAiImportDialog::Step::review ? dialog : nullptr;
     }
 
     static StockAiImportLineCard* card(StockAiImportDialog* dialog, const QString& readName)
@@ -174,12 +187,8 @@ TEST_F(StockAiImportDialogTest, SeveralFilesAreCheckedBeforeAnythingIsSent)
 
 TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFailed)
 {
-    StockScreen* screen = open();
-    StockAiImportDialog* dialog = openImport(screen);
+    StockAiImportDialog* dialog = readDemoInvoice();
     ASSERT_TRUE(dialog);
-    choose({ "nota.xml" });
-    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
     EXPECT_TRUE(shows(dialog, "Prime Odonto Distribuidora · NF 4471 · lido do XML da nota"));
     EXPECT_TRUE(button(dialog, "Reconhecidos (3)"));
     EXPECT_TRUE(button(dialog, "Não reconhecidos (1)"));
@@ -403,6 +412,72 @@ TEST_F(StockAiImportDialogTest, TheDemoInvoiceGoesIntoStockOnceAfterOneLineFaile
     EXPECT_EQ(bodiesOf("PUT", "/v1/stock/items/{id}").size(), 1) << "the validated name learnt once";
 }
 
+// A line whose answer was lost may be in the stock: it is said as unconfirmed, not as refused, and the next
+// approval sends it under the key it had, so the service takes it once.
+TEST_F(StockAiImportDialogTest, ALineWhoseAnswerIsLostIsResentUnderItsKey)
+{
+    StockAiImportDialog* dialog = readDemoInvoice();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(card(dialog, "LUVA NITRILICA M CX100"), "Somar ao lote (chegou mais)"));
+    ASSERT_TRUE(click(dialog, "Avançar"));
+    service().injectFault("POST", "/v1/stock/movements", { FakeFault::Kind::dropAfterWork });
+    approveWithReason(dialog, QStringLiteral("Frete na nota"));
+    ASSERT_TRUE(waitUntil([&] {
+        return !dialog->isApproving() && noticesOn(*dialog).join(u'|').contains(ErrorTexts::unconfirmed);
+    })) << noticesOn(*dialog).join(u'|').toStdString();
+    EXPECT_FALSE(noticesOn(*dialog).join(u'|').contains(u"Falha ao lançar")) << "a lost answer is no refusal";
+    EXPECT_EQ(dialog->import().postedCount(), 1);
+    EXPECT_TRUE(bodiesOf("POST", "/v1/suppliers/{id}/purchases").isEmpty()) << "no purchase while a line is unsure";
+
+    approveWithReason(dialog, QStringLiteral("Frete na nota"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockAiImportDialog>() == nullptr; }));
+    const auto movements = service().requestsTo("POST", "/v1/stock/movements");
+    ASSERT_EQ(movements.size(), 3u);
+    EXPECT_FALSE(movements[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(movements[2].header("Idempotency-Key"), movements[0].header("Idempotency-Key"))
+        << "the retry is the same write";
+    EXPECT_NE(movements[1].header("Idempotency-Key"), movements[0].header("Idempotency-Key"));
+    EXPECT_EQ(movements[2].json(), movements[0].json());
+}
+
+// A registration whose answer was lost is said as unsure, and registering again is the same write: the
+// service is asked under the first key and no second supplier is made.
+TEST_F(StockAiImportDialogTest, ASupplierRegistrationWhoseAnswerIsLostIsResentUnderItsKey)
+{
+    StockAiImportDialog* dialog = readDemoInvoice();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, "Detalhes"));
+    service().injectFault("POST", "/v1/suppliers", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Cadastrar fornecedor"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << noticesOn(*dialog).join(u'|').toStdString();
+    EXPECT_FALSE(noticesOn(*dialog).contains(u"Não foi possível cadastrar o fornecedor."));
+    ASSERT_TRUE(waitUntil(
+        [&] { return button(dialog, "Cadastrar fornecedor") && button(dialog, "Cadastrar fornecedor")->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Cadastrar fornecedor"));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Cadastrado como Prime Odonto Distribuidora."); }));
+    const auto registrations = service().requestsTo("POST", "/v1/suppliers");
+    ASSERT_EQ(registrations.size(), 2u);
+    EXPECT_FALSE(registrations[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(registrations[1].header("Idempotency-Key"), registrations[0].header("Idempotency-Key"));
+}
+
+// A code saved on the line's item whose answer was lost is said as unsure, not as a failed search.
+TEST_F(StockAiImportDialogTest, ACodeSaveWhoseAnswerIsLostIsToldAsUnconfirmed)
+{
+    StockAiImportDialog* dialog = readDemoInvoice();
+    ASSERT_TRUE(dialog);
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(QJsonObject { { "items", QJsonArray {} } }));
+    service().injectFault("PUT", "/v1/stock/items/si7", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(stockBarcodePromptKey, QStringLiteral("7890000000077"));
+    ASSERT_TRUE(
+        clickTip(card(dialog, "SUGADOR DESCARTAVEL PCT C/40"), "Ler código de barras (vale para todo o lote do item)"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).join(u'|').contains(ErrorTexts::unconfirmed); }))
+        << noticesOn(*dialog).join(u'|').toStdString();
+    EXPECT_FALSE(noticesOn(*dialog).join(u'|').contains(u"Erro ao buscar o código"));
+    EXPECT_EQ(bodiesOf("PUT", "/v1/stock/items/{id}").size(), 1);
+}
+
 TEST_F(StockAiImportDialogTest, TheItemPickerFoldsAccentsAndALotCostOnlyUpdatesTheLot)
 {
     resizeWindow(1024, 700);
@@ -446,12 +521,8 @@ TEST_F(StockAiImportDialogTest, TheItemPickerFoldsAccentsAndALotCostOnlyUpdatesT
 
 TEST_F(StockAiImportDialogTest, SupplierButtonsWaitForTheirAnswerAndLateAnswersFindTheirLine)
 {
-    StockScreen* screen = open();
-    StockAiImportDialog* dialog = openImport(screen);
+    StockAiImportDialog* dialog = readDemoInvoice();
     ASSERT_TRUE(dialog);
-    choose({ "nota.xml" });
-    ASSERT_TRUE(click(dialog, "Anexar arquivo"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->step() == StockAiImportDialog::Step::review; }));
 
     ASSERT_TRUE(click(dialog, "Detalhes"));
     // Filled fields keep their names above them.

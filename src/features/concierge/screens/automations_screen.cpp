@@ -5,6 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
@@ -503,10 +504,14 @@ void AutomationsScreen::changed(QCoro::Task<> change, QString done, QString fail
             AppNotice::show(this, done);
             load();
         },
-        [this, failed](std::exception_ptr) {
+        [this, failed](std::exception_ptr error) {
             m_busy = false;
-            rebuildPanel();
-            AppNotice::show(this, failed);
+            AppNotice::show(this, refusedOrUnconfirmed(error, failed));
+            // A lost answer may hide a change that was made: the cards read again show what is stored.
+            if (isOutcomeUnknown(error))
+                load();
+            else
+                rebuildPanel();
         });
 }
 
@@ -580,9 +585,15 @@ void AutomationsScreen::runAction(const QString& id, const QString& action)
             m_busyUntilReload.insert(id);
             load();
         },
-        [this, finish](std::exception_ptr) {
-            AppNotice::show(this, QStringLiteral("Não foi possível aplicar a ação."));
-            finish();
+        [this, id, finish](std::exception_ptr error) {
+            AppNotice::show(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível aplicar a ação.")));
+            if (!isOutcomeUnknown(error)) {
+                finish();
+                return;
+            }
+            // The action may have run: the item stays locked until the rows read again tell.
+            m_busyUntilReload.insert(id);
+            load();
         });
 }
 

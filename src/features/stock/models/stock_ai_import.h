@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_request.h"
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "features/stock/models/stock_ai_import_line.h"
 
@@ -46,6 +47,8 @@ public:
     QList<PickedFile> pickedFiles;
     // The purchase and the attachments go once, after the last line was posted.
     bool purchaseRecorded = false;
+    // The supplier's registration, resent under its first key when its answer was lost.
+    RetriedWrite<QJsonObject> supplierWrites;
 
     std::vector<StockAiImportLine>& lines() { return m_lines; }
     const std::vector<StockAiImportLine>& lines() const { return m_lines; }

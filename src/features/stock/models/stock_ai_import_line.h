@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
@@ -41,6 +43,8 @@ struct StockAiImportLine
     std::optional<bool> updateCostOnly;
     // Sent to the stock: the line is locked and a later approval leaves it out.
     bool posted = false;
+    // The keys of the line's write: an approval again after a lost answer sends the line under the same key.
+    RetriedWrite<QJsonObject> writes;
 
     // The quantity in thousandths of an invoice unit; 0 when the text is no quantity.
     qint64 quantityThousandths() const;

@@ -3,11 +3,16 @@
 #include "core/api/file/file_api.h"
 #include "core/api/stock/stock_api.h"
 #include "core/api/supplier/supplier_api.h"
+#include "core/api/write_action.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 
 #include <QJsonArray>
+
+#include <optional>
+#include <stdexcept>
 
 namespace oravela {
 
@@ -21,12 +26,17 @@ QCoro::Task<> approvalRegisterSupplier(std::shared_ptr<StockAiImport> import)
         co_return;
     const QJsonObject body = import->supplierBody();
     try {
-        QCoro::Task<QJsonObject> create = readProvider(supplierApiProvider).createSupplier(body);
-        const QJsonObject created = co_await std::move(create);
+        std::optional<QCoro::Task<QJsonObject>> create;
+        {
+            const WriteActionGuard keys(import->supplierWrites.begin(body));
+            create.emplace(readProvider(supplierApiProvider).createSupplier(body));
+        }
+        const QJsonObject created = co_await std::move(*create);
         import->supplierId = approvalRecordId(created);
         import->supplierName = created.value(u"name").toString();
     } catch (...) {
         // Without a supplier the lines still go in; only the purchase and the files are skipped.
+        import->supplierWrites.failed(body, std::current_exception());
     }
 }
 
@@ -53,25 +63,37 @@ QCoro::Task<> approvalLearnName(std::shared_ptr<StockAiImport> import, QString i
     }
 }
 
-// One line into the stock; false when the service refused it.
-QCoro::Task<bool> approvalPostLine(std::shared_ptr<StockAiImport> import, int key)
+// How one line's write ended: no failure when it went in.
+struct LinePost
 {
-    const StockAiImportLine* line = import->line(key);
+    std::exception_ptr failure;
+};
+
+// One line into the stock, or why it did not go (or may not have).
+QCoro::Task<LinePost> approvalPostLine(std::shared_ptr<StockAiImport> import, int key)
+{
+    StockAiImportLine* line = import->line(key);
     if (!line)
-        co_return false;
+        co_return LinePost { std::make_exception_ptr(std::runtime_error("line gone")) };
     const StockApi& api = readProvider(stockApiProvider);
     const bool costOnly = line->hitsExistingLot() && line->updateCostOnly.value_or(false);
     const QString itemId = line->itemId;
     const QString lotId = costOnly ? jsonIdAsString(line->existingLot->value(u"id")).value_or(QString()) : QString();
     const QJsonObject body = costOnly ? import->lotCostBody(*line) : import->movementBody(*line);
+    std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> send
-            = costOnly ? api.updateStockLot(itemId, lotId, body) : api.createStockMovement(body);
-        co_await std::move(send);
+        std::optional<QCoro::Task<QJsonObject>> send;
+        {
+            const WriteActionGuard keys(line->writes.begin(body));
+            send.emplace(costOnly ? api.updateStockLot(itemId, lotId, body) : api.createStockMovement(body));
+        }
+        co_await std::move(*send);
     } catch (...) {
-        co_return false;
+        failure = std::current_exception();
     }
-    co_return true;
+    if (StockAiImportLine* sent = import->line(key); sent && failure)
+        sent->writes.failed(body, failure);
+    co_return LinePost { failure };
 }
 
 QCoro::Task<QStringList> approvalRecordPurchase(std::shared_ptr<StockAiImport> import, QDate today)
@@ -126,12 +148,18 @@ QCoro::Task<StockAiImportApprovalOutcome> runStockAiImportApproval(std::shared_p
     QCoro::Task<> supplier = approvalRegisterSupplier(import);
     co_await std::move(supplier);
     for (const int key : owed) {
-        QCoro::Task<bool> post = approvalPostLine(import, key);
-        const bool posted = co_await std::move(post);
+        QCoro::Task<LinePost> post = approvalPostLine(import, key);
+        const LinePost sent = co_await std::move(post);
+        const std::exception_ptr failure = sent.failure;
         StockAiImportLine* line = import->line(key);
         if (!line)
             continue;
-        if (!posted) {
+        if (isOutcomeUnknown(failure)) {
+            outcome.unconfirmed.append(line->shownName());
+            outcome.lostAnswer = failure;
+            continue;
+        }
+        if (failure) {
             outcome.failures.append(line->shownName());
             continue;
         }
@@ -143,7 +171,7 @@ QCoro::Task<StockAiImportApprovalOutcome> runStockAiImportApproval(std::shared_p
         }
     }
     outcome.posted = import->postedCount();
-    if (!outcome.failures.isEmpty())
+    if (!outcome.failures.isEmpty() || !outcome.unconfirmed.isEmpty())
         co_return outcome;
     QCoro::Task<QStringList> purchase = approvalRecordPurchase(import, today);
     auto awaitedLaterFailures = co_await std::move(purchase);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 
 namespace oravela {
@@ -14,6 +15,9 @@ struct StockAiImportApprovalOutcome
 {
     // The names of the lines the service refused; empty when every owed line went in.
     QStringList failures;
+    // The lines whose answer was lost (they may be in the stock), and the last such failure.
+    QStringList unconfirmed;
+    std::exception_ptr lostAnswer;
     // Every line was posted and the purchase handled: the dialog closes with `posted`.
     bool finished = false;
     int posted = 0;
@@ -24,7 +28,8 @@ struct StockAiImportApprovalOutcome
 // Sends what the approval owes, one request after another: the supplier when unknown, then each ready line
 // not yet posted (a lot's cost or a stock entry), marking it posted as it goes; with no line failing, the
 // supplier purchase and the invoice files once. A second run after a partial failure sends only the lines
-// still owed. The import is shared so that closing the dialog mid-run leaves nothing dangling.
+// still owed, a line whose answer was lost under the key it had. The import is shared so that closing the
+// dialog mid-run leaves nothing dangling.
 QCoro::Task<StockAiImportApprovalOutcome> runStockAiImportApproval(std::shared_ptr<StockAiImport> import, QDate today);
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include "core/api/stock_assistant/stock_assistant_api.h"
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -649,7 +650,10 @@ QCoro::Task<> StockAiImportDialog::scanIntoLine(int key)
             QStringLiteral("Código %1 gravado em %2 e aplicado a todo o lote deste item.")
                 .arg(wanted, own->value(u"name").toString()));
     } catch (...) {
-        if (self)
+        // A save of the code whose answer was lost may have gone: said as unsure, not as a failed search.
+        if (self && isOutcomeUnknown(std::current_exception()))
+            AppNotice::warning(this, unconfirmedSaveText(std::current_exception()));
+        else if (self)
             AppNotice::error(this, QStringLiteral("Erro ao buscar o código %1.").arg(wanted));
     }
 }

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -81,7 +82,7 @@ private:
     QCoro::Task<> approve();
     QCoro::Task<> registerSupplier();
     // Ends a supplier request: the buttons come back, and a failure is said.
-    bool supplierCallFailed(bool failed, const QString& message);
+    bool supplierCallFailed(std::exception_ptr failure, const QString& message);
     QCoro::Task<> linkSupplier();
     QCoro::Task<> addManualLine();
     QCoro::Task<> scanIntoLine(int key);

@@ -1,7 +1,9 @@
 // The review's "Detalhes" and "Resumo" tabs and the approval of the AI invoice import dialog.
 
 #include "core/api/supplier/supplier_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -223,13 +225,17 @@ QWidget* StockAiImportDialog::supplierPanel(QWidget* parent)
     return box;
 }
 
-bool StockAiImportDialog::supplierCallFailed(bool failed, const QString& message)
+bool StockAiImportDialog::supplierCallFailed(std::exception_ptr failure, const QString& message)
 {
     m_supplierBusy = false;
-    if (!failed)
+    if (!failure)
         return false;
     render();
-    AppNotice::error(this, message);
+    // A lost answer may hide a change that was made: said as unsure, and the same ask resends it under its key.
+    if (isOutcomeUnknown(failure))
+        AppNotice::warning(this, unconfirmedSaveText(failure));
+    else
+        AppNotice::error(this, message);
     return true;
 }
 
@@ -244,17 +250,22 @@ QCoro::Task<> StockAiImportDialog::registerSupplier()
     m_supplierBusy = true;
     render();
     QJsonObject created;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> create = readProvider(supplierApiProvider).createSupplier(body);
-        auto awaitedCreated = co_await std::move(create);
+        std::optional<QCoro::Task<QJsonObject>> create;
+        {
+            const WriteActionGuard keys(m_import->supplierWrites.begin(body));
+            create.emplace(readProvider(supplierApiProvider).createSupplier(body));
+        }
+        auto awaitedCreated = co_await std::move(*create);
         created = std::move(awaitedCreated);
     } catch (...) {
-        failed = true;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (supplierCallFailed(failed, QStringLiteral("Não foi possível cadastrar o fornecedor.")))
+    m_import->supplierWrites.failed(body, failure);
+    if (supplierCallFailed(failure, QStringLiteral("Não foi possível cadastrar o fornecedor.")))
         co_return;
     m_import->suppliers().append(created);
     m_import->supplierId = created.value(u"id").toVariant().toString();
@@ -294,16 +305,16 @@ QCoro::Task<> StockAiImportDialog::linkSupplier()
     const QJsonObject body { { "alternate_names", names } };
     m_supplierBusy = true;
     render();
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         QCoro::Task<QJsonObject> update = readProvider(supplierApiProvider).updateSupplier(id, body);
         co_await std::move(update);
     } catch (...) {
-        failed = true;
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (supplierCallFailed(failed, QStringLiteral("Não foi possível guardar o nome.")))
+    if (supplierCallFailed(failure, QStringLiteral("Não foi possível guardar o nome.")))
         co_return;
     m_import->supplierId = id;
     m_import->supplierName = supplier.value(u"name").toString();
@@ -526,6 +537,11 @@ QCoro::Task<> StockAiImportDialog::approve()
     render();
     if (!outcome.failures.isEmpty())
         AppNotice::error(this, u"Falha ao lançar: " + outcome.failures.join(QStringLiteral(", ")));
+    // A line whose answer was lost may be in the stock: approving again sends it under the same key.
+    if (!outcome.unconfirmed.isEmpty())
+        AppNotice::warning(this,
+            unconfirmedSaveText(outcome.lostAnswer) + u" Sem confirmação: "
+                + outcome.unconfirmed.join(QStringLiteral(", ")) + u'.');
 }
 
 } // namespace oravela
