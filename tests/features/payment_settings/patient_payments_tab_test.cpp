@@ -472,6 +472,16 @@ TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.front().scheme(), u"https");
     EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Password);
+    // Showing the key is a Tab stop right after the key and Space presses it, back and forth.
+    dialog->keyField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->keyField(), Qt::Key_Tab);
+    auto* reveal = qobject_cast<AppIconButton*>(dialog->focusWidget());
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Mostrar ou ocultar chave"));
+    QTest::keyClick(reveal, Qt::Key_Space);
+    EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Normal);
+    QTest::keyClick(reveal, Qt::Key_Space);
+    EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Password);
     type(dialog->keyField(), QStringLiteral("   "));
     click(dialog, QStringLiteral("Conectar"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Informe a API key do Asaas.")); }));
