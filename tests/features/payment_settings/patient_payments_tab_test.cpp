@@ -39,6 +39,7 @@
 
 #include "chosen_file_picker.h"
 #include "fake_cameras.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -801,6 +802,37 @@ TEST_F(PatientPaymentsTabTest, APartialRefundIsTypedAsMoneyAndSentInCents)
     ASSERT_TRUE(noticeShown(QStringLiteral("Estorno solicitado.")));
     EXPECT_EQ(
         lastBody("POST", "/v1/billing/patient-payments/charges/ch2/refund"), QJsonObject({ { "amount_cents", 1250 } }));
+}
+
+// Money may have left: a refund whose answer was lost says so, keeps the dialog, and asked again it is the
+// same request, which the service does not carry out twice.
+TEST_F(PatientPaymentsTabTest, ARefundWhoseAnswerWasLostIsAskedAgainUnderItsKey)
+{
+    const QString refundPath = QStringLiteral("/v1/billing/patient-payments/charges/ch2/refund");
+    const std::shared_ptr<int> stored = storeLosingAnswers(
+        service(), "POST", refundPath, [](const RecordedRequest&, int) { return QJsonObject(); });
+    PatientPaymentsSettingsTab* tab = openTab();
+    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
+    click(card, QStringLiteral("Estornar"));
+    auto* dialog = visibleDialog<RefundDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->reasonField(), QStringLiteral("procedimento cancelado"));
+    click(dialog, QStringLiteral("Estornar"));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(noticesOn(window()).contains(QStringLiteral("Não foi possível estornar.")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->reasonField()->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->reasonField()->text(), QStringLiteral("procedimento cancelado"));
+
+    click(dialog, QStringLiteral("Estornar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RefundDialog>(); }));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Estorno solicitado.")));
+    const auto refunds = service().requestsTo("POST", refundPath);
+    ASSERT_EQ(refunds.size(), 2u);
+    EXPECT_FALSE(idempotencyKeys(refunds).first().isEmpty());
+    EXPECT_EQ(idempotencyKeys(refunds).first(), idempotencyKeys(refunds).last());
+    EXPECT_EQ(*stored, 1) << "refunded once";
 }
 
 TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
