@@ -48,6 +48,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -100,6 +102,17 @@ protected:
         EXPECT_TRUE(waitUntil([tab] { return !tab->isLoading() && !tab->config().isEmpty(); }));
         settleLayouts();
         return tab;
+    }
+
+    // The refund dialog of the statement's first refundable row.
+    RefundDialog* openRefundDialog()
+    {
+        PatientPaymentsSettingsTab* tab = openTab();
+        auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+        if (!waitUntil([card] { return !card->isLoading() && card->shown(); }))
+            return nullptr;
+        click(card, QStringLiteral("Estornar"));
+        return visibleDialog<RefundDialog>();
     }
 
     // Waits for the next load of the tab to be drawn.
@@ -783,11 +796,7 @@ TEST_F(PatientPaymentsTabTest, TheStatementStacksOnANarrowCard)
 
 TEST_F(PatientPaymentsTabTest, APartialRefundIsTypedAsMoneyAndSentInCents)
 {
-    PatientPaymentsSettingsTab* tab = openTab();
-    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
-    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
-    click(card, QStringLiteral("Estornar"));
-    auto* dialog = visibleDialog<RefundDialog>();
+    RefundDialog* dialog = openRefundDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Devolve o valor cheio: R$\u00a01.000,00.")));
     dialog->partialSwitch()->toggle()->click();
@@ -809,13 +818,9 @@ TEST_F(PatientPaymentsTabTest, APartialRefundIsTypedAsMoneyAndSentInCents)
 TEST_F(PatientPaymentsTabTest, ARefundWhoseAnswerWasLostIsAskedAgainUnderItsKey)
 {
     const QString refundPath = QStringLiteral("/v1/billing/patient-payments/charges/ch2/refund");
-    const std::shared_ptr<int> stored = storeLosingAnswers(
-        service(), "POST", refundPath, [](const RecordedRequest&, int) { return QJsonObject(); });
-    PatientPaymentsSettingsTab* tab = openTab();
-    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
-    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
-    click(card, QStringLiteral("Estornar"));
-    auto* dialog = visibleDialog<RefundDialog>();
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", refundPath, [](const RecordedRequest&, int) { return QJsonObject(); });
+    RefundDialog* dialog = openRefundDialog();
     ASSERT_TRUE(dialog);
     type(dialog->reasonField(), QStringLiteral("procedimento cancelado"));
     click(dialog, QStringLiteral("Estornar"));
@@ -1060,6 +1065,21 @@ TEST_F(PatientPaymentsTabTest, AnImageIsSentAsAJpegNamedSo)
     QImage sent;
     ASSERT_TRUE(sent.loadFromData(picked->bytes, "JPEG"));
     EXPECT_EQ(sent.size(), QSize(2400, 1200));
+    // What counts is the size sent: an image file over 10 MB that re-encodes under it goes, a PDF does not.
+    const QString large = folder.filePath(QStringLiteral("selfie.png"));
+    {
+        ASSERT_TRUE(image.save(large, "PNG"));
+        QFile padded(large);
+        ASSERT_TRUE(padded.open(QIODevice::Append));
+        padded.write(QByteArray(int(maxAccountDocumentBytes), '\0'));
+    }
+    ASSERT_GT(QFileInfo(large).size(), maxAccountDocumentBytes);
+    const std::optional<PickedFile> shrunk = accountDocumentFromPath(&window(), large, true);
+    ASSERT_TRUE(shrunk);
+    EXPECT_LE(shrunk->bytes.size(), maxAccountDocumentBytes);
+    EXPECT_EQ(shrunk->fileName, QStringLiteral("selfie.jpg"));
+    EXPECT_FALSE(accountDocumentFromPath(&window(), large, false));
+    EXPECT_TRUE(noticeShown(QStringLiteral("O arquivo deve ter no máximo 10 MB.")));
     // An empty file is refused before anything is read.
     const QString empty = folder.filePath(QStringLiteral("vazio.pdf"));
     QFile(empty).open(QIODevice::WriteOnly);
