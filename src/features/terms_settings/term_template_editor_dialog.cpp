@@ -145,6 +145,7 @@ TermTemplateEditorDialog::TermTemplateEditorDialog(
     connect(saveButton, &QPushButton::clicked, this, &TermTemplateEditorDialog::save);
     setActions({ cancel, saveButton });
     m_saveAction = new SaveAction(this, saveButton, QStringLiteral("Erro ao salvar"));
+    m_saveAction->setSavingLabel(QStringLiteral("Salvando…"));
     // The document goes out as it stood at "Salvar": an edit made meanwhile would be closed away unsent.
     m_saveAction->lockWhileSaving({ cancel, fields() });
     QList<QObject*> typed { m_name, m_taskTitle };

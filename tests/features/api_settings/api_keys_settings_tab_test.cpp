@@ -3,6 +3,7 @@
 
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
@@ -202,6 +203,23 @@ TEST_F(ApiKeysTest, RevokedKeyStaysListedAndAFailedReloadShowsTheError)
     EXPECT_EQ(tab->keysStatus(), PageStatus::data);
     EXPECT_TRUE(shows(tab, QStringLiteral("Planilha")));
     EXPECT_EQ(revokeButtons(tab).size(), 1);
+}
+
+// A revocation whose answer was lost is told as unconfirmed, and the list read again shows the key as it is.
+TEST_F(ApiKeysTest, ARevocationWhoseAnswerWasLostReadsTheListAgain)
+{
+    ApiKeysSettingsTab* tab = openTab();
+    ASSERT_EQ(revokeButtons(tab).size(), 1);
+    service().injectFault("DELETE", keysPath + QStringLiteral("/901"), { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", keysPath).size();
+    answers().answerNext(confirmDialogKey, true);
+    revokeButtons(tab).front()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().join(u'|').contains(QStringLiteral("Erro ao desativar")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", keysPath).size() > reads; }));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy() && revokeButtons(tab).isEmpty(); }));
+    settleLayouts();
+    EXPECT_EQ(tab->keys().size(), 2) << "the revoked key stays listed";
 }
 
 TEST_F(ApiKeysTest, FailedCreationKeepsTheFormAndAReplyWithoutKeyShowsNoDialog)

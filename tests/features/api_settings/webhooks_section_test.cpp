@@ -2,6 +2,7 @@
 // secret shown once (before the reload, never logged), removal asked first, one test call at a time and
 // the deliveries.
 
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -225,6 +226,22 @@ TEST_F(WebhooksTest, RemovalIsAskedFirstAndAFailedReloadShowsTheError)
     settleLayouts();
     EXPECT_TRUE(shows(section, QString::fromUtf8("Não foi possível carregar os avisos.")));
     EXPECT_FALSE(section->createButton()->isEnabled());
+}
+
+// A removal whose answer was lost is told as unconfirmed, and the list read again shows whether it is gone.
+TEST_F(WebhooksTest, ARemovalWhoseAnswerWasLostReadsTheListAgain)
+{
+    WebhooksSection* section = openSection();
+    const qsizetype before = section->webhooks().size();
+    service().injectFault("DELETE", hooksPath + QStringLiteral("/911"), { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", hooksPath).size();
+    answers().answerNext(confirmDialogKey, true);
+    action(section, 0, QStringLiteral("Remover"))->trigger();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().join(u'|').contains(QStringLiteral("Erro ao remover")));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", hooksPath).size() > reads; }));
+    ASSERT_TRUE(
+        waitUntil([section, before] { return !section->isBusy() && section->webhooks().size() == before - 1; }));
 }
 
 TEST_F(WebhooksTest, OneTestCallAtATimeAndTheDeliveriesMeanwhile)

@@ -641,6 +641,32 @@ TEST_F(DeviceConnectorsTest, AReloadKeepsThePageOnScreenAndAFailedOneShowsTheErr
     EXPECT_EQ(screen->lists().connectors.size(), 4);
 }
 
+// A new code is issued without a question: a second press while the first is on its way issues no other.
+TEST_F(DeviceConnectorsTest, ADoublePressOnReinstallIssuesOneCode)
+{
+    DeviceConnectorsScreen* screen = openScreen();
+    const QString codePath = connectorsPath + QStringLiteral("/921/activation-code");
+    service().injectFault("POST", codePath, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
+    QWidget* tile = tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância"));
+    QAbstractButton* reinstall = button(tile, QStringLiteral("Reinstalar"));
+    ASSERT_TRUE(reinstall);
+    reinstall->click();
+    reinstall->click();
+    ActivationDialog* activation = nullptr;
+    ASSERT_TRUE(waitUntil([&activation] { return (activation = visibleDialog<ActivationDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", codePath).size(), 1U);
+    activation->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ActivationDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    settleLayouts();
+    // Once answered, the next press issues a new code.
+    ASSERT_TRUE(click(
+        tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância")), QStringLiteral("Reinstalar")));
+    ASSERT_TRUE(waitUntil([this, codePath] { return service().requestsTo("POST", codePath).size() == 2U; }));
+    ASSERT_TRUE(waitUntil([&activation] { return (activation = visibleDialog<ActivationDialog>()) != nullptr; }));
+    activation->reject();
+}
+
 TEST_F(DeviceConnectorsTest, OnlyCheckedAddressesReachTheBrowser)
 {
     RecordingDesktopService desktop;

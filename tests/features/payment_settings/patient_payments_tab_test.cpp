@@ -39,6 +39,7 @@
 
 #include "chosen_file_picker.h"
 #include "fake_cameras.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -47,6 +48,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -99,6 +102,17 @@ protected:
         EXPECT_TRUE(waitUntil([tab] { return !tab->isLoading() && !tab->config().isEmpty(); }));
         settleLayouts();
         return tab;
+    }
+
+    // The refund dialog of the statement's first refundable row.
+    RefundDialog* openRefundDialog()
+    {
+        PatientPaymentsSettingsTab* tab = openTab();
+        auto* card = tab->findChild<PatientPaymentsStatementCard*>();
+        if (!waitUntil([card] { return !card->isLoading() && card->shown(); }))
+            return nullptr;
+        click(card, QStringLiteral("Estornar"));
+        return visibleDialog<RefundDialog>();
     }
 
     // Waits for the next load of the tab to be drawn.
@@ -472,6 +486,16 @@ TEST_F(PatientPaymentsTabTest, AShortKeyIsRefusedAndTheKeyNeverReachesTheCallLog
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.front().scheme(), u"https");
     EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Password);
+    // Showing the key is a Tab stop right after the key and Space presses it, back and forth.
+    dialog->keyField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->keyField(), Qt::Key_Tab);
+    auto* reveal = qobject_cast<AppIconButton*>(dialog->focusWidget());
+    ASSERT_TRUE(reveal);
+    EXPECT_EQ(reveal->toolTip(), QStringLiteral("Mostrar ou ocultar chave"));
+    QTest::keyClick(reveal, Qt::Key_Space);
+    EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Normal);
+    QTest::keyClick(reveal, Qt::Key_Space);
+    EXPECT_EQ(dialog->keyField()->echoMode(), QLineEdit::Password);
     type(dialog->keyField(), QStringLiteral("   "));
     click(dialog, QStringLiteral("Conectar"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(QStringLiteral("Informe a API key do Asaas.")); }));
@@ -772,11 +796,7 @@ TEST_F(PatientPaymentsTabTest, TheStatementStacksOnANarrowCard)
 
 TEST_F(PatientPaymentsTabTest, APartialRefundIsTypedAsMoneyAndSentInCents)
 {
-    PatientPaymentsSettingsTab* tab = openTab();
-    auto* card = tab->findChild<PatientPaymentsStatementCard*>();
-    ASSERT_TRUE(waitUntil([card] { return !card->isLoading() && card->shown(); }));
-    click(card, QStringLiteral("Estornar"));
-    auto* dialog = visibleDialog<RefundDialog>();
+    RefundDialog* dialog = openRefundDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Devolve o valor cheio: R$\u00a01.000,00.")));
     dialog->partialSwitch()->toggle()->click();
@@ -791,6 +811,33 @@ TEST_F(PatientPaymentsTabTest, APartialRefundIsTypedAsMoneyAndSentInCents)
     ASSERT_TRUE(noticeShown(QStringLiteral("Estorno solicitado.")));
     EXPECT_EQ(
         lastBody("POST", "/v1/billing/patient-payments/charges/ch2/refund"), QJsonObject({ { "amount_cents", 1250 } }));
+}
+
+// Money may have left: a refund whose answer was lost says so, keeps the dialog, and asked again it is the
+// same request, which the service does not carry out twice.
+TEST_F(PatientPaymentsTabTest, ARefundWhoseAnswerWasLostIsAskedAgainUnderItsKey)
+{
+    const QString refundPath = QStringLiteral("/v1/billing/patient-payments/charges/ch2/refund");
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", refundPath, [](const RecordedRequest&, int) { return QJsonObject(); });
+    RefundDialog* dialog = openRefundDialog();
+    ASSERT_TRUE(dialog);
+    type(dialog->reasonField(), QStringLiteral("procedimento cancelado"));
+    click(dialog, QStringLiteral("Estornar"));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(noticesOn(window()).contains(QStringLiteral("Não foi possível estornar.")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->reasonField()->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->reasonField()->text(), QStringLiteral("procedimento cancelado"));
+
+    click(dialog, QStringLiteral("Estornar"));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<RefundDialog>(); }));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Estorno solicitado.")));
+    const auto refunds = service().requestsTo("POST", refundPath);
+    ASSERT_EQ(refunds.size(), 2u);
+    EXPECT_FALSE(idempotencyKeys(refunds).first().isEmpty());
+    EXPECT_EQ(idempotencyKeys(refunds).first(), idempotencyKeys(refunds).last());
+    EXPECT_EQ(*stored, 1) << "refunded once";
 }
 
 TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
@@ -1018,6 +1065,21 @@ TEST_F(PatientPaymentsTabTest, AnImageIsSentAsAJpegNamedSo)
     QImage sent;
     ASSERT_TRUE(sent.loadFromData(picked->bytes, "JPEG"));
     EXPECT_EQ(sent.size(), QSize(2400, 1200));
+    // What counts is the size sent: an image file over 10 MB that re-encodes under it goes, a PDF does not.
+    const QString large = folder.filePath(QStringLiteral("selfie.png"));
+    {
+        ASSERT_TRUE(image.save(large, "PNG"));
+        QFile padded(large);
+        ASSERT_TRUE(padded.open(QIODevice::Append));
+        padded.write(QByteArray(int(maxAccountDocumentBytes), '\0'));
+    }
+    ASSERT_GT(QFileInfo(large).size(), maxAccountDocumentBytes);
+    const std::optional<PickedFile> shrunk = accountDocumentFromPath(&window(), large, true);
+    ASSERT_TRUE(shrunk);
+    EXPECT_LE(shrunk->bytes.size(), maxAccountDocumentBytes);
+    EXPECT_EQ(shrunk->fileName, QStringLiteral("selfie.jpg"));
+    EXPECT_FALSE(accountDocumentFromPath(&window(), large, false));
+    EXPECT_TRUE(noticeShown(QStringLiteral("O arquivo deve ter no máximo 10 MB.")));
     // An empty file is refused before anything is read.
     const QString empty = folder.filePath(QStringLiteral("vazio.pdf"));
     QFile(empty).open(QIODevice::WriteOnly);

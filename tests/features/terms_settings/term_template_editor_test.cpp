@@ -217,9 +217,13 @@ TEST_F(TermTemplateEditorTest, TheEditorTakesNoEditsWhileItIsSaving)
     const QString name = dialog->nameField()->text();
     RichTextEdit* text = dialog->currentEditor()->textEdit();
     const QString body = text->toPlainText();
-    click(dialog, QStringLiteral("Salvar"));
+    QAbstractButton* saveButton = button(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(saveButton);
+    saveButton->click();
     ASSERT_TRUE(
         waitUntil([&] { return !service().requestsTo("PUT", "/v1/settings/term-contract-templates/601").empty(); }));
+    EXPECT_EQ(saveButton->text(), QStringLiteral("Salvando…"));
+    EXPECT_FALSE(saveButton->isEnabled());
 
     type(dialog->nameField(), QStringLiteral(" revisado"));
     type(text, QStringLiteral("Cláusula nova."));

@@ -253,7 +253,11 @@ QCoro::Task<> ApiKeysSettingsTab::revoke(QJsonObject key)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao desativar"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao desativar"), error));
+        // No answer came back: the key may be off already, so the list is read again to say which.
+        if (isOutcomeUnknown(error))
+            load();
     }
     setBusy(false);
 }

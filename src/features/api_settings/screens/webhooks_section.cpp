@@ -296,7 +296,11 @@ QCoro::Task<> WebhooksSection::remove(QJsonObject webhook)
     } catch (...) {
         if (!self)
             co_return;
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao remover"), error));
+        // No answer came back: the webhook may be gone already, so the list is read again to say which.
+        if (isOutcomeUnknown(error))
+            load();
     }
     setBusy(false);
 }

@@ -372,19 +372,26 @@ QCoro::Task<> DeviceConnectorsScreen::create()
 
 QCoro::Task<> DeviceConnectorsScreen::newCode(QJsonObject connector)
 {
+    // Asked without a question, so a second press while the first is on its way would issue another code.
+    if (m_issuingCode)
+        co_return;
     QPointer<DeviceConnectorsScreen> self(this);
+    m_issuingCode = true;
     QString code;
     try {
         QCoro::Task<QString> issuing = readProvider(integrationApiProvider).newDeviceConnectorCode(idOf(connector));
         auto awaitedCode = co_await std::move(issuing);
         code = std::move(awaitedCode);
     } catch (...) {
-        if (self)
+        if (self) {
+            m_issuingCode = false;
             AppNotice::error(this, QString::fromUtf8("Não foi possível gerar o código."));
+        }
         co_return;
     }
     if (!self)
         co_return;
+    m_issuingCode = false;
     const QString name = connector.value(u"name").toString();
     QCoro::Task<> showing = showActivationDialog(this, name, code);
     co_await std::move(showing);

@@ -69,6 +69,7 @@ private:
     DeviceLists m_lists;
     // Set only while an upload runs ("Lendo 2 de 5…").
     QString m_progress;
+    bool m_issuingCode = false;
     PageScaffold* m_scaffold;
     QPushButton* m_upload;
     AppCreateButton* m_create;

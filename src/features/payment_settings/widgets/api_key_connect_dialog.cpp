@@ -5,15 +5,16 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/field_affix.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/notices/link_or_notice.h"
 #include "core/widgets/select/app_select_field.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,13 +57,16 @@ ApiKeyConnectDialog::ApiKeyConnectDialog(QWidget* context)
     fields()->addField(new AppFieldFrame(QStringLiteral("Nome da conta (opcional)"), m_name));
     m_key->setObjectName(QStringLiteral("apiKeyField"));
     m_key->setEchoMode(QLineEdit::Password);
-    m_key->setPlaceholderText(QStringLiteral("Chave de API..."));
-    QAction* reveal = m_key->addAction(themedIcon(u"visibility", appColors().inkMuted), QLineEdit::TrailingPosition);
-    reveal->setToolTip(QStringLiteral("Mostrar ou ocultar chave"));
-    connect(reveal, &QAction::triggered, m_key, [key = m_key, reveal] {
+    m_key->setPlaceholderText(QStringLiteral("$aact_..."));
+    // A button of its own in the field's frame, not a line-edit action: Tab reaches it.
+    auto* reveal = new AppIconButton(AppIconKind::close, QStringLiteral("Mostrar ou ocultar chave"), nullptr, 20, 32);
+    reveal->setObjectName(QStringLiteral("apiKeyReveal"));
+    reveal->setIconName(QStringLiteral("visibility"));
+    new FieldAffix(m_key, reveal, FieldAffix::Side::end);
+    connect(reveal, &QAbstractButton::clicked, m_key, [key = m_key, reveal] {
         const bool hidden = key->echoMode() == QLineEdit::Password;
         key->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
-        reveal->setIcon(themedIcon(hidden ? u"visibility_off" : u"visibility", appColors().inkMuted));
+        reveal->setIconName(hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
     });
     auto* keyFrame = new AppFieldFrame(asaasKeyLabel, m_key);
     keyFrame->setHelperText(QStringLiteral("Menu do usuário → Integrações → Gerar nova Chave de API."));

@@ -73,12 +73,15 @@ QString jpegName(const QString& fileName)
 
 std::optional<PickedFile> accountDocumentFromPath(QWidget* context, const QString& path, bool asImage)
 {
-    // The size is known before anything is read: a huge file is never loaded.
     const QFileInfo info(path);
-    if (info.size() > maxAccountDocumentBytes) {
+    const auto tooBig = [context] {
         AppNotice::error(context, QStringLiteral("O arquivo deve ter no máximo 10 MB."));
         return std::nullopt;
-    }
+    };
+    // A file sent as it is is measured before anything is read, so a huge one is never loaded; an image is
+    // measured once re-encoded, as that is what is sent (a large photo usually shrinks well under the limit).
+    if (!asImage && info.size() > maxAccountDocumentBytes)
+        return tooBig();
     if (info.size() == 0) {
         AppNotice::error(context, QStringLiteral("Não foi possível ler o arquivo escolhido."));
         return std::nullopt;
@@ -95,7 +98,12 @@ std::optional<PickedFile> accountDocumentFromPath(QWidget* context, const QStrin
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG", 90);
+        if (!image.save(&buffer, "JPEG", 90) || bytes.isEmpty()) {
+            AppNotice::error(context, QStringLiteral("Não foi possível ler o arquivo escolhido."));
+            return std::nullopt;
+        }
+        if (bytes.size() > maxAccountDocumentBytes)
+            return tooBig();
         return PickedFile { bytes, jpegName(info.fileName()) };
     }
     QFile file(path);
