@@ -46,6 +46,8 @@
 #include <QTest>
 #include <qcoro/qcorosignal.h>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -722,6 +724,39 @@ TEST_F(PatientSettingsHubTest, ASecondRemoveOfAPartnershipWhileTheFirstTravelsSe
     };
     pressDeleteInAHurry(
         { service(), answers(), [this] { return notices(); }, press, QStringLiteral("/v1/patient-partnerships/2") });
+}
+
+// A removal whose answer was lost may have been done: it is told as unknown and the list is read again.
+TEST_F(PatientSettingsHubTest, APartnershipRemovalWhoseAnswerWasLostIsToldAsUnknownAndTheListReadAgain)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::parcerias);
+    PatientPartnershipsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<PatientPartnershipsTab*>()) && !tab->isLoading(); }));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->partnerships().isEmpty(); }));
+    const auto named = [tab](const QString& name) {
+        const JsonList shown = tab->partnerships();
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [&name](const QJsonObject& partnership) { return readText(partnership, u"name") == name; });
+    };
+    const QJsonObject pharmacy = [tab] {
+        for (const QJsonObject& partnership : tab->partnerships()) {
+            if (readText(partnership, u"name") == u"Farmácia Vida")
+                return partnership;
+        }
+        return QJsonObject();
+    }();
+    ASSERT_FALSE(pharmacy.isEmpty());
+    service().injectFault("DELETE", "/v1/patient-partnerships/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    tab->remove(pharmacy);
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(
+            shown.cbegin(), shown.cend(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover a parceria.")));
+    EXPECT_TRUE(waitUntil([&named] { return !named(QStringLiteral("Farmácia Vida")); }))
+        << "the removal was done: the list read again no longer shows it";
 }
 
 TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)
