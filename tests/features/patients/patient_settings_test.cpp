@@ -30,6 +30,7 @@
 #include "features/patients/widgets/settings/patient_partnerships_tab.h"
 
 #include "hurried_deletion.h"
+#include "lost_answers.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -282,6 +283,27 @@ protected:
         return row ? row->findChild<AppSelectField*>(QStringLiteral("patientPublicMode")) : nullptr;
     }
 
+    // Presses "Adicionar campo" and gives the new question's name input (null when none shows).
+    static QLineEdit* addCustomField(PatientSettingsDialog* hub)
+    {
+        QPushButton* add = nullptr;
+        if (!waitUntil([&] {
+                add = findNamed<QPushButton>(hub, "patientFieldsAddCustom");
+                return add && add->isVisible();
+            }))
+            return nullptr;
+        QTest::mouseClick(add, Qt::LeftButton);
+        QLineEdit* name = nullptr;
+        waitUntil([&] {
+            for (QLineEdit* edit : hub->findChildren<QLineEdit*>(QStringLiteral("patientCustomFieldName"))) {
+                if (edit->isVisible() && edit->text().isEmpty())
+                    name = edit;
+            }
+            return name != nullptr;
+        });
+        return name;
+    }
+
     // The patients of the first group of look-alike records the service finds.
     JsonList firstDuplicateGroup()
     {
@@ -353,21 +375,8 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     grabToPng(hub, "patient_settings_public_fields");
 
     ASSERT_TRUE(click(hub, QStringLiteral("Cadastro")));
-    QPushButton* add = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        add = findNamed<QPushButton>(hub, "patientFieldsAddCustom");
-        return add && add->isVisible();
-    }));
-    QTest::mouseClick(add, Qt::LeftButton);
-    QLineEdit* name = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        const auto names = hub->findChildren<QLineEdit*>(QStringLiteral("patientCustomFieldName"));
-        for (QLineEdit* edit : names) {
-            if (edit->isVisible() && edit->text().isEmpty())
-                name = edit;
-        }
-        return name != nullptr;
-    }));
+    QLineEdit* name = addCustomField(hub);
+    ASSERT_NE(name, nullptr);
     type(name, QStringLiteral("Time do coração"));
     EXPECT_TRUE(laidOut(hub));
     grabToPng(hub, "patient_settings_fields");
@@ -409,6 +418,37 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     ASSERT_TRUE(waitUntil([&] { return fieldSaves().size() == 3u; }));
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(hub->findChild<AppDialogTitle*>()->closeButton()->isEnabled());
+}
+
+// A save whose answer was lost is sent again under its key: the new question is stored once.
+TEST_F(PatientSettingsHubTest, AFieldSaveSentAgainAfterALostAnswerKeepsItsKey)
+{
+    PatientSettingsDialog* hub = openHub();
+    QLineEdit* name = addCustomField(hub);
+    ASSERT_NE(name, nullptr);
+    type(name, QStringLiteral("Escola dos filhos"));
+    service().injectFault("PUT", "/v1/patient-field-settings", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(
+            shown.cbegin(), shown.cend(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        const QPushButton* save = findNamed<QPushButton>(hub, "patientFieldsSave");
+        return save && save->isEnabled();
+    }));
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configuração de campos salva.")); }));
+    const QList<QByteArray> keys = idempotencyKeys(fieldSaves());
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.front(), keys.back()) << "the retry is the same save";
+    const QJsonObject stored = waitForTask(api().patients().getPatientFieldSettings());
+    int named = 0;
+    for (const QJsonValue& field : stored.value(u"custom_fields").toArray())
+        named += field.toObject().value(u"label").toString() == u"Escola dos filhos";
+    EXPECT_EQ(named, 1);
 }
 
 // A list action runs once at a time: its button waits ("Aguarde...") and the hub cannot be closed until the
