@@ -283,6 +283,14 @@ protected:
         return row ? row->findChild<AppSelectField*>(QStringLiteral("patientPublicMode")) : nullptr;
     }
 
+    // Whether a notice shown so far says that an answer was lost.
+    bool toldOfLostAnswer() const
+    {
+        const QStringList shown = notices();
+        return std::any_of(
+            shown.cbegin(), shown.cend(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    }
+
     // Presses "Adicionar campo" and gives the new question's name input (null when none shows).
     static QLineEdit* addCustomField(PatientSettingsDialog* hub)
     {
@@ -429,11 +437,7 @@ TEST_F(PatientSettingsHubTest, AFieldSaveSentAgainAfterALostAnswerKeepsItsKey)
     type(name, QStringLiteral("Escola dos filhos"));
     service().injectFault("PUT", "/v1/patient-field-settings", { FakeFault::Kind::dropAfterWork });
     ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(
-            shown.cbegin(), shown.cend(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
-    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([this] { return toldOfLostAnswer(); })) << notices().join(u" | ").toStdString();
     ASSERT_TRUE(waitUntil([&] {
         const QPushButton* save = findNamed<QPushButton>(hub, "patientFieldsSave");
         return save && save->isEnabled();
@@ -789,11 +793,7 @@ TEST_F(PatientSettingsHubTest, APartnershipRemovalWhoseAnswerWasLostIsToldAsUnkn
     service().injectFault("DELETE", "/v1/patient-partnerships/{id}", { FakeFault::Kind::dropAfterWork });
     answers().answerNext(confirmDialogKey, true);
     tab->remove(pharmacy);
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(
-            shown.cbegin(), shown.cend(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
-    })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([this] { return toldOfLostAnswer(); })) << notices().join(u" | ").toStdString();
     EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover a parceria.")));
     EXPECT_TRUE(waitUntil([&named] { return !named(QStringLiteral("Farmácia Vida")); }))
         << "the removal was done: the list read again no longer shows it";
@@ -1041,6 +1041,21 @@ TEST_F(PatientSettingsHubTest, AMergeWhoseAnswerWasLostIsToldAsUnknownAndAsksFor
     EXPECT_FALSE(dialog->hasPreview()) << "another try starts from a new review";
     EXPECT_TRUE(button(dialog, QStringLiteral("Conferir junção")));
     dialog->reject();
+}
+
+// A restore whose answer was lost may have been done: it is told as unknown and the list is read again.
+TEST_F(PatientSettingsHubTest, ARestoreWhoseAnswerWasLostIsToldAsUnknownAndTheListReadAgain)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::deleted);
+    DeletedPatientsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<DeletedPatientsTab*>()) && !tab->isLoading(); }));
+    ASSERT_EQ(tab->entries().size(), 2);
+    const QJsonObject plain = tab->entries().front();
+    service().injectFault("POST", "/v1/deleted-patients/{id}/restore", { FakeFault::Kind::dropAfterWork });
+    tab->restore(plain);
+    ASSERT_TRUE(waitUntil([this] { return toldOfLostAnswer(); })) << notices().join(u" | ").toStdString();
+    EXPECT_TRUE(waitUntil([tab] { return !tab->isLoading() && tab->entries().size() == 1; }))
+        << "the restore was done: the list read again no longer holds the patient";
 }
 
 TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)
