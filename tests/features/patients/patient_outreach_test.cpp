@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,6 +223,24 @@ TEST_F(PatientOutreachHubTest, TheRegistrationMessageTakesAnAttachmentAndTheQrOp
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
     ASSERT_TRUE(click(hub, QStringLiteral("Ver QR e imprimir plaqueta")));
     EXPECT_TRUE(waitUntil([this] { return notices().contains("Erro ao gerar o QR de autocadastro."); }));
+}
+
+// "Envio do link" tapped while it is shown keeps the message being written and reads nothing again.
+TEST_F(PatientOutreachHubTest, TheShownSubTabTappedAgainKeepsTheMessageBeingWritten)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::autocadastro);
+    PatientOutreachTab* tab = loadedTab(hub);
+    ASSERT_NE(tab, nullptr);
+    auto* message = tab->findChild<QPlainTextEdit*>();
+    message->selectAll();
+    QTest::keyClicks(message, QStringLiteral("Oi {primeiro_nome}, falta pouco: {link}"));
+    const size_t readsBefore = service().requestsTo("GET", "/v1/patient-outreach-settings").size();
+    const QPointer<QPlainTextEdit> written(message);
+    ASSERT_TRUE(click(hub, QStringLiteral("Envio do link")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(written) << "the tab was built anew";
+    EXPECT_EQ(written->toPlainText(), u"Oi {primeiro_nome}, falta pouco: {link}");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patient-outreach-settings").size(), readsBefore);
 }
 
 TEST_F(PatientOutreachHubTest, AFailedLoadOffersARetryAndAFailedSaveKeepsTheEdits)

@@ -30,6 +30,7 @@
 #include "features/patients/widgets/settings/patient_partnerships_tab.h"
 
 #include "hurried_deletion.h"
+#include "lost_answers.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -45,6 +46,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <qcoro/qcorosignal.h>
+
+#include <algorithm>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -280,6 +283,35 @@ protected:
         return row ? row->findChild<AppSelectField*>(QStringLiteral("patientPublicMode")) : nullptr;
     }
 
+    // Whether a notice shown so far says that an answer was lost.
+    bool toldOfLostAnswer() const
+    {
+        const QStringList shown = notices();
+        return std::any_of(
+            shown.cbegin(), shown.cend(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    }
+
+    // Presses "Adicionar campo" and gives the new question's name input (null when none shows).
+    static QLineEdit* addCustomField(PatientSettingsDialog* hub)
+    {
+        QPushButton* add = nullptr;
+        if (!waitUntil([&] {
+                add = findNamed<QPushButton>(hub, "patientFieldsAddCustom");
+                return add && add->isVisible();
+            }))
+            return nullptr;
+        QTest::mouseClick(add, Qt::LeftButton);
+        QLineEdit* name = nullptr;
+        waitUntil([&] {
+            for (QLineEdit* edit : hub->findChildren<QLineEdit*>(QStringLiteral("patientCustomFieldName"))) {
+                if (edit->isVisible() && edit->text().isEmpty())
+                    name = edit;
+            }
+            return name != nullptr;
+        });
+        return name;
+    }
+
     // The patients of the first group of look-alike records the service finds.
     JsonList firstDuplicateGroup()
     {
@@ -351,21 +383,8 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     grabToPng(hub, "patient_settings_public_fields");
 
     ASSERT_TRUE(click(hub, QStringLiteral("Cadastro")));
-    QPushButton* add = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        add = findNamed<QPushButton>(hub, "patientFieldsAddCustom");
-        return add && add->isVisible();
-    }));
-    QTest::mouseClick(add, Qt::LeftButton);
-    QLineEdit* name = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        const auto names = hub->findChildren<QLineEdit*>(QStringLiteral("patientCustomFieldName"));
-        for (QLineEdit* edit : names) {
-            if (edit->isVisible() && edit->text().isEmpty())
-                name = edit;
-        }
-        return name != nullptr;
-    }));
+    QLineEdit* name = addCustomField(hub);
+    ASSERT_NE(name, nullptr);
     type(name, QStringLiteral("Time do coração"));
     EXPECT_TRUE(laidOut(hub));
     grabToPng(hub, "patient_settings_fields");
@@ -407,6 +426,33 @@ TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
     ASSERT_TRUE(waitUntil([&] { return fieldSaves().size() == 3u; }));
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(hub->findChild<AppDialogTitle*>()->closeButton()->isEnabled());
+}
+
+// A save whose answer was lost is sent again under its key: the new question is stored once.
+TEST_F(PatientSettingsHubTest, AFieldSaveSentAgainAfterALostAnswerKeepsItsKey)
+{
+    PatientSettingsDialog* hub = openHub();
+    QLineEdit* name = addCustomField(hub);
+    ASSERT_NE(name, nullptr);
+    type(name, QStringLiteral("Escola dos filhos"));
+    service().injectFault("PUT", "/v1/patient-field-settings", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return toldOfLostAnswer(); })) << notices().join(u" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        const QPushButton* save = findNamed<QPushButton>(hub, "patientFieldsSave");
+        return save && save->isEnabled();
+    }));
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configuração de campos salva.")); }));
+    const QList<QByteArray> keys = idempotencyKeys(fieldSaves());
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.front(), keys.back()) << "the retry is the same save";
+    const QJsonObject stored = waitForTask(api().patients().getPatientFieldSettings());
+    int named = 0;
+    for (const QJsonValue& field : stored.value(u"custom_fields").toArray())
+        named += field.toObject().value(u"label").toString() == u"Escola dos filhos";
+    EXPECT_EQ(named, 1);
 }
 
 // A list action runs once at a time: its button waits ("Aguarde...") and the hub cannot be closed until the
@@ -724,6 +770,35 @@ TEST_F(PatientSettingsHubTest, ASecondRemoveOfAPartnershipWhileTheFirstTravelsSe
         { service(), answers(), [this] { return notices(); }, press, QStringLiteral("/v1/patient-partnerships/2") });
 }
 
+// A removal whose answer was lost may have been done: it is told as unknown and the list is read again.
+TEST_F(PatientSettingsHubTest, APartnershipRemovalWhoseAnswerWasLostIsToldAsUnknownAndTheListReadAgain)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::parcerias);
+    PatientPartnershipsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<PatientPartnershipsTab*>()) && !tab->isLoading(); }));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->partnerships().isEmpty(); }));
+    const auto named = [tab](const QString& name) {
+        const JsonList shown = tab->partnerships();
+        return std::any_of(shown.cbegin(), shown.cend(),
+            [&name](const QJsonObject& partnership) { return readText(partnership, u"name") == name; });
+    };
+    const QJsonObject pharmacy = [tab] {
+        for (const QJsonObject& partnership : tab->partnerships()) {
+            if (readText(partnership, u"name") == u"Farmácia Vida")
+                return partnership;
+        }
+        return QJsonObject();
+    }();
+    ASSERT_FALSE(pharmacy.isEmpty());
+    service().injectFault("DELETE", "/v1/patient-partnerships/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    tab->remove(pharmacy);
+    ASSERT_TRUE(waitUntil([this] { return toldOfLostAnswer(); })) << notices().join(u" | ").toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível remover a parceria.")));
+    EXPECT_TRUE(waitUntil([&named] { return !named(QStringLiteral("Farmácia Vida")); }))
+        << "the removal was done: the list read again no longer shows it";
+}
+
 TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)
 {
     const struct
@@ -966,6 +1041,21 @@ TEST_F(PatientSettingsHubTest, AMergeWhoseAnswerWasLostIsToldAsUnknownAndAsksFor
     EXPECT_FALSE(dialog->hasPreview()) << "another try starts from a new review";
     EXPECT_TRUE(button(dialog, QStringLiteral("Conferir junção")));
     dialog->reject();
+}
+
+// A restore whose answer was lost may have been done: it is told as unknown and the list is read again.
+TEST_F(PatientSettingsHubTest, ARestoreWhoseAnswerWasLostIsToldAsUnknownAndTheListReadAgain)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::deleted);
+    DeletedPatientsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<DeletedPatientsTab*>()) && !tab->isLoading(); }));
+    ASSERT_EQ(tab->entries().size(), 2);
+    const QJsonObject plain = tab->entries().front();
+    service().injectFault("POST", "/v1/deleted-patients/{id}/restore", { FakeFault::Kind::dropAfterWork });
+    tab->restore(plain);
+    ASSERT_TRUE(waitUntil([this] { return toldOfLostAnswer(); })) << notices().join(u" | ").toStdString();
+    EXPECT_TRUE(waitUntil([tab] { return !tab->isLoading() && tab->entries().size() == 1; }))
+        << "the restore was done: the list read again no longer holds the patient";
 }
 
 TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)

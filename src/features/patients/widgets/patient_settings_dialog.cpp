@@ -2,6 +2,7 @@
 
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_owner.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
@@ -286,11 +287,16 @@ void PatientSettingsDialog::saveFields()
     if (auto* tab = qobject_cast<PatientFieldSettingsTab*>(m_content))
         tab->setSaving(true);
     const RequestOwnerGuard owner(this);
+    QCoro::Task<QJsonObject> saving = [this] {
+        // A save sent again after a lost answer keeps its key: new questions are not created twice.
+        const WriteActionGuard keys(m_fieldWrites);
+        return readProvider(patientApiProvider)
+            .savePatientFieldSettings(m_draft.fieldsPayload(), m_draft.customFieldsPayload());
+    }();
     whileAlive(
-        this,
-        readProvider(patientApiProvider)
-            .savePatientFieldSettings(m_draft.fieldsPayload(), m_draft.customFieldsPayload()),
+        this, std::move(saving),
         [this](QJsonObject saved) {
+            m_fieldWrites.renew();
             m_saving = false;
             // The reply carries the keys of new questions: a second save must not create them again.
             m_draft.takeSaved(saved);
@@ -299,6 +305,8 @@ void PatientSettingsDialog::saveFields()
             AppNotice::show(this, QStringLiteral("Configuração de campos salva."), AppNoticeType::success);
         },
         [this](std::exception_ptr error) {
+            if (!isOutcomeUnknown(error))
+                m_fieldWrites.renew();
             m_saving = false;
             m_close->setEnabled(!m_busy);
             if (auto* tab = qobject_cast<PatientFieldSettingsTab*>(m_content))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/patients/models/patient_field_settings_draft.h"
 #include "features/patients/models/patient_settings_tabs.h"
@@ -66,6 +67,8 @@ private:
     PatientSettingsInputs m_inputs;
     PatientSettingsTab m_current;
     PatientFieldSettingsDraft m_draft;
+    // The save of the field settings, with its retries after a lost answer.
+    WriteAction m_fieldWrites;
     bool m_loading = false;
     bool m_saving = false;
     bool m_busy = false;

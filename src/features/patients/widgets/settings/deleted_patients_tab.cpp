@@ -158,6 +158,9 @@ void DeletedPatientsTab::sendRestore(const QJsonObject& entry)
             redraw();
             AppNotice::show(
                 this, errorNotice(QStringLiteral("Não foi possível restaurar"), error), AppNoticeType::error);
+            // The patient may be back already: the list read again shows where it stands.
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 

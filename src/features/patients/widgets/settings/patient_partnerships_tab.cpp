@@ -3,6 +3,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -183,8 +184,13 @@ void PatientPartnershipsTab::remove(const QJsonObject& partnership)
                 load();
                 AppNotice::show(this, QStringLiteral("Parceria removida."), AppNoticeType::success);
             },
-            [this](std::exception_ptr) {
-                AppNotice::show(this, QStringLiteral("Não foi possível remover a parceria."), AppNoticeType::error);
+            [this](std::exception_ptr error) {
+                AppNotice::show(this,
+                    refusedOrUnconfirmed(error, QStringLiteral("Não foi possível remover a parceria.")),
+                    AppNoticeType::error);
+                // The removal may have been done: the list read again shows where it stands.
+                if (isOutcomeUnknown(error))
+                    load();
             } });
 }
 

@@ -60,6 +60,9 @@ PatientSelfRegistrationTab::PatientSelfRegistrationTab(QWidget* parent)
 
 void PatientSelfRegistrationTab::choose(bool qrCode)
 {
+    // The shown sub-tab tapped again stays: building it anew would drop the message being written.
+    if (m_shown && qrCode == m_qrCode)
+        return;
     m_qrCode = qrCode;
     m_bar->setItems({ { QStringLiteral("Envio do link"), !qrCode, [this] { choose(false); } },
         { QStringLiteral("QR code"), qrCode, [this] { choose(true); } } });
