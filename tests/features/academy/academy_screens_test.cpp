@@ -167,6 +167,30 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
     EXPECT_TRUE(badgesOf(screen).contains("0 trilhas"));
 }
 
+TEST_F(AcademyScreenTest, RefreshIsOfferedOnlyOnceTracksAreShownAndKeepsThemMeanwhile)
+{
+    auto* screen = show(new AcademyScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
+    AppIconButton* refresh = iconButton(screen, "Atualizar");
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    const std::size_t reads = service().requestsTo("GET", "/v1/academy/tracks").size();
+    service().replace("GET", "/v1/academy/tracks", [](const RecordedRequest&) { return FakeAnswer::hanging(); });
+    refresh->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(refresh, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/academy/tracks").size() > reads; }));
+    EXPECT_EQ(screen->pageStatus(), PageStatus::data) << "the cards stay while they are read again";
+    EXPECT_TRUE(cardOf(screen, "academyTrackCard", "Financeiro"));
+    EXPECT_EQ(iconButton(screen, "Atualizar"), refresh);
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_TRUE(refresh->hasFocus()) << "the keyboard stays on the button it pressed";
+    delete screen;
+
+    auto* first = show(new AcademyScreen);
+    ASSERT_TRUE(waitUntil([first] { return first->pageStatus() == PageStatus::loading; }));
+    ASSERT_TRUE(iconButton(first, "Atualizar"));
+    EXPECT_FALSE(iconButton(first, "Atualizar")->isEnabled()) << "the first load";
+}
+
 TEST_F(AcademyScreenTest, ALongDescriptionEndsInAnEllipsisOnItsSecondLine)
 {
     QString description;
