@@ -2,6 +2,7 @@
 // content and completing its last lesson until the certificate shows, on the clinic's calendar.
 
 #include "core/desktop/desktop_service.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -20,6 +21,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QResource>
@@ -105,6 +107,20 @@ protected:
                 labels.append(badge->label());
         }
         return labels;
+    }
+
+    static bool paintsColour(QWidget* widget, const QColor& colour)
+    {
+        const QImage image = widget->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                if (qAbs(seen.red() - colour.red()) < 8 && qAbs(seen.green() - colour.green()) < 8
+                    && qAbs(seen.blue() - colour.blue()) < 8)
+                    return true;
+            }
+        }
+        return false;
     }
 
     RecordingDesktopService desktop;
@@ -289,6 +305,17 @@ TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
         return done != nullptr;
     }));
     EXPECT_FALSE(done->isEnabled());
+    EXPECT_TRUE(paintsColour(done, appColors().success)) << "the done check stays green";
+
+    // "Atualizar" from the keyboard reads again and stays where the keyboard is.
+    AppIconButton* refresh = iconButton(screen, "Atualizar");
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    const std::size_t again = service().requestsTo("GET", "/v1/academy/tracks/agenda").size();
+    refresh->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(refresh, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/academy/tracks/agenda").size() > again; }));
+    EXPECT_EQ(iconButton(screen, "Atualizar"), refresh);
+    EXPECT_TRUE(refresh->hasFocus());
 }
 
 TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)
@@ -302,6 +329,9 @@ TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)
     auto* money = show(new AcademyTrackScreen("financeiro"));
     ASSERT_TRUE(waitUntil([money] { return money->pageStatus() == PageStatus::data; }));
     EXPECT_EQ(money->findChild<QWidget*>("academyProgressHeader"), nullptr) << "no progress header at 0 %";
+    const auto* badge = money->findChild<AppBadge*>("academyTrackBadge");
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->isVisibleTo(money)) << "no header badge at 0 %";
     QWidget* quiz = cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido"));
     ASSERT_TRUE(quiz);
     EXPECT_EQ(iconButton(quiz, QString::fromUtf8("Abrir conteúdo")), nullptr) << "no content, no button";
