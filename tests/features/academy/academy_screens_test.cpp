@@ -15,6 +15,8 @@
 #include "features/academy/screens/academy_widgets.h"
 
 #include "cut_texts.h"
+#include "hanging_refresh.h"
+#include "keyboard_focus.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -189,11 +191,7 @@ TEST_F(AcademyScreenTest, RefreshIsOfferedOnlyOnceTracksAreShownAndKeepsThemMean
     ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
     AppIconButton* refresh = iconButton(screen, "Atualizar");
     ASSERT_TRUE(refresh && refresh->isEnabled());
-    const std::size_t reads = service().requestsTo("GET", "/v1/academy/tracks").size();
-    service().replace("GET", "/v1/academy/tracks", [](const RecordedRequest&) { return FakeAnswer::hanging(); });
-    refresh->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(refresh, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/academy/tracks").size() > reads; }));
+    ASSERT_TRUE(refreshWhileReadHangs(service(), "/v1/academy/tracks", refresh));
     EXPECT_EQ(screen->pageStatus(), PageStatus::data) << "the cards stay while they are read again";
     EXPECT_TRUE(cardOf(screen, "academyTrackCard", "Financeiro"));
     EXPECT_EQ(iconButton(screen, "Atualizar"), refresh);
@@ -311,8 +309,7 @@ TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
     AppIconButton* refresh = iconButton(screen, "Atualizar");
     ASSERT_TRUE(refresh && refresh->isEnabled());
     const std::size_t again = service().requestsTo("GET", "/v1/academy/tracks/agenda").size();
-    refresh->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(refresh, Qt::Key_Space);
+    pressFromKeyboard(refresh);
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/academy/tracks/agenda").size() > again; }));
     EXPECT_EQ(iconButton(screen, "Atualizar"), refresh);
     EXPECT_TRUE(refresh->hasFocus());

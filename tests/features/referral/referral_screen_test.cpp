@@ -6,13 +6,14 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/referral/models/referral_links.h"
 #include "features/referral/screens/referral_screen.h"
 
+#include "hanging_refresh.h"
+#include "keyboard_focus.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -23,7 +24,6 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
-#include <QTest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -93,17 +93,9 @@ TEST_F(ReferralScreenTest, TheLinkIsCopiedAndSentByWhatsApp)
     EXPECT_TRUE(QUrlQuery(desktop.opened.front()).queryItemValue("text", QUrl::FullyDecoded).endsWith(link));
 
     // "Atualizar" reads again with the record kept on screen, and stays usable under the keyboard.
-    AppIconButton* refresh = nullptr;
-    for (AppIconButton* each : screen->findChildren<AppIconButton*>()) {
-        if (each->toolTip() == u"Atualizar")
-            refresh = each;
-    }
+    QAbstractButton* refresh = buttonWithTip(screen, "Atualizar");
     ASSERT_TRUE(refresh && refresh->isEnabled());
-    const std::size_t reads = service().requestsTo("GET", "/v1/referrals").size();
-    service().replace("GET", "/v1/referrals", [](const RecordedRequest&) { return FakeAnswer::hanging(); });
-    refresh->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(refresh, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/referrals").size() > reads; }));
+    ASSERT_TRUE(refreshWhileReadHangs(service(), "/v1/referrals", refresh));
     EXPECT_EQ(screen->pageStatus(), PageStatus::data);
     EXPECT_TRUE(shows(screen, "CLINICA-DEMO 10"));
     EXPECT_TRUE(refresh->isEnabled()) << "disabled only while nothing is shown yet";

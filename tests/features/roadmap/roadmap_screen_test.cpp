@@ -1,11 +1,12 @@
 // The roadmap: votes text and status tones, and a user filtering by status and voting and unvoting, with
 // the count and the vote as the service answers them.
 
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "features/roadmap/models/roadmap_items.h"
 #include "features/roadmap/screens/roadmap_screen.h"
 
+#include "hanging_refresh.h"
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -13,7 +14,6 @@
 
 #include <QJsonDocument>
 #include <QPushButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -145,17 +145,9 @@ TEST_F(RoadmapScreenTest, ARefreshKeepsTheListShownAndTheKeyboardOnItsButton)
 {
     auto* screen = show(new RoadmapScreen);
     ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
-    AppIconButton* refresh = nullptr;
-    for (AppIconButton* each : screen->findChildren<AppIconButton*>()) {
-        if (each->toolTip() == u"Atualizar")
-            refresh = each;
-    }
+    QAbstractButton* refresh = buttonWithTip(screen, "Atualizar");
     ASSERT_TRUE(refresh && refresh->isEnabled());
-    const std::size_t reads = service().requestsTo("GET", "/v1/experience/roadmap").size();
-    service().replace("GET", "/v1/experience/roadmap", [](const RecordedRequest&) { return FakeAnswer::hanging(); });
-    refresh->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(refresh, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/experience/roadmap").size() > reads; }));
+    ASSERT_TRUE(refreshWhileReadHangs(service(), "/v1/experience/roadmap", refresh));
     EXPECT_EQ(screen->pageStatus(), PageStatus::data) << "no loading placeholder over a shown list";
     EXPECT_TRUE(cardOf(screen, QString::fromUtf8("Prontuário por voz")));
     EXPECT_TRUE(refresh->isEnabled());
