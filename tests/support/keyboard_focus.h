@@ -1,6 +1,7 @@
 // Keyboard checks a user makes: where Tab goes and whether the control under focus shows it.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QList>
@@ -18,6 +19,23 @@ inline bool showsFocus(QWidget* widget)
     const QImage unfocused = widget->grab().toImage();
     widget->setFocus(Qt::TabFocusReason);
     return focused != unfocused;
+}
+
+// The visible button under `root` whose tooltip is `tip` (an icon button has no text), or null.
+inline QAbstractButton* buttonWithTip(QWidget* root, const QString& tip)
+{
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
+        if (candidate->toolTip() == tip && candidate->isVisibleTo(root))
+            return candidate;
+    }
+    return nullptr;
+}
+
+// Presses `button` as the keyboard does: Tab lands on it, Space presses it.
+inline void pressFromKeyboard(QAbstractButton* button)
+{
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
 }
 
 // The controls that Tab reaches, in order, pressing it from the window's focus widget until a control

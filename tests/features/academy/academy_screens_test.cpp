@@ -2,6 +2,7 @@
 // content and completing its last lesson until the certificate shows, on the clinic's calendar.
 
 #include "core/desktop/desktop_service.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -14,12 +15,15 @@
 #include "features/academy/screens/academy_widgets.h"
 
 #include "cut_texts.h"
+#include "hanging_refresh.h"
+#include "keyboard_focus.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QResource>
@@ -107,6 +111,20 @@ protected:
         return labels;
     }
 
+    static bool paintsColour(QWidget* widget, const QColor& colour)
+    {
+        const QImage image = widget->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                if (qAbs(seen.red() - colour.red()) < 8 && qAbs(seen.green() - colour.green()) < 8
+                    && qAbs(seen.blue() - colour.blue()) < 8)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     RecordingDesktopService desktop;
 };
 
@@ -165,6 +183,26 @@ TEST_F(AcademyScreenTest, TheCatalogueShowsEachTrackAndOpensIt)
     EXPECT_EQ(empty->iconName(), u"school") << "the school cap";
     EXPECT_TRUE(QResource(QStringLiteral(":/icons/school.svg")).isValid());
     EXPECT_TRUE(badgesOf(screen).contains("0 trilhas"));
+}
+
+TEST_F(AcademyScreenTest, RefreshIsOfferedOnlyOnceTracksAreShownAndKeepsThemMeanwhile)
+{
+    auto* screen = show(new AcademyScreen);
+    ASSERT_TRUE(waitUntil([screen] { return screen->pageStatus() == PageStatus::data; }));
+    AppIconButton* refresh = iconButton(screen, "Atualizar");
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    ASSERT_TRUE(refreshWhileReadHangs(service(), "/v1/academy/tracks", refresh));
+    EXPECT_EQ(screen->pageStatus(), PageStatus::data) << "the cards stay while they are read again";
+    EXPECT_TRUE(cardOf(screen, "academyTrackCard", "Financeiro"));
+    EXPECT_EQ(iconButton(screen, "Atualizar"), refresh);
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_TRUE(refresh->hasFocus()) << "the keyboard stays on the button it pressed";
+    delete screen;
+
+    auto* first = show(new AcademyScreen);
+    ASSERT_TRUE(waitUntil([first] { return first->pageStatus() == PageStatus::loading; }));
+    ASSERT_TRUE(iconButton(first, "Atualizar"));
+    EXPECT_FALSE(iconButton(first, "Atualizar")->isEnabled()) << "the first load";
 }
 
 TEST_F(AcademyScreenTest, ALongDescriptionEndsInAnEllipsisOnItsSecondLine)
@@ -265,6 +303,16 @@ TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
         return done != nullptr;
     }));
     EXPECT_FALSE(done->isEnabled());
+    EXPECT_TRUE(paintsColour(done, appColors().success)) << "the done check stays green";
+
+    // "Atualizar" from the keyboard reads again and stays where the keyboard is.
+    AppIconButton* refresh = iconButton(screen, "Atualizar");
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    const std::size_t again = service().requestsTo("GET", "/v1/academy/tracks/agenda").size();
+    pressFromKeyboard(refresh);
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/academy/tracks/agenda").size() > again; }));
+    EXPECT_EQ(iconButton(screen, "Atualizar"), refresh);
+    EXPECT_TRUE(refresh->hasFocus());
 }
 
 TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)
@@ -278,6 +326,9 @@ TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)
     auto* money = show(new AcademyTrackScreen("financeiro"));
     ASSERT_TRUE(waitUntil([money] { return money->pageStatus() == PageStatus::data; }));
     EXPECT_EQ(money->findChild<QWidget*>("academyProgressHeader"), nullptr) << "no progress header at 0 %";
+    const auto* badge = money->findChild<AppBadge*>("academyTrackBadge");
+    ASSERT_TRUE(badge);
+    EXPECT_FALSE(badge->isVisibleTo(money)) << "no header badge at 0 %";
     QWidget* quiz = cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido"));
     ASSERT_TRUE(quiz);
     EXPECT_EQ(iconButton(quiz, QString::fromUtf8("Abrir conteúdo")), nullptr) << "no content, no button";

@@ -218,6 +218,14 @@ TEST_F(PlatformAdminScreenTest, TheStaffSearchesClinicsOpensOneAndEntersAsAUserT
     }
     ASSERT_NE(enter, nullptr);
     EXPECT_EQ(enter->property("variant").toString(), u"tonal");
+    bool sheetOpenWhenLeaving = true;
+    bool left = false;
+    const QMetaObject::Connection leaving
+        = QObject::connect(&readProvider(appRouterProvider), &AppRouter::currentChanged, [&] {
+              if (!left)
+                  sheetOpenWhenLeaving = visibleDialog<TenantUsersDialog>() != nullptr;
+              left = true;
+          });
     enter->click();
     AuthNotifier& auth = scope().read(authProvider);
     ASSERT_TRUE(waitUntil([&auth] { return auth.user() && auth.user()->value("name").toString() == u"Carla Mendes"; }));
@@ -226,6 +234,9 @@ TEST_F(PlatformAdminScreenTest, TheStaffSearchesClinicsOpensOneAndEntersAsAUserT
     EXPECT_EQ(asked.size(), 1u);
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TenantUsersDialog>() == nullptr; }));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), u"/dashboard");
+    QObject::disconnect(leaving);
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(sheetOpenWhenLeaving) << "the sheet closes before the home opens";
 
     waitForTask(auth.logout());
     ASSERT_TRUE(

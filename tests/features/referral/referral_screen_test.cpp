@@ -12,6 +12,8 @@
 #include "features/referral/models/referral_links.h"
 #include "features/referral/screens/referral_screen.h"
 
+#include "hanging_refresh.h"
+#include "keyboard_focus.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -89,6 +91,15 @@ TEST_F(ReferralScreenTest, TheLinkIsCopiedAndSentByWhatsApp)
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.front().host(), u"wa.me");
     EXPECT_TRUE(QUrlQuery(desktop.opened.front()).queryItemValue("text", QUrl::FullyDecoded).endsWith(link));
+
+    // "Atualizar" reads again with the record kept on screen, and stays usable under the keyboard.
+    QAbstractButton* refresh = buttonWithTip(screen, "Atualizar");
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    ASSERT_TRUE(refreshWhileReadHangs(service(), "/v1/referrals", refresh));
+    EXPECT_EQ(screen->pageStatus(), PageStatus::data);
+    EXPECT_TRUE(shows(screen, "CLINICA-DEMO 10"));
+    EXPECT_TRUE(refresh->isEnabled()) << "disabled only while nothing is shown yet";
+    EXPECT_TRUE(refresh->hasFocus());
 
     service().replace(
         "GET", "/v1/referrals", [](const RecordedRequest&) { return FakeAnswer::json(QJsonObject {}, 500); });

@@ -138,6 +138,15 @@ TEST_F(ReportsScreenTest, ACardOpensItsReportWhereItLives)
     EXPECT_EQ(report->currentTab(), 2);
     report->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AgendaReportDialog>() == nullptr; }));
+    // The keyboard reaches a report too: Tab from the card before it, then Enter.
+    sent->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(sent, Qt::Key_Tab);
+    ASSERT_TRUE(noShows->hasFocus());
+    QTest::keyClick(noShows, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&report] { return (report = visibleDialog<AgendaReportDialog>()) != nullptr; }));
+    EXPECT_EQ(report->currentTab(), 2);
+    report->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AgendaReportDialog>() == nullptr; }));
 
     screen->selectSection(1);
     ASSERT_TRUE(waitUntil([screen] { return cards(screen).size() == 1; }));

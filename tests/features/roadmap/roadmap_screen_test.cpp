@@ -5,6 +5,8 @@
 #include "features/roadmap/models/roadmap_items.h"
 #include "features/roadmap/screens/roadmap_screen.h"
 
+#include "hanging_refresh.h"
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -137,4 +139,17 @@ TEST_F(RoadmapScreenTest, AFailedVoteIsSaidAndTheButtonComesBack)
         QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
         return card && button(card, "Votar") && button(card, "Votar")->isEnabled();
     }));
+}
+
+TEST_F(RoadmapScreenTest, ARefreshKeepsTheListShownAndTheKeyboardOnItsButton)
+{
+    auto* screen = show(new RoadmapScreen);
+    ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
+    QAbstractButton* refresh = buttonWithTip(screen, "Atualizar");
+    ASSERT_TRUE(refresh && refresh->isEnabled());
+    ASSERT_TRUE(refreshWhileReadHangs(service(), "/v1/experience/roadmap", refresh));
+    EXPECT_EQ(screen->pageStatus(), PageStatus::data) << "no loading placeholder over a shown list";
+    EXPECT_TRUE(cardOf(screen, QString::fromUtf8("Prontuário por voz")));
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_TRUE(refresh->hasFocus()) << "the keyboard stays on the button it pressed";
 }

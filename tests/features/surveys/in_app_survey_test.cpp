@@ -2,7 +2,10 @@
 // answering with a low mark that asks for one, or putting the survey off.
 
 #include "app/manual_notice_clock.h"
+#include "core/api/error_texts.h"
+#include "core/api/notification/notification_api.h"
 #include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -13,6 +16,7 @@
 #include "features/surveys/models/in_app_survey_answers.h"
 #include "features/surveys/widgets/in_app_survey_view.h"
 
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -226,4 +230,27 @@ TEST_F(InAppSurveyScreenTest, PuttingOffClosesAndSnoozes)
     ASSERT_TRUE(waitUntil([this] { return laters == 1; }));
     EXPECT_EQ(visibleDialog<InAppSurveyView>(), nullptr);
     EXPECT_TRUE(sent.isEmpty());
+}
+
+// An answer whose reply was lost is said as unknown, and sending again reuses its key: the service counts it once.
+TEST_F(InAppSurveyScreenTest, AnAnswerWhoseReplyWasLostIsSentAgainUnderItsKey)
+{
+    session();
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "POST",
+        QStringLiteral("/v1/in-app-survey/{id}/answer"), [](const RecordedRequest&, int) { return QJsonObject(); });
+    const auto answer = [](QJsonObject body) -> QCoro::Task<> {
+        return readProvider(notificationApiProvider).answerInAppSurvey(QStringLiteral("7"), body);
+    };
+    whileAlive(&window(), showInAppSurveyDialog(&window(), surveyJson(surveyTestSurvey), answer, {}), [] {});
+    InAppSurveyView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&view] { return (view = visibleDialog<InAppSurveyView>()) != nullptr; }));
+    findNamed<QWidget>(view, "inAppSurveyRow_modules_agenda")->findChild<StarRatingRow*>()->star(5)->click();
+    click(view, "Enviar");
+    ASSERT_TRUE(waitUntil([view] { return shows(view, ErrorTexts::unconfirmedSave); }));
+    click(view, "Enviar");
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<InAppSurveyView>() == nullptr; }));
+    const auto sends = service().requestsTo("POST", "/v1/in-app-survey/7/answer");
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_EQ(idempotencyKeys(sends).first(), idempotencyKeys(sends).last());
+    EXPECT_EQ(*stored, 1);
 }

@@ -58,6 +58,12 @@ void AppIconButton::setOutlined(bool outlined)
     update();
 }
 
+void AppIconButton::setKeepsColorWhenDisabled(bool keeps)
+{
+    m_keepsColorWhenDisabled = keeps;
+    update();
+}
+
 void AppIconButton::setBusy(bool busy)
 {
     if (busy == m_busy)
@@ -97,7 +103,8 @@ void AppIconButton::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    const QColor color = !isEnabled() ? colors.inkMuted.lighter(130) : (m_color.isValid() ? m_color : colors.inkMuted);
+    const QColor own = m_color.isValid() ? m_color : colors.inkMuted;
+    const QColor color = !isEnabled() && !m_keepsColorWhenDisabled ? colors.inkMuted.lighter(130) : own;
     const QRect icon = iconRect();
     if (!m_busy)
         painter.drawPixmap(icon,

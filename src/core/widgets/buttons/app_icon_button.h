@@ -32,6 +32,8 @@ public:
     // A thin ring in the border colour: the outlined look, for an icon button among other buttons.
     void setOutlined(bool outlined);
     bool isOutlined() const { return m_outlined; }
+    // For a mark that only states something (a done check): its colour stays when it is disabled.
+    void setKeepsColorWhenDisabled(bool keeps);
     // While busy a small turning arc stands in the icon's place (the caller disables the button).
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
@@ -55,6 +57,7 @@ private:
     QColor m_badge;
     bool m_hovered = false;
     bool m_outlined = false;
+    bool m_keepsColorWhenDisabled = false;
     bool m_busy = false;
     BusySpinner* m_spinner = nullptr;
 };

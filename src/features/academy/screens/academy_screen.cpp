@@ -41,6 +41,11 @@ void AcademyScreen::build()
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Academia"));
     header->setSubtitle(QStringLiteral("Aprenda a usar todos os recursos do Oravela."));
+    // Built once: a refresh button made again on each redraw would go away under the click that pressed it.
+    m_count = new CountBadge(0, QStringLiteral("trilha"), QStringLiteral("trilhas"), BadgeTone::sage);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    connect(m_refresh, &AppIconButton::clicked, this, &AcademyScreen::load);
+    header->setActions({ m_count, m_refresh });
     m_scaffold->setHeader(header);
     auto* empty = new EmptyState(QStringLiteral("Nenhuma trilha disponível"),
         QStringLiteral("Novos conteúdos de aprendizado serão publicados em breve."));
@@ -87,13 +92,9 @@ PageStatus AcademyScreen::pageStatus() const { return m_scaffold->status(); }
 
 void AcademyScreen::redraw()
 {
-    auto* header = static_cast<PageHeader*>(m_scaffold->header());
-    auto* count
-        = new CountBadge(int(m_tracks.size()), QStringLiteral("trilha"), QStringLiteral("trilhas"), BadgeTone::sage);
-    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
-    refresh->setEnabled(!m_loading);
-    connect(refresh, &AppIconButton::clicked, this, &AcademyScreen::load);
-    header->setActions({ count, refresh });
+    m_count->setLabel(
+        CountBadge::countLabel(int(m_tracks.size()), QStringLiteral("trilha"), QStringLiteral("trilhas")));
+    m_refresh->setEnabled(!m_loading);
     deleteLayoutItems(m_listColumn);
     for (const QJsonObject& track : m_tracks)
         m_listColumn->addWidget(card(track));

@@ -9,6 +9,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppIconButton;
+class CountBadge;
 class PageScaffold;
 
 // The catalogue of learning tracks, each card showing how far this user got; a tap moves to the track.
@@ -35,6 +37,8 @@ private:
     bool m_failed = false;
     int m_ticket = 0;
     PageScaffold* m_scaffold = nullptr;
+    CountBadge* m_count = nullptr;
+    AppIconButton* m_refresh = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
 };

@@ -88,6 +88,15 @@ void AcademyTrackScreen::build()
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Trilha"));
     header->setSubtitle(QStringLiteral("Acompanhe seu progresso e marque as aulas concluídas."));
+    // Built once: a button made again on each redraw would go away under the click that pressed it.
+    m_badge = new StatusBadge(QString(), BadgeTone::gold);
+    m_badge->setObjectName(QStringLiteral("academyTrackBadge"));
+    m_badge->hide();
+    auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"));
+    connect(back, &AppIconButton::clicked, this, [this] { emit navigationRequested(QStringLiteral("/academia")); });
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    connect(m_refresh, &AppIconButton::clicked, this, [this] { load(); });
+    header->setActions({ m_badge, back, m_refresh });
     m_scaffold->setHeader(header);
     auto* empty = new EmptyState(
         QStringLiteral("Sem aulas publicadas"), QStringLiteral("Esta trilha ainda não tem aulas disponíveis."));
@@ -144,21 +153,10 @@ void AcademyTrackScreen::redraw()
     const QString name = m_track ? readText(*m_track, u"name") : QString();
     header->setTitle(name.isEmpty() ? QStringLiteral("Trilha") : name);
     const int progress = m_track ? academyProgress(*m_track) : 0;
-    QList<QWidget*> actions;
-    if (progress >= 1) {
-        auto* badge = new StatusBadge(
-            QStringLiteral("%1%").arg(progress), progress == 100 ? BadgeTone::success : BadgeTone::gold);
-        badge->setObjectName(QStringLiteral("academyTrackBadge"));
-        actions.append(badge);
-    }
-    auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar"));
-    connect(back, &AppIconButton::clicked, this, [this] { emit navigationRequested(QStringLiteral("/academia")); });
-    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
-    refresh->setEnabled(!m_loading);
-    connect(refresh, &AppIconButton::clicked, this, [this] { load(); });
-    actions.append(back);
-    actions.append(refresh);
-    header->setActions(actions);
+    m_badge->setLabel(QStringLiteral("%1%").arg(progress));
+    m_badge->setTone(progress == 100 ? BadgeTone::success : BadgeTone::gold);
+    m_badge->setVisible(progress >= 1);
+    m_refresh->setEnabled(!m_loading);
     redrawBody();
     if (m_loading)
         m_scaffold->setStatus(PageStatus::loading);
@@ -316,6 +314,7 @@ QWidget* AcademyTrackScreen::lessonButtons(const QJsonObject& lesson, QWidget* p
         auto* done = new AppIconButton(AppIconKind::check, QStringLiteral("Concluída"), buttons);
         done->setIconName(QStringLiteral("check_circle"));
         done->setIconColor(appColors().success);
+        done->setKeepsColorWhenDisabled(true);
         done->setEnabled(false);
         column->addWidget(done);
     } else {

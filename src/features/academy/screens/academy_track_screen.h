@@ -13,7 +13,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppIconButton;
 class PageScaffold;
+class StatusBadge;
 
 // A single track: how far the user got, the certificate when the service issued one, and a tile per
 // lesson to open its material in the browser or report it done (the service then answers the new figures).
@@ -51,6 +53,8 @@ private:
     int m_ticket = 0;
     QSet<QString> m_completing;
     PageScaffold* m_scaffold = nullptr;
+    StatusBadge* m_badge = nullptr;
+    AppIconButton* m_refresh = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_column = nullptr;
 };

@@ -10,7 +10,8 @@
 
 namespace oravela {
 
-QCoro::Task<bool> impersonatePlatformUser(QPointer<QWidget> context, QString tenantId, QString userId)
+QCoro::Task<bool> impersonatePlatformUser(
+    QPointer<QWidget> context, QString tenantId, QString userId, QPointer<QDialog> sheet)
 {
     AuthNotifier* auth = &readProvider(authProvider);
     QJsonObject reply;
@@ -34,7 +35,10 @@ QCoro::Task<bool> impersonatePlatformUser(QPointer<QWidget> context, QString ten
         AppNotice::info(context, QStringLiteral("Não foi possível iniciar a sessão."));
         co_return false;
     }
-    readProvider(appRouterProvider).go(sessionLandingPath(auth->user()));
+    const QString home = sessionLandingPath(auth->user());
+    if (sheet)
+        sheet->accept();
+    readProvider(appRouterProvider).go(home);
     co_return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,7 +10,9 @@ namespace oravela {
 
 // Enters the clinic `tenantId` as its user `userId` for support (no question asked): the staff member's
 // session is set aside until this one logs out, and the entered user's home opens. Reports its own failures;
-// nothing happens after `context` is gone. True when the support session started.
-QCoro::Task<bool> impersonatePlatformUser(QPointer<QWidget> context, QString tenantId, QString userId);
+// nothing happens after `context` is gone. True when the support session started. A `sheet` it was entered
+// from is closed before the home opens.
+QCoro::Task<bool> impersonatePlatformUser(
+    QPointer<QWidget> context, QString tenantId, QString userId, QPointer<QDialog> sheet = nullptr);
 
 } // namespace oravela

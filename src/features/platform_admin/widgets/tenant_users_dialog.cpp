@@ -143,16 +143,18 @@ QWidget* TenantUsersDialog::userRow(const QJsonObject& user)
 
 void TenantUsersDialog::enter(const QJsonObject& user)
 {
+    if (!m_entering.isEmpty())
+        return;
     m_entering = platformUserId(user);
     redraw();
     const QString tenantId = jsonIdAsString(m_tenant.value(u"id")).value_or(QString());
-    whileAlive(this, impersonatePlatformUser(QPointer<QWidget>(this), tenantId, m_entering), [this](bool started) {
-        m_entering.clear();
-        if (started)
-            closeWith(true);
-        else
-            redraw();
-    });
+    // The procedure closes this dialog itself once the session started, before the entered user's home opens.
+    whileAlive(this, impersonatePlatformUser(QPointer<QWidget>(this), tenantId, m_entering, QPointer<QDialog>(this)),
+        [this](bool started) {
+            m_entering.clear();
+            if (!started)
+                redraw();
+        });
 }
 
 void showTenantUsersDialog(QWidget* context, const QJsonObject& tenant)

@@ -170,7 +170,8 @@ void ReferralScreen::redraw()
     const bool active = record.value(u"is_active").toBool(true);
     m_active->setLabel(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
     m_active->setTone(active ? BadgeTone::success : BadgeTone::neutral);
-    m_refresh->setEnabled(!m_state.isLoading());
+    // Only the first load holds it back: a reload keeps the record shown and the button usable.
+    m_refresh->setEnabled(!(m_state.isLoading() && !m_state.hasValue()));
     m_signups->setValue(QString::number(readInt(record, u"signup_count", 0)));
     m_conversions->setValue(QString::number(readInt(record, u"conversion_count", 0)));
     m_code->setText(code());

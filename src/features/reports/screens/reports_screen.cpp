@@ -119,6 +119,8 @@ QWidget* ReportsScreen::card(const ReportEntry& entry)
     card->setObjectName(QStringLiteral("reportCard"));
     card->setPadding(QMargins(16, 16, 16, 16));
     card->setTappable(true);
+    // Tab reaches each report; Enter or Space opens it.
+    card->setFocusPolicy(Qt::StrongFocus);
     card->setToolTip(entry.title);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);

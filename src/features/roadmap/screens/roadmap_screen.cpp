@@ -66,6 +66,11 @@ void RoadmapScreen::build()
     layout->addWidget(m_scaffold);
     auto* header = new PageHeader(QStringLiteral("Roadmap"));
     header->setSubtitle(QStringLiteral("Priorize o que importa para sua clínica"));
+    // Built once: a refresh button made again on each redraw would go away under the click that pressed it.
+    m_count = new CountBadge(0, QStringLiteral("funcionalidade"), QStringLiteral("funcionalidades"), BadgeTone::sage);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    connect(m_refresh, &AppIconButton::clicked, this, &RoadmapScreen::load);
+    header->setActions({ m_count, m_refresh });
     m_scaffold->setHeader(header);
     m_scaffold->setToolbar(buildFilters());
     m_list = new QWidget;
@@ -125,13 +130,9 @@ PageStatus RoadmapScreen::pageStatus() const { return m_scaffold->status(); }
 void RoadmapScreen::redraw()
 {
     const JsonList shown = filterRoadmapItems(m_items, m_filter);
-    auto* header = static_cast<PageHeader*>(m_scaffold->header());
-    m_count = new CountBadge(
-        int(shown.size()), QStringLiteral("funcionalidade"), QStringLiteral("funcionalidades"), BadgeTone::sage);
-    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    m_count->setLabel(
+        CountBadge::countLabel(int(shown.size()), QStringLiteral("funcionalidade"), QStringLiteral("funcionalidades")));
     m_refresh->setEnabled(!m_loading);
-    connect(m_refresh, &AppIconButton::clicked, this, &RoadmapScreen::load);
-    header->setActions({ m_count, m_refresh });
     for (int index = 0; index < m_chips.size(); ++index)
         m_chips[index]->setSelected(roadmapFilterKey(roadmapFilters[index]) == m_filter);
     rebuildEmptyState();

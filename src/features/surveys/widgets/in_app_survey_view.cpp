@@ -1,6 +1,7 @@
 #include "features/surveys/widgets/in_app_survey_view.h"
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -163,7 +164,8 @@ void InAppSurveyView::submit()
     dialogTitle()->setShowCloseButton(false);
     // A mark or text given while the answer travels would be closed away unsent.
     fields()->setEnabled(false);
-    QCoro::Task<> sending = m_answer(m_answers.body(m_liked->toPlainText(), m_suggestions->toPlainText()));
+    const QJsonObject body = m_answers.body(m_liked->toPlainText(), m_suggestions->toPlainText());
+    QCoro::Task<> sending = startAnswer(body);
     whileAlive(
         this, std::move(sending),
         [this] {
@@ -172,16 +174,24 @@ void InAppSurveyView::submit()
             if (host)
                 AppSnackBar::show(host, QStringLiteral("Obrigado! Sua avaliação chegou para a equipe."));
         },
-        [this](std::exception_ptr) {
+        [this, body](std::exception_ptr error) {
+            m_answerWrites.failed(body, error);
             m_sending = false;
             m_send->setText(QStringLiteral("Enviar"));
             m_send->setEnabled(true);
             m_postpone->setEnabled(true);
             dialogTitle()->setShowCloseButton(true);
             fields()->setEnabled(true);
-            m_error->setText(QStringLiteral("Não deu para enviar agora. Tente de novo em instantes."));
+            m_error->setText(
+                refusedOrUnconfirmed(error, QStringLiteral("Não deu para enviar agora. Tente de novo em instantes.")));
             m_error->show();
         });
+}
+
+QCoro::Task<> InAppSurveyView::startAnswer(const QJsonObject& body)
+{
+    const WriteActionGuard keys(m_answerWrites.begin(body));
+    return m_answer(body);
 }
 
 QCoro::Task<> showInAppSurveyDialog(QWidget* context, QJsonObject survey,

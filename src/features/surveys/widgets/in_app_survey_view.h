@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/surveys/models/in_app_survey_answers.h"
 
@@ -34,6 +35,8 @@ private:
     QWidget* itemRow(const SurveyItem& item);
     void redrawRow(const SurveyItem& item);
     void submit();
+    // The answer sent under the keys of its first try when that try's answer was lost.
+    QCoro::Task<> startAnswer(const QJsonObject& body);
 
     InAppSurveyAnswers m_answers;
     std::function<QCoro::Task<>(QJsonObject)> m_answer;
@@ -45,6 +48,8 @@ private:
     QPushButton* m_send = nullptr;
     QPushButton* m_postpone = nullptr;
     bool m_sending = false;
+    // A send whose answer was lost goes again under its first keys.
+    RetriedWrite<QJsonObject> m_answerWrites;
 };
 
 } // namespace oravela
