@@ -61,6 +61,10 @@ void EngineWindow::onNextFrame(void* context)
 void EngineWindow::revealOnce()
 {
     KillTimer(handle(), engineWindowRevealTimer);
+    // A frame after the time-out must not show again a window the application has hidden since.
+    if (revealed_) {
+        return;
+    }
     revealed_ = true;
     reveal();
 }

@@ -464,6 +464,18 @@ void stuckEngineStillShowsTheWindow()
     check(run.closeAndWait() == 0, "close ends with 0");
 }
 
+void lateFrameLeavesAHiddenWindowHidden()
+{
+    const HostRun run(L"app", L"", { { L"ORAVELA_STAND_IN_FRAME_DELAY", L"6000" } });
+    check(run.waitVisible(), "a slow engine's window is shown after the time-out");
+    // As the application does when it keeps to the tray.
+    ShowWindow(run.mainWindow(), SW_HIDE);
+    check(run.waitLog("frame visible=0"), "the late first frame is drawn");
+    check(!waitFor([&] { return IsWindowVisible(run.mainWindow()) != FALSE; }, 1500),
+        "the late first frame does not show the window a second time");
+    check(run.closeAndWait() == 0, "close ends with 0");
+}
+
 } // namespace
 
 int wmain()
@@ -484,6 +496,7 @@ int wmain()
         { "installer hook", installerHookEndsAtOnce },
         { "second instance", secondStartFocusesTheFirst },
         { "no first frame", stuckEngineStillShowsTheWindow },
+        { "late first frame", lateFrameLeavesAHiddenWindowHidden },
     };
     for (const auto& [name, run] : cases) {
         const ULONGLONG start = GetTickCount64();

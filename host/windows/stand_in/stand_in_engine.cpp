@@ -2,6 +2,7 @@
 // moment after a redraw is asked for, and records every call of the host. Settings for the wine test:
 //   ORAVELA_STAND_IN_DPI         the DPI it reports for every monitor (96 when unset)
 //   ORAVELA_STAND_IN_NO_FRAME    never draws a frame
+//   ORAVELA_STAND_IN_FRAME_DELAY milliseconds from a redraw to the first frame (100 when unset)
 //   ORAVELA_STAND_IN_DPI_CHANGE  "dpi,left,top,right,bottom": after the first frame, sends the main window
 //                                the DPI change the system would send when it moves to another monitor
 #include "engine_interface.h"
@@ -151,7 +152,8 @@ __declspec(dllexport) void oravelaEngineSetNextFrameCallback(
 __declspec(dllexport) void oravelaEngineForceRedraw(OravelaEngine* engine)
 {
     standInLog("redraw");
-    SetTimer(engine->view, standInFrameTimer, 100, nullptr);
+    const std::wstring delay = standInSetting(L"ORAVELA_STAND_IN_FRAME_DELAY");
+    SetTimer(engine->view, standInFrameTimer, delay.empty() ? 100U : static_cast<UINT>(_wtoi(delay.c_str())), nullptr);
 }
 
 __declspec(dllexport) void oravelaEngineReloadSystemFonts(OravelaEngine*) { standInLog("fonts reloaded"); }
