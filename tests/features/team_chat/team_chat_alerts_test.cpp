@@ -537,6 +537,7 @@ TEST_F(TeamChatAlertsTest, CreatesAGroupWithTheStartingAvatarAndManagesIt)
     ASSERT_TRUE(
         waitUntil([&] { return !manage->isBusy() && conversations().byId(created->id)->participants.size() == 3; }));
     EXPECT_TRUE(manage->candidates()->selected().isEmpty());
+    EXPECT_FALSE(manage->addButton()->isEnabled()) << "nothing is left to add";
     EXPECT_FALSE(manage->addSection()->isVisibleTo(manage));
     QStringList removeMarks;
     for (const AppIconButton* remove : manage->findChildren<AppIconButton*>()) {
