@@ -44,7 +44,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -606,4 +608,26 @@ TEST_F(SupportTicketComposerTest, ADialogWithAControlInTheChipsCornerKeepsAStrip
     grabToPng(other, "support_ticket_chip_strip");
     other->reject();
     ASSERT_TRUE(waitUntil([&] { return m_overlay->overDialogChip() == nullptr; }));
+}
+
+TEST_F(SupportTicketComposerTest, AComposerGoneWhileItsCapturesUploadLeavesTheTicketInTheDraftBar)
+{
+    // The background upload is slow and fails; the second try fails at once.
+    auto calls = std::make_shared<int>(0);
+    service().replace("POST", "/v1/files/upload-url", [calls](const RecordedRequest&) {
+        const bool first = (*calls)++ == 0;
+        FakeAnswer refused = FakeAnswer::json(QJsonObject { { "message", "Armazenamento fora do ar." } }, 500);
+        return first ? refused.after(std::chrono::milliseconds(600)) : refused;
+    });
+    SupportTicketComposerDialog* dialog = openComposer(true);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->subjectField(), QStringLiteral("A agenda trava"));
+    send(dialog);
+    ASSERT_TRUE(dialog->isSubmitting());
+    delete dialog;
+    ASSERT_TRUE(waitUntil([this] { return draft().isMinimized(); }));
+    EXPECT_GE(*calls, 2);
+    EXPECT_TRUE(creates().empty());
+    EXPECT_EQ(draft().fields().subject, "A agenda trava");
+    EXPECT_TRUE(waitUntil([this] { return barShown(); }));
 }

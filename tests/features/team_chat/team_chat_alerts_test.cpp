@@ -537,6 +537,7 @@ TEST_F(TeamChatAlertsTest, CreatesAGroupWithTheStartingAvatarAndManagesIt)
     ASSERT_TRUE(
         waitUntil([&] { return !manage->isBusy() && conversations().byId(created->id)->participants.size() == 3; }));
     EXPECT_TRUE(manage->candidates()->selected().isEmpty());
+    EXPECT_FALSE(manage->addButton()->isEnabled()) << "nothing is left to add";
     EXPECT_FALSE(manage->addSection()->isVisibleTo(manage));
     QStringList removeMarks;
     for (const AppIconButton* remove : manage->findChildren<AppIconButton*>()) {
@@ -610,6 +611,8 @@ TEST_F(TeamChatAlertsTest, AListPollLeavesTheGroupDialogsRowsAsTheUserHasThem)
         shownMembers.append(members->item(i)->text());
     EXPECT_TRUE(shownMembers.contains(u"Bruno Costa\nbruno@oravela.dev")) << "a member's e-mail stands under the name";
     EXPECT_TRUE(shows(create->memberSelect(), QStringLiteral("Buscar membro"))) << "the search field is labelled";
+    for (int i = 0; i < members->count(); ++i)
+        EXPECT_FALSE(members->item(i)->icon().isNull()) << "each member's avatar stands beside the name";
     grabToPng(create, "team_chat_create_group");
     members->setCurrentRow(1);
     QListWidgetItem* current = members->currentItem();

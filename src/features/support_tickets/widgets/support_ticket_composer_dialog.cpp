@@ -381,6 +381,11 @@ QCoro::Task<> SupportTicketComposerDialog::submit()
             reason = messageFromError(std::current_exception());
         }
     }
+    // Gone while the captures uploaded: the ticket waits in the draft bar, nothing of it lost.
+    if (!self) {
+        draft->minimize();
+        co_return;
+    }
     std::exception_ptr failure;
     QJsonObject ticket;
     // A ticket whose answer was lost is opened again under its first key: the clinic gets one ticket.

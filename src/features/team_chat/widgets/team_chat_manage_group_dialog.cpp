@@ -48,12 +48,12 @@ TeamChatManageGroupDialog::TeamChatManageGroupDialog(QWidget* context, QString c
     : AppFormDialog(context, QStringLiteral("Gerenciar grupo"), { .requestedWidth = 460 })
     , m_conversationId(std::move(conversationId))
     , m_name(new QLineEdit)
-    , m_saveName(makeOutlinedButton(QStringLiteral("Salvar")))
+    , m_saveName(makeTonalButton(QStringLiteral("Salvar")))
     , m_participants(new QWidget)
     , m_participantRows(new QVBoxLayout(m_participants))
     , m_addSection(new QWidget)
     , m_candidates(new TeamChatMemberSelect)
-    , m_add(makeOutlinedButton(QStringLiteral("Adicionar")))
+    , m_add(makeTonalButton(QStringLiteral("Adicionar")))
     , m_leave(makeTextButton(QStringLiteral("Sair do grupo")))
     , m_done(makeFilledButton(QStringLiteral("Concluído")))
 {
@@ -212,9 +212,10 @@ void TeamChatManageGroupDialog::run(std::function<QCoro::Task<void>()> action, s
         this, action(),
         [this, after] {
             m_busy = false;
-            redraw();
+            // Emptied selection first, so "Adicionar" is drawn for what is left to add.
             if (after)
                 after();
+            redraw();
         },
         [this](std::exception_ptr error) {
             m_busy = false;

@@ -4,13 +4,36 @@
 #include "core/utils/search_fold.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/select/app_select_avatar.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
+
+namespace {
+
+constexpr int avatarSize = 32;
+constexpr int avatarUrlRole = Qt::UserRole + 1;
+
+QIcon memberAvatar(const QString& name, const QString& avatarUrl, qreal ratio)
+{
+    QPixmap pixmap(QSize(avatarSize, avatarSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintAvatar(painter, QRectF(0, 0, avatarSize, avatarSize), name, avatarUrl);
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 TeamChatMemberSelect::TeamChatMemberSelect(QWidget* parent)
     : QWidget(parent)
@@ -26,6 +49,10 @@ TeamChatMemberSelect::TeamChatMemberSelect(QWidget* parent)
     m_search->addAction(QIcon(iconPixmap(u"search", appColors().inkMuted, 18)), QLineEdit::LeadingPosition);
     column->addWidget(new AppFieldFrame(QStringLiteral("Buscar membro"), m_search, this));
     m_list->setMaximumHeight(260);
+    m_list->setIconSize(QSize(avatarSize, avatarSize));
+    // A photo that arrives after the rows were made replaces its initials.
+    if (NetworkImageCache* cache = currentImageCache())
+        connect(cache, &NetworkImageCache::imageReady, this, &TeamChatMemberSelect::paintAvatars);
     m_list->setMinimumHeight(120);
     column->addWidget(m_list);
     m_empty->setTextFormat(Qt::PlainText);
@@ -90,10 +117,23 @@ void TeamChatMemberSelect::refill()
         item->setData(Qt::UserRole, *id);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(m_selected.contains(*id) ? Qt::Checked : Qt::Unchecked);
+        item->setData(avatarUrlRole, readText(member, u"avatar_url"));
     }
+    paintAvatars();
     m_list->setVisible(m_list->count() > 0);
     m_empty->setVisible(m_list->count() == 0);
     m_filling = false;
+}
+
+void TeamChatMemberSelect::paintAvatars()
+{
+    const bool filling = std::exchange(m_filling, true);
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem* item = m_list->item(row);
+        item->setIcon(memberAvatar(
+            item->data(Qt::AccessibleTextRole).toString(), item->data(avatarUrlRole).toString(), devicePixelRatioF()));
+    }
+    m_filling = filling;
 }
 
 void TeamChatMemberSelect::itemChanged(QListWidgetItem* item)

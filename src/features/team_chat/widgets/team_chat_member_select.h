@@ -36,6 +36,7 @@ Q_SIGNALS:
 
 private:
     void refill();
+    void paintAvatars();
     void itemChanged(QListWidgetItem* item);
 
     JsonList m_members;
