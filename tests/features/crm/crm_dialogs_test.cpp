@@ -5,8 +5,10 @@
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
 #include "core/theme/accent_palette.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
@@ -37,6 +39,7 @@
 #include "lost_answers.h"
 #include "screenshot.h"
 
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -467,6 +470,34 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
     // The list is drawn again after the history lands, not with it.
     EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, "Mandou o exame"); }));
     grabToPng(dialog, QStringLiteral("crm_interactions"));
+}
+
+TEST_F(CrmDialogsTest, TheNextActionCalendarOpensOnTomorrowAndReachesTwoYearsAhead)
+{
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    const QDate today = readProvider(clinicClockProvider).today();
+    const auto openCalendar = [&]() -> QCalendarWidget* {
+        dialog->nextActionField()->open();
+        AppDialog* picker = nullptr;
+        if (!waitUntil([&] { return (picker = visibleDialog<AppDialog>({ dialog })) != nullptr; }))
+            return nullptr;
+        return picker->findChild<QCalendarWidget*>("appDatePickerCalendar");
+    };
+    QCalendarWidget* calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), today.addDays(1));
+    EXPECT_EQ(calendar->minimumDate(), today);
+    EXPECT_EQ(calendar->maximumDate(), today.addDays(730));
+    calendar->setSelectedDate(today.addDays(10));
+    ASSERT_TRUE(click(calendar->window(), "OK"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->nextActionField()->value() == today.addDays(10); }));
+    calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), today.addDays(10)) << "a chosen day is the one shown again";
+    ASSERT_TRUE(click(calendar->window(), "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !calendar->isVisible(); }));
 }
 
 TEST_F(CrmDialogsTest, AReadyMessageIsFilledForTheLeadAndGoesAfterWhatWasTyped)

@@ -160,6 +160,8 @@ QWidget* CrmInteractionsDialog::buildForm()
     m_nextAction->setClearTip(QStringLiteral("Remover data"));
     const QDate today = readProvider(clinicClockProvider).today();
     m_nextAction->setLimits(today, today.addDays(730));
+    // A next step is seldom for the same day: with none chosen the calendar opens on tomorrow.
+    m_nextAction->setInitialDate(today.addDays(1));
     m_todo = new QLineEdit;
     m_todo->setObjectName(QStringLiteral("crmInteractionTodo"));
     m_todoFrame = new AppFieldFrame(QStringLiteral("O que fazer"), m_todo);
