@@ -591,6 +591,26 @@ TEST_F(CrmDialogsTest, AnInteractionWaitsForItsAttachmentToFinishUploading)
     EXPECT_EQ(dialog->descriptionField()->toPlainText(), u"Mandou o vídeo");
 }
 
+TEST_F(CrmDialogsTest, WhileAnInteractionIsSavedTheWholeStripWaits)
+{
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    auto* whatsApp = findNamed<QPushButton>(dialog, "crmInteractionWhatsApp");
+    ASSERT_TRUE(whatsApp) << "the lead has a phone";
+    service().replace("POST", "/v1/crm/leads/{id}/interactions", FakeAnswer::hanging());
+    type(dialog->descriptionField(), QStringLiteral("Ligou de volta"));
+    ASSERT_TRUE(click(dialog, "Registrar interação"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l1/interactions").empty(); }));
+    for (const char* name : { "crmInteractionTemplates", "crmInteractionSuggest", "crmInteractionAttach",
+             "crmInteractionWhatsApp", "crmInteractionType", "crmInteractionResult" }) {
+        SCOPED_TRACE(name);
+        auto* control = findNamed<QWidget>(dialog, name);
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(control->isEnabled());
+    }
+}
+
 TEST_F(CrmDialogsTest, SuggestionsSayWhenTheAssistantIsMissingOrBusyAndAskBeforeReplacingText)
 {
     CrmLeadsScreen* screen = open();

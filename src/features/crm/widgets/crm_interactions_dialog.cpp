@@ -177,8 +177,11 @@ QWidget* CrmInteractionsDialog::buildForm()
     column->addWidget(m_saveButton, 0, Qt::AlignRight);
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao registrar interação"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->lockWhileSaving(
-        { m_type, m_result, m_templates, m_suggest, m_attach, remove, m_description, m_nextAction, m_todo });
+    QList<QWidget*> locked { m_type, m_result, m_templates, m_suggest, m_attach, remove, m_description, m_nextAction,
+        m_todo };
+    if (m_whatsApp)
+        locked.append(m_whatsApp);
+    m_saveAction->lockWhileSaving(locked);
     return form;
 }
 
@@ -210,11 +213,11 @@ QWidget* CrmInteractionsDialog::buildStrip()
     row->addWidget(m_suggest);
     row->addWidget(m_attach);
     if (!m_phone.isEmpty()) {
-        QPushButton* whatsapp = makeTextButton(QStringLiteral("WhatsApp"), strip);
-        whatsapp->setObjectName(QStringLiteral("crmInteractionWhatsApp"));
-        whatsapp->setIcon(themedIcon(QStringLiteral("chat"), ink));
-        connect(whatsapp, &QPushButton::clicked, this, &CrmInteractionsDialog::openWhatsApp);
-        row->addWidget(whatsapp);
+        m_whatsApp = makeTextButton(QStringLiteral("WhatsApp"), strip);
+        m_whatsApp->setObjectName(QStringLiteral("crmInteractionWhatsApp"));
+        m_whatsApp->setIcon(themedIcon(QStringLiteral("chat"), ink));
+        connect(m_whatsApp, &QPushButton::clicked, this, &CrmInteractionsDialog::openWhatsApp);
+        row->addWidget(m_whatsApp);
     }
     row->addStretch(1);
     return strip;
