@@ -225,6 +225,24 @@ TEST_F(CrmDashboardTest, LossReasonsPastTheLimitStayAndAValidListIsKept)
     ASSERT_TRUE(waitUntil([&] { return dashboardRequests().size() >= 2; })) << "the page reloads once it closes";
 }
 
+TEST_F(CrmDashboardTest, LossReasonsWhoseAnswerWasLostAreNotToldAsRefused)
+{
+    CrmDashboardScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Motivos de perda"));
+    auto* editor = waitForDialog<CrmLossReasonsEditor>();
+    ASSERT_TRUE(editor);
+    service().replace("PUT", "/v1/crm/dashboard/loss-reasons", FakeAnswer::dropped());
+    editor->reasonsField()->setPlainText(QStringLiteral("Preço\nDistância"));
+    ASSERT_TRUE(click(editor, "Salvar motivos"));
+    ASSERT_TRUE(waitUntil([&] { return !editor->errorText().isEmpty(); }));
+    EXPECT_NE(editor->errorText(), u"Não foi possível salvar. Verifique sua permissão e tente novamente.")
+        << "the list may well be stored";
+    ASSERT_FALSE(notices().isEmpty());
+    EXPECT_EQ(editor->errorText(), notices().last());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->reasonsField()->toPlainText(), u"Preço\nDistância");
+}
+
 TEST_F(CrmDashboardTest, AFailedReadLeavesNoLossReasonsToEdit)
 {
     devService().store().update("crm_demo_switches", "dashboard", { { "fail_reads", true } });

@@ -5,8 +5,10 @@
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
 #include "core/theme/accent_palette.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/color/app_color_picker_field.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
@@ -37,6 +39,7 @@
 #include "lost_answers.h"
 #include "screenshot.h"
 
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -469,6 +472,34 @@ TEST_F(CrmDialogsTest, AnInteractionCarriesItsUploadedAttachmentAndTheHistoryRel
     grabToPng(dialog, QStringLiteral("crm_interactions"));
 }
 
+TEST_F(CrmDialogsTest, TheNextActionCalendarOpensOnTomorrowAndReachesTwoYearsAhead)
+{
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    const QDate today = readProvider(clinicClockProvider).today();
+    const auto openCalendar = [&]() -> QCalendarWidget* {
+        dialog->nextActionField()->open();
+        AppDialog* picker = nullptr;
+        if (!waitUntil([&] { return (picker = visibleDialog<AppDialog>({ dialog })) != nullptr; }))
+            return nullptr;
+        return picker->findChild<QCalendarWidget*>("appDatePickerCalendar");
+    };
+    QCalendarWidget* calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), today.addDays(1));
+    EXPECT_EQ(calendar->minimumDate(), today);
+    EXPECT_EQ(calendar->maximumDate(), today.addDays(730));
+    calendar->setSelectedDate(today.addDays(10));
+    ASSERT_TRUE(click(calendar->window(), "OK"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->nextActionField()->value() == today.addDays(10); }));
+    calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), today.addDays(10)) << "a chosen day is the one shown again";
+    ASSERT_TRUE(click(calendar->window(), "Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return !calendar->isVisible(); }));
+}
+
 TEST_F(CrmDialogsTest, AReadyMessageIsFilledForTheLeadAndGoesAfterWhatWasTyped)
 {
     CrmLeadsScreen* screen = open();
@@ -558,6 +589,26 @@ TEST_F(CrmDialogsTest, AnInteractionWaitsForItsAttachmentToFinishUploading)
     EXPECT_TRUE(sent("POST", "/v1/crm/leads/l1/interactions").empty())
         << "registered now, the interaction would go without the file being uploaded";
     EXPECT_EQ(dialog->descriptionField()->toPlainText(), u"Mandou o vídeo");
+}
+
+TEST_F(CrmDialogsTest, WhileAnInteractionIsSavedTheWholeStripWaits)
+{
+    CrmLeadsScreen* screen = open();
+    CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
+    ASSERT_TRUE(dialog);
+    auto* whatsApp = findNamed<QPushButton>(dialog, "crmInteractionWhatsApp");
+    ASSERT_TRUE(whatsApp) << "the lead has a phone";
+    service().replace("POST", "/v1/crm/leads/{id}/interactions", FakeAnswer::hanging());
+    type(dialog->descriptionField(), QStringLiteral("Ligou de volta"));
+    ASSERT_TRUE(click(dialog, "Registrar interação"));
+    ASSERT_TRUE(waitUntil([this] { return !sent("POST", "/v1/crm/leads/l1/interactions").empty(); }));
+    for (const char* name : { "crmInteractionTemplates", "crmInteractionSuggest", "crmInteractionAttach",
+             "crmInteractionWhatsApp", "crmInteractionType", "crmInteractionResult" }) {
+        SCOPED_TRACE(name);
+        auto* control = findNamed<QWidget>(dialog, name);
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(control->isEnabled());
+    }
 }
 
 TEST_F(CrmDialogsTest, SuggestionsSayWhenTheAssistantIsMissingOrBusyAndAskBeforeReplacingText)

@@ -588,6 +588,7 @@ TEST_F(CrmFunnelTest, ConvertingALeadAsksForAWholeCpfAndOffersToSchedule)
     ASSERT_TRUE(waitUntil([&] { return !calendar->isVisible(); }));
     EXPECT_EQ(birth->text(), "Nascimento: 15/05/1985") << "dismissing keeps the day picked";
     grabToPng(dialog, "crm_convert_lead");
+    EXPECT_TRUE(dialog->cpfField()->inputMethodHints().testFlag(Qt::ImhDigitsOnly)) << "a CPF is typed as digits";
     type(dialog->cpfField(), "123456");
     ASSERT_TRUE(click(dialog, "Converter"));
     QCoreApplication::processEvents();

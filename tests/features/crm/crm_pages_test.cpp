@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -106,30 +107,36 @@ TEST_F(CrmExportTest, TenChosenColumnsTravelInOrderAndTheFileLandsInDownloads)
     EXPECT_EQ(opener.opened.front().toLocalFile(), QDir(folder.path()).filePath(name));
 }
 
-TEST_F(CrmExportTest, AnAnswerWithoutASpreadsheetSavesNothingAndSaysSo)
+TEST_F(CrmExportTest, ARefusedExportSavesNothingAndSaysSo)
 {
-    const struct
-    {
-        const char* name;
-        FakeAnswer answer;
-    } cases[] = {
-        { "empty body", FakeAnswer::text(QByteArray(), 200, "text/csv") },
-        { "refused", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500) },
-    };
     CrmLeadsScreen* screen = open();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        service().replace("GET", "/v1/crm/leads/export", c.answer);
-        const int before = newestNotice();
-        ASSERT_TRUE(chooseCrmMenuEntry(screen, QStringLiteral("Exportar planilha")));
-        auto* dialog = waitForDialog<CrmExportColumnsDialog>();
-        ASSERT_TRUE(dialog);
-        dialog->downloadButton()->click();
-        ASSERT_TRUE(waitUntil([&] { return newestNotice() > before && !screen->pageState().isExporting(); }));
-        EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
-        EXPECT_TRUE(savedFiles().isEmpty());
-        EXPECT_TRUE(opener.opened.isEmpty());
-    }
+    service().replace("GET", "/v1/crm/leads/export", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    const int before = newestNotice();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, QStringLiteral("Exportar planilha")));
+    auto* dialog = waitForDialog<CrmExportColumnsDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->downloadButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return newestNotice() > before && !screen->pageState().isExporting(); }));
+    EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
+    EXPECT_TRUE(savedFiles().isEmpty());
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(CrmExportTest, AnAnswerWithoutABodyIsSavedAsAnEmptyFile)
+{
+    CrmLeadsScreen* screen = open();
+    service().replace("GET", "/v1/crm/leads/export", FakeAnswer::text(QByteArray(), 200, "text/csv"));
+    const int before = newestNotice();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, QStringLiteral("Exportar planilha")));
+    auto* dialog = waitForDialog<CrmExportColumnsDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->downloadButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("leads_16-12-2026.csv"));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.front().toLocalFile(), path);
+    EXPECT_FALSE(noticesSince(before).contains(QStringLiteral("Não consegui gerar o arquivo. Tente de novo.")));
 }
 
 TEST_F(CrmExportTest, WhileTheSpreadsheetIsMadeTheMenuKeepsItsNameAndItsRingSaysWhy)

@@ -385,13 +385,11 @@ QCoro::Task<> CrmLeadsActions::exportFlow()
         const QByteArray bytes = co_await std::move(*task);
         if (!self)
             co_return;
-        // An answer without a body is no spreadsheet: nothing is saved or opened.
-        if (!bytes.isEmpty()) {
-            const QString name = crmLeadExportFileName(readProvider(clinicClockProvider).today());
-            // A file that could not be written has said so itself.
-            saveDownloadOrNotice(m_context, bytes, { .name = name, .extension = QStringLiteral(".csv") });
-            saved = true;
-        }
+        // The file is the service's to shape: an empty answer is saved as it came, as an empty file.
+        const QString name = crmLeadExportFileName(readProvider(clinicClockProvider).today());
+        // A file that could not be written has said so itself.
+        saveDownloadOrNotice(m_context, bytes, { .name = name, .extension = QStringLiteral(".csv") });
+        saved = true;
     } catch (...) {
         if (!self)
             co_return;

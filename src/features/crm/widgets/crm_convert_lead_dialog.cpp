@@ -43,6 +43,7 @@ CrmConvertLeadDialog::CrmConvertLeadDialog(QWidget* context, QJsonObject lead)
     m_cpf->setObjectName(QStringLiteral("crmConvertCpf"));
     m_cpf->setPlaceholderText(AppMasks::cpfPattern);
     installInputFormatter(m_cpf, std::make_shared<PatternMask>(AppMasks::cpfPattern));
+    m_cpf->setInputMethodHints(Qt::ImhDigitsOnly);
     m_cpfFrame = new AppFieldFrame(QStringLiteral("CPF (opcional)"), m_cpf);
     // A CPF cut short would be stored as another person's number: empty or whole only.
     m_cpfFrame->setValidator([this]() -> std::optional<QString> {

@@ -160,6 +160,8 @@ QWidget* CrmInteractionsDialog::buildForm()
     m_nextAction->setClearTip(QStringLiteral("Remover data"));
     const QDate today = readProvider(clinicClockProvider).today();
     m_nextAction->setLimits(today, today.addDays(730));
+    // A next step is seldom for the same day: with none chosen the calendar opens on tomorrow.
+    m_nextAction->setInitialDate(today.addDays(1));
     m_todo = new QLineEdit;
     m_todo->setObjectName(QStringLiteral("crmInteractionTodo"));
     m_todoFrame = new AppFieldFrame(QStringLiteral("O que fazer"), m_todo);
@@ -175,8 +177,11 @@ QWidget* CrmInteractionsDialog::buildForm()
     column->addWidget(m_saveButton, 0, Qt::AlignRight);
     m_saveAction = new SaveAction(this, m_saveButton, QStringLiteral("Erro ao registrar interação"));
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
-    m_saveAction->lockWhileSaving(
-        { m_type, m_result, m_templates, m_suggest, m_attach, remove, m_description, m_nextAction, m_todo });
+    QList<QWidget*> locked { m_type, m_result, m_templates, m_suggest, m_attach, remove, m_description, m_nextAction,
+        m_todo };
+    if (m_whatsApp)
+        locked.append(m_whatsApp);
+    m_saveAction->lockWhileSaving(locked);
     return form;
 }
 
@@ -208,11 +213,11 @@ QWidget* CrmInteractionsDialog::buildStrip()
     row->addWidget(m_suggest);
     row->addWidget(m_attach);
     if (!m_phone.isEmpty()) {
-        QPushButton* whatsapp = makeTextButton(QStringLiteral("WhatsApp"), strip);
-        whatsapp->setObjectName(QStringLiteral("crmInteractionWhatsApp"));
-        whatsapp->setIcon(themedIcon(QStringLiteral("chat"), ink));
-        connect(whatsapp, &QPushButton::clicked, this, &CrmInteractionsDialog::openWhatsApp);
-        row->addWidget(whatsapp);
+        m_whatsApp = makeTextButton(QStringLiteral("WhatsApp"), strip);
+        m_whatsApp->setObjectName(QStringLiteral("crmInteractionWhatsApp"));
+        m_whatsApp->setIcon(themedIcon(QStringLiteral("chat"), ink));
+        connect(m_whatsApp, &QPushButton::clicked, this, &CrmInteractionsDialog::openWhatsApp);
+        row->addWidget(m_whatsApp);
     }
     row->addStretch(1);
     return strip;

@@ -72,6 +72,7 @@ private:
     QPushButton* m_templates = nullptr;
     QPushButton* m_suggest = nullptr;
     QPushButton* m_attach = nullptr;
+    QPushButton* m_whatsApp = nullptr;
     BusyButtonIcon* m_suggestBusy = nullptr;
     BusyButtonIcon* m_attachBusy = nullptr;
     QWidget* m_attachmentChip = nullptr;

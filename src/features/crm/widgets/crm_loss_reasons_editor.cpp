@@ -55,7 +55,8 @@ CrmLossReasonsEditor::CrmLossReasonsEditor(QWidget* context, const QStringList& 
     // A refusal is said under the field, not again in a notice.
     m_saveAction->setFailureNoticeShown(false);
     m_saveAction->lockWhileSaving({ cancel, m_reasons });
-    connect(m_saveAction, &SaveAction::failed, this, [this] { showError(crmLossReasonsSaveError); });
+    // A refusal reads the editor's own words; a lost answer says the list may already be stored.
+    connect(m_saveAction, &SaveAction::failed, this, &CrmLossReasonsEditor::showError);
 }
 
 QString CrmLossReasonsEditor::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
