@@ -40,6 +40,7 @@
 #include "features/crm/widgets/crm_funnel_subject_picker.h"
 #include "features/crm/widgets/crm_funnel_tile.h"
 #include "features/crm/widgets/crm_stage_edit_dialog.h"
+#include "features/crm/widgets/crm_stages_quick_dialog.h"
 #include "features/crm/widgets/crm_subject_search.h"
 #include "features/crm/widgets/patient_funnel_add_dialog.h"
 #include "features/crm/widgets/patient_funnel_columns_dialog.h"
@@ -598,6 +599,41 @@ TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirm
                 return chipLabels().contains(c.name);
             return board && boardSettled(board) && board->board()->columns().size() == 4;
         })) << chipLabels().join(u'|').toStdString();
+    }
+}
+
+// The stages dialog beside a lead form: a new stage or name whose answer was lost is told as unconfirmed and
+// the list is read again, so the user sees it stored before typing it a second time.
+TEST_F(CrmCustomFunnelTest, AQuickStageWhoseAnswerIsLostIsToldAsUnconfirmedAndListed)
+{
+    auto* dialog = new CrmStagesQuickDialog(&window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->stages().hasValue(); }));
+    ASSERT_FALSE(dialog->stages().value()->isEmpty());
+    const QString firstId = dialog->stages().value()->first().value(u"id").toString();
+    const struct
+    {
+        const char* method;
+        QString path;
+        QString name;
+    } cases[] = {
+        { "POST", QStringLiteral("/v1/crm/stages"), QStringLiteral("Reativação") },
+        { "PUT", QStringLiteral("/v1/crm/stages/") + firstId, QStringLiteral("Primeiro contato feito") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
+        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
+        answers().answerNext(namePromptKey, c.name);
+        if (QLatin1String(c.method) == u"POST")
+            ASSERT_TRUE(click(dialog, QStringLiteral("Novo estágio")));
+        else
+            QTest::mouseClick(dialog->findChild<QWidget*>("crmStageRow")->findChild<AppIconButton*>(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(u'|').toStdString();
+        EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao"));
+        EXPECT_TRUE(waitUntil([&] { return shows(dialog, c.name); })) << shownTexts(dialog).join(u'|').toStdString();
     }
 }
 
