@@ -64,6 +64,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
+
 using namespace oravela;
 using namespace oravela::tests;
 using namespace std::chrono_literals;
@@ -602,38 +604,74 @@ TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirm
     }
 }
 
-// The stages dialog beside a lead form: a new stage or name whose answer was lost is told as unconfirmed and
-// the list is read again, so the user sees it stored before typing it a second time.
-TEST_F(CrmCustomFunnelTest, AQuickStageWhoseAnswerIsLostIsToldAsUnconfirmedAndListed)
+// The lead stages dialog beside a lead form and the patient funnel's columns dialog: a new stage or name whose
+// answer was lost is told as unconfirmed and the list is read again, so the user sees it stored before typing it
+// a second time.
+TEST_F(CrmCustomFunnelTest, AStageOrColumnWhoseAnswerIsLostIsToldAsUnconfirmedAndListed)
 {
-    auto* dialog = new CrmStagesQuickDialog(&window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    ASSERT_TRUE(waitUntil([dialog] { return dialog->stages().hasValue(); }));
-    ASSERT_FALSE(dialog->stages().value()->isEmpty());
-    const QString firstId = dialog->stages().value()->first().value(u"id").toString();
+    struct Opened
+    {
+        QWidget* dialog = nullptr;
+        QString firstId;
+    };
     const struct
     {
-        const char* method;
+        const char* what;
+        std::function<Opened()> open;
         QString path;
-        QString name;
-    } cases[] = {
-        { "POST", QStringLiteral("/v1/crm/stages"), QStringLiteral("Reativação") },
-        { "PUT", QStringLiteral("/v1/crm/stages/") + firstId, QStringLiteral("Primeiro contato feito") },
+        QString create;
+        const char* row;
+    } dialogs[] = {
+        { "lead stages",
+            [this] {
+                auto* dialog = new CrmStagesQuickDialog(&window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->show();
+                if (!waitUntil([dialog] { return dialog->stages().hasValue(); }) || dialog->stages().value()->isEmpty())
+                    return Opened {};
+                return Opened { dialog, dialog->stages().value()->first().value(u"id").toString() };
+            },
+            QStringLiteral("/v1/crm/stages"), QStringLiteral("Novo estágio"), "crmStageRow" },
+        { "patient columns",
+            [this] {
+                auto* screen = show(new PatientFunnelScreen);
+                if (!waitUntil([screen] { return screen->board()->columns().size() == 3; }))
+                    return Opened {};
+                QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelColumns"), Qt::LeftButton);
+                PatientFunnelColumnsDialog* columns = nullptr;
+                if (!waitUntil([&] { return (columns = visibleDialog<PatientFunnelColumnsDialog>()) != nullptr; }))
+                    return Opened {};
+                return Opened { columns, columns->stages().first().value(u"id").toString() };
+            },
+            QStringLiteral("/v1/crm/patient-funnel/stages"), QStringLiteral("Nova coluna"), "patientFunnelColumnRow" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        const int before = newestNotice(ErrorTexts::unconfirmedSave);
-        service().injectFault(c.method, c.path, { FakeFault::Kind::dropAfterWork });
-        answers().answerNext(namePromptKey, c.name);
-        if (QLatin1String(c.method) == u"POST")
-            ASSERT_TRUE(click(dialog, QStringLiteral("Novo estágio")));
-        else
-            QTest::mouseClick(dialog->findChild<QWidget*>("crmStageRow")->findChild<AppIconButton*>(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
-            << notices().join(u'|').toStdString();
-        EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao"));
-        EXPECT_TRUE(waitUntil([&] { return shows(dialog, c.name); })) << shownTexts(dialog).join(u'|').toStdString();
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.what);
+        const Opened opened = d.open();
+        ASSERT_TRUE(opened.dialog);
+        const struct
+        {
+            const char* method;
+            QString path;
+            QString name;
+        } writes[] = { { "POST", d.path, QStringLiteral("Reativação") },
+            { "PUT", d.path + u'/' + opened.firstId, QStringLiteral("Primeiro contato feito") } };
+        for (const auto& w : writes) {
+            SCOPED_TRACE(w.method);
+            const int before = newestNotice(ErrorTexts::unconfirmedSave);
+            service().injectFault(w.method, w.path, { FakeFault::Kind::dropAfterWork });
+            answers().answerNext(namePromptKey, w.name);
+            if (QLatin1String(w.method) == u"POST")
+                ASSERT_TRUE(click(opened.dialog, d.create));
+            else
+                QTest::mouseClick(
+                    opened.dialog->findChild<QWidget*>(d.row)->findChild<AppIconButton*>(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+                << notices().join(u'|').toStdString();
+            EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao"));
+            EXPECT_TRUE(waitUntil([&] { return shows(opened.dialog, w.name); }))
+                << shownTexts(opened.dialog).join(u'|').toStdString();
+        }
     }
 }
 
