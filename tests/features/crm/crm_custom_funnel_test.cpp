@@ -893,6 +893,39 @@ TEST_F(CrmCustomFunnelTest, ThePatientToAddIsFoundByNameAndCanBeChangedBeforeAdd
         (QJsonObject { { "patient_id", patientId }, { "stage_id", "pf1" } }));
 }
 
+// A card whose answer was lost may be stored: told as unconfirmed, and the board is read again though the
+// dialog is then left.
+TEST_F(CrmCustomFunnelTest, APatientAddedWithALostAnswerShowsOnTheBoardAfterTheDialogIsLeft)
+{
+    PatientFunnelAddDialog* add = openPatientAdd();
+    ASSERT_TRUE(add);
+    auto* screen = window().findChild<PatientFunnelScreen*>();
+    ASSERT_TRUE(screen);
+    const auto cardsShown = [screen] {
+        qsizetype shown = 0;
+        for (const BoardColumnData& column : screen->board()->columns())
+            shown += column.storedCardIds.size();
+        return shown;
+    };
+    const qsizetype cardsBefore = cardsShown();
+    CrmSubjectSearch* search = add->patientSearch();
+    type(search->field(), "an");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return search->results()->count() > 0; }));
+    QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+        search->results()->visualItemRect(search->results()->item(0)).center());
+    ASSERT_TRUE(add->patient().has_value());
+    const int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("POST", QStringLiteral("/v1/crm/patient-funnel/cards"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(add, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao adicionar paciente"));
+    ASSERT_TRUE(waitUntil([&] { return button(add, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(add, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] { return cardsShown() == cardsBefore + 1; })) << cardsShown();
+}
+
 TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)
 {
     devService().store().replaceAll(QStringLiteral("patient_funnel_stages"), {});
