@@ -40,6 +40,7 @@
 #include "features/crm/widgets/crm_funnel_subject_picker.h"
 #include "features/crm/widgets/crm_funnel_tile.h"
 #include "features/crm/widgets/crm_stage_edit_dialog.h"
+#include "features/crm/widgets/crm_stages_quick_dialog.h"
 #include "features/crm/widgets/crm_subject_search.h"
 #include "features/crm/widgets/patient_funnel_add_dialog.h"
 #include "features/crm/widgets/patient_funnel_columns_dialog.h"
@@ -62,6 +63,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -601,6 +604,77 @@ TEST_F(CrmCustomFunnelTest, ANewFunnelOrColumnWhoseAnswerIsLostIsToldAsUnconfirm
     }
 }
 
+// The lead stages dialog beside a lead form and the patient funnel's columns dialog: a new stage or name whose
+// answer was lost is told as unconfirmed and the list is read again, so the user sees it stored before typing it
+// a second time.
+TEST_F(CrmCustomFunnelTest, AStageOrColumnWhoseAnswerIsLostIsToldAsUnconfirmedAndListed)
+{
+    struct Opened
+    {
+        QWidget* dialog = nullptr;
+        QString firstId;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<Opened()> open;
+        QString path;
+        QString create;
+        const char* row;
+    } dialogs[] = {
+        { "lead stages",
+            [this] {
+                auto* dialog = new CrmStagesQuickDialog(&window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->show();
+                if (!waitUntil([dialog] { return dialog->stages().hasValue(); }) || dialog->stages().value()->isEmpty())
+                    return Opened {};
+                return Opened { dialog, dialog->stages().value()->first().value(u"id").toString() };
+            },
+            QStringLiteral("/v1/crm/stages"), QStringLiteral("Novo estágio"), "crmStageRow" },
+        { "patient columns",
+            [this] {
+                auto* screen = show(new PatientFunnelScreen);
+                if (!waitUntil([screen] { return screen->board()->columns().size() == 3; }))
+                    return Opened {};
+                QTest::mouseClick(findNamed<QAbstractButton>(screen, "patientFunnelColumns"), Qt::LeftButton);
+                PatientFunnelColumnsDialog* columns = nullptr;
+                if (!waitUntil([&] { return (columns = visibleDialog<PatientFunnelColumnsDialog>()) != nullptr; }))
+                    return Opened {};
+                return Opened { columns, columns->stages().first().value(u"id").toString() };
+            },
+            QStringLiteral("/v1/crm/patient-funnel/stages"), QStringLiteral("Nova coluna"), "patientFunnelColumnRow" },
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.what);
+        const Opened opened = d.open();
+        ASSERT_TRUE(opened.dialog);
+        const struct
+        {
+            const char* method;
+            QString path;
+            QString name;
+        } writes[] = { { "POST", d.path, QStringLiteral("Reativação") },
+            { "PUT", d.path + u'/' + opened.firstId, QStringLiteral("Primeiro contato feito") } };
+        for (const auto& w : writes) {
+            SCOPED_TRACE(w.method);
+            const int before = newestNotice(ErrorTexts::unconfirmedSave);
+            service().injectFault(w.method, w.path, { FakeFault::Kind::dropAfterWork });
+            answers().answerNext(namePromptKey, w.name);
+            if (QLatin1String(w.method) == u"POST")
+                ASSERT_TRUE(click(opened.dialog, d.create));
+            else
+                QTest::mouseClick(
+                    opened.dialog->findChild<QWidget*>(d.row)->findChild<AppIconButton*>(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+                << notices().join(u'|').toStdString();
+            EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao"));
+            EXPECT_TRUE(waitUntil([&] { return shows(opened.dialog, w.name); }))
+                << shownTexts(opened.dialog).join(u'|').toStdString();
+        }
+    }
+}
+
 TEST_F(CrmCustomFunnelTest, TheHubsPartsAreStyledOnlyWhereTheyShow)
 {
     scope().read(appThemeProvider);
@@ -817,6 +891,39 @@ TEST_F(CrmCustomFunnelTest, ThePatientToAddIsFoundByNameAndCanBeChangedBeforeAdd
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/crm/patient-funnel/cards").empty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/crm/patient-funnel/cards").back().json().toObject(),
         (QJsonObject { { "patient_id", patientId }, { "stage_id", "pf1" } }));
+}
+
+// A card whose answer was lost may be stored: told as unconfirmed, and the board is read again though the
+// dialog is then left.
+TEST_F(CrmCustomFunnelTest, APatientAddedWithALostAnswerShowsOnTheBoardAfterTheDialogIsLeft)
+{
+    PatientFunnelAddDialog* add = openPatientAdd();
+    ASSERT_TRUE(add);
+    auto* screen = window().findChild<PatientFunnelScreen*>();
+    ASSERT_TRUE(screen);
+    const auto cardsShown = [screen] {
+        qsizetype shown = 0;
+        for (const BoardColumnData& column : screen->board()->columns())
+            shown += column.storedCardIds.size();
+        return shown;
+    };
+    const qsizetype cardsBefore = cardsShown();
+    CrmSubjectSearch* search = add->patientSearch();
+    type(search->field(), "an");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return search->results()->count() > 0; }));
+    QTest::mouseClick(search->results()->viewport(), Qt::LeftButton, {},
+        search->results()->visualItemRect(search->results()->item(0)).center());
+    ASSERT_TRUE(add->patient().has_value());
+    const int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("POST", QStringLiteral("/v1/crm/patient-funnel/cards"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(add, "Adicionar"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao adicionar paciente"));
+    ASSERT_TRUE(waitUntil([&] { return button(add, "Cancelar")->isEnabled(); }));
+    ASSERT_TRUE(click(add, "Cancelar"));
+    EXPECT_TRUE(waitUntil([&] { return cardsShown() == cardsBefore + 1; })) << cardsShown();
 }
 
 TEST_F(CrmCustomFunnelTest, ThePatientFunnelWithoutColumnsOffersToManageThem)

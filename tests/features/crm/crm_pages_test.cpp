@@ -1,6 +1,7 @@
 // The CRM's other pages as a user works them against the demo clinic: the leads spreadsheet, the open
 // registrations and the lead-ads settings with their linked pages.
 
+#include "core/api/error_texts.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
 #include "core/widgets/data/count_badge.h"
@@ -36,6 +37,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <string_view>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -296,7 +299,9 @@ TEST_P(CrmPromotionTest, PromotingSaysWhatHappenedToTheRecordAndToTheList)
 {
     const CrmPromotionCase& c = GetParam();
     CrmPatientLeadsScreen* screen = open();
-    if (c.updateStatus != 200)
+    if (c.updateStatus == 0)
+        service().injectFault("PUT", QStringLiteral("/v1/patients/23"), { FakeFault::Kind::dropAfterWork });
+    else if (c.updateStatus != 200)
         service().replace(
             "PUT", "/v1/patients/23", FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, c.updateStatus));
     if (c.reloadStatus != 200)
@@ -304,12 +309,14 @@ TEST_P(CrmPromotionTest, PromotingSaysWhatHappenedToTheRecordAndToTheList)
     ASSERT_TRUE(clickPromote(screen, QStringLiteral("Vitória Cunha Xavier")));
     ASSERT_TRUE(answerConfirm(QStringLiteral("Promover")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices().last(), QString::fromUtf8(c.notice));
+    EXPECT_EQ(notices().last(), c.notice ? QString::fromUtf8(c.notice) : ErrorTexts::unconfirmedSave);
     EXPECT_EQ(devService().store().find("patients", "23")->value(u"status").toString(), QString::fromUtf8(c.stored));
     const auto puts = service().requestsTo("PUT", "/v1/patients/23");
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "status", "Ativo" } }));
-    if (c.reloadStatus == 200 && c.updateStatus == 200) {
+    if (c.reloadStatus == 200 && c.stored == std::string_view("Ativo")) {
+        // A lost answer reads the list again too, so the promoted record leaves it.
+        ASSERT_TRUE(waitUntil([&] { return listedTitles(screen->list()).size() == 1; }));
         EXPECT_EQ(listedTitles(screen->list()), QStringList { "Marcos Antônio Carvalho" });
         EXPECT_EQ(screen->findChild<CountBadge*>()->label(), u"1 cadastro");
     }
@@ -319,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, CrmPromotionTest,
     ::testing::Values(CrmPromotionCase { "promoted", 200, 200, "Vitória Cunha Xavier agora é paciente.", "Ativo" },
         CrmPromotionCase { "reloadFailed", 200, 500,
             "Vitória Cunha Xavier agora é paciente, mas a lista não pôde ser atualizada.", "Ativo" },
-        CrmPromotionCase { "refused", 422, 200, "Não foi possível promover o cadastro.", "Lead" }),
+        CrmPromotionCase { "refused", 422, 200, "Não foi possível promover o cadastro.", "Lead" },
+        CrmPromotionCase { "answerLost", 0, 200, nullptr, "Ativo" }),
     [](const ::testing::TestParamInfo<CrmPromotionCase>& info) { return std::string(info.param.name); });
 
 namespace {

@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/unit_scope_listener.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
@@ -215,8 +216,13 @@ QCoro::Task<> CrmPatientLeadsScreen::promoteFlow(QJsonObject patient)
         QCoro::Task<QJsonObject> update = readProvider(patientApiProvider).updatePatient(id, body);
         co_await std::move(update);
     } catch (...) {
-        if (self)
-            AppNotice::info(this, crmPromoteFailed);
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        AppNotice::info(this, refusedOrUnconfirmed(error, crmPromoteFailed));
+        // The record may be a patient now though the answer was lost: the list shows what is stored.
+        if (isOutcomeUnknown(error))
+            m_state->load();
         co_return;
     }
     if (!self)

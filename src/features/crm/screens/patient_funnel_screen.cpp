@@ -223,8 +223,9 @@ QCoro::Task<> PatientFunnelScreen::addPatient()
         co_return;
     QCoro::Task<PatientFunnelAddOutcome> adding = showPatientFunnelAddDialog(this, stages);
     const PatientFunnelAddOutcome outcome = co_await std::move(adding);
-    // Columns renamed or deleted from the dialog's picker leave the board too, even when nothing was added.
-    if (self && (outcome.added || outcome.managedColumns))
+    // Columns renamed or deleted from the dialog's picker, or a card whose answer was lost, change the board
+    // even when nothing was added.
+    if (self && (outcome.added || outcome.managedColumns || outcome.answerLost))
         load();
 }
 

@@ -1,6 +1,7 @@
 #include "features/crm/widgets/crm_stages_quick_dialog.h"
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
@@ -21,19 +22,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
 
-// The same prompt for a new stage and a new name; a blank name sends nothing.
-NamePrompt crmStageNamePrompt(
-    const QString& title, const QString& initial, const QString& failure, std::function<QCoro::Task<>(QString)> save)
+// The same prompt for a new stage and a new name; a blank name sends nothing. `lost` is set when a save's
+// answer was lost: the stage may be stored, so the list is read again even when the prompt is left.
+NamePrompt crmStageNamePrompt(const QString& title, const QString& initial, const QString& failure,
+    std::function<QCoro::Task<>(QString)> save, const std::shared_ptr<bool>& lost)
 {
     NamePrompt prompt;
     prompt.title = title;
     prompt.initial = initial;
     prompt.failureContext = failure;
-    prompt.save = std::move(save);
+    prompt.save = [save = std::move(save), lost](QString name) { return notingLostAnswer(save(name), lost); };
     prompt.submitOnEnter = false;
     return prompt;
 }
@@ -126,10 +130,11 @@ QWidget* CrmStagesQuickDialog::stageRow(const QJsonObject& stage)
 
 void CrmStagesQuickDialog::create()
 {
+    const auto lost = std::make_shared<bool>(false);
     const NamePrompt prompt = crmStageNamePrompt(
-        QStringLiteral("Novo estágio"), QString(), QStringLiteral("Erro ao criar o estágio"), crmCreateStage);
-    whileAlive(this, promptName(this, prompt), [this](std::optional<QString> saved) {
-        if (saved)
+        QStringLiteral("Novo estágio"), QString(), QStringLiteral("Erro ao criar o estágio"), crmCreateStage, lost);
+    whileAlive(this, promptName(this, prompt), [this, lost](std::optional<QString> saved) {
+        if (saved || *lost)
             load();
     });
 }
@@ -137,10 +142,12 @@ void CrmStagesQuickDialog::create()
 void CrmStagesQuickDialog::rename(QJsonObject stage)
 {
     const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
-    const NamePrompt prompt = crmStageNamePrompt(QStringLiteral("Renomear estágio"), readText(stage, u"name"),
-        QStringLiteral("Erro ao renomear o estágio"), [id](QString name) { return crmRenameStage(id, name); });
-    whileAlive(this, promptName(this, prompt), [this](std::optional<QString> saved) {
-        if (saved)
+    const auto lost = std::make_shared<bool>(false);
+    const NamePrompt prompt = crmStageNamePrompt(
+        QStringLiteral("Renomear estágio"), readText(stage, u"name"), QStringLiteral("Erro ao renomear o estágio"),
+        [id](QString name) { return crmRenameStage(id, name); }, lost);
+    whileAlive(this, promptName(this, prompt), [this, lost](std::optional<QString> saved) {
+        if (saved || *lost)
             load();
     });
 }

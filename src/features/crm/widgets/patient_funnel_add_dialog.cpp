@@ -1,6 +1,7 @@
 #include "features/crm/widgets/patient_funnel_add_dialog.h"
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -149,7 +150,8 @@ void PatientFunnelAddDialog::add()
     const QString stageId = m_stage->value().toString();
     const QString typed = m_notes->toPlainText().trimmed();
     const std::optional<QString> notes = typed.isEmpty() ? std::nullopt : std::optional<QString>(typed);
-    m_save->run([this, notes, patientId, stageId] { return send(notes, patientId, stageId); });
+    m_save->run(
+        [this, notes, patientId, stageId] { return notingLostAnswer(send(notes, patientId, stageId), m_lost); });
 }
 
 QCoro::Task<> PatientFunnelAddDialog::send(std::optional<QString> notes, QString patientId, QString stageId)
@@ -164,10 +166,14 @@ QCoro::Task<PatientFunnelAddOutcome> showPatientFunnelAddDialog(QWidget* context
     auto* dialog = new PatientFunnelAddDialog(context, stages);
     // Told before the dialog is deleted: a dismissed dialog still says whether its columns were managed.
     auto managed = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, managed] { *managed = dialog->managedColumns(); });
+    auto lost = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, managed, lost] {
+        *managed = dialog->managedColumns();
+        *lost = dialog->answerLost();
+    });
     QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, QStringLiteral("patientFunnelAdd"));
     const std::optional<QVariant> answer = co_await std::move(asking);
-    co_return PatientFunnelAddOutcome { .added = answer.has_value(), .managedColumns = *managed };
+    co_return PatientFunnelAddOutcome { .added = answer.has_value(), .managedColumns = *managed, .answerLost = *lost };
 }
 
 } // namespace oravela

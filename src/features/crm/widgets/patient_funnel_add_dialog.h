@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +33,8 @@ public:
     QPlainTextEdit* notesField() const { return m_notes; }
     // Whether "Gerenciar colunas" was opened from here: the board's columns may have changed.
     bool managedColumns() const { return m_managedColumns; }
+    // A card whose answer was lost may be stored though the dialog was then left.
+    bool answerLost() const { return *m_lost; }
 
 private:
     QWidget* buildChosenRow();
@@ -50,12 +54,14 @@ private:
     SaveAction* m_save;
     JsonList m_stages;
     bool m_managedColumns = false;
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
 struct PatientFunnelAddOutcome
 {
     bool added = false;
     bool managedColumns = false;
+    bool answerLost = false;
 };
 
 // Whether a patient was added, and whether the columns were managed on the way (both also when cancelled).

@@ -1,6 +1,7 @@
 #include "features/crm/widgets/patient_funnel_columns_dialog.h"
 
 #include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -44,14 +47,17 @@ QCoro::Task<> sendColumnName(QString stageId, QString name)
     co_await std::move(renaming);
 }
 
-NamePrompt columnPrompt(const QString& initial, const QString& failure, std::function<QCoro::Task<>(QString)> save)
+// `lost` is set when a save's answer was lost: the column may be stored, so the list is read again even when
+// the prompt is then left.
+NamePrompt columnPrompt(const QString& initial, const QString& failure, std::function<QCoro::Task<>(QString)> save,
+    const std::shared_ptr<bool>& lost)
 {
     NamePrompt prompt;
     prompt.title = initial.isNull() ? QStringLiteral("Nova coluna") : QStringLiteral("Renomear coluna");
     prompt.initial = initial;
     prompt.failureContext = failure;
     prompt.blankError = QStringLiteral("Informe o nome da coluna.");
-    prompt.save = std::move(save);
+    prompt.save = [save = std::move(save), lost](QString name) { return notingLostAnswer(save(name), lost); };
     return prompt;
 }
 
@@ -137,10 +143,11 @@ QWidget* PatientFunnelColumnsDialog::stageRow(const QJsonObject& stage)
 QCoro::Task<> PatientFunnelColumnsDialog::create()
 {
     QPointer<PatientFunnelColumnsDialog> self(this);
-    const NamePrompt prompt = columnPrompt(QString(), QStringLiteral("Erro ao criar a coluna"), sendNewColumn);
+    const auto lost = std::make_shared<bool>(false);
+    const NamePrompt prompt = columnPrompt(QString(), QStringLiteral("Erro ao criar a coluna"), sendNewColumn, lost);
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
     const std::optional<QString> created = co_await std::move(asking);
-    if (self && created)
+    if (self && (created || *lost))
         reload();
 }
 
@@ -148,11 +155,13 @@ QCoro::Task<> PatientFunnelColumnsDialog::rename(QJsonObject stage)
 {
     QPointer<PatientFunnelColumnsDialog> self(this);
     const QString id = jsonIdAsString(stage.value(u"id")).value_or(QString());
-    const NamePrompt prompt = columnPrompt(readText(stage, u"name"), QStringLiteral("Erro ao renomear a coluna"),
-        [id](QString name) { return sendColumnName(id, name); });
+    const auto lost = std::make_shared<bool>(false);
+    const NamePrompt prompt = columnPrompt(
+        readText(stage, u"name"), QStringLiteral("Erro ao renomear a coluna"),
+        [id](QString name) { return sendColumnName(id, name); }, lost);
     QCoro::Task<std::optional<QString>> asking = promptName(this, prompt);
     const std::optional<QString> renamed = co_await std::move(asking);
-    if (self && renamed)
+    if (self && (renamed || *lost))
         reload();
 }
 
