@@ -2,6 +2,7 @@
 // other prescription settings sent back whole, the previous choice back when a save fails, nothing saved
 // after a failed read or without permission.
 
+#include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/page/loading_state.h"
@@ -96,6 +97,20 @@ TEST_F(ControlledCopiesTest, AChoiceSavesAtOnceWithTheOtherPrescriptionSettings)
     clickSegment(section, 1);
     ASSERT_TRUE(waitUntil([this] { return noticeStartsWith(QStringLiteral("Erro ao salvar as vias da receita: ")); }));
     EXPECT_EQ(section->shownCopies(), 1) << "back to what the service holds";
+}
+
+// A save whose answer is lost may have been stored: it is told as unconfirmed and the stored value shown.
+TEST_F(ControlledCopiesTest, AChoiceWhoseAnswerIsLostShowsWhatTheClinicHolds)
+{
+    ControlledCopiesSection* section = openSection();
+    ASSERT_EQ(section->shownCopies(), 2);
+    service().injectFault("PUT", "/v1/settings/organization", { FakeFault::Kind::dropAfterWork });
+    clickSegment(section, 0);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/settings/organization").size() == 2; }));
+    ASSERT_TRUE(waitUntil([section] { return section->shownCopies() == 1 && !section->isWriting(); }))
+        << "the stored choice, not the one before it";
+    EXPECT_EQ(writes().size(), 1u);
 }
 
 TEST_F(ControlledCopiesTest, TheReadShowsASpinnerWithRoomAboveAndBelow)

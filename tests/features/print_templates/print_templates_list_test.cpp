@@ -3,6 +3,7 @@
 // default, duplicating, deleting after a question, the JSON copy without signed links, and the print tab's
 // two sections.
 
+#include "core/api/error_texts.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
@@ -282,6 +283,22 @@ TEST_F(PrintTemplatesListTest, QuickFavouriteTapsThatAreRefusedEndOnTheStoredSta
     EXPECT_TRUE(notices().last().startsWith(QStringLiteral("Erro ao favoritar: ")));
 }
 
+TEST_F(PrintTemplatesListTest, AFavouriteWhoseAnswerIsLostShowsTheStoredStar)
+{
+    PrintTemplatesSection* section = openList();
+    const QJsonObject timbrado = named(section, QStringLiteral("Papel timbrado"));
+    const QString id = printTemplateIdOf(timbrado);
+    const bool before = printTemplateIsFavorite(timbrado);
+    service().injectFault("PUT", "/v1/settings/print-templates/{id}", { FakeFault::Kind::dropAfterWork });
+    section->toggleFavorite(timbrado);
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(waitUntil([&] {
+        return !section->isWritingFavorite(id)
+            && printTemplateIsFavorite(named(section, QStringLiteral("Papel timbrado"))) != before;
+    })) << "the list read again shows the star the service took";
+}
+
 TEST_F(PrintTemplatesListTest, DefaultDuplicateAndDeleteReloadTheList)
 {
     PrintTemplatesSection* section = openList();
@@ -309,6 +326,27 @@ TEST_F(PrintTemplatesListTest, DefaultDuplicateAndDeleteReloadTheList)
     answers().answerNext(confirmDialogKey, true);
     section->deleteTemplate(copy);
     ASSERT_TRUE(waitUntil([section] { return section->templates().size() == 4 && !section->isBusy(); }));
+}
+
+// A write whose answer is lost may still have been stored: it is told as unconfirmed and the list read again.
+TEST_F(PrintTemplatesListTest, ADuplicateOrDeleteWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListReadAgain)
+{
+    PrintTemplatesSection* section = openList();
+    service().injectFault("POST", "/v1/settings/print-templates", { FakeFault::Kind::dropAfterWork });
+    section->duplicate(named(section, QStringLiteral("Papel timbrado")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(waitUntil([section] { return section->templates().size() == 5 && !section->isBusy(); }))
+        << "the stored copy shows";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/settings/print-templates").size(), 1u);
+
+    const QJsonObject copy = named(section, QStringLiteral("Papel timbrado (cópia)"));
+    service().injectFault("DELETE", "/v1/settings/print-templates/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    section->deleteTemplate(copy);
+    ASSERT_TRUE(waitUntil([section] { return section->templates().size() == 4 && !section->isBusy(); }))
+        << "the deleted copy leaves";
+    EXPECT_EQ(notices().last(), ErrorTexts::unconfirmedSave);
 }
 
 TEST_F(PrintTemplatesListTest, CreatingOpensTheNewTemplateInTheBuilder)

@@ -55,6 +55,9 @@ ControlledCopiesSection::ControlledCopiesSection(bool mayChange, QWidget* parent
         this, 1, [this](int copies) { return save(copies); }, [this](const int& copies) { show(copies); },
         [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar as vias da receita"), error));
+            // The choice may have been stored though its answer was lost: show what the clinic now holds.
+            if (isOutcomeUnknown(error))
+                load();
         });
     load();
 }
@@ -70,11 +73,14 @@ void ControlledCopiesSection::load()
             m_read = std::move(read);
             m_loaded = true;
             m_loading = false;
-            m_writer->reset(m_read.copies);
+            // A choice made while this read ran is being written; its outcome decides what shows.
+            if (!m_writer->isWriting())
+                m_writer->reset(m_read.copies);
         },
         [this](std::exception_ptr error) {
             m_loading = false;
-            m_writer->reset(1);
+            if (!m_loaded)
+                m_writer->reset(1);
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar as vias da receita"), error));
         });
 }

@@ -28,6 +28,7 @@ public:
     bool isLoading() const { return m_loading; }
     bool isLoaded() const { return m_loaded; }
     int shownCopies() const { return m_writer->shown(); }
+    bool isWriting() const { return m_writer->isWriting(); }
     void choose(int copies);
 
 private:

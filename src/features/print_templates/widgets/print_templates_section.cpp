@@ -434,6 +434,8 @@ LatestValueWriter<bool>& PrintTemplatesSection::favoriteWriter(const QString& id
         [this, id](const bool& favorite) { setFavoriteLocally(id, favorite); },
         [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao favoritar"), error));
+            if (isOutcomeUnknown(error))
+                load();
         });
     return *writer;
 }
@@ -470,6 +472,9 @@ void PrintTemplatesSection::runWrite(QCoro::Task<> write, const QString& context
         [this, context](std::exception_ptr error) {
             setBusy(false);
             AppNotice::show(this, errorNotice(context, error));
+            // The change may have been stored though its answer was lost: the list shows what the service holds.
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 
