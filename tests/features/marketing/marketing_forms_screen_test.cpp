@@ -2,6 +2,7 @@
 // search and status filter, the publish switch and the link, the builder (templates, moves, duplicates, a
 // refused save, a reversed scale, Google Forms), and the answers (patient link, export, CSV import).
 
+#include "core/api/error_texts.h"
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -9,6 +10,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -263,6 +265,20 @@ TEST_F(MarketingFormsTest, PausingAFormStopsItsLinkFromOpening)
     ASSERT_TRUE(clickPart(screen, QStringLiteral("Campanha de verão 2025"), CardPart::toggle));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Formulário recebendo respostas"); }));
     EXPECT_EQ(lastBody("PUT", "/v1/marketing/forms/mf4"), (QJsonObject { { "status", "published" } }));
+}
+
+// A deletion whose answer is lost may have been done: it is told as unconfirmed and the list read again.
+TEST_F(MarketingFormsTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTheListReadAgain)
+{
+    MarketingFormsScreen* screen = open();
+    ASSERT_GE(rowOf(screen, QStringLiteral("Anamnese inicial")), 0);
+    service().injectFault("DELETE", "/v1/marketing/forms/mf1", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Anamnese inicial"), QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(screen, QStringLiteral("Anamnese inicial")) < 0; }))
+        << "the deleted form leaves the list";
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/marketing/forms/mf1").size(), 1u);
 }
 
 TEST_F(MarketingFormsTest, ASecondSwitchOfTheSameFormWaitsForTheFirst)
@@ -624,6 +640,25 @@ TEST_F(MarketingFormsTest, ImportsAGoogleSheetOfAnswersAndShowsThemAgain)
             && again->list()->model()->rowCount() == 4;
     }));
     EXPECT_EQ(formResponseName(again->list()->model()->record(0)), u"Paula Reis");
+}
+
+// A second press while the file travels would import the same answers again: the button waits for the answer.
+TEST_F(MarketingFormsTest, ASecondImportPressWhileTheFileTravelsSendsNothing)
+{
+    ASSERT_TRUE(pickSheet("Carimbo de data/hora,Nome completo\n2026/12/01 10:00,Paula Reis\n"));
+    service().replace("POST", "/v1/marketing/forms/mf1/responses/import", FakeAnswer::hanging());
+    MarketingFormsScreen* screen = open();
+    FormResponsesDialog* dialog = openResponses(screen, QStringLiteral("Anamnese inicial"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Importar CSV do Google")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/marketing/forms/mf1/responses/import").empty(); }));
+    auto* import = findNamed<QPushButton>(dialog, QStringLiteral("formResponsesImport"));
+    ASSERT_TRUE(import);
+    EXPECT_FALSE(import->isEnabled());
+    QTest::mouseClick(import, Qt::LeftButton);
+    QTest::qWait(0);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/forms/mf1/responses/import").size(), 1u);
 }
 
 // An import or a link whose answer was lost may have been stored: told as unconfirmed, never as refused.

@@ -74,19 +74,25 @@ FormResponsesDialog::FormResponsesDialog(QWidget* context, QString formId, QStri
         connect(m_list, &FormResponseList::linkRequested, this, &FormResponsesDialog::link);
         column->addWidget(m_list, 1);
     }
-    QPushButton* import = makeTextButton(QStringLiteral("Importar CSV do Google"), this);
+    m_import = makeTextButton(QStringLiteral("Importar CSV do Google"), this);
+    m_import->setObjectName(QStringLiteral("formResponsesImport"));
     QPushButton* exportCsv = makeTextButton(QStringLiteral("Exportar CSV"), this);
     QPushButton* close = makeFilledButton(QStringLiteral("Fechar"), this);
-    connect(import, &QPushButton::clicked, this, &FormResponsesDialog::import);
+    connect(m_import, &QPushButton::clicked, this, &FormResponsesDialog::import);
     connect(exportCsv, &QPushButton::clicked, this,
         [this] { whileAlive(this, exportFormResponses(this, m_formId, m_formName), [] {}); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    column->addWidget(new DialogActions({ import, exportCsv, close }, this));
+    column->addWidget(new DialogActions({ m_import, exportCsv, close }, this));
 }
 
 void FormResponsesDialog::import()
 {
+    // A second file sent while the first travels would be a second import of the same answers.
+    if (!m_import->isEnabled())
+        return;
+    m_import->setEnabled(false);
     whileAlive(this, importFormResponsesCsv(this, m_formId), [this](bool imported) {
+        m_import->setEnabled(true);
         if (imported)
             closeWith(reloadAnswer);
     });

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QPushButton;
+
 namespace oravela {
 
 class FormResponseList;
@@ -30,6 +32,7 @@ private:
     QString m_formId;
     QString m_formName;
     FormResponseList* m_list = nullptr;
+    QPushButton* m_import = nullptr;
 };
 
 } // namespace oravela
