@@ -75,6 +75,8 @@ TEST(ExamRules, TextsDatesAndDefaults)
             "1 coleta · mg/dL · última 05/03/2024" },
         { {}, "0 coletas" },
         { { { "points", 2.7 }, { "unit", "" }, { "last_date", "março de 2024" } }, "2 coletas · última março de 2024" },
+        // Numbers joined as they are, unpadded too: rewritten as written.
+        { { { "points", 4 }, { "last_date", "2024-3-5" } }, "4 coletas · última 5/3/2024" },
         // Three parts but no date: left as it came.
         { { { "points", 3 }, { "last_date", "ab-cd-ef" } }, "3 coletas · última ab-cd-ef" },
     };
