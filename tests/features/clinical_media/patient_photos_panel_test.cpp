@@ -34,6 +34,7 @@
 #include "features/patient_record/screens/patient_detail_screen.h"
 
 #include "chosen_file_picker.h"
+#include "hurried_deletion.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -619,6 +620,36 @@ TEST_F(PatientPhotosPanelTest, APartialDeleteReloadsAndSaysHowMany)
     EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao excluir")).front().contains(u"1 de 3"));
     EXPECT_TRUE(waitUntil([panel] { return panel->selection().isEmpty(); })) << "the gallery loaded again";
     EXPECT_EQ(panel->visiblePhotos().size(), 2);
+}
+
+// "Excluir" pressed again while the photos are being deleted asks nothing and deletes nothing twice, for the
+// selection, for one photo's menu and for a folder.
+TEST_F(PatientPhotosPanelTest, SelectedPhotosBeingDeletedAreNotDeletedAgain)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_FALSE(panel->visiblePhotos().isEmpty());
+    const QString id = jsonIdAsString(panel->visiblePhotos().at(0).value(u"id")).value_or(QString());
+    clickTile(panel, 0, "mark");
+    ASSERT_EQ(panel->selection(), QStringList { id });
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [panel] { return click(panel, QStringLiteral("Excluir")); }, photosPath + u'/' + id });
+}
+
+TEST_F(PatientPhotosPanelTest, APhotoBeingDeletedFromItsMenuIsNotDeletedAgain)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_FALSE(panel->visiblePhotos().isEmpty());
+    const QString id = jsonIdAsString(panel->visiblePhotos().at(0).value(u"id")).value_or(QString());
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [panel] { return chooseTileMenu(panel, 0, QStringLiteral("Excluir")); }, photosPath + u'/' + id });
+}
+
+TEST_F(PatientPhotosPanelTest, AFolderBeingDeletedIsNotDeletedAgain)
+{
+    PatientPhotosPanel* panel = open();
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [panel] { return chooseMenuEntry(folderMenu(panel, QStringLiteral("Testa")), QStringLiteral("Excluir")); },
+        QStringLiteral("/v1/patients/1/clinical-photo-folders/5802") });
 }
 
 // A deletion whose answer was lost may be done: it is told as unconfirmed and the gallery shows what is left.
