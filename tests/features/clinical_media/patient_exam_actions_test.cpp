@@ -39,6 +39,7 @@
 #include "features/patient_documents/ready_document_side_panel.h"
 
 #include "chosen_file_picker.h"
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "text_drag.h"
@@ -687,6 +688,35 @@ TEST_F(PatientExamActionsTest, RequestsAreDeletedMovedAndRepeatedWhereSomeoneLis
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação excluída."); }));
     EXPECT_EQ(sent("DELETE", "/v1/patients/1/medical-records/5811"), 1U);
     ASSERT_TRUE(waitUntil([&] { return !shows(panel, "Raio X de coluna lombar"); }));
+}
+
+// The cards and the partial badge are reached by Tab, show it, and open with Enter or Space.
+TEST_F(PatientExamActionsTest, CardsAndThePartialBadgeOpenFromTheKeyboard)
+{
+    PatientExamsPanel* panel = open();
+    QWidget* request = nullptr;
+    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
+        if (card->isVisible() && shows(card, "Perfil lipídico"))
+            request = card;
+    }
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(showsFocus(request)) << "the focused card is marked";
+    grabToPng(panel, "exam_request_card_focus");
+    QTest::keyClick(request, Qt::Key_Return);
+    ExamRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ExamRequestDialog>() == nullptr; }));
+
+    auto* partial = findNamed<QWidget>(panel, "examPartialBadge");
+    ASSERT_NE(partial, nullptr);
+    EXPECT_TRUE(partial->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(showsFocus(partial));
+    grabToPng(panel, "exam_partial_badge_focus");
+    answers().answerNext(examPartialInfoKey, false);
+    QTest::keyClick(partial, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(examPartialInfoKey); })) << "what is missing is shown";
 }
 
 TEST_F(PatientExamActionsTest, WhatAPartialResultLacksAndDismissingIt)
