@@ -570,6 +570,36 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     EXPECT_NE(button(dialog, "Fechar"), nullptr);
 }
 
+// "Assinar" is off while the signing travels, so the document is not signed twice; it comes back after.
+TEST_F(PatientExamActionsTest, ARequestsSigningOnItsWayTakesNoSecondPress)
+{
+    using namespace std::chrono_literals;
+    PatientExamsPanel* panel = open();
+    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
+        if (card->isVisible() && shows(card, "Perfil lipídico")) {
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
+            break;
+        }
+    }
+    ExamRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
+    service().injectFault("POST", "/v1/documents/{id}/sign-local", { FakeFault::Kind::late, 300ms });
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+    QAbstractButton* sign = button(dialog, "Assinar");
+    ASSERT_NE(sign, nullptr);
+    sign->click();
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/documents/5813/sign-local") == 1; }));
+    EXPECT_FALSE(sign->isEnabled()) << "off while the signing travels";
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    sign->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Pedido assinado com certificado A1"); }));
+    EXPECT_TRUE(waitUntil([sign] { return sign->isEnabled(); }));
+    EXPECT_EQ(sent("POST", "/v1/documents/5813/sign-local"), 1U);
+    answers().take(LocalA1SignDialog::dialogKey);
+    dialog->close();
+}
+
 // The request's PDF is sent to the patient from the preview's side panel, with the template on screen; the
 // signed PDF has the same panel.
 TEST_F(PatientExamActionsTest, ARequestsPdfIsSentFromThePreviewsSidePanel)
