@@ -206,6 +206,23 @@ protected:
         return click(dialog, "Anexar") && waitUntil([this] { return !notices().isEmpty(); });
     }
 
+    // The visible request or result card that shows `text`, or null.
+    static QWidget* examCard(PatientExamsPanel* panel, const QString& text)
+    {
+        for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
+            if (card->isVisible() && shows(card, text))
+                return card;
+        }
+        return nullptr;
+    }
+
+    // Clicks the card that shows `text`, where it holds no button.
+    static void clickCard(PatientExamsPanel* panel, const QString& text)
+    {
+        if (QWidget* card = examCard(panel, text))
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
+    }
+
     // The attach icon of the request card titled `title`.
     QAbstractButton* requestAttach(PatientExamsPanel* panel, const QString& title)
     {
@@ -513,12 +530,7 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
 {
     PatientExamsPanel* panel = open();
     // The request written as a document.
-    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
-        if (card->isVisible() && shows(card, "Perfil lipídico")) {
-            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
-            break;
-        }
-    }
+    clickCard(panel, "Perfil lipídico");
     ExamRequestDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
@@ -557,12 +569,7 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     dialog->close();
 
     // A request without a document shows only "Fechar", and what is joined to it.
-    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
-        if (card->isVisible() && shows(card, "Hemograma e glicemia")) {
-            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
-            break;
-        }
-    }
+    clickCard(panel, "Hemograma e glicemia");
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
     EXPECT_TRUE(shows(dialog, "Resultados anexados"));
@@ -575,12 +582,7 @@ TEST_F(PatientExamActionsTest, ARequestsSigningOnItsWayTakesNoSecondPress)
 {
     using namespace std::chrono_literals;
     PatientExamsPanel* panel = open();
-    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
-        if (card->isVisible() && shows(card, "Perfil lipídico")) {
-            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
-            break;
-        }
-    }
+    clickCard(panel, "Perfil lipídico");
     ExamRequestDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
     service().injectFault("POST", "/v1/documents/{id}/sign-local", { FakeFault::Kind::late, 300ms });
@@ -607,12 +609,7 @@ TEST_F(PatientExamActionsTest, ARequestsPdfIsSentFromThePreviewsSidePanel)
     PatientExamsPanel* panel = open();
     for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
         resizeWindow(size.width(), size.height());
-        for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
-            if (card->isVisible() && shows(card, "Perfil lipídico")) {
-                QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
-                break;
-            }
-        }
+        clickCard(panel, "Perfil lipídico");
         ExamRequestDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
         ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
@@ -724,11 +721,7 @@ TEST_F(PatientExamActionsTest, RequestsAreDeletedMovedAndRepeatedWhereSomeoneLis
 TEST_F(PatientExamActionsTest, CardsAndThePartialBadgeOpenFromTheKeyboard)
 {
     PatientExamsPanel* panel = open();
-    QWidget* request = nullptr;
-    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
-        if (card->isVisible() && shows(card, "Perfil lipídico"))
-            request = card;
-    }
+    QWidget* request = examCard(panel, "Perfil lipídico");
     ASSERT_NE(request, nullptr);
     EXPECT_TRUE(request->focusPolicy() & Qt::TabFocus);
     EXPECT_TRUE(showsFocus(request)) << "the focused card is marked";
