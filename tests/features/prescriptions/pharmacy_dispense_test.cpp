@@ -123,6 +123,13 @@ TEST_F(PharmacistSessionTest, ASavedProfileClearsTheEarlierErrorAndSigningOutNee
     EXPECT_FALSE(notifier.session().error);
     EXPECT_TRUE(notifier.session().profileComplete());
 
+    // A save whose answer was lost may be stored: it is told as unknown, never as refused.
+    service().injectFault("PUT", "/v1/public/pharmacy/me", { FakeFault::Kind::dropAfterWork });
+    EXPECT_FALSE(waitForTask(notifier.saveProfile(QJsonObject { { "name", "Paulo" } })));
+    ASSERT_TRUE(notifier.session().error);
+    EXPECT_TRUE(tellsOfLostAnswer(*notifier.session().error)) << notifier.session().error->toStdString();
+    EXPECT_TRUE(notifier.session().isSignedIn());
+
     service().replace("POST", "/v1/public/pharmacy/auth/logout", FakeAnswer::dropped());
     waitForTask(notifier.signOut());
     EXPECT_FALSE(notifier.session().isSignedIn());
