@@ -19,8 +19,7 @@ void FiscalScreenContext::notifyFailure(std::exception_ptr error, const QString&
 {
     if (isOutcomeUnknown(error)) {
         // The write may have been done: say so, and show what the service now holds.
-        if (page)
-            AppNotice::warning(page, unconfirmedSaveText(error));
+        notify(unconfirmedSaveText(error));
         if (isAlive() && reload)
             reload();
         return;
