@@ -438,9 +438,15 @@ void AccessManagementScreen::openOwnProfile() { readProvider(appRouterProvider).
 QCoro::Task<> AccessManagementScreen::resendInvite(QJsonObject member)
 {
     const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
-    if (!id)
+    // A second press while the first is on its way would send a second e-mail under a new key.
+    if (!id || m_resending.contains(*id))
         co_return;
     QPointer<AccessManagementScreen> self(this);
+    m_resending.insert(*id);
+    auto sent = qScopeGuard([self, id] {
+        if (self)
+            self->m_resending.remove(*id);
+    });
     try {
         std::optional<QCoro::Task<void>> resend;
         {

@@ -7,6 +7,7 @@
 #include "features/access/models/permission_catalog.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -116,6 +117,8 @@ private:
     bool m_inviteOpen = false;
     // The resends by member, a lost one kept for its retry.
     RetriedWrite<qint64> m_resendWrites;
+    // The members whose resend is on its way.
+    QSet<qint64> m_resending;
 };
 
 } // namespace oravela
