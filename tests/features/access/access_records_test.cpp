@@ -700,6 +700,29 @@ TEST_F(AccessRecordsTest, AProceduresSaveWhoseAnswerWasLostShowsWhatIsStored)
     EXPECT_TRUE(card->allSwitch()->isEnabled());
 }
 
+// A tick made while "Salvar atividades" waits for its answer is not undone by that answer.
+TEST_F(AccessRecordsTest, ATickMadeWhileSavingOutlivesTheAnswer)
+{
+    auto* card = show(new MemberProceduresCard(1));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    card->allSwitch()->toggle()->click();
+    QTreeWidgetItem* section = card->tree()->topLevelItem(0);
+    ASSERT_TRUE(section && section->childCount() >= 2);
+    section->child(0)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(card->selected().size(), 1);
+    const QString first = card->selected().first();
+    service().replace("PUT", "/v1/access/members/1/procedures",
+        FakeAnswer::json(QJsonObject { { "procedure_ids", QJsonArray { first } } }).after(400ms));
+    card->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/access/members/1/procedures").empty(); }));
+    card->tree()->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Atividades salvas."); }));
+    EXPECT_EQ(card->selected().size(), 2) << "the second tick stays";
+    EXPECT_EQ(card->countLabel()->text(), u"2 marcadas");
+    EXPECT_EQ(card->tree()->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(card->saveButton()->isEnabled()) << "the second tick is still to be saved";
+}
+
 TEST_F(AccessRecordsTest, ProcedureSectionsStayOpenAndAClinicWithoutActivitiesSaysSo)
 {
     auto* card = show(new MemberProceduresCard(1));
