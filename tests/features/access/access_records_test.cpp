@@ -489,6 +489,30 @@ TEST_F(AccessRecordsTest, ADisconnectionWhoseAnswerWasLostReadsTheTeamAgain)
     EXPECT_FALSE(noticesSince(told).contains(u"Dr. Bruno Lima foi desconectado."));
 }
 
+// A second "Desconectar" while the first is on its way asks nothing and sends nothing.
+TEST_F(AccessRecordsTest, ASecondDisconnectionWhileTheFirstIsOnItsWaySendsNothing)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    const QString path = QStringLiteral("/v1/access/members/{id}/disconnect");
+    service().replace("POST", path, FakeAnswer::json(QJsonObject()).after(400ms));
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(confirmDialogKey, true);
+    const auto disconnections = [this] {
+        const std::vector<RecordedRequest>& sent = service().requests();
+        return std::count_if(sent.begin(), sent.end(), [](const RecordedRequest& request) {
+            return request.method == "POST" && request.path.endsWith(u"/disconnect");
+        });
+    };
+    QPushButton* leave = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"))[1];
+    leave->click();
+    ASSERT_TRUE(waitUntil([&] { return disconnections() == 1; }));
+    leave->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Dr. Bruno Lima foi desconectado."); }));
+    EXPECT_EQ(disconnections(), 1);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "no second question";
+}
+
 TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFailure)
 {
     auto* card = show(new TeamPresenceCard);
