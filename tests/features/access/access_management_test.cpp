@@ -1074,7 +1074,8 @@ TEST_F(AccessPageTest, ASecondResendWhileTheFirstIsOnItsWaySendsNothing)
 {
     AccessManagementScreen* page = openPage();
     const QString path = QStringLiteral("/v1/access/members/6/resend-invite");
-    service().replace("POST", path, FakeAnswer::json(QJsonObject()).after(std::chrono::milliseconds(400)));
+    // Answered late enough that the second press comes while the first is on its way.
+    service().replace("POST", path, FakeAnswer::json(QJsonObject()).after(std::chrono::milliseconds(1500)));
     const QString done = QStringLiteral("Convite reenviado para fernanda@clinica-demo.dev. Vale por 7 dias.");
     ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
     ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));

@@ -495,7 +495,7 @@ TEST_F(AccessRecordsTest, ASecondDisconnectionWhileTheFirstIsOnItsWaySendsNothin
     auto* card = show(new TeamPresenceCard);
     ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
     const QString path = QStringLiteral("/v1/access/members/{id}/disconnect");
-    service().replace("POST", path, FakeAnswer::json(QJsonObject()).after(400ms));
+    service().replace("POST", path, FakeAnswer::json(QJsonObject()).after(1000ms));
     answers().answerNext(confirmDialogKey, true);
     answers().answerNext(confirmDialogKey, true);
     const auto disconnections = [this] {
@@ -736,7 +736,7 @@ TEST_F(AccessRecordsTest, ATickMadeWhileSavingOutlivesTheAnswer)
     ASSERT_EQ(card->selected().size(), 1);
     const QString first = card->selected().first();
     service().replace("PUT", "/v1/access/members/1/procedures",
-        FakeAnswer::json(QJsonObject { { "procedure_ids", QJsonArray { first } } }).after(400ms));
+        FakeAnswer::json(QJsonObject { { "procedure_ids", QJsonArray { first } } }).after(1000ms));
     card->saveButton()->click();
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/access/members/1/procedures").empty(); }));
     card->tree()->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
