@@ -621,16 +621,20 @@ TEST_F(AtendimentoConversasScreenTest, AMessageSentAgainAfterALostAnswerIsStored
     EXPECT_TRUE(composer(screen)->text().isEmpty());
 }
 
-TEST_F(AtendimentoConversasScreenTest, ClosingUnderAbertasEndsTheSelection)
+TEST_F(AtendimentoConversasScreenTest, ClosingUnderAbertasIsSentOnceAndEndsTheSelection)
 {
     AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     EXPECT_EQ(screen->chatPane()->statusButton()->text(), u"Fechar conversa");
     grabToPng(&window(), "inbox_chat_1366");
+    // A second press while the first change travels sends nothing more.
+    screen->chatPane()->statusButton()->click();
+    EXPECT_FALSE(screen->chatPane()->statusButton()->isEnabled());
     screen->chatPane()->statusButton()->click();
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().selected(); }));
-    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").back().json().toObject(),
-        (QJsonObject { { "status", "closed" } }));
+    const std::vector<RecordedRequest> puts = service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.back().json().toObject(), (QJsonObject { { "status", "closed" } }));
     EXPECT_FALSE(listed(screen).contains(u"Retorno sobre o orçamento"));
     EXPECT_TRUE(shows(screen->chatPane(), QStringLiteral("Selecione uma conversa")));
 }
@@ -1236,7 +1240,15 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     ConversationRemindersSheet* sheet = openReminders(screen);
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->reminders().size(), 2);
-    const auto rows = [sheet] { return sheet->findChildren<QWidget*>(QStringLiteral("reminderRow")); };
+    // The rows laid out now (those replaced go at a later turn of the event loop).
+    const auto rows = [sheet] {
+        QList<QWidget*> shown;
+        for (QWidget* row : sheet->findChildren<QWidget*>(QStringLiteral("reminderRow"))) {
+            if (row->parentWidget()->layout()->indexOf(row) >= 0)
+                shown.append(row);
+        }
+        return shown;
+    };
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
     EXPECT_TRUE(rows().at(0)->property("overdue").toBool()) << "due an hour ago, not ticked";
     EXPECT_FALSE(rows().at(1)->property("overdue").toBool()) << "ticked off";
@@ -1276,12 +1288,17 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     QTest::qWait(100);
     EXPECT_EQ(created().size(), 1u);
 
-    // Ticked and deleted.
+    // Ticked with a double press: one request, the box off while it travels.
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
-    rows().at(0)->findChild<QCheckBox*>()->click();
+    QCheckBox* tick = rows().at(0)->findChild<QCheckBox*>();
+    tick->click();
+    tick->click();
+    EXPECT_FALSE(rows().at(0)->findChild<QCheckBox*>()->isEnabled());
     ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().at(0).value(u"completed") == true; }));
-    EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/conversations/in-tel-1/reminders/r-tel-1").back().json(),
-        QJsonValue(QJsonObject { { "completed", true } }));
+    const auto ticks = service().requestsTo("PATCH", "/v1/atendimento/conversations/in-tel-1/reminders/r-tel-1");
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks.back().json(), QJsonValue(QJsonObject { { "completed", true } }));
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && rows().at(0)->findChild<QCheckBox*>()->isEnabled(); }));
     // A tap on the row, away from its check box, ticks it too.
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
     const bool secondWasDone = sheet->reminders().at(1).value(u"completed") == true;

@@ -229,6 +229,10 @@ QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
 {
     QPointer<ConversationRemindersSheet> self(this);
     const QString id = inboxIdOf(reminder);
+    if (m_ticking.contains(id))
+        co_return;
+    m_ticking.insert(id);
+    redraw();
     std::optional<QJsonObject> updated;
     std::exception_ptr failure;
     try {
@@ -242,6 +246,7 @@ QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
     }
     if (!self)
         co_return;
+    m_ticking.remove(id);
     if (!updated) {
         tellFailure(failure, QStringLiteral("Não foi possível atualizar o lembrete. Tente de novo."));
         redraw();
@@ -311,6 +316,7 @@ QWidget* ConversationRemindersSheet::buildRow(const QJsonObject& reminder, const
     auto* line = new QHBoxLayout(row);
     auto* check = new QCheckBox(row);
     check->setChecked(completed);
+    check->setEnabled(!m_ticking.contains(inboxIdOf(reminder)));
     connect(check, &QCheckBox::clicked, this, [this, reminder] { toggle(reminder); });
     line->addWidget(check);
     auto* texts = new QVBoxLayout;

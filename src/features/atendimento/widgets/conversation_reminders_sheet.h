@@ -70,6 +70,8 @@ private:
     RetriedWrite<NewReminder> m_addWrites;
     // Reminders whose deletion is on its way: a second press would only be refused as already gone.
     QSet<QString> m_removing;
+    // Reminders whose tick is on its way: a second press would send the same change again.
+    QSet<QString> m_ticking;
     QStackedWidget* m_body;
     QVBoxLayout* m_rows;
     QWidget* m_rowsBox;
