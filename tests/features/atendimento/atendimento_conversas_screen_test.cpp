@@ -419,11 +419,17 @@ TEST_F(AtendimentoConversasScreenTest, ReadyMessagesFromTheSlashTextOnesFillAndF
     composer(screen)->setText(QStringLiteral("/agenda"));
     EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
 
+    // A double press reads and offers them once.
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isOfferingReadyMessages(); }));
+    service().clearRequests();
+    QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
     QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
     sheet = waitForPicker();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
     ASSERT_TRUE(waitUntil([&] { return !sends("in-tel-1").empty(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/whatsapp/templates").size(), 1u);
+    EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
     const QJsonObject sent = sends("in-tel-1").back().json().toObject();
     EXPECT_EQ(sent.value(u"stored_file_id"), "demo-photo-3");
     EXPECT_EQ(sent.value(u"body"), "Marcos, veja os cuidados depois do procedimento.");
