@@ -1294,17 +1294,23 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     QTest::qWait(100);
     EXPECT_EQ(created().size(), 1u);
 
-    // Ticked with a double press: one request, the box off while it travels.
+    // Ticked from the keyboard with a double press: one request, the box off while it travels and under the
+    // keyboard again once it is back.
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
+    sheet->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }));
     QCheckBox* tick = rows().at(0)->findChild<QCheckBox*>();
-    tick->click();
-    tick->click();
+    tick->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return tick->hasFocus(); }));
+    QTest::keyClick(tick, Qt::Key_Space);
+    QTest::keyClick(tick, Qt::Key_Space);
     EXPECT_FALSE(rows().at(0)->findChild<QCheckBox*>()->isEnabled());
     ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().at(0).value(u"completed") == true; }));
     const auto ticks = service().requestsTo("PATCH", "/v1/atendimento/conversations/in-tel-1/reminders/r-tel-1");
     ASSERT_EQ(ticks.size(), 1u);
     EXPECT_EQ(ticks.back().json(), QJsonValue(QJsonObject { { "completed", true } }));
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && rows().at(0)->findChild<QCheckBox*>()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return rows().at(0)->findChild<QCheckBox*>()->hasFocus(); }));
     // A tap on the row, away from its check box, ticks it too.
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
     const bool secondWasDone = sheet->reminders().at(1).value(u"completed") == true;
@@ -1453,12 +1459,28 @@ TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAn
     EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/stages/st2").back().json().toObject(),
         (QJsonObject { { "name", "Atendendo" }, { "color", "#F9A825" } }));
 
-    // Swapped down, the list numbered 0..n−1 on the way: the first two exchange places on the service.
+    // Swapped down from the keyboard, the list numbered 0..n−1 on the way: the first two exchange places on the
+    // service, and the keyboard stays on the moved stage's "Descer", so it can go on down.
     const QStringList before = names();
-    dialog->move(0, 1);
+    const QString moved = dialog->stages().at(0).value(u"id").toString();
+    const auto downOf = [&dialog](const QString& stageId) -> QWidget* {
+        for (QWidget* tool : dialog->findChildren<QWidget*>(QStringLiteral("inboxStageTool-arrow_downward"))) {
+            if (tool->isVisible() && tool->property("rowKey").toString() == stageId)
+                return tool;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return downOf(moved) != nullptr; }));
+    // The stages dialog is the window in use again once the edit form has gone.
+    dialog->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    downOf(moved)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return downOf(moved)->hasFocus(); }));
+    QTest::keyClick(downOf(moved), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return names() != before && !dialog->isBusy(); }));
     EXPECT_EQ(names().at(0), before.at(1));
     EXPECT_EQ(names().at(1), before.at(0));
+    ASSERT_TRUE(waitUntil([&] { return downOf(moved) && downOf(moved)->hasFocus(); }));
     QList<int> positions;
     for (const QJsonObject& stage : dialog->stages())
         positions.append(stage.value(u"position").toInt());

@@ -3,6 +3,7 @@
 #include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "features/atendimento/widgets/row_focus_memo.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -72,6 +73,8 @@ private:
     QSet<QString> m_removing;
     // Reminders whose tick is on its way: a second press would send the same change again.
     QSet<QString> m_ticking;
+    // A reminder ticked from the keyboard keeps it once its row is made again.
+    RowFocusMemo m_focus;
     QStackedWidget* m_body;
     QVBoxLayout* m_rows;
     QWidget* m_rowsBox;
