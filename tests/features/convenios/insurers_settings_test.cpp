@@ -272,6 +272,7 @@ TEST_F(InsurersSettingsTest, TheFormsFieldsWaitForItsSaveAndARefusalGivesThemBac
     type(name, QStringLiteral("Caixa dos Bancários"));
     click(dialog, QStringLiteral("Salvar"));
     EXPECT_FALSE(name->isEnabled());
+    grabDialogToPng(dialog, "insurer_form_saving");
     ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Já existe um convênio com esse nome."); }));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(name->isEnabled());
