@@ -476,7 +476,15 @@ TEST_F(DocumentsPanelTest, ASaveOfTheOpenDocumentWhoseAnswerWasLostIsToldAsUncon
     EXPECT_FALSE(notices().contains("Não foi possível salvar o documento."));
     EXPECT_FALSE(notices().contains("Documento salvo."));
     EXPECT_TRUE(composer()->hasUnsavedText());
-    EXPECT_TRUE(waitUntil([save] { return save->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([save] { return save->isEnabled(); }));
+    // Saved again unchanged, it is the same update: the service meets the first one.
+    service().clearFaults();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Documento salvo."));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", "/v1/documents/880"));
+    ASSERT_GE(keys.size(), 2);
+    for (const QByteArray& key : keys)
+        EXPECT_EQ(key, keys.front());
 }
 
 TEST_F(DocumentsPanelTest, TheDraftComesBackToItsUserOnlyAndEmptyingTheTextDropsIt)

@@ -299,6 +299,7 @@ QCoro::Task<> ComposerActions::closeOpenDocument()
 QCoro::Task<> ComposerActions::saveOpenDocument()
 {
     const QPointer<DocumentComposer> composer = m_composer;
+    const QPointer<ComposerActions> self(this);
     if (!composer->openDocument())
         co_return;
     const ComposerContent content = composer->content();
@@ -308,16 +309,22 @@ QCoro::Task<> ComposerActions::saveOpenDocument()
         co_return;
     }
     const QString id = textId(*composer->openDocument()).value_or(QString());
+    const QJsonObject update = document_payloads::documentUpdateBody(content);
+    const QJsonObject attempt { { "id", id }, { "update", update } };
     composer->setSaving(true);
     bool saved = false;
     try {
-        QCoro::Task<QJsonObject> updating
-            = documents().updateDocument(id, document_payloads::documentUpdateBody(content));
+        QCoro::Task<QJsonObject> updating = [&] {
+            const WriteActionGuard keys(m_updates.begin(attempt));
+            return documents().updateDocument(id, update);
+        }();
         co_await std::move(updating);
         saved = true;
     } catch (...) {
         // A lost answer may have saved it: said so, with the text and its draft kept.
         const std::exception_ptr failure = std::current_exception();
+        if (self)
+            m_updates.failed(attempt, failure);
         if (composer && isOutcomeUnknown(failure))
             AppNotice::warning(composer, unconfirmedSaveText(failure));
         else if (composer)

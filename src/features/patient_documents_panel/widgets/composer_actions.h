@@ -88,6 +88,8 @@ private:
     std::optional<QString> m_continuedDraftId;
     // The same text generated again after a lost answer is the same creation: the service keeps one record.
     RetriedWrite<QJsonObject> m_creates;
+    // So is the open document saved again unchanged: the retry meets the first update.
+    RetriedWrite<QJsonObject> m_updates;
 };
 
 } // namespace oravela
