@@ -390,6 +390,31 @@ TEST_F(DocumentGenerationTest, WritingAgainWithoutTheRightToDeleteKeepsTheFile)
     EXPECT_EQ(bodyText(), "Pele sem lesões.");
 }
 
+// "Voltar a escrever" whose deletion lost its answer does not say the file stayed: it may be gone, and the
+// history read next shows which.
+TEST_F(DocumentGenerationTest, WritingAgainAfterALostDeletionSaysItIsUnknown)
+{
+    open("laudo");
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("DELETE", "/v1/documents/9702", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::none);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("back"));
+    ASSERT_TRUE(click(preview, "Fechar"));
+    ASSERT_TRUE(noticeShown("Texto de volta no editor."));
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Texto de volta no editor. O arquivo anterior continua no histórico."));
+    EXPECT_FALSE(notices().contains("Texto de volta no editor. O arquivo anterior foi descartado."));
+    EXPECT_EQ(bodyText(), "Pele sem lesões.");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    EXPECT_TRUE(waitUntil([history] { return history->documents().hasValue() && history->menuOf("9702") == nullptr; }));
+}
+
 // The date changed in the final step names the saved file; a refused date goes back.
 TEST_F(DocumentGenerationTest, TheSavedFileCarriesTheDocumentsCurrentDate)
 {
