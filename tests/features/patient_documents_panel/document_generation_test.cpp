@@ -673,6 +673,44 @@ TEST_F(DocumentGenerationTest, TheHistorysSendFormClosesOnlyOnceTheServiceTookTh
     EXPECT_EQ(body.value("message"), "Ana, segue o atestado.");
 }
 
+// A WhatsApp send whose answer was lost, followed by the e-mail chosen instead, is another send: it goes under
+// a key of its own, so the service sends the e-mail rather than answering with the WhatsApp one it took.
+TEST_F(DocumentGenerationTest, AnotherChannelAfterALostSendIsANewSend)
+{
+    open("outros");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    const std::shared_ptr<int> stored = storeLosingAnswers(
+        service(), "POST", QStringLiteral("/v1/documents/{id}/send"), [](const RecordedRequest& request, int) {
+            return QJsonObject { { "message",
+                request.json().toObject().value("channel") == QJsonValue("email")
+                    ? "Documento enviado por e-mail."
+                    : "Documento enviado por WhatsApp." } };
+        });
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Enviar"));
+    ChannelSendDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+    const QPointer<ChannelSendDialog> dialog(found);
+    QTest::mouseClick(dialog->whatsAppCard(), Qt::LeftButton);
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([&] { return dialog && dialog->sendButton()->isEnabled(); }));
+
+    ASSERT_TRUE(click(dialog, "Voltar"));
+    QTest::mouseClick(dialog->emailCard(), Qt::LeftButton);
+    ASSERT_EQ(dialog->channel(), "email");
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticeShown("Documento enviado por e-mail."));
+    EXPECT_EQ(*stored, 2);
+    const auto sends = service().requestsTo("POST", "/v1/documents/8/send");
+    const QList<QByteArray> keys = idempotencyKeys(sends);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.at(0), keys.at(1));
+    EXPECT_EQ(sends.back().json().toObject().value("channel"), "email");
+}
+
 // The pending request of the demo is decided by its numeric id.
 TEST_F(DocumentGenerationTest, APendingDeletionIsApprovedByItsId)
 {
