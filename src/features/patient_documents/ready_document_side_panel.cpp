@@ -347,7 +347,10 @@ QCoro::Task<> ReadyDocSidePanel::send()
         co_return;
     m_sending = false;
     m_lostSend = failure && isOutcomeUnknown(failure) ? attempt : QString();
-    if (failure) {
+    // A lost answer is no failure: the send may have gone, and pressing again repeats nothing.
+    if (failure && isOutcomeUnknown(failure)) {
+        AppNotice::warning(this, unconfirmedSaveText(failure));
+    } else if (failure) {
         AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível enviar"), failure));
     } else {
         AppNotice::info(this,

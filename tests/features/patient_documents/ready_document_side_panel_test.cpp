@@ -163,6 +163,7 @@ TEST_F(ReadyDocSidePanelTest, ASendWhoseAnswerIsLostIsRetriedUnderItsKey)
     service().injectFault("POST", "/v1/documents/{id}/send", { FakeFault::Kind::dropAfterWork });
     QTest::mouseClick(side->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(noticed(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
     EXPECT_EQ(side->openSection(), ReadyDocSidePanel::Section::email);
     ASSERT_TRUE(waitUntil([side] { return side->sendButton()->isEnabled(); }));
     QTest::mouseClick(side->sendButton(), Qt::LeftButton);
