@@ -119,6 +119,16 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return panel->state()->vidaasAvailable(); }));
     }
 
+    // The panel of `kind` on its own history, once the row of `documentId` is listed.
+    PatientDocumentHistory* openHistory(const QString& kind, const QString& documentId)
+    {
+        open(kind);
+        panel->modeTabs()->setCurrentIndex(1);
+        PatientDocumentHistory* history = panel->ownHistory();
+        const bool listed = waitUntil([&] { return history->menuOf(documentId) != nullptr; });
+        return listed ? history : nullptr;
+    }
+
     void writeAndGenerate(const QString& text, SignPath path)
     {
         panel->composer()->body()->compose(Delta().insert(text), TextSelection::collapsed(0));
@@ -403,10 +413,7 @@ TEST_F(DocumentGenerationTest, WritingAgainAfterALostDeletionSaysItIsUnknown)
     answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("back"));
     ASSERT_TRUE(click(preview, "Fechar"));
     ASSERT_TRUE(noticeShown("Texto de volta no editor."));
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-    })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains("Texto de volta no editor. O arquivo anterior continua no histórico."));
     EXPECT_FALSE(notices().contains("Texto de volta no editor. O arquivo anterior foi descartado."));
     EXPECT_EQ(bodyText(), "Pele sem lesões.");
@@ -516,10 +523,7 @@ TEST_F(DocumentGenerationTest, TheDateTakesOnePickAtATimeAndEndsEverywhereOnTheL
     const std::size_t pdfReads = service().requestsTo("GET", "/v1/documents/" + id + "/pdf").size();
     answers().answerNext(datePickerKey, QDate(2026, 12, 3));
     QTest::mouseClick(date, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-    })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains("Não foi possível mudar a data."));
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/documents/" + id + "/pdf").size() > pdfReads; }));
@@ -555,10 +559,8 @@ TEST_F(DocumentGenerationTest, AFailedPublishIsToldAndTheDraftQuestionFollows)
 
 TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATab)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     const auto icons = history->findChildren<QLabel*>("historyDocumentIcon");
     ASSERT_FALSE(icons.isEmpty());
     for (const QLabel* icon : icons)
@@ -607,19 +609,41 @@ TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATa
 // document gone.
 TEST_F(DocumentGenerationTest, AHistoryDeletionWhoseAnswerWasLostShowsWhatTheServiceDid)
 {
-    open("dieta");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("5") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("dieta", "5");
+    ASSERT_NE(history, nullptr);
     // Twice: the client sends a request once more on a kept connection that closed under it.
     service().injectFault("DELETE", "/v1/documents/5", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("5"), "Excluir"));
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-    })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
     EXPECT_TRUE(waitUntil([history] { return history->menuOf("5") == nullptr; }));
+}
+
+// A deletion request whose answer was lost keeps the dialog with its reason; left then, the history is read
+// again and shows the request the service took.
+TEST_F(DocumentGenerationTest, ADeletionRequestLeftAfterALostAnswerShowsWhatTheServiceHolds)
+{
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("POST", "/v1/documents/8/deletion-requests", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Solicitar exclusão"));
+    DeletionReasonDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<DeletionReasonDialog>()) != nullptr; }));
+    const QPointer<DeletionReasonDialog> dialog(found);
+    type(dialog->reasonField(), QStringLiteral("Emitido em duplicidade"));
+    QTest::mouseClick(dialog->requestButton(), Qt::LeftButton);
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return dialog && dialog->requestButton()->isEnabled(); }));
+    EXPECT_EQ(dialog->reasonField()->toPlainText(), "Emitido em duplicidade");
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_TRUE(waitUntil([history] {
+        for (const QJsonObject& document : history->documents().value().value_or(JsonList {})) {
+            if (jsonIdAsString(document.value("id")) == QStringLiteral("8"))
+                return document.contains("pending_deletion");
+        }
+        return false;
+    }));
 }
 
 // Sending from the history: the form keeps the message typed through a refusal (shown in the service's words)
@@ -627,10 +651,8 @@ TEST_F(DocumentGenerationTest, AHistoryDeletionWhoseAnswerWasLostShowsWhatTheSer
 // with the service's own notice on the page.
 TEST_F(DocumentGenerationTest, TheHistorysSendFormClosesOnlyOnceTheServiceTookTheSend)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     const QString route = QStringLiteral("/v1/documents/{id}/send");
     service().replace(
         "POST", route, FakeAnswer::json(QJsonObject { { "message", "WhatsApp da clínica em manutenção." } }, 422));
@@ -677,10 +699,8 @@ TEST_F(DocumentGenerationTest, TheHistorysSendFormClosesOnlyOnceTheServiceTookTh
 // a key of its own, so the service sends the e-mail rather than answering with the WhatsApp one it took.
 TEST_F(DocumentGenerationTest, AnotherChannelAfterALostSendIsANewSend)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     const std::shared_ptr<int> stored = storeLosingAnswers(
         service(), "POST", QStringLiteral("/v1/documents/{id}/send"), [](const RecordedRequest& request, int) {
             return QJsonObject { { "message",
@@ -717,10 +737,8 @@ TEST_F(DocumentGenerationTest, APendingDeletionIsApprovedByItsId)
     changeUser({ { "permissions",
         QJsonArray {
             "medical_records.write", "documents.delete", "medical_records.approve_prescription_deletion" } } });
-    open("laudo");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("7") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("laudo", "7");
+    ASSERT_NE(history, nullptr);
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
     ASSERT_TRUE(noticeShown("Exclusão aprovada. O documento foi para a lixeira."));
     EXPECT_EQ(service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").size(), 1u);
@@ -730,10 +748,8 @@ TEST_F(DocumentGenerationTest, APendingDeletionIsApprovedByItsId)
 // A colleague who signs at once: the signed file is fetched and the history reads the new state.
 TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     const std::size_t libraryReads = service().requestsTo("GET", "/v1/documents").size();
     answers().answerNext(DocumentSigning::delegateKey, QVariantMap { { "signer_id", 3 }, { "note", "  " } });
     answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
@@ -784,11 +800,7 @@ TEST_F(DocumentGenerationTest, ASignatureWhoseAnswerWasLostIsToldAsUnconfirmed)
             answers().answerNext(LocalA1SignDialog::dialogKey, true);
         ASSERT_TRUE(chooseMenuEntry(history->menuOf(id),
             c.delegated ? "Solicitar assinatura de outro profissional" : "Assinar com certificado A1"));
-        ASSERT_TRUE(waitUntil([this] {
-            const QStringList shown = notices();
-            return std::any_of(
-                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-        })) << notices().join(" | ").toStdString();
+        ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
         EXPECT_FALSE(notices().contains(QString::fromUtf8(c.refusal)));
         // Read again, the history shows the signature the service made.
         EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > historyReads; }));
@@ -843,10 +855,8 @@ TEST_F(DocumentGenerationTest, SigningAgainAfterALostAnswerResendsTheSameKey)
 // folder that cannot be written is named in an error, never as a download.
 TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     std::optional<QJsonObject> document;
     for (const QJsonObject& listed : history->documents().value().value_or(JsonList {})) {
         if (jsonIdAsString(listed.value("id")) == QStringLiteral("8"))
@@ -886,10 +896,8 @@ TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved
 // the PDF was downloaded.
 TEST_F(DocumentGenerationTest, AWhatsappFallbackWhosePdfIsNotSavedClaimsNoDownload)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     service().replace("POST", "/v1/documents/{id}/send",
         FakeAnswer::json(
             QJsonObject { { "code", "whatsapp_not_connected" }, { "message", "Sem WhatsApp conectado no sistema." },

@@ -184,15 +184,6 @@ protected:
                   { "tag_ids", QJsonArray {} }, { "open_doc_id", "880" } },
                 1 });
     }
-    // Waits for a notice saying that an answer was lost.
-    bool lostAnswerTold()
-    {
-        return waitUntil([this] {
-            const QStringList shown = notices();
-            return std::any_of(
-                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-        });
-    }
     // Drags `item` onto the folder tile named `name`; false when no such tile is listed.
     bool dropOnFolder(const QString& name, const DocumentDragItem& item)
     {
