@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/error_state.h"
@@ -641,6 +642,29 @@ TEST_F(DocumentsPanelTest, SystemFoldersNeitherMoveNorTakeFolders)
         entries.append(action->text() + (action->isEnabled() ? "" : "(off)"));
     shown->close();
     EXPECT_EQ(entries, (QStringList { "Nova subpasta", "Pasta de sistema(off)" }));
+}
+
+// Tags are chosen from the keyboard: Space on a chip marks it and the keyboard stays there for the next key.
+TEST_F(DocumentsPanelTest, ATagChipTakesSpaceAndKeepsTheKeyboard)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    const auto chips = [this] { return composer()->tagPicker()->findChildren<AppTabChip*>("documentTagChip"); };
+    ASSERT_EQ(chips().size(), 2);
+    const QPointer<AppTabChip> first = chips().front();
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([first] { return first->hasFocus(); }));
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_EQ(composer()->tagPicker()->selectedIds().size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first) << "the chip pressed stays";
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, first.data()) << "the chip pressed keeps the keyboard";
+    EXPECT_TRUE(first->isSelected());
+    QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_TRUE(composer()->tagPicker()->selectedIds().isEmpty());
+    EXPECT_FALSE(first->isSelected());
 }
 
 TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
