@@ -815,6 +815,21 @@ TEST_F(DocumentGenerationTest, ASignatureWhoseAnswerWasLostIsToldAsUnconfirmed)
     }
 }
 
+// A signature under way is not offered again on its row: a second press would sign the document twice.
+TEST_F(DocumentGenerationTest, ASignatureUnderWayIsNotOfferedAgain)
+{
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
+    service().replace("POST", "/v1/documents/{id}/sign-vidaas", FakeAnswer::hanging());
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Assinar com VIDaaS (ICP-Brasil)"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents/8/sign-vidaas").empty(); }));
+    const QStringList entries = menuEntriesOf(history->menuOf("8"));
+    EXPECT_TRUE(entries.contains("Imprimir / PDF"));
+    for (const QString& entry : entries)
+        EXPECT_FALSE(entry.startsWith(u"Assinar") || entry.startsWith(u"Solicitar assinatura")) << entry.toStdString();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents/8/sign-vidaas").size(), 1U);
+}
+
 // Signing again from the preview after a lost answer is the same signature: it resends the first key, so the
 // service signs once.
 TEST_F(DocumentGenerationTest, SigningAgainAfterALostAnswerResendsTheSameKey)

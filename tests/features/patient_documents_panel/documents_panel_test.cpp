@@ -633,15 +633,8 @@ TEST_F(DocumentsPanelTest, SystemFoldersNeitherMoveNorTakeFolders)
     QApplication::sendEvent(triage, &enter);
     EXPECT_FALSE(triage->isDropHighlighted());
     delete mime;
-    QToolButton* menu = folderTile("Receitas")->findChild<QToolButton*>("documentFolderMenu");
-    QTest::mouseClick(menu, Qt::LeftButton);
-    QMenu* shown = nullptr;
-    ASSERT_TRUE(waitUntil([&shown] { return (shown = visibleDialog<QMenu>()) != nullptr; }));
-    QStringList entries;
-    for (QAction* action : shown->actions())
-        entries.append(action->text() + (action->isEnabled() ? "" : "(off)"));
-    shown->close();
-    EXPECT_EQ(entries, (QStringList { "Nova subpasta", "Pasta de sistema(off)" }));
+    EXPECT_EQ(menuEntriesOf(folderTile("Receitas")->findChild<QToolButton*>("documentFolderMenu")),
+        (QStringList { "Nova subpasta", "Pasta de sistema(off)" }));
 }
 
 // Tags are chosen from the keyboard: Space on a chip marks it and the keyboard stays there for the next key.

@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace oravela {
@@ -40,6 +41,30 @@ QByteArray signedPdfOf(const QJsonObject& reply)
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? *decoded : QByteArray();
 }
+
+// While it lives, its record counts as being signed.
+class SigningMark
+{
+public:
+    SigningMark(DocumentsPanelState* state, QString id)
+        : m_state(state)
+        , m_id(std::move(id))
+    {
+        if (m_state)
+            m_state->noteSigning(m_id, true);
+    }
+    ~SigningMark()
+    {
+        if (m_state)
+            m_state->noteSigning(m_id, false);
+    }
+    SigningMark(const SigningMark&) = delete;
+    SigningMark& operator=(const SigningMark&) = delete;
+
+private:
+    QPointer<DocumentsPanelState> m_state;
+    QString m_id;
+};
 
 struct Delegation
 {
@@ -188,8 +213,10 @@ QCoro::Task<bool> DocumentSigning::signLocal(QJsonObject record, bool previewSig
 {
     const QPointer<DocumentSigning> self(this);
     const QString id = recordId(record);
-    if (id.isEmpty() || !m_state)
+    // A signature of this record under way: another press would sign it twice.
+    if (id.isEmpty() || !m_state || m_state->isSigning(id))
         co_return false;
+    const SigningMark mark(m_state, id);
     const bool prescription = isPrescription();
     const QString title = prescription         ? QStringLiteral("Receita")
         : readText(record, u"title").isEmpty() ? QStringLiteral("Documento")
@@ -238,8 +265,9 @@ QCoro::Task<std::optional<SharedResult<bool>>> DocumentSigning::startCloudSign(
     QJsonObject record, bool birdId, bool previewSigned)
 {
     const QPointer<DocumentSigning> self(this);
-    if (recordId(record).isEmpty() || !m_state)
+    if (recordId(record).isEmpty() || !m_state || m_state->isSigning(recordId(record)))
         co_return std::nullopt;
+    const SigningMark mark(m_state, recordId(record));
     const QString name = birdId ? QStringLiteral("BirdID") : QStringLiteral("VIDaaS");
     const bool available = birdId ? m_state->birdIdAvailable() : m_state->vidaasAvailable();
     if (!available) {
@@ -271,6 +299,7 @@ QCoro::Task<bool> DocumentSigning::finishCloudSign(
     QPointer<DocumentSigning> self, QJsonObject record, bool birdId, bool previewSigned)
 {
     const QString id = recordId(record);
+    const SigningMark mark(self->m_state, id);
     const bool prescription = self->isPrescription();
     const QString patientId = self->m_state ? self->m_state->inputs().patientId : QString();
     const std::optional<QString> printTemplate = self->m_state ? self->m_state->printTemplateFor(id) : std::nullopt;
@@ -328,8 +357,9 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
 {
     const QPointer<DocumentSigning> self(this);
     const QString id = recordId(record);
-    if (id.isEmpty() || !m_state)
+    if (id.isEmpty() || !m_state || m_state->isSigning(id))
         co_return false;
+    const SigningMark mark(m_state, id);
     const bool prescription = isPrescription();
     const QString patientId = m_state->inputs().patientId;
     JsonList signers;
