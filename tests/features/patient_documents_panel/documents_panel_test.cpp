@@ -903,6 +903,25 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     EXPECT_GE(historyChanges, 1);
 }
 
+// The continued draft's removal after the new document lost its answer: not said to be still there (it may
+// be gone); the history read next shows what the service did.
+TEST_F(DocumentsPanelTest, AContinuedDraftWhoseRemovalLostItsAnswerIsNotSaidToStay)
+{
+    open("dieta");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("5") != nullptr; }));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("5"), "Continuar escrevendo"));
+    ASSERT_TRUE(noticeShown("Rascunho de volta no editor. Ele sai do histórico quando o novo documento for gerado."));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("DELETE", "/v1/documents/5", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("O rascunho anterior continua no histórico."));
+    EXPECT_TRUE(waitUntil([history] { return history->documents().hasValue() && history->menuOf("5") == nullptr; }));
+}
+
 TEST_F(DocumentsPanelTest, BelowNineHundredPixelsTheLibraryAndTheEditorAreTwoTabs)
 {
     resizeWindow(899, 700);

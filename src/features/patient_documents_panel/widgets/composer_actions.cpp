@@ -512,7 +512,11 @@ QCoro::Task<> ComposerActions::dropContinuedDraft()
         QCoro::Task<> deleting = documents().deleteDocument(id);
         co_await std::move(deleting);
     } catch (...) {
-        if (composer)
+        // A lost answer may hide a deletion made: the history read next shows which.
+        const std::exception_ptr failure = std::current_exception();
+        if (composer && isOutcomeUnknown(failure))
+            AppNotice::warning(composer, unconfirmedSaveText(failure));
+        else if (composer)
             AppNotice::info(composer, QStringLiteral("O rascunho anterior continua no histórico."));
     }
 }
