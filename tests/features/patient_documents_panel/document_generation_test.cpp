@@ -129,6 +129,22 @@ protected:
         return listed ? history : nullptr;
     }
 
+    // Document 8 of "outros", as the history lists it, open in the composer.
+    bool reopenDocument8()
+    {
+        PatientDocumentHistory* history = openHistory("outros", "8");
+        if (!history)
+            return false;
+        for (const QJsonObject& listed : history->documents().value().value_or(JsonList {})) {
+            if (jsonIdAsString(listed.value("id")) == QStringLiteral("8")) {
+                panel->modeTabs()->setCurrentIndex(0);
+                panel->composer()->setOpenDocument(listed);
+                return true;
+            }
+        }
+        return false;
+    }
+
     void writeAndGenerate(const QString& text, SignPath path)
     {
         panel->composer()->body()->compose(Delta().insert(text), TextSelection::collapsed(0));
@@ -866,20 +882,32 @@ TEST_F(DocumentGenerationTest, SigningAgainAfterALostAnswerResendsTheSameKey)
 
 } // namespace
 
+// The open document's "Enviar" sends as the history does: with the print template its last preview used.
+TEST_F(DocumentGenerationTest, TheOpenDocumentIsSentWithItsPreviewsPrintTemplate)
+{
+    ASSERT_TRUE(reopenDocument8());
+    panel->state()->rememberPrintTemplate(QStringLiteral("8"), QStringLiteral("504"));
+    ConfigureSendResult chosen;
+    chosen.email = QStringLiteral("ana.souza3@exemplo.com.br");
+    answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(chosen));
+    AppIconButton* send = nullptr;
+    for (AppIconButton* candidate : panel->composer()->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Enviar" && candidate->isVisible())
+            send = candidate;
+    }
+    ASSERT_NE(send, nullptr);
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents/8/send").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/documents/8/send").back().json().toObject();
+    EXPECT_EQ(body.value("channel"), "email");
+    EXPECT_EQ(body.value("print_template_id").toVariant().toString(), "504");
+}
+
 // The open document's "Exportar PDF" tells each outcome once: a file nothing opened is said where it is, and a
 // folder that cannot be written is named in an error, never as a download.
 TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved)
 {
-    PatientDocumentHistory* history = openHistory("outros", "8");
-    ASSERT_NE(history, nullptr);
-    std::optional<QJsonObject> document;
-    for (const QJsonObject& listed : history->documents().value().value_or(JsonList {})) {
-        if (jsonIdAsString(listed.value("id")) == QStringLiteral("8"))
-            document = listed;
-    }
-    ASSERT_TRUE(document);
-    panel->modeTabs()->setCurrentIndex(0);
-    panel->composer()->setOpenDocument(*document);
+    ASSERT_TRUE(reopenDocument8());
     AppIconButton* exportButton = nullptr;
     for (AppIconButton* candidate : panel->composer()->findChildren<AppIconButton*>()) {
         if (candidate->toolTip() == u"Exportar PDF" && candidate->isVisible())

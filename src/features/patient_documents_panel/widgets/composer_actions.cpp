@@ -347,8 +347,10 @@ QCoro::Task<> ComposerActions::onOpenDocument(OpenDocumentAction action)
         co_return;
     const QJsonObject document = *m_composer->openDocument();
     const auto start = [this, action, &document]() -> QCoro::Task<> {
+        // Sent as from the history: with the print template its last preview used.
         if (action == OpenDocumentAction::send)
-            return patient_document_actions::configureAndSend(m_composer, m_composer->state(), document, std::nullopt);
+            return patient_document_actions::configureAndSend(m_composer, m_composer->state(), document,
+                m_composer->state()->printTemplateFor(textId(document).value_or(QString())));
         if (action == OpenDocumentAction::exportPdf)
             return patient_document_actions::exportPdf(m_composer, m_composer->state(), document);
         return patient_document_actions::print(m_composer, m_composer->state(), document);
