@@ -903,8 +903,8 @@ TEST_F(DocumentGenerationTest, TheOpenDocumentIsSentWithItsPreviewsPrintTemplate
     EXPECT_EQ(body.value("print_template_id").toVariant().toString(), "504");
 }
 
-// The open document's "Exportar PDF" tells each outcome once: a file nothing opened is said where it is, and a
-// folder that cannot be written is named in an error, never as a download.
+// The open document's "Exportar PDF" saves one file per export and tells each outcome once: a file nothing
+// opened is said where it is, and a folder that cannot be written is named in an error, never as a download.
 TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved)
 {
     ASSERT_TRUE(reopenDocument8());
@@ -916,8 +916,11 @@ TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved
     ASSERT_NE(exportButton, nullptr);
 
     opener.opens = false;
+    // Pressed twice before the file came: one file.
+    QTest::mouseClick(exportButton, Qt::LeftButton);
     QTest::mouseClick(exportButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !opener.opened.isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents/8/pdf").size(), 1U);
     const QString saved = opener.opened.first().toLocalFile();
     EXPECT_TRUE(QFileInfo::exists(saved));
     const QString notOpened

@@ -343,9 +343,13 @@ QCoro::Task<> ComposerActions::saveOpenDocument()
 
 QCoro::Task<> ComposerActions::onOpenDocument(OpenDocumentAction action)
 {
-    if (!m_composer->openDocument())
+    // One export at a time: a second press while the file is read would save it twice.
+    if (!m_composer->openDocument() || (action == OpenDocumentAction::exportPdf && m_exporting))
         co_return;
+    const QPointer<ComposerActions> self(this);
     const QJsonObject document = *m_composer->openDocument();
+    const bool exporting = action == OpenDocumentAction::exportPdf;
+    m_exporting = m_exporting || exporting;
     const auto start = [this, action, &document]() -> QCoro::Task<> {
         // Sent as from the history: with the print template its last preview used.
         if (action == OpenDocumentAction::send)
@@ -357,6 +361,8 @@ QCoro::Task<> ComposerActions::onOpenDocument(OpenDocumentAction action)
     };
     QCoro::Task<> running = start();
     co_await std::move(running);
+    if (self && exporting)
+        m_exporting = false;
 }
 
 QCoro::Task<bool> ComposerActions::insertModel(QJsonObject record, std::optional<QString> successMessage)
