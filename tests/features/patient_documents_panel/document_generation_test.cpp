@@ -846,6 +846,44 @@ TEST_F(DocumentGenerationTest, ASignatureUnderWayIsNotOfferedAgain)
     EXPECT_EQ(service().requestsTo("POST", "/v1/documents/8/sign-vidaas").size(), 1U);
 }
 
+// A signature request the service refuses keeps its dialog open with the note typed; pressed again once the
+// service takes it, the dialog closes and the request's answer is told.
+TEST_F(DocumentGenerationTest, ARefusedSignatureRequestKeepsItsDialogAndNote)
+{
+    PatientDocumentHistory* history = openHistory("laudo", "7");
+    ASSERT_NE(history, nullptr);
+    const QString route = QStringLiteral("/v1/documents/{id}/signature-requests");
+    service().replace("POST", route, FakeAnswer::json(QJsonObject { { "message", "Profissional em férias." } }, 422));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Solicitar assinatura de outro profissional"));
+    AppFormDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        found = visibleDialog<AppFormDialog>();
+        return found && found->objectName() == u"delegateSignatureDialog";
+    }));
+    const QPointer<AppFormDialog> dialog(found);
+    auto* note = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(note, nullptr);
+    type(note, QStringLiteral("Revisar a conduta"));
+    ASSERT_TRUE(click(dialog, "Solicitar"));
+    ASSERT_TRUE(noticeShown("Profissional em férias.")) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return dialog && button(dialog, "Solicitar") && button(dialog, "Solicitar")->isEnabled(); }));
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(note->text(), "Revisar a conduta");
+
+    service().replace("POST", route,
+        FakeAnswer::json(QJsonObject { { "request", QJsonObject { { "id", "r7" }, { "status", "pending" } } },
+                             { "message", "Solicitação enviada para Dra. Carla Mendes." } },
+            201));
+    ASSERT_TRUE(click(dialog, "Solicitar"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticeShown("Solicitação enviada para Dra. Carla Mendes."));
+    const auto sent = service().requestsTo("POST", "/v1/documents/7/signature-requests");
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent.back().json().toObject().value("note"), "Revisar a conduta");
+    EXPECT_EQ(sent.back().json().toObject().value("signer_id"), 3);
+}
+
 // Signing again from the preview after a lost answer is the same signature: it resends the first key, so the
 // service signs once.
 TEST_F(DocumentGenerationTest, SigningAgainAfterALostAnswerResendsTheSameKey)
