@@ -171,6 +171,9 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
         if (card->label() == u"Crédito disponível") {
             EXPECT_EQ(card->shownIconName(), u"savings") << "the credit wears the piggy bank";
         }
+        if (card->label() == u"Em Atraso") {
+            EXPECT_EQ(card->currentBorderColor(), appColors().danger) << "a debt past due outlines its card";
+        }
     }
     EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
     EXPECT_EQ(tabLabels(panel),
@@ -344,6 +347,37 @@ TEST_F(PatientFinancialPanelTest, AnEntryThatCannotBeReadAgainOpensNoPayment)
         EXPECT_TRUE(notices().last().startsWith(QString::fromUtf8(c.notice))) << notices().last().toStdString();
         EXPECT_FALSE(visibleDialog<RegisterPaymentDialog>());
     }
+}
+
+// A second press on "Pagar" while the entry is being read again opens no second payment, nor does one on
+// "Cobrar" while the categories are read.
+TEST_F(PatientFinancialPanelTest, ASecondPressWhileAnEntryOpensOpensNothingMore)
+{
+    using namespace std::chrono_literals;
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleView()->table();
+    service().injectFault("GET", "/v1/financial/entries/{id}", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
+    ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
+    RegisterPaymentDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegisterPaymentDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries/fe90").size(), 1u) << "the entry is read once";
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegisterPaymentDialog>() == nullptr; }));
+
+    // The payment's flow ends a moment after its dialog: presses until the charge takes one, then another.
+    const QString categories = QStringLiteral("/v1/financial/categories");
+    service().injectFault("GET", categories, { FakeFault::Kind::late, 300ms });
+    const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
+    ASSERT_FALSE(charges.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        QTest::mouseClick(charges.first(), Qt::LeftButton);
+        return !service().requestsTo("GET", categories).empty();
+    }));
+    QTest::mouseClick(charges.first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargeAppointmentDialog>() != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", categories).size(), 1u) << "the categories are read once";
 }
 
 // Below 600 px the schedule is a list of cards, every action of an entry within reach, rather than a table
@@ -590,6 +624,11 @@ TEST_F(PatientFinancialPanelTest, AnotherPatientReloadsThePanel)
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").back().query.queryItemValue("patient_id"), "2");
     EXPECT_EQ(tabLabels(panel).at(1), "Cronograma (3)");
     EXPECT_EQ(figure(panel, "Não cobrado"), "R$\u00a00,00");
+    EXPECT_EQ(figure(panel, "Em Atraso"), "R$\u00a00,00");
+    for (KpiCard* card : panel->findChildren<KpiCard*>()) {
+        if (card->label() == u"Em Atraso")
+            EXPECT_EQ(card->currentBorderColor(), appColors().border) << "nothing past due: the usual outline";
+    }
 }
 
 TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
@@ -908,11 +947,15 @@ TEST_F(PatientFinancialPanelTest, ChargesEntriesThroughThePaymentAccount)
     EXPECT_EQ(entryLoads(), loads) << "nothing changed, nothing reloaded";
 
     // "Lançar e enviar": the posted entry goes on to the charge dialog, then the panel reloads.
+    // The entry's charge ends a moment after its dialog, and takes no other press until then.
     const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
     ASSERT_FALSE(charges.isEmpty());
-    QTest::mouseClick(charges.at(0), Qt::LeftButton);
     AppDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        if (!visibleDialog<AppDialog>())
+            QTest::mouseClick(charges.at(0), Qt::LeftButton);
+        return (dialog = visibleDialog<AppDialog>()) != nullptr;
+    }));
     ASSERT_TRUE(click(dialog, "Lançar e enviar"));
     ASSERT_TRUE(waitUntil([&] { return (charge = visibleDialog<ChargePatientDialog>()) != nullptr; }));
     EXPECT_TRUE(notices().contains("Cobrança lançada."));
