@@ -439,11 +439,12 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
     return {
         DataColumn::text(QStringLiteral("due_date"), QStringLiteral("Vencimento"))
             .readBy([](const QJsonObject& entry) { return QVariant(dayText(financialDueDate(entry))); })
-            .withWidth(124),
+            // The two date headings stay whole with the sort mark beside them.
+            .withWidth(140),
         DataColumn::text(QStringLiteral("paid_at"), QStringLiteral("Pagamento"))
             .readBy(
                 [](const QJsonObject& entry) { return QVariant(dayText(serviceClinicDay(entry.value(u"paid_at")))); })
-            .withWidth(124),
+            .withWidth(140),
         reference,
         amount,
         DataColumn::text(QStringLiteral("payment_method"), QStringLiteral("Forma Pgto"))

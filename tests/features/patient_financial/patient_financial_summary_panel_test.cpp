@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_header.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -203,6 +204,16 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
     EXPECT_EQ(shownCell(table, "fe1", 5), "Vencido");
     EXPECT_EQ(shownCell(table, "fe25", 5), "Em aberto");
     grabToPng(&window(), "patient_financial_schedule_1366");
+    // Every heading whole on its line, the sorted one with its arrow ("Vencimento" broke in two).
+    for (const DataTableHeader* heading : table->findChildren<DataTableHeader*>()) {
+        for (int section = 0; section < heading->count(); ++section) {
+            const QString title = heading->model()->headerData(section, Qt::Horizontal).toString();
+            if (heading->isSectionHidden(section) || title.isEmpty())
+                continue;
+            const int arrow = heading->sortIndicatorSection() == section ? 18 : 0;
+            EXPECT_GE(heading->sectionSize(section), heading->titleRoom(title) + arrow) << title.toStdString();
+        }
+    }
 
     ASSERT_TRUE(click(panel, "Vencidos (3)"));
     EXPECT_EQ(panel->scheduleFilter(), "vencido");
