@@ -438,6 +438,19 @@ TEST_F(DiaryDialogsTest, DocumentsPreviewTheChosenItemsPdf)
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/3/prescriptions/2/pdf").size(), 1u);
     shown->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+
+    // From the keyboard: Space ticks the current row, Enter previews it.
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(list->isChecked(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return (shown = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    EXPECT_TRUE(
+        waitUntil([this] { return service().requestsTo("GET", "/v1/patients/3/prescriptions/2/pdf").size() == 2u; }));
+    shown->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    EXPECT_TRUE(dialog->isVisible()) << "Enter previewed rather than leaving the dialog";
 }
 
 TEST_F(DiaryDialogsTest, DocumentsLoadFailureShowsItsReason)
