@@ -615,11 +615,14 @@ TEST_F(DiaryDialogsTest, LegalWriteWhoseAnswerWasLostIsRetriedUnderItsKey)
              QStringLiteral("/v1/patients/{id}/contracts/{contractId}/send") }) {
         SCOPED_TRACE(path.toStdString());
         service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+        const size_t reads = service().requestsTo("GET", "/v1/patients/1/contracts").size();
         answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
         ASSERT_TRUE(click(dialog, "Enviar (1)"));
         waitForNotice(ErrorTexts::unconfirmedSave);
         ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
         EXPECT_EQ(dialog->ticked(), QStringList { "603" });
+        EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/contracts").size(), reads + 1)
+            << "the contracts are read again, the marks as the service holds them";
     }
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
     ASSERT_TRUE(click(dialog, "Enviar (1)"));
