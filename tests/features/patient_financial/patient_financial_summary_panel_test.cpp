@@ -58,6 +58,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -139,6 +141,17 @@ protected:
     }
 
     qsizetype entryLoads() { return service().requestsTo("GET", "/v1/financial/entries").size(); }
+
+    // An entry's payment, charge or history takes no press until the one before it has ended, a moment after
+    // its dialog closed: presses `key` on the entry until `opened` holds.
+    static bool pressUntil(DataTable& table, const QString& id, const QString& key, const std::function<bool()>& opened)
+    {
+        return waitUntil([&] {
+            if (!opened())
+                clickTableAction(table, id, key);
+            return opened();
+        });
+    }
 };
 
 TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
@@ -376,6 +389,21 @@ TEST_F(PatientFinancialPanelTest, ASecondPressWhileAnEntryOpensOpensNothingMore)
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries/fe90").size(), 1u) << "the entry is read once";
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegisterPaymentDialog>() == nullptr; }));
+
+    // The payments' history alike.
+    const QString history = QStringLiteral("/v1/financial/entries/fe13/payments");
+    service().injectFault(
+        "GET", QStringLiteral("/v1/financial/entries/{id}/payments"), { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(waitUntil([&] {
+        clickTableAction(*table, "fe13", "history");
+        return !service().requestsTo("GET", history).empty();
+    }));
+    ASSERT_TRUE(clickTableAction(*table, "fe13", "history"));
+    EntryPaymentsDialog* payments = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (payments = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", history).size(), 1u) << "the history is read once";
+    payments->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
 
     // The payment's flow ends a moment after its dialog: presses until the charge takes one, then another.
     const QString categories = QStringLiteral("/v1/financial/categories");
@@ -671,8 +699,8 @@ TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
 
     // Stored files only: the receipt view, loose receipts first, each file opened through its address.
-    ASSERT_TRUE(clickTableAction(*table, "fe13", "view-receipts"));
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
+    ASSERT_TRUE(pressUntil(
+        *table, "fe13", "view-receipts", [&] { return (dialog = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Recibo — Consulta de avaliação — Maria Aparecida da Silva"));
     EXPECT_TRUE(shows(dialog, "Pago em 09/11/2026 · R$\u00a0250,00 · Cartão de débito"));
     EXPECT_TRUE(shows(dialog, "Comprovante anexado"));
@@ -702,8 +730,8 @@ TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
 
     service().replace("GET", "/v1/financial/entries/{id}/payments", FakeAnswer::json(QJsonObject(), 500));
-    ASSERT_TRUE(clickTableAction(*table, "fe25", "history"));
-    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao carregar histórico").isEmpty(); }));
+    ASSERT_TRUE(pressUntil(
+        *table, "fe25", "history", [this] { return !notices().filter("Erro ao carregar histórico").isEmpty(); }));
     EXPECT_EQ(visibleDialog<EntryPaymentsDialog>(), nullptr);
 }
 

@@ -46,7 +46,8 @@ void PatientEntryActions::chargeAppointment(const QJsonObject& appointment)
 
 void PatientEntryActions::openOnce(const std::function<QCoro::Task<>()>& flow)
 {
-    // A payment or a charge reads before its dialog opens: a second press meanwhile would open another.
+    // A payment, a charge or a history reads before its dialog opens: a second press meanwhile would open
+    // another.
     if (m_opening)
         return;
     m_opening = true;
@@ -103,9 +104,11 @@ void PatientEntryActions::openReceipt(const QJsonObject& entry, bool viewable)
 
 void PatientEntryActions::showPayments(const QJsonObject& entry, bool receiptView)
 {
-    const JsonList budgets = shownBudgets();
-    whileAlive(
-        this, showEntryPayments(m_host, entry, entryReference(entry, budgets), receiptView, pricesHidden()), [] {});
+    const QString reference = entryReference(entry, shownBudgets());
+    const bool hidden = pricesHidden();
+    openOnce([this, entry, reference, receiptView, hidden] {
+        return showEntryPayments(m_host, entry, reference, receiptView, hidden);
+    });
 }
 
 QCoro::Task<> PatientEntryActions::registerPayment(QJsonObject entry)

@@ -40,7 +40,7 @@ public:
     void chargeAppointment(const QJsonObject& appointment);
 
 private:
-    // Runs one payment or charge flow at a time; a press while one runs is ignored.
+    // Runs one payment, charge or history flow at a time; a press while one runs is ignored.
     void openOnce(const std::function<QCoro::Task<>()>& flow);
     void openReceipt(const QJsonObject& entry, bool viewable);
     void showPayments(const QJsonObject& entry, bool receiptView);
