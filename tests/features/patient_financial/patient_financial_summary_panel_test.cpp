@@ -24,6 +24,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_financial/models/patient_financial_reports.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
@@ -751,6 +752,15 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     EXPECT_EQ(shownActions, QStringList({ "Restaurar|restore", "|delete_forever" }))
         << "the text button \"Restaurar\", then the delete-forever icon";
     grabToPng(&window(), "patient_financial_deleted");
+    // Pulled down at its top, the list is read again.
+    const std::size_t deletedReads = service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size();
+    PageBody* body = panel->deletedBudgets()->body();
+    ASSERT_TRUE(body->isRefreshOffered());
+    body->refresh();
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size() > deletedReads; }));
+    ASSERT_TRUE(waitUntil([panel] { return !panel->deletedBudgets()->budgets().isLoading(); }));
+    EXPECT_EQ(list->model()->rowCount(), 2) << "the cards stay while the list is read again";
 
     // The second card's buttons, from the right: delete for good, restore.
     answers().answerNext(confirmDialogKey, false);
@@ -772,14 +782,15 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
             && !panel->state().isLoading() && !panel->deletedBudgets()->budgets().isLoading();
     }));
     EXPECT_TRUE(shows(panel, "Nenhum orçamento excluído"));
+    grabToPng(&window(), "patient_financial_deleted_empty");
     EXPECT_EQ(tabLabels(panel).at(PatientFinancialSummaryPanel::deletedTab), "Excluídos");
     // The restored approved budget counts again.
     EXPECT_EQ(figure(panel, "Total Contratado"), "R$\u00a04.036,00");
 
     openTab(panel, PatientFinancialSummaryPanel::budgetsTab);
     openTab(panel, PatientFinancialSummaryPanel::deletedTab);
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size(), 3u)
-        << "the first opening and one reload after each change, not one per opening";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size(), 4u)
+        << "the first opening, the pull and one reload after each change, not one per opening";
 }
 
 // A restore whose answer was lost may have been done: told as unconfirmed, never as restored, and both the
