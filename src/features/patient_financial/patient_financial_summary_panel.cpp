@@ -439,11 +439,12 @@ QList<DataColumn> PatientFinancialSummaryPanel::entryColumns() const
     return {
         DataColumn::text(QStringLiteral("due_date"), QStringLiteral("Vencimento"))
             .readBy([](const QJsonObject& entry) { return QVariant(dayText(financialDueDate(entry))); })
-            .withWidth(124),
+            // The two date headings stay whole with the sort mark beside them.
+            .withWidth(140),
         DataColumn::text(QStringLiteral("paid_at"), QStringLiteral("Pagamento"))
             .readBy(
                 [](const QJsonObject& entry) { return QVariant(dayText(serviceClinicDay(entry.value(u"paid_at")))); })
-            .withWidth(124),
+            .withWidth(140),
         reference,
         amount,
         DataColumn::text(QStringLiteral("payment_method"), QStringLiteral("Forma Pgto"))
@@ -578,6 +579,12 @@ void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
     auto* holder = new QWidget(m_pages->widget(2));
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
+    KpiCard* overdue
+        = summaryKpi(holder, QStringLiteral("Em Atraso"), money(kpis.overdueCents), QStringLiteral("warning"),
+            kpis.overdueCents > 0 ? tinted(colors.danger) : KpiCard::Look { colors.inkMuted, {}, {}, {} });
+    // A debt past due outlines its card too.
+    if (kpis.overdueCents > 0)
+        overdue->setBorderColor(colors.danger);
     QList<KpiCard*> cards {
         summaryKpi(holder, QStringLiteral("Total Contratado"), money(kpis.contractedCents),
             QStringLiteral("account_balance_wallet")),
@@ -585,8 +592,7 @@ void PatientFinancialSummaryPanel::fillKpis(const PatientFinancialData& data)
             tinted(colors.success)),
         summaryKpi(holder, QStringLiteral("A Receber"), money(kpis.receivableCents), QStringLiteral("schedule"),
             tinted(colors.gold600)),
-        summaryKpi(holder, QStringLiteral("Em Atraso"), money(kpis.overdueCents), QStringLiteral("warning"),
-            kpis.overdueCents > 0 ? tinted(colors.danger) : KpiCard::Look { colors.inkMuted, {}, {}, {} }),
+        overdue,
     };
     if (kpis.creditCents > 0) {
         KpiCard* credit = summaryKpi(holder, QStringLiteral("Crédito disponível"), money(kpis.creditCents),

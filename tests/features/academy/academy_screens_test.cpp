@@ -2,6 +2,7 @@
 // content and completing its last lesson until the certificate shows, on the clinic's calendar.
 
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
@@ -313,6 +314,27 @@ TEST_F(AcademyScreenTest, CompletingTheLastLessonShowsTheCertificate)
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/academy/tracks/agenda").size() > again; }));
     EXPECT_EQ(iconButton(screen, "Atualizar"), refresh);
     EXPECT_TRUE(refresh->hasFocus());
+}
+
+// A mark whose answer was lost is told as unknown, and the track read again shows it as the service holds it.
+TEST_F(AcademyScreenTest, AMarkWhoseAnswerWasLostReadsTheTrackAgain)
+{
+    auto* money = show(new AcademyTrackScreen("financeiro"));
+    ASSERT_TRUE(waitUntil([money] { return money->pageStatus() == PageStatus::data; }));
+    const std::size_t reads = service().requestsTo("GET", "/v1/academy/tracks/financeiro").size();
+    service().injectFault("POST", "/v1/academy/lessons/{id}/complete", { FakeFault::Kind::dropAfterWork });
+    AppIconButton* mark = iconButton(
+        cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido")), QString::fromUtf8("Marcar como concluída"));
+    ASSERT_TRUE(mark);
+    mark->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([money] {
+        return iconButton(
+            cardOf(money, "academyLesson", QString::fromUtf8("Teste rápido")), QStringLiteral("Concluída"));
+    })) << "the stored mark is shown";
+    EXPECT_GT(service().requestsTo("GET", "/v1/academy/tracks/financeiro").size(), reads);
+    EXPECT_TRUE(money->completing().isEmpty());
 }
 
 TEST_F(AcademyScreenTest, TheCertificateDateIsTheClinicsAndAFailedMarkIsSaid)

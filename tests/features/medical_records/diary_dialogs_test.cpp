@@ -438,6 +438,19 @@ TEST_F(DiaryDialogsTest, DocumentsPreviewTheChosenItemsPdf)
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/3/prescriptions/2/pdf").size(), 1u);
     shown->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+
+    // From the keyboard: Space ticks the current row, Enter previews it.
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(list->isChecked(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return (shown = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    EXPECT_TRUE(
+        waitUntil([this] { return service().requestsTo("GET", "/v1/patients/3/prescriptions/2/pdf").size() == 2u; }));
+    shown->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<DocumentPrintPreviewDialog>() == nullptr; }));
+    EXPECT_TRUE(dialog->isVisible()) << "Enter previewed rather than leaving the dialog";
 }
 
 TEST_F(DiaryDialogsTest, DocumentsLoadFailureShowsItsReason)
@@ -602,11 +615,14 @@ TEST_F(DiaryDialogsTest, LegalWriteWhoseAnswerWasLostIsRetriedUnderItsKey)
              QStringLiteral("/v1/patients/{id}/contracts/{contractId}/send") }) {
         SCOPED_TRACE(path.toStdString());
         service().injectFault("POST", path, FakeFault { FakeFault::Kind::dropAfterWork });
+        const size_t reads = service().requestsTo("GET", "/v1/patients/1/contracts").size();
         answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
         ASSERT_TRUE(click(dialog, "Enviar (1)"));
         waitForNotice(ErrorTexts::unconfirmedSave);
         ASSERT_TRUE(waitUntil([dialog] { return !dialog->isSending(); }));
         EXPECT_EQ(dialog->ticked(), QStringList { "603" });
+        EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/contracts").size(), reads + 1)
+            << "the contracts are read again, the marks as the service holds them";
     }
     answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
     ASSERT_TRUE(click(dialog, "Enviar (1)"));

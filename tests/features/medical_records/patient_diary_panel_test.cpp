@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -215,8 +217,15 @@ TEST_F(PatientDiaryPanelTest, ANoteWhoseAnswerIsLostIsSentAgainUnderItsKey)
         << notices().join(" | ").toStdString();
     EXPECT_EQ(panel->composer()->toPlainText().toStdString(), "Retorno confirmado");
     ASSERT_TRUE(waitUntil([panel] { return !panel->isSending(); }));
+    const auto shownTimes = [panel](const QString& body) {
+        return std::count_if(panel->entries().cbegin(), panel->entries().cend(),
+            [&body](const QJsonObject& entry) { return entry.value("body").toString() == body; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownTimes("Retorno confirmado") == 1; }))
+        << "the diary is read again and shows the stored note";
     ASSERT_TRUE(clickSend(panel));
     ASSERT_TRUE(waitUntil([panel] { return panel->composer()->toPlainText().isEmpty(); }));
+    EXPECT_EQ(shownTimes("Retorno confirmado"), 1) << "sent again, the note is the one already shown";
     type(panel->composer(), "Outra nota");
     ASSERT_TRUE(clickSend(panel));
     ASSERT_TRUE(waitUntil([this] { return writes("POST", "/v1/patients/1/diary").size() == 3; }));

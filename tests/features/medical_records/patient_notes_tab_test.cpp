@@ -6,6 +6,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/conversation/conversation_filter_chip.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/page/page_header.h"
@@ -42,6 +43,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -180,13 +183,69 @@ TEST_F(PatientNotesTabTest, ANoteSavedAgainAfterALostAnswerIsStoredOnce)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     ASSERT_TRUE(waitUntil([tab] { return button(tab, "Anotar")->isEnabled(); }));
     EXPECT_TRUE(tab->composer()->controller()->plainText().contains("Prefere manhãs"));
+    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).contains("Prefere manhãs"); }))
+        << "the list is read again and shows what the service stored";
 
+    const size_t loads = writes("GET", "/v1/patients/1/notes").size();
     ASSERT_TRUE(click(tab, "Anotar"));
-    ASSERT_TRUE(waitUntil([tab] { return shownBodies(tab).contains("Prefere manhãs"); }));
+    ASSERT_TRUE(reloadedAfter(loads));
+    ASSERT_TRUE(waitUntil([tab] { return !tab->notesState().isLoading(); }));
     EXPECT_EQ(shownBodies(tab).count("Prefere manhãs"), 1);
     const auto posts = writes("POST", "/v1/patients/1/notes");
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+}
+
+// A pin, an archive, a deletion or an edit the service did though its answer was lost is told as unknown,
+// and the list is read again to show what the service holds.
+TEST_F(PatientNotesTabTest, AWriteWhoseAnswerWasLostIsToldAsUnknownAndTheListReadAgain)
+{
+    PatientNotesTab* tab = open();
+    const QString notePath = QStringLiteral("/v1/patients/{id}/notes/{note}");
+    const auto lose = [this, &notePath](const QByteArray& method) {
+        service().injectFault(method, notePath, { FakeFault::Kind::dropAfterWork });
+        return notices().count(ErrorTexts::unconfirmedSave);
+    };
+
+    qsizetype told = lose("PUT");
+    chooseInMenu(tileWith(tab, "Mari"), "Editar");
+    TeamNoteEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<TeamNoteEditDialog>()) != nullptr; }));
+    type(dialog->editor()->textEdit(), " Sempre.");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > told; }));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Cancelar")->isEnabled(); }));
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<TeamNoteEditDialog>() == nullptr; }));
+    EXPECT_TRUE(waitUntil([tab] { return tileWith(tab, "Sempre.") != nullptr; })) << "an edit left after it";
+
+    struct Case
+    {
+        const char* write;
+        QByteArray method;
+        std::function<void()> act;
+        std::function<bool()> shown;
+    };
+    const QList<Case> cases {
+        { "pin", "PUT", [tab] { tileWith(tab, "Acompanhante")->pinButton()->click(); },
+            [tab] { return isTeamNotePinned(tileWith(tab, "Acompanhante")->note()); } },
+        { "archive", "PUT", [tab] { chooseInMenu(tileWith(tab, "Acompanhante"), "Arquivar"); },
+            [tab] { return tileWith(tab, "Acompanhante") == nullptr; } },
+        { "delete", "DELETE",
+            [this, tab] {
+                answers().answerNext(confirmDialogKey, true);
+                chooseInMenu(tileWith(tab, "Sempre."), "Excluir");
+            },
+            [tab] { return tileWith(tab, "Sempre.") == nullptr; } },
+    };
+    for (const Case& lost : cases) {
+        SCOPED_TRACE(lost.write);
+        told = lose(lost.method);
+        lost.act();
+        ASSERT_TRUE(waitUntil([&] { return notices().count(ErrorTexts::unconfirmedSave) > told; }));
+        EXPECT_TRUE(waitUntil(lost.shown));
+    }
 }
 
 // The composer is cleared once its note is stored: what was typed or chosen while it was saving would go

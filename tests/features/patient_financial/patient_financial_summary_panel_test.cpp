@@ -11,6 +11,7 @@
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/data_table_header.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -23,6 +24,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_financial/models/patient_financial_reports.h"
 #include "features/patient_financial/patient_financial_summary_panel.h"
@@ -56,6 +58,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -138,6 +142,17 @@ protected:
     }
 
     qsizetype entryLoads() { return service().requestsTo("GET", "/v1/financial/entries").size(); }
+
+    // An entry's payment, charge or history takes no press until the one before it has ended, a moment after
+    // its dialog closed: presses `key` on the entry until `opened` holds.
+    static bool pressUntil(DataTable& table, const QString& id, const QString& key, const std::function<bool()>& opened)
+    {
+        return waitUntil([&] {
+            if (!opened())
+                clickTableAction(table, id, key);
+            return opened();
+        });
+    }
 };
 
 TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
@@ -171,6 +186,9 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
         if (card->label() == u"Crédito disponível") {
             EXPECT_EQ(card->shownIconName(), u"savings") << "the credit wears the piggy bank";
         }
+        if (card->label() == u"Em Atraso") {
+            EXPECT_EQ(card->currentBorderColor(), appColors().danger) << "a debt past due outlines its card";
+        }
     }
     EXPECT_TRUE(shows(panel, "2 atendimentos realizados sem lançamento"));
     EXPECT_EQ(tabLabels(panel),
@@ -200,6 +218,16 @@ TEST_F(PatientFinancialPanelTest, FiguresTabsFilterAndSortForMaria)
     EXPECT_EQ(shownCell(table, "fe1", 5), "Vencido");
     EXPECT_EQ(shownCell(table, "fe25", 5), "Em aberto");
     grabToPng(&window(), "patient_financial_schedule_1366");
+    // Every heading whole on its line, the sorted one with its arrow ("Vencimento" broke in two).
+    for (const DataTableHeader* heading : table->findChildren<DataTableHeader*>()) {
+        for (int section = 0; section < heading->count(); ++section) {
+            const QString title = heading->model()->headerData(section, Qt::Horizontal).toString();
+            if (heading->isSectionHidden(section) || title.isEmpty())
+                continue;
+            const int arrow = heading->sortIndicatorSection() == section ? 18 : 0;
+            EXPECT_GE(heading->sectionSize(section), heading->titleRoom(title) + arrow) << title.toStdString();
+        }
+    }
 
     ASSERT_TRUE(click(panel, "Vencidos (3)"));
     EXPECT_EQ(panel->scheduleFilter(), "vencido");
@@ -344,6 +372,52 @@ TEST_F(PatientFinancialPanelTest, AnEntryThatCannotBeReadAgainOpensNoPayment)
         EXPECT_TRUE(notices().last().startsWith(QString::fromUtf8(c.notice))) << notices().last().toStdString();
         EXPECT_FALSE(visibleDialog<RegisterPaymentDialog>());
     }
+}
+
+// A second press on "Pagar" while the entry is being read again opens no second payment, nor does one on
+// "Cobrar" while the categories are read.
+TEST_F(PatientFinancialPanelTest, ASecondPressWhileAnEntryOpensOpensNothingMore)
+{
+    using namespace std::chrono_literals;
+    PatientFinancialSummaryPanel* panel = open("1");
+    openTab(panel, PatientFinancialSummaryPanel::scheduleTab);
+    DataTable* table = panel->scheduleView()->table();
+    service().injectFault("GET", "/v1/financial/entries/{id}", { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
+    ASSERT_TRUE(clickTableAction(*table, "fe90", "pay"));
+    RegisterPaymentDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegisterPaymentDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries/fe90").size(), 1u) << "the entry is read once";
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegisterPaymentDialog>() == nullptr; }));
+
+    // The payments' history alike.
+    const QString history = QStringLiteral("/v1/financial/entries/fe13/payments");
+    service().injectFault(
+        "GET", QStringLiteral("/v1/financial/entries/{id}/payments"), { FakeFault::Kind::late, 300ms });
+    ASSERT_TRUE(waitUntil([&] {
+        clickTableAction(*table, "fe13", "history");
+        return !service().requestsTo("GET", history).empty();
+    }));
+    ASSERT_TRUE(clickTableAction(*table, "fe13", "history"));
+    EntryPaymentsDialog* payments = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (payments = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", history).size(), 1u) << "the history is read once";
+    payments->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
+
+    // The payment's flow ends a moment after its dialog: presses until the charge takes one, then another.
+    const QString categories = QStringLiteral("/v1/financial/categories");
+    service().injectFault("GET", categories, { FakeFault::Kind::late, 300ms });
+    const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
+    ASSERT_FALSE(charges.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        QTest::mouseClick(charges.first(), Qt::LeftButton);
+        return !service().requestsTo("GET", categories).empty();
+    }));
+    QTest::mouseClick(charges.first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ChargeAppointmentDialog>() != nullptr; }));
+    EXPECT_EQ(service().requestsTo("GET", categories).size(), 1u) << "the categories are read once";
 }
 
 // Below 600 px the schedule is a list of cards, every action of an entry within reach, rather than a table
@@ -590,6 +664,11 @@ TEST_F(PatientFinancialPanelTest, AnotherPatientReloadsThePanel)
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").back().query.queryItemValue("patient_id"), "2");
     EXPECT_EQ(tabLabels(panel).at(1), "Cronograma (3)");
     EXPECT_EQ(figure(panel, "Não cobrado"), "R$\u00a00,00");
+    EXPECT_EQ(figure(panel, "Em Atraso"), "R$\u00a00,00");
+    for (KpiCard* card : panel->findChildren<KpiCard*>()) {
+        if (card->label() == u"Em Atraso")
+            EXPECT_EQ(card->currentBorderColor(), appColors().border) << "nothing past due: the usual outline";
+    }
 }
 
 TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
@@ -621,8 +700,8 @@ TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
 
     // Stored files only: the receipt view, loose receipts first, each file opened through its address.
-    ASSERT_TRUE(clickTableAction(*table, "fe13", "view-receipts"));
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
+    ASSERT_TRUE(pressUntil(
+        *table, "fe13", "view-receipts", [&] { return (dialog = visibleDialog<EntryPaymentsDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(dialog, "Recibo — Consulta de avaliação — Maria Aparecida da Silva"));
     EXPECT_TRUE(shows(dialog, "Pago em 09/11/2026 · R$\u00a0250,00 · Cartão de débito"));
     EXPECT_TRUE(shows(dialog, "Comprovante anexado"));
@@ -652,8 +731,8 @@ TEST_F(PatientFinancialPanelTest, PaymentsHistoryReceiptsAndStoredFiles)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<EntryPaymentsDialog>() == nullptr; }));
 
     service().replace("GET", "/v1/financial/entries/{id}/payments", FakeAnswer::json(QJsonObject(), 500));
-    ASSERT_TRUE(clickTableAction(*table, "fe25", "history"));
-    ASSERT_TRUE(waitUntil([this] { return !notices().filter("Erro ao carregar histórico").isEmpty(); }));
+    ASSERT_TRUE(pressUntil(
+        *table, "fe25", "history", [this] { return !notices().filter("Erro ao carregar histórico").isEmpty(); }));
     EXPECT_EQ(visibleDialog<EntryPaymentsDialog>(), nullptr);
 }
 
@@ -673,6 +752,15 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
     EXPECT_EQ(shownActions, QStringList({ "Restaurar|restore", "|delete_forever" }))
         << "the text button \"Restaurar\", then the delete-forever icon";
     grabToPng(&window(), "patient_financial_deleted");
+    // Pulled down at its top, the list is read again.
+    const std::size_t deletedReads = service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size();
+    PageBody* body = panel->deletedBudgets()->body();
+    ASSERT_TRUE(body->isRefreshOffered());
+    body->refresh();
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size() > deletedReads; }));
+    ASSERT_TRUE(waitUntil([panel] { return !panel->deletedBudgets()->budgets().isLoading(); }));
+    EXPECT_EQ(list->model()->rowCount(), 2) << "the cards stay while the list is read again";
 
     // The second card's buttons, from the right: delete for good, restore.
     answers().answerNext(confirmDialogKey, false);
@@ -694,14 +782,15 @@ TEST_F(PatientFinancialPanelTest, DeletedBudgetsAreAskedForOnceThenRestoredOrDel
             && !panel->state().isLoading() && !panel->deletedBudgets()->budgets().isLoading();
     }));
     EXPECT_TRUE(shows(panel, "Nenhum orçamento excluído"));
+    grabToPng(&window(), "patient_financial_deleted_empty");
     EXPECT_EQ(tabLabels(panel).at(PatientFinancialSummaryPanel::deletedTab), "Excluídos");
     // The restored approved budget counts again.
     EXPECT_EQ(figure(panel, "Total Contratado"), "R$\u00a04.036,00");
 
     openTab(panel, PatientFinancialSummaryPanel::budgetsTab);
     openTab(panel, PatientFinancialSummaryPanel::deletedTab);
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size(), 3u)
-        << "the first opening and one reload after each change, not one per opening";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/budgets-deleted").size(), 4u)
+        << "the first opening, the pull and one reload after each change, not one per opening";
 }
 
 // A restore whose answer was lost may have been done: told as unconfirmed, never as restored, and both the
@@ -908,11 +997,15 @@ TEST_F(PatientFinancialPanelTest, ChargesEntriesThroughThePaymentAccount)
     EXPECT_EQ(entryLoads(), loads) << "nothing changed, nothing reloaded";
 
     // "Lançar e enviar": the posted entry goes on to the charge dialog, then the panel reloads.
+    // The entry's charge ends a moment after its dialog, and takes no other press until then.
     const QList<QAbstractButton*> charges = panel->findChildren<QAbstractButton*>("chargeAppointment");
     ASSERT_FALSE(charges.isEmpty());
-    QTest::mouseClick(charges.at(0), Qt::LeftButton);
     AppDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        if (!visibleDialog<AppDialog>())
+            QTest::mouseClick(charges.at(0), Qt::LeftButton);
+        return (dialog = visibleDialog<AppDialog>()) != nullptr;
+    }));
     ASSERT_TRUE(click(dialog, "Lançar e enviar"));
     ASSERT_TRUE(waitUntil([&] { return (charge = visibleDialog<ChargePatientDialog>()) != nullptr; }));
     EXPECT_TRUE(notices().contains("Cobrança lançada."));

@@ -1,6 +1,7 @@
 // The roadmap: votes text and status tones, and a user filtering by status and voting and unvoting, with
 // the count and the vote as the service answers them.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/data/app_badge.h"
 #include "features/roadmap/models/roadmap_items.h"
 #include "features/roadmap/screens/roadmap_screen.h"
@@ -139,6 +140,24 @@ TEST_F(RoadmapScreenTest, AFailedVoteIsSaidAndTheButtonComesBack)
         QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
         return card && button(card, "Votar") && button(card, "Votar")->isEnabled();
     }));
+}
+
+// A vote whose answer was lost is told as unknown, and the roadmap is read again: the card shows the vote the
+// service counted, so a second press does not take it back unawares.
+TEST_F(RoadmapScreenTest, AVoteWhoseAnswerWasLostReadsTheRoadmapAgain)
+{
+    auto* screen = show(new RoadmapScreen);
+    ASSERT_TRUE(waitUntil([screen] { return cardOf(screen, QString::fromUtf8("Prontuário por voz")); }));
+    const size_t reads = service().requestsTo("GET", "/v1/experience/roadmap").size();
+    service().injectFault("POST", "/v1/experience/roadmap/items/{id}/vote", { FakeFault::Kind::dropAfterWork });
+    click(cardOf(screen, QString::fromUtf8("Prontuário por voz")), "Votar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([screen] {
+        QWidget* card = cardOf(screen, QString::fromUtf8("Prontuário por voz"));
+        return card && button(card, "Votado");
+    })) << "the counted vote is shown";
+    EXPECT_GT(service().requestsTo("GET", "/v1/experience/roadmap").size(), reads);
 }
 
 TEST_F(RoadmapScreenTest, ARefreshKeepsTheListShownAndTheKeyboardOnItsButton)

@@ -2,6 +2,7 @@
 
 #include "core/api/academy/academy_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -341,9 +342,14 @@ void AcademyTrackScreen::complete(const QJsonObject& lesson)
     whileAlive(
         this, readProvider(academyApiProvider).completeAcademyLesson(id),
         [this, finished](QJsonObject) { load(finished); },
-        [this, finished](std::exception_ptr) {
-            AppNotice::info(this, QStringLiteral("Não foi possível marcar a aula como concluída."));
-            finished();
+        [this, finished](std::exception_ptr error) {
+            AppNotice::info(
+                this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível marcar a aula como concluída.")));
+            // The lesson may be marked though the answer was lost: the track read again shows what is stored.
+            if (isOutcomeUnknown(error))
+                load(finished);
+            else
+                finished();
         });
 }
 

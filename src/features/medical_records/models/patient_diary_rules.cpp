@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -61,6 +63,18 @@ JsonList replacedDiaryEntry(JsonList entries, const QJsonObject& entry)
         if (!id.isEmpty() && diaryEntryId(held) == id)
             held = entry;
     }
+    return entries;
+}
+
+JsonList withDiaryEntry(JsonList entries, const QJsonObject& entry)
+{
+    const QString id = diaryEntryId(entry);
+    const bool held = !id.isEmpty() && std::any_of(entries.cbegin(), entries.cend(), [&id](const QJsonObject& other) {
+        return diaryEntryId(other) == id;
+    });
+    if (held)
+        return replacedDiaryEntry(std::move(entries), entry);
+    entries.append(entry);
     return entries;
 }
 

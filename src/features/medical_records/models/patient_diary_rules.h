@@ -18,6 +18,8 @@ QString diaryMetaLine(const QJsonObject& entry);
 QString diaryEmptyText(const QString& query);
 // `entries` with the entry of the same id replaced by `entry` (nothing changes without one).
 JsonList replacedDiaryEntry(JsonList entries, const QJsonObject& entry);
+// `entries` with `entry` in place of the one of its id, or added at the end when none has it.
+JsonList withDiaryEntry(JsonList entries, const QJsonObject& entry);
 JsonList withoutDiaryEntry(JsonList entries, const QString& id);
 
 } // namespace oravela

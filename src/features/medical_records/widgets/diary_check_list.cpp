@@ -3,6 +3,7 @@
 #include "features/medical_records/widgets/diary_badge_row_delegate.h"
 #include "features/medical_records/widgets/diary_preview_row_delegate.h"
 
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
 
@@ -88,6 +89,7 @@ void DiaryCheckList::setTicksEnabled(bool enabled)
 
 void DiaryCheckList::setPreviewable()
 {
+    m_previewable = true;
     auto* rows = new DiaryPreviewRowDelegate(this);
     connect(rows, &DiaryPreviewRowDelegate::previewClicked, this,
         [this](const QModelIndex& index) { Q_EMIT previewRequested(index.data(checkIdRole).toString()); });
@@ -103,6 +105,18 @@ void DiaryCheckList::setBadged()
     setWordWrap(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSpacing(0);
+}
+
+void DiaryCheckList::keyPressEvent(QKeyEvent* event)
+{
+    // The eye is painted in the row: from the keyboard, Enter previews the current row (Space ticks it).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (m_previewable && enter && currentIndex().isValid()) {
+        Q_EMIT previewRequested(currentId());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 QRect DiaryCheckList::previewRect(int row) const

@@ -38,7 +38,8 @@ public:
     // The ticks may not change while something is being sent.
     void setTicksEnabled(bool enabled);
     QString currentId() const;
-    // Each row ends with an eye that asks for its preview; titles are cut rather than wrapped.
+    // Each row ends with an eye that asks for its preview (Enter on the current row too); titles are cut
+    // rather than wrapped.
     void setPreviewable();
     // Dense one-line rows with their pills, a line between rows.
     void setBadged();
@@ -49,9 +50,13 @@ Q_SIGNALS:
     void checkChanged(const QString& id, bool checked);
     void previewRequested(const QString& id);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QStandardItemModel* m_model;
     bool m_ticksEnabled = true;
+    bool m_previewable = false;
     // Set while the list changes its own items: only the user's ticks are told.
     bool m_quiet = false;
 };

@@ -291,6 +291,7 @@ QCoro::Task<> DiaryLegalDialog::send()
         co_return;
     m_sending = true;
     refresh();
+    bool answerLost = false;
     try {
         auto made = contractsOfTicked();
         const QStringList contractIds = co_await std::move(made);
@@ -315,7 +316,8 @@ QCoro::Task<> DiaryLegalDialog::send()
         if (alive) {
             // The ticks of what did not go out stay, so a retry sends the same contracts; after a lost answer
             // under the same keys, after a refusal as new writes.
-            if (!isOutcomeUnknown(std::current_exception()))
+            answerLost = isOutcomeUnknown(std::current_exception());
+            if (!answerLost)
                 m_writes.clear();
             fillList();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao enviar"), std::current_exception()));
@@ -323,6 +325,17 @@ QCoro::Task<> DiaryLegalDialog::send()
     }
     if (!alive)
         co_return;
+    // A contract made or sent though its answer was lost: the marks show what the service holds.
+    if (answerLost) {
+        try {
+            auto reload = reloadContracts();
+            co_await std::move(reload);
+        } catch (...) {
+            // The marks stay as they were; the notice of the lost answer stands.
+        }
+        if (!alive)
+            co_return;
+    }
     m_sending = false;
     refresh();
 }

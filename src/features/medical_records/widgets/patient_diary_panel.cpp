@@ -183,9 +183,13 @@ void PatientDiaryPanel::load()
 {
     m_failed = false;
     redraw();
+    const int changesBefore = m_changes;
     whileAlive(
         this, readProvider(patientRecordApiProvider).getPatientDiary(m_inputs.patientId),
-        [this](JsonList entries) {
+        [this, changesBefore](JsonList entries) {
+            // A note written, pinned or edited meanwhile is newer than this answer.
+            if (m_loaded && m_changes != changesBefore)
+                return;
             m_entries = std::move(entries);
             m_loaded = true;
             redraw();
@@ -254,7 +258,9 @@ QCoro::Task<> PatientDiaryPanel::send()
         if (!alive)
             co_return;
         m_lostNote.clear();
-        m_entries.append(created);
+        // The diary read again after a lost answer may hold it already.
+        m_entries = withDiaryEntry(m_entries, created);
+        ++m_changes;
         m_composer->clear();
         scrollToEnd();
     } catch (...) {
@@ -262,6 +268,9 @@ QCoro::Task<> PatientDiaryPanel::send()
         if (alive) {
             m_lostNote = isOutcomeUnknown(error) ? text : QString();
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), error));
+            // The note may be stored: the diary read again shows what the service holds.
+            if (!m_lostNote.isEmpty())
+                load();
         }
     }
     if (!alive)
@@ -285,6 +294,7 @@ LatestValueWriter<bool>& PatientDiaryPanel::pinWriter(const QJsonObject& entry)
                 if (diaryIdOf(held) == id)
                     held.insert("is_favorite", pinned);
             }
+            ++m_changes;
             redraw();
         },
         [this](std::exception_ptr error) {
@@ -302,6 +312,7 @@ QCoro::Task<void> PatientDiaryPanel::sendPin(QString patientId, QString entryId,
     if (!alive)
         co_return;
     m_entries = replacedDiaryEntry(m_entries, stored);
+    ++m_changes;
     redraw();
 }
 
@@ -326,6 +337,8 @@ QCoro::Task<> PatientDiaryPanel::edit(QJsonObject entry)
         m_entries = withoutDiaryEntry(m_entries, diaryIdOf(entry));
     else if (outcome.updated)
         m_entries = replacedDiaryEntry(m_entries, *outcome.updated);
+    if (outcome.deleted || outcome.updated)
+        ++m_changes;
     redraw();
 }
 

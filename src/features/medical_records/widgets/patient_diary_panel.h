@@ -78,6 +78,8 @@ private:
     // A note whose answer was lost, sent again unchanged, goes under the key it had: it is not stored twice.
     WriteAction m_sendWrites;
     QString m_lostNote;
+    // Counts the changes made to the list here, so that a read begun before one does not undo it.
+    int m_changes = 0;
     bool m_pinnedCollapsed = false;
     // One per note pinned, kept while the panel lives: a write may still run for a note already deleted.
     std::map<QString, std::unique_ptr<LatestValueWriter<bool>>> m_pinWriters;

@@ -474,6 +474,7 @@ QCoro::Task<> PatientNotesTab::create()
         AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar anotação"), failure));
         redraw();
         duplicateHeld();
+        reloadIfUnknown(failure);
         co_return;
     }
     m_controller->replaceText(0, m_controller->length() - 1, QJsonValue());
@@ -561,7 +562,15 @@ void PatientNotesTab::patch(const QJsonObject& note, QJsonObject changes)
         [this](QJsonObject) { load(); },
         [this](std::exception_ptr error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível atualizar"), error));
+            reloadIfUnknown(error);
         });
+}
+
+void PatientNotesTab::reloadIfUnknown(std::exception_ptr error)
+{
+    // A refusal leaves the list as it was; a lost answer may hide a change the list must show.
+    if (isOutcomeUnknown(error))
+        load();
 }
 
 QCoro::Task<> PatientNotesTab::remove(QJsonObject note)
@@ -580,6 +589,7 @@ QCoro::Task<> PatientNotesTab::remove(QJsonObject note)
         [this] { load(); },
         [this](std::exception_ptr error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível excluir"), error));
+            reloadIfUnknown(error);
         });
 }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -92,6 +93,7 @@ private:
     void duplicateHeld();
     void scrollComposerIntoView();
     void patch(const QJsonObject& note, QJsonObject changes);
+    void reloadIfUnknown(std::exception_ptr error);
     QWidget* filterChip(const QString& icon, const QString& label, bool selected, std::function<void(bool)> onToggle);
 
     PatientNotesInputs m_inputs;

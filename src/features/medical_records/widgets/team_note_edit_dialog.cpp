@@ -1,6 +1,7 @@
 #include "features/medical_records/widgets/team_note_edit_dialog.h"
 
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -92,6 +94,10 @@ TeamNoteEditDialog::TeamNoteEditDialog(QWidget* context, QString patientId, QJso
     connect(m_save, &QPushButton::clicked, this, &TeamNoteEditDialog::save);
     setActions({ m_cancel, m_save });
     m_saveAction->lockWhileSaving({ m_cancel, m_editor, m_tag, m_colors });
+    connect(m_saveAction, &SaveAction::failed, this, [this](const QString& notice) {
+        if (tellsOfLostAnswer(notice))
+            Q_EMIT saveUnconfirmed();
+    });
 }
 
 TeamNoteEditDialog::~TeamNoteEditDialog()
@@ -122,9 +128,11 @@ void TeamNoteEditDialog::save()
 
 QCoro::Task<bool> runTeamNoteEditDialog(TeamNoteEditDialog* dialog)
 {
+    auto mayBeStored = std::make_shared<bool>(false);
+    QObject::connect(dialog, &TeamNoteEditDialog::saveUnconfirmed, dialog, [mayBeStored] { *mayBeStored = true; });
     auto run = runAppDialog(dialog, TeamNoteEditDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(run);
-    co_return answer && answer->toBool();
+    co_return (answer && answer->toBool()) || *mayBeStored;
 }
 
 } // namespace oravela

@@ -38,6 +38,10 @@ public:
     // The note tags as they are now (after they were managed); a chosen tag that went away is dropped.
     void setTags(const JsonList& tags);
 
+Q_SIGNALS:
+    // A save's answer was lost: the note may hold the change even if the dialog is then left.
+    void saveUnconfirmed();
+
 private:
     void save();
 
@@ -53,7 +57,7 @@ private:
     SaveAction* m_saveAction = nullptr;
 };
 
-// Runs the dialog; true once the note was saved.
+// Runs the dialog; true once the note was saved, or may have been (a save whose answer was lost).
 QCoro::Task<bool> runTeamNoteEditDialog(TeamNoteEditDialog* dialog);
 
 } // namespace oravela

@@ -11,12 +11,11 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
-#include "core/widgets/page/loading_state.h"
+#include "core/widgets/page/page_body.h"
 #include "domain/financial/financial_entry.h"
 
 #include <QListView>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -43,12 +42,19 @@ DeletedBudgetsTab::DeletedBudgetsTab(Inputs inputs, MoneyText money, QWidget* pa
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
-    m_pages = new QStackedWidget(this);
-    column->addWidget(m_pages);
-    m_pages->addWidget(LoadingState::spinner(m_pages));
-    auto* empty = new EmptyState(QStringLiteral("Nenhum orçamento excluído"), {}, PageStateIconKind::inbox, m_pages);
+    // The cards scroll by themselves; the wheel pulled on at their top reads the list again.
+    m_body = new PageBody(this);
+    m_body->setScrollable(false);
+    m_body->setPullOnOwnScroller(true);
+    m_body->setContentPadding(QMargins());
+    m_body->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    column->addWidget(m_body);
+    auto* empty = new EmptyState(QStringLiteral("Nenhum orçamento excluído"), {}, PageStateIconKind::inbox);
     empty->setIconName(QStringLiteral("delete"));
-    m_pages->addWidget(empty);
+    m_body->setEmptyState(empty);
     QList<RecordAction> actions;
     // A budget whose restore or deletion is on its way takes no second click.
     const auto idle = [this](const QJsonObject& budget) { return !m_writing.contains(deletedBudgetId(budget)); };
@@ -75,7 +81,7 @@ DeletedBudgetsTab::DeletedBudgetsTab(Inputs inputs, MoneyText money, QWidget* pa
                 return text;
             },
         .actions = actions };
-    m_list = new DataCardList(content, m_pages);
+    m_list = new DataCardList(content, m_body->contentParent());
     m_list->setActivatable(false);
     m_list->setShowActions(!actions.isEmpty());
     connect(m_list, &DataCardList::actionTriggered, this, [this](const QJsonObject& budget, const QString& key) {
@@ -84,7 +90,7 @@ DeletedBudgetsTab::DeletedBudgetsTab(Inputs inputs, MoneyText money, QWidget* pa
         else if (key == u"force-delete")
             whileAlive(this, deleteForGood(budget), [] {});
     });
-    m_pages->addWidget(m_list);
+    m_body->setContent(m_list);
     redraw();
 }
 
@@ -119,9 +125,9 @@ void DeletedBudgetsTab::redraw()
     const JsonList budgets = m_budgets.value().value_or(JsonList());
     m_list->setRecords(budgets);
     if (m_budgets.isLoading() && !m_budgets.hasValue())
-        m_pages->setCurrentIndex(0);
+        m_body->setStatus(PageStatus::loading);
     else
-        m_pages->setCurrentIndex(budgets.isEmpty() ? 1 : 2);
+        m_body->setStatus(budgets.isEmpty() ? PageStatus::empty : PageStatus::data);
 }
 
 QCoro::Task<DeletedBudgetsTab::Sent> DeletedBudgetsTab::sent(QCoro::Task<> write, QString failureContext)

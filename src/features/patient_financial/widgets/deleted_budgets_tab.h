@@ -9,11 +9,10 @@
 
 #include <functional>
 
-class QStackedWidget;
-
 namespace oravela {
 
 class DataCardList;
+class PageBody;
 
 // A patient's deleted budgets, asked for the first time the tab is opened, restored or deleted for good.
 class DeletedBudgetsTab : public QWidget
@@ -35,6 +34,8 @@ public:
     const LoadState<JsonList>& budgets() const { return m_budgets; }
     qsizetype count() const { return m_budgets.hasValue() ? m_budgets.value()->size() : 0; }
     DataCardList* list() const { return m_list; }
+    // Its loading, empty state and cards, which the wheel pulled at their top reads again.
+    PageBody* body() const { return m_body; }
     // Loads unless a list is held or on its way.
     void loadOnce();
     // Another patient: the list held goes, and loads again when the tab is next opened.
@@ -61,7 +62,7 @@ private:
     Inputs m_inputs;
     MoneyText m_money;
     LoadState<JsonList> m_budgets;
-    QStackedWidget* m_pages = nullptr;
+    PageBody* m_body = nullptr;
     DataCardList* m_list = nullptr;
     QSet<QString> m_writing;
 };

@@ -5,6 +5,7 @@
 #include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -35,12 +36,27 @@ PatientEntryActions::PatientEntryActions(QWidget* host, PatientEntryActionsHost 
 
 void PatientEntryActions::receivePayment()
 {
-    whileAlive(this, receive(), [] {});
+    openOnce([this] { return receive(); });
 }
 
 void PatientEntryActions::chargeAppointment(const QJsonObject& appointment)
 {
-    whileAlive(this, charge(appointment), [] {});
+    openOnce([this, appointment] { return charge(appointment); });
+}
+
+void PatientEntryActions::openOnce(const std::function<QCoro::Task<>()>& flow)
+{
+    // A payment, a charge or a history reads before its dialog opens: a second press meanwhile would open
+    // another.
+    if (m_opening)
+        return;
+    m_opening = true;
+    whileAlive(
+        this, flow(), [this] { m_opening = false; },
+        [this](std::exception_ptr error) {
+            m_opening = false;
+            reportUnexpectedError(error);
+        });
 }
 
 bool PatientEntryActions::pricesHidden() const
@@ -58,9 +74,9 @@ JsonList PatientEntryActions::shownBudgets() const
 void PatientEntryActions::run(const QJsonObject& entry, const QString& key)
 {
     if (key == u"pay" || key == u"attach-receipt" || key == u"attach-another")
-        whileAlive(this, registerPayment(entry), [] {});
+        openOnce([this, entry] { return registerPayment(entry); });
     else if (key == u"charge")
-        whileAlive(this, chargeEntry(entry), [] {});
+        openOnce([this, entry] { return chargeEntry(entry); });
     else if (key == u"view-receipts" || key == u"no-receipts")
         openReceipt(entry, key == u"view-receipts");
     else if (key == u"view-receipt" || key == u"history")
@@ -88,9 +104,11 @@ void PatientEntryActions::openReceipt(const QJsonObject& entry, bool viewable)
 
 void PatientEntryActions::showPayments(const QJsonObject& entry, bool receiptView)
 {
-    const JsonList budgets = shownBudgets();
-    whileAlive(
-        this, showEntryPayments(m_host, entry, entryReference(entry, budgets), receiptView, pricesHidden()), [] {});
+    const QString reference = entryReference(entry, shownBudgets());
+    const bool hidden = pricesHidden();
+    openOnce([this, entry, reference, receiptView, hidden] {
+        return showEntryPayments(m_host, entry, reference, receiptView, hidden);
+    });
 }
 
 QCoro::Task<> PatientEntryActions::registerPayment(QJsonObject entry)

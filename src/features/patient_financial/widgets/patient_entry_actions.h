@@ -40,6 +40,8 @@ public:
     void chargeAppointment(const QJsonObject& appointment);
 
 private:
+    // Runs one payment, charge or history flow at a time; a press while one runs is ignored.
+    void openOnce(const std::function<QCoro::Task<>()>& flow);
     void openReceipt(const QJsonObject& entry, bool viewable);
     void showPayments(const QJsonObject& entry, bool receiptView);
     QCoro::Task<> registerPayment(QJsonObject entry);
@@ -54,6 +56,7 @@ private:
 
     QWidget* m_host;
     PatientEntryActionsHost m_hooks;
+    bool m_opening = false;
 };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -239,10 +240,14 @@ void RoadmapScreen::vote(const QJsonObject& item)
             m_voting.remove(id);
             redraw();
         },
-        [this, id](std::exception_ptr) {
-            AppNotice::info(this, QStringLiteral("Não foi possível registrar o voto."));
+        [this, id](std::exception_ptr error) {
+            AppNotice::info(this, refusedOrUnconfirmed(error, QStringLiteral("Não foi possível registrar o voto.")));
             m_voting.remove(id);
             redraw();
+            // A toggle whose answer was lost may have counted: pressed again on the old state it would undo
+            // itself, so the list is read again first.
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 
