@@ -596,8 +596,8 @@ TEST_F(OutflowDialogsTest, ALostAnswerIsNeverPaidTwice)
     EXPECT_FALSE(answers().hasPending(outflowCodeDialogKey));
 }
 
-// After a lost answer the user may paste the same Pix code again, or retype the same amount: that is still the
-// same outflow and goes under its first key. Another amount is another withdrawal, with a key of its own.
+// After a lost answer the user may paste the same Pix code or boleto line again, or retype the same amount:
+// that is still the same outflow and goes under its first key. Another amount is another withdrawal.
 TEST_F(OutflowDialogsTest, AnOutflowTypedBackAfterALostAnswerKeepsItsKey)
 {
     auto* pix = open<PayPixDialog>(showPayPixDialog(m_host, countUnconfirmed()));
@@ -647,5 +647,28 @@ TEST_F(OutflowDialogsTest, AnOutflowTypedBackAfterALostAnswerKeepsItsKey)
     EXPECT_EQ(transfers[3].json().toObject().value(u"value_cents"), QJsonValue(20000));
     EXPECT_EQ(transfers[4].header("Idempotency-Key"), transfers[3].header("Idempotency-Key"));
     EXPECT_EQ(transfers[4].json(), transfers[3].json());
+
+    auto* bill = open<PayBillDialog>(
+        showPayBillDialog(m_host, QStringLiteral("Conta de luz"), QStringLiteral("fe47"), countUnconfirmed()));
+    const auto readAndPayBill = [&] {
+        bill->lineField()->clear();
+        type(bill->lineField(), energyLine);
+        bill->findChild<QPushButton*>(QStringLiteral("payBillRead"))->click();
+        return waitUntil([bill] { return bill->slip().has_value() && bill->payButton()->isEnabled(); })
+            && (bill->payButton()->click(), true);
+    };
+    const qint64 beforeBill = balance();
+    setSwitch("lose_outflow_answer", true);
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    const int lostBefore = unconfirmed;
+    ASSERT_TRUE(readAndPayBill());
+    ASSERT_TRUE(waitUntil([&] { return unconfirmed > lostBefore && bill->payButton()->isEnabled(); }));
+    setSwitch("lose_outflow_answer", false);
+    ASSERT_TRUE(readAndPayBill()) << "the line typed again is read again";
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+    EXPECT_EQ(balance(), beforeBill - 45869) << "the boleto was paid once";
+    const auto bills = sent("/v1/financial/bill-payments");
+    ASSERT_EQ(bills.size(), 3u);
+    EXPECT_EQ(bills[2].header("Idempotency-Key"), bills[1].header("Idempotency-Key"));
     EXPECT_FALSE(answers().hasPending(outflowCodeDialogKey));
 }
