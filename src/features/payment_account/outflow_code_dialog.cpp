@@ -45,6 +45,13 @@ void OutflowAttempt::reset()
     m_writes.renew();
 }
 
+void OutflowAttempt::sendFor(const QJsonObject& outflow)
+{
+    if (outflow != m_outflow)
+        reset();
+    m_outflow = outflow;
+}
+
 QCoro::Task<std::optional<QJsonObject>> withOutflowCode(
     QWidget* context, OutflowCall call, QPointer<OutflowAttempt> attempt)
 {

@@ -31,7 +31,7 @@ using OutflowCall = std::function<QCoro::Task<QJsonObject>(QJsonObject confirmat
 // One outflow of a dialog across its code rounds and the user's retries: the confirmation sent last and the
 // idempotency keys of that send. A retry after a lost answer sends the very same request (same code, same
 // keys), which the service answers with its first answer instead of moving the money again. The dialog
-// resets it when what it would send changes.
+// names what it sends before each send (`sendFor`): another amount, code or destination is another outflow.
 class OutflowAttempt : public QObject
 {
     Q_OBJECT
@@ -45,8 +45,12 @@ public:
     void confirmWith(QJsonObject confirmation);
     // The next send starts a new outflow, without a code.
     void reset();
+    // Before a send of `outflow` (what moves the money: amount, destination, code, day): the same as the
+    // last one sent keeps its code and keys, even when its fields were edited and typed back meanwhile.
+    void sendFor(const QJsonObject& outflow);
 
 private:
+    QJsonObject m_outflow;
     QJsonObject m_confirmation;
     WriteAction m_writes;
 };

@@ -595,3 +595,80 @@ TEST_F(OutflowDialogsTest, ALostAnswerIsNeverPaidTwice)
     EXPECT_EQ(requests[2].json(), requests[1].json()) << "with the same code";
     EXPECT_FALSE(answers().hasPending(outflowCodeDialogKey));
 }
+
+// After a lost answer the user may paste the same Pix code or boleto line again, or retype the same amount:
+// that is still the same outflow and goes under its first key. Another amount is another withdrawal.
+TEST_F(OutflowDialogsTest, AnOutflowTypedBackAfterALostAnswerKeepsItsKey)
+{
+    auto* pix = open<PayPixDialog>(showPayPixDialog(m_host, countUnconfirmed()));
+    const auto readAndPay = [&] {
+        type(pix->codeField(), dentalSulPix);
+        pix->readButton()->click();
+        return waitUntil([pix] { return pix->decoded().has_value() && pix->payButton()->isEnabled(); })
+            && (pix->payButton()->click(), true);
+    };
+    const qint64 before = balance();
+    setSwitch("lose_outflow_answer", true);
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    ASSERT_TRUE(readAndPay());
+    ASSERT_TRUE(waitUntil([this] { return unconfirmed == 1; }));
+    ASSERT_TRUE(waitUntil([pix] { return pix->payButton()->isEnabled(); }));
+    setSwitch("lose_outflow_answer", false);
+    pix->codeField()->clear();
+    ASSERT_TRUE(readAndPay()) << "the code pasted again is read again";
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+    EXPECT_EQ(balance(), before - 15000) << "the Pix left once";
+    const auto payments = sent("/v1/financial/pix-payments");
+    ASSERT_EQ(payments.size(), 3u);
+    EXPECT_EQ(payments[2].header("Idempotency-Key"), payments[1].header("Idempotency-Key"));
+    EXPECT_EQ(payments[2].json(), payments[1].json());
+
+    auto* withdraw = open<WithdrawDialog>(showWithdrawDialog(m_host, countUnconfirmed()));
+    ASSERT_TRUE(waitUntil([withdraw] { return !withdraw->isLoadingQuote(); }));
+    type(withdraw->pixKeyField(), QStringLiteral("financeiro@clinica.exemplo"));
+    const auto send = [&](const QString& digits) {
+        withdraw->amountField()->clear();
+        type(withdraw->amountField(), digits);
+        const int sends = unconfirmed;
+        withdraw->sendButton()->click();
+        return waitUntil([&] { return closed || (unconfirmed > sends && withdraw->sendButton()->isEnabled()); });
+    };
+    setSwitch("lose_outflow_answer", true);
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    ASSERT_TRUE(send(QStringLiteral("10000")));
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    ASSERT_TRUE(send(QStringLiteral("20000"))) << "another amount";
+    setSwitch("lose_outflow_answer", false);
+    ASSERT_TRUE(send(QStringLiteral("20000"))) << "that amount typed again";
+    EXPECT_EQ(result, true);
+    const auto transfers = sent("/v1/financial/transfers");
+    ASSERT_EQ(transfers.size(), 5u) << "a refusal, the lost one, a refusal, the other lost one, its retry";
+    EXPECT_NE(transfers[3].header("Idempotency-Key"), transfers[1].header("Idempotency-Key"));
+    EXPECT_EQ(transfers[3].json().toObject().value(u"value_cents"), QJsonValue(20000));
+    EXPECT_EQ(transfers[4].header("Idempotency-Key"), transfers[3].header("Idempotency-Key"));
+    EXPECT_EQ(transfers[4].json(), transfers[3].json());
+
+    auto* bill = open<PayBillDialog>(
+        showPayBillDialog(m_host, QStringLiteral("Conta de luz"), QStringLiteral("fe47"), countUnconfirmed()));
+    const auto readAndPayBill = [&] {
+        bill->lineField()->clear();
+        type(bill->lineField(), energyLine);
+        bill->findChild<QPushButton*>(QStringLiteral("payBillRead"))->click();
+        return waitUntil([bill] { return bill->slip().has_value() && bill->payButton()->isEnabled(); })
+            && (bill->payButton()->click(), true);
+    };
+    const qint64 beforeBill = balance();
+    setSwitch("lose_outflow_answer", true);
+    answers().answerNext(outflowCodeDialogKey, QVariant(QStringLiteral("123456")));
+    const int lostBefore = unconfirmed;
+    ASSERT_TRUE(readAndPayBill());
+    ASSERT_TRUE(waitUntil([&] { return unconfirmed > lostBefore && bill->payButton()->isEnabled(); }));
+    setSwitch("lose_outflow_answer", false);
+    ASSERT_TRUE(readAndPayBill()) << "the line typed again is read again";
+    ASSERT_TRUE(waitUntil([this] { return closed; }));
+    EXPECT_EQ(balance(), beforeBill - 45869) << "the boleto was paid once";
+    const auto bills = sent("/v1/financial/bill-payments");
+    ASSERT_EQ(bills.size(), 3u);
+    EXPECT_EQ(bills[2].header("Idempotency-Key"), bills[1].header("Idempotency-Key"));
+    EXPECT_FALSE(answers().hasPending(outflowCodeDialogKey));
+}

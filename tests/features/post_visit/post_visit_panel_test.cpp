@@ -16,9 +16,11 @@
 #include "features/post_visit/post_visit_ready_hint.h"
 #include "features/post_visit/widgets/post_visit_action_rows.h"
 #include "features/post_visit/widgets/post_visit_panel_view.h"
+#include "features/treatment_plans/treatment_plan_approval.h"
 
 #include "../recording/recording_bench.h"
 #include "cut_texts.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -302,6 +304,42 @@ TEST_F(PostVisitPanelTest, ApprovingAQuoteNeedsTheAttendancesItWouldAbsorb)
     ASSERT_TRUE(click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Orçamento aprovado: agora é um plano."); }));
     EXPECT_EQ(approvals, 11);
+}
+
+TEST_F(PostVisitPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndRetriedUnderItsKey)
+{
+    PostVisitHosts& hosts = scope().read(postVisitHostsProvider);
+    hosts.linkAttendances
+        = [](QWidget*, JsonList) -> QCoro::Task<std::optional<QStringList>> { co_return QStringList {}; };
+    hosts.approveFillingPayments = approvePlanFillingPayments;
+    service().on("GET", QStringLiteral("/v1/treatment-plans/pv-plan-5906/linkable-appointments"),
+        FakeAnswer::json(QJsonObject { { "data", QJsonArray {} } }));
+    const QString approvePath = QStringLiteral("/v1/treatment-plans/pv-plan-5906/approve");
+    const std::shared_ptr<int> approvals
+        = storeLosingAnswers(service(), "POST", approvePath, [](const RecordedRequest&, int) {
+              return QJsonObject { { "plan", QJsonObject { { "id", "pv-plan-5906" }, { "status", "approved" } } } };
+          });
+    PostVisitPanel* panel = open(QStringLiteral("5906"));
+    const auto approve = [&] {
+        answers().answerNext(confirmDialogKey, true);
+        return click(visibleNamed(panel, "postVisitPlanCard"), "Aprovar");
+    };
+    ASSERT_TRUE(approve());
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(notices().filter(QStringLiteral("Não consegui aprovar")).isEmpty());
+
+    // Approved again, it goes under its first key: the service answers the first approval instead of booking
+    // the instalments a second time.
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    ASSERT_TRUE(approve());
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Orçamento aprovado: agora é um plano."); }))
+        << notices().join(" | ").toStdString();
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", approvePath));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.at(1), keys.front()) << "the retry drew a new key";
+    EXPECT_EQ(*approvals, 1);
 }
 
 TEST_F(PostVisitPanelTest, TheContractGoesForSignatureAndAFailedPatientLoadSaysSo)

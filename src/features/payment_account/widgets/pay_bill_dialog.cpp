@@ -133,8 +133,7 @@ QString PayBillDialog::line() const { return m_line->text().trimmed(); }
 
 void PayBillDialog::lineEdited()
 {
-    // Another line is another boleto: what was read, the day chosen for it and its code rounds go.
-    m_attempt->reset();
+    // Another line is another boleto: what was read and the day chosen for it go.
     m_scheduleDate.reset();
     if (m_slip) {
         m_slip.reset();
@@ -153,7 +152,6 @@ QCoro::Task<> PayBillDialog::read()
     m_reading = true;
     m_slip.reset();
     m_scheduleDate.reset();
-    m_attempt->reset();
     render();
     auto asking = readForMoneyDialog(this, readProvider(paymentAccountApiProvider).simulateBillPayment(typed),
         QStringLiteral("Não foi possível ler este boleto."));
@@ -193,8 +191,6 @@ void PayBillDialog::setScheduleDate(std::optional<QDate> date)
     if (date == m_scheduleDate)
         return;
     m_scheduleDate = date;
-    // Paying now and paying on a day are two requests.
-    m_attempt->reset();
     render();
 }
 
@@ -204,6 +200,8 @@ void PayBillDialog::pay()
         return;
     const std::optional<QString> day
         = m_scheduleDate ? std::optional(m_scheduleDate->toString(Qt::ISODate)) : std::nullopt;
+    // Another line, or paying now instead of on a day, is another payment with keys of its own.
+    m_attempt->sendFor(QJsonObject { { "line", line() }, { "schedule_date", day.value_or(QString()) } });
     const OutflowSend send { this, m_attempt,
         [line = line(), entryId = m_entryId, day](QJsonObject confirmation) {
             return readProvider(paymentAccountApiProvider).payBill(line, confirmation, entryId, day);

@@ -89,8 +89,7 @@ QString PayPixDialog::payload() const { return m_code->toPlainText().trimmed(); 
 
 void PayPixDialog::codeEdited()
 {
-    // Another code is another payment: what was read (and any code round of the last one) no longer holds.
-    m_attempt->reset();
+    // Another code is another payment: what was read no longer holds (the send tells whether it is another).
     if (m_decoded) {
         m_decoded.reset();
         render();
@@ -124,6 +123,7 @@ void PayPixDialog::pay()
 {
     if (m_save->isSaving() || !m_decoded || !PixPaymentRead::of(*m_decoded).payable())
         return;
+    m_attempt->sendFor(QJsonObject { { "payload", payload() } });
     const OutflowSend send { this, m_attempt,
         [payload = payload()](
             QJsonObject confirmation) { return readProvider(paymentAccountApiProvider).payPix(payload, confirmation); },

@@ -147,8 +147,6 @@ bool WithdrawDialog::destinationFilled() const
 
 void WithdrawDialog::edited()
 {
-    // Another amount or destination is another withdrawal, with keys of its own.
-    m_attempt->reset();
     delete m_summary;
     m_summary = nullptr;
     if (m_quote) {
@@ -172,6 +170,9 @@ void WithdrawDialog::send()
     } else {
         transfer.pixKey = m_pixKey->text().trimmed();
     }
+    // Another amount or destination is another withdrawal, with keys of its own.
+    m_attempt->sendFor(QJsonObject { { "value_cents", transfer.valueCents },
+        { "pix_key", transfer.pixKey.value_or(QString()) }, { "wallet_id", transfer.walletId.value_or(QString()) } });
     const OutflowSend send { this, m_attempt,
         [transfer](QJsonObject confirmation) {
             return readProvider(paymentAccountApiProvider).createTransfer(transfer, confirmation);

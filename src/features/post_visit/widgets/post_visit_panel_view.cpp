@@ -7,6 +7,7 @@
 #include "core/api/signature/signature_api.h"
 #include "core/api/transcription/transcription_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/write_action.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
@@ -41,6 +42,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -583,10 +586,29 @@ QCoro::Task<> PostVisitPanel::approvePlan(QJsonObject plan)
             co_return;
         ids = *chosen;
     }
-    auto approve = hosts.approveFillingPayments(this, planId, ids);
+    auto approve = approveUnderKey(planId, ids);
     auto approving = runBusy(std::move(approve), QStringLiteral("Orçamento aprovado: agora é um plano."),
         QStringLiteral("Não consegui aprovar o orçamento."));
     co_await std::move(approving);
+}
+
+QCoro::Task<bool> PostVisitPanel::approveUnderKey(QString planId, QStringList attendanceIds)
+{
+    const QPointer<PostVisitPanel> self(this);
+    const PlanApproval attempt { planId, attendanceIds };
+    try {
+        std::optional<QCoro::Task<bool>> approving;
+        {
+            const WriteActionGuard keys(m_approvalWrites.begin(attempt));
+            approving.emplace(readProvider(postVisitHostsProvider).approveFillingPayments(this, planId, attendanceIds));
+        }
+        const bool approved = co_await std::move(*approving);
+        co_return approved;
+    } catch (...) {
+        if (self)
+            m_approvalWrites.failed(attempt, std::current_exception());
+        throw;
+    }
 }
 
 QCoro::Task<> PostVisitPanel::sendContract(QJsonObject contract)

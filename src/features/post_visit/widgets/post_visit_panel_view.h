@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 
 #include <QJsonObject>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -47,6 +49,8 @@ private:
     QCoro::Task<> runBusy(QCoro::Task<bool> work, QString success, QString fallback);
     QCoro::Task<> prepare();
     QCoro::Task<> approvePlan(QJsonObject plan);
+    // The approval itself, sent under the key of the same approval whose answer was lost.
+    QCoro::Task<bool> approveUnderKey(QString planId, QStringList attendanceIds);
     QCoro::Task<> sendContract(QJsonObject contract);
     QCoro::Task<> editPrescription(QJsonObject prescription);
     QCoro::Task<> deletePrescription(QJsonObject prescription);
@@ -54,6 +58,15 @@ private:
     // Signs one after another and answers the ones signed; stops at the first failure or refusal.
     QCoro::Task<JsonList> signEach(JsonList prescriptions);
     QCoro::Task<> sendSigned(JsonList signedOnes);
+
+    // An approval as asked: asked again after a lost answer it is the retry, so the service approves the plan
+    // and books its instalments once.
+    struct PlanApproval
+    {
+        QString planId;
+        QStringList attendanceIds;
+        bool operator==(const PlanApproval&) const = default;
+    };
 
     QString m_patientId;
     QString m_sessionId;
@@ -66,6 +79,7 @@ private:
     // meanwhile starts nothing.
     bool m_opening = false;
     int m_loadTicket = 0;
+    RetriedWrite<PlanApproval> m_approvalWrites;
     std::unique_ptr<ClockTimer> m_poll;
     QVBoxLayout* m_root = nullptr;
 };
