@@ -195,7 +195,8 @@ void LandingPagesScreen::deletePage(const QString& id)
         { question, [id] { return readProvider(marketingApiProvider).deleteLandingPage(id); }, [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            } });
+            },
+            [this] { load(); } });
 }
 
 void LandingPagesScreen::openBuilder(const QString& id)

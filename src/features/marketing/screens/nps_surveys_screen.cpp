@@ -247,7 +247,8 @@ void NpsSurveysScreen::deleteSurvey(const QString& id)
         { question, [id] { return readProvider(marketingApiProvider).deleteNpsSurvey(id); }, [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            } });
+            },
+            [this] { load(); } });
 }
 
 void NpsSurveysScreen::openSurveyDialog(std::optional<QJsonObject> existing)
