@@ -19,6 +19,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -50,6 +51,7 @@
 #include "features/marketing/widgets/nps_survey_dialog.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "fake_service.h"
 #include "keyboard_focus.h"
 #include "patient_picker_driver.h"
 #include "recording_desktop.h"
@@ -60,6 +62,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -313,6 +316,32 @@ TEST_F(MarketingModulePagesTest, ASurveyFromTheKioskTemplateKeepsEverythingWhenT
     EXPECT_FALSE(visibleDialog<NpsSurveyDialog>());
 }
 
+// A new survey whose answer was lost may be stored: the dialog tells it as unknown and keeps what was typed, and
+// once it is left the list shows what the service holds.
+TEST_F(MarketingModulePagesTest, ASurveyLeftAfterItsAnswerWasLostIsReadBackIntoTheList)
+{
+    NpsSurveysScreen* screen = openSurveys();
+    ASSERT_EQ(screen->cards()->model()->records().size(), 3);
+    service().injectFault("POST", "/v1/marketing/nps", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(screen, QStringLiteral("Nova pesquisa")));
+    auto* dialog = waitForDialog<NpsSurveyDialog>();
+    ASSERT_TRUE(dialog);
+    type(findNamed<QLineEdit>(dialog, "npsSurveyName"), QStringLiteral("Retorno de limpeza"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(window()).join(" | ").toStdString();
+    EXPECT_EQ(visibleDialog<NpsSurveyDialog>(), dialog) << "the dialog stays with what was typed";
+    EXPECT_FALSE(noticesOn(window()).contains(u"Pesquisa criada"));
+
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return screen->cards()->model()->records().size() == 4; }))
+        << "the list read again shows the stored survey";
+    EXPECT_GE(rowOf(screen, QStringLiteral("Retorno de limpeza")), 0);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/nps").size(), 1u);
+    EXPECT_FALSE(noticesOn(window()).contains(u"Pesquisa criada"));
+}
+
 TEST_F(MarketingModulePagesTest, ALongChoiceIsCutAndTheQuestionDialogStaysInsideTheWindow)
 {
     resizeWindow(1024, 700);
@@ -550,6 +579,13 @@ TEST_F(MarketingModulePagesTest, ResultsShowTheZoneSharesDistributionAndAnswers)
     ASSERT_EQ(badges.size(), 1) << "only the answer the service flagged carries the badge";
     EXPECT_EQ(badges.first()->label(), u"Detrator");
     EXPECT_TRUE(shows(screen, QStringLiteral("O que mais influenciou a sua nota?: Esperei 40 minutos")));
+    // The channel, the time and the answers stand in small text under the name.
+    auto* who = screen->findChild<QLabel*>(QStringLiteral("npsResponsePatient"));
+    auto* when = screen->findChild<QLabel*>(QStringLiteral("npsResponseMeta"));
+    auto* answer = screen->findChild<QLabel*>(QStringLiteral("npsResponseAnswer"));
+    ASSERT_TRUE(who && when && answer);
+    EXPECT_LT(QFontInfo(when->font()).pixelSize(), QFontInfo(who->font()).pixelSize());
+    EXPECT_EQ(QFontInfo(answer->font()).pixelSize(), QFontInfo(when->font()).pixelSize());
     grabToPng(&window(), "nps_results_light");
     // A theme switch with the page open builds the figures again in the new colours.
     const QPointer<KpiCard> lightCard = screen->findChild<KpiCard*>();
