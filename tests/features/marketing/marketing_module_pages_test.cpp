@@ -185,6 +185,26 @@ protected:
         return dialog;
     }
 
+    // Opens the create dialog from `screen`, types the name and saves, then waits for the lost answer to be told;
+    // none when a step fails (the failure recorded).
+    template <typename T>
+    T* createLosingTheAnswer(
+        QWidget* screen, const QString& create, const char* nameField, const QString& name, const QString& save)
+    {
+        if (!click(screen, create)) {
+            ADD_FAILURE() << "no " << create.toStdString();
+            return nullptr;
+        }
+        T* dialog = waitForDialog<T>();
+        if (!dialog)
+            return nullptr;
+        type(findNamed<QLineEdit>(dialog, QString::fromLatin1(nameField)), name);
+        EXPECT_TRUE(click(dialog, save));
+        EXPECT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+            << noticesOn(window()).join(" | ").toStdString();
+        return dialog;
+    }
+
     static QStringList tooltipsIn(QWidget* root)
     {
         QStringList tips;
@@ -323,13 +343,9 @@ TEST_F(MarketingModulePagesTest, ASurveyLeftAfterItsAnswerWasLostIsReadBackIntoT
     NpsSurveysScreen* screen = openSurveys();
     ASSERT_EQ(screen->cards()->model()->records().size(), 3);
     service().injectFault("POST", "/v1/marketing/nps", { FakeFault::Kind::dropAfterWork });
-    ASSERT_TRUE(click(screen, QStringLiteral("Nova pesquisa")));
-    auto* dialog = waitForDialog<NpsSurveyDialog>();
+    auto* dialog = createLosingTheAnswer<NpsSurveyDialog>(screen, QStringLiteral("Nova pesquisa"), "npsSurveyName",
+        QStringLiteral("Retorno de limpeza"), QStringLiteral("Salvar"));
     ASSERT_TRUE(dialog);
-    type(findNamed<QLineEdit>(dialog, "npsSurveyName"), QStringLiteral("Retorno de limpeza"));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
-        << noticesOn(window()).join(" | ").toStdString();
     EXPECT_EQ(visibleDialog<NpsSurveyDialog>(), dialog) << "the dialog stays with what was typed";
     EXPECT_FALSE(noticesOn(window()).contains(u"Pesquisa criada"));
 
@@ -743,6 +759,55 @@ TEST_F(MarketingModulePagesTest, PublishesEditsSettingsAndDeletes)
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Black Friday 2025"), QStringLiteral("Excluir")));
     ASSERT_TRUE(waitUntil([&] { return !shownNames(screen).contains(u"Black Friday 2025"); }));
+}
+
+// "Configurações" chosen again while the page is fetched opens no second dialog over the first.
+TEST_F(MarketingModulePagesTest, SettingsChosenTwiceWhileThePageIsFetchedOpenOneDialog)
+{
+    LandingPagesScreen* screen = openLandingPages();
+    ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Avaliação gratuita"), QStringLiteral("Configurações")));
+    chooseInMenu(screen, QStringLiteral("Avaliação gratuita"), QStringLiteral("Configurações"));
+    auto* settings = waitForDialog<LandingPageSettingsDialog>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/landing-pages/lp4").size(), 1u);
+    auto* create = findNamed<QAbstractButton>(screen, "landingPagesCreate");
+    ASSERT_TRUE(create);
+    EXPECT_FALSE(create->isEnabled());
+    settings->reject();
+    EXPECT_TRUE(waitUntil([&] { return create->isEnabled(); })) << "the create button comes back once it is left";
+}
+
+// A creation or a settings save whose answer was lost may be stored: told as unknown in the dialog, and once the
+// dialog is left the list shows what the service holds (no builder is opened, no success told).
+TEST_F(MarketingModulePagesTest, ALandingPageDialogLeftAfterALostAnswerIsReadBackIntoTheList)
+{
+    LandingPagesScreen* screen = openLandingPages();
+    service().injectFault("POST", "/v1/marketing/landing-pages", { FakeFault::Kind::dropAfterWork });
+    auto* create = createLosingTheAnswer<LandingPageCreateDialog>(screen, QStringLiteral("Nova landing page"),
+        "landingPageName", QStringLiteral("Lentes de contato dental"), QStringLiteral("Criar e abrir construtor"));
+    ASSERT_TRUE(create);
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    create->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains(u"Lentes de contato dental"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/landing-pages").size(), 1u);
+    EXPECT_FALSE(readProvider(appRouterProvider).current().location().endsWith(u"/builder"));
+
+    service().injectFault("PUT", "/v1/marketing/landing-pages/lp4", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Avaliação gratuita"), QStringLiteral("Configurações")));
+    auto* settings = waitForDialog<LandingPageSettingsDialog>();
+    ASSERT_TRUE(settings);
+    retype(findNamed<QLineEdit>(settings, "landingPageSettingsName"), QStringLiteral("Avaliação sem custo"));
+    auto* save = findNamed<QPushButton>(settings, "landingPageSettingsSave");
+    ASSERT_TRUE(click(settings, QStringLiteral("Salvar")));
+    // The save is answered (lost) once its button is back.
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("PUT", "/v1/marketing/landing-pages/lp4").size() == 1 && save->isEnabled();
+    }));
+    EXPECT_EQ(visibleDialog<LandingPageSettingsDialog>(), settings) << "the dialog stays with what was typed";
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    settings->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains(u"Avaliação sem custo"); }));
+    EXPECT_FALSE(noticesOn(window()).contains(u"Configurações salvas"));
 }
 
 TEST_F(MarketingModulePagesTest, APageMadeFromATemplateLandsOnTheBuilder)
