@@ -68,9 +68,22 @@ void dashboardBenchRoutes(tests::FakeService& service)
 }
 
 // Nanoseconds from building the dashboard to the first frame painted with its card grid. The grid is looked
-// for among the body's own children: the watch asks at every frame, and a search of the whole page each time
-// cost more than some of its cards.
+// for among the body's own children and theirs (outside edit mode it sits in a frame spanning the gutters): the
+// watch asks at every frame, and a search of the whole page each time cost more than some of its cards.
 QWidget* dashboardBenchPage(QWidget* window) { return new DashboardScreen(window); }
+
+QWidget* dashboardBenchGridUnder(const QWidget* body)
+{
+    const QString grid = QStringLiteral("dashboardCardGrid");
+    const auto children = body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->objectName() == grid)
+            return child;
+        if (auto* inner = child->findChild<QWidget*>(grid, Qt::FindDirectChildrenOnly))
+            return inner;
+    }
+    return nullptr;
+}
 
 qint64 dashboardBenchFirstFullFrame()
 {
@@ -78,8 +91,8 @@ qint64 dashboardBenchFirstFullFrame()
     return benchPageFirstFullFrame(QSize(1366, 768), dashboardBenchPage, [&body](QWidget* page) {
         if (!body)
             body = page->findChild<QWidget*>(QStringLiteral("dashboardBody"));
-        const QString grid = QStringLiteral("dashboardCardGrid");
-        return body ? body->findChild<QWidget*>(grid, Qt::FindDirectChildrenOnly) : page->findChild<QWidget*>(grid);
+        return body ? dashboardBenchGridUnder(body)
+                    : page->findChild<QWidget*>(QStringLiteral("dashboardCardGrid"));
     });
 }
 

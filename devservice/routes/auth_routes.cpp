@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace oravela::dev {
 
@@ -217,6 +219,28 @@ QJsonArray settlePendingLegal(DemoStore& store, const QJsonObject& user, const Q
     return left;
 }
 
+// The dashboard's browser sign-in (Google or its own form), done at once for the demo owner: back to the
+// program's loopback port with a new session, as the dashboard does once the user has signed in there.
+FakeAnswer browserSignIn(DevContext& context, const RecordedRequest& request)
+{
+    const auto account = context.store().find(accountsCollection, QStringLiteral("demo@oravela.dev"));
+    const auto user
+        = account ? context.store().find(usersCollection, DemoStore::idText(account->value(u"user_id"))) : std::nullopt;
+    bool portOk = false;
+    const int port = request.queryValue(QStringLiteral("desktop_port")).toInt(&portOk);
+    if (!user || !portOk || port <= 0 || port > 65535)
+        return DevContext::notFound();
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("state"), request.queryValue(QStringLiteral("desktop_state")));
+    query.addQueryItem(QStringLiteral("token"), context.openSession(DemoStore::idText(user->value(u"id"))));
+    query.addQueryItem(QStringLiteral("tenant"), DemoStore::idText(user->value(u"current_tenant_id")));
+    query.addQueryItem(QStringLiteral("unit"), DemoStore::idText(user->value(u"current_unit_id")));
+    FakeAnswer answer = FakeAnswer::text("Entrando na clínica de demonstração…", 302, "text/plain; charset=utf-8");
+    answer.headers.append({ "Location",
+        QStringLiteral("http://127.0.0.1:%1/callback?%2").arg(port).arg(query.toString(QUrl::FullyEncoded)).toUtf8() });
+    return answer;
+}
+
 void registerSessionRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -276,9 +300,14 @@ void registerSignupAndPasswordRoutes(DevContext& context)
     });
     context.server().on("POST", QStringLiteral("/v1/auth/email/resend"),
         [](const RecordedRequest&) { return messageAnswer(QStringLiteral("Enviamos um novo link.")); });
+    // Google sign-in goes through the browser stand-ins below.
     context.server().on("GET", QStringLiteral("/v1/auth/google/config"), [](const RecordedRequest&) {
-        return FakeAnswer::json(QJsonObject { { QStringLiteral("enabled"), false } });
+        return FakeAnswer::json(QJsonObject {
+            { QStringLiteral("enabled"), true }, { QStringLiteral("client_id"), QStringLiteral("oravela-demo") } });
     });
+    for (const QString& path : { QStringLiteral("/login"), QStringLiteral("/cadastro") })
+        context.server().on(
+            "GET", path, [&context](const RecordedRequest& request) { return browserSignIn(context, request); });
     context.server().on("GET", QStringLiteral("/v1/auth/signup/config"), [](const RecordedRequest&) {
         return FakeAnswer::json(QJsonObject {
             { QStringLiteral("enabled"), true }, { QStringLiteral("payer_types"), QJsonArray { "pf", "pj" } } });

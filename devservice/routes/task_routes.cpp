@@ -18,13 +18,11 @@ QString taskRouteId(const RecordedRequest& request) { return request.params.valu
 // The pipe a board answer is of: the one asked for, else the user's own, else the first.
 std::optional<QJsonObject> chosenTaskPipe(const DemoStore& store, const QJsonObject& user, const QString& asked)
 {
+    // A pipe deleted or archived meanwhile is no error: the board names the pipe it shows in `pipe_id`.
     const QList<QJsonObject> pipes = shownTaskPipes(store);
-    if (!asked.isEmpty()) {
-        for (const QJsonObject& pipe : pipes) {
-            if (DemoStore::idText(pipe.value(u"id")) == asked)
-                return pipe;
-        }
-        return std::nullopt;
+    for (const QJsonObject& pipe : pipes) {
+        if (!asked.isEmpty() && DemoStore::idText(pipe.value(u"id")) == asked)
+            return pipe;
     }
     const QString me = DemoStore::idText(user.value(u"id"));
     for (const QJsonObject& pipe : pipes) {
@@ -247,10 +245,7 @@ void registerTaskRoutes(DevContext& context)
     context.onAuthed(
         "GET", QStringLiteral("/v1/tasks/board"), [&store](const RecordedRequest& r, const QJsonObject& user) {
             const QString asked = r.queryValue(QStringLiteral("pipe_id"));
-            const std::optional<QJsonObject> pipe = chosenTaskPipe(store, user, asked);
-            if (!pipe && !asked.isEmpty())
-                return FakeAnswer::json(QJsonObject { { "message", "Pipeline não encontrada." } }, 404);
-            return FakeAnswer::json(taskBoardAnswer(store, pipe));
+            return FakeAnswer::json(taskBoardAnswer(store, chosenTaskPipe(store, user, asked)));
         });
     context.onAuthed("POST", QStringLiteral("/v1/tasks"), [&store](const RecordedRequest& r, const QJsonObject& user) {
         return createTask(store, user, r.json().toObject());

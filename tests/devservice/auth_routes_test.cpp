@@ -8,9 +8,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -126,4 +133,50 @@ TEST_F(AuthRoutesTest, TheSupportLinkOpensASupportSessionBesideTheUsersOwnLogin)
     EXPECT_EQ(me(own).value("name").toString(), QStringLiteral("Carla Mendes"));
     EXPECT_FALSE(me(own).value("impersonation").toObject().value("active").toBool());
     EXPECT_TRUE(me(supported).value("impersonation").toObject().value("active").toBool());
+}
+
+namespace {
+
+// The browser's visit to a page of the dashboard, its redirect left unfollowed: the answer's status and Location.
+std::pair<int, QUrl> browserVisit(const QUrl& url)
+{
+    QNetworkAccessManager browser;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(browser.get(request));
+    EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+        reply->header(QNetworkRequest::LocationHeader).toUrl() };
+}
+
+} // namespace
+
+// The Google sign-in the demo offers ends on the program's loopback port with a session of the demo owner.
+TEST_F(AuthRoutesTest, TheBrowserSignInStandInsHandTheProgramADemoSession)
+{
+    const ApiResponse config = waitForTask(http().send(ApiRequest::get("/v1/auth/google/config")));
+    EXPECT_TRUE(config.json.toObject().value("enabled").toBool());
+    EXPECT_FALSE(config.json.toObject().value("client_id").toString().isEmpty());
+    for (const QString& page : { QStringLiteral("/login"), QStringLiteral("/cadastro") }) {
+        QUrl visit = devService().server().origin();
+        visit.setPath(page);
+        visit.setQuery(QStringLiteral("desktop_port=45123&desktop_state=s-%C3%A9"));
+        const auto [status, location] = browserVisit(visit);
+        EXPECT_EQ(status, 302) << page.toStdString();
+        EXPECT_EQ(location.host(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(location.port(), 45123);
+        EXPECT_EQ(location.path(), QStringLiteral("/callback"));
+        const QUrlQuery query(location);
+        EXPECT_EQ(query.queryItemValue("state", QUrl::FullyDecoded), QStringLiteral("s-é"));
+        EXPECT_EQ(query.queryItemValue("tenant"), QStringLiteral("1"));
+        EXPECT_EQ(query.queryItemValue("unit"), QStringLiteral("10"));
+        const QByteArray token = query.queryItemValue("token").toUtf8();
+        const ApiResponse me
+            = waitForTask(http().send(ApiRequest::get("/v1/auth/me").withHeader("Authorization", "Bearer " + token)));
+        EXPECT_EQ(
+            me.json.toObject().value("user").toObject().value("email").toString(), QStringLiteral("demo@oravela.dev"));
+    }
+    QUrl noPort = devService().server().origin();
+    noPort.setPath(QStringLiteral("/login"));
+    EXPECT_EQ(browserVisit(noPort).first, 404);
 }

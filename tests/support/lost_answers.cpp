@@ -14,6 +14,28 @@ std::shared_ptr<int> storeLosingAnswers(FakeService& service, const QByteArray& 
     return stored;
 }
 
+std::shared_ptr<int> loseFirstAnswerBeforeWork(FakeService& service, const QByteArray& method, const QString& path)
+{
+    auto calls = std::make_shared<int>(0);
+    service.replace(method, path, [calls](const RecordedRequest&) {
+        return ++*calls == 1 ? FakeAnswer::dropped() : FakeAnswer::json(QJsonObject {});
+    });
+    return calls;
+}
+
+::testing::AssertionResult retriedUnderFirstKeyThenRenewed(const QList<QByteArray>& keys)
+{
+    if (keys.size() != 3)
+        return ::testing::AssertionFailure() << keys.size() << " sends, not 3";
+    if (keys[0].isEmpty())
+        return ::testing::AssertionFailure() << "no key";
+    if (keys[1] != keys[0])
+        return ::testing::AssertionFailure() << "the retry after the lost answer drew a new key";
+    if (keys[2] == keys[1])
+        return ::testing::AssertionFailure() << "the press after the answer kept the old key";
+    return ::testing::AssertionSuccess();
+}
+
 QList<QByteArray> idempotencyKeys(const std::vector<RecordedRequest>& requests)
 {
     QList<QByteArray> keys;

@@ -103,6 +103,25 @@ bool chooseMenuEntry(QAbstractButton* opener, const QString& entry)
     return chooseInOpenedMenu(entry);
 }
 
+QStringList menuEntriesOf(QAbstractButton* opener)
+{
+    if (!opener || !opener->isEnabled()) {
+        ADD_FAILURE() << "no enabled button opens the menu";
+        return {};
+    }
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; })) {
+        ADD_FAILURE() << "no menu opened";
+        return {};
+    }
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text() + (action->isEnabled() ? QString() : QStringLiteral("(off)")));
+    menu->close();
+    return entries;
+}
+
 bool chooseMenuEntry(QWidget* target, QPoint at, const QString& entry)
 {
     if (!target || !target->rect().contains(at)) {

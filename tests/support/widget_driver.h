@@ -44,6 +44,9 @@ void retype(QLineEdit* edit, const QString& text);
 bool chooseMenuEntry(QAbstractButton* opener, const QString& entry);
 // The same for a menu that a click at `at` in `target` pops (a button painted inside a list view's row).
 bool chooseMenuEntry(QWidget* target, QPoint at, const QString& entry);
+// Clicks `opener` and gives the entries of the menu it pops, in order, a disabled one marked "(off)"; the menu
+// is closed again. Empty (and the test failed) when no menu opens.
+QStringList menuEntriesOf(QAbstractButton* opener);
 
 // The titles (Qt::DisplayRole) a shown list view lists, top to bottom; none while it is hidden.
 QStringList listedTitles(const QAbstractItemView* view);

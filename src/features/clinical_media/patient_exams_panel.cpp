@@ -34,6 +34,7 @@
 #include "features/clinical_media/widgets/patient_exam_actions.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaMethod>
@@ -46,7 +47,8 @@ namespace oravela {
 
 namespace {
 
-// A card the whole of which opens something; its own buttons keep their clicks.
+// A card the whole of which opens something, by a click or, reached by Tab, by Enter or Space; its own
+// buttons keep their clicks.
 class ExamCard : public QFrame
 {
 public:
@@ -55,8 +57,11 @@ public:
     {
         setObjectName(QStringLiteral("examCard"));
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(QStringLiteral("#examCard { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                          .arg(appColors().surface.name(), appColors().borderSoft.name()));
+        setFocusPolicy(Qt::TabFocus);
+        setStyleSheet(
+            QStringLiteral("#examCard { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                           " #examCard:focus { border: 2px solid %3; }")
+                .arg(appColors().surface.name(), appColors().borderSoft.name(), currentAccent().primary.name()));
     }
 
 protected:
@@ -65,6 +70,16 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_onOpen();
         QFrame::mouseReleaseEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            m_onOpen();
+            return;
+        }
+        QFrame::keyPressEvent(event);
     }
 
 private:
@@ -349,6 +364,13 @@ QWidget* PatientExamsPanel::requestCard(const QJsonObject& request, const JsonLi
         auto* partial = new PressableWidget(card);
         partial->setObjectName(QStringLiteral("examPartialBadge"));
         partial->setCursor(Qt::PointingHandCursor);
+        partial->setFocusPolicy(Qt::TabFocus);
+        partial->setAccessibleName(QStringLiteral("Resultado parcial"));
+        partial->setAttribute(Qt::WA_StyledBackground);
+        partial->setStyleSheet(
+            QStringLiteral("#examPartialBadge { border: 2px solid transparent; border-radius: 12px; }"
+                           " #examPartialBadge:focus { border-color: %1; }")
+                .arg(currentAccent().primary.name()));
         partial->setToolTip(QStringLiteral("Ver o que falta"));
         auto* mark = new QHBoxLayout(partial);
         mark->setContentsMargins(0, 0, 0, 0);

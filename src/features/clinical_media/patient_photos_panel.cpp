@@ -31,6 +31,7 @@
 #include "features/clinical_media/widgets/clinical_photo_folder_sheet.h"
 #include "features/clinical_media/widgets/clinical_photo_folder_tree.h"
 #include "features/clinical_media/widgets/clinical_photo_list_model.h"
+#include "features/clinical_media/widgets/clinical_photo_view_keys.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -235,6 +236,9 @@ QListView* PatientPhotosPanel::buildView(ClinicalPhotoDelegate* delegate, const 
         [this, grid](int row, ClinicalPhotoDelegate::Part part, QPoint globalPos) {
             onPhotoClicked(row, int(part), globalPos, grid);
         });
+    new ClinicalPhotoViewKeys(view, grid, [this, grid](int row, ClinicalPhotoDelegate::Part part, QPoint globalPos) {
+        onPhotoClicked(row, int(part), globalPos, grid);
+    });
     m_gallery->addWidget(view);
     return view;
 }
@@ -476,8 +480,15 @@ void PatientPhotosPanel::redrawGallery()
     m_fromButton->setText(m_from ? QStringLiteral("De ") + m_from->toString(panelDayFormat) : QStringLiteral("De"));
     m_toButton->setText(m_to ? QStringLiteral("Até ") + m_to->toString(panelDayFormat) : QStringLiteral("Até"));
     const JsonList visible = visiblePhotos();
+    // The keyboard's place in the views stays where it was (a pick redraws them).
+    const int gridRow = m_gridView->currentIndex().row();
+    const int listRow = m_listView->currentIndex().row();
     m_model->setPhotos(visible);
     m_model->setSelection(m_selection);
+    for (const auto& [view, row] : { std::pair { m_gridView, gridRow }, std::pair { m_listView, listRow } }) {
+        if (row >= 0 && row < visible.size())
+            view->setCurrentIndex(m_model->index(row));
+    }
     if (visible.isEmpty()) {
         QString text = QStringLiteral("Nenhuma foto neste prontuário");
         if (!photos().isEmpty()) {

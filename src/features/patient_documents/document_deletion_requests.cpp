@@ -34,9 +34,13 @@ QCoro::Task<bool> sendDeletionRequest(
 {
     auto* dialog = new DeletionReasonDialog(context, texts.title, texts.explanation, send);
     const std::shared_ptr<std::optional<QJsonObject>> sentReply = dialog->reply();
+    const std::shared_ptr<bool> unanswered = dialog->unanswered();
     QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, DeletionReasonDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(asking);
     const QString reason = answer ? answer->toString().trimmed() : QString();
+    // Left after a lost answer (said in the dialog): the request may stand, so the caller reads the list again.
+    if (!*sentReply && *unanswered)
+        co_return true;
     if (reason.isEmpty() || !context)
         co_return false;
     std::optional<QJsonObject> reply = *sentReply;
@@ -49,7 +53,7 @@ QCoro::Task<bool> sendDeletionRequest(
             const std::exception_ptr error = std::current_exception();
             if (context)
                 AppNotice::info(context, writeFailureText(error, requestFailedText));
-            co_return false;
+            co_return isOutcomeUnknown(error);
         }
     }
     if (context) {

@@ -167,11 +167,16 @@ void ReadyDocSidePanel::buildSection()
     m_email->setObjectName(QStringLiteral("readyDocEmail"));
     m_email->setPlaceholderText(QStringLiteral("paciente@exemplo.com.br"));
     connect(m_email, &QLineEdit::textChanged, this, &ReadyDocSidePanel::refresh);
+    connect(m_email, &QLineEdit::textEdited, this, [this] { m_emailEdited = true; });
     column->addWidget(m_email);
     m_message = new QPlainTextEdit(m_sectionBox);
     m_message->setObjectName(QStringLiteral("readyDocMessage"));
     m_message->setPlaceholderText(QStringLiteral("Mensagem que vai junto do documento"));
     m_message->setMaximumHeight(m_message->fontMetrics().lineSpacing() * 3 + 16);
+    connect(m_message, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_fillingMessage)
+            m_messageEdited = true;
+    });
     column->addWidget(m_message);
     m_help = smallLine(QStringLiteral("Padrão: Configurações do prontuário, aba Envios."), m_sectionBox);
     column->addWidget(m_help);
@@ -253,7 +258,7 @@ QCoro::Task<> ReadyDocSidePanel::load()
     m_loading = false;
     if (failed) {
         // The next opening reads again; meanwhile the built-in message with its placeholders.
-        m_message->setPlainText(builtInDocumentMessage());
+        fillMessage(builtInDocumentMessage());
         refresh();
         co_return;
     }
@@ -268,7 +273,9 @@ QCoro::Task<> ReadyDocSidePanel::load()
     // No WhatsApp on the record (absent or null) falls back to the phone; an empty one is none.
     m_patientWhatsapp = whatsapp.isUndefined() || whatsapp.isNull() ? readText(readPatient, u"phone")
                                                                     : whatsapp.toVariant().toString();
-    m_email->setText(readText(readPatient, u"email"));
+    // A read that comes after a failed one keeps what was typed meanwhile.
+    if (!m_emailEdited)
+        m_email->setText(readText(readPatient, u"email"));
     if (!m_inputs.variableTokens) {
         const std::optional<QJsonObject>& user = readProvider(authProvider).user();
         std::optional<QJsonObject> clinic;
@@ -277,7 +284,7 @@ QCoro::Task<> ReadyDocSidePanel::load()
         m_builtVariables
             = document_variables::buildTokens(clinic, user, readPatient, readProvider(clinicClockProvider).now());
     }
-    m_message->setPlainText(document_variables::applyToText(documentSendMessage(settings), messageVariables()));
+    fillMessage(document_variables::applyToText(documentSendMessage(settings), messageVariables()));
     QList<AppSelectOption> options;
     if (m_instances.isEmpty())
         options.append({ QVariant(), QStringLiteral("Automático") });
@@ -287,6 +294,16 @@ QCoro::Task<> ReadyDocSidePanel::load()
     m_instance->setValue(m_selectedInstance ? QVariant(*m_selectedInstance) : QVariant());
     m_loaded = true;
     refresh();
+}
+
+// The message read from the clinic's settings, unless the user already wrote their own.
+void ReadyDocSidePanel::fillMessage(const QString& text)
+{
+    if (m_messageEdited)
+        return;
+    m_fillingMessage = true;
+    m_message->setPlainText(text);
+    m_fillingMessage = false;
 }
 
 VariableValues ReadyDocSidePanel::messageVariables() const
@@ -347,7 +364,10 @@ QCoro::Task<> ReadyDocSidePanel::send()
         co_return;
     m_sending = false;
     m_lostSend = failure && isOutcomeUnknown(failure) ? attempt : QString();
-    if (failure) {
+    // A lost answer is no failure: the send may have gone, and pressing again repeats nothing.
+    if (failure && isOutcomeUnknown(failure)) {
+        AppNotice::warning(this, unconfirmedSaveText(failure));
+    } else if (failure) {
         AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível enviar"), failure));
     } else {
         AppNotice::info(this,

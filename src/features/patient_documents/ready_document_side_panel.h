@@ -75,12 +75,17 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> send();
     VariableValues messageVariables() const;
+    void fillMessage(const QString& text);
 
     ReadyDocumentInputs m_inputs;
     Section m_section = Section::none;
     bool m_loading = false;
     bool m_loaded = false;
     bool m_sending = false;
+    // Typed by the user: a later read keeps it.
+    bool m_messageEdited = false;
+    bool m_emailEdited = false;
+    bool m_fillingMessage = false;
     // A send whose answer was lost, pressed again unchanged, goes under the keys it had.
     WriteAction m_sendWrites;
     QString m_lostSend;

@@ -151,7 +151,7 @@ void TeamChatDock::relayout()
     syncHeads();
     m_stacking.clear();
     QRegion shown;
-    if (width() >= narrowBelow)
+    if (hasDesktopLayout())
         layoutDesktop(shown);
     else
         layoutNarrow(shown);
@@ -159,6 +159,13 @@ void TeamChatDock::relayout()
     restack();
     setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
     leaveRoomUnderButton();
+}
+
+// The window's width decides, as for dialogs; an area left too narrow for a window beside the panel (a side panel
+// open too) keeps one thing at a time, so nothing is cut at its left edge.
+bool TeamChatDock::hasDesktopLayout() const
+{
+    return AppBreakpoints::screenWidth(this) >= narrowBelow && width() >= desktopFrom;
 }
 
 // The lists under the button paint their rows: scrolled to their end, their last one stands clear of it.

@@ -21,7 +21,8 @@ class TeamChatPanel;
 
 // The team chat over the shell's page area: the chat button with the unread count, the conversation panel,
 // the open conversations as windows beside it, minimised ones as chat heads that can be dragged anywhere,
-// and the centre pop-up. Below 960 px one thing at a time fills the area. Only what it shows takes the
+// and the centre pop-up. On a window below 960 px (or an area too narrow for a window beside the panel) one
+// thing at a time fills the area. Only what it shows takes the
 // pointer; the page stays usable around it.
 class TeamChatDock : public QWidget
 {
@@ -45,6 +46,8 @@ public:
     static constexpr int cardHeight = 440;
     static constexpr int margin = 16;
     static constexpr int disc = 39;
+    // The narrowest area that holds a window beside the panel.
+    static constexpr int desktopFrom = 2 * margin + 2 * cardWidth + 8;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -58,6 +61,7 @@ private:
         bool standalone = false;
     };
 
+    bool hasDesktopLayout() const;
     void relayout();
     void layoutDesktop(QRegion& shown);
     void layoutNarrow(QRegion& shown);

@@ -1068,6 +1068,25 @@ TEST_F(AccessPageTest, ADoubleClickOnAddOpensOneDialog)
     visibleDialog<AddMemberDialog>()->reject();
 }
 
+// A second "Reenviar convite" while the first is on its way sends no second e-mail; once answered, a new
+// press sends again.
+TEST_F(AccessPageTest, ASecondResendWhileTheFirstIsOnItsWaySendsNothing)
+{
+    AccessManagementScreen* page = openPage();
+    const QString path = QStringLiteral("/v1/access/members/6/resend-invite");
+    // Answered late enough that the second press comes while the first is on its way.
+    service().replace("POST", path, FakeAnswer::json(QJsonObject()).after(std::chrono::milliseconds(1500)));
+    const QString done = QStringLiteral("Convite reenviado para fernanda@clinica-demo.dev. Vale por 7 dias.");
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
+    ASSERT_TRUE(waitUntil([this, &done] { return notices().contains(done); }));
+    EXPECT_EQ(service().requestsTo("POST", path).size(), 1u);
+    EXPECT_EQ(notices().count(done), 1);
+
+    ASSERT_TRUE(chooseRowEntry(page, QStringLiteral("Fernanda Alves"), QStringLiteral("Reenviar convite")));
+    EXPECT_TRUE(waitUntil([this, &path] { return service().requestsTo("POST", path).size() == 2u; }));
+}
+
 // The members' painted rows by keyboard: Tab reaches the list from the search, the row under the keyboard
 // shows it, Enter taps the row and the menu key opens the row's action.
 TEST_F(AccessPageTest, TheMembersRowsAreReachedAndUsedByKeyboard)
@@ -1141,4 +1160,38 @@ TEST_F(AccessPageTest, ATypedPasswordOutlivesAnotherLookup)
     ASSERT_TRUE(lookUpAgain());
     EXPECT_EQ(dialog->passwordField()->text(), u"MinhaSenha2026");
     dialog->reject();
+}
+
+// After an invitation whose answer was lost, another e-mail is another person: it is sent under keys of its
+// own, so the service does not answer it with the first one's result.
+TEST_F(AccessPageTest, AnotherEmailAfterALostInvitationIsAnotherInvitation)
+{
+    AccessManagementScreen* page = openPage();
+    AddMemberDialog* dialog = startInvite(page, QStringLiteral("nova@clinica-demo.dev"));
+    ASSERT_TRUE(dialog && dialog->mode() == AddMemberDialog::Mode::create);
+    type(dialog->nameField(), QStringLiteral("Nova Pessoa"));
+    ASSERT_TRUE(chooseOption(dialog->accessField(), QStringLiteral("Recepção")));
+    service().injectFault("POST", "/v1/access/invite", { FakeFault::Kind::dropAfterWork });
+    save(dialog, "addMemberSubmit");
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    }));
+    ASSERT_TRUE(dialog->isVisible());
+
+    dialog->findChild<QAction*>(QStringLiteral("changeEmail"))->trigger();
+    retype(dialog->emailField(), QStringLiteral("outra@clinica-demo.dev"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("addMemberSubmit")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isBusy() && dialog->step() == AddMemberDialog::Step::details; }));
+    save(dialog, "addMemberSubmit");
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Membro cadastrado. O endereço de acesso foi enviado por e-mail"); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/access/invite"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.first(), keys.last());
+    EXPECT_TRUE(waitUntil([page] {
+        const JsonList members = page->members().value().value_or(JsonList());
+        return std::any_of(members.begin(), members.end(),
+            [](const QJsonObject& member) { return member.value(u"email").toString() == u"outra@clinica-demo.dev"; });
+    })) << "the second person is stored";
 }

@@ -489,6 +489,30 @@ TEST_F(AccessRecordsTest, ADisconnectionWhoseAnswerWasLostReadsTheTeamAgain)
     EXPECT_FALSE(noticesSince(told).contains(u"Dr. Bruno Lima foi desconectado."));
 }
 
+// A second "Desconectar" while the first is on its way asks nothing and sends nothing.
+TEST_F(AccessRecordsTest, ASecondDisconnectionWhileTheFirstIsOnItsWaySendsNothing)
+{
+    auto* card = show(new TeamPresenceCard);
+    ASSERT_TRUE(waitUntil([card] { return card->state().status() == LoadStatus::ready; }));
+    const QString path = QStringLiteral("/v1/access/members/{id}/disconnect");
+    service().replace("POST", path, FakeAnswer::json(QJsonObject()).after(1000ms));
+    answers().answerNext(confirmDialogKey, true);
+    answers().answerNext(confirmDialogKey, true);
+    const auto disconnections = [this] {
+        const std::vector<RecordedRequest>& sent = service().requests();
+        return std::count_if(sent.begin(), sent.end(), [](const RecordedRequest& request) {
+            return request.method == "POST" && request.path.endsWith(u"/disconnect");
+        });
+    };
+    QPushButton* leave = card->findChildren<QPushButton*>(QStringLiteral("teamPresenceDisconnect"))[1];
+    leave->click();
+    ASSERT_TRUE(waitUntil([&] { return disconnections() == 1; }));
+    leave->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Dr. Bruno Lima foi desconectado."); }));
+    EXPECT_EQ(disconnections(), 1);
+    EXPECT_TRUE(answers().hasPending(confirmDialogKey)) << "no second question";
+}
+
 TEST_F(AccessRecordsTest, PresenceReadsAgainOnlyWhileTheWindowShowsAndHidesOnFailure)
 {
     auto* card = show(new TeamPresenceCard);
@@ -698,6 +722,29 @@ TEST_F(AccessRecordsTest, AProceduresSaveWhoseAnswerWasLostShowsWhatIsStored)
     EXPECT_TRUE(card->allSwitch()->toggle()->isChecked()) << "the service holds no list now";
     EXPECT_FALSE(card->isRestricted());
     EXPECT_TRUE(card->allSwitch()->isEnabled());
+}
+
+// A tick made while "Salvar atividades" waits for its answer is not undone by that answer.
+TEST_F(AccessRecordsTest, ATickMadeWhileSavingOutlivesTheAnswer)
+{
+    auto* card = show(new MemberProceduresCard(1));
+    ASSERT_TRUE(waitUntil([card] { return !card->isLoading(); }));
+    card->allSwitch()->toggle()->click();
+    QTreeWidgetItem* section = card->tree()->topLevelItem(0);
+    ASSERT_TRUE(section && section->childCount() >= 2);
+    section->child(0)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(card->selected().size(), 1);
+    const QString first = card->selected().first();
+    service().replace("PUT", "/v1/access/members/1/procedures",
+        FakeAnswer::json(QJsonObject { { "procedure_ids", QJsonArray { first } } }).after(1000ms));
+    card->saveButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/access/members/1/procedures").empty(); }));
+    card->tree()->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Atividades salvas."); }));
+    EXPECT_EQ(card->selected().size(), 2) << "the second tick stays";
+    EXPECT_EQ(card->countLabel()->text(), u"2 marcadas");
+    EXPECT_EQ(card->tree()->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(card->saveButton()->isEnabled()) << "the second tick is still to be saved";
 }
 
 TEST_F(AccessRecordsTest, ProcedureSectionsStayOpenAndAClinicWithoutActivitiesSaysSo)

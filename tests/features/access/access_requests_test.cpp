@@ -20,6 +20,7 @@
 #include "features/access/widgets/access_restricted_overlay.h"
 #include "features/auth/choose_clinic_dialog.h"
 
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -385,4 +386,32 @@ TEST_F(AccessRequestsTest, APressDuringTheMinutesCheckIsAnsweredByIt)
     timers.advance(60s);
     ASSERT_TRUE(waitUntil([&] { return sent("GET", checks).size() == 2u && !overlay->isChecking(); }));
     EXPECT_TRUE(noticesSince(told).isEmpty());
+}
+
+// After a request whose answer was lost, one to another approver is another request, under keys of its own:
+// the service does not answer it with the first one's result.
+TEST_F(AccessRequestsTest, ARequestToAnotherApproverAfterALostAnswerIsSentOnItsOwn)
+{
+    AccessRestrictedOverlay* overlay = openShellRestricted();
+    ASSERT_NE(overlay, nullptr);
+    overlay->requestButton()->click();
+    AccessRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AccessRequestDialog>()) != nullptr; }));
+    const QList<AppSelectOption> approvers = dialog->approverField()->options();
+    ASSERT_GE(approvers.size(), 2);
+    service().injectFault("POST", "/v1/access/requests", { FakeFault::Kind::dropAfterWork });
+    dialog->send();
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.begin(), shown.end(), [](const QString& notice) { return tellsOfLostAnswer(notice); });
+    }));
+    ASSERT_TRUE(dialog->isVisible());
+    dialog->approverField()->setValue(approvers.at(1).value);
+    dialog->send();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Solicitação enviada."); }));
+    const std::vector<RecordedRequest> sent = service().requestsTo("POST", "/v1/access/requests");
+    const QList<QByteArray> keys = idempotencyKeys(sent);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.first(), keys.last());
+    EXPECT_EQ(sent.back().json().toObject().value(u"approver_id").toVariant(), approvers.at(1).value);
 }

@@ -416,6 +416,26 @@ TEST_F(AgendaProfessionalsTabTest, AClinicWithNobodyInTheAgendaSaysSoInBothForms
 
 // A switch or a deletion whose answer was lost is told as unconfirmed, and the list is read again: an imported name
 // turned off shows as the registered, inactive professional the service created, and is not created a second time.
+// An imported name just registered by its switch stays a history row until the list is read again; a tap
+// in that wait must not register it once more.
+TEST_F(AgendaProfessionalsTabTest, ATapBeforeTheListIsReadAgainRegistersNoSecondProfessional)
+{
+    AgendaProfessionalsSettingsTab* tab = open();
+    const QString professionals = QStringLiteral("/v1/settings/agenda-professionals");
+    const size_t reads = service().requestsTo("GET", professionals).size();
+    service().replace("GET", professionals, FakeAnswer::hanging());
+    switchOf(tab, QStringLiteral("Dra. Júlia Castro"))->click();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", professionals).size() > reads; }))
+        << "the list is read again after the registration";
+    ASSERT_EQ(service().requestsTo("POST", professionals).size(), 1u);
+    const size_t readsNow = service().requestsTo("GET", professionals).size();
+    switchOf(tab, QStringLiteral("Dra. Júlia Castro"))->click();
+    // A later request of the page marks the moment a second registration would have arrived by.
+    tab->load();
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", professionals).size() > readsNow; }));
+    EXPECT_EQ(service().requestsTo("POST", professionals).size(), 1u) << "registered once";
+}
+
 TEST_F(AgendaProfessionalsTabTest, ASwitchOrDeletionWhoseAnswerWasLostShowsWhatIsStored)
 {
     AgendaProfessionalsSettingsTab* tab = open();

@@ -419,11 +419,17 @@ TEST_F(AtendimentoConversasScreenTest, ReadyMessagesFromTheSlashTextOnesFillAndF
     composer(screen)->setText(QStringLiteral("/agenda"));
     EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
 
+    // A double press reads and offers them once.
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isOfferingReadyMessages(); }));
+    service().clearRequests();
+    QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
     QTest::mouseClick(screen->chatPane()->readyMessagesButton(), Qt::LeftButton);
     sheet = waitForPicker();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
     ASSERT_TRUE(waitUntil([&] { return !sends("in-tel-1").empty(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/whatsapp/templates").size(), 1u);
+    EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
     const QJsonObject sent = sends("in-tel-1").back().json().toObject();
     EXPECT_EQ(sent.value(u"stored_file_id"), "demo-photo-3");
     EXPECT_EQ(sent.value(u"body"), "Marcos, veja os cuidados depois do procedimento.");
@@ -621,16 +627,20 @@ TEST_F(AtendimentoConversasScreenTest, AMessageSentAgainAfterALostAnswerIsStored
     EXPECT_TRUE(composer(screen)->text().isEmpty());
 }
 
-TEST_F(AtendimentoConversasScreenTest, ClosingUnderAbertasEndsTheSelection)
+TEST_F(AtendimentoConversasScreenTest, ClosingUnderAbertasIsSentOnceAndEndsTheSelection)
 {
     AtendimentoConversasScreen* screen = open(QStringLiteral("open"));
     ASSERT_TRUE(select(screen, QStringLiteral("Retorno sobre o orçamento")));
     EXPECT_EQ(screen->chatPane()->statusButton()->text(), u"Fechar conversa");
     grabToPng(&window(), "inbox_chat_1366");
+    // A second press while the first change travels sends nothing more.
+    screen->chatPane()->statusButton()->click();
+    EXPECT_FALSE(screen->chatPane()->statusButton()->isEnabled());
     screen->chatPane()->statusButton()->click();
     ASSERT_TRUE(waitUntil([screen] { return !screen->state().selected(); }));
-    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1").back().json().toObject(),
-        (QJsonObject { { "status", "closed" } }));
+    const std::vector<RecordedRequest> puts = service().requestsTo("PUT", "/v1/atendimento/conversations/in-tel-1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.back().json().toObject(), (QJsonObject { { "status", "closed" } }));
     EXPECT_FALSE(listed(screen).contains(u"Retorno sobre o orçamento"));
     EXPECT_TRUE(shows(screen->chatPane(), QStringLiteral("Selecione uma conversa")));
 }
@@ -1236,7 +1246,15 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     ConversationRemindersSheet* sheet = openReminders(screen);
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->reminders().size(), 2);
-    const auto rows = [sheet] { return sheet->findChildren<QWidget*>(QStringLiteral("reminderRow")); };
+    // The rows laid out now (those replaced go at a later turn of the event loop).
+    const auto rows = [sheet] {
+        QList<QWidget*> shown;
+        for (QWidget* row : sheet->findChildren<QWidget*>(QStringLiteral("reminderRow"))) {
+            if (row->parentWidget()->layout()->indexOf(row) >= 0)
+                shown.append(row);
+        }
+        return shown;
+    };
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
     EXPECT_TRUE(rows().at(0)->property("overdue").toBool()) << "due an hour ago, not ticked";
     EXPECT_FALSE(rows().at(1)->property("overdue").toBool()) << "ticked off";
@@ -1276,12 +1294,23 @@ TEST_F(AtendimentoConversasScreenTest, RemindersAreAddedWithPickersTickedAndDele
     QTest::qWait(100);
     EXPECT_EQ(created().size(), 1u);
 
-    // Ticked and deleted.
+    // Ticked from the keyboard with a double press: one request, the box off while it travels and under the
+    // keyboard again once it is back.
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
-    rows().at(0)->findChild<QCheckBox*>()->click();
+    sheet->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == sheet; }));
+    QCheckBox* tick = rows().at(0)->findChild<QCheckBox*>();
+    tick->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return tick->hasFocus(); }));
+    QTest::keyClick(tick, Qt::Key_Space);
+    QTest::keyClick(tick, Qt::Key_Space);
+    EXPECT_FALSE(rows().at(0)->findChild<QCheckBox*>()->isEnabled());
     ASSERT_TRUE(waitUntil([sheet] { return sheet->reminders().at(0).value(u"completed") == true; }));
-    EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/conversations/in-tel-1/reminders/r-tel-1").back().json(),
-        QJsonValue(QJsonObject { { "completed", true } }));
+    const auto ticks = service().requestsTo("PATCH", "/v1/atendimento/conversations/in-tel-1/reminders/r-tel-1");
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks.back().json(), QJsonValue(QJsonObject { { "completed", true } }));
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && rows().at(0)->findChild<QCheckBox*>()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return rows().at(0)->findChild<QCheckBox*>()->hasFocus(); }));
     // A tap on the row, away from its check box, ticks it too.
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3; }));
     const bool secondWasDone = sheet->reminders().at(1).value(u"completed") == true;
@@ -1430,12 +1459,28 @@ TEST_F(AtendimentoConversasScreenTest, TheStagesDialogAddsEditsSwapsAndDeletesAn
     EXPECT_EQ(service().requestsTo("PATCH", "/v1/atendimento/stages/st2").back().json().toObject(),
         (QJsonObject { { "name", "Atendendo" }, { "color", "#F9A825" } }));
 
-    // Swapped down, the list numbered 0..n−1 on the way: the first two exchange places on the service.
+    // Swapped down from the keyboard, the list numbered 0..n−1 on the way: the first two exchange places on the
+    // service, and the keyboard stays on the moved stage's "Descer", so it can go on down.
     const QStringList before = names();
-    dialog->move(0, 1);
+    const QString moved = dialog->stages().at(0).value(u"id").toString();
+    const auto downOf = [&dialog](const QString& stageId) -> QWidget* {
+        for (QWidget* tool : dialog->findChildren<QWidget*>(QStringLiteral("inboxStageTool-arrow_downward"))) {
+            if (tool->isVisible() && tool->property("rowKey").toString() == stageId)
+                return tool;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return downOf(moved) != nullptr; }));
+    // The stages dialog is the window in use again once the edit form has gone.
+    dialog->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+    downOf(moved)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return downOf(moved)->hasFocus(); }));
+    QTest::keyClick(downOf(moved), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return names() != before && !dialog->isBusy(); }));
     EXPECT_EQ(names().at(0), before.at(1));
     EXPECT_EQ(names().at(1), before.at(0));
+    ASSERT_TRUE(waitUntil([&] { return downOf(moved) && downOf(moved)->hasFocus(); }));
     QList<int> positions;
     for (const QJsonObject& stage : dialog->stages())
         positions.append(stage.value(u"position").toInt());

@@ -3,6 +3,7 @@
 // sent once and cleared, one status read at a time and a late one after the code changing nothing, a read
 // keeping the account rows, closing during a login, the channel not offered, and disconnecting.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
@@ -16,6 +17,7 @@
 #include "features/atendimento/widgets/instagram_connect_dialog.h"
 
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -341,4 +343,55 @@ TEST_F(InstagramConnectDialogTest, DisconnectingAndRefusals)
     ASSERT_TRUE(waitUntil([&] { return accountLines(dialog).isEmpty(); }));
     EXPECT_EQ(deletions(), before + 1) << "a double press disconnects once";
     EXPECT_EQ(notices().count(u"Não consegui desconectar."), 1);
+}
+
+// A login and a code whose answers were lost: told as unknown, the list read again showing the login under
+// way, and each asked again under its first key, so the service starts one login and takes the code once.
+TEST_F(InstagramConnectDialogTest, ALoginAndACodeWhoseAnswersWereLostAreSentAgainOnce)
+{
+    InstagramConnectDialog* dialog = openFromList();
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", accountsPath, FakeFault { FakeFault::Kind::dropAfterWork });
+    retype(dialog->usernameField(), QStringLiteral("ana.clinica"));
+    retype(dialog->passwordField(), QStringLiteral("segredo"));
+    dialog->connectButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return accountLines(dialog).contains(u"@ana.clinica"); }));
+    EXPECT_FALSE(dialog->pending().has_value());
+    EXPECT_EQ(dialog->passwordField()->text(), QStringLiteral("segredo")) << "kept for the retry";
+
+    dialog->connectButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->pending().has_value(); }));
+    const std::vector<RecordedRequest> logins = service().requestsTo("POST", accountsPath);
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(idempotencyKeys(logins).at(0), idempotencyKeys(logins).at(1));
+    const QJsonArray stored = devService().store().all(QStringLiteral("instagram_accounts"));
+    EXPECT_EQ(std::count_if(stored.begin(), stored.end(),
+                  [](const QJsonValue& account) {
+                      return account.toObject().value(u"username").toString() == u"ana.clinica";
+                  }),
+        1);
+    EXPECT_TRUE(dialog->passwordField()->text().isEmpty());
+
+    const QString id = dialog->pending()->value(u"id").toVariant().toString();
+    tick(dialog, id);
+    ASSERT_TRUE(dialog->sendCodeButton()->isVisible());
+    const QString codePath = accountsPath + u'/' + id + QStringLiteral("/code");
+    service().injectFault("POST", codePath, FakeFault { FakeFault::Kind::dropAfterWork });
+    retype(dialog->codeField(), QStringLiteral("123456"));
+    dialog->sendCodeButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().requestsTo("POST", codePath).size() == 1 && dialog->sendCodeButton()->isEnabled(); }));
+    EXPECT_EQ(dialog->codeField()->text(), QStringLiteral("123456"));
+    dialog->sendCodeButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return shows(dialog, QStringLiteral("Entrando no Instagram, pode levar até um minuto…")); }));
+    const std::vector<RecordedRequest> codes = service().requestsTo("POST", codePath);
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(idempotencyKeys(codes).at(0), idempotencyKeys(codes).at(1));
+    EXPECT_FALSE(notices().contains(u"Este login não está esperando um código."));
+    tick(dialog, id);
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(u"Instagram conectado. As mensagens chegam aqui em Conversas."); }));
+    dialog->reject();
 }

@@ -39,6 +39,7 @@
 #include "features/patient_documents/ready_document_side_panel.h"
 
 #include "chosen_file_picker.h"
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "text_drag.h"
@@ -75,6 +76,8 @@ TEST(ExamRules, TextsDatesAndDefaults)
             "1 coleta · mg/dL · última 05/03/2024" },
         { {}, "0 coletas" },
         { { { "points", 2.7 }, { "unit", "" }, { "last_date", "março de 2024" } }, "2 coletas · última março de 2024" },
+        // Numbers joined as they are, unpadded too: rewritten as written.
+        { { { "points", 4 }, { "last_date", "2024-3-5" } }, "4 coletas · última 5/3/2024" },
         // Three parts but no date: left as it came.
         { { { "points", 3 }, { "last_date", "ab-cd-ef" } }, "3 coletas · última ab-cd-ef" },
     };
@@ -201,6 +204,23 @@ protected:
         if (!click(dialog, "Escolher arquivos") || !waitUntil([&] { return dialog->rows().size() == 1; }))
             return false;
         return click(dialog, "Anexar") && waitUntil([this] { return !notices().isEmpty(); });
+    }
+
+    // The visible request or result card that shows `text`, or null.
+    static QWidget* examCard(PatientExamsPanel* panel, const QString& text)
+    {
+        for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
+            if (card->isVisible() && shows(card, text))
+                return card;
+        }
+        return nullptr;
+    }
+
+    // Clicks the card that shows `text`, where it holds no button.
+    static void clickCard(PatientExamsPanel* panel, const QString& text)
+    {
+        if (QWidget* card = examCard(panel, text))
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
     }
 
     // The attach icon of the request card titled `title`.
@@ -510,12 +530,7 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
 {
     PatientExamsPanel* panel = open();
     // The request written as a document.
-    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
-        if (card->isVisible() && shows(card, "Perfil lipídico")) {
-            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
-            break;
-        }
-    }
+    clickCard(panel, "Perfil lipídico");
     ExamRequestDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
@@ -554,17 +569,37 @@ TEST_F(PatientExamActionsTest, ARequestOpensWithItsTextAndItsDocumentIsSigned)
     dialog->close();
 
     // A request without a document shows only "Fechar", and what is joined to it.
-    for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
-        if (card->isVisible() && shows(card, "Hemograma e glicemia")) {
-            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
-            break;
-        }
-    }
+    clickCard(panel, "Hemograma e glicemia");
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
     EXPECT_TRUE(shows(dialog, "Resultados anexados"));
     EXPECT_EQ(button(dialog, "Assinar"), nullptr);
     EXPECT_NE(button(dialog, "Fechar"), nullptr);
+}
+
+// "Assinar" is off while the signing travels, so the document is not signed twice; it comes back after.
+TEST_F(PatientExamActionsTest, ARequestsSigningOnItsWayTakesNoSecondPress)
+{
+    using namespace std::chrono_literals;
+    PatientExamsPanel* panel = open();
+    clickCard(panel, "Perfil lipídico");
+    ExamRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
+    service().injectFault("POST", "/v1/documents/{id}/sign-local", { FakeFault::Kind::late, 300ms });
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
+    QAbstractButton* sign = button(dialog, "Assinar");
+    ASSERT_NE(sign, nullptr);
+    sign->click();
+    ASSERT_TRUE(waitUntil([this] { return sent("POST", "/v1/documents/5813/sign-local") == 1; }));
+    EXPECT_FALSE(sign->isEnabled()) << "off while the signing travels";
+    answers().answerNext(LocalA1SignDialog::dialogKey, true);
+    sign->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Pedido assinado com certificado A1"); }));
+    EXPECT_TRUE(waitUntil([sign] { return sign->isEnabled(); }));
+    EXPECT_EQ(sent("POST", "/v1/documents/5813/sign-local"), 1U);
+    answers().take(LocalA1SignDialog::dialogKey);
+    dialog->close();
 }
 
 // The request's PDF is sent to the patient from the preview's side panel, with the template on screen; the
@@ -574,12 +609,7 @@ TEST_F(PatientExamActionsTest, ARequestsPdfIsSentFromThePreviewsSidePanel)
     PatientExamsPanel* panel = open();
     for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
         resizeWindow(size.width(), size.height());
-        for (QWidget* card : panel->findChildren<QWidget*>(QStringLiteral("examCard"))) {
-            if (card->isVisible() && shows(card, "Perfil lipídico")) {
-                QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 12));
-                break;
-            }
-        }
+        clickCard(panel, "Perfil lipídico");
         ExamRequestDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
         ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
@@ -685,6 +715,31 @@ TEST_F(PatientExamActionsTest, RequestsAreDeletedMovedAndRepeatedWhereSomeoneLis
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação excluída."); }));
     EXPECT_EQ(sent("DELETE", "/v1/patients/1/medical-records/5811"), 1U);
     ASSERT_TRUE(waitUntil([&] { return !shows(panel, "Raio X de coluna lombar"); }));
+}
+
+// The cards and the partial badge are reached by Tab, show it, and open with Enter or Space.
+TEST_F(PatientExamActionsTest, CardsAndThePartialBadgeOpenFromTheKeyboard)
+{
+    PatientExamsPanel* panel = open();
+    QWidget* request = examCard(panel, "Perfil lipídico");
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(showsFocus(request)) << "the focused card is marked";
+    grabToPng(panel, "exam_request_card_focus");
+    QTest::keyClick(request, Qt::Key_Return);
+    ExamRequestDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamRequestDialog>()) != nullptr; }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ExamRequestDialog>() == nullptr; }));
+
+    auto* partial = findNamed<QWidget>(panel, "examPartialBadge");
+    ASSERT_NE(partial, nullptr);
+    EXPECT_TRUE(partial->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(showsFocus(partial));
+    grabToPng(panel, "exam_partial_badge_focus");
+    answers().answerNext(examPartialInfoKey, false);
+    QTest::keyClick(partial, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(examPartialInfoKey); })) << "what is missing is shown";
 }
 
 TEST_F(PatientExamActionsTest, WhatAPartialResultLacksAndDismissingIt)

@@ -11,6 +11,7 @@
 #include "features/clinical_media/models/patient_exams.h"
 #include "features/clinical_media/patient_exams_panel.h"
 
+#include "hurried_deletion.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -183,6 +184,49 @@ TEST_F(PatientExamsPanelTest, ADeletionWhoseAnswerIsLostIsToldAsUnconfirmedAndTh
     EXPECT_TRUE(notices().filter(QStringLiteral("Não foi possível excluir o exame")).isEmpty());
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", QStringLiteral("/v1/patients/1/exams")).size() > reads; }));
+}
+
+// "Excluir exame" or a request's "Excluir" pressed again while the deletion travels asks and sends nothing.
+class ExamDeletedInAHurryTest : public PatientExamsPanelTest
+{
+protected:
+    // `find` gives the record's delete button, found anew each time (the panel redraws its cards).
+    void pressInAHurry(const QString& path, const std::function<QAbstractButton*(PatientExamsPanel*)>& find)
+    {
+        PatientExamsPanel* panel = open();
+        const auto press = [panel, find] {
+            QAbstractButton* remove = nullptr;
+            if (!waitUntil([&] { return (remove = find(panel)) != nullptr; }))
+                return false;
+            QTest::mouseClick(remove, Qt::LeftButton);
+            return true;
+        };
+        pressDeleteInAHurry({ service(), answers(), [this] { return notices(); }, press, path });
+    }
+};
+
+TEST_F(ExamDeletedInAHurryTest, AResultBeingDeletedIsNotDeletedAgain)
+{
+    pressInAHurry(QStringLiteral("/v1/patients/1/attachments/5803"), [](PatientExamsPanel* panel) -> QAbstractButton* {
+        for (QAbstractButton* candidate : panel->findChildren<QAbstractButton*>()) {
+            if (candidate->isVisible() && candidate->toolTip() == u"Excluir exame")
+                return candidate;
+        }
+        return nullptr;
+    });
+}
+
+TEST_F(ExamDeletedInAHurryTest, ARequestBeingDeletedIsNotDeletedAgain)
+{
+    pressInAHurry(
+        QStringLiteral("/v1/patients/1/medical-records/5811"), [](PatientExamsPanel* panel) -> QAbstractButton* {
+            QList<QAbstractButton*> deletes;
+            for (QAbstractButton* candidate : panel->findChildren<QAbstractButton*>()) {
+                if (candidate->isVisible() && candidate->text() == u"Excluir")
+                    deletes.append(candidate);
+            }
+            return deletes.size() == 3 ? deletes.at(1) : nullptr;
+        });
 }
 
 TEST_F(PatientExamsPanelTest, APatientWithoutExamsSaysSo)

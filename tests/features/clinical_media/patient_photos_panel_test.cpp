@@ -34,6 +34,8 @@
 #include "features/patient_record/screens/patient_detail_screen.h"
 
 #include "chosen_file_picker.h"
+#include "hurried_deletion.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -621,6 +623,36 @@ TEST_F(PatientPhotosPanelTest, APartialDeleteReloadsAndSaysHowMany)
     EXPECT_EQ(panel->visiblePhotos().size(), 2);
 }
 
+// "Excluir" pressed again while the photos are being deleted asks nothing and deletes nothing twice, for the
+// selection, for one photo's menu and for a folder.
+TEST_F(PatientPhotosPanelTest, SelectedPhotosBeingDeletedAreNotDeletedAgain)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_FALSE(panel->visiblePhotos().isEmpty());
+    const QString id = jsonIdAsString(panel->visiblePhotos().at(0).value(u"id")).value_or(QString());
+    clickTile(panel, 0, "mark");
+    ASSERT_EQ(panel->selection(), QStringList { id });
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [panel] { return click(panel, QStringLiteral("Excluir")); }, photosPath + u'/' + id });
+}
+
+TEST_F(PatientPhotosPanelTest, APhotoBeingDeletedFromItsMenuIsNotDeletedAgain)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_FALSE(panel->visiblePhotos().isEmpty());
+    const QString id = jsonIdAsString(panel->visiblePhotos().at(0).value(u"id")).value_or(QString());
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [panel] { return chooseTileMenu(panel, 0, QStringLiteral("Excluir")); }, photosPath + u'/' + id });
+}
+
+TEST_F(PatientPhotosPanelTest, AFolderBeingDeletedIsNotDeletedAgain)
+{
+    PatientPhotosPanel* panel = open();
+    pressDeleteInAHurry({ service(), answers(), [this] { return notices(); },
+        [panel] { return chooseMenuEntry(folderMenu(panel, QStringLiteral("Testa")), QStringLiteral("Excluir")); },
+        QStringLiteral("/v1/patients/1/clinical-photo-folders/5802") });
+}
+
 // A deletion whose answer was lost may be done: it is told as unconfirmed and the gallery shows what is left.
 TEST_F(PatientPhotosPanelTest, ADeletionWhoseAnswerWasLostIsToldUnconfirmedAndReloads)
 {
@@ -902,6 +934,44 @@ TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolderCannotBeLeftWhileItIsSaving)
     ASSERT_TRUE(alive && alive->isVisible()) << "the window's close left while the list was saved";
     ASSERT_TRUE(waitUntil([alive] { return !alive || !alive->isVisible(); })) << "closes once stored";
     EXPECT_EQ(service().requestsTo("PUT", viewersPath).size(), 1U);
+}
+
+// The painted tiles and rows are reached from the keyboard: the current one is marked, Space picks a tile,
+// Enter opens a photo and the menu key opens its menu.
+TEST_F(PatientPhotosPanelTest, PhotosArePickedOpenedAndActedOnFromTheKeyboard)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
+    QListView* tiles = grid(panel);
+    ASSERT_TRUE(waitUntil([tiles] { return tiles->isVisible() && tiles->model()->rowCount() == 2; }));
+    tiles->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([tiles] { return tiles->currentIndex().isValid(); }));
+    EXPECT_TRUE(showsFocus(tiles)) << "the tile under the keyboard is marked";
+    grabToPng(panel, QStringLiteral("clinical_photos_keyboard"));
+    QTest::keyClick(tiles, Qt::Key_Space);
+    ASSERT_EQ(panel->selection().size(), 1);
+    QTest::keyClick(tiles, Qt::Key_Right);
+    QTest::keyClick(tiles, Qt::Key_Space);
+    ASSERT_EQ(panel->selection().size(), 2) << "the keyboard's place stays after a pick";
+    QTest::keyClick(tiles, Qt::Key_Space);
+    QTest::keyClick(tiles, Qt::Key_Left);
+    QTest::keyClick(tiles, Qt::Key_Space);
+    ASSERT_TRUE(panel->selection().isEmpty());
+
+    QTest::keyClick(tiles, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, panel] {
+        menu = panel->findChild<QMenu*>(QStringLiteral("clinicalPhotoMenu"));
+        return menu && menu->isVisible();
+    }));
+    EXPECT_FALSE(menu->actions().isEmpty());
+    menu->close();
+
+    QTest::keyClick(tiles, Qt::Key_Return);
+    ImageViewerDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));
+    EXPECT_EQ(viewer->currentIndex(), 0);
+    viewer->close();
 }
 
 TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)

@@ -2,6 +2,7 @@
 // ready guides ticked for one batch, the batch generated and followed to "Lotes", sent with its protocol, the
 // insurer's return with a glosa (refused without its reason), and the summary showing what was paid and glossed.
 
+#include "core/desktop/desktop_service.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/pixel_font.h"
@@ -44,6 +45,7 @@
 #include "cut_texts.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
+#include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "tiss_records.h"
@@ -836,6 +838,29 @@ TEST_F(InsuranceBillingTest, AClosedBatchIsUndoneAndItsGuidesAreReadyAgain)
     lots->undo(partial);
     ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/tiss/batches").size() > reads; }));
+}
+
+// The batch file opens in the browser once, however often its button is pressed while its address is asked.
+TEST_F(InsuranceBillingTest, ABatchFileOpensOnceHoweverOftenPressed)
+{
+    RecordingDesktopService desktop;
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+    session();
+    auto* lots = show(new TissBatchesSection);
+    ASSERT_TRUE(waitUntil([lots] { return lots->state().status() == LoadStatus::ready; }));
+    const QJsonObject batch = lots->visibleBatches().first();
+    const QString address = "/v1/files/" + batch.value(u"xml_file_id").toString() + "/download-url";
+    // The storage's address as the service gives it: signed, on https.
+    service().replace("GET", address,
+        FakeAnswer::json(QJsonObject { { "download_url", "https://storage.example.com/lote.xml?sig=1" } }));
+    lots->download(batch);
+    lots->download(batch);
+    ASSERT_TRUE(waitUntil([&] { return !desktop.opened.isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("GET", address).size(), 1u);
+    EXPECT_EQ(desktop.opened.size(), 1);
+    // Once opened, it may be opened again.
+    lots->download(batch);
+    ASSERT_TRUE(waitUntil([&] { return desktop.opened.size() == 2; }));
 }
 
 TEST_F(InsuranceBillingTest, TheReturnTakesNoTypingWhileItIsSent)

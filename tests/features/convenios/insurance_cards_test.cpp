@@ -8,6 +8,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/convenios/appointment_payer_field.h"
 #include "features/convenios/widgets/insurance_card_form_dialog.h"
@@ -171,6 +172,7 @@ TEST_F(InsuranceCardsTest, SalvarStaysLockedWhileItsSaveIsOnItsWay)
     ASSERT_TRUE(
         waitUntil([this] { return !service().requestsTo("PUT", "/v1/patients/1/insurance-cards/cc1").empty(); }));
     EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(dialog->fields()->isEnabled()) << "what is typed now would not be saved";
     save->click();
     EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/insurance-cards/cc1").size(), 1u);
 }

@@ -259,6 +259,27 @@ TEST_F(InsurersSettingsTest, ANewOtherPayerGoesWithoutTheAnsKeys)
     ASSERT_TRUE(waitUntil([tab] { return tab->state().value()->size() == 6; }));
 }
 
+// The fields wait while the save travels (typing then would close unsaved); a refusal gives them back.
+TEST_F(InsurersSettingsTest, TheFormsFieldsWaitForItsSaveAndARefusalGivesThemBack)
+{
+    HealthInsurersSettingsTab* tab = openTab();
+    tab->openForm(std::nullopt);
+    auto* dialog = visibleDialog<HealthInsurerFormDialog>();
+    ASSERT_TRUE(dialog);
+    service().replace("POST", "/v1/settings/health-insurers",
+        FakeAnswer::json(QJsonObject { { "message", "Já existe um convênio com esse nome." } }, 422));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("insurerName"));
+    type(name, QStringLiteral("Caixa dos Bancários"));
+    click(dialog, QStringLiteral("Salvar"));
+    EXPECT_FALSE(name->isEnabled());
+    grabDialogToPng(dialog, "insurer_form_saving");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Já existe um convênio com esse nome."); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_EQ(name->text(), u"Caixa dos Bancários");
+    dialog->reject();
+}
+
 TEST_F(InsurersSettingsTest, AnOperatorOfTheAnsListFillsTheForm)
 {
     HealthInsurersSettingsTab* tab = openTab();

@@ -123,8 +123,10 @@ TEST_F(TissGuideTest, ATokenTakesTheReasonsPlaceAndARefusedSaveKeepsTheDialog)
     service().replace("PUT", "/v1/appointments/9/tiss-guide",
         FakeAnswer::json(QJsonObject { { "message", "Token recusado pela operadora." } }, 422));
     click(dialog, QStringLiteral("Salvar"));
+    EXPECT_FALSE(token->isEnabled()) << "what is typed while it travels would not be saved";
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Token recusado pela operadora.")); }));
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays with what was typed";
+    EXPECT_TRUE(token->isEnabled());
     EXPECT_EQ(token->text(), u"4829");
     EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/9/tiss-guide").front().json().toObject(),
         (QJsonObject { { "validation_code", "4829" }, { "validation_absence_reason", QJsonValue::Null } }))

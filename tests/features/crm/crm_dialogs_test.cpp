@@ -505,11 +505,16 @@ TEST_F(CrmDialogsTest, AReadyMessageIsFilledForTheLeadAndGoesAfterWhatWasTyped)
     CrmLeadsScreen* screen = open();
     CrmInteractionsDialog* dialog = openInteractions(screen, "Fernanda Alves");
     ASSERT_TRUE(dialog);
+    // A double press reads and offers them once.
+    const std::size_t reads = service().requestsTo("GET", "/v1/whatsapp/templates").size();
+    ASSERT_TRUE(click(dialog, "Modelos"));
     ASSERT_TRUE(click(dialog, "Modelos"));
     QuickRepliesPickerSheet* sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (sheet = visibleDialog<QuickRepliesPickerSheet>()) != nullptr; }));
     ASSERT_TRUE(clickListed(sheet->list(), QStringLiteral("Pós-procedimento")));
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->descriptionField()->toPlainText().isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/whatsapp/templates").size(), reads + 1);
+    EXPECT_EQ(visibleDialog<QuickRepliesPickerSheet>(), nullptr);
     const QString filled = dialog->descriptionField()->toPlainText();
     EXPECT_TRUE(filled.startsWith(u"Olá Fernanda Alves, como você está se sentindo")) << filled.toStdString();
     EXPECT_FALSE(filled.contains(u"{{nome_paciente}}"));

@@ -464,6 +464,46 @@ TEST_F(CrmLeadsTest, AddingATagWithoutAnyTagSaysWhereToMakeOneAndOpensNoPicker)
     }
 }
 
+// The window's width decides whether the header carries the tag's sending and the refresh: a 1024 px window keeps
+// them beside the sidebar (open or a rail), each whole in sight; a narrower window moves them into the CRM menu.
+TEST_F(CrmLeadsTest, TheHeaderActionsFollowTheWindowsWidthNotThePages)
+{
+    struct Case
+    {
+        QSize window;
+        int beside;
+        bool inHeader;
+    };
+    const Case cases[] = {
+        { { 1024, 700 }, 224, true },
+        { { 1024, 700 }, 60, true },
+        { { 1366, 768 }, 224, true },
+        { { 900, 700 }, 60, false },
+    };
+    session();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.width() - c.beside);
+        resizeWindow(c.window.width(), c.window.height());
+        auto* screen = showBeside(new CrmLeadsScreen(std::nullopt), c.beside);
+        ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isLoading(); }));
+        settleLayouts();
+        const auto inSight = [screen](const char* name) {
+            auto* action = findNamed<QWidget>(screen, name);
+            return action && action->isVisibleTo(screen)
+                && screen->rect().contains(QRect(action->mapTo(screen, QPoint()), action->size()));
+        };
+        EXPECT_EQ(inSight("crmRefresh"), c.inHeader);
+        ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_tag"), "Quente"));
+        ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isLoading(); }));
+        settleLayouts();
+        EXPECT_EQ(inSight("crmTagDispatch"), c.inHeader);
+        EXPECT_TRUE(inSight("crmNewLead"));
+        EXPECT_TRUE(inSight("crmActionsMenu"));
+        grabToPng(&window(), QStringLiteral("crm_leads_header_%1_%2").arg(c.window.width()).arg(c.beside));
+        delete screen;
+    }
+}
+
 TEST_F(CrmLeadsTest, TheTagsWhatsAppMessageGoesToTheTagAndABlankOneIsRefusedInTheDialog)
 {
     CrmLeadsScreen* screen = open();

@@ -423,6 +423,35 @@ TEST_F(DashboardScreenTest, ABlocksHandleMovesItByTheArrowKeys)
     grabToPng(&window(), QStringLiteral("dashboard_block_handle_focus"));
 }
 
+// Arrow presses that come before the grid is built again each move the block one more place.
+TEST_F(DashboardScreenTest, ArrowPressesBeforeTheGridIsBuiltAgainEachMoveTheBlock)
+{
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    const auto grid
+        = [screen] { return dashboardNamed<DashboardCardGrid>(screen, QStringLiteral("dashboardCardGrid")); };
+    ASSERT_EQ(grid()->blocks().at(3), QStringList { "quick_access" });
+    const QString passed = grid()->blocks().at(1).first();
+    QWidget* handle = grid()->findChildren<QWidget*>(QStringLiteral("dashboardDragHandle")).value(3);
+    ASSERT_TRUE(handle);
+    handle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(handle, Qt::Key_Up);
+    QTest::keyClick(handle, Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return grid()->blocks().at(1) == QStringList { "quick_access" }; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto saves = service().requestsTo("PUT", "/v1/dashboard/layout");
+        if (saves.empty())
+            return false;
+        const QStringList order = dashboardTexts(saves.back().json().toObject().value(u"order"));
+        return order.indexOf(u"quick_access") < order.indexOf(passed);
+    })) << "and the order stored says so";
+    EXPECT_TRUE(waitUntil([&] {
+        QWidget* focused = screen->window()->focusWidget();
+        return focused && focused == grid()->handleOf(QStringLiteral("quick_access"));
+    })) << "the keyboard stays on the moved block";
+}
+
 TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
 {
     DashboardScreen* screen = open();

@@ -22,6 +22,7 @@
 #include "features/patients/postcode_lookup.h"
 
 #include "chosen_file_picker.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -426,6 +427,46 @@ TEST_F(FiscalConfigTest, ACertificateWhoseAnswerWasLostIsSentAgainUnderItsKey)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
     EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+}
+
+// The configuration's writes pressed again after a lost answer go under their first key; the press after a
+// definite answer is a new one. What the user typed stays through the reload that follows the lost answer.
+TEST_F(FiscalConfigTest, AWriteWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    FiscalScreen* screen = openConfiguration();
+    const QList<PressedWrite> cases {
+        { "profile", "PUT", QStringLiteral("/v1/fiscal/emissores/em1"),
+            [screen] {
+                saveButton(screen)->click();
+                return true;
+            } },
+        { "default", "PATCH", QStringLiteral("/v1/fiscal/emissores/em2/default"),
+            [screen] {
+                return chooseMenuEntry(findNamed<QAbstractButton>(screen->configTab(), "emissorMore"),
+                    QStringLiteral("Definir como padrão"));
+            } },
+    };
+    retype(field(screen, "rps_serie"), QStringLiteral("C"));
+    for (const PressedWrite& write : cases) {
+        SCOPED_TRACE(write.name);
+        const std::shared_ptr<int> calls = loseFirstAnswerBeforeWork(service(), write.method, write.path);
+        const int shown = newestNotice();
+        for (int press = 1; press <= 3; ++press) {
+            const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/status").size();
+            ASSERT_TRUE(write.press());
+            ASSERT_TRUE(waitUntil([&] { return *calls == press; }));
+            ASSERT_TRUE(waitUntil([&] {
+                return service().requestsTo("GET", "/v1/fiscal/status").size() > std::size_t(loads)
+                    && screen->state().configEditable();
+            }));
+            settle();
+        }
+        EXPECT_EQ(noticesSince(shown).value(0), ErrorTexts::unconfirmedSave);
+        EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo(write.method, write.path))));
+    }
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/fiscal/emissores/em1").at(1).json().toObject().value(u"rps_serie"),
+        QJsonValue(QStringLiteral("C")))
+        << "the retry after the reload sends what was typed";
 }
 
 // Under the national issuer the service code has a menu of the most used codes (a list icon); choosing one

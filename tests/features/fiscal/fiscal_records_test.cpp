@@ -282,6 +282,8 @@ TEST(FiscalCertificate, ValidityAndExpiryAroundThirtyDays)
         { "yesterday", fiscalCertificate(fiscalInstantText(fiscalNow.addDays(-1))), false, false },
         { "flagged expired ten years ahead", fiscalCertificate(fiscalInstantText(fiscalNow.addYears(10)), true), false,
             false },
+        { "a day alone, 24 days ahead", fiscalCertificate("2027-01-10"), true, true },
+        { "a day alone, behind", fiscalCertificate("2026-12-15"), false, false },
         { "an empty date", fiscalCertificate(""), false, false },
         { "a date that does not read", fiscalCertificate("garbage"), false, false },
         { "no date", QJsonObject { { "cn", "X" } }, false, false },
@@ -311,6 +313,9 @@ TEST(FiscalCertificate, OneBadgeInTwoWordings)
     EXPECT_EQ(card(std::nullopt)->text, u"Sem certificado");
     EXPECT_FALSE(uploader(std::nullopt));
     EXPECT_EQ(card(soon)->text, u"Vence em 10/01/2027");
+    EXPECT_EQ(card(FiscalCertificateInfo::fromJson(fiscalCertificate(QStringLiteral("2027-01-10"))))->text,
+        u"Vence em 10/01/2027")
+        << "a day without its time is that day";
     EXPECT_EQ(card(soon)->tone, BadgeTone::gold);
     EXPECT_EQ(uploader(later)->text, u"Válido até 10/06/2027");
     EXPECT_EQ(uploader(later)->tone, BadgeTone::success);

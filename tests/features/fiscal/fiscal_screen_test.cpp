@@ -27,6 +27,7 @@
 #include "features/fiscal/widgets/nfse_invoice_list.h"
 #include "features/fiscal/widgets/nfse_invoices_tab.h"
 
+#include "lost_answers.h"
 #include "recording_desktop.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -244,7 +245,7 @@ TEST_F(FiscalScreenTest, AnApprovalWhoseAnswerWasLostSaysSoAndShowsWhatTheServic
     const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
 
     ASSERT_TRUE(click(screen, QStringLiteral("Emitir selecionadas")));
-    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmed));
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
     EXPECT_FALSE(notices().contains(QStringLiteral("Erro ao emitir notas.")));
     ASSERT_TRUE(reloadedAfter(screen, loads));
     EXPECT_TRUE(screen->state().selectedDrafts().isEmpty()) << "the draft the service took is no longer picked";
@@ -277,6 +278,52 @@ TEST_F(FiscalScreenTest, ARefusedApprovalKeepsTheDraftsPicked)
         EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/approve").size(), approvals + 1);
         EXPECT_EQ(screen->state().selectedDrafts(), QStringList { "nf3" });
         EXPECT_TRUE(shows(screen, QStringLiteral("1 pré-pronta selecionada")));
+    }
+}
+
+// Each write of the page pressed again after its answer was lost goes under the key it first had, so the
+// service does it once; the press after a definite answer is a new one. The lost answer is said as unknown.
+TEST_F(FiscalScreenTest, AWriteWhoseAnswerWasLostIsSentAgainUnderItsKey)
+{
+    FiscalScreen* screen = open();
+    const QList<PressedWrite> cases {
+        { "approve", "POST", QStringLiteral("/v1/fiscal/invoices/approve"),
+            [screen] {
+                // A definite answer clears the pick: the next approval picks the draft again.
+                if (screen->state().selectedDrafts().isEmpty()) {
+                    clickCheckbox(screen, QStringLiteral("Plano de tratamento — parcela 1"));
+                    if (!waitUntil([&] { return screen->state().selectedDrafts().size() == 1; }))
+                        return false;
+                }
+                return click(screen, QStringLiteral("Emitir selecionadas"));
+            } },
+        { "sync pending", "POST", QStringLiteral("/v1/fiscal/invoices/sync-pending"),
+            [screen] {
+                return chooseMenuEntry(
+                    findNamed<QAbstractButton>(screen, "fiscalMore"), QStringLiteral("Sincronizar pendentes"));
+            } },
+        { "sync one", "POST", QStringLiteral("/v1/fiscal/invoices/nf6/sync"),
+            [screen] {
+                return chooseCardEntry(screen, QStringLiteral("Consulta de retorno"), QStringLiteral("Sincronizar"));
+            } },
+        { "discard", "DELETE", QStringLiteral("/v1/fiscal/invoices/nf5"),
+            [this, screen] {
+                answers().answerNext(confirmDialogKey, true);
+                return chooseCardEntry(screen, QStringLiteral("Clareamento — sessão 2"), QStringLiteral("Descartar"));
+            } },
+    };
+    for (const PressedWrite& write : cases) {
+        SCOPED_TRACE(write.name);
+        const std::shared_ptr<int> calls = loseFirstAnswerBeforeWork(service(), write.method, write.path);
+        const int shown = newestNotice();
+        for (int press = 1; press <= 3; ++press) {
+            const qsizetype loads = service().requestsTo("GET", "/v1/fiscal/invoices").size();
+            ASSERT_TRUE(write.press());
+            ASSERT_TRUE(waitUntil([&] { return *calls == press; }));
+            ASSERT_TRUE(reloadedAfter(screen, loads));
+        }
+        EXPECT_EQ(noticesSince(shown).value(0), ErrorTexts::unconfirmedSave);
+        EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo(write.method, write.path))));
     }
 }
 

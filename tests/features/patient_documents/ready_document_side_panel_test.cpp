@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -56,6 +57,28 @@ protected:
         if (!click(side, section) || !waitUntil([side] { return side->isLoaded(); }))
             return nullptr;
         return side;
+    }
+
+    // The first read of the numbers fails, later ones answer `instances`; gives the count of reads.
+    std::shared_ptr<int> failFirstNumbersRead(QJsonArray instances)
+    {
+        auto reads = std::make_shared<int>(0);
+        service().replace("GET", "/v1/whatsapp/instances", [reads, instances](const RecordedRequest&) {
+            ++*reads;
+            if (*reads == 1)
+                return FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503);
+            return FakeAnswer::json(QJsonObject { { "instances", instances } });
+        });
+        return reads;
+    }
+
+    // Document 5813 shown, nothing opened yet.
+    ReadyDocSidePanel* openUnread()
+    {
+        ReadyDocumentInputs inputs;
+        inputs.documentId = QStringLiteral("5813");
+        inputs.documentTitle = QStringLiteral("Pedido");
+        return open(std::move(inputs));
     }
 
     static QJsonObject lastBody(const std::vector<RecordedRequest>& sent)
@@ -163,6 +186,7 @@ TEST_F(ReadyDocSidePanelTest, ASendWhoseAnswerIsLostIsRetriedUnderItsKey)
     service().injectFault("POST", "/v1/documents/{id}/send", { FakeFault::Kind::dropAfterWork });
     QTest::mouseClick(side->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(noticed(ErrorTexts::unconfirmedSave)) << notices().join(" | ").toStdString();
+    EXPECT_EQ(noticeTypeOf(window(), ErrorTexts::unconfirmedSave), AppNoticeType::warning);
     EXPECT_EQ(side->openSection(), ReadyDocSidePanel::Section::email);
     ASSERT_TRUE(waitUntil([side] { return side->sendButton()->isEnabled(); }));
     QTest::mouseClick(side->sendButton(), Qt::LeftButton);
@@ -182,21 +206,12 @@ TEST_F(ReadyDocSidePanelTest, ASendWhoseAnswerIsLostIsRetriedUnderItsKey)
 // only "Automático" is offered.
 TEST_F(ReadyDocSidePanelTest, AFailedReadIsTriedAgainOnTheNextOpening)
 {
-    int reads = 0;
-    service().replace("GET", "/v1/whatsapp/instances", [&reads](const RecordedRequest&) {
-        ++reads;
-        if (reads == 1)
-            return FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503);
-        return FakeAnswer::json(QJsonObject { { "instances",
-            QJsonArray { QJsonObject { { "id", "w2" }, { "name", "Financeiro" }, { "status", "disconnected" } } } } });
-    });
+    const std::shared_ptr<int> reads = failFirstNumbersRead(
+        QJsonArray { QJsonObject { { "id", "w2" }, { "name", "Financeiro" }, { "status", "disconnected" } } });
     service().replace("GET", "/v1/patients/{id}",
         FakeAnswer::json(QJsonObject { { "patient",
             QJsonObject { { "id", 1 }, { "name", "Maria" }, { "whatsapp", "" }, { "phone", "(11) 98137-1211" } } } }));
-    ReadyDocumentInputs inputs;
-    inputs.documentId = QStringLiteral("5813");
-    inputs.documentTitle = QStringLiteral("Pedido");
-    ReadyDocSidePanel* side = open(std::move(inputs));
+    ReadyDocSidePanel* side = openUnread();
     ASSERT_TRUE(click(side, "WhatsApp"));
     ASSERT_TRUE(waitUntil([side] { return side->messageField()->isVisible(); }));
     EXPECT_FALSE(side->isLoaded());
@@ -207,15 +222,33 @@ TEST_F(ReadyDocSidePanelTest, AFailedReadIsTriedAgainOnTheNextOpening)
     EXPECT_TRUE(notices().isEmpty()) << notices().join(" | ").toStdString();
     ASSERT_EQ(side->instanceField()->options().size(), 1) << "the service picks the number";
     EXPECT_EQ(side->instanceField()->options().front().label, "Automático");
+    side->messageField()->selectAll();
+    type(side->messageField(), QStringLiteral("Maria, segue o pedido."));
 
     ASSERT_TRUE(click(side, "WhatsApp"));
     ASSERT_TRUE(click(side, "WhatsApp"));
     ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
-    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(*reads, 2);
+    EXPECT_EQ(side->messageField()->toPlainText(), "Maria, segue o pedido.") << "the read keeps what was typed";
     EXPECT_EQ(side->recipientLine()->text(), "Paciente sem WhatsApp na ficha") << "an empty WhatsApp is none";
     EXPECT_FALSE(side->sendButton()->isEnabled());
     ASSERT_EQ(side->instanceField()->options().size(), 1);
     EXPECT_EQ(side->instanceField()->options().front().label, "Automático");
+}
+
+// Untouched after a failed read, the message is the clinic's, its variables filled, once a later read succeeds.
+TEST_F(ReadyDocSidePanelTest, AnUntouchedMessageTakesTheClinicsTextOnTheLaterRead)
+{
+    failFirstNumbersRead({});
+    ReadyDocSidePanel* side = openUnread();
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    ASSERT_TRUE(waitUntil([side] { return side->messageField()->isVisible(); }));
+    ASSERT_TRUE(side->messageField()->toPlainText().contains(u"{{titulo_documento}}"));
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    ASSERT_TRUE(click(side, "WhatsApp"));
+    ASSERT_TRUE(waitUntil([side] { return side->isLoaded(); }));
+    EXPECT_FALSE(side->messageField()->toPlainText().contains(u"{{"))
+        << side->messageField()->toPlainText().toStdString();
 }
 
 TEST_F(ReadyDocSidePanelTest, ARecordWithoutWhatsAppSendsToItsPhone)

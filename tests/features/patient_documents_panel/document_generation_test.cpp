@@ -119,6 +119,32 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return panel->state()->vidaasAvailable(); }));
     }
 
+    // The panel of `kind` on its own history, once the row of `documentId` is listed.
+    PatientDocumentHistory* openHistory(const QString& kind, const QString& documentId)
+    {
+        open(kind);
+        panel->modeTabs()->setCurrentIndex(1);
+        PatientDocumentHistory* history = panel->ownHistory();
+        const bool listed = waitUntil([&] { return history->menuOf(documentId) != nullptr; });
+        return listed ? history : nullptr;
+    }
+
+    // Document 8 of "outros", as the history lists it, open in the composer.
+    bool reopenDocument8()
+    {
+        PatientDocumentHistory* history = openHistory("outros", "8");
+        if (!history)
+            return false;
+        for (const QJsonObject& listed : history->documents().value().value_or(JsonList {})) {
+            if (jsonIdAsString(listed.value("id")) == QStringLiteral("8")) {
+                panel->modeTabs()->setCurrentIndex(0);
+                panel->composer()->setOpenDocument(listed);
+                return true;
+            }
+        }
+        return false;
+    }
+
     void writeAndGenerate(const QString& text, SignPath path)
     {
         panel->composer()->body()->compose(Delta().insert(text), TextSelection::collapsed(0));
@@ -390,6 +416,28 @@ TEST_F(DocumentGenerationTest, WritingAgainWithoutTheRightToDeleteKeepsTheFile)
     EXPECT_EQ(bodyText(), "Pele sem lesões.");
 }
 
+// "Voltar a escrever" whose deletion lost its answer does not say the file stayed: it may be gone, and the
+// history read next shows which.
+TEST_F(DocumentGenerationTest, WritingAgainAfterALostDeletionSaysItIsUnknown)
+{
+    open("laudo");
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("DELETE", "/v1/documents/9702", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    writeAndGenerate(QStringLiteral("Pele sem lesões."), SignPath::none);
+    DocumentPrintPreviewDialog* preview = nextPreview();
+    ASSERT_NE(preview, nullptr);
+    answers().answerNext(DocumentGeneration::draftExitKey, QStringLiteral("back"));
+    ASSERT_TRUE(click(preview, "Fechar"));
+    ASSERT_TRUE(noticeShown("Texto de volta no editor."));
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Texto de volta no editor. O arquivo anterior continua no histórico."));
+    EXPECT_FALSE(notices().contains("Texto de volta no editor. O arquivo anterior foi descartado."));
+    EXPECT_EQ(bodyText(), "Pele sem lesões.");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    EXPECT_TRUE(waitUntil([history] { return history->documents().hasValue() && history->menuOf("9702") == nullptr; }));
+}
+
 // The date changed in the final step names the saved file; a refused date goes back.
 TEST_F(DocumentGenerationTest, TheSavedFileCarriesTheDocumentsCurrentDate)
 {
@@ -491,10 +539,7 @@ TEST_F(DocumentGenerationTest, TheDateTakesOnePickAtATimeAndEndsEverywhereOnTheL
     const std::size_t pdfReads = service().requestsTo("GET", "/v1/documents/" + id + "/pdf").size();
     answers().answerNext(datePickerKey, QDate(2026, 12, 3));
     QTest::mouseClick(date, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-    })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
     EXPECT_FALSE(notices().contains("Não foi possível mudar a data."));
     EXPECT_TRUE(
         waitUntil([&] { return service().requestsTo("GET", "/v1/documents/" + id + "/pdf").size() > pdfReads; }));
@@ -530,10 +575,8 @@ TEST_F(DocumentGenerationTest, AFailedPublishIsToldAndTheDraftQuestionFollows)
 
 TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATab)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     const auto icons = history->findChildren<QLabel*>("historyDocumentIcon");
     ASSERT_FALSE(icons.isEmpty());
     for (const QLabel* icon : icons)
@@ -582,19 +625,41 @@ TEST_F(DocumentGenerationTest, HistoryDeletesAFreshOneAsksForAnOldOneAndMovesATa
 // document gone.
 TEST_F(DocumentGenerationTest, AHistoryDeletionWhoseAnswerWasLostShowsWhatTheServiceDid)
 {
-    open("dieta");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("5") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("dieta", "5");
+    ASSERT_NE(history, nullptr);
     // Twice: the client sends a request once more on a kept connection that closed under it.
     service().injectFault("DELETE", "/v1/documents/5", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("5"), "Excluir"));
-    ASSERT_TRUE(waitUntil([this] {
-        const QStringList shown = notices();
-        return std::any_of(shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-    })) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
     EXPECT_TRUE(waitUntil([history] { return history->menuOf("5") == nullptr; }));
+}
+
+// A deletion request whose answer was lost keeps the dialog with its reason; left then, the history is read
+// again and shows the request the service took.
+TEST_F(DocumentGenerationTest, ADeletionRequestLeftAfterALostAnswerShowsWhatTheServiceHolds)
+{
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("POST", "/v1/documents/8/deletion-requests", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Solicitar exclusão"));
+    DeletionReasonDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<DeletionReasonDialog>()) != nullptr; }));
+    const QPointer<DeletionReasonDialog> dialog(found);
+    type(dialog->reasonField(), QStringLiteral("Emitido em duplicidade"));
+    QTest::mouseClick(dialog->requestButton(), Qt::LeftButton);
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return dialog && dialog->requestButton()->isEnabled(); }));
+    EXPECT_EQ(dialog->reasonField()->toPlainText(), "Emitido em duplicidade");
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    EXPECT_TRUE(waitUntil([history] {
+        for (const QJsonObject& document : history->documents().value().value_or(JsonList {})) {
+            if (jsonIdAsString(document.value("id")) == QStringLiteral("8"))
+                return document.contains("pending_deletion");
+        }
+        return false;
+    }));
 }
 
 // Sending from the history: the form keeps the message typed through a refusal (shown in the service's words)
@@ -602,10 +667,8 @@ TEST_F(DocumentGenerationTest, AHistoryDeletionWhoseAnswerWasLostShowsWhatTheSer
 // with the service's own notice on the page.
 TEST_F(DocumentGenerationTest, TheHistorysSendFormClosesOnlyOnceTheServiceTookTheSend)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     const QString route = QStringLiteral("/v1/documents/{id}/send");
     service().replace(
         "POST", route, FakeAnswer::json(QJsonObject { { "message", "WhatsApp da clínica em manutenção." } }, 422));
@@ -648,16 +711,50 @@ TEST_F(DocumentGenerationTest, TheHistorysSendFormClosesOnlyOnceTheServiceTookTh
     EXPECT_EQ(body.value("message"), "Ana, segue o atestado.");
 }
 
+// A WhatsApp send whose answer was lost, followed by the e-mail chosen instead, is another send: it goes under
+// a key of its own, so the service sends the e-mail rather than answering with the WhatsApp one it took.
+TEST_F(DocumentGenerationTest, AnotherChannelAfterALostSendIsANewSend)
+{
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
+    const std::shared_ptr<int> stored = storeLosingAnswers(
+        service(), "POST", QStringLiteral("/v1/documents/{id}/send"), [](const RecordedRequest& request, int) {
+            return QJsonObject { { "message",
+                request.json().toObject().value("channel") == QJsonValue("email")
+                    ? "Documento enviado por e-mail."
+                    : "Documento enviado por WhatsApp." } };
+        });
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Enviar"));
+    ChannelSendDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+    const QPointer<ChannelSendDialog> dialog(found);
+    QTest::mouseClick(dialog->whatsAppCard(), Qt::LeftButton);
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([&] { return dialog && dialog->sendButton()->isEnabled(); }));
+
+    ASSERT_TRUE(click(dialog, "Voltar"));
+    QTest::mouseClick(dialog->emailCard(), Qt::LeftButton);
+    ASSERT_EQ(dialog->channel(), "email");
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticeShown("Documento enviado por e-mail."));
+    EXPECT_EQ(*stored, 2);
+    const auto sends = service().requestsTo("POST", "/v1/documents/8/send");
+    const QList<QByteArray> keys = idempotencyKeys(sends);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.at(0), keys.at(1));
+    EXPECT_EQ(sends.back().json().toObject().value("channel"), "email");
+}
+
 // The pending request of the demo is decided by its numeric id.
 TEST_F(DocumentGenerationTest, APendingDeletionIsApprovedByItsId)
 {
     changeUser({ { "permissions",
         QJsonArray {
             "medical_records.write", "documents.delete", "medical_records.approve_prescription_deletion" } } });
-    open("laudo");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("7") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("laudo", "7");
+    ASSERT_NE(history, nullptr);
     ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Aprovar exclusão"));
     ASSERT_TRUE(noticeShown("Exclusão aprovada. O documento foi para a lixeira."));
     EXPECT_EQ(service().requestsTo("POST", "/v1/document-deletion-requests/9701/approve").size(), 1u);
@@ -667,10 +764,8 @@ TEST_F(DocumentGenerationTest, APendingDeletionIsApprovedByItsId)
 // A colleague who signs at once: the signed file is fetched and the history reads the new state.
 TEST_F(DocumentGenerationTest, AColleagueWhoSignsAtOnceFromTheHistory)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     const std::size_t libraryReads = service().requestsTo("GET", "/v1/documents").size();
     answers().answerNext(DocumentSigning::delegateKey, QVariantMap { { "signer_id", 3 }, { "note", "  " } });
     answers().answerNext(DocumentPrintPreviewDialog::dialogKey, std::nullopt);
@@ -721,11 +816,7 @@ TEST_F(DocumentGenerationTest, ASignatureWhoseAnswerWasLostIsToldAsUnconfirmed)
             answers().answerNext(LocalA1SignDialog::dialogKey, true);
         ASSERT_TRUE(chooseMenuEntry(history->menuOf(id),
             c.delegated ? "Solicitar assinatura de outro profissional" : "Assinar com certificado A1"));
-        ASSERT_TRUE(waitUntil([this] {
-            const QStringList shown = notices();
-            return std::any_of(
-                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-        })) << notices().join(" | ").toStdString();
+        ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
         EXPECT_FALSE(notices().contains(QString::fromUtf8(c.refusal)));
         // Read again, the history shows the signature the service made.
         EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/documents").size() > historyReads; }));
@@ -738,6 +829,59 @@ TEST_F(DocumentGenerationTest, ASignatureWhoseAnswerWasLostIsToldAsUnconfirmed)
         }));
         service().clearFaults();
     }
+}
+
+// A signature under way is not offered again on its row: a second press would sign the document twice.
+TEST_F(DocumentGenerationTest, ASignatureUnderWayIsNotOfferedAgain)
+{
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
+    service().replace("POST", "/v1/documents/{id}/sign-vidaas", FakeAnswer::hanging());
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("8"), "Assinar com VIDaaS (ICP-Brasil)"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents/8/sign-vidaas").empty(); }));
+    const QStringList entries = menuEntriesOf(history->menuOf("8"));
+    EXPECT_TRUE(entries.contains("Imprimir / PDF"));
+    for (const QString& entry : entries)
+        EXPECT_FALSE(entry.startsWith(u"Assinar") || entry.startsWith(u"Solicitar assinatura")) << entry.toStdString();
+    EXPECT_EQ(service().requestsTo("POST", "/v1/documents/8/sign-vidaas").size(), 1U);
+}
+
+// A signature request the service refuses keeps its dialog open with the note typed; pressed again once the
+// service takes it, the dialog closes and the request's answer is told.
+TEST_F(DocumentGenerationTest, ARefusedSignatureRequestKeepsItsDialogAndNote)
+{
+    PatientDocumentHistory* history = openHistory("laudo", "7");
+    ASSERT_NE(history, nullptr);
+    const QString route = QStringLiteral("/v1/documents/{id}/signature-requests");
+    service().replace("POST", route, FakeAnswer::json(QJsonObject { { "message", "Profissional em férias." } }, 422));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("7"), "Solicitar assinatura de outro profissional"));
+    AppFormDialog* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        found = visibleDialog<AppFormDialog>();
+        return found && found->objectName() == u"delegateSignatureDialog";
+    }));
+    const QPointer<AppFormDialog> dialog(found);
+    auto* note = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(note, nullptr);
+    type(note, QStringLiteral("Revisar a conduta"));
+    ASSERT_TRUE(click(dialog, "Solicitar"));
+    ASSERT_TRUE(noticeShown("Profissional em férias.")) << notices().join(" | ").toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return dialog && button(dialog, "Solicitar") && button(dialog, "Solicitar")->isEnabled(); }));
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(note->text(), "Revisar a conduta");
+
+    service().replace("POST", route,
+        FakeAnswer::json(QJsonObject { { "request", QJsonObject { { "id", "r7" }, { "status", "pending" } } },
+                             { "message", "Solicitação enviada para Dra. Carla Mendes." } },
+            201));
+    ASSERT_TRUE(click(dialog, "Solicitar"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticeShown("Solicitação enviada para Dra. Carla Mendes."));
+    const auto sent = service().requestsTo("POST", "/v1/documents/7/signature-requests");
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent.back().json().toObject().value("note"), "Revisar a conduta");
+    EXPECT_EQ(sent.back().json().toObject().value("signer_id"), 3);
 }
 
 // Signing again from the preview after a lost answer is the same signature: it resends the first key, so the
@@ -776,22 +920,32 @@ TEST_F(DocumentGenerationTest, SigningAgainAfterALostAnswerResendsTheSameKey)
 
 } // namespace
 
-// The open document's "Exportar PDF" tells each outcome once: a file nothing opened is said where it is, and a
-// folder that cannot be written is named in an error, never as a download.
+// The open document's "Enviar" sends as the history does: with the print template its last preview used.
+TEST_F(DocumentGenerationTest, TheOpenDocumentIsSentWithItsPreviewsPrintTemplate)
+{
+    ASSERT_TRUE(reopenDocument8());
+    panel->state()->rememberPrintTemplate(QStringLiteral("8"), QStringLiteral("504"));
+    ConfigureSendResult chosen;
+    chosen.email = QStringLiteral("ana.souza3@exemplo.com.br");
+    answers().answerNext(ChannelSendDialog::dialogKey, QVariant::fromValue(chosen));
+    AppIconButton* send = nullptr;
+    for (AppIconButton* candidate : panel->composer()->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Enviar" && candidate->isVisible())
+            send = candidate;
+    }
+    ASSERT_NE(send, nullptr);
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("POST", "/v1/documents/8/send").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/documents/8/send").back().json().toObject();
+    EXPECT_EQ(body.value("channel"), "email");
+    EXPECT_EQ(body.value("print_template_id").toVariant().toString(), "504");
+}
+
+// The open document's "Exportar PDF" saves one file per export and tells each outcome once: a file nothing
+// opened is said where it is, and a folder that cannot be written is named in an error, never as a download.
 TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
-    std::optional<QJsonObject> document;
-    for (const QJsonObject& listed : history->documents().value().value_or(JsonList {})) {
-        if (jsonIdAsString(listed.value("id")) == QStringLiteral("8"))
-            document = listed;
-    }
-    ASSERT_TRUE(document);
-    panel->modeTabs()->setCurrentIndex(0);
-    panel->composer()->setOpenDocument(*document);
+    ASSERT_TRUE(reopenDocument8());
     AppIconButton* exportButton = nullptr;
     for (AppIconButton* candidate : panel->composer()->findChildren<AppIconButton*>()) {
         if (candidate->toolTip() == u"Exportar PDF" && candidate->isVisible())
@@ -800,8 +954,11 @@ TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved
     ASSERT_NE(exportButton, nullptr);
 
     opener.opens = false;
+    // Pressed twice before the file came: one file.
+    QTest::mouseClick(exportButton, Qt::LeftButton);
     QTest::mouseClick(exportButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !opener.opened.isEmpty(); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/documents/8/pdf").size(), 1U);
     const QString saved = opener.opened.first().toLocalFile();
     EXPECT_TRUE(QFileInfo::exists(saved));
     const QString notOpened
@@ -823,10 +980,8 @@ TEST_F(DocumentGenerationTest, AnExportedDocumentSaysWhereItIsOrWhyItWasNotSaved
 // the PDF was downloaded.
 TEST_F(DocumentGenerationTest, AWhatsappFallbackWhosePdfIsNotSavedClaimsNoDownload)
 {
-    open("outros");
-    panel->modeTabs()->setCurrentIndex(1);
-    PatientDocumentHistory* history = panel->ownHistory();
-    ASSERT_TRUE(waitUntil([history] { return history->menuOf("8") != nullptr; }));
+    PatientDocumentHistory* history = openHistory("outros", "8");
+    ASSERT_NE(history, nullptr);
     service().replace("POST", "/v1/documents/{id}/send",
         FakeAnswer::json(
             QJsonObject { { "code", "whatsapp_not_connected" }, { "message", "Sem WhatsApp conectado no sistema." },

@@ -1,6 +1,7 @@
 // The documents panel on an empty host at 1366×768, signed in on the demo clinic, with the test's clock.
 #pragma once
 
+#include "core/diagnostics/error_message.h"
 #include "core/rich_text/rich_text_content.h"
 #include "core/time/app_clock.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace oravela::tests {
@@ -67,6 +69,15 @@ protected:
     bool noticeShown(const QString& text)
     {
         return waitUntil([&] { return notices().contains(text); });
+    }
+    // Waits for a notice saying that an answer was lost.
+    bool lostAnswerTold()
+    {
+        return waitUntil([this] {
+            const QStringList shown = notices();
+            return std::any_of(
+                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
+        });
     }
 
     ManualClock clock;

@@ -241,6 +241,9 @@ TEST(DocumentHistoryRowsTest, EachRowOffersWhatItsStateAllows)
         { "pending, approver", R"({"created_at": "2026-12-01T10:00:00Z", "pending_deletion": {"id": 5}})",
             { .canApproveDeletion = true }, { "print", "pending_deletion(off)", "approve_deletion", "deny_deletion" } },
         { "reader", R"({"status": "published", "created_at": "2026-12-16T10:00:00Z"})", {}, { "print" } },
+        { "a signature under way", R"({"status": "published", "created_at": "2026-12-16T10:00:00Z"})",
+            { .canCreate = true, .canDelete = true, .vidaasAvailable = true, .signing = true },
+            { "repeat", "print", "send", "move_tab", "delete" } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(valuesOf(document_history_rows::menuEntries(objectOf(c.document), c.rights, now)), c.values)

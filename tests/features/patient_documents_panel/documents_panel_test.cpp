@@ -23,6 +23,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/error_state.h"
@@ -183,15 +184,6 @@ protected:
                   { "body_delta", QJsonArray { QJsonObject { { "insert", "Texto do rascunho\n" } } } },
                   { "tag_ids", QJsonArray {} }, { "open_doc_id", "880" } },
                 1 });
-    }
-    // Waits for a notice saying that an answer was lost.
-    bool lostAnswerTold()
-    {
-        return waitUntil([this] {
-            const QStringList shown = notices();
-            return std::any_of(
-                shown.cbegin(), shown.cend(), [](const QString& text) { return tellsOfLostAnswer(text); });
-        });
     }
     // Drags `item` onto the folder tile named `name`; false when no such tile is listed.
     bool dropOnFolder(const QString& name, const DocumentDragItem& item)
@@ -476,7 +468,15 @@ TEST_F(DocumentsPanelTest, ASaveOfTheOpenDocumentWhoseAnswerWasLostIsToldAsUncon
     EXPECT_FALSE(notices().contains("Não foi possível salvar o documento."));
     EXPECT_FALSE(notices().contains("Documento salvo."));
     EXPECT_TRUE(composer()->hasUnsavedText());
-    EXPECT_TRUE(waitUntil([save] { return save->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([save] { return save->isEnabled(); }));
+    // Saved again unchanged, it is the same update: the service meets the first one.
+    service().clearFaults();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(noticeShown("Documento salvo."));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("PUT", "/v1/documents/880"));
+    ASSERT_GE(keys.size(), 2);
+    for (const QByteArray& key : keys)
+        EXPECT_EQ(key, keys.front());
 }
 
 TEST_F(DocumentsPanelTest, TheDraftComesBackToItsUserOnlyAndEmptyingTheTextDropsIt)
@@ -633,15 +633,31 @@ TEST_F(DocumentsPanelTest, SystemFoldersNeitherMoveNorTakeFolders)
     QApplication::sendEvent(triage, &enter);
     EXPECT_FALSE(triage->isDropHighlighted());
     delete mime;
-    QToolButton* menu = folderTile("Receitas")->findChild<QToolButton*>("documentFolderMenu");
-    QTest::mouseClick(menu, Qt::LeftButton);
-    QMenu* shown = nullptr;
-    ASSERT_TRUE(waitUntil([&shown] { return (shown = visibleDialog<QMenu>()) != nullptr; }));
-    QStringList entries;
-    for (QAction* action : shown->actions())
-        entries.append(action->text() + (action->isEnabled() ? "" : "(off)"));
-    shown->close();
-    EXPECT_EQ(entries, (QStringList { "Nova subpasta", "Pasta de sistema(off)" }));
+    EXPECT_EQ(menuEntriesOf(folderTile("Receitas")->findChild<QToolButton*>("documentFolderMenu")),
+        (QStringList { "Nova subpasta", "Pasta de sistema(off)" }));
+}
+
+// Tags are chosen from the keyboard: Space on a chip marks it and the keyboard stays there for the next key.
+TEST_F(DocumentsPanelTest, ATagChipTakesSpaceAndKeepsTheKeyboard)
+{
+    open("dieta");
+    ASSERT_TRUE(waitUntil([this] { return panel->state()->tags().size() == 2; }));
+    const auto chips = [this] { return composer()->tagPicker()->findChildren<AppTabChip*>("documentTagChip"); };
+    ASSERT_EQ(chips().size(), 2);
+    const QPointer<AppTabChip> first = chips().front();
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([first] { return first->hasFocus(); }));
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_EQ(composer()->tagPicker()->selectedIds().size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first) << "the chip pressed stays";
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, first.data()) << "the chip pressed keeps the keyboard";
+    EXPECT_TRUE(first->isSelected());
+    QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_TRUE(composer()->tagPicker()->selectedIds().isEmpty());
+    EXPECT_FALSE(first->isSelected());
 }
 
 TEST_F(DocumentsPanelTest, TagsAreManagedAndADeletedTagLeavesTheDocument)
@@ -885,6 +901,25 @@ TEST_F(DocumentsPanelTest, AContinuedDraftStaysInTheHistoryUntilTheNewDocumentIs
     ASSERT_TRUE(waitUntil([this] { return !composer()->isSaving(); }));
     EXPECT_EQ(bodyText(), "");
     EXPECT_GE(historyChanges, 1);
+}
+
+// The continued draft's removal after the new document lost its answer: not said to be still there (it may
+// be gone); the history read next shows what the service did.
+TEST_F(DocumentsPanelTest, AContinuedDraftWhoseRemovalLostItsAnswerIsNotSaidToStay)
+{
+    open("dieta");
+    panel->modeTabs()->setCurrentIndex(1);
+    PatientDocumentHistory* history = panel->ownHistory();
+    ASSERT_TRUE(waitUntil([history] { return history->menuOf("5") != nullptr; }));
+    ASSERT_TRUE(chooseMenuEntry(history->menuOf("5"), "Continuar escrevendo"));
+    ASSERT_TRUE(noticeShown("Rascunho de volta no editor. Ele sai do histórico quando o novo documento for gerado."));
+    // Twice: the client sends a request once more on a kept connection that closed under it.
+    service().injectFault("DELETE", "/v1/documents/5", FakeFault { FakeFault::Kind::dropAfterWork }, 2);
+    answerUnsignedGeneration();
+    QTest::mouseClick(composer()->generateButton(), Qt::LeftButton);
+    ASSERT_TRUE(lostAnswerTold()) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("O rascunho anterior continua no histórico."));
+    EXPECT_TRUE(waitUntil([history] { return history->documents().hasValue() && history->menuOf("5") == nullptr; }));
 }
 
 TEST_F(DocumentsPanelTest, BelowNineHundredPixelsTheLibraryAndTheEditorAreTwoTabs)

@@ -123,6 +123,13 @@ TEST_F(PharmacistSessionTest, ASavedProfileClearsTheEarlierErrorAndSigningOutNee
     EXPECT_FALSE(notifier.session().error);
     EXPECT_TRUE(notifier.session().profileComplete());
 
+    // A save whose answer was lost may be stored: it is told as unknown, never as refused.
+    service().injectFault("PUT", "/v1/public/pharmacy/me", { FakeFault::Kind::dropAfterWork });
+    EXPECT_FALSE(waitForTask(notifier.saveProfile(QJsonObject { { "name", "Paulo" } })));
+    ASSERT_TRUE(notifier.session().error);
+    EXPECT_TRUE(tellsOfLostAnswer(*notifier.session().error)) << notifier.session().error->toStdString();
+    EXPECT_TRUE(notifier.session().isSignedIn());
+
     service().replace("POST", "/v1/public/pharmacy/auth/logout", FakeAnswer::dropped());
     waitForTask(notifier.signOut());
     EXPECT_FALSE(notifier.session().isSignedIn());
@@ -145,6 +152,9 @@ protected:
                                                   return true;
                                               } });
         });
+        // The demo service keeps Google sign-in off for the clinic login; the pharmacist's page needs it on.
+        service().replace("GET", "/v1/auth/google/config",
+            FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "demo-google-client" } }));
         resizeWindow(1366, 768);
     }
 
@@ -244,6 +254,33 @@ TEST_F(PharmacyDispenseTest, APharmacistSignsInThroughTheBrowserAndDispenses)
     ASSERT_TRUE(waitUntil([this] { return shows(screen, "Entre para dispensar"); }));
     EXPECT_FALSE(screen->dispense());
     EXPECT_FALSE(secureStore().values.contains(pharmacistKey));
+}
+
+// Without Google sign-in on the service (or without its word) the gate says so instead of offering it.
+TEST_F(PharmacyDispenseTest, TheGateSaysWhenGoogleSignInIsOff)
+{
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+    };
+    const QList<Case> cases {
+        { "off", FakeAnswer::json(QJsonObject { { "enabled", false } }) },
+        { "no client id", FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "" } }) },
+        { "unreadable", FakeAnswer::json(QJsonObject {}, 503) },
+    };
+    const QString off = QStringLiteral("Login com Google indisponível no momento.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/auth/google/config", c.answer);
+        open();
+        ASSERT_TRUE(waitUntil([&] { return shows(screen, off); }));
+        EXPECT_EQ(button(screen, "Continuar com Google"), nullptr);
+    }
+    grabToPng(&window(), "pharmacy_gate_google_off_1366");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "pharmacy_gate_google_off_1024");
 }
 
 // "Meu cadastro" keeps what was typed until the service saved it; dispensing waits for a complete profile.

@@ -97,6 +97,15 @@ protected:
         return {};
     }
 
+    // The send form opened from a row's menu.
+    QPointer<ChannelSendDialog> openSendForm(int id)
+    {
+        ChannelSendDialog* found = nullptr;
+        EXPECT_TRUE(chooseMenuEntry(row(id)->menuButton(), "Enviar"));
+        EXPECT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+        return found;
+    }
+
     PrescriptionRow* row(int id) const
     {
         for (PrescriptionRow* candidate : panel->rows()) {
@@ -423,10 +432,8 @@ TEST_F(PrescriptionsPanelTest, TheSendFormClosesOnlyOnceTheServiceTookTheSend)
     const QString route = QStringLiteral("/v1/patients/{id}/prescriptions/{prescription}/send");
     service().replace(
         "POST", route, FakeAnswer::json(QJsonObject { { "message", "Limite diário de e-mails atingido." } }, 422));
-    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Enviar"));
-    ChannelSendDialog* found = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
-    const QPointer<ChannelSendDialog> dialog(found);
+    const QPointer<ChannelSendDialog> dialog = openSendForm(9);
+    ASSERT_TRUE(dialog);
     QTest::mouseClick(dialog->emailCard(), Qt::LeftButton);
     dialog->messageField()->selectAll();
     type(dialog->messageField(), QStringLiteral("Olá, Maria! Sua receita."));
@@ -461,15 +468,41 @@ TEST_F(PrescriptionsPanelTest, TheSendFormClosesOnlyOnceTheServiceTookTheSend)
     EXPECT_EQ(body.value("message"), "Olá, Maria! Sua receita.");
 }
 
+// The e-mail chosen after a WhatsApp send whose answer was lost is another send, under a key of its own: the
+// service sends it rather than answering with the WhatsApp message it took.
+TEST_F(PrescriptionsPanelTest, AnotherChannelAfterALostSendIsANewSend)
+{
+    open();
+    const std::shared_ptr<int> stored
+        = storeLosingAnswers(service(), "POST", QStringLiteral("/v1/patients/{id}/prescriptions/{prescription}/send"),
+            [](const RecordedRequest&, int) { return QJsonObject {}; });
+    const QPointer<ChannelSendDialog> dialog = openSendForm(9);
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->whatsAppCard(), Qt::LeftButton);
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(noticed(ErrorTexts::unconfirmedSave));
+    ASSERT_TRUE(waitUntil([&] { return dialog && dialog->sendButton()->isEnabled(); }));
+
+    ASSERT_TRUE(click(dialog, "Voltar"));
+    QTest::mouseClick(dialog->emailCard(), Qt::LeftButton);
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));
+    ASSERT_TRUE(noticed("Prescrição enviada por e-mail"));
+    EXPECT_EQ(*stored, 2);
+    const auto sends = service().requestsTo("POST", "/v1/patients/1/prescriptions/9/send");
+    const QList<QByteArray> keys = idempotencyKeys(sends);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_NE(keys.at(0), keys.at(1));
+    EXPECT_EQ(sends.back().json().toObject().value("channel"), "email");
+}
+
 // The clinic's WhatsApp cannot send it: that answer is no failure of the form, which closes; the computer's
 // WhatsApp opens after it and the PDF is saved to attach.
 TEST_F(PrescriptionsPanelTest, AWhatsappTheClinicCannotSendClosesTheFormAndOpensTheComputersWhatsapp)
 {
     open();
-    ASSERT_TRUE(chooseMenuEntry(row(9)->menuButton(), "Enviar"));
-    ChannelSendDialog* found = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (found = visibleDialog<ChannelSendDialog>()) != nullptr; }));
-    const QPointer<ChannelSendDialog> dialog(found);
+    const QPointer<ChannelSendDialog> dialog = openSendForm(9);
+    ASSERT_TRUE(dialog);
     QTest::mouseClick(dialog->whatsAppCard(), Qt::LeftButton);
     QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !dialog || !dialog->isVisible(); }));

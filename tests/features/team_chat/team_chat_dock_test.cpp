@@ -420,6 +420,53 @@ TEST_F(TeamChatDockTest, ANarrowWindowShowsOneThingAtATime)
     grabToPng(&window(), "team_chat_1024");
 }
 
+// The window's width picks the layout: from 960 px the windows and the panel float beside each other even where
+// the sidebar narrows the page, each whole inside it; a page left too narrow for a window beside the panel (the
+// sidebar and a side panel open) shows one thing at a time.
+TEST_F(TeamChatDockTest, TheWindowsWidthPicksTheLayoutAndNothingIsCut)
+{
+    struct Case
+    {
+        QSize window;
+        int page;
+        bool floating;
+    };
+    const Case cases[] = {
+        { { 1024, 700 }, 1024 - 224, true },
+        { { 1024, 700 }, 1024 - 60, true },
+        { { 1366, 768 }, 1366 - 224, true },
+        { { 1024, 700 }, 1024 - 224 - 380, false },
+    };
+    TeamChatDock* dock = showDock(1024, 700);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        fit(dock, c.window.width(), c.window.height());
+        dock->setGeometry(0, 0, c.page, c.window.height());
+        settleLayouts();
+        ChatWindow* chat = openWindow(dock, "tc1");
+        ASSERT_TRUE(chat);
+        conversations().open();
+        if (c.floating)
+            ASSERT_TRUE(waitUntil([&] { return dock->panel() && dock->panel()->isVisible(); }));
+        QApplication::processEvents();
+        settleLayouts();
+        const QRect frame(chat->mapTo(dock, QPoint()), chat->size());
+        EXPECT_TRUE(dock->rect().contains(frame));
+        EXPECT_EQ(dock->button()->isVisible(), c.floating);
+        if (c.floating) {
+            EXPECT_LE(frame.width(), TeamChatDock::cardWidth);
+            const QRect panel(dock->panel()->mapTo(dock, QPoint()), dock->panel()->size());
+            EXPECT_TRUE(dock->rect().contains(panel));
+            EXPECT_FALSE(panel.intersects(frame));
+            EXPECT_TRUE(chatButton(chat, "Minimizar"));
+        } else {
+            EXPECT_GE(frame.width(), dock->width() - 8);
+        }
+        grabToPng(&window(), QStringLiteral("team_chat_page_%1").arg(c.page));
+        conversations().close();
+    }
+}
+
 TEST_F(TeamChatDockTest, EscapeClosesThePopUpAndAFlashHoldsStillWithReducedMotion)
 {
     scope().read(motionPreferenceProvider).reduced = true;

@@ -222,16 +222,36 @@ TEST_F(PatientPlansPanelTest, TheCardsIconsAndTheCompactViewSwitchLookTheirPart)
     EXPECT_FALSE(isTextButton(toggle)) << "wide again, outlined again";
 }
 
-TEST_F(PatientPlansPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmed)
+TEST_F(PatientPlansPanelTest, AnApprovalWhoseAnswerIsLostIsToldAsUnconfirmedAndRetriedUnderItsKey)
 {
     PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("2"), { .startWithQuotes = true });
-    answers().answerNext(confirmDialogKey, true);
-    answers().answerNext(planLinkAttendanceDialogKey, QStringList {});
+    // With its payments the quote is approved at the first request, which books its instalments.
+    waitForTask(
+        readProvider(treatmentPlanApiProvider)
+            .syncTreatmentPlanPayments(QStringLiteral("2"),
+                { QJsonObject { { "method", "pix" }, { "amount_cents", 466000 }, { "due_date", "2026-12-21" } } }));
+    const auto approve = [&] {
+        answers().answerNext(confirmDialogKey, true);
+        answers().answerNext(planLinkAttendanceDialogKey, QStringList {});
+        named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"))->click();
+    };
     service().injectFault("POST", "/v1/treatment-plans/{id}/approve", { FakeFault::Kind::dropAfterWork });
-    named(card(panel, QStringLiteral("2")), QStringLiteral("planCardApprove"))->click();
+    approve();
     ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
         << notices().join(" | ").toStdString();
     EXPECT_TRUE(notices().filter(QStringLiteral("Não consegui aprovar o plano")).isEmpty());
+
+    // Approved again, it goes under its first key: the service answers the first approval instead of booking
+    // the instalments a second time.
+    ASSERT_TRUE(waitUntil([&] { return !panel->busyPlanId(); }));
+    approve();
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Orçamento aprovado: agora ele está em Tratamento."));
+    })) << notices().join(" | ").toStdString();
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/treatment-plans/2/approve"));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.at(1), keys.front()) << "the retry drew a new key";
 }
 
 TEST_F(PatientPlansPanelTest, ApprovingAQuoteLinksAttendancesAsksForItsPaymentsAndMovesItToTreatments)
@@ -578,6 +598,57 @@ TEST_F(PatientPlansPanelTest, ATemplateSaveWhoseAnswerIsLostIsRetriedUnderItsKey
     EXPECT_FALSE(keys.front().isEmpty());
     EXPECT_EQ(keys.at(1), keys.front());
     EXPECT_NE(keys.at(2), keys.front());
+}
+
+// A status change, a deletion and a restore whose answers were lost are told as unconfirmed; asked again,
+// each is sent under its first key, so the service answers the first result instead of doing it twice.
+TEST_F(PatientPlansPanelTest, AStatusChangeADeletionAndARestoreWhoseAnswersAreLostAreRetriedUnderTheirKeys)
+{
+    PatientTreatmentPlansPanel* panel = openPanel(QStringLiteral("1"));
+    const QJsonObject plan = panel->shownPlans().front();
+    const auto changeStatus = [&] {
+        const int before = newestNotice();
+        answers().answerNext(
+            planStatusDialogKey, QVariantMap { { QStringLiteral("status"), QStringLiteral("completed") } });
+        answers().answerNext(planJustificationDialogKey, QStringLiteral("Alta do paciente"));
+        panel->actions()->editStatus(plan);
+        return waitUntil([&] { return newestNotice() > before; });
+    };
+    service().injectFault("PUT", "/v1/treatment-plans/{id}", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(changeStatus());
+    EXPECT_EQ(notices().back(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(changeStatus());
+    ASSERT_TRUE(waitUntil([&] { return notices().back().startsWith(QStringLiteral("Status atualizado.")); }))
+        << notices().back().toStdString();
+
+    const auto removeOrRestore = [&](bool removing) {
+        const int before = newestNotice();
+        if (removing) {
+            answers().answerNext(planDeletionDialogKey, QStringLiteral("Lançado em duplicidade"));
+            panel->actions()->remove(plan);
+        } else {
+            panel->actions()->restore(plan);
+        }
+        return waitUntil([&] { return newestNotice() > before && !panel->busyPlanId(); });
+    };
+    service().injectFault("DELETE", "/v1/treatment-plans/{id}", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(removeOrRestore(true));
+    EXPECT_EQ(notices().back(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(removeOrRestore(true));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Plano movido para os excluídos.")));
+    service().injectFault("POST", "/v1/treatment-plans/{id}/restore", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(removeOrRestore(false));
+    EXPECT_EQ(notices().back(), ErrorTexts::unconfirmedSave);
+    ASSERT_TRUE(removeOrRestore(false));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Plano restaurado.")));
+
+    for (const auto& [method, path] : { std::pair<const char*, const char*> { "PUT", "/v1/treatment-plans/1" },
+             { "DELETE", "/v1/treatment-plans/1" }, { "POST", "/v1/treatment-plans/1/restore" } }) {
+        const QList<QByteArray> keys = idempotencyKeys(service().requestsTo(method, path));
+        ASSERT_EQ(keys.size(), 2) << method << ' ' << path;
+        EXPECT_FALSE(keys.front().isEmpty());
+        EXPECT_EQ(keys.at(1), keys.front()) << method << ' ' << path << ": the retry drew a new key";
+    }
 }
 
 TEST_F(PatientPlansPanelTest, TheCreateFlowOpensTheEditorWithTheChoicesAndSwitchesToQuotesWhenOneWasAdded)

@@ -1,6 +1,7 @@
 // A plan's summary under its card: figures, instalments received from it, the sessions, and handing the
 // plan's products over from a lot.
 
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
@@ -206,6 +207,27 @@ TEST_F(PlanDashboardTest, DeliversThePlansProductFromTheChosenLot)
     EXPECT_EQ(
         devService().store().find(QStringLiteral("stock_lots"), QStringLiteral("lt90"))->value(u"quantity").toInt(), 8);
     ASSERT_TRUE(waitUntil([&] { return !visibleDialog<AppFormDialog>(); }));
+}
+
+// The delivery's answer is lost: the stock may have gone out. Left without trying again, the summary reads
+// itself again, so it no longer offers the units as still owed.
+TEST_F(PlanDashboardTest, ADeliveryWhoseAnswerIsLostReadsTheSummaryAgainWhenItsDialogIsLeft)
+{
+    TreatmentPlanDashboard* dashboard = openDashboard(QStringLiteral("1"));
+    const auto reads = [&] { return service().requestsTo("GET", "/v1/treatment-plans/1/dashboard").size(); };
+    const std::size_t before = reads();
+    service().injectFault("POST", "/v1/treatment-plans/{id}/deliveries", { FakeFault::Kind::dropAfterWork });
+    dashboard->openDelivery();
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, QStringLiteral("Item sem lote: sai do saldo")); }));
+    click(dialog, QStringLiteral("Confirmar entrega"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for another try";
+    click(dialog, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return reads() > before && dashboard->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/1/deliveries").size(), 1u);
 }
 
 TEST_F(PlanDashboardTest, TooManyUnitsAreRefusedBeforeSending)

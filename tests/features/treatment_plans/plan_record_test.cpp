@@ -213,6 +213,33 @@ TEST(PlanRecord, ADraftComesBackAsItWasAndKeepsWhatOnlyTheRecordTells)
     EXPECT_TRUE(buildPlanDraftSnapshot(blank, catalogues, 0).isEmpty());
 }
 
+// The plan's fee, discount and final value were cleared in the draft: reopened, the draft wins over the
+// record they were read from, as the typed title does.
+TEST(PlanRecord, PricesClearedInADraftStayClearedOverTheRecord)
+{
+    const PlanCatalogues catalogues = recordCatalogues();
+    const QJsonObject record = recordOf(R"({"title": "Plano", "pricing": {"fee_total_cents": 5000,
+        "discount_type": "value", "discount_value_cents": 1000, "custom_final_value_cents": 90000}})");
+    PlanFormState edited;
+    prefillPlanForm(edited, catalogues, record, { .editing = true });
+    ASSERT_FALSE(edited.feeText.isEmpty());
+    edited.feeText.clear();
+    edited.discountText.clear();
+    edited.finalValueText.clear();
+    edited.customFinalValueCents.reset();
+    const QJsonObject draft = buildPlanDraftSnapshot(edited, catalogues, 3);
+
+    PlanFormState reopened;
+    prefillPlanForm(reopened, catalogues, record, { .editing = true });
+    restorePlanDraft(reopened, catalogues, draft);
+    EXPECT_EQ(reopened.feeText, QString());
+    EXPECT_EQ(reopened.discountText, QString());
+    EXPECT_EQ(reopened.finalValueText, QString());
+    EXPECT_EQ(reopened.customFinalValueCents, std::nullopt);
+    EXPECT_EQ(reopened.discountType, QStringLiteral("value"));
+    EXPECT_EQ(buildPlanSaveBody(reopened, catalogues, {}), buildPlanSaveBody(edited, catalogues, {}));
+}
+
 TEST(PlanRecord, RoutesGiveTheInputsAndEveryModeItsDraftKey)
 {
     const TreatmentPlanFormInputs fromTemplate

@@ -212,6 +212,9 @@ TEST_F(PlanTemplatesTest, OnACompactWindowTheTilesDropTheAvatarAndChevronAndKeep
     ASSERT_TRUE(waitUntil([&] { return looks(true, QStringLiteral("chevron_right")); }));
     resizeWindow(480, 700);
     ASSERT_TRUE(waitUntil([&] { return looks(false, QString()); }));
+    // The tiles change within the resize; the header and the search are laid out when the event loop turns.
+    QCoreApplication::processEvents();
+    settleLayouts();
     grabToPng(&window(), "plan_templates_compact");
     // Counted from the right: the rightmost is "Excluir modelo".
     ASSERT_TRUE(clickCardPart(*cards, 0, RecordCardDelegate::Part::button, 0));

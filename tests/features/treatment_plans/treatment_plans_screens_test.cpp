@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/documents/document_print_preview_dialog.h"
@@ -30,6 +31,7 @@
 
 #include <QAbstractItemModel>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -327,6 +329,48 @@ TEST_F(TreatmentPlansScreensTest, TheTemplatesTabLeadsIntoTheEditor)
     emit cards->cardActivated(tab->shownTemplates().front());
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked.back().front().toString(), QStringLiteral("/planos/6603/editar?template=true"));
+}
+
+// On a narrow page area (the settings page beside the sidebar, or a narrowed window) the header's actions stay
+// within the header, above the search field, and the field keeps its width.
+TEST_F(TreatmentPlansScreensTest, TheTemplatesHeaderLeavesTheSearchInSightWhenNarrow)
+{
+    const auto searchInSight = [](PlanTemplatesTab* tab) {
+        auto* search = findNamed<QWidget>(tab, "planTemplatesSearch");
+        ASSERT_TRUE(search);
+        const QRect field(search->mapTo(tab, QPoint()), search->size());
+        EXPECT_GE(field.width(), tab->width() / 2);
+        auto* header = tab->findChild<PageHeader*>();
+        ASSERT_TRUE(header);
+        for (QWidget* action : header->actions()) {
+            if (!action->isVisibleTo(tab))
+                continue;
+            const QRect placed(action->mapTo(tab, QPoint()), action->size());
+            EXPECT_FALSE(placed.intersects(field)) << action->metaObject()->className();
+            EXPECT_LE(placed.right(), tab->width()) << action->metaObject()->className();
+        }
+    };
+    session();
+    resizeWindow(1024, 700);
+    auto* beside = showBeside(new PlanTemplatesTab, 224 + 320);
+    ASSERT_TRUE(waitUntil([beside] { return beside->state().status() == LoadStatus::ready; }));
+    snap(&window(), "plan_templates_beside_sidebar");
+    searchInSight(beside);
+    delete beside;
+
+    resizeWindow(1366, 768);
+    auto* tab = show(new PlanTemplatesTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    for (const int width : { 1024, 480, 400, 360 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 700);
+        snap(&window(), qPrintable(QStringLiteral("plan_templates_%1").arg(width)));
+        searchInSight(tab);
+    }
+    // Each letter draws the header's actions again (the count changes).
+    type(findNamed<QLineEdit>(tab, "planTemplatesSearch"), QStringLiteral("Pro"));
+    snap(&window(), "plan_templates_360_searching");
+    searchInSight(tab);
 }
 
 TEST_F(TreatmentPlansScreensTest, AQuoteExportsAtThePricesAskedUnlessTheUserSeesNoMoney)

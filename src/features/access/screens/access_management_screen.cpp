@@ -17,6 +17,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/confirmed_write.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
@@ -433,14 +434,29 @@ QCoro::Task<> AccessManagementScreen::openMemberProfile(QJsonObject member)
     co_await std::move(reload);
 }
 
+std::shared_ptr<void> AccessManagementScreen::actOnMember(qint64 id)
+{
+    m_memberActs.insert(id);
+    return std::shared_ptr<void>(nullptr, [self = QPointer<AccessManagementScreen>(this), id](void*) {
+        if (self)
+            self->m_memberActs.remove(id);
+    });
+}
+
 void AccessManagementScreen::openOwnProfile() { readProvider(appRouterProvider).go(QStringLiteral("/meu-perfil")); }
 
 QCoro::Task<> AccessManagementScreen::resendInvite(QJsonObject member)
 {
     const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
-    if (!id)
+    // A second press while the first is on its way would send a second e-mail under a new key.
+    if (!id || m_resending.contains(*id))
         co_return;
     QPointer<AccessManagementScreen> self(this);
+    m_resending.insert(*id);
+    auto sent = qScopeGuard([self, id] {
+        if (self)
+            self->m_resending.remove(*id);
+    });
     try {
         std::optional<QCoro::Task<void>> resend;
         {
@@ -470,9 +486,10 @@ QCoro::Task<> AccessManagementScreen::resendInvite(QJsonObject member)
 QCoro::Task<> AccessManagementScreen::removeMember(QJsonObject member)
 {
     const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
-    if (!id)
+    if (!id || m_memberActs.contains(*id))
         co_return;
     QPointer<AccessManagementScreen> self(this);
+    const auto acting = actOnMember(*id);
     const QString name = readText(member, u"name");
     auto removal = confirmRemoveMember(this, id == currentUserId(), *id, name);
     const bool removed = co_await std::move(removal);
@@ -485,9 +502,10 @@ QCoro::Task<> AccessManagementScreen::removeMember(QJsonObject member)
 QCoro::Task<> AccessManagementScreen::transferOwnership(QJsonObject member)
 {
     const std::optional<qint64> id = jsonIdAsInt(member.value(u"id"));
-    if (!id)
+    if (!id || m_memberActs.contains(*id))
         co_return;
     QPointer<AccessManagementScreen> self(this);
+    const auto acting = actOnMember(*id);
     const QString name = readText(member, u"name");
     auto transfer = confirmTransferOwnership(this, *id, name);
     const bool transferred = co_await std::move(transfer);
@@ -601,37 +619,24 @@ QCoro::Task<> AccessManagementScreen::showEditProfileDialog(QJsonObject profile)
         AppNotice::info(this, accessProfileUpdateNotice(*reply));
 }
 
-QCoro::Task<> AccessManagementScreen::confirmDeleteProfile(QJsonObject profile)
+void AccessManagementScreen::confirmDeleteProfile(QJsonObject profile)
 {
-    QPointer<AccessManagementScreen> self(this);
     const ConfirmOptions question { QStringLiteral("Excluir perfil"),
         QStringLiteral("Deseja excluir o perfil \"") + readText(profile, u"name")
             + QStringLiteral("\"? Membros atribuídos precisam ser reatribuídos antes."),
         QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true };
-    auto asking = confirmAction(this, question);
-    const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !self)
-        co_return;
     const QString id = jsonIdAsString(profile.value(u"id")).value_or(QString());
-    try {
-        auto removal = readProvider(accessProfileApiProvider).deleteAccessProfile(id);
-        co_await std::move(removal);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!self)
-            co_return;
-        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir perfil"), error));
-        // The profile may be gone though the answer was lost: the list shows what is stored.
-        if (isOutcomeUnknown(error))
-            loadProfiles();
-        co_return;
-    }
-    if (!self)
-        co_return;
-    auto reload = loadProfiles();
-    co_await std::move(reload);
-    if (self)
-        AppNotice::info(this, QStringLiteral("Perfil excluído"));
+    confirmThenWriteOnce(this, m_deletingProfiles, id,
+        { question, [id] { return readProvider(accessProfileApiProvider).deleteAccessProfile(id); },
+            [this] {
+                whileAlive(this, loadProfiles(), [this] { AppNotice::info(this, QStringLiteral("Perfil excluído")); });
+            },
+            [this](std::exception_ptr error) {
+                AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir perfil"), error));
+                // The profile may be gone though the answer was lost: the list shows what is stored.
+                if (isOutcomeUnknown(error))
+                    loadProfiles();
+            } });
 }
 
 void AccessManagementScreen::resizeEvent(QResizeEvent* event)

@@ -7,10 +7,12 @@
 #include "features/access/models/permission_catalog.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -66,7 +68,8 @@ public:
     QCoro::Task<> showInviteDialog();
     QCoro::Task<> showCreateProfileDialog();
     QCoro::Task<> showEditProfileDialog(QJsonObject profile);
-    QCoro::Task<> confirmDeleteProfile(QJsonObject profile);
+    // Asked and sent once: a press while the deletion is on its way asks and sends nothing.
+    void confirmDeleteProfile(QJsonObject profile);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -84,6 +87,8 @@ private:
     QCoro::Task<> loadCatalogue();
     void wantCatalogue();
     void maybeOpenInitialMember();
+    // Marks a removal or a handover of `id` as under way until the returned token goes.
+    std::shared_ptr<void> actOnMember(qint64 id);
     std::optional<qint64> currentUserId() const;
     bool holds(const QString& permission) const;
     // The profile dialogs open only with the catalogue's permission groups; without them the user is told
@@ -116,6 +121,11 @@ private:
     bool m_inviteOpen = false;
     // The resends by member, a lost one kept for its retry.
     RetriedWrite<qint64> m_resendWrites;
+    // The members whose resend is on its way.
+    QSet<qint64> m_resending;
+    // The members being removed or handed the clinic, from the press until the answer.
+    QSet<qint64> m_memberActs;
+    QSet<QString> m_deletingProfiles;
 };
 
 } // namespace oravela

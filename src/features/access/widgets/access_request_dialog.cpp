@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -130,6 +132,8 @@ void AccessRequestDialog::send()
     if (!m_save || m_approver->value().isNull())
         return;
     const qint64 approverId = m_approver->value().toLongLong();
+    if (std::exchange(m_sentApprover, approverId) != approverId)
+        m_save->startNewAction();
     const QString level = m_level->value().isNull() ? QStringLiteral("ver") : m_level->value().toString();
     const QString duration = m_duration->value().isNull() ? QStringLiteral("day") : m_duration->value().toString();
     const QString message = m_message->toPlainText().trimmed();

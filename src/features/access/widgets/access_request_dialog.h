@@ -3,6 +3,8 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
+#include <optional>
+
 class QPlainTextEdit;
 
 namespace oravela {
@@ -40,6 +42,8 @@ private:
     AppSelectField* m_duration = nullptr;
     QPlainTextEdit* m_message = nullptr;
     SaveAction* m_save = nullptr;
+    // The approver of the last request sent: one to another approver is another request, never its retry.
+    std::optional<qint64> m_sentApprover;
 };
 
 } // namespace oravela

@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace oravela {
 
 namespace {
@@ -519,6 +521,9 @@ void AddMemberDialog::submit()
     if (m_editor && !m_editor->validate())
         return;
     const QJsonObject sent = result();
+    const QString email = sent.value(u"email").toString();
+    if (email != std::exchange(m_sentEmail, email))
+        m_saveAction->startNewAction();
     m_saveAction->run([save = m_inputs.save, sent] { return save(sent); }, QVariant(sent));
 }
 

@@ -129,6 +129,8 @@ private:
     QPushButton* m_submit = nullptr;
     BusyButtonIcon* m_submitBusy = nullptr;
     SaveAction* m_saveAction = nullptr;
+    // The e-mail of the last invitation sent: another one is another person, never a retry of it.
+    QString m_sentEmail;
 };
 
 // Opens the dialog; the result it sent once the service took it, none when it was closed otherwise.

@@ -237,7 +237,8 @@ QCoro::Task<> MemberProceduresCard::save(std::optional<QStringList> ids)
             co_return;
         m_saved = stored;
         m_restricted = stored.has_value();
-        if (stored)
+        // Ticks made while the answer was on its way stay: they are newer than what it tells.
+        if (stored && ids == m_selected)
             m_selected = *stored;
         AppNotice::success(
             this, stored ? QStringLiteral("Atividades salvas.") : QStringLiteral("Pode executar todas as atividades."));

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -270,7 +271,7 @@ QWidget* TeamPresenceCard::buildBox(const QJsonObject& member)
 QCoro::Task<> TeamPresenceCard::disconnectMember(QJsonObject member)
 {
     const std::optional<qint64> id = presenceMemberId(member);
-    if (!id)
+    if (!id || m_disconnecting.contains(*id))
         co_return;
     const QString name = readText(member, u"name", QStringLiteral("este usuário"));
     QPointer<TeamPresenceCard> self(this);
@@ -282,6 +283,11 @@ QCoro::Task<> TeamPresenceCard::disconnectMember(QJsonObject member)
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed)
         co_return;
+    m_disconnecting.insert(*id);
+    auto sent = qScopeGuard([self, id] {
+        if (self)
+            self->m_disconnecting.remove(*id);
+    });
     try {
         QCoro::Task<> sending = readProvider(accessMemberApiProvider).disconnectMember(*id);
         co_await std::move(sending);

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QJsonObject>
+#include <QSet>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -63,6 +64,8 @@ private:
     QList<QWidget*> m_boxes;
     std::optional<BoxesShown> m_shown;
     int m_columns = 1;
+    // The members whose disconnection is on its way: a second press asks and sends nothing.
+    QSet<qint64> m_disconnecting;
 };
 
 } // namespace oravela

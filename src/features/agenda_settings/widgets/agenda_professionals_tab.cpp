@@ -222,6 +222,8 @@ void AgendaProfessionalsSettingsTab::load()
         [this](std::exception_ptr error) {
             if (error)
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar profissionais"), error));
+            else
+                m_awaitingReload.clear();
             redraw();
         });
     redraw();
@@ -401,7 +403,7 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
 {
     const QString key = agendaPersonKey(person);
     // One save per name at a time: a second tap while it runs does nothing.
-    if (m_savingNames.contains(key))
+    if (m_savingNames.contains(key) || m_awaitingReload.contains(key))
         co_return;
     m_savingNames.insert(key);
     QPointer<AgendaProfessionalsSettingsTab> self(this);
@@ -453,6 +455,8 @@ QCoro::Task<> AgendaProfessionalsSettingsTab::setInAgenda(AgendaPerson person, b
     if (!self)
         co_return;
     m_savingNames.remove(key);
+    if (reload && !person.member && person.fromHistory)
+        m_awaitingReload.insert(key);
     if (reload)
         load();
 }

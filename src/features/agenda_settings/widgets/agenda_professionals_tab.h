@@ -78,6 +78,9 @@ private:
 
     LoadState<AgendaProfessionalsData> m_state;
     QSet<QString> m_savingNames;
+    // Imported names that may now be registered, until the list read again says so: a tap meanwhile would
+    // register them a second time.
+    QSet<QString> m_awaitingReload;
     EmbeddedSettingsSection* m_section = nullptr;
     bool m_sectionWrite = false;
     PageScaffold* m_scaffold = nullptr;

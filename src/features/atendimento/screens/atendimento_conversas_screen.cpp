@@ -237,6 +237,18 @@ QCoro::Task<> AtendimentoConversasScreen::createConversation()
 
 QCoro::Task<> AtendimentoConversasScreen::showReadyMessages()
 {
+    if (m_offeringReadyMessages)
+        co_return;
+    QPointer<AtendimentoConversasScreen> self(this);
+    m_offeringReadyMessages = true;
+    QCoro::Task<> offering = offerReadyMessages();
+    co_await std::move(offering);
+    if (self)
+        m_offeringReadyMessages = false;
+}
+
+QCoro::Task<> AtendimentoConversasScreen::offerReadyMessages()
+{
     QPointer<AtendimentoConversasScreen> self(this);
     std::optional<JsonList> templates;
     try {

@@ -38,6 +38,8 @@ public:
     WhatsAppPatientPanel* contactPanel() const;
     QCoro::Task<> createConversation();
     QCoro::Task<> showReadyMessages();
+    // The ready messages are being read, or their sheet is open.
+    bool isOfferingReadyMessages() const { return m_offeringReadyMessages; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& location);
@@ -50,6 +52,7 @@ private:
     void refreshContactPanel();
 
     QCoro::Task<> openFromBoard(QJsonObject conversation);
+    QCoro::Task<> offerReadyMessages();
 
     InboxState* m_state;
     QStackedWidget* m_pages;
@@ -63,6 +66,8 @@ private:
     // What the panel was last given.
     QJsonObject m_panelFor;
     bool m_panelWrite = false;
+    // The ready messages are being read or offered: a second press opens no second sheet.
+    bool m_offeringReadyMessages = false;
 };
 
 } // namespace oravela

@@ -138,14 +138,20 @@ QCoro::Task<std::optional<QJsonObject>> InboxState::updateConversation(QString i
 QCoro::Task<> InboxState::toggleConversationStatus()
 {
     const std::optional<QJsonObject> selected = m_thread->selected();
-    if (!selected)
+    if (!selected || m_changingStatus)
         co_return;
     QPointer<InboxState> self(this);
     const QString id = conversationRecordId(*selected);
     const QJsonObject changes { { "status", inboxIsOpen(*selected) ? "closed" : "open" } };
+    m_changingStatus = true;
+    Q_EMIT changed();
     QCoro::Task<std::optional<QJsonObject>> updating = updateConversation(id, changes);
     const std::optional<QJsonObject> updated = co_await std::move(updating);
-    if (!self || !updated)
+    if (!self)
+        co_return;
+    m_changingStatus = false;
+    Q_EMIT changed();
+    if (!updated)
         co_return;
     takeConversation(*updated);
     Q_EMIT changed();

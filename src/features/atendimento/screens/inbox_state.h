@@ -55,7 +55,9 @@ public:
     void start();
     QCoro::Task<> selectConversation(QJsonObject conversation);
     void clearSelection() { m_thread->close(); }
+    // Closes or reopens the open conversation; a press while one change travels is ignored.
     QCoro::Task<> toggleConversationStatus();
+    bool isChangingStatus() const { return m_changingStatus; }
     // Creates a conversation; a refusal reaches the caller.
     QCoro::Task<QJsonObject> createConversation(QString channel, QString subject);
     // A conversation just created: the list is read again and it is selected.
@@ -90,6 +92,7 @@ private:
     InboxComposerState* m_composer;
     ConversationPoll* m_poll;
     bool m_showPanel = true;
+    bool m_changingStatus = false;
 };
 
 } // namespace oravela

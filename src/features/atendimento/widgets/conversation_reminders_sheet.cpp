@@ -229,6 +229,10 @@ QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
 {
     QPointer<ConversationRemindersSheet> self(this);
     const QString id = inboxIdOf(reminder);
+    if (m_ticking.contains(id))
+        co_return;
+    m_ticking.insert(id);
+    redraw();
     std::optional<QJsonObject> updated;
     std::exception_ptr failure;
     try {
@@ -242,6 +246,7 @@ QCoro::Task<> ConversationRemindersSheet::toggle(QJsonObject reminder)
     }
     if (!self)
         co_return;
+    m_ticking.remove(id);
     if (!updated) {
         tellFailure(failure, QStringLiteral("Não foi possível atualizar o lembrete. Tente de novo."));
         redraw();
@@ -310,7 +315,10 @@ QWidget* ConversationRemindersSheet::buildRow(const QJsonObject& reminder, const
         QStringLiteral("#reminderRow { background: %1; border-radius: 8px; }").arg(background.name(QColor::HexArgb)));
     auto* line = new QHBoxLayout(row);
     auto* check = new QCheckBox(row);
+    check->setObjectName(QStringLiteral("reminderCheck"));
+    check->setProperty(RowFocusMemo::rowKeyProperty, inboxIdOf(reminder));
     check->setChecked(completed);
+    check->setEnabled(!m_ticking.contains(inboxIdOf(reminder)));
     connect(check, &QCheckBox::clicked, this, [this, reminder] { toggle(reminder); });
     line->addWidget(check);
     auto* texts = new QVBoxLayout;
@@ -334,6 +342,7 @@ QWidget* ConversationRemindersSheet::buildRow(const QJsonObject& reminder, const
     auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"), row);
     remove->setIconName(QStringLiteral("delete"));
     remove->setObjectName(QStringLiteral("reminderRemove"));
+    remove->setProperty(RowFocusMemo::rowKeyProperty, inboxIdOf(reminder));
     remove->setEnabled(!m_removing.contains(inboxIdOf(reminder)));
     connect(remove, &AppIconButton::clicked, this, [this, reminder] { this->remove(reminder); });
     line->addWidget(remove);
@@ -342,15 +351,25 @@ QWidget* ConversationRemindersSheet::buildRow(const QJsonObject& reminder, const
 
 void ConversationRemindersSheet::redraw()
 {
+    m_focus.remember(m_rowsBox);
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const QDateTime now = readProvider(clinicClockProvider).currentInstant();
-    for (const QJsonObject& reminder : m_reminders)
-        m_rows->addWidget(buildRow(reminder, now));
+    QList<QWidget*> rows;
+    for (const QJsonObject& reminder : m_reminders) {
+        rows.append(buildRow(reminder, now));
+        m_rows->addWidget(rows.last());
+        // Shown now, so that the keyboard can go back to it at once.
+        rows.last()->show();
+    }
     m_rows->addStretch();
+    if (m_ticking.isEmpty() && m_removing.isEmpty())
+        m_focus.restore(rows);
     if (m_loadFailed && m_reminders.isEmpty())
         m_body->setCurrentIndex(remindersFailed);
     else

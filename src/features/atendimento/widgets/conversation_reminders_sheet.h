@@ -3,6 +3,7 @@
 #include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "features/atendimento/widgets/row_focus_memo.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -70,6 +71,10 @@ private:
     RetriedWrite<NewReminder> m_addWrites;
     // Reminders whose deletion is on its way: a second press would only be refused as already gone.
     QSet<QString> m_removing;
+    // Reminders whose tick is on its way: a second press would send the same change again.
+    QSet<QString> m_ticking;
+    // A reminder ticked from the keyboard keeps it once its row is made again.
+    RowFocusMemo m_focus;
     QStackedWidget* m_body;
     QVBoxLayout* m_rows;
     QWidget* m_rowsBox;

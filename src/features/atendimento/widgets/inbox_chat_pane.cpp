@@ -226,6 +226,7 @@ void InboxChatPane::redraw()
     auto* suggestStack = static_cast<QStackedWidget*>(m_suggest->parentWidget());
     suggestStack->setCurrentIndex(m_state.composer().isSuggesting() ? 1 : 0);
     m_suggest->setEnabled(!m_state.composer().isSuggesting());
+    m_statusButton->setEnabled(!m_state.isChangingStatus());
     m_threadStack->setCurrentIndex(m_state.isLoadingMessages() ? 0 : (m_state.thread().hasFailed() ? 2 : 1));
     m_thread->setOlder(m_state.thread().hasOlder(), m_state.thread().isLoadingOlder());
 }

@@ -40,10 +40,12 @@ namespace {
 
 const QString defaultStageColor = QStringLiteral("#6366F1");
 
-AppIconButton* stageTool(const QString& icon, const QString& tooltip, QWidget* parent)
+AppIconButton* stageTool(const QString& icon, const QString& tooltip, const QJsonObject& stage, QWidget* parent)
 {
     auto* button = new AppIconButton(AppIconKind::edit, tooltip, parent, 18, 32);
     button->setIconName(icon);
+    button->setObjectName(QStringLiteral("inboxStageTool-") + icon);
+    button->setProperty(RowFocusMemo::rowKeyProperty, inboxIdOf(stage));
     return button;
 }
 
@@ -268,20 +270,20 @@ QWidget* InboxStagesDialog::buildRow(const QJsonObject& stage, int index)
     badges->addStretch();
     texts->addLayout(badges);
     line->addLayout(texts, 1);
-    AppIconButton* up = stageTool(QStringLiteral("arrow_upward"), QStringLiteral("Subir"), row);
+    AppIconButton* up = stageTool(QStringLiteral("arrow_upward"), QStringLiteral("Subir"), stage, row);
     up->setEnabled(!m_busy && index > 0);
     connect(up, &AppIconButton::clicked, this, [this, index] { move(index, -1); });
     line->addWidget(up);
-    AppIconButton* down = stageTool(QStringLiteral("arrow_downward"), QStringLiteral("Descer"), row);
+    AppIconButton* down = stageTool(QStringLiteral("arrow_downward"), QStringLiteral("Descer"), stage, row);
     down->setEnabled(!m_busy && index + 1 < m_stages.size());
     connect(down, &AppIconButton::clicked, this, [this, index] { move(index, 1); });
     line->addWidget(down);
-    AppIconButton* edit = stageTool(QStringLiteral("edit"), QStringLiteral("Editar"), row);
+    AppIconButton* edit = stageTool(QStringLiteral("edit"), QStringLiteral("Editar"), stage, row);
     edit->setEnabled(!m_busy);
     connect(edit, &AppIconButton::clicked, this, [this, stage] { this->edit(stage); });
     line->addWidget(edit);
     if (!system) {
-        AppIconButton* remove = stageTool(QStringLiteral("delete"), QStringLiteral("Excluir"), row);
+        AppIconButton* remove = stageTool(QStringLiteral("delete"), QStringLiteral("Excluir"), stage, row);
         remove->setEnabled(!m_busy);
         connect(remove, &AppIconButton::clicked, this, [this, stage] { this->remove(stage); });
         line->addWidget(remove);
@@ -291,6 +293,7 @@ QWidget* InboxStagesDialog::buildRow(const QJsonObject& stage, int index)
 
 void InboxStagesDialog::redraw()
 {
+    m_focus.remember(m_rowsBox);
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -302,13 +305,21 @@ void InboxStagesDialog::redraw()
         m_rows->addWidget(new EmptyState(QStringLiteral("Nenhuma etapa"),
             QStringLiteral("Crie a primeira etapa do quadro abaixo."), PageStateIconKind::inbox, m_rowsBox));
     }
-    for (int index = 0; index < m_stages.size(); ++index)
-        m_rows->addWidget(buildRow(m_stages.at(index), index));
+    QList<QWidget*> rows;
+    for (int index = 0; index < m_stages.size(); ++index) {
+        rows.append(buildRow(m_stages.at(index), index));
+        m_rows->addWidget(rows.last());
+        // Shown now, so that the keyboard can go back to it at once.
+        rows.last()->show();
+    }
     m_rows->addStretch();
     // A stored stage empties the form: typing into it while a write travels would be lost.
     m_name->setReadOnly(m_busy);
     m_color->setEnabled(!m_busy);
     m_add->setEnabled(!m_busy);
+    // While a write travels every row button is off; the keyboard goes back once they are on again.
+    if (!m_busy)
+        m_focus.restore(rows);
 }
 
 } // namespace oravela

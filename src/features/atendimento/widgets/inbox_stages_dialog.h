@@ -3,6 +3,7 @@
 #include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "features/atendimento/widgets/row_focus_memo.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -55,6 +56,8 @@ private:
     RetriedWrite<NewStage> m_createWrites;
     bool m_busy = false;
     bool m_changed = false;
+    // A keyboard user moving a stage down twice must not start over from the top.
+    RowFocusMemo m_focus;
     QVBoxLayout* m_rows;
     QWidget* m_rowsBox;
     QLineEdit* m_name;

@@ -1,6 +1,7 @@
 #include "features/atendimento/widgets/instagram_connect_dialog.h"
 
 #include "core/api/inbox/inbox_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -197,9 +198,12 @@ QCoro::Task<> InstagramConnectDialog::connectAccount()
     std::optional<QJsonObject> account;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonObject> connecting
-            = readProvider(inboxApiProvider).connectInstagram(username, m_password->text());
-        auto awaitedAccount = co_await std::move(connecting);
+        std::optional<QCoro::Task<QJsonObject>> connecting;
+        {
+            const WriteActionGuard keys(m_loginWrites.begin(username));
+            connecting.emplace(readProvider(inboxApiProvider).connectInstagram(username, m_password->text()));
+        }
+        auto awaitedAccount = co_await std::move(*connecting);
         account = std::move(awaitedAccount);
     } catch (...) {
         failure = std::current_exception();
@@ -210,9 +214,14 @@ QCoro::Task<> InstagramConnectDialog::connectAccount()
     if (failure || accountId(*account).isEmpty()) {
         m_busy = false;
         redraw();
-        const QString text = failure ? messageFromError(failure, QStringLiteral("Não consegui conectar agora."))
+        if (failure)
+            m_loginWrites.failed(username, failure);
+        const QString text = failure ? writeFailureText(failure, QStringLiteral("Não consegui conectar agora."))
                                      : QStringLiteral("O serviço não devolveu a conta do Instagram. Tente de novo.");
         AppNotice::error(this, text);
+        // A login whose answer was lost may be running: the list shows it.
+        if (failure && isOutcomeUnknown(failure))
+            load();
         co_return;
     }
     m_password->clear();
@@ -278,9 +287,14 @@ QCoro::Task<> InstagramConnectDialog::sendCode()
     m_sendingCode = true;
     m_sendCode->setEnabled(false);
     std::exception_ptr failure;
+    const std::pair<QString, QString> attempt { id, code };
     try {
-        QCoro::Task<QJsonObject> sending = readProvider(inboxApiProvider).sendInstagramCode(id, code);
-        co_await std::move(sending);
+        std::optional<QCoro::Task<QJsonObject>> sending;
+        {
+            const WriteActionGuard keys(m_codeWrites.begin(attempt));
+            sending.emplace(readProvider(inboxApiProvider).sendInstagramCode(id, code));
+        }
+        co_await std::move(*sending);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -289,7 +303,8 @@ QCoro::Task<> InstagramConnectDialog::sendCode()
     m_sendingCode = false;
     m_sendCode->setEnabled(true);
     if (failure) {
-        AppNotice::error(this, messageFromError(failure, QStringLiteral("O código não foi aceito.")));
+        m_codeWrites.failed(attempt, failure);
+        AppNotice::error(this, writeFailureText(failure, QStringLiteral("O código não foi aceito.")));
         co_return;
     }
     m_code->clear();
@@ -319,8 +334,10 @@ QCoro::Task<> InstagramConnectDialog::remove(QJsonObject account)
         co_return;
     m_removing.remove(id);
     if (failure) {
-        AppNotice::error(this, messageFromError(failure, QStringLiteral("Não consegui desconectar.")));
-        co_return;
+        AppNotice::error(this, writeFailureText(failure, QStringLiteral("Não consegui desconectar.")));
+        // A disconnection whose answer was lost may be done: the list shows where it stands.
+        if (!isOutcomeUnknown(failure))
+            co_return;
     }
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -84,6 +86,10 @@ private:
     bool m_sendingCode = false;
     // Accounts whose disconnection is on its way.
     QSet<QString> m_removing;
+    // A login (by its user name) or a code (with its account) asked again after its answer was lost is its
+    // retry: it goes under the first keys, so the service starts one login and takes the code once.
+    RetriedWrite<QString> m_loginWrites;
+    RetriedWrite<std::pair<QString, QString>> m_codeWrites;
     std::optional<QJsonObject> m_pending;
     std::unique_ptr<ClockTimer> m_statusTimer;
     QString m_trackedId;

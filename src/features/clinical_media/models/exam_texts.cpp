@@ -9,6 +9,9 @@
 
 #include <QJsonDocument>
 #include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -77,6 +80,13 @@ QString examAttachNotice(
 
 QString examMarkerDate(const QString& text)
 {
+    // The service joins the numbers as they are, so "2024-3-5" comes unpadded: rewritten as written.
+    const QStringList parts = text.split(u'-');
+    const auto digits = [](const QString& part) {
+        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (parts.size() == 3 && std::all_of(parts.begin(), parts.end(), digits))
+        return parts.at(2) + u'/' + parts.at(1) + u'/' + parts.at(0);
     const std::optional<QDate> day = serviceClinicDay(QJsonValue(text));
     return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : text;
 }

@@ -16,6 +16,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -73,9 +75,14 @@ QCoro::Task<bool> ClinicalPhotoActions::change(QCoro::Task<> call, QString prefi
     co_return true;
 }
 
+bool ClinicalPhotoActions::isBeingDeleted(const QStringList& photoIds) const
+{
+    return std::any_of(photoIds.begin(), photoIds.end(), [this](const QString& id) { return m_deleting.contains(id); });
+}
+
 QCoro::Task<> ClinicalPhotoActions::deleteSelected(QStringList photoIds)
 {
-    if (photoIds.isEmpty())
+    if (photoIds.isEmpty() || isBeingDeleted(photoIds))
         co_return;
     QPointer<ClinicalPhotoActions> self(this);
     const ConfirmOptions question = deletion(QStringLiteral("Excluir fotos"),
@@ -83,45 +90,60 @@ QCoro::Task<> ClinicalPhotoActions::deleteSelected(QStringList photoIds)
             .arg(countedText(
                 photoIds.size(), QStringLiteral("foto selecionada"), QStringLiteral("fotos selecionadas"))));
     const bool confirmed = co_await confirmAction(m_panel, question);
-    if (!self || !confirmed)
+    if (!self || !confirmed || isBeingDeleted(photoIds))
         co_return;
+    QCoro::Task<> deleting = deleteEach(photoIds);
+    co_await std::move(deleting);
+}
+
+// One request a photo, in order, stopping at the first failure.
+QCoro::Task<> ClinicalPhotoActions::deleteEach(QStringList photoIds)
+{
+    QPointer<ClinicalPhotoActions> self(this);
+    for (const QString& id : photoIds)
+        m_deleting.insert(id);
     qsizetype deleted = 0;
+    std::exception_ptr error;
     try {
         for (const QString& id : photoIds) {
             co_await photosApi().deleteClinicalPhoto(m_patientId, id);
             ++deleted;
         }
     } catch (...) {
-        if (!self)
-            co_return;
-        // The photos deleted before the failure are gone, and one whose answer was lost may be: the gallery
-        // shows what the service holds.
-        const std::exception_ptr error = std::current_exception();
-        QString text = errorNotice(QStringLiteral("Erro ao excluir"), error);
-        if (deleted > 0)
-            text += QStringLiteral(" (%1 de %2)")
-                        .arg(deleted)
-                        .arg(countedText(
-                            photoIds.size(), QStringLiteral("foto excluída"), QStringLiteral("fotos excluídas")));
-        if (deleted > 0 || isOutcomeUnknown(error))
-            m_reload();
-        AppNotice::show(m_panel, text);
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    for (const QString& id : photoIds)
+        m_deleting.remove(id);
+    if (!error) {
+        m_reload();
         co_return;
     }
-    if (self)
+    // The photos deleted before the failure are gone, and one whose answer was lost may be: the gallery
+    // shows what the service holds.
+    QString text = errorNotice(QStringLiteral("Erro ao excluir"), error);
+    if (deleted > 0)
+        text += QStringLiteral(" (%1 de %2)")
+                    .arg(deleted)
+                    .arg(countedText(
+                        photoIds.size(), QStringLiteral("foto excluída"), QStringLiteral("fotos excluídas")));
+    if (deleted > 0 || isOutcomeUnknown(error))
         m_reload();
+    AppNotice::show(m_panel, text);
 }
 
 QCoro::Task<> ClinicalPhotoActions::deletePhoto(QString photoId)
 {
+    if (isBeingDeleted({ photoId }))
+        co_return;
     QPointer<ClinicalPhotoActions> self(this);
     const ConfirmOptions question
         = deletion(QStringLiteral("Excluir foto"), QStringLiteral("Deseja excluir esta foto?"));
     const bool confirmed = co_await confirmAction(m_panel, question);
-    if (!self || !confirmed)
+    if (!self || !confirmed || isBeingDeleted({ photoId }))
         co_return;
-    QCoro::Task<bool> deleting
-        = change(photosApi().deleteClinicalPhoto(m_patientId, photoId), QStringLiteral("Erro ao excluir"));
+    QCoro::Task<> deleting = deleteEach({ photoId });
     co_await std::move(deleting);
 }
 
@@ -166,6 +188,9 @@ QCoro::Task<> ClinicalPhotoActions::renameFolder(QJsonObject folder)
 
 QCoro::Task<> ClinicalPhotoActions::deleteFolder(QJsonObject folder)
 {
+    const QString folderId = folderIdOf(folder);
+    if (m_deletingFolders.contains(folderId))
+        co_return;
     QPointer<ClinicalPhotoActions> self(this);
     const QString message = QStringLiteral("Excluir \"%1\"? As fotos e subpastas voltam para a pasta acima (as fotos "
                                            "não são apagadas). A pasta vai para a lixeira e é apagada definitivamente "
@@ -173,11 +198,14 @@ QCoro::Task<> ClinicalPhotoActions::deleteFolder(QJsonObject folder)
                                 .arg(readText(folder, u"name"));
     const ConfirmOptions question = deletion(QStringLiteral("Excluir pasta"), message);
     const bool confirmed = co_await confirmAction(m_panel, question);
-    if (!self || !confirmed)
+    if (!self || !confirmed || m_deletingFolders.contains(folderId))
         co_return;
-    QCoro::Task<bool> deleting = change(photosApi().deleteClinicalPhotoFolder(m_patientId, folderIdOf(folder)),
-        QStringLiteral("Erro ao excluir pasta"));
+    m_deletingFolders.insert(folderId);
+    QCoro::Task<bool> deleting
+        = change(photosApi().deleteClinicalPhotoFolder(m_patientId, folderId), QStringLiteral("Erro ao excluir pasta"));
     co_await std::move(deleting);
+    if (self)
+        m_deletingFolders.remove(folderId);
 }
 
 QCoro::Task<> ClinicalPhotoActions::openViewers(QJsonObject folder)

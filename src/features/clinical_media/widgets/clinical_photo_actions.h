@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -41,9 +42,16 @@ private:
     // Runs the change; true when it succeeded, else the notice made of `prefix` is shown.
     QCoro::Task<bool> change(QCoro::Task<> call, QString prefix);
 
+    // Photos (and folders) whose deletion is on its way: pressing "Excluir" again for them asks nothing and
+    // sends nothing.
+    bool isBeingDeleted(const QStringList& photoIds) const;
+    QCoro::Task<> deleteEach(QStringList photoIds);
+
     QPointer<QWidget> m_panel;
     QString m_patientId;
     std::function<void()> m_reload;
+    QSet<QString> m_deleting;
+    QSet<QString> m_deletingFolders;
 };
 
 } // namespace oravela

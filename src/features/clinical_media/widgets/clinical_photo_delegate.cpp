@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 namespace oravela {
 
@@ -150,6 +151,15 @@ void ClinicalPhotoDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             index.data(ClinicalPhotoListModel::SelectedRole).toBool(), ratio);
     else
         paintRow(painter, option.rect, photo, ratio);
+    // Where the keyboard stands: a dark line on a light one, seen over any photo.
+    if (option.state & QStyle::State_HasFocus) {
+        const QRectF ring = QRectF(option.rect).adjusted(4, 4, -4, -4);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(Qt::white, 4));
+        painter->drawRoundedRect(ring, 6, 6);
+        painter->setPen(QPen(appColors().ink, 2));
+        painter->drawRoundedRect(ring, 6, 6);
+    }
     painter->restore();
 }
 

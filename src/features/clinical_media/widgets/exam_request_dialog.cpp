@@ -88,6 +88,7 @@ void ExamRequestDialog::build()
         auto* sign = makeOutlinedButton(QStringLiteral("Assinar"));
         sign->setIcon(themedIcon(u"draw", appColors().sage600));
         connect(sign, &QPushButton::clicked, this, [this] { signA1(); });
+        m_sign = sign;
         auto* pdf = makeFilledButton(QStringLiteral("Ver, imprimir e enviar"));
         pdf->setIcon(themedIcon(u"print", Qt::white));
         connect(pdf, &QPushButton::clicked, this, [this] { openPdf(); });
@@ -189,8 +190,9 @@ QCoro::Task<> ExamRequestDialog::signA1()
     const QString title = pdfTitle();
     auto confirm = showLocalA1SignDialog(this, title);
     const bool yes = co_await std::move(confirm);
-    if (!self || !yes)
+    if (!self || !yes || !m_sign->isEnabled())
         co_return;
+    m_sign->setEnabled(false);
     QJsonObject reply;
     try {
         auto sign = readProvider(signatureApiProvider).signDocumentLocal(m_documentId.value_or(QString()));
@@ -199,14 +201,17 @@ QCoro::Task<> ExamRequestDialog::signA1()
     } catch (...) {
         // A lost answer is no refusal: the document may be signed.
         const std::exception_ptr failure = std::current_exception();
-        if (self)
+        if (self) {
+            m_sign->setEnabled(true);
             AppNotice::show(this,
                 refusedOrUnconfirmed(
                     failure, examServiceMessage(failure).value_or(QStringLiteral("Falha ao assinar"))));
+        }
         co_return;
     }
     if (!self)
         co_return;
+    m_sign->setEnabled(true);
     AppNotice::show(this, QStringLiteral("Pedido assinado com certificado A1"));
     const QByteArray signedPdf = QByteArray::fromBase64(readText(reply, u"signed_pdf_base64").toLatin1());
     if (signedPdf.isEmpty())

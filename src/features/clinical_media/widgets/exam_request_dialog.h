@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace oravela {
@@ -46,6 +47,8 @@ private:
     bool m_loading = true;
     std::optional<QJsonObject> m_record;
     QVBoxLayout* m_recordHost = nullptr;
+    // Off while a signing is on its way: a second press would sign the document twice.
+    QPushButton* m_sign = nullptr;
 };
 
 // Shows the request; ends when it closes.

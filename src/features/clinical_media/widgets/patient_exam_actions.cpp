@@ -264,20 +264,25 @@ QCoro::Task<> PatientExamActions::openResult(QJsonObject result)
 
 QCoro::Task<> PatientExamActions::deleteResult(QJsonObject result)
 {
+    const QString id = examIdOf(result);
+    if (m_deletingResults.contains(id))
+        co_return;
     QPointer<PatientExamsPanel> panel(m_panel);
     const QString name = readText(result, u"file_name");
     auto ask = confirmExamDeletion(panel, QStringLiteral("Excluir exame"),
         QStringLiteral("Excluir %1 do histórico de exames?")
             .arg(name.isEmpty() ? QStringLiteral("este arquivo") : QStringLiteral("\"%1\"").arg(name)));
     const bool confirmed = co_await std::move(ask);
-    if (!panel || !confirmed)
+    if (!panel || !confirmed || m_deletingResults.contains(id))
         co_return;
-    auto remove = readProvider(patientExamApiProvider).deletePatientAttachment(panel->patientId(), examIdOf(result));
+    m_deletingResults.insert(id);
+    auto remove = readProvider(patientExamApiProvider).deletePatientAttachment(panel->patientId(), id);
     auto outcome = examWriteOutcome(std::move(remove));
     const ExamWriteOutcome written = co_await std::move(outcome);
     const std::exception_ptr failure = written.failure;
     if (!panel)
         co_return;
+    m_deletingResults.remove(id);
     if (failure) {
         tellExamWriteFailure(panel, failure, QStringLiteral("Não foi possível excluir o exame. Tente de novo."));
         co_return;
@@ -310,20 +315,25 @@ QCoro::Task<> PatientExamActions::showPartial(QJsonObject request, JsonList join
 
 QCoro::Task<> PatientExamActions::deleteRequest(QJsonObject request)
 {
+    const QString id = examIdOf(request);
+    if (m_deletingRequests.contains(id))
+        co_return;
     QPointer<PatientExamsPanel> panel(m_panel);
     const QString title = readText(request, u"title");
     auto ask = confirmExamDeletion(panel, QStringLiteral("Excluir solicitação"),
         QStringLiteral("Excluir a solicitação %1? Os resultados já anexados continuam no histórico.")
             .arg(title.isEmpty() ? QStringLiteral("de exame") : QStringLiteral("\"%1\"").arg(title)));
     const bool confirmed = co_await std::move(ask);
-    if (!panel || !confirmed)
+    if (!panel || !confirmed || m_deletingRequests.contains(id))
         co_return;
-    auto remove = readProvider(medicalRecordApiProvider).deleteMedicalRecord(panel->patientId(), examIdOf(request));
+    m_deletingRequests.insert(id);
+    auto remove = readProvider(medicalRecordApiProvider).deleteMedicalRecord(panel->patientId(), id);
     auto outcome = examWriteOutcome(std::move(remove));
     const ExamWriteOutcome written = co_await std::move(outcome);
     const std::exception_ptr failure = written.failure;
     if (!panel)
         co_return;
+    m_deletingRequests.remove(id);
     if (failure) {
         tellExamWriteFailure(panel, failure,
             examFailureText(failure, QStringLiteral("Não foi possível excluir a solicitação. Tente de novo.")),

@@ -4,6 +4,7 @@
 #include "features/clinical_media/exam_upload_dialog.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <optional>
 
@@ -44,6 +45,9 @@ private:
     void savePdfReport(const QByteArray& bytes, const QJsonObject& tag);
 
     PatientExamsPanel* m_panel;
+    // Results and requests whose deletion is on its way: pressing "Excluir" again asks and sends nothing.
+    QSet<QString> m_deletingResults;
+    QSet<QString> m_deletingRequests;
 };
 
 } // namespace oravela

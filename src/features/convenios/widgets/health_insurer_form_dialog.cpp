@@ -65,7 +65,8 @@ HealthInsurerFormDialog::HealthInsurerFormDialog(QWidget* context, std::optional
     m_saveAction->setFailureWording([](std::exception_ptr error) {
         return messageFromError(error, QStringLiteral("Não foi possível salvar o convênio."));
     });
-    m_saveAction->lockWhileSaving({ cancel });
+    // What is typed while the save travels would go unsaved when the dialog closes.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     m_opened = payload();
 }
 

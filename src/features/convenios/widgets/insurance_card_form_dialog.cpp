@@ -46,7 +46,8 @@ InsuranceCardFormDialog::InsuranceCardFormDialog(QWidget* context, QString patie
     m_saveAction->setFailureWording([](std::exception_ptr error) {
         return messageFromError(error, QStringLiteral("Não foi possível salvar a carteirinha."));
     });
-    m_saveAction->lockWhileSaving({ cancel });
+    // What is typed while the save travels would go unsaved when the dialog closes.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
     // The end of a save unlocks the button; the insurer list still decides whether it may be pressed.
     connect(m_saveAction, &SaveAction::savingChanged, this, &InsuranceCardFormDialog::refreshSaveButton);
     showInsurers();

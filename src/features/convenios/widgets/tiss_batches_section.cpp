@@ -391,11 +391,13 @@ void TissBatchesSection::redraw()
 void TissBatchesSection::download(const QJsonObject& batch)
 {
     const QString fileId = readText(batch, u"xml_file_id");
-    if (fileId.isEmpty())
+    if (fileId.isEmpty() || m_downloading.contains(fileId))
         return;
+    m_downloading.insert(fileId);
     whileAlive(
-        this, openBatchFile(fileId), [] {},
-        [this](std::exception_ptr error) {
+        this, openBatchFile(fileId), [this, fileId] { m_downloading.remove(fileId); },
+        [this, fileId](std::exception_ptr error) {
+            m_downloading.remove(fileId);
             AppNotice::error(
                 this, messageFromError(error, QStringLiteral("Não foi possível baixar o arquivo do lote.")));
         });

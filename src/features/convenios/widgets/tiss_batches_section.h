@@ -65,6 +65,8 @@ private:
     // The batches whose undo is asked or on its way, and those of them already sent.
     QSet<QString> m_undoAsked;
     QSet<QString> m_undoing;
+    // The batch files whose address is being asked: a second press would open the file twice.
+    QSet<QString> m_downloading;
     PageScaffold* m_scaffold = nullptr;
     CountBadge* m_count = nullptr;
     AppIconButton* m_refresh = nullptr;

@@ -79,7 +79,8 @@ TissGuideDialog::TissGuideDialog(QWidget* context, QString appointmentId, QJsonO
     m_saveAction->setFailureWording([](std::exception_ptr error) {
         return messageFromError(error, QStringLiteral("Não foi possível salvar a guia."));
     });
-    m_saveAction->lockWhileSaving({ cancel });
+    // What is typed while the save travels would go unsaved when the dialog closes.
+    m_saveAction->lockWhileSaving({ cancel, fields() });
 }
 
 TissGuideDialog::~TissGuideDialog() = default;

@@ -545,7 +545,8 @@ void CrmLeadsScreen::takeRouteState(const RouteState& state)
         openInitialLead();
 }
 
-bool CrmLeadsScreen::isNarrow() const { return width() < AppBreakpoints::wideFrom; }
+// The window decides, not the page: beside the sidebar a wide window keeps its header actions.
+bool CrmLeadsScreen::isNarrow() const { return !AppBreakpoints::isWide(this); }
 
 bool CrmLeadsScreen::hasCompactRows() const { return width() < AppBreakpoints::compactBelow; }
 

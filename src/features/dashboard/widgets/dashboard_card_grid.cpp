@@ -478,7 +478,7 @@ QWidget* DashboardCardGrid::buildBlock(int index, QWidget* parent)
     top->addStretch(1);
     auto* bar = new DashboardRaisedBar(shell);
     auto* handle = new DashboardDragHandle(index, DashboardCardId::labelFor(block.first()), bar);
-    connect(handle, &ReorderHandle::stepAsked, this, [this, index](int step) { moveByKeys(index, step); });
+    connect(handle, &ReorderHandle::stepAsked, this, [this, id = block.first()](int step) { moveByKeys(id, step); });
     bar->add(handle);
     if (single)
         bar->add(dashboardHideButton(block.first(), m_hooks.hide, bar));
@@ -525,16 +525,27 @@ QWidget* DashboardCardGrid::handleOf(const QString& id) const
     return nullptr;
 }
 
-void DashboardCardGrid::moveByKeys(int index, int step)
+void DashboardCardGrid::moveByKeys(const QString& id, int step)
 {
-    const int target = index + step;
-    if (index < 0 || target < 0 || target >= m_blocks.size())
-        return;
     if (m_hooks.movedByKeys)
-        m_hooks.movedByKeys(m_blocks[index].first());
+        m_hooks.movedByKeys(id);
     // Left first, as a drop is: the grid is rebuilt by the layout's change.
     QMetaObject::invokeMethod(
-        this, [this, index, target] { dropBlock(index, target); }, Qt::QueuedConnection);
+        this, [this, id, step] { moveBlockBy(id, step); }, Qt::QueuedConnection);
+}
+
+void DashboardCardGrid::moveBlockBy(const QString& id, int step)
+{
+    const auto found = std::find_if(
+        m_blocks.cbegin(), m_blocks.cend(), [&id](const QStringList& block) { return block.contains(id); });
+    const int index = int(found - m_blocks.cbegin());
+    const int target = index + step;
+    if (found == m_blocks.cend() || target < 0 || target >= m_blocks.size() || !m_hooks.reorder)
+        return;
+    // The grid's order follows at once, so a press that comes before the grid is built again moves on from here.
+    const QList<QStringList> before = m_blocks;
+    m_blocks.move(index, target);
+    m_hooks.reorder(index, target > index ? target + 1 : target, before);
 }
 
 void DashboardCardGrid::dragEnterEvent(QDragEnterEvent* event)

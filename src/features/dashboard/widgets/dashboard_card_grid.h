@@ -51,7 +51,7 @@ public:
     // In edit mode, the handle of the block holding the card `id`.
     QWidget* handleOf(const QString& id) const;
     // Up (-1) or down (1) one place, asked from the block's handle.
-    void moveByKeys(int index, int step);
+    void moveByKeys(const QString& id, int step);
 
     static inline const QString mimeType = QStringLiteral("application/x-oravela-dashboard-block");
 
@@ -62,6 +62,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void moveBlockBy(const QString& id, int step);
     // Outside edit mode the grid spans the page's gutters (the page holds it in a PageHorizontalBleed) and keeps
     // its blocks within them.
     void keepWithinGutters();

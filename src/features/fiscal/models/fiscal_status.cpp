@@ -3,7 +3,10 @@
 #include "core/time/service_instant.h"
 #include "features/fiscal/models/fiscal_json.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
+#include <QTime>
 
 namespace oravela {
 
@@ -13,6 +16,10 @@ std::optional<QDateTime> fiscalCertificateDate(const QJsonValue& value)
 {
     if (!value.isString() || value.toString().isEmpty())
         return std::nullopt;
+    // A day without its time is the start of that day; read as an instant it would be no date, so "expired".
+    const QDate day = QDate::fromString(value.toString().trimmed(), Qt::ISODate);
+    if (value.toString().trimmed().size() == 10 && day.isValid())
+        return QDateTime(day, QTime(0, 0), Qt::UTC);
     return parseServiceInstant(value);
 }
 

@@ -4,8 +4,10 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "features/fiscal/models/fiscal_page_state.h"
+#include "features/fiscal/screens/fiscal_action_writes.h"
 #include "features/fiscal/widgets/fiscal_text_prompt.h"
 
+#include <QJsonDocument>
 #include <QPointer>
 
 namespace oravela {
@@ -19,6 +21,7 @@ const FiscalApi& emissorActionsApi() { return readProvider(fiscalApiProvider); }
 FiscalEmissorActions::FiscalEmissorActions(FiscalScreenContext context, QObject* parent)
     : QObject(parent)
     , m_context(std::move(context))
+    , m_writes(std::make_shared<FiscalActionWrites>())
 {
 }
 
@@ -36,8 +39,10 @@ QCoro::Task<> FiscalEmissorActions::createEmissor()
     const std::optional<QString> name = co_await std::move(asking);
     if (!self || !name || name->isEmpty())
         co_return;
-    auto creating = fiscalRequest(
-        m_context, emissorActionsApi().createFiscalEmissor(*name), QStringLiteral("Erro ao criar emissor."));
+    const QStringList ask { QStringLiteral("create"), *name };
+    auto creating = fiscalWrite(
+        m_context, m_writes, ask, [name = *name] { return emissorActionsApi().createFiscalEmissor(name); },
+        QStringLiteral("Erro ao criar emissor."));
     const std::optional<QJsonObject> answer = co_await std::move(creating);
     if (!self || !answer)
         co_return;
@@ -57,8 +62,10 @@ void FiscalEmissorActions::selectEmissor(const QString& id)
 QCoro::Task<> FiscalEmissorActions::setDefaultEmissor(QString id)
 {
     const QPointer<FiscalEmissorActions> self(this);
-    auto setting = fiscalRequest(
-        m_context, emissorActionsApi().setDefaultFiscalEmissor(id), QStringLiteral("Erro ao alterar padrão."));
+    const QStringList ask { QStringLiteral("default"), id };
+    auto setting = fiscalWrite(
+        m_context, m_writes, ask, [id] { return emissorActionsApi().setDefaultFiscalEmissor(id); },
+        QStringLiteral("Erro ao alterar padrão."));
     const std::optional<QJsonObject> answer = co_await std::move(setting);
     if (self && answer)
         m_context.reload();
@@ -76,7 +83,9 @@ QCoro::Task<> FiscalEmissorActions::deleteEmissor(QString id)
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed)
         co_return;
-    auto removing = fiscalRequest(m_context, fiscalWithoutAnswer(emissorActionsApi().deleteFiscalEmissor(id)),
+    const QStringList ask { QStringLiteral("delete"), id };
+    auto removing = fiscalWrite(
+        m_context, m_writes, ask, [id] { return fiscalWithoutAnswer(emissorActionsApi().deleteFiscalEmissor(id)); },
         QStringLiteral("Erro ao remover emissor."));
     const std::optional<QJsonObject> answer = co_await std::move(removing);
     if (!self || !answer)
@@ -92,9 +101,13 @@ QCoro::Task<> FiscalEmissorActions::createEmpresa()
     const QPointer<FiscalEmissorActions> self(this);
     const std::optional<QString> emissorId = m_context.state->selectedEmissorId();
     const bool nacional = m_context.state->data().status.provider == u"nacional";
-    auto creating = fiscalRequest(m_context,
-        emissorId ? emissorActionsApi().createFiscalEmpresaForEmissor(*emissorId)
-                  : emissorActionsApi().createFiscalEmpresa(),
+    const QStringList ask { QStringLiteral("empresa"), emissorId.value_or(QString()) };
+    auto creating = fiscalWrite(
+        m_context, m_writes, ask,
+        [emissorId] {
+            return emissorId ? emissorActionsApi().createFiscalEmpresaForEmissor(*emissorId)
+                             : emissorActionsApi().createFiscalEmpresa();
+        },
         QStringLiteral("Erro ao habilitar o emissor."));
     const std::optional<QJsonObject> answer = co_await std::move(creating);
     if (!self || !answer)
@@ -112,9 +125,14 @@ QCoro::Task<bool> FiscalEmissorActions::saveProfile(FiscalProfile profile)
     const QPointer<FiscalEmissorActions> self(this);
     const std::optional<QString> emissorId = m_context.state->selectedEmissorId();
     const QJsonObject body = profile.toJson();
-    auto saving = fiscalRequest(m_context,
-        emissorId ? emissorActionsApi().updateFiscalEmissor(*emissorId, body)
-                  : emissorActionsApi().updateFiscalSettings(body),
+    const QStringList ask { QStringLiteral("profile"), emissorId.value_or(QString()),
+        QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)) };
+    auto saving = fiscalWrite(
+        m_context, m_writes, ask,
+        [emissorId, body] {
+            return emissorId ? emissorActionsApi().updateFiscalEmissor(*emissorId, body)
+                             : emissorActionsApi().updateFiscalSettings(body);
+        },
         QStringLiteral("Erro ao salvar configuração."));
     const std::optional<QJsonObject> answer = co_await std::move(saving);
     if (!self || !answer)

@@ -6,7 +6,11 @@
 #include <QObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 namespace oravela {
+
+class FiscalActionWrites;
 
 // What the configuration tab asks of the page: the emitters (create, choose, make default, remove), the
 // company at the provider and the profile's save. Each change ends with a reload of the page.
@@ -27,6 +31,8 @@ public:
 
 private:
     FiscalScreenContext m_context;
+    // Kept per ask, so the retry after a lost answer goes under its first keys.
+    std::shared_ptr<FiscalActionWrites> m_writes;
 };
 
 } // namespace oravela

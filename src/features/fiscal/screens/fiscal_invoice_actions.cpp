@@ -5,6 +5,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/link_or_notice.h"
 #include "features/fiscal/models/fiscal_page_state.h"
+#include "features/fiscal/screens/fiscal_action_writes.h"
 #include "features/fiscal/widgets/cancel_nfse_dialog.h"
 #include "features/fiscal/widgets/fiscal_text_prompt.h"
 #include "features/fiscal/widgets/nfse_detail_sheet.h"
@@ -42,6 +43,7 @@ FiscalTextPrompt invoiceRecipientPrompt(const NfseInvoice& invoice, const QStrin
 FiscalInvoiceActions::FiscalInvoiceActions(FiscalScreenContext context, QObject* parent)
     : QObject(parent)
     , m_context(std::move(context))
+    , m_writes(std::make_shared<FiscalActionWrites>())
 {
 }
 
@@ -113,7 +115,10 @@ QCoro::Task<> FiscalInvoiceActions::sendInvoice(NfseInvoice invoice, QString cha
     // An emptied field or a closed dialog sends nothing and says nothing.
     if (!self || !recipient || recipient->isEmpty())
         co_return;
-    auto sending = fiscalRequest(m_context, invoiceActionsApi().sendFiscalInvoice(invoice.id, channel, *recipient),
+    const QStringList ask { QStringLiteral("send"), invoice.id, channel, *recipient };
+    auto sending = fiscalWrite(
+        m_context, m_writes, ask,
+        [id = invoice.id, channel, to = *recipient] { return invoiceActionsApi().sendFiscalInvoice(id, channel, to); },
         QStringLiteral("Não foi possível enviar a nota."));
     const std::optional<QJsonObject> answer = co_await std::move(sending);
     if (self && answer)
@@ -123,8 +128,10 @@ QCoro::Task<> FiscalInvoiceActions::sendInvoice(NfseInvoice invoice, QString cha
 QCoro::Task<> FiscalInvoiceActions::syncInvoice(QString invoiceId)
 {
     const QPointer<FiscalInvoiceActions> self(this);
-    auto syncing = fiscalRequest(
-        m_context, invoiceActionsApi().syncFiscalInvoice(invoiceId), QStringLiteral("Erro ao sincronizar."));
+    const QStringList ask { QStringLiteral("sync"), invoiceId };
+    auto syncing = fiscalWrite(
+        m_context, m_writes, ask, [invoiceId] { return invoiceActionsApi().syncFiscalInvoice(invoiceId); },
+        QStringLiteral("Erro ao sincronizar."));
     const std::optional<QJsonObject> answer = co_await std::move(syncing);
     if (!self || !answer)
         co_return;
@@ -139,8 +146,10 @@ QCoro::Task<> FiscalInvoiceActions::syncPending()
     const QPointer<FiscalInvoiceActions> self(this);
     m_syncingPending = true;
     m_context.redraw();
-    auto syncing = fiscalRequest(
-        m_context, invoiceActionsApi().syncPendingFiscalInvoices(), QStringLiteral("Erro ao sincronizar pendentes."));
+    const QStringList ask { QStringLiteral("syncPending") };
+    auto syncing = fiscalWrite(
+        m_context, m_writes, ask, [] { return invoiceActionsApi().syncPendingFiscalInvoices(); },
+        QStringLiteral("Erro ao sincronizar pendentes."));
     const std::optional<QJsonObject> answer = co_await std::move(syncing);
     if (!self)
         co_return;
@@ -164,8 +173,10 @@ QCoro::Task<> FiscalInvoiceActions::discardDraft(NfseInvoice invoice)
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed)
         co_return;
-    auto discarding = fiscalRequest(
-        m_context, invoiceActionsApi().discardFiscalInvoice(invoice.id), QStringLiteral("Erro ao descartar."));
+    const QStringList ask { QStringLiteral("discard"), invoice.id };
+    auto discarding = fiscalWrite(
+        m_context, m_writes, ask, [id = invoice.id] { return invoiceActionsApi().discardFiscalInvoice(id); },
+        QStringLiteral("Erro ao descartar."));
     const std::optional<QJsonObject> answer = co_await std::move(discarding);
     if (self && answer)
         m_context.reload();
@@ -182,8 +193,10 @@ QCoro::Task<> FiscalInvoiceActions::approveDrafts(QStringList ids)
     const QPointer<FiscalInvoiceActions> self(this);
     for (const QString& id : ids)
         m_approving.insert(id);
-    auto approving = fiscalRequest(
-        m_context, invoiceActionsApi().approveFiscalInvoices(ids), QStringLiteral("Erro ao emitir notas."));
+    const QStringList ask = QStringList { QStringLiteral("approve") } + ids;
+    auto approving = fiscalWrite(
+        m_context, m_writes, ask, [ids] { return invoiceActionsApi().approveFiscalInvoices(ids); },
+        QStringLiteral("Erro ao emitir notas."));
     const std::optional<QJsonObject> answer = co_await std::move(approving);
     if (!self)
         co_return;

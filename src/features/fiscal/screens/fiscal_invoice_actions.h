@@ -9,7 +9,11 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 namespace oravela {
+
+class FiscalActionWrites;
 
 // What the fiscal page does with its invoices: the detail, sending, syncing, discarding and approving
 // drafts, cancelling, and opening their documents. Each change ends with a reload of the page.
@@ -34,6 +38,8 @@ private:
     void openInvoiceFile(const QString& address) const;
 
     FiscalScreenContext m_context;
+    // Kept per ask, so the retry after a lost answer goes under its first keys.
+    std::shared_ptr<FiscalActionWrites> m_writes;
     bool m_syncingPending = false;
     // Drafts whose approval travels: a second click on them sends nothing more.
     QSet<QString> m_approving;

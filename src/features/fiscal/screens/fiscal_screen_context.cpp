@@ -1,9 +1,11 @@
 #include "features/fiscal/screens/fiscal_screen_context.h"
 
 #include "core/api/request_failure.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/diagnostics/unexpected_error.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/fiscal/screens/fiscal_action_writes.h"
 
 namespace oravela {
 
@@ -17,7 +19,7 @@ void FiscalScreenContext::notifyFailure(std::exception_ptr error, const QString&
 {
     if (isOutcomeUnknown(error)) {
         // The write may have been done: say so, and show what the service now holds.
-        notify(ErrorTexts::unconfirmed);
+        notify(unconfirmedSaveText(error));
         if (isAlive() && reload)
             reload();
         return;
@@ -34,15 +36,28 @@ void FiscalScreenContext::notifyFailure(std::exception_ptr error, const QString&
         reportUnexpectedError(error);
 }
 
-QCoro::Task<std::optional<QJsonObject>> fiscalRequest(
-    FiscalScreenContext context, QCoro::Task<QJsonObject> call, QString fallback)
+QCoro::Task<std::optional<QJsonObject>> fiscalWrite(FiscalScreenContext context,
+    std::shared_ptr<FiscalActionWrites> writes, QStringList ask, std::function<QCoro::Task<QJsonObject>()> send,
+    QString fallback)
 {
+    const std::optional<WriteAction> action = writes->begin(ask);
+    if (!action)
+        co_return std::nullopt;
+    std::optional<QCoro::Task<QJsonObject>> sending;
+    {
+        const WriteActionGuard keys(*action);
+        sending.emplace(send());
+    }
+    std::exception_ptr error;
     try {
-        QJsonObject answer = co_await std::move(call);
+        QJsonObject answer = co_await std::move(*sending);
+        writes->finish(ask, *action, nullptr);
         co_return answer;
     } catch (...) {
-        context.notifyFailure(std::current_exception(), fallback);
+        error = std::current_exception();
     }
+    writes->finish(ask, *action, error);
+    context.notifyFailure(error, fallback);
     co_return std::nullopt;
 }
 

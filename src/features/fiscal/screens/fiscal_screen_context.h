@@ -2,15 +2,18 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace oravela {
 
+class FiscalActionWrites;
 class FiscalPageState;
 
 // What the page's actions work with: the page (for dialogs and notices), its state, and its reload and
@@ -29,10 +32,12 @@ struct FiscalScreenContext
     void notifyFailure(std::exception_ptr error, const QString& fallback) const;
 };
 
-// Awaits `call`; a failure is told with `fallback` (while the page lives). The answer, or none after a failure.
-QCoro::Task<std::optional<QJsonObject>> fiscalRequest(
-    FiscalScreenContext context, QCoro::Task<QJsonObject> call, QString fallback);
-// An endpoint without an answer, for fiscalRequest.
+// Sends `send` as the write `ask` of `writes` (see FiscalActionWrites): the answer, or none after a failure,
+// told with `fallback` (notifyFailure). None, sending nothing, while the same ask travels.
+QCoro::Task<std::optional<QJsonObject>> fiscalWrite(FiscalScreenContext context,
+    std::shared_ptr<FiscalActionWrites> writes, QStringList ask, std::function<QCoro::Task<QJsonObject>()> send,
+    QString fallback);
+// An endpoint without an answer, for fiscalWrite.
 QCoro::Task<QJsonObject> fiscalWithoutAnswer(QCoro::Task<> call);
 
 } // namespace oravela

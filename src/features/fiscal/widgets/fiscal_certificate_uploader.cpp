@@ -156,7 +156,7 @@ void FiscalCertificateUploader::uploadFailed(std::exception_ptr error)
     // The file and the password stay for another try. A refusal is a definite answer: the next try is a
     // new send; after a lost answer the service may hold the certificate already, so that is what is said.
     if (isOutcomeUnknown(error)) {
-        AppNotice::warning(this, unconfirmedSaveText(error));
+        AppNotice::info(this, unconfirmedSaveText(error));
     } else {
         m_writes.renew();
         AppNotice::info(this, messageFromError(std::move(error), certificateUploadFailed));

@@ -19,13 +19,19 @@ namespace oravela {
 
 namespace {
 
-// Keeps the answer for the caller, who reads it after the dialog is gone.
-QCoro::Task<> sendDeletionReason(
-    DeletionRequestSend send, QString reason, std::shared_ptr<std::optional<QJsonObject>> reply)
+// Keeps the answer for the caller, who reads it after the dialog is gone, and whether the last one was lost.
+QCoro::Task<> sendDeletionReason(DeletionRequestSend send, QString reason,
+    std::shared_ptr<std::optional<QJsonObject>> reply, std::shared_ptr<bool> unanswered)
 {
-    QCoro::Task<QJsonObject> sending = send(reason);
-    QJsonObject answer = co_await std::move(sending);
-    *reply = std::move(answer);
+    try {
+        QCoro::Task<QJsonObject> sending = send(reason);
+        QJsonObject answer = co_await std::move(sending);
+        *reply = std::move(answer);
+        *unanswered = false;
+    } catch (...) {
+        *unanswered = isOutcomeUnknown(std::current_exception());
+        throw;
+    }
 }
 
 } // namespace
@@ -37,6 +43,7 @@ DeletionReasonDialog::DeletionReasonDialog(
     , m_request(makeFilledButton(QStringLiteral("Solicitar")))
     , m_send(std::move(send))
     , m_reply(std::make_shared<std::optional<QJsonObject>>())
+    , m_unanswered(std::make_shared<bool>(false))
 {
     setObjectName(QStringLiteral("deletionReasonDialog"));
     setWindowTitle(title);
@@ -76,7 +83,9 @@ void DeletionReasonDialog::request()
         closeWith(reason);
         return;
     }
-    m_save->run([send = m_send, reason, reply = m_reply] { return sendDeletionReason(send, reason, reply); }, reason);
+    m_save->run([send = m_send, reason, reply = m_reply,
+                    unanswered = m_unanswered] { return sendDeletionReason(send, reason, reply, unanswered); },
+        reason);
 }
 
 QCoro::Task<std::optional<QString>> askDeletionReason(QWidget* context, QString title, QString explanation)

@@ -37,6 +37,8 @@ public:
     QPushButton* requestButton() const { return m_request; }
     // The service's answer once a request sent from here succeeded.
     std::shared_ptr<std::optional<QJsonObject>> reply() const { return m_reply; }
+    // Whether the last request sent from here lost its answer (the service may hold it).
+    std::shared_ptr<bool> unanswered() const { return m_unanswered; }
 
 private:
     void request();
@@ -46,6 +48,7 @@ private:
     DeletionRequestSend m_send;
     SaveAction* m_save = nullptr;
     std::shared_ptr<std::optional<QJsonObject>> m_reply;
+    std::shared_ptr<bool> m_unanswered;
 };
 
 // nullopt when dismissed; the trimmed reason (maybe empty) otherwise.

@@ -71,7 +71,7 @@ QList<MenuEntry> menuEntries(const QJsonObject& document, const MenuRights& righ
         add("send", QStringLiteral("Enviar"));
     if (rights.canCreate && !draft)
         add("move_tab", QStringLiteral("Mover para outra aba"));
-    if (rights.canCreate && !signedDocument) {
+    if (rights.canCreate && !signedDocument && !rights.signing) {
         if (rights.vidaasAvailable)
             add("sign_vidaas", QStringLiteral("Assinar com VIDaaS (ICP-Brasil)"));
         if (rights.birdIdAvailable)

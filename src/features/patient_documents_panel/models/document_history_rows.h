@@ -42,6 +42,8 @@ struct MenuRights
     bool canApproveDeletion = false;
     bool vidaasAvailable = false;
     bool birdIdAvailable = false;
+    // A signature of the document is under way: none other is offered until it ends.
+    bool signing = false;
 };
 
 // The row's menu, in order, by the document's state and the user's rights; `now` for the 24-hour rule.

@@ -85,6 +85,15 @@ void DocumentsPanelState::setCloudAvailability(bool vidaas, bool birdId)
     Q_EMIT cloudAvailabilityChanged();
 }
 
+void DocumentsPanelState::noteSigning(const QString& recordId, bool started)
+{
+    const int running = m_signing.value(recordId) + (started ? 1 : -1);
+    if (running > 0)
+        m_signing.insert(recordId, running);
+    else
+        m_signing.remove(recordId);
+}
+
 void DocumentsPanelState::rememberPrintTemplate(const QString& recordId, const std::optional<QString>& templateId)
 {
     m_printTemplateDocId = recordId;

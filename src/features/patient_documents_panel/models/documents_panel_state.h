@@ -4,7 +4,9 @@
 #include "features/documents/document_variables.h"
 #include "features/patient_documents_panel/patient_documents_panel.h"
 
+#include <QHash>
 #include <QObject>
+#include <QString>
 
 #include <optional>
 
@@ -55,6 +57,9 @@ public:
     // A provider's configuration was refused (403): the user lacks the signatures right.
     bool cloudSignForbidden() const { return m_cloudSignForbidden; }
     void setCloudSignForbidden() { m_cloudSignForbidden = true; }
+    // Signatures under way, by record: a record being signed is not offered another signature.
+    bool isSigning(const QString& recordId) const { return m_signing.contains(recordId); }
+    void noteSigning(const QString& recordId, bool started);
 
     // The print template the last preview of a record used; every later sending and signing of that record
     // goes with it.
@@ -84,6 +89,7 @@ private:
     bool m_cloudSignForbidden = false;
     std::optional<QString> m_printTemplateId;
     QString m_printTemplateDocId;
+    QHash<QString, int> m_signing;
 };
 
 } // namespace oravela

@@ -299,6 +299,7 @@ QCoro::Task<> ComposerActions::closeOpenDocument()
 QCoro::Task<> ComposerActions::saveOpenDocument()
 {
     const QPointer<DocumentComposer> composer = m_composer;
+    const QPointer<ComposerActions> self(this);
     if (!composer->openDocument())
         co_return;
     const ComposerContent content = composer->content();
@@ -308,16 +309,22 @@ QCoro::Task<> ComposerActions::saveOpenDocument()
         co_return;
     }
     const QString id = textId(*composer->openDocument()).value_or(QString());
+    const QJsonObject update = document_payloads::documentUpdateBody(content);
+    const QJsonObject attempt { { "id", id }, { "update", update } };
     composer->setSaving(true);
     bool saved = false;
     try {
-        QCoro::Task<QJsonObject> updating
-            = documents().updateDocument(id, document_payloads::documentUpdateBody(content));
+        QCoro::Task<QJsonObject> updating = [&] {
+            const WriteActionGuard keys(m_updates.begin(attempt));
+            return documents().updateDocument(id, update);
+        }();
         co_await std::move(updating);
         saved = true;
     } catch (...) {
         // A lost answer may have saved it: said so, with the text and its draft kept.
         const std::exception_ptr failure = std::current_exception();
+        if (self)
+            m_updates.failed(attempt, failure);
         if (composer && isOutcomeUnknown(failure))
             AppNotice::warning(composer, unconfirmedSaveText(failure));
         else if (composer)
@@ -336,18 +343,26 @@ QCoro::Task<> ComposerActions::saveOpenDocument()
 
 QCoro::Task<> ComposerActions::onOpenDocument(OpenDocumentAction action)
 {
-    if (!m_composer->openDocument())
+    // One export at a time: a second press while the file is read would save it twice.
+    if (!m_composer->openDocument() || (action == OpenDocumentAction::exportPdf && m_exporting))
         co_return;
+    const QPointer<ComposerActions> self(this);
     const QJsonObject document = *m_composer->openDocument();
+    const bool exporting = action == OpenDocumentAction::exportPdf;
+    m_exporting = m_exporting || exporting;
     const auto start = [this, action, &document]() -> QCoro::Task<> {
+        // Sent as from the history: with the print template its last preview used.
         if (action == OpenDocumentAction::send)
-            return patient_document_actions::configureAndSend(m_composer, m_composer->state(), document, std::nullopt);
+            return patient_document_actions::configureAndSend(m_composer, m_composer->state(), document,
+                m_composer->state()->printTemplateFor(textId(document).value_or(QString())));
         if (action == OpenDocumentAction::exportPdf)
             return patient_document_actions::exportPdf(m_composer, m_composer->state(), document);
         return patient_document_actions::print(m_composer, m_composer->state(), document);
     };
     QCoro::Task<> running = start();
     co_await std::move(running);
+    if (self && exporting)
+        m_exporting = false;
 }
 
 QCoro::Task<bool> ComposerActions::insertModel(QJsonObject record, std::optional<QString> successMessage)
@@ -505,7 +520,11 @@ QCoro::Task<> ComposerActions::dropContinuedDraft()
         QCoro::Task<> deleting = documents().deleteDocument(id);
         co_await std::move(deleting);
     } catch (...) {
-        if (composer)
+        // A lost answer may hide a deletion made: the history read next shows which.
+        const std::exception_ptr failure = std::current_exception();
+        if (composer && isOutcomeUnknown(failure))
+            AppNotice::warning(composer, unconfirmedSaveText(failure));
+        else if (composer)
             AppNotice::info(composer, QStringLiteral("O rascunho anterior continua no histórico."));
     }
 }

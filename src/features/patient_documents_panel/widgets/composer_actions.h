@@ -86,8 +86,11 @@ private:
     QPointer<DocumentSigning> m_signing;
     std::function<QCoro::Task<>()> m_refreshHistory;
     std::optional<QString> m_continuedDraftId;
+    bool m_exporting = false;
     // The same text generated again after a lost answer is the same creation: the service keeps one record.
     RetriedWrite<QJsonObject> m_creates;
+    // So is the open document saved again unchanged: the retry meets the first update.
+    RetriedWrite<QJsonObject> m_updates;
 };
 
 } // namespace oravela

@@ -277,6 +277,7 @@ QCoro::Task<> DocumentGeneration::discardAndEdit(std::shared_ptr<GenerationRun> 
     const QPointer<DocumentGeneration> self(this);
     const QString patientId = m_state ? m_state->inputs().patientId : QString();
     bool deleted = false;
+    std::exception_ptr failure;
     try {
         if (run->prescription) {
             QCoro::Task<> deleting = readProvider(prescriptionApiProvider).deletePrescription(patientId, run->id);
@@ -287,12 +288,18 @@ QCoro::Task<> DocumentGeneration::discardAndEdit(std::shared_ptr<GenerationRun> 
         }
         deleted = true;
     } catch (...) {
-        // Told below: the earlier file stays in the history.
+        failure = std::current_exception();
     }
     if (!self || !m_context)
         co_return;
     if (m_applySnapshot)
         m_applySnapshot(snapshot);
+    // A lost answer may hide a deletion made: the history read next shows which.
+    if (isOutcomeUnknown(failure)) {
+        AppNotice::info(m_context, QStringLiteral("Texto de volta no editor."));
+        AppNotice::warning(m_context, unconfirmedSaveText(failure));
+        co_return;
+    }
     AppNotice::info(m_context,
         deleted ? QStringLiteral("Texto de volta no editor. O arquivo anterior foi descartado.")
                 : QStringLiteral("Texto de volta no editor. O arquivo anterior continua no histórico."));

@@ -8,6 +8,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
@@ -21,6 +22,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace oravela {
@@ -41,13 +43,52 @@ QByteArray signedPdfOf(const QJsonObject& reply)
     return decoded ? *decoded : QByteArray();
 }
 
+// While it lives, its record counts as being signed.
+class SigningMark
+{
+public:
+    SigningMark(DocumentsPanelState* state, QString id)
+        : m_state(state)
+        , m_id(std::move(id))
+    {
+        if (m_state)
+            m_state->noteSigning(m_id, true);
+    }
+    ~SigningMark()
+    {
+        if (m_state)
+            m_state->noteSigning(m_id, false);
+    }
+    SigningMark(const SigningMark&) = delete;
+    SigningMark& operator=(const SigningMark&) = delete;
+
+private:
+    QPointer<DocumentsPanelState> m_state;
+    QString m_id;
+};
+
 struct Delegation
 {
     qint64 signerId = 0;
     QString note;
 };
 
-QCoro::Task<std::optional<Delegation>> askDelegation(QWidget* context, JsonList signers, bool prescription)
+using DelegationSend = std::function<QCoro::Task<QJsonObject>(Delegation)>;
+
+// Keeps the service's answer for the caller, who reads it once the dialog closed.
+QCoro::Task<> sendDelegation(
+    DelegationSend send, Delegation delegation, std::shared_ptr<std::optional<QJsonObject>> reply)
+{
+    QCoro::Task<QJsonObject> sending = send(delegation);
+    QJsonObject answer = co_await std::move(sending);
+    *reply = std::move(answer);
+}
+
+// The request dialog sends it itself and closes only once the service took it: a refusal keeps the signer
+// and the note. Gives the service's answer; none when left. A choice answered in advance (a test's
+// ModalAnswers) is sent here instead, its failure passed on.
+QCoro::Task<std::optional<QJsonObject>> askDelegation(QWidget* context, JsonList signers, bool prescription,
+    DelegationSend send, std::function<QString(std::exception_ptr)> refusalWording)
 {
     auto* dialog = new AppFormDialog(context, QStringLiteral("Solicitar assinatura"), FormDialogSizing { 760, 1100 });
     dialog->setObjectName(QStringLiteral("delegateSignatureDialog"));
@@ -78,18 +119,29 @@ QCoro::Task<std::optional<Delegation>> askDelegation(QWidget* context, JsonList 
     auto* observation = new QLineEdit;
     dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Observação (opcional)"), observation));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
-    QPushButton* send = makeFilledButton(QStringLiteral("Solicitar"));
+    QPushButton* request = makeFilledButton(QStringLiteral("Solicitar"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(send, &QPushButton::clicked, dialog, [dialog, chosen, observation] {
-        dialog->closeWith(QVariantMap { { "signer_id", *chosen }, { "note", observation->text().trimmed() } });
+    auto* saving = new SaveAction(dialog, request, QString());
+    saving->lockWhileSaving({ cancel, signer, observation });
+    saving->setFailureNoticeType(AppNoticeType::info);
+    saving->setFailureWording(std::move(refusalWording));
+    auto reply = std::make_shared<std::optional<QJsonObject>>();
+    QObject::connect(request, &QPushButton::clicked, dialog, [saving, send, chosen, observation, reply] {
+        const Delegation delegation { chosen->toLongLong(), observation->text().trimmed() };
+        saving->run([send, delegation, reply] { return sendDelegation(send, delegation, reply); });
     });
-    dialog->setActions({ cancel, send });
+    dialog->setActions({ cancel, request });
     QCoro::Task<std::optional<QVariant>> asking = runAppDialog(dialog, DocumentSigning::delegateKey);
     const std::optional<QVariant> answer = co_await std::move(asking);
+    if (*reply)
+        co_return *reply;
     if (!answer || answer->typeId() != QMetaType::QVariantMap)
         co_return std::nullopt;
     const QVariantMap map = answer->toMap();
-    co_return Delegation { map.value("signer_id").toLongLong(), map.value("note").toString().trimmed() };
+    QCoro::Task<QJsonObject> sending
+        = send(Delegation { map.value("signer_id").toLongLong(), map.value("note").toString().trimmed() });
+    auto answered = co_await std::move(sending);
+    co_return answered;
 }
 
 } // namespace
@@ -188,8 +240,10 @@ QCoro::Task<bool> DocumentSigning::signLocal(QJsonObject record, bool previewSig
 {
     const QPointer<DocumentSigning> self(this);
     const QString id = recordId(record);
-    if (id.isEmpty() || !m_state)
+    // A signature of this record under way: another press would sign it twice.
+    if (id.isEmpty() || !m_state || m_state->isSigning(id))
         co_return false;
+    const SigningMark mark(m_state, id);
     const bool prescription = isPrescription();
     const QString title = prescription         ? QStringLiteral("Receita")
         : readText(record, u"title").isEmpty() ? QStringLiteral("Documento")
@@ -238,8 +292,9 @@ QCoro::Task<std::optional<SharedResult<bool>>> DocumentSigning::startCloudSign(
     QJsonObject record, bool birdId, bool previewSigned)
 {
     const QPointer<DocumentSigning> self(this);
-    if (recordId(record).isEmpty() || !m_state)
+    if (recordId(record).isEmpty() || !m_state || m_state->isSigning(recordId(record)))
         co_return std::nullopt;
+    const SigningMark mark(m_state, recordId(record));
     const QString name = birdId ? QStringLiteral("BirdID") : QStringLiteral("VIDaaS");
     const bool available = birdId ? m_state->birdIdAvailable() : m_state->vidaasAvailable();
     if (!available) {
@@ -271,6 +326,7 @@ QCoro::Task<bool> DocumentSigning::finishCloudSign(
     QPointer<DocumentSigning> self, QJsonObject record, bool birdId, bool previewSigned)
 {
     const QString id = recordId(record);
+    const SigningMark mark(self->m_state, id);
     const bool prescription = self->isPrescription();
     const QString patientId = self->m_state ? self->m_state->inputs().patientId : QString();
     const std::optional<QString> printTemplate = self->m_state ? self->m_state->printTemplateFor(id) : std::nullopt;
@@ -328,8 +384,9 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
 {
     const QPointer<DocumentSigning> self(this);
     const QString id = recordId(record);
-    if (id.isEmpty() || !m_state)
+    if (id.isEmpty() || !m_state || m_state->isSigning(id))
         co_return false;
+    const SigningMark mark(m_state, id);
     const bool prescription = isPrescription();
     const QString patientId = m_state->inputs().patientId;
     JsonList signers;
@@ -356,32 +413,22 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
                 "Delegação de assinatura."));
         co_return false;
     }
-    QCoro::Task<std::optional<Delegation>> asking = askDelegation(m_context, signers, prescription);
-    const std::optional<Delegation> delegation = co_await std::move(asking);
-    if (!delegation || !self || !m_context)
-        co_return false;
-    const std::optional<QString> note
-        = delegation->note.isEmpty() ? std::nullopt : std::optional<QString>(delegation->note);
-    const QString attempt
-        = QStringLiteral("delegate:") + id + u':' + QString::number(delegation->signerId) + u':' + delegation->note;
+    const auto send = [this, id, patientId, prescription](Delegation delegation) {
+        return requestSignature(id, patientId, prescription, delegation.signerId, delegation.note);
+    };
+    const auto refusal = [](std::exception_ptr failure) {
+        return writeFailureText(std::move(failure), QStringLiteral("Falha ao solicitar"));
+    };
     QJsonObject reply;
     try {
-        const qint64 signerId = delegation->signerId;
-        const auto request = [&] {
-            const WriteActionGuard keys(m_signs.begin(attempt));
-            if (prescription)
-                return signatures().requestPrescriptionSignature(patientId, id, signerId, note);
-            return signatures().requestDocumentSignature(id, signerId, note);
-        };
-        QCoro::Task<QJsonObject> requesting = request();
-        auto awaitedReply = co_await std::move(requesting);
-        reply = std::move(awaitedReply);
+        QCoro::Task<std::optional<QJsonObject>> asking = askDelegation(m_context, signers, prescription, send, refusal);
+        std::optional<QJsonObject> answered = co_await std::move(asking);
+        if (!answered || !self || !m_context)
+            co_return false;
+        reply = std::move(*answered);
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self)
-            m_signs.failed(attempt, failure);
         if (self && m_context)
-            AppNotice::info(m_context, signFailureText(failure, QStringLiteral("Falha ao solicitar")));
+            AppNotice::info(m_context, refusal(std::current_exception()));
         co_return false;
     }
     if (!self || !m_context)
@@ -414,6 +461,34 @@ QCoro::Task<bool> DocumentSigning::delegate(QJsonObject record, bool previewSign
         co_await std::move(reloading);
     }
     co_return true;
+}
+
+QCoro::Task<QJsonObject> DocumentSigning::requestSignature(
+    QString id, QString patientId, bool prescription, qint64 signerId, QString note)
+{
+    const QPointer<DocumentSigning> self(this);
+    const std::optional<QString> sentNote = note.isEmpty() ? std::nullopt : std::optional<QString>(note);
+    const QString attempt = QStringLiteral("delegate:") + id + u':' + QString::number(signerId) + u':' + note;
+    try {
+        const auto request = [&] {
+            const WriteActionGuard keys(m_signs.begin(attempt));
+            if (prescription)
+                return signatures().requestPrescriptionSignature(patientId, id, signerId, sentNote);
+            return signatures().requestDocumentSignature(id, signerId, sentNote);
+        };
+        QCoro::Task<QJsonObject> requesting = request();
+        QJsonObject reply = co_await std::move(requesting);
+        co_return reply;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self) {
+            m_signs.failed(attempt, failure);
+            // A lost answer may hide a request made: the history is read again.
+            if (isOutcomeUnknown(failure))
+                refreshAfterSignature();
+        }
+        throw;
+    }
 }
 
 QCoro::Task<> DocumentSigning::showSignedPdf(QByteArray pdf, QJsonObject record)

@@ -64,6 +64,9 @@ private:
     QCoro::Task<> loadProvider(bool birdId);
     static QCoro::Task<bool> finishCloudSign(
         QPointer<DocumentSigning> self, QJsonObject record, bool birdId, bool previewSigned);
+    // The signature request for a colleague, sent under the keys of its ask (kept after a lost answer).
+    QCoro::Task<QJsonObject> requestSignature(
+        QString id, QString patientId, bool prescription, qint64 signerId, QString note);
     void refreshAfterSignature();
     bool isPrescription() const;
     // A failed signing write's notice; a lost answer may have signed: the history is read again.

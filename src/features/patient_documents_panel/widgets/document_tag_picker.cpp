@@ -26,7 +26,7 @@ DocumentTagPicker::DocumentTagPicker(DocumentsPanelState* state, QWidget* parent
 void DocumentTagPicker::setSelectedIds(QStringList ids)
 {
     m_ids = std::move(ids);
-    rebuild();
+    refreshChips();
 }
 
 void DocumentTagPicker::toggle(const QString& id)
@@ -35,7 +35,7 @@ void DocumentTagPicker::toggle(const QString& id)
         m_ids.removeAll(id);
     else
         m_ids.append(id);
-    rebuild();
+    refreshChips();
     Q_EMIT edited();
 }
 
@@ -43,7 +43,7 @@ void DocumentTagPicker::drop(const QString& id)
 {
     if (!m_ids.removeAll(id))
         return;
-    rebuild();
+    refreshChips();
     Q_EMIT edited();
 }
 
@@ -52,7 +52,20 @@ void DocumentTagPicker::setLocked(bool locked)
     if (m_locked == locked)
         return;
     m_locked = locked;
-    rebuild();
+    refreshChips();
+}
+
+// The chips stay where they are, so the one the keyboard is on keeps it.
+void DocumentTagPicker::refreshChips()
+{
+    for (auto chip = m_chips.cbegin(); chip != m_chips.cend(); ++chip) {
+        if (!chip.value())
+            continue;
+        chip.value()->setSelected(m_ids.contains(chip.key()));
+        chip.value()->setEnabled(!m_locked);
+    }
+    if (m_manage)
+        m_manage->setEnabled(!m_locked && document_tags::mayManage());
 }
 
 void DocumentTagPicker::rebuild()
@@ -67,6 +80,7 @@ void DocumentTagPicker::rebuild()
         }
         delete item;
     }
+    m_chips.clear();
     auto* label = new QLabel(QStringLiteral("Tags"), this);
     label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("caption"));
@@ -75,17 +89,17 @@ void DocumentTagPicker::rebuild()
         const QString id = jsonIdAsString(tag.value(u"id")).value_or(QString());
         auto* chip = new AppTabChip(readText(tag, u"name"), m_ids.contains(id), std::nullopt, this);
         chip->setObjectName(QStringLiteral("documentTagChip"));
-        chip->setEnabled(!m_locked);
         connect(chip, &AppTabChip::clicked, this, [this, id] { toggle(id); });
         flow->addWidget(chip);
+        m_chips.insert(id, chip);
     }
-    auto* manage = new AppIconButton(AppIconKind::add, QStringLiteral("Gerenciar tags"), this, 18, 28);
-    manage->setObjectName(QStringLiteral("documentTagsManage"));
+    m_manage = new AppIconButton(AppIconKind::add, QStringLiteral("Gerenciar tags"), this, 18, 28);
+    m_manage->setObjectName(QStringLiteral("documentTagsManage"));
     // The same right as the lists' "Gerenciar tags" entry: the chip opens the same dialog.
-    manage->setEnabled(!m_locked && document_tags::mayManage());
-    connect(manage, &AppIconButton::clicked, this,
+    connect(m_manage, &AppIconButton::clicked, this,
         [this] { whileAlive(this, document_tags::manage(this, m_state), [] {}); });
-    flow->addWidget(manage);
+    flow->addWidget(m_manage);
+    refreshChips();
     for (int i = 0; i < flow->count(); ++i)
         flow->itemAt(i)->widget()->show();
 }

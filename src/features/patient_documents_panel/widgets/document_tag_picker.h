@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
 namespace oravela {
 
+class AppIconButton;
+class AppTabChip;
 class DocumentsPanelState;
 
 // The composer's "Tags" row: one chip per tag of the panel's type, pressed to mark the document being
@@ -31,10 +35,13 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    void refreshChips();
 
     QPointer<DocumentsPanelState> m_state;
     QStringList m_ids;
     bool m_locked = false;
+    QHash<QString, QPointer<AppTabChip>> m_chips;
+    QPointer<AppIconButton> m_manage;
 };
 
 } // namespace oravela

@@ -3,6 +3,7 @@
 #include "core/api/document/document_api.h"
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/whatsapp/whatsapp_fallback.h"
+#include "core/api/write_action.h"
 #include "core/pdf/pdf_file_name.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -49,21 +50,28 @@ QCoro::Task<> sendChannel(
         co_return;
     std::exception_ptr failure;
     QString notice;
+    const QString attempt = SendProgress::attemptOf(channel, email, options);
     try {
         if (target.prescription) {
-            QCoro::Task<> sending = readProvider(prescriptionApiProvider)
-                                        .sendPrescription(target.patientId, target.id, channel, email, options);
+            QCoro::Task<> sending = [&] {
+                const WriteActionGuard keys(progress.sendWrites.begin(attempt));
+                return readProvider(prescriptionApiProvider)
+                    .sendPrescription(target.patientId, target.id, channel, email, options);
+            }();
             co_await std::move(sending);
             notice = channel == u"email" ? QStringLiteral("Receita enviada por e-mail.")
                                          : QStringLiteral("Receita enviada por WhatsApp.");
         } else {
-            QCoro::Task<QString> sending
-                = readProvider(documentApiProvider).sendDocument(target.id, channel, email, options);
+            QCoro::Task<QString> sending = [&] {
+                const WriteActionGuard keys(progress.sendWrites.begin(attempt));
+                return readProvider(documentApiProvider).sendDocument(target.id, channel, email, options);
+            }();
             auto message = co_await std::move(sending);
             notice = std::move(message);
         }
     } catch (...) {
         failure = std::current_exception();
+        progress.sendWrites.failed(attempt, failure);
     }
     if (failure) {
         std::optional<WhatsappFallback> fallback = whatsappFallback(failure);

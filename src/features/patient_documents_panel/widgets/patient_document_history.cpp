@@ -265,6 +265,7 @@ void PatientDocumentHistory::showMenu(QToolButton* button, const QJsonObject& do
     rights.canApproveDeletion = auth.hasPermission(QStringLiteral("medical_records.approve_prescription_deletion"));
     rights.vidaasAvailable = m_state->vidaasAvailable();
     rights.birdIdAvailable = m_state->birdIdAvailable();
+    rights.signing = m_state->isSigning(historyDocumentId(document));
     auto* menu = new QMenu(button);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const document_history_rows::MenuEntry& entry :

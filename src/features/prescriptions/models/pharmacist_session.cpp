@@ -158,7 +158,9 @@ QCoro::Task<bool> PharmacistSessionNotifier::saveProfile(QJsonObject profile)
         set(std::move(next));
         co_return true;
     } catch (...) {
-        const QString text = pharmacistFailureText(std::current_exception(), profileSaveFallback);
+        // A lost answer may hide a save the service made: said as unknown, not as a refusal.
+        const std::exception_ptr failure = std::current_exception();
+        const QString text = refusedOrUnconfirmed(failure, pharmacistFailureText(failure, profileSaveFallback));
         if (self) {
             PharmacistSession next = m_session;
             next.error = text;

@@ -1,9 +1,11 @@
 #include "features/prescriptions/screens/pharmacy_dispense_screen.h"
 
+#include "core/api/auth/auth_api.h"
 #include "core/api/public/public_api.h"
 #include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
 #include "core/auth/desktop_browser_login.h"
+#include "core/auth/google_auth_config.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -130,6 +132,7 @@ PharmacyDispenseScreen::PharmacyDispenseScreen(QString token, QWidget* parent)
     connect(&m_session, &Notifier::changed, this, &PharmacyDispenseScreen::sessionChanged);
     m_wasSignedIn = signedIn();
     render();
+    loadGoogleConfig();
     if (m_wasSignedIn)
         loadAll();
 }
@@ -187,6 +190,12 @@ QWidget* PharmacyDispenseScreen::buildGate()
     m_google = makeGoogleSignInButton(card);
     connect(m_google, &QPushButton::clicked, this, &PharmacyDispenseScreen::signIn);
     inside->addWidget(m_google);
+    m_googleOff = makeWrappedLabel(QStringLiteral("Login com Google indisponível no momento."), card);
+    m_googleOff->setObjectName(QStringLiteral("dispenseGoogleOff"));
+    m_googleOff->setAlignment(Qt::AlignCenter);
+    m_googleOff->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().danger.name()));
+    m_googleOff->hide();
+    inside->addWidget(m_googleOff);
     column->addWidget(card);
     column->addStretch(1);
     return centredScroll(content, 420, m_body);
@@ -272,6 +281,21 @@ void PharmacyDispenseScreen::forget()
     m_loading = false;
     m_historyLoading = false;
     m_notes->clear();
+}
+
+// Whether the service offers Google sign-in at all; an unreadable answer counts as not.
+void PharmacyDispenseScreen::loadGoogleConfig()
+{
+    whileAlive(
+        this, GoogleAuthConfig::load([] { return readProvider(authApiProvider).getGoogleConfig(); }),
+        [this](GoogleAuthConfig config) {
+            m_googleEnabled = config.enabled;
+            render();
+        },
+        [this](std::exception_ptr) {
+            m_googleEnabled = false;
+            render();
+        });
 }
 
 void PharmacyDispenseScreen::loadAll()
@@ -511,6 +535,9 @@ void PharmacyDispenseScreen::render()
     m_tabs->setVisible(inside);
     m_body->setCurrentIndex(session.loading ? 0 : (inside ? 2 : 1));
     setGoogleSignInBusy(m_google, m_signingIn);
+    // While the answer is awaited the button stands.
+    m_google->setVisible(m_googleEnabled != false);
+    m_googleOff->setVisible(m_googleEnabled == false);
     if (!inside)
         return;
     renderPrescription();

@@ -65,6 +65,7 @@ private:
     void renderPrescription();
     void renderPharmacist();
     void renderHistory();
+    void loadGoogleConfig();
     void loadAll();
     QCoro::Task<> loadBoth();
     QCoro::Task<> load();
@@ -88,6 +89,8 @@ private:
     // new one.
     RetriedWrite<QJsonObject> m_writes;
     bool m_signingIn = false;
+    // None until the service said whether it offers Google sign-in.
+    std::optional<bool> m_googleEnabled;
     quint64 m_loadGeneration = 0;
     std::optional<QString> m_error;
     JsonList m_history;
@@ -101,6 +104,7 @@ private:
     QStackedWidget* m_body = nullptr;
     QStackedWidget* m_tabPages = nullptr;
     QPushButton* m_google = nullptr;
+    QLabel* m_googleOff = nullptr;
     QVBoxLayout* m_prescriptionHost = nullptr;
     QVBoxLayout* m_pharmacistHost = nullptr;
     QVBoxLayout* m_historyHost = nullptr;

@@ -5,6 +5,7 @@
 #include "core/api/request_failure.h"
 #include "core/api/signature/signature_api.h"
 #include "core/api/whatsapp/whatsapp_fallback.h"
+#include "core/api/write_action.h"
 #include "core/auth/auth_notifier.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
@@ -60,12 +61,17 @@ QCoro::Task<> sendChannel(QString patientId, QString prescriptionId, QString cha
         options.whatsappInstanceId = chosen.whatsappInstanceId;
     const std::optional<QString> email = byEmail ? chosen.email : std::nullopt;
     std::exception_ptr failure;
+    const QString attempt = SendProgress::attemptOf(channel, email, options);
     try {
-        QCoro::Task<void> sending = readProvider(prescriptionApiProvider)
-                                        .sendPrescription(patientId, prescriptionId, channel, email, options);
+        QCoro::Task<void> sending = [&] {
+            const WriteActionGuard keys(progress->sendWrites.begin(attempt));
+            return readProvider(prescriptionApiProvider)
+                .sendPrescription(patientId, prescriptionId, channel, email, options);
+        }();
         co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
+        progress->sendWrites.failed(attempt, failure);
     }
     if (failure) {
         std::optional<WhatsappFallback> fallback = whatsappFallback(failure);

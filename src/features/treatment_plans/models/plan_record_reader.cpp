@@ -184,6 +184,12 @@ int restorePlanDraft(PlanFormState& state, const PlanCatalogues& catalogues, con
     const std::optional<QString> updatedAt = state.recordUpdatedAt;
     state.items.clear();
     state.entries.clear();
+    // The draft holds the whole pricing: a value cleared in it must not come back from the record.
+    state.feeText.clear();
+    state.discountText.clear();
+    state.finalValueText.clear();
+    state.discountType.reset();
+    state.customFinalValueCents.reset();
     prefillPlanForm(state, catalogues, draft, {});
     state.approved = approved;
     state.completingDraft = completingDraft;

@@ -2,6 +2,7 @@
 
 #include "core/api/request_owner.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/routing/app_router.h"
@@ -21,6 +22,8 @@
 #include "features/treatment_plans/widgets/plan_link_attendance_dialog.h"
 #include "features/treatment_plans/widgets/plan_reason_dialog.h"
 #include "features/treatment_plans/widgets/plan_schedule_pdf.h"
+
+#include <QJsonArray>
 
 namespace oravela {
 
@@ -85,10 +88,15 @@ QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
         linked = *chosen;
     }
     const bool wasQuote = planIsQuote(plan);
+    const PlanChange attempt { id, QJsonObject { { "link_appointment_ids", QJsonArray::fromStringList(linked) } } };
     m_panel->setBusyPlan(id);
     try {
-        auto approving = approvePlanFillingPayments(m_panel, id, linked);
-        const bool approved = co_await std::move(approving);
+        std::optional<QCoro::Task<bool>> approving;
+        {
+            const WriteActionGuard keys(m_approvalWrites.begin(attempt));
+            approving.emplace(approvePlanFillingPayments(m_panel, id, linked));
+        }
+        const bool approved = co_await std::move(*approving);
         if (approved && self && m_panel) {
             auto reloading = m_panel->load();
             co_await std::move(reloading);
@@ -99,10 +107,12 @@ QCoro::Task<> PatientPlanActions::approve(QJsonObject plan)
                         : QStringLiteral("Plano aprovado."));
         }
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            m_approvalWrites.failed(attempt, error);
         // Every refusal is told: a plan left unapproved without a word reads as approved.
         if (self && m_panel)
-            AppNotice::error(
-                m_panel, writeFailureText(std::current_exception(), QStringLiteral("Não consegui aprovar o plano.")));
+            AppNotice::error(m_panel, writeFailureText(error, QStringLiteral("Não consegui aprovar o plano.")));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);
@@ -146,11 +156,13 @@ QCoro::Task<> PatientPlanActions::editStatus(QJsonObject plan)
         body.insert(QStringLiteral("justification"), *reason);
     if (chosen->status == u"cancelled" || chosen->status == u"interrupted")
         body.insert(QStringLiteral("open_receivables"), chosen->openReceivables);
+    const PlanChange attempt { actionPlanId(plan), body };
     try {
         std::optional<QCoro::Task<QJsonObject>> sending;
         {
             const RequestOwnerGuard owner(m_panel);
-            sending.emplace(plansApi().updateTreatmentPlan(actionPlanId(plan), body));
+            const WriteActionGuard keys(m_statusWrites.begin(attempt));
+            sending.emplace(plansApi().updateTreatmentPlan(attempt.planId, body));
         }
         const QJsonObject reply = co_await std::move(*sending);
         if (!self || !m_panel)
@@ -160,9 +172,11 @@ QCoro::Task<> PatientPlanActions::editStatus(QJsonObject plan)
         if (self && m_panel)
             AppNotice::info(m_panel, planStatusUpdatedNotice(readInt(reply, u"cancelled_receivables")));
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            m_statusWrites.failed(attempt, error);
         if (self && m_panel)
-            AppNotice::error(
-                m_panel, errorNotice(QStringLiteral("Erro ao mudar o status do plano"), std::current_exception()));
+            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao mudar o status do plano"), error));
     }
 }
 
@@ -183,11 +197,13 @@ QCoro::Task<> PatientPlanActions::remove(QJsonObject plan)
     if (!reason || !self || !m_panel)
         co_return;
     const QString id = actionPlanId(plan);
+    const PlanChange attempt { id, QJsonObject { { "justification", *reason } } };
     m_panel->setBusyPlan(id);
     try {
         std::optional<QCoro::Task<void>> deleting;
         {
             const RequestOwnerGuard owner(m_panel);
+            const WriteActionGuard keys(m_deleteWrites.begin(attempt));
             deleting.emplace(plansApi().deleteTreatmentPlan(id, *reason));
         }
         co_await std::move(*deleting);
@@ -197,8 +213,11 @@ QCoro::Task<> PatientPlanActions::remove(QJsonObject plan)
             co_await std::move(reloading);
         }
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            m_deleteWrites.failed(attempt, error);
         if (self && m_panel)
-            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao excluir plano"), std::current_exception()));
+            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao excluir plano"), error));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);
@@ -209,11 +228,13 @@ QCoro::Task<> PatientPlanActions::restore(QJsonObject plan)
     const QPointer<PatientPlanActions> self(this);
     const QString id = actionPlanId(plan);
     // Busy until the trash is read again, so the plan restored is never offered a second time.
+    const PlanChange attempt { id, {} };
     m_panel->setBusyPlan(id);
     try {
         std::optional<QCoro::Task<QJsonObject>> restoring;
         {
             const RequestOwnerGuard owner(m_panel);
+            const WriteActionGuard keys(m_restoreWrites.begin(attempt));
             restoring.emplace(plansApi().restoreTreatmentPlan(id));
         }
         co_await std::move(*restoring);
@@ -223,8 +244,11 @@ QCoro::Task<> PatientPlanActions::restore(QJsonObject plan)
             co_await std::move(reloading);
         }
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            m_restoreWrites.failed(attempt, error);
         if (self && m_panel)
-            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao restaurar plano"), std::current_exception()));
+            AppNotice::error(m_panel, errorNotice(QStringLiteral("Erro ao restaurar plano"), error));
     }
     if (self && m_panel)
         m_panel->setBusyPlan(std::nullopt);

@@ -44,10 +44,22 @@ private:
         QString name;
         bool operator==(const TemplateSave&) const = default;
     };
+    // A change of one plan as asked: the same ask after a lost answer is its retry.
+    struct PlanChange
+    {
+        QString planId;
+        QJsonObject body;
+        bool operator==(const PlanChange&) const = default;
+    };
 
     QPointer<PatientTreatmentPlansPanel> m_panel;
-    // Template saves keep their keys until an answer is definite, so a retry cannot store a second copy.
+    // Writes keep their keys until an answer is definite, so a retry cannot do the work twice (a second copy,
+    // a reason recorded twice in the plan's history).
     RetriedWrite<TemplateSave> m_templateWrites;
+    RetriedWrite<PlanChange> m_approvalWrites;
+    RetriedWrite<PlanChange> m_statusWrites;
+    RetriedWrite<PlanChange> m_deleteWrites;
+    RetriedWrite<PlanChange> m_restoreWrites;
 };
 
 } // namespace oravela

@@ -134,12 +134,27 @@ std::variant<JsonList, QString> deliveriesOf(const DeliveryLines& lines)
     return deliveries;
 }
 
+// What the delivery sent came to: the dashboard it answered, or whether its answer was lost.
+struct DeliveryOutcome
+{
+    QJsonObject dashboard;
+    bool unconfirmed = false;
+};
+
 QCoro::Task<> sendPlanDelivery(
-    QPointer<QWidget> context, QString planId, JsonList deliveries, std::shared_ptr<QJsonObject> reply)
+    QPointer<QWidget> context, QString planId, JsonList deliveries, std::shared_ptr<DeliveryOutcome> outcome)
 {
     auto sending = readProvider(treatmentPlanApiProvider).deliverTreatmentPlanItems(planId, deliveries);
-    const QJsonObject answer = co_await std::move(sending);
-    *reply = readMap(answer, u"dashboard");
+    QJsonObject answer;
+    try {
+        auto awaitedAnswer = co_await std::move(sending);
+        answer = std::move(awaitedAnswer);
+    } catch (...) {
+        outcome->unconfirmed = isOutcomeUnknown(std::current_exception());
+        throw;
+    }
+    outcome->unconfirmed = false;
+    outcome->dashboard = readMap(answer, u"dashboard");
     if (context)
         AppNotice::success(context,
             deliveries.size() == 1
@@ -177,7 +192,7 @@ QCoro::Task<std::optional<QJsonObject>> showPlanDeliveryDialog(QWidget* context,
     save->setFailureWording([](std::exception_ptr error) {
         return messageFromError(error, QStringLiteral("Não foi possível registrar a entrega."));
     });
-    const auto reply = std::make_shared<QJsonObject>();
+    const auto reply = std::make_shared<DeliveryOutcome>();
     const QPointer<AppFormDialog> guarded(dialog);
     const QPointer<QWidget> owner(context);
     QObject::connect(confirm, &QPushButton::clicked, dialog, [guarded, owner, save, lines, planId, reply] {
@@ -192,9 +207,10 @@ QCoro::Task<std::optional<QJsonObject>> showPlanDeliveryDialog(QWidget* context,
     loadDeliveryLots(guarded.data(), lines);
     auto running = runAppDialog(dialog, planDeliveryDialogKey);
     const std::optional<QVariant> answer = co_await std::move(running);
+    // Left after a delivery whose answer was lost: the stock may have gone, so the summary reads itself again.
     if (!answer)
-        co_return std::nullopt;
-    co_return *reply;
+        co_return reply->unconfirmed ? std::optional(QJsonObject()) : std::nullopt;
+    co_return reply->dashboard;
 }
 
 } // namespace oravela
