@@ -1,5 +1,6 @@
 #include "hurried_deletion.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 
@@ -8,7 +9,9 @@
 #include "widget_driver.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace oravela::tests {
@@ -57,6 +60,27 @@ void pressDeleteInAHurry(const HurriedDeletion& deletion)
     EXPECT_EQ(deletesSent(deletion), 3u);
 }
 
+void loseTheDeletionsAnswer(const HurriedDeletion& deletion)
+{
+    deletion.service.injectFault("DELETE", deletion.path, { FakeFault::Kind::dropAfterWork });
+    deletion.answers.answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(deletion.press());
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = deletion.notices();
+        return std::any_of(shown.begin(), shown.end(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << "the lost answer is told as unknown";
+    // A press that finds the record answers its question "no": nothing more is sent.
+    const auto pressFindsNothing = [&] {
+        deletion.answers.answerNext(confirmDialogKey, false);
+        const bool pressed = deletion.press();
+        if (!pressed)
+            deletion.answers.take(confirmDialogKey);
+        return !pressed;
+    };
+    EXPECT_TRUE(waitUntil(pressFindsNothing)) << "the list read again shows the record gone";
+    EXPECT_EQ(deletesSent(deletion), 1u);
+}
+
 void PrintTo(const HurriedDeletionCase& c, std::ostream* out) { *out << c.name; }
 
 std::string hurriedDeletionCaseName(const ::testing::TestParamInfo<HurriedDeletionCase>& info)
@@ -85,6 +109,13 @@ void HurriedDeletionTest::pressTheCaseInAHurry()
     if (c.busy)
         busy = [this, &c] { return c.busy(*this); };
     pressDeleteInAHurry({ service(), answers(), [this] { return notices(); }, press, c.path, busy });
+}
+
+void HurriedDeletionTest::loseTheCasesAnswer()
+{
+    const HurriedDeletionCase& c = GetParam();
+    const std::function<bool()> press = c.open(*this);
+    loseTheDeletionsAnswer({ service(), answers(), [this] { return notices(); }, press, c.path });
 }
 
 } // namespace oravela::tests

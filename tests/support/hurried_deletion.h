@@ -37,6 +37,9 @@ struct HurriedDeletion
 // travels asks and sends nothing more, its button (when `busy` is given) under way meanwhile only. Fails the running
 // test otherwise.
 void pressDeleteInAHurry(const HurriedDeletion& deletion);
+// A deletion done by the service whose answer is lost: told as unknown, never as a failure, and the list read
+// again no longer shows the record (its press finds nothing). Fails the running test otherwise.
+void loseTheDeletionsAnswer(const HurriedDeletion& deletion);
 
 class HurriedDeletionTest;
 
@@ -69,6 +72,8 @@ protected:
     void TearDown() override;
     // Opens the case's screen and presses its record's delete as pressDeleteInAHurry does.
     void pressTheCaseInAHurry();
+    // Opens the case's screen and deletes its record as loseTheDeletionsAnswer does.
+    void loseTheCasesAnswer();
 };
 
 } // namespace oravela::tests

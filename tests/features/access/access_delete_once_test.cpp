@@ -1,12 +1,19 @@
-// Removing a member or deleting an access profile as a user in a hurry does it (see pressDeleteInAHurry).
+// Removing a member or deleting an access profile as a user in a hurry does it (see pressDeleteInAHurry), or while
+// its answer is lost (loseTheDeletionsAnswer).
 
+#include "core/diagnostics/error_message.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "features/access/screens/access_management_screen.h"
 
+#include "fake_service.h"
 #include "hurried_deletion.h"
 #include "wait_for.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 using namespace oravela;
@@ -62,6 +69,27 @@ std::function<bool()> openProfiles(HurriedDeletionTest& test)
 } // namespace
 
 TEST_P(AccessDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
+
+TEST_F(AccessDeleteOnceTest, AMemberWhoseRemovalLostItsAnswerIsToldAsUnknownAndTheListReadAgain)
+{
+    loseTheDeletionsAnswer({ service(), answers(), [this] { return notices(); }, openMembers(*this),
+        QStringLiteral("/v1/access/members/12") });
+}
+
+// The demo's profiles all have members, so the service keeps this one: the list read again still shows it.
+TEST_F(AccessDeleteOnceTest, AProfileWhoseDeletionLostItsAnswerIsToldAsUnknownAndTheListReadAgain)
+{
+    const std::function<bool()> press = openProfiles(*this);
+    const size_t reads = service().requestsTo("GET", "/v1/access/profiles").size();
+    service().injectFault("DELETE", "/v1/access/profiles/3", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(press());
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.begin(), shown.end(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    })) << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/access/profiles").size() > reads; }));
+}
 
 INSTANTIATE_TEST_SUITE_P(AccessLists, AccessDeleteOnceTest,
     ::testing::Values(HurriedDeletionCase { "members", openMembers, "/v1/access/members/12" },

@@ -1,6 +1,7 @@
 // Deleting a card machine, a financial category or a bank account as a user in a hurry does it (see
-// pressDeleteInAHurry), and a bank account whose deletion lost its answer.
+// pressDeleteInAHurry), and one whose deletion lost its answer.
 
+#include "core/api/error_texts.h"
 #include "core/diagnostics/error_message.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -8,6 +9,7 @@
 #include "features/financial/widgets/financial_accounts_settings.h"
 #include "features/financial/widgets/financial_category_settings.h"
 
+#include "fake_service.h"
 #include "hurried_deletion.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -23,10 +25,6 @@ using namespace oravela::tests;
 
 namespace {
 
-class FinancialDeleteOnceTest : public HurriedDeletionTest
-{
-};
-
 // The record's menu, opened from `opener`, then its Excluir.
 std::function<bool()> pressExcluirFrom(QWidget* part, QString openerName)
 {
@@ -36,23 +34,50 @@ std::function<bool()> pressExcluirFrom(QWidget* part, QString openerName)
     };
 }
 
-std::function<bool()> openMachines(HurriedDeletionTest& test)
+class FinancialDeleteOnceTest : public HurriedDeletionTest
+{
+protected:
+    // Deletes the record of `part` from its menu while the answer is lost on its way back.
+    void loseTheAnswerOf(QWidget* part, const QString& menu, const QString& path)
+    {
+        QSignalSpy reloads(part, SIGNAL(reloadRequested()));
+        service().injectFault("DELETE", path, { FakeFault::Kind::dropAfterWork });
+        answers().answerNext(confirmDialogKey, true);
+        ASSERT_TRUE(pressExcluirFrom(part, menu)());
+        ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+            << notices().join(" | ").toStdString();
+        EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao excluir")).isEmpty());
+        EXPECT_EQ(reloads.size(), 1);
+    }
+};
+
+CardMachineSettings* showMachines(HurriedDeletionTest& test)
 {
     auto* machines = new CardMachineSettings;
     machines->setData({ QJsonObject { { "id", "cm1" }, { "name", "Stone recepção" } } }, {}, true);
     test.shown(machines);
     settleLayouts();
-    return pressExcluirFrom(machines, QStringLiteral("cardMachineMenu"));
+    return machines;
 }
 
-std::function<bool()> openCategories(HurriedDeletionTest& test)
+std::function<bool()> openMachines(HurriedDeletionTest& test)
+{
+    return pressExcluirFrom(showMachines(test), QStringLiteral("cardMachineMenu"));
+}
+
+FinancialCategorySettings* showCategories(HurriedDeletionTest& test)
 {
     auto* tree = new FinancialCategorySettings(QStringLiteral("expense"));
     tree->setData(
         { QJsonObject { { "id", "c1" }, { "name", "Aluguel" }, { "type", "expense" }, { "color", "#3b82f6" } } }, true);
     test.shown(tree);
     settleLayouts();
-    return pressExcluirFrom(tree, QStringLiteral("categoryMenu"));
+    return tree;
+}
+
+std::function<bool()> openCategories(HurriedDeletionTest& test)
+{
+    return pressExcluirFrom(showCategories(test), QStringLiteral("categoryMenu"));
 }
 
 FinancialAccountsSettings* showAccounts(HurriedDeletionTest& test)
@@ -84,6 +109,20 @@ TEST_F(FinancialDeleteOnceTest, ABankAccountWhoseDeletionLostItsAnswerIsToldAsUn
         << notices().join(" | ").toStdString();
     EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao excluir")).isEmpty());
     EXPECT_EQ(reloads.size(), 1);
+}
+
+// A card machine or a category may be gone though the answer was lost: told as unconfirmed, and the page asked to
+// read its lists again.
+TEST_F(FinancialDeleteOnceTest, ACardMachineWhoseDeletionLostItsAnswerIsToldAsUnconfirmedAndReadAgain)
+{
+    loseTheAnswerOf(
+        showMachines(*this), QStringLiteral("cardMachineMenu"), QStringLiteral("/v1/financial/card-machines/cm1"));
+}
+
+TEST_F(FinancialDeleteOnceTest, ACategoryWhoseDeletionLostItsAnswerIsToldAsUnconfirmedAndReadAgain)
+{
+    loseTheAnswerOf(
+        showCategories(*this), QStringLiteral("categoryMenu"), QStringLiteral("/v1/financial/categories/c1"));
 }
 
 TEST_P(FinancialDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }

@@ -1,4 +1,5 @@
-// Deleting from the marketing lists as a user in a hurry does it (see pressDeleteInAHurry).
+// Deleting from the marketing lists as a user in a hurry does it (see pressDeleteInAHurry), or while its answer is
+// lost (loseTheDeletionsAnswer).
 
 #include "features/marketing/screens/landing_pages_screen.h"
 #include "features/marketing/screens/marketing_forms_screen.h"
@@ -83,6 +84,8 @@ PressDelete openSocialPosts(HurriedDeletionTest& test, const QString& content)
 } // namespace
 
 TEST_P(MarketingDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
+
+TEST_P(MarketingDeleteOnceTest, ADeletionWhoseAnswerIsLostIsToldAsUnknownAndTheListReadAgain) { loseTheCasesAnswer(); }
 
 INSTANTIATE_TEST_SUITE_P(MarketingLists, MarketingDeleteOnceTest,
     ::testing::Values(HurriedDeletionCase { "forms",

@@ -19,6 +19,7 @@
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/busy_button_icon.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -50,6 +51,7 @@
 #include "features/marketing/widgets/nps_survey_dialog.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "fake_service.h"
 #include "keyboard_focus.h"
 #include "patient_picker_driver.h"
 #include "recording_desktop.h"
@@ -60,6 +62,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -179,6 +182,26 @@ protected:
     {
         T* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; }));
+        return dialog;
+    }
+
+    // Opens the create dialog from `screen`, types the name and saves, then waits for the lost answer to be told;
+    // none when a step fails (the failure recorded).
+    template <typename T>
+    T* createLosingTheAnswer(
+        QWidget* screen, const QString& create, const char* nameField, const QString& name, const QString& save)
+    {
+        if (!click(screen, create)) {
+            ADD_FAILURE() << "no " << create.toStdString();
+            return nullptr;
+        }
+        T* dialog = waitForDialog<T>();
+        if (!dialog)
+            return nullptr;
+        type(findNamed<QLineEdit>(dialog, QString::fromLatin1(nameField)), name);
+        EXPECT_TRUE(click(dialog, save));
+        EXPECT_TRUE(waitUntil([&] { return noticesOn(window()).contains(ErrorTexts::unconfirmedSave); }))
+            << noticesOn(window()).join(" | ").toStdString();
         return dialog;
     }
 
@@ -311,6 +334,28 @@ TEST_F(MarketingModulePagesTest, ASurveyFromTheKioskTemplateKeepsEverythingWhenT
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).contains(u"Pesquisa criada"); }));
     EXPECT_FALSE(visibleDialog<NpsSurveyDialog>());
+}
+
+// A new survey whose answer was lost may be stored: the dialog tells it as unknown and keeps what was typed, and
+// once it is left the list shows what the service holds.
+TEST_F(MarketingModulePagesTest, ASurveyLeftAfterItsAnswerWasLostIsReadBackIntoTheList)
+{
+    NpsSurveysScreen* screen = openSurveys();
+    ASSERT_EQ(screen->cards()->model()->records().size(), 3);
+    service().injectFault("POST", "/v1/marketing/nps", { FakeFault::Kind::dropAfterWork });
+    auto* dialog = createLosingTheAnswer<NpsSurveyDialog>(screen, QStringLiteral("Nova pesquisa"), "npsSurveyName",
+        QStringLiteral("Retorno de limpeza"), QStringLiteral("Salvar"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(visibleDialog<NpsSurveyDialog>(), dialog) << "the dialog stays with what was typed";
+    EXPECT_FALSE(noticesOn(window()).contains(u"Pesquisa criada"));
+
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return screen->cards()->model()->records().size() == 4; }))
+        << "the list read again shows the stored survey";
+    EXPECT_GE(rowOf(screen, QStringLiteral("Retorno de limpeza")), 0);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/nps").size(), 1u);
+    EXPECT_FALSE(noticesOn(window()).contains(u"Pesquisa criada"));
 }
 
 TEST_F(MarketingModulePagesTest, ALongChoiceIsCutAndTheQuestionDialogStaysInsideTheWindow)
@@ -550,6 +595,13 @@ TEST_F(MarketingModulePagesTest, ResultsShowTheZoneSharesDistributionAndAnswers)
     ASSERT_EQ(badges.size(), 1) << "only the answer the service flagged carries the badge";
     EXPECT_EQ(badges.first()->label(), u"Detrator");
     EXPECT_TRUE(shows(screen, QStringLiteral("O que mais influenciou a sua nota?: Esperei 40 minutos")));
+    // The channel, the time and the answers stand in small text under the name.
+    auto* who = screen->findChild<QLabel*>(QStringLiteral("npsResponsePatient"));
+    auto* when = screen->findChild<QLabel*>(QStringLiteral("npsResponseMeta"));
+    auto* answer = screen->findChild<QLabel*>(QStringLiteral("npsResponseAnswer"));
+    ASSERT_TRUE(who && when && answer);
+    EXPECT_LT(QFontInfo(when->font()).pixelSize(), QFontInfo(who->font()).pixelSize());
+    EXPECT_EQ(QFontInfo(answer->font()).pixelSize(), QFontInfo(when->font()).pixelSize());
     grabToPng(&window(), "nps_results_light");
     // A theme switch with the page open builds the figures again in the new colours.
     const QPointer<KpiCard> lightCard = screen->findChild<KpiCard*>();
@@ -707,6 +759,55 @@ TEST_F(MarketingModulePagesTest, PublishesEditsSettingsAndDeletes)
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Black Friday 2025"), QStringLiteral("Excluir")));
     ASSERT_TRUE(waitUntil([&] { return !shownNames(screen).contains(u"Black Friday 2025"); }));
+}
+
+// "Configurações" chosen again while the page is fetched opens no second dialog over the first.
+TEST_F(MarketingModulePagesTest, SettingsChosenTwiceWhileThePageIsFetchedOpenOneDialog)
+{
+    LandingPagesScreen* screen = openLandingPages();
+    ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Avaliação gratuita"), QStringLiteral("Configurações")));
+    chooseInMenu(screen, QStringLiteral("Avaliação gratuita"), QStringLiteral("Configurações"));
+    auto* settings = waitForDialog<LandingPageSettingsDialog>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/marketing/landing-pages/lp4").size(), 1u);
+    auto* create = findNamed<QAbstractButton>(screen, "landingPagesCreate");
+    ASSERT_TRUE(create);
+    EXPECT_FALSE(create->isEnabled());
+    settings->reject();
+    EXPECT_TRUE(waitUntil([&] { return create->isEnabled(); })) << "the create button comes back once it is left";
+}
+
+// A creation or a settings save whose answer was lost may be stored: told as unknown in the dialog, and once the
+// dialog is left the list shows what the service holds (no builder is opened, no success told).
+TEST_F(MarketingModulePagesTest, ALandingPageDialogLeftAfterALostAnswerIsReadBackIntoTheList)
+{
+    LandingPagesScreen* screen = openLandingPages();
+    service().injectFault("POST", "/v1/marketing/landing-pages", { FakeFault::Kind::dropAfterWork });
+    auto* create = createLosingTheAnswer<LandingPageCreateDialog>(screen, QStringLiteral("Nova landing page"),
+        "landingPageName", QStringLiteral("Lentes de contato dental"), QStringLiteral("Criar e abrir construtor"));
+    ASSERT_TRUE(create);
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    create->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains(u"Lentes de contato dental"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/marketing/landing-pages").size(), 1u);
+    EXPECT_FALSE(readProvider(appRouterProvider).current().location().endsWith(u"/builder"));
+
+    service().injectFault("PUT", "/v1/marketing/landing-pages/lp4", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseInMenu(screen, QStringLiteral("Avaliação gratuita"), QStringLiteral("Configurações")));
+    auto* settings = waitForDialog<LandingPageSettingsDialog>();
+    ASSERT_TRUE(settings);
+    retype(findNamed<QLineEdit>(settings, "landingPageSettingsName"), QStringLiteral("Avaliação sem custo"));
+    auto* save = findNamed<QPushButton>(settings, "landingPageSettingsSave");
+    ASSERT_TRUE(click(settings, QStringLiteral("Salvar")));
+    // The save is answered (lost) once its button is back.
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("PUT", "/v1/marketing/landing-pages/lp4").size() == 1 && save->isEnabled();
+    }));
+    EXPECT_EQ(visibleDialog<LandingPageSettingsDialog>(), settings) << "the dialog stays with what was typed";
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    settings->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains(u"Avaliação sem custo"); }));
+    EXPECT_FALSE(noticesOn(window()).contains(u"Configurações salvas"));
 }
 
 TEST_F(MarketingModulePagesTest, APageMadeFromATemplateLandsOnTheBuilder)

@@ -1,4 +1,5 @@
-// Deleting a document type or a signature request as a user in a hurry does it (see pressDeleteInAHurry).
+// Deleting a document type or a signature request as a user in a hurry does it (see pressDeleteInAHurry), or while
+// its answer is lost (loseTheDeletionsAnswer).
 
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
@@ -62,6 +63,8 @@ std::function<bool()> openSignatures(HurriedDeletionTest& test)
 } // namespace
 
 TEST_P(DocumentDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
+
+TEST_P(DocumentDeleteOnceTest, ADeletionWhoseAnswerIsLostIsToldAsUnknownAndTheListReadAgain) { loseTheCasesAnswer(); }
 
 INSTANTIATE_TEST_SUITE_P(DocumentLists, DocumentDeleteOnceTest,
     ::testing::Values(HurriedDeletionCase { "documentTypes", openDocumentTypes, "/v1/document-types/dt-4513" },

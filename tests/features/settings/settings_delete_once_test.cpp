@@ -1,4 +1,5 @@
-// Deleting a room, a time clock kiosk or an agenda professional as a user in a hurry does it (see pressDeleteInAHurry).
+// Deleting a room, a time clock kiosk or an agenda professional as a user in a hurry does it (see pressDeleteInAHurry),
+// or while its answer is lost (loseTheDeletionsAnswer).
 
 #include "core/widgets/data/data_card_list.h"
 #include "core/widgets/data/json_record_model.h"
@@ -78,6 +79,8 @@ std::function<bool()> openAgendaProfessionals(HurriedDeletionTest& test)
 } // namespace
 
 TEST_P(SettingsDeleteOnceTest, ASecondPressWhileTheDeletionTravelsAsksAndSendsNothing) { pressTheCaseInAHurry(); }
+
+TEST_P(SettingsDeleteOnceTest, ADeletionWhoseAnswerIsLostIsToldAsUnknownAndTheListReadAgain) { loseTheCasesAnswer(); }
 
 INSTANTIATE_TEST_SUITE_P(SettingsLists, SettingsDeleteOnceTest,
     ::testing::Values(HurriedDeletionCase { "rooms", openRooms, "/v1/settings/rooms/205" },

@@ -1,5 +1,6 @@
 #include "core/widgets/dialogs/confirmed_write.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_icon_button.h"
 
 #include <QAbstractButton>
@@ -36,10 +37,13 @@ QCoro::Task<> askThenSend(QPointer<QWidget> owner, QSet<QString>* inFlight, QStr
     inFlight->remove(id);
     if (write.busy)
         write.busy(false);
-    if (failure)
-        write.failed(failure);
-    else
+    if (!failure) {
         write.done();
+        co_return;
+    }
+    write.failed(failure);
+    if (owner && write.reload && isOutcomeUnknown(failure))
+        write.reload();
 }
 
 } // namespace

@@ -21,6 +21,9 @@ struct ConfirmedWrite
     std::function<QCoro::Task<>()> write;
     std::function<void()> done;
     std::function<void(std::exception_ptr)> failed;
+    // Reads the list again after `failed` when the answer was lost (isOutcomeUnknown): the record may be gone or
+    // changed at the service though the list still shows it as before. Optional; often the same as `done`'s load.
+    std::function<void()> reload;
     // Told true when the write is sent and false once it is answered, before `done` or `failed`: the
     // record's button shows meanwhile that it is under way (see buttonBusy). Optional.
     std::function<void(bool)> busy;

@@ -633,10 +633,8 @@ void AccessManagementScreen::confirmDeleteProfile(QJsonObject profile)
             },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir perfil"), error));
-                // The profile may be gone though the answer was lost: the list shows what is stored.
-                if (isOutcomeUnknown(error))
-                    loadProfiles();
-            } });
+            },
+            [this] { loadProfiles(); } });
 }
 
 void AccessManagementScreen::resizeEvent(QResizeEvent* event)

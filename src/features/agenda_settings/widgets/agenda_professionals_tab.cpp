@@ -500,10 +500,8 @@ void AgendaProfessionalsSettingsTab::remove(const QJsonObject& professional)
             },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-                // Perhaps deleted though the answer was lost: the list shows what is stored.
-                if (isOutcomeUnknown(error))
-                    load();
-            } });
+            },
+            [this] { load(); } });
 }
 
 void AgendaProfessionalsSettingsTab::openHours(const AgendaPerson& person)

@@ -266,11 +266,8 @@ void PrescriptionAssistantSettingsTab::remove(const QJsonObject& file, QAbstract
             [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QString::fromUtf8("Não consegui remover"), error));
-                // The file may be gone though the answer was lost: the list shows what is stored.
-                if (isOutcomeUnknown(error))
-                    load();
             },
-            buttonBusy(button) });
+            [this] { load(); }, buttonBusy(button) });
 }
 
 QCoro::Task<> PrescriptionAssistantSettingsTab::configure()

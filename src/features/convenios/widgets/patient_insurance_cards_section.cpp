@@ -201,11 +201,8 @@ void PatientInsuranceCardsSection::deleteCard(const QJsonObject& card, QAbstract
             [this](std::exception_ptr error) {
                 AppNotice::error(
                     this, writeFailureText(error, QStringLiteral("Não foi possível excluir a carteirinha.")));
-                // The card may be gone though the answer was lost: the list shows what is stored.
-                if (isOutcomeUnknown(error))
-                    reloadAll();
             },
-            buttonBusy(button) });
+            [this] { reloadAll(); }, buttonBusy(button) });
 }
 
 void PatientInsuranceCardsSection::reloadAll()

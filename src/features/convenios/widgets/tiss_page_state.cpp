@@ -28,12 +28,10 @@ ConfirmedWrite tissListAction(QWidget* owner, ConfirmOptions question, std::func
             AppNotice::success(owner, done);
             reload();
         },
-        [owner, reload](std::exception_ptr error) {
+        [owner](std::exception_ptr error) {
             AppNotice::error(owner, writeFailureText(error, QStringLiteral("Não foi possível concluir.")));
-            // An action whose answer was lost may be done: the list is read again to show where it stands.
-            if (isOutcomeUnknown(error))
-                reload();
-        } };
+        },
+        reload };
 }
 
 } // namespace oravela

@@ -486,10 +486,10 @@ void FinancialEntryActions::linkToPlan(const QJsonObject& entry)
                 changed(QStringLiteral("Vinculado ao plano \"%1\".").arg(title));
                 emit linkedToPlan();
             },
-            [this](std::exception_ptr error) {
-                failed(QStringLiteral("Erro ao vincular ao plano"), error);
-                if (isOutcomeUnknown(error))
-                    emit linkedToPlan();
+            [this](std::exception_ptr error) { tellFailure(QStringLiteral("Erro ao vincular ao plano"), error); },
+            [this] {
+                m_reload();
+                emit linkedToPlan();
             } });
 }
 
@@ -518,7 +518,8 @@ void FinancialEntryActions::cancelEntry(const QJsonObject& entry)
     confirmThenWriteOnce(m_page, m_writing, *id,
         { options, [id = *id] { return entryStatusWrite(id, QStringLiteral("cancelled")); },
             [this] { changed(QStringLiteral("Lançamento cancelado.")); },
-            [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao cancelar"), error); } });
+            [this](std::exception_ptr error) { tellFailure(QStringLiteral("Erro ao cancelar"), error); },
+            [this] { m_reload(); } });
 }
 
 void FinancialEntryActions::writeStatus(
@@ -536,7 +537,10 @@ void FinancialEntryActions::writeStatus(
         },
         [this, id, failure](std::exception_ptr error) {
             m_writing.remove(id);
-            failed(failure, error);
+            tellFailure(failure, error);
+            // Done or not, the page shows what the service now holds.
+            if (isOutcomeUnknown(error))
+                m_reload();
         });
 }
 
@@ -546,12 +550,9 @@ void FinancialEntryActions::changed(const QString& done)
     m_reload();
 }
 
-void FinancialEntryActions::failed(const QString& context, std::exception_ptr error)
+void FinancialEntryActions::tellFailure(const QString& context, std::exception_ptr error)
 {
     AppNotice::error(m_page, errorNotice(context, error));
-    // Done or not, the page shows what the service now holds.
-    if (isOutcomeUnknown(error))
-        m_reload();
 }
 
 void FinancialEntryActions::confirmDelete(const QJsonObject& entry)
@@ -584,7 +585,8 @@ void FinancialEntryActions::confirmDelete(const QJsonObject& entry)
     confirmThenWriteOnce(m_page, m_writing, *id,
         { options, [id = *id] { return readProvider(financialApiProvider).deleteFinancialEntry(id); },
             [this] { changed(QStringLiteral("Lançamento excluído.")); },
-            [this](std::exception_ptr error) { failed(QStringLiteral("Erro ao excluir lançamento"), error); } });
+            [this](std::exception_ptr error) { tellFailure(QStringLiteral("Erro ao excluir lançamento"), error); },
+            [this] { m_reload(); } });
 }
 
 } // namespace oravela

@@ -72,7 +72,7 @@ private:
     // The end of a write of one entry: told, and the page loaded again (after a lost answer too, as the
     // entry may have changed).
     void changed(const QString& done);
-    void failed(const QString& context, std::exception_ptr error);
+    void tellFailure(const QString& context, std::exception_ptr error);
     JsonList categoriesOf(const QString& type) const;
     FinancialCategoryManage categoryManage() const;
     static QCoro::Task<JsonList> manageCategories(

@@ -108,12 +108,10 @@ void deleteBankAccount(
     const QString id = jsonIdAsString(account.value(u"id")).value_or(QString());
     confirmThenWriteOnce(owner, inFlight, id,
         { options, [id] { return readProvider(financialRegisterApiProvider).deleteBankAccount(id); }, changed,
-            [owner, changed](std::exception_ptr error) {
+            [owner](std::exception_ptr error) {
                 AppNotice::error(owner, errorNotice(QStringLiteral("Erro ao excluir"), error));
-                // The account may be gone though the answer was lost: the list shows what is stored.
-                if (isOutcomeUnknown(error))
-                    changed();
-            } });
+            },
+            changed });
 }
 
 } // namespace oravela

@@ -138,7 +138,8 @@ void CardMachineSettings::deleteMachine(const QJsonObject& machine)
             [this] { emit reloadRequested(); },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            } });
+            },
+            [this] { emit reloadRequested(); } });
 }
 
 } // namespace oravela

@@ -238,11 +238,9 @@ void ExpenseControlSection::confirmEnd(const QJsonObject& recurrence, QAbstractB
             },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao encerrar recorrência"), error));
-                // It may have ended though the answer was lost: the page and the lists show what is stored.
-                if (isOutcomeUnknown(error))
-                    emit reloadRequested();
             },
-            buttonBusy(button) });
+            // It may have ended though the answer was lost: the page and the lists show what is stored.
+            [this] { emit reloadRequested(); }, buttonBusy(button) });
 }
 
 void ExpenseControlSection::resplit(const QJsonObject& series)

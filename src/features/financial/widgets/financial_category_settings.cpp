@@ -274,7 +274,8 @@ void FinancialCategorySettings::deleteCategory(const QJsonObject& category)
             [this] { emit reloadRequested(); },
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            } });
+            },
+            [this] { emit reloadRequested(); } });
 }
 
 void FinancialCategorySettings::seedDefaults()

@@ -195,7 +195,8 @@ void LandingPagesScreen::deletePage(const QString& id)
         { question, [id] { return readProvider(marketingApiProvider).deleteLandingPage(id); }, [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            } });
+            },
+            [this] { load(); } });
 }
 
 void LandingPagesScreen::openBuilder(const QString& id)
@@ -227,24 +228,29 @@ void LandingPagesScreen::editPage(const QJsonObject& record)
     if (m_busy || !isAdministrator())
         return;
     const QString id = landingPageId(record);
+    // Busy from the press: "Configurações" chosen again while the page is fetched opens no second dialog.
+    setBusy(true);
     whileAlive(
         this, readProvider(marketingApiProvider).getLandingPage(id),
         [this, id](const QJsonObject& reply) {
             const std::optional<QJsonObject> page = marketingReplyRecord(reply, u"landing_page", id);
             if (!page) {
+                setBusy(false);
                 AppNotice::show(this, QStringLiteral("Erro ao abrir landing page: ") + ErrorTexts::unreadableAnswer);
                 return;
             }
-            setBusy(true);
             whileAlive(this, showLandingPageSettingsDialog(this, *page), [this](std::optional<bool> saved) {
                 setBusy(false);
                 if (!saved)
                     return;
+                // Left after a lost answer: the page may be changed, so the list shows what the service holds.
                 load();
-                AppNotice::show(this, QStringLiteral("Configurações salvas"));
+                if (*saved)
+                    AppNotice::show(this, QStringLiteral("Configurações salvas"));
             });
         },
         [this](std::exception_ptr error) {
+            setBusy(false);
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao abrir landing page"), error));
         });
 }

@@ -195,10 +195,8 @@ void MarketingFormsScreen::deleteForm(const QString& id)
         { question, [id] { return readProvider(marketingApiProvider).deleteMarketingForm(id); }, [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-                // The form may be gone though the answer was lost: the list shows what is stored.
-                if (isOutcomeUnknown(error))
-                    load();
-            } });
+            },
+            [this] { load(); } });
 }
 
 void MarketingFormsScreen::copyPublicLink(const QString& slug)

@@ -90,7 +90,7 @@ QWidget* npsResponseCard(const QJsonObject& response)
     auto* details = new QLabel(meta);
     details->setObjectName(QStringLiteral("npsResponseMeta"));
     details->setTextFormat(Qt::PlainText);
-    details->setProperty("textRole", QStringLiteral("muted"));
+    details->setProperty("textRole", QStringLiteral("caption"));
     texts->addWidget(details);
     row->addLayout(texts, 1);
     if (response.value(u"is_detractor") == QJsonValue(true))
@@ -102,6 +102,7 @@ QWidget* npsResponseCard(const QJsonObject& response)
             item.value(u"label").toString() + QStringLiteral(": ") + item.value(u"value").toVariant().toString());
         line->setObjectName(QStringLiteral("npsResponseAnswer"));
         line->setTextFormat(Qt::PlainText);
+        line->setProperty("textRole", QStringLiteral("small"));
         line->setWordWrap(true);
         column->addWidget(line);
     }

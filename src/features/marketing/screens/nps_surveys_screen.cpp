@@ -247,7 +247,8 @@ void NpsSurveysScreen::deleteSurvey(const QString& id)
         { question, [id] { return readProvider(marketingApiProvider).deleteNpsSurvey(id); }, [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            } });
+            },
+            [this] { load(); } });
 }
 
 void NpsSurveysScreen::openSurveyDialog(std::optional<QJsonObject> existing)
@@ -260,8 +261,10 @@ void NpsSurveysScreen::openSurveyDialog(std::optional<QJsonObject> existing)
         setSaving(false);
         if (!saved)
             return;
+        // Left after a lost answer: the survey may be stored, so the list shows what the service holds.
         load();
-        AppNotice::show(this, editing ? QStringLiteral("Pesquisa atualizada") : QStringLiteral("Pesquisa criada"));
+        if (*saved)
+            AppNotice::show(this, editing ? QStringLiteral("Pesquisa atualizada") : QStringLiteral("Pesquisa criada"));
     });
 }
 

@@ -394,7 +394,10 @@ void SocialPostsScreen::deletePost(const QString& id)
                 notice(QStringLiteral("Post excluído."));
                 load();
             },
-            [this](std::exception_ptr) { notice(QStringLiteral("Não foi possível excluir o post.")); } });
+            [this](std::exception_ptr error) {
+                notice(refusedOrUnconfirmed(error, QStringLiteral("Não foi possível excluir o post.")));
+            },
+            [this] { load(); } });
 }
 
 void SocialPostsScreen::connectPostiz()

@@ -1,5 +1,6 @@
 #include "features/marketing/widgets/landing_page_create_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -15,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace oravela {
 
@@ -122,7 +125,9 @@ void LandingPageCreateDialog::save()
     if (m_name->text().trimmed().isEmpty())
         return;
     const QJsonObject page = body();
-    m_saveAction->run([page, created = m_created] { return createLandingPageInto(page, created); });
+    m_saveAction->run([page, created = m_created, lost = m_answerLost] {
+        return notingLostAnswer(createLandingPageInto(page, created), lost);
+    });
 }
 
 QCoro::Task<std::optional<QJsonObject>> showLandingPageCreateDialog(QWidget* context)
@@ -141,10 +146,13 @@ QCoro::Task<std::optional<QJsonObject>> showLandingPageCreateDialog(QWidget* con
         co_return std::nullopt;
     auto* dialog = new LandingPageCreateDialog(context, std::move(templates));
     const std::shared_ptr<QJsonObject> created = dialog->created();
+    const std::shared_ptr<bool> lost = dialog->answerLost();
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, LandingPageCreateDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return *created;
+    if (answer && answer->toBool())
+        co_return *created;
+    if (*lost)
+        co_return QJsonObject();
+    co_return std::nullopt;
 }
 
 } // namespace oravela

@@ -35,6 +35,8 @@ public:
     QJsonObject body() const;
     // The record the service answered the creation with, once it did.
     std::shared_ptr<QJsonObject> created() const { return m_created; }
+    // Set once a creation's answer was lost: the page may be stored though the dialog is then left.
+    std::shared_ptr<bool> answerLost() const { return m_answerLost; }
 
 private:
     void addTemplateCards();
@@ -48,10 +50,12 @@ private:
     QList<LandingTemplateCard*> m_cards;
     SaveAction* m_saveAction = nullptr;
     std::shared_ptr<QJsonObject> m_created = std::make_shared<QJsonObject>();
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
 // The templates are asked first (a failure leaves only the blank start); the created record, or none
-// when cancelled (an empty record when the answer named none).
+// when cancelled (an empty record when the answer named none, or when the dialog was left after a creation
+// whose answer was lost: the page may be stored).
 QCoro::Task<std::optional<QJsonObject>> showLandingPageCreateDialog(QWidget* context);
 
 } // namespace oravela

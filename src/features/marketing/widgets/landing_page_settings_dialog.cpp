@@ -1,5 +1,6 @@
 #include "features/marketing/widgets/landing_page_settings_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/json/json_changes.h"
 #include "core/json/json_read.h"
@@ -81,10 +82,11 @@ void LandingPageSettingsDialog::save()
     const QString id = jsonIdAsString(m_page.value(u"id")).value_or(QString());
     // Only what the user changed goes: a key the page never held stays unwritten, a stored text untrimmed.
     const QJsonObject page = changedEntries(m_opened, body());
-    m_saveAction->run([id, page]() -> QCoro::Task<> {
+    m_saveAction->run([id, page, lost = m_answerLost]() -> QCoro::Task<> {
         if (page.isEmpty())
             co_return;
-        QCoro::Task<QJsonObject> update = readProvider(marketingApiProvider).updateLandingPage(id, page);
+        QCoro::Task<> update
+            = notingLostAnswer(discardValue(readProvider(marketingApiProvider).updateLandingPage(id, page)), lost);
         co_await std::move(update);
     });
 }
@@ -92,10 +94,13 @@ void LandingPageSettingsDialog::save()
 QCoro::Task<std::optional<bool>> showLandingPageSettingsDialog(QWidget* context, QJsonObject page)
 {
     auto* dialog = new LandingPageSettingsDialog(context, std::move(page));
+    const std::shared_ptr<bool> lost = dialog->answerLost();
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, LandingPageSettingsDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    if (answer && answer->toBool())
+        co_return true;
+    if (*lost)
+        co_return false;
+    co_return std::nullopt;
 }
 
 } // namespace oravela

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -30,6 +31,8 @@ public:
     ~LandingPageSettingsDialog() override;
 
     QJsonObject body() const;
+    // Set once a save's answer was lost: the page may be changed though the dialog is then left.
+    std::shared_ptr<bool> answerLost() const { return m_answerLost; }
 
 private:
     void save();
@@ -44,9 +47,11 @@ private:
     QPlainTextEdit* m_seoDescription = nullptr;
     AppSwitch* m_crm = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// True once saved; nullopt when closed otherwise.
+// True once saved; false when left after a save whose answer was lost (the page may be changed); nullopt when
+// closed otherwise.
 QCoro::Task<std::optional<bool>> showLandingPageSettingsDialog(QWidget* context, QJsonObject page);
 
 } // namespace oravela

@@ -51,8 +51,9 @@ NpsLinkDialog::NpsLinkDialog(QWidget* context, QJsonObject link)
             ? QStringLiteral("Compartilhe o link, imprima o cartaz com QR ou abra o modo kiosk num tablet da recepção.")
             : QStringLiteral("Envie o link para o paciente — a resposta fica vinculada a ele."),
         this);
+    explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
-    explanation->setProperty("textRole", QStringLiteral("muted"));
+    explanation->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(explanation);
     column->addWidget(buildCode(), 0, Qt::AlignHCenter);
     auto* address = new QLabel(m_link.value(u"url").toString(), this);
@@ -61,7 +62,7 @@ NpsLinkDialog::NpsLinkDialog(QWidget* context, QJsonObject link)
     address->setWordWrap(true);
     address->setAlignment(Qt::AlignCenter);
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    address->setProperty("textRole", QStringLiteral("muted"));
+    address->setProperty("textRole", QStringLiteral("caption"));
     column->addWidget(address);
     column->addWidget(buildButtons());
 }

@@ -1,5 +1,6 @@
 #include "features/marketing/widgets/nps_survey_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/async/while_alive.h"
 #include "core/json/json_changes.h"
@@ -243,24 +244,29 @@ void NpsSurveyDialog::save()
         const QString id = jsonIdAsString(m_existing->value(u"id")).value_or(QString());
         // A stored survey takes what the user changed: what it never held stays unwritten.
         const QJsonObject changed = changedEntries(m_opened, *survey);
-        m_saveAction->run([&marketing, id, changed]() -> QCoro::Task<> {
+        m_saveAction->run([&marketing, id, changed, lost = m_answerLost]() -> QCoro::Task<> {
             if (changed.isEmpty())
                 co_return;
-            QCoro::Task<QJsonObject> update = marketing.updateNpsSurvey(id, changed);
+            QCoro::Task<> update = notingLostAnswer(discardValue(marketing.updateNpsSurvey(id, changed)), lost);
             co_await std::move(update);
         });
     } else {
-        m_saveAction->run([&marketing, survey] { return discardValue(marketing.createNpsSurvey(*survey)); });
+        m_saveAction->run([&marketing, survey, lost = m_answerLost] {
+            return notingLostAnswer(discardValue(marketing.createNpsSurvey(*survey)), lost);
+        });
     }
 }
 
 QCoro::Task<std::optional<bool>> showNpsSurveyDialog(QWidget* context, std::optional<QJsonObject> existing)
 {
     auto* dialog = new NpsSurveyDialog(context, std::move(existing));
+    const std::shared_ptr<bool> lost = dialog->answerLost();
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, NpsSurveyDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    if (answer && answer->toBool())
+        co_return true;
+    if (*lost)
+        co_return false;
+    co_return std::nullopt;
 }
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -38,6 +39,8 @@ public:
     void applyTemplate(const NpsTemplate& chosen);
     // The survey as it would be sent; none while a field refuses it (its message shown).
     std::optional<QJsonObject> body();
+    // Set once a save's answer was lost: the survey may be stored though the dialog is then left.
+    std::shared_ptr<bool> answerLost() const { return m_answerLost; }
 
 private:
     void addFields();
@@ -63,9 +66,11 @@ private:
     QVBoxLayout* m_questionRows = nullptr;
     QPushButton* m_saveButton = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// True once saved; nullopt when closed otherwise.
+// True once saved; false when left after a save whose answer was lost (the survey may be stored); nullopt when
+// closed otherwise.
 QCoro::Task<std::optional<bool>> showNpsSurveyDialog(QWidget* context, std::optional<QJsonObject> existing);
 
 } // namespace oravela

@@ -161,7 +161,8 @@ void DocumentTypesTab::deleteType(const QJsonObject& documentType)
                 AppNotice::show(this,
                     documentTypeFailureText(
                         error, QStringLiteral("Erro ao excluir."), QStringLiteral("Erro ao excluir o tipo")));
-            } });
+            },
+            [this] { load(); } });
 }
 
 } // namespace oravela

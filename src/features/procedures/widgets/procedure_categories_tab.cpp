@@ -359,7 +359,7 @@ void ProcedureCategoriesTab::remove(const QJsonObject& category, QAbstractButton
         [id, cascade = children > 0] {
             return readProvider(procedureCatalogApiProvider).deleteProcedureCategory(id, cascade);
         },
-        [this] { load(); }, [this](std::exception_ptr error) { tellFailure(this, error); } };
+        [this] { load(); }, [this](std::exception_ptr error) { tellFailure(this, error); }, [this] { load(); } };
     if (button)
         write.busy = buttonBusy(button);
     confirmThenWriteOnce(this, m_deleting, id, std::move(write));

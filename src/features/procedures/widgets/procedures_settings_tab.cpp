@@ -925,7 +925,8 @@ void ProceduresSettingsTab::deleteOne(const QJsonObject& procedure)
             },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            } });
+            },
+            [this] { reloadKeepingPlace(); } });
 }
 
 void ProceduresSettingsTab::deleteSelected()

@@ -394,7 +394,8 @@ void RoomsSettingsTab::deleteRoom(const QJsonObject& room)
             },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            } });
+            },
+            [this] { load(); } });
 }
 
 } // namespace oravela

@@ -182,10 +182,8 @@ void DigitalSignaturesScreen::deleteRequest(const QJsonObject& request)
             },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir assinatura"), error));
-                // The request may be gone: the list read again says so.
-                if (isOutcomeUnknown(error))
-                    load();
-            } });
+            },
+            [this] { load(); } });
 }
 
 } // namespace oravela

@@ -3,7 +3,6 @@
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/async/load_into.h"
 #include "core/config/build_config.h"
-#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
@@ -317,10 +316,8 @@ void TimeClockSettingsScreen::deleteKiosk(const QJsonObject& kiosk)
             [this](std::exception_ptr error) {
                 AppNotice::info(
                     this, timeClockWriteErrorText(error, QStringLiteral("Não foi possível remover o dispositivo.")));
-                // The device may be gone though the answer was lost: the list shows what is stored.
-                if (isOutcomeUnknown(error))
-                    load();
-            } });
+            },
+            [this] { load(); } });
 }
 
 void TimeClockSettingsScreen::copyKioskLink(const QJsonObject& kiosk)

@@ -188,10 +188,8 @@ void PatientPartnershipsTab::remove(const QJsonObject& partnership)
                 AppNotice::show(this,
                     refusedOrUnconfirmed(error, QStringLiteral("Não foi possível remover a parceria.")),
                     AppNoticeType::error);
-                // The removal may have been done: the list read again shows where it stands.
-                if (isOutcomeUnknown(error))
-                    load();
-            } });
+            },
+            [this] { load(); } });
 }
 
 } // namespace oravela
