@@ -346,6 +346,31 @@ TEST_F(WhatsAppChatExtrasTest, TheComposersToolsSayWhatTheyDoAndShowTheirState)
     grabToPng(&window(), "whatsapp_composer_suggesting");
 }
 
+// Sending empties the composer and so ends a "/" query; the panel opened by its button stays for the next message.
+TEST_F(WhatsAppChatExtrasTest, ASendEndsTheSlashQueryButNotTheReadyMessagesOpenedByTheirButton)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    const auto sendTyped = [screen](const QString& text) {
+        typeInComposer(screen, text);
+        QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+        return waitUntil([screen] { return !screen->chatPanel()->sender().isSending(); })
+            && composer(screen)->text().isEmpty();
+    };
+    typeInComposer(screen, QStringLiteral("/"));
+    ASSERT_TRUE(panel->readyMessages()->isVisible());
+    ASSERT_TRUE(sendTyped(QStringLiteral("conf")));
+    EXPECT_FALSE(panel->replies().templateQuery().has_value());
+    EXPECT_FALSE(panel->readyMessages()->isVisible()) << "the query opened it, the send ended the query";
+
+    panel->templatesButton()->click();
+    ASSERT_TRUE(panel->readyMessages()->isVisible());
+    ASSERT_TRUE(sendTyped(QStringLiteral("Bom dia!")));
+    EXPECT_TRUE(panel->readyMessages()->isVisible());
+    EXPECT_EQ(panel->templatesButton()->iconColor(), whatsAppAccent);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages").size(), 2U);
+}
+
 // A file the thread cannot show marks its kind with an outlined shape, each one held by the program.
 TEST_F(WhatsAppChatExtrasTest, AFilesTileMarksItsKindWithAnOutlinedShape)
 {

@@ -238,11 +238,8 @@ void WhatsAppChatPanel::buildReplyTools()
         suggestPlaces->setCurrentIndex(suggesting ? 1 : 0);
         m_suggest->setEnabled(!m_sender->isSending() && !suggesting);
     };
-    connect(m_sender, &WhatsAppMessageSender::sendingChanged, this, [this, enableSuggest](bool sending) {
-        if (sending)
-            m_replies->closeTemplates();
-        enableSuggest();
-    });
+    // A send empties the composer, which ends a "/" query; a panel opened by its button stays open.
+    connect(m_sender, &WhatsAppMessageSender::sendingChanged, this, enableSuggest);
     connect(m_replies, &WhatsAppReplyHelper::suggestingChanged, this, enableSuggest);
     connect(m_composer, &ConversationComposer::textEdited, m_replies, &WhatsAppReplyHelper::composerEdited);
     connect(m_thread, &MessageThreadView::actionsRequested, this, &WhatsAppChatPanel::openMessageActions);
