@@ -906,6 +906,32 @@ TEST_F(WhatsAppPatientPanelTest, ThePickerChoosesATagByKeyboard)
     EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversation-tags").empty());
 }
 
+// A double press on "Etiqueta" while the tag list is read opens one picker and puts one tag.
+TEST_F(WhatsAppPatientPanelTest, ADoublePressOnTheTagChipOpensOnePicker)
+{
+    TaggedPanel host;
+    host.args.conversationId = QStringLiteral("wa001");
+    host.args.onTagsChanged = [&host](JsonList tags) { host.reported.push_back(std::move(tags)); };
+    WhatsAppPatientPanel* panel = show(new WhatsAppPatientPanel(host.args));
+    const QJsonObject retorno { { "id", "tg1" }, { "name", "Retorno" } };
+    service().replace("GET", "/v1/atendimento/conversation-tags",
+        FakeAnswer::json(QJsonObject { { "tags", QJsonArray { retorno } } }).after(300ms));
+    answers().answerNext(whatsAppTagPickerKey, retorno.toVariantMap());
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/atendimento/conversation-tags").size(); };
+    tagsOf(panel)->addChip()->click();
+    tagsOf(panel)->addChip()->click();
+    ASSERT_TRUE(waitUntil([&host] { return !host.reported.empty(); }));
+    ASSERT_TRUE(waitUntil([panel] { return tagsOf(panel)->addChip()->isEnabled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads(), 1U);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations/wa001/tags").size(), 1U);
+
+    answers().answerNext(whatsAppTagPickerKey, QVariant());
+    tagsOf(panel)->addChip()->click();
+    ASSERT_TRUE(waitUntil([&reads] { return reads() == 2U; })) << "once it is over, the chip adds again";
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(whatsAppTagPickerKey); }));
+}
+
 TEST_F(WhatsAppPatientPanelTest, ATagListFromTheHostDuringAChangeGivesWayToTheChangesAnswer)
 {
     TaggedPanel host;
