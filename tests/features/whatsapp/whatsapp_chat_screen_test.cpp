@@ -109,6 +109,16 @@ protected:
 
     std::vector<RecordedRequest> lists() { return service().requestsTo("GET", "/v1/atendimento/conversations"); }
 
+    // The list's filter chip with that label, when it shows.
+    static ConversationFilterChip* listChip(WhatsAppConversationPane* pane, const QString& label)
+    {
+        for (auto* chip : pane->findChildren<ConversationFilterChip*>()) {
+            if (chip->text() == label && chip->isVisible())
+                return chip;
+        }
+        return nullptr;
+    }
+
     static std::optional<QJsonObject> conversationOf(WhatsAppChatScreen* screen, const QString& id)
     {
         for (const QJsonObject& conversation : screen->state().conversations()) {
@@ -251,13 +261,7 @@ TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
     const auto first = lists().front();
     EXPECT_EQ(first.queryValue("channel"), u"whatsapp");
     EXPECT_EQ(first.queryValue("limit"), u"100");
-    const auto chipNamed = [pane](const QString& label) {
-        for (auto* chip : pane->findChildren<ConversationFilterChip*>()) {
-            if (chip->text() == label && chip->isVisible())
-                return chip;
-        }
-        return static_cast<ConversationFilterChip*>(nullptr);
-    };
+    const auto chipNamed = [pane](const QString& label) { return listChip(pane, label); };
     const struct
     {
         const char* chip;
@@ -299,6 +303,26 @@ TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
     QCoreApplication::processEvents();
     EXPECT_EQ(lists().size(), before) << "the team filters the loaded list";
     grabToPng(&window(), "whatsapp_chat_filters");
+}
+
+// Typing alone asks nothing; the next load the user asks for searches what the field holds, Enter or not.
+TEST_F(WhatsAppChatScreenTest, ASearchTypedWithoutEnterGoesWithTheNextChipTapped)
+{
+    WhatsAppChatScreen* screen = open();
+    WhatsAppConversationPane* pane = screen->conversationPane();
+    auto* search = pane->findChild<QLineEdit*>(QStringLiteral("whatsAppSearch"));
+    ASSERT_NE(search, nullptr);
+    const std::size_t before = lists().size();
+    search->setFocus();
+    type(search, QStringLiteral(" Ana "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lists().size(), before) << "typing alone loads nothing";
+    ConversationFilterChip* open = listChip(pane, QStringLiteral("Abertas"));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isRefreshingList(); }));
+    EXPECT_EQ(lists().back().queryValue("q"), u"Ana");
+    EXPECT_EQ(lists().back().queryValue("status"), u"open");
 }
 
 TEST_F(WhatsAppChatScreenTest, ScrollingToTheSpinnerRowAsksForTheNextHundred)

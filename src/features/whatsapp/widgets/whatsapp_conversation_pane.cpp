@@ -216,7 +216,7 @@ QWidget* WhatsAppConversationPane::buildFilters()
         auto* chip = new ConversationFilterChip(entry.label, content);
         chip->setAccent(entry.accent);
         connect(chip, &ConversationFilterChip::clicked, this,
-            [this, which = entry.chip] { m_state.setFilters(whatsAppChipTapped(m_state.filters(), which)); });
+            [this, which = entry.chip] { m_state.setFilters(whatsAppChipTapped(filtersAsTyped(), which)); });
         row->addWidget(chip);
         m_chips.append({ int(entry.chip), chip });
     }
@@ -271,11 +271,18 @@ void WhatsAppConversationPane::setUnderFab(bool underFab)
 
 void WhatsAppConversationPane::clearSearch() { m_search->clear(); }
 
-void WhatsAppConversationPane::submitSearch()
+// A load the user asks for searches what the field holds, submitted or not; a poll asks again for the same.
+WhatsAppChatFilters WhatsAppConversationPane::filtersAsTyped() const
 {
     WhatsAppChatFilters filters = m_state.filters();
-    const bool same = filters.search == m_search->text();
     filters.search = m_search->text();
+    return filters;
+}
+
+void WhatsAppConversationPane::submitSearch()
+{
+    const WhatsAppChatFilters filters = filtersAsTyped();
+    const bool same = filters == m_state.filters();
     m_state.setFilters(filters);
     // Enter asks again even when the text did not change.
     if (same)
@@ -285,6 +292,7 @@ void WhatsAppConversationPane::submitSearch()
 QCoro::Task<> WhatsAppConversationPane::refreshAll()
 {
     QPointer<WhatsAppConversationPane> self(this);
+    m_state.setFilters(filtersAsTyped(), false);
     co_await m_state.loadConversations();
     if (!self)
         co_return;
@@ -304,14 +312,14 @@ void WhatsAppConversationPane::openContactMenu()
     };
     for (const WhatsAppFilterChoice& choice : whatsAppContactChoices())
         add(choice.label, choice.key == filters.contact, [this, key = choice.key] {
-            WhatsAppChatFilters changed = m_state.filters();
+            WhatsAppChatFilters changed = filtersAsTyped();
             changed.contact = key;
             m_state.setFilters(changed);
         });
     menu->addSeparator();
     for (const WhatsAppFilterChoice& choice : whatsAppOwnerChoices())
         add(choice.label, choice.key == filters.owner, [this, key = choice.key] {
-            WhatsAppChatFilters changed = m_state.filters();
+            WhatsAppChatFilters changed = filtersAsTyped();
             changed.owner = key;
             m_state.setFilters(changed);
         });
@@ -380,7 +388,7 @@ void WhatsAppConversationPane::redrawNumbers()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const auto chooseInstance = [this](std::optional<QString> id) {
-        WhatsAppChatFilters changed = m_state.filters();
+        WhatsAppChatFilters changed = filtersAsTyped();
         changed.instance = std::move(id);
         m_state.setFilters(changed);
     };
