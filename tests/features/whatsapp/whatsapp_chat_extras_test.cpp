@@ -3,6 +3,7 @@
 // on), the AI attendant's chip, strip and pause, a suggested reply and its refusals, and deleting a sent
 // message for everyone (done, refused, cancelled).
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
@@ -25,6 +26,7 @@
 
 #include "dev_context.h"
 #include "keyboard_focus.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
@@ -411,6 +413,33 @@ TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheSer
     ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0248"), true));
     ASSERT_TRUE(
         waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")); }));
+}
+
+// The service deleted the message and its answer was lost: that is said as unknown, and asking again sends the
+// same deletion under its first key.
+TEST_F(WhatsAppChatExtrasTest, ADeletionWhoseAnswerWasLostIsToldAsUnknownAndAskedAgainUnderItsKey)
+{
+    const QString path = QStringLiteral("/v1/atendimento/conversations/{id}/messages/{mid}");
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "DELETE", path, [](const RecordedRequest&, int) {
+        return QJsonObject { { "message",
+            QJsonObject { { "id", "wal0249" }, { "direction", "out" }, { "revoked", true },
+                { "created_at", "2026-12-16T14:29:00Z" } } } };
+    });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0249"), true));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(tellsOfLostAnswer(notices().back())) << notices().back().toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")));
+    EXPECT_FALSE(isRevoked(screen, QStringLiteral("wal0249")));
+
+    ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0249"), true));
+    ASSERT_TRUE(waitUntil([screen] { return isRevoked(screen, QStringLiteral("wal0249")); }));
+    const auto deletes = service().requestsTo("DELETE", "/v1/atendimento/conversations/wa001/messages/wal0249");
+    ASSERT_EQ(deletes.size(), 2U);
+    const QList<QByteArray> keys = idempotencyKeys(deletes);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.front(), keys.back());
+    EXPECT_EQ(*stored, 1) << "the service deleted it once";
 }
 
 TEST_F(WhatsAppChatExtrasTest, TheThreadIsReachedByTabAndItsRowsAnswerTheKeyboard)
