@@ -254,6 +254,30 @@ TEST_F(WhatsAppChatScreenTest, AnAddressNamingAConversationOpensItWithTheMessage
     EXPECT_TRUE(shownBodies(unknown).contains(u"Qualquer dúvida, estamos por aqui."));
 }
 
+// A new address opens its conversation on the page already shown, also while a full load (a change of unit) runs.
+TEST_F(WhatsAppChatScreenTest, ANewAddressOpensItsConversationAlsoDuringAFullLoad)
+{
+    WhatsAppChatRoute route;
+    route.conversation = QStringLiteral("wa001");
+    WhatsAppChatScreen* screen = open(route);
+    const auto opened = [screen](const char* id) {
+        return waitUntil([screen, id] {
+            return screen->state().selectedId() == QString::fromLatin1(id) && !screen->state().isLoadingMessages();
+        });
+    };
+    ASSERT_TRUE(opened("wa001"));
+    route.conversation = QStringLiteral("wa002");
+    screen->state().takeRoute(route);
+    ASSERT_TRUE(opened("wa002"));
+
+    screen->state().load();
+    ASSERT_TRUE(screen->state().isLoading());
+    route.conversation = QStringLiteral("wa003");
+    screen->state().takeRoute(route);
+    ASSERT_TRUE(opened("wa003"));
+    EXPECT_FALSE(screen->state().isLoading());
+}
+
 TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
 {
     WhatsAppChatScreen* screen = open();
