@@ -36,6 +36,7 @@
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
@@ -46,8 +47,10 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -1010,6 +1013,45 @@ TEST_F(WhatsAppChatScreenTest, TheStatusLineSaysHowTheNumbersStandAndLeadsToThei
             EXPECT_EQ(navigated.front().front().toString(), u"/configuracoes?tab=whatsapp");
         }
     }
+}
+
+// The lines the mouse taps are Tab stops too: the disconnection strip, the status line while it leads to the
+// settings, and the header's number, each showing the focus and answering Enter or Space.
+TEST_F(WhatsAppChatScreenTest, TheStripTheStatusLineAndTheNumberAnswerTheKeyboard)
+{
+    const QJsonObject up { { "id", "w1" }, { "name", "Recepção" }, { "provider", "meta" }, { "status", "connected" },
+        { "phone", "1133334444" } };
+    QJsonObject down = up;
+    down.insert("id", "w2");
+    down.insert("status", "disconnected");
+    service().replace(
+        "GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", QJsonArray { up, down } } }));
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    auto* strip = screen->findChild<QWidget*>(QStringLiteral("whatsAppDisconnectedStrip"));
+    auto* line = screen->findChild<QWidget*>(QStringLiteral("whatsAppStatusLine"));
+    auto* phone = screen->findChild<QWidget*>(QStringLiteral("whatsAppHeaderPhone"));
+    ASSERT_TRUE(strip && line && phone);
+    ASSERT_TRUE(phone->isVisible());
+    const QList<QWidget*> stops = tabStops(&window());
+    for (QWidget* control : { strip, line, phone }) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(stops.contains(control)) << "Tab reaches it";
+        EXPECT_TRUE(showsFocus(control));
+    }
+    grabToPng(&window(), "whatsapp_chat_number_focused");
+    QSignalSpy navigated(screen, &WhatsAppChatScreen::navigationRequested);
+    line->setFocus(Qt::TabFocusReason);
+    grabToPng(&window(), "whatsapp_chat_status_focused");
+    QTest::keyClick(line, Qt::Key_Return);
+    strip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(strip, Qt::Key_Space);
+    ASSERT_EQ(navigated.size(), 2) << "both lead to the settings (no QR-paired number is down)";
+    phone->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(phone, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Número copiado")); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), phone->findChildren<QLabel*>().front()->text())
+        << "the number as shown";
 }
 
 TEST_F(WhatsAppChatScreenTest, AnUnchangedPollRedrawsNothing)

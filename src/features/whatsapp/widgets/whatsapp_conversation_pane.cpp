@@ -148,8 +148,10 @@ QWidget* WhatsAppConversationPane::buildHeader()
     column->addWidget(title);
     m_statusLine = new PressableWidget(titles);
     m_statusLine->setObjectName(QStringLiteral("whatsAppStatusLine"));
+    m_statusLine->setFocusRing(Qt::white, 4);
     auto* line = new QHBoxLayout(m_statusLine);
-    line->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus ring around the dot and the words.
+    line->setContentsMargins(3, 0, 3, 0);
     line->setSpacing(6);
     m_statusSpinner = new BusySpinner(12, Qt::white, m_statusLine);
     m_statusDot = new QLabel(m_statusLine);
@@ -165,7 +167,7 @@ QWidget* WhatsAppConversationPane::buildHeader()
             && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances)))
             Q_EMIT settingsRequested();
     });
-    column->addWidget(m_statusLine);
+    column->addWidget(m_statusLine, 0, Qt::AlignLeft);
     band->row()->addWidget(titles, 1);
     m_count = whatsAppBandLabel(QString(), 12, 1.0, band,
         QStringLiteral("background: rgba(255,255,255,40); border-radius: 11px; padding: 0 8px;"));
@@ -186,6 +188,7 @@ QWidget* WhatsAppConversationPane::buildStrip()
     m_strip = new PressableWidget(this);
     m_strip->setObjectName(QStringLiteral("whatsAppDisconnectedStrip"));
     m_strip->setCursor(Qt::PointingHandCursor);
+    m_strip->setFocusRing(QColor::fromRgba(0xFF7A4A00), 0);
     m_strip->setAttribute(Qt::WA_StyledBackground);
     m_strip->setStyleSheet(QStringLiteral("#whatsAppDisconnectedStrip { background: #FFF4E5; }"));
     auto* row = new QHBoxLayout(m_strip);
@@ -351,6 +354,8 @@ void WhatsAppConversationPane::redraw()
     const bool tappable
         = !checking && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances));
     m_statusLine->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A Tab stop only while it leads somewhere.
+    m_statusLine->setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
     m_refresh->setEnabled(!m_state.isRefreshingList() && !checking);
     // Not before the first load ends: the page shows its loading face until then, and the wrapped strip,
     // mostly hidden once the numbers are read, would otherwise be measured at every layout pass meanwhile.
