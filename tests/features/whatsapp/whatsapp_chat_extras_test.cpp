@@ -219,6 +219,40 @@ TEST_F(WhatsAppChatExtrasTest, AReadyMessageWhoseAppointmentsAnswerAfterTheUserM
     EXPECT_EQ(composer(screen)->text(), QStringLiteral("Oi")) << "Ana's message never reaches Beatriz's composer";
 }
 
+// Enter on a row picks it as a click does; of two picks, the newer fills the composer though the older's
+// appointments answer last.
+TEST_F(WhatsAppChatExtrasTest, AReadyMessageIsPickedByKeyboardAndTheNewestPickFills)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppReadyMessagesPanel* panel = screen->chatPanel()->readyMessages();
+    typeInComposer(screen, QStringLiteral("/"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isVisible() && panel->list()->count() > 1; }));
+    panel->list()->setFocus(Qt::TabFocusReason);
+    panel->list()->setCurrentRow(1);
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([screen] { return !composer(screen)->text().startsWith(u'/'); }));
+    const QString second = composer(screen)->text();
+    EXPECT_FALSE(second.isEmpty());
+    EXPECT_FALSE(panel->isVisible());
+
+    service().replace("GET", "/v1/patients/{id}/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }).after(400ms));
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/patients/3/appointments").size(); };
+    const std::size_t before = reads();
+    bool finished = false;
+    QCoro::Task<> picking = screen->chatPanel()->replies().useTemplate(screen->state().templates().front());
+    QCoro::Task<> following = std::move(picking).then([&finished] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return reads() == before + 1; }));
+    service().replace(
+        "GET", "/v1/patients/{id}/appointments", FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }));
+    composer(screen)->clear();
+    screen->chatPanel()->replies().useTemplate(screen->state().templates().at(1));
+    ASSERT_TRUE(waitUntil([screen] { return !composer(screen)->text().isEmpty(); }));
+    const QString newest = composer(screen)->text();
+    ASSERT_TRUE(waitUntil([&finished] { return finished; }));
+    EXPECT_EQ(composer(screen)->text(), newest) << "the older pick, answered last, fills nothing";
+}
+
 TEST_F(WhatsAppChatExtrasTest, TheAttendantsChipPausesAndResumesItOnTheService)
 {
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
