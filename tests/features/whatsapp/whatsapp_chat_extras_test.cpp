@@ -3,6 +3,7 @@
 // on), the AI attendant's chip, strip and pause, a suggested reply and its refusals, and deleting a sent
 // message for everyone (done, refused, cancelled).
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
@@ -25,6 +26,7 @@
 
 #include "dev_context.h"
 #include "keyboard_focus.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
@@ -217,6 +219,40 @@ TEST_F(WhatsAppChatExtrasTest, AReadyMessageWhoseAppointmentsAnswerAfterTheUserM
     EXPECT_EQ(composer(screen)->text(), QStringLiteral("Oi")) << "Ana's message never reaches Beatriz's composer";
 }
 
+// Enter on a row picks it as a click does; of two picks, the newer fills the composer though the older's
+// appointments answer last.
+TEST_F(WhatsAppChatExtrasTest, AReadyMessageIsPickedByKeyboardAndTheNewestPickFills)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppReadyMessagesPanel* panel = screen->chatPanel()->readyMessages();
+    typeInComposer(screen, QStringLiteral("/"));
+    ASSERT_TRUE(waitUntil([panel] { return panel->isVisible() && panel->list()->count() > 1; }));
+    panel->list()->setFocus(Qt::TabFocusReason);
+    panel->list()->setCurrentRow(1);
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([screen] { return !composer(screen)->text().startsWith(u'/'); }));
+    const QString second = composer(screen)->text();
+    EXPECT_FALSE(second.isEmpty());
+    EXPECT_FALSE(panel->isVisible());
+
+    service().replace("GET", "/v1/patients/{id}/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }).after(400ms));
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/patients/3/appointments").size(); };
+    const std::size_t before = reads();
+    bool finished = false;
+    QCoro::Task<> picking = screen->chatPanel()->replies().useTemplate(screen->state().templates().front());
+    QCoro::Task<> following = std::move(picking).then([&finished] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return reads() == before + 1; }));
+    service().replace(
+        "GET", "/v1/patients/{id}/appointments", FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }));
+    composer(screen)->clear();
+    screen->chatPanel()->replies().useTemplate(screen->state().templates().at(1));
+    ASSERT_TRUE(waitUntil([screen] { return !composer(screen)->text().isEmpty(); }));
+    const QString newest = composer(screen)->text();
+    ASSERT_TRUE(waitUntil([&finished] { return finished; }));
+    EXPECT_EQ(composer(screen)->text(), newest) << "the older pick, answered last, fills nothing";
+}
+
 TEST_F(WhatsAppChatExtrasTest, TheAttendantsChipPausesAndResumesItOnTheService)
 {
     WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
@@ -346,6 +382,31 @@ TEST_F(WhatsAppChatExtrasTest, TheComposersToolsSayWhatTheyDoAndShowTheirState)
     grabToPng(&window(), "whatsapp_composer_suggesting");
 }
 
+// Sending empties the composer and so ends a "/" query; the panel opened by its button stays for the next message.
+TEST_F(WhatsAppChatExtrasTest, ASendEndsTheSlashQueryButNotTheReadyMessagesOpenedByTheirButton)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppChatPanel* panel = screen->chatPanel();
+    const auto sendTyped = [screen](const QString& text) {
+        typeInComposer(screen, text);
+        QTest::keyClick(composer(screen)->editor(), Qt::Key_Return);
+        return waitUntil([screen] { return !screen->chatPanel()->sender().isSending(); })
+            && composer(screen)->text().isEmpty();
+    };
+    typeInComposer(screen, QStringLiteral("/"));
+    ASSERT_TRUE(panel->readyMessages()->isVisible());
+    ASSERT_TRUE(sendTyped(QStringLiteral("conf")));
+    EXPECT_FALSE(panel->replies().templateQuery().has_value());
+    EXPECT_FALSE(panel->readyMessages()->isVisible()) << "the query opened it, the send ended the query";
+
+    panel->templatesButton()->click();
+    ASSERT_TRUE(panel->readyMessages()->isVisible());
+    ASSERT_TRUE(sendTyped(QStringLiteral("Bom dia!")));
+    EXPECT_TRUE(panel->readyMessages()->isVisible());
+    EXPECT_EQ(panel->templatesButton()->iconColor(), whatsAppAccent);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations/wa001/messages").size(), 2U);
+}
+
 // A file the thread cannot show marks its kind with an outlined shape, each one held by the program.
 TEST_F(WhatsAppChatExtrasTest, AFilesTileMarksItsKindWithAnOutlinedShape)
 {
@@ -386,6 +447,33 @@ TEST_F(WhatsAppChatExtrasTest, ASentMessageIsDeletedForEveryoneRefusedWithTheSer
     ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0248"), true));
     ASSERT_TRUE(
         waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")); }));
+}
+
+// The service deleted the message and its answer was lost: that is said as unknown, and asking again sends the
+// same deletion under its first key.
+TEST_F(WhatsAppChatExtrasTest, ADeletionWhoseAnswerWasLostIsToldAsUnknownAndAskedAgainUnderItsKey)
+{
+    const QString path = QStringLiteral("/v1/atendimento/conversations/{id}/messages/{mid}");
+    const std::shared_ptr<int> stored = storeLosingAnswers(service(), "DELETE", path, [](const RecordedRequest&, int) {
+        return QJsonObject { { "message",
+            QJsonObject { { "id", "wal0249" }, { "direction", "out" }, { "revoked", true },
+                { "created_at", "2026-12-16T14:29:00Z" } } } };
+    });
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0249"), true));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(tellsOfLostAnswer(notices().back())) << notices().back().toStdString();
+    EXPECT_FALSE(notices().contains(QStringLiteral("Não foi possível apagar a mensagem.")));
+    EXPECT_FALSE(isRevoked(screen, QStringLiteral("wal0249")));
+
+    ASSERT_TRUE(revokeThroughMenu(screen, QStringLiteral("wal0249"), true));
+    ASSERT_TRUE(waitUntil([screen] { return isRevoked(screen, QStringLiteral("wal0249")); }));
+    const auto deletes = service().requestsTo("DELETE", "/v1/atendimento/conversations/wa001/messages/wal0249");
+    ASSERT_EQ(deletes.size(), 2U);
+    const QList<QByteArray> keys = idempotencyKeys(deletes);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.front(), keys.back());
+    EXPECT_EQ(*stored, 1) << "the service deleted it once";
 }
 
 TEST_F(WhatsAppChatExtrasTest, TheThreadIsReachedByTabAndItsRowsAnswerTheKeyboard)

@@ -179,7 +179,7 @@ TEST(WhatsAppAvatarRules, InitialsNumbersAndColours)
         bool phone;
     } cases[] = { { "maria aparecida da silva", "MS", false }, { "Joaquim", "JO", false }, { "é", "É", false },
         { "   ", "?", false }, { "+55 (11) 98888-7777", "+9", true }, { "1234-567", "12", false },
-        { "11 9 8888 7777", "17", true } };
+        { "11 9 8888 7777", "17", true }, { "Ana\u00a0Souza", "AS", false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(initialsForLabel(QString::fromUtf8(c.label)), QString::fromUtf8(c.initials));

@@ -36,6 +36,7 @@
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "manual_clock.h"
 #include "recording_desktop.h"
@@ -46,8 +47,10 @@
 #include "widget_driver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +111,16 @@ protected:
     }
 
     std::vector<RecordedRequest> lists() { return service().requestsTo("GET", "/v1/atendimento/conversations"); }
+
+    // The list's filter chip with that label, when it shows.
+    static ConversationFilterChip* listChip(WhatsAppConversationPane* pane, const QString& label)
+    {
+        for (auto* chip : pane->findChildren<ConversationFilterChip*>()) {
+            if (chip->text() == label && chip->isVisible())
+                return chip;
+        }
+        return nullptr;
+    }
 
     static std::optional<QJsonObject> conversationOf(WhatsAppChatScreen* screen, const QString& id)
     {
@@ -244,6 +257,30 @@ TEST_F(WhatsAppChatScreenTest, AnAddressNamingAConversationOpensItWithTheMessage
     EXPECT_TRUE(shownBodies(unknown).contains(u"Qualquer dúvida, estamos por aqui."));
 }
 
+// A new address opens its conversation on the page already shown, also while a full load (a change of unit) runs.
+TEST_F(WhatsAppChatScreenTest, ANewAddressOpensItsConversationAlsoDuringAFullLoad)
+{
+    WhatsAppChatRoute route;
+    route.conversation = QStringLiteral("wa001");
+    WhatsAppChatScreen* screen = open(route);
+    const auto opened = [screen](const char* id) {
+        return waitUntil([screen, id] {
+            return screen->state().selectedId() == QString::fromLatin1(id) && !screen->state().isLoadingMessages();
+        });
+    };
+    ASSERT_TRUE(opened("wa001"));
+    route.conversation = QStringLiteral("wa002");
+    screen->state().takeRoute(route);
+    ASSERT_TRUE(opened("wa002"));
+
+    screen->state().load();
+    ASSERT_TRUE(screen->state().isLoading());
+    route.conversation = QStringLiteral("wa003");
+    screen->state().takeRoute(route);
+    ASSERT_TRUE(opened("wa003"));
+    EXPECT_FALSE(screen->state().isLoading());
+}
+
 TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
 {
     WhatsAppChatScreen* screen = open();
@@ -251,13 +288,7 @@ TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
     const auto first = lists().front();
     EXPECT_EQ(first.queryValue("channel"), u"whatsapp");
     EXPECT_EQ(first.queryValue("limit"), u"100");
-    const auto chipNamed = [pane](const QString& label) {
-        for (auto* chip : pane->findChildren<ConversationFilterChip*>()) {
-            if (chip->text() == label && chip->isVisible())
-                return chip;
-        }
-        return static_cast<ConversationFilterChip*>(nullptr);
-    };
+    const auto chipNamed = [pane](const QString& label) { return listChip(pane, label); };
     const struct
     {
         const char* chip;
@@ -299,6 +330,26 @@ TEST_F(WhatsAppChatScreenTest, TheFiltersReachTheServiceAsItsKeys)
     QCoreApplication::processEvents();
     EXPECT_EQ(lists().size(), before) << "the team filters the loaded list";
     grabToPng(&window(), "whatsapp_chat_filters");
+}
+
+// Typing alone asks nothing; the next load the user asks for searches what the field holds, Enter or not.
+TEST_F(WhatsAppChatScreenTest, ASearchTypedWithoutEnterGoesWithTheNextChipTapped)
+{
+    WhatsAppChatScreen* screen = open();
+    WhatsAppConversationPane* pane = screen->conversationPane();
+    auto* search = pane->findChild<QLineEdit*>(QStringLiteral("whatsAppSearch"));
+    ASSERT_NE(search, nullptr);
+    const std::size_t before = lists().size();
+    search->setFocus();
+    type(search, QStringLiteral(" Ana "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lists().size(), before) << "typing alone loads nothing";
+    ConversationFilterChip* open = listChip(pane, QStringLiteral("Abertas"));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return lists().size() > before && !screen->state().isRefreshingList(); }));
+    EXPECT_EQ(lists().back().queryValue("q"), u"Ana");
+    EXPECT_EQ(lists().back().queryValue("status"), u"open");
 }
 
 TEST_F(WhatsAppChatScreenTest, ScrollingToTheSpinnerRowAsksForTheNextHundred)
@@ -962,6 +1013,45 @@ TEST_F(WhatsAppChatScreenTest, TheStatusLineSaysHowTheNumbersStandAndLeadsToThei
             EXPECT_EQ(navigated.front().front().toString(), u"/configuracoes?tab=whatsapp");
         }
     }
+}
+
+// The lines the mouse taps are Tab stops too: the disconnection strip, the status line while it leads to the
+// settings, and the header's number, each showing the focus and answering Enter or Space.
+TEST_F(WhatsAppChatScreenTest, TheStripTheStatusLineAndTheNumberAnswerTheKeyboard)
+{
+    const QJsonObject up { { "id", "w1" }, { "name", "Recepção" }, { "provider", "meta" }, { "status", "connected" },
+        { "phone", "1133334444" } };
+    QJsonObject down = up;
+    down.insert("id", "w2");
+    down.insert("status", "disconnected");
+    service().replace(
+        "GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject { { "instances", QJsonArray { up, down } } }));
+    WhatsAppChatScreen* screen = open();
+    ASSERT_TRUE(openConversation(screen, QStringLiteral("Ana Beatriz Souza")));
+    auto* strip = screen->findChild<QWidget*>(QStringLiteral("whatsAppDisconnectedStrip"));
+    auto* line = screen->findChild<QWidget*>(QStringLiteral("whatsAppStatusLine"));
+    auto* phone = screen->findChild<QWidget*>(QStringLiteral("whatsAppHeaderPhone"));
+    ASSERT_TRUE(strip && line && phone);
+    ASSERT_TRUE(phone->isVisible());
+    const QList<QWidget*> stops = tabStops(&window());
+    for (QWidget* control : { strip, line, phone }) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_TRUE(stops.contains(control)) << "Tab reaches it";
+        EXPECT_TRUE(showsFocus(control));
+    }
+    grabToPng(&window(), "whatsapp_chat_number_focused");
+    QSignalSpy navigated(screen, &WhatsAppChatScreen::navigationRequested);
+    line->setFocus(Qt::TabFocusReason);
+    grabToPng(&window(), "whatsapp_chat_status_focused");
+    QTest::keyClick(line, Qt::Key_Return);
+    strip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(strip, Qt::Key_Space);
+    ASSERT_EQ(navigated.size(), 2) << "both lead to the settings (no QR-paired number is down)";
+    phone->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(phone, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Número copiado")); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), phone->findChildren<QLabel*>().front()->text())
+        << "the number as shown";
 }
 
 TEST_F(WhatsAppChatScreenTest, AnUnchangedPollRedrawsNothing)

@@ -681,6 +681,39 @@ TEST_F(WhatsAppPatientPanelTest, CardsOfOtherFunnelsMoveAndTheLeadJoinsAnotherFu
     grabToPng(&window(), "whatsapp_crm_funnels");
 }
 
+// The card reached the funnel but its answer was lost: that is said as unknown, and asking again sends the same
+// card under its first key, so the lead stands in the funnel once.
+TEST_F(WhatsAppPatientPanelTest, ACardAddedAgainAfterALostAnswerKeepsItsKey)
+{
+    WhatsAppChatScreen* screen = openOn(QStringLiteral("Ana Beatriz Souza"));
+    WhatsAppPatientPanel* panel = dock(screen);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Criar lead")); }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Criar lead")));
+    ASSERT_TRUE(waitUntil([panel] { return offers(panel, QStringLiteral("Adicionar a outro funil")); }));
+    service().injectFault("POST", QStringLiteral("/v1/crm/funnels/f1/cards"), FakeFault {});
+    const auto addToImplantes = [panel] {
+        auto* add = qobject_cast<QPushButton*>(button(panel, QStringLiteral("Adicionar a outro funil")));
+        if (!add || !add->menu() || add->menu()->actions().isEmpty())
+            return false;
+        add->menu()->actions().constFirst()->trigger();
+        return true;
+    };
+    ASSERT_TRUE(addToImplantes());
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty() && tellsOfLostAnswer(notices().back()); }));
+    ASSERT_TRUE(waitUntil([panel] { return !panel->findChild<WhatsAppCrmSection*>()->isBusy(); }));
+    ASSERT_TRUE(addToImplantes()) << "not read again, the funnel is still offered";
+    ASSERT_TRUE(waitUntil([panel] {
+        return !offers(panel, QStringLiteral("Adicionar a outro funil"))
+            && panel->findChildren<AppSelectField*>(QStringLiteral("whatsAppCrmFunnelCard")).size() == 2;
+    }));
+    const auto cards = service().requestsTo("POST", "/v1/crm/funnels/f1/cards");
+    ASSERT_EQ(cards.size(), 2U);
+    const QList<QByteArray> keys = idempotencyKeys(cards);
+    EXPECT_FALSE(keys.front().isEmpty());
+    EXPECT_EQ(keys.front(), keys.back());
+}
+
 TEST_F(WhatsAppPatientPanelTest, WithoutCrmWriteThePatientFunnelsShowReadOnly)
 {
     changeUser(
@@ -904,6 +937,32 @@ TEST_F(WhatsAppPatientPanelTest, ThePickerChoosesATagByKeyboard)
     ASSERT_EQ(attached.size(), 1U);
     EXPECT_EQ(attached.front().json().toObject().value(u"tag_definition_id"), QJsonValue("tg1"));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversation-tags").empty());
+}
+
+// A double press on "Etiqueta" while the tag list is read opens one picker and puts one tag.
+TEST_F(WhatsAppPatientPanelTest, ADoublePressOnTheTagChipOpensOnePicker)
+{
+    TaggedPanel host;
+    host.args.conversationId = QStringLiteral("wa001");
+    host.args.onTagsChanged = [&host](JsonList tags) { host.reported.push_back(std::move(tags)); };
+    WhatsAppPatientPanel* panel = show(new WhatsAppPatientPanel(host.args));
+    const QJsonObject retorno { { "id", "tg1" }, { "name", "Retorno" } };
+    service().replace("GET", "/v1/atendimento/conversation-tags",
+        FakeAnswer::json(QJsonObject { { "tags", QJsonArray { retorno } } }).after(300ms));
+    answers().answerNext(whatsAppTagPickerKey, retorno.toVariantMap());
+    const auto reads = [this] { return service().requestsTo("GET", "/v1/atendimento/conversation-tags").size(); };
+    tagsOf(panel)->addChip()->click();
+    tagsOf(panel)->addChip()->click();
+    ASSERT_TRUE(waitUntil([&host] { return !host.reported.empty(); }));
+    ASSERT_TRUE(waitUntil([panel] { return tagsOf(panel)->addChip()->isEnabled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads(), 1U);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations/wa001/tags").size(), 1U);
+
+    answers().answerNext(whatsAppTagPickerKey, QVariant());
+    tagsOf(panel)->addChip()->click();
+    ASSERT_TRUE(waitUntil([&reads] { return reads() == 2U; })) << "once it is over, the chip adds again";
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(whatsAppTagPickerKey); }));
 }
 
 TEST_F(WhatsAppPatientPanelTest, ATagListFromTheHostDuringAChangeGivesWayToTheChangesAnswer)

@@ -35,7 +35,8 @@ QString initialsForLabel(const QString& label)
     if (trimmed.isEmpty())
         return QStringLiteral("?");
     // Built once: a pattern compiled for every avatar drawn cost more than drawing it.
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    // Any Unicode blank parts the words, as the trim does (a no-break space between names too).
+    static const QRegularExpression spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     const QStringList parts = trimmed.split(spaces, Qt::SkipEmptyParts);
     if (parts.size() >= 2)
         return (parts.first().left(1) + parts.last().left(1)).toUpper();

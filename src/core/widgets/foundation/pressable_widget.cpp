@@ -1,9 +1,29 @@
 #include "core/widgets/foundation/pressable_widget.h"
 
+#include "core/widgets/foundation/focus_ring.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace oravela {
+
+void PressableWidget::setFocusRing(const QColor& color, qreal radius)
+{
+    m_ringColor = color;
+    m_ringRadius = radius;
+    setFocusPolicy(Qt::TabFocus);
+    update();
+}
+
+void PressableWidget::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_ringColor.isValid() || !hasFocus())
+        return;
+    QPainter painter(this);
+    paintFocusRing(painter, *this, rect(), m_ringRadius, m_ringColor);
+}
 
 void PressableWidget::setHovered(bool hovered)
 {

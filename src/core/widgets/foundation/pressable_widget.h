@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace oravela {
@@ -14,6 +15,10 @@ class PressableWidget : public QWidget
 
 public:
     using QWidget::QWidget;
+
+    // For a plain pressable line or strip: Tab reaches it, and it draws the kit's focus ring in `color`
+    // while it holds the keyboard focus.
+    void setFocusRing(const QColor& color, qreal radius = 6);
 
     bool isPressed() const { return m_pressed; }
     bool isHovered() const { return m_hovered; }
@@ -34,10 +39,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_pressed = false;
     bool m_hovered = false;
+    QColor m_ringColor;
+    qreal m_ringRadius = 6;
 };
 
 } // namespace oravela

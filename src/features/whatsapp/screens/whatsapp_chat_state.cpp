@@ -344,10 +344,12 @@ void WhatsAppChatState::takeRoute(const WhatsAppChatRoute& route)
     if (route == m_route)
         return;
     m_route = route;
-    if (!route.hasTarget() || m_loading)
+    if (!route.hasTarget())
         return;
     m_targetHandled = false;
-    maybeOpenForInitialTarget();
+    // A full load on its way (a change of unit) opens it as it ends.
+    if (!m_loading)
+        maybeOpenForInitialTarget();
 }
 
 QCoro::Task<> WhatsAppChatState::maybeOpenForInitialTarget()

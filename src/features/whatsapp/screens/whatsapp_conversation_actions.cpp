@@ -19,9 +19,11 @@ QString whatsAppActionIdOf(const QJsonObject& record)
     return jsonIdAsString(record.value(u"id")).value_or(QString());
 }
 
-// The service's own words for a refused deletion, when its answer carries them.
+// The service's own words for a refused deletion, when its answer carries them; a lost answer is no refusal.
 QString whatsAppRevokeFailureText(std::exception_ptr failure)
 {
+    if (isOutcomeUnknown(failure))
+        return unconfirmedSaveText(failure);
     try {
         std::rethrow_exception(failure);
     } catch (const RequestFailure& refused) {
@@ -228,7 +230,9 @@ QCoro::Task<> WhatsAppConversationActions::revokeMessage(QWidget* context, QJson
     const QString id = *messageId;
     m_revoking.insert(id);
     try {
-        QCoro::Task<QJsonObject> deleting = readProvider(inboxApiProvider).deleteAtendimentoMessage(conversation, id);
+        // Asked again after a lost answer, the deletion goes under its first key.
+        QCoro::Task<QJsonObject> deleting = m_revokes.send<QJsonObject>(unansweredSendContent({ conversation, id }),
+            [&] { return readProvider(inboxApiProvider).deleteAtendimentoMessage(conversation, id); });
         const QJsonObject revoked = co_await std::move(deleting);
         if (self)
             m_state.thread().replaceMessage(conversation, id, revoked);

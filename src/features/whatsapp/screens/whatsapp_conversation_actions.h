@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -50,6 +52,8 @@ private:
     int m_busy = 0;
     // Messages whose deletion is on its way: a second ask for one of them waits for the first.
     QSet<QString> m_revoking;
+    // Deletions whose answer was lost, kept with their keys for the next ask.
+    UnansweredSends m_revokes;
     // The toggles on their way, by kind and conversation: a double click sends one change, not two.
     QSet<QString> m_toggling;
 };

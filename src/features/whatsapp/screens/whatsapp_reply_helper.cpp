@@ -80,6 +80,7 @@ QCoro::Task<> WhatsAppReplyHelper::useTemplate(QJsonObject entry)
     if (!selected || !openId)
         co_return;
     QPointer<WhatsAppReplyHelper> self(this);
+    const quint64 pick = ++m_templatePick;
     const QJsonObject conversation = *selected;
     const QString conversationId = *openId;
     std::optional<QJsonObject> appointment;
@@ -94,8 +95,9 @@ QCoro::Task<> WhatsAppReplyHelper::useTemplate(QJsonObject entry)
         if (!self)
             co_return;
     }
-    // Another conversation opened meanwhile: this patient's data must not reach its composer.
-    if (m_state.selectedId() != conversationId)
+    // Another conversation opened meanwhile (this patient's data must not reach its composer), or another
+    // ready message was picked since.
+    if (m_state.selectedId() != conversationId || pick != m_templatePick)
         co_return;
     const QJsonObject organization = m_state.organization().value_or(QJsonObject());
     WhatsAppTemplateExtras extras { .clinicPhone = readOptionalText(organization, u"phone"),

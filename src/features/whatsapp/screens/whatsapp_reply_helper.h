@@ -52,6 +52,8 @@ private:
     std::function<bool()> m_sending;
     bool m_templatesOpen = false;
     std::optional<QString> m_query;
+    // The newest ready message picked: an older pick whose appointments answer later fills nothing.
+    quint64 m_templatePick = 0;
     bool m_suggesting = false;
 };
 

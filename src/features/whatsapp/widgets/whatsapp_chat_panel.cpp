@@ -238,11 +238,8 @@ void WhatsAppChatPanel::buildReplyTools()
         suggestPlaces->setCurrentIndex(suggesting ? 1 : 0);
         m_suggest->setEnabled(!m_sender->isSending() && !suggesting);
     };
-    connect(m_sender, &WhatsAppMessageSender::sendingChanged, this, [this, enableSuggest](bool sending) {
-        if (sending)
-            m_replies->closeTemplates();
-        enableSuggest();
-    });
+    // A send empties the composer, which ends a "/" query; a panel opened by its button stays open.
+    connect(m_sender, &WhatsAppMessageSender::sendingChanged, this, enableSuggest);
     connect(m_replies, &WhatsAppReplyHelper::suggestingChanged, this, enableSuggest);
     connect(m_composer, &ConversationComposer::textEdited, m_replies, &WhatsAppReplyHelper::composerEdited);
     connect(m_thread, &MessageThreadView::actionsRequested, this, &WhatsAppChatPanel::openMessageActions);
@@ -336,24 +333,26 @@ QWidget* WhatsAppChatPanel::buildHeader()
     m_names = new QVBoxLayout(names);
     m_names->setContentsMargins(0, 0, 0, 0);
     m_names->setSpacing(1);
-    m_phoneLine = new PressableWidget(names);
+    auto* phoneLine = new PressableWidget(names);
+    phoneLine->setFocusRing(Qt::white, 4);
+    m_phoneLine = phoneLine;
     m_phoneLine->setObjectName(QStringLiteral("whatsAppHeaderPhone"));
     m_phoneLine->setCursor(Qt::PointingHandCursor);
     m_phoneLine->setToolTip(QStringLiteral("Copiar número"));
     auto* phoneRow = new QHBoxLayout(m_phoneLine);
-    phoneRow->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus ring beside the number.
+    phoneRow->setContentsMargins(3, 0, 3, 0);
     phoneRow->setSpacing(4);
     m_phone = whatsAppBandLabel(QString(), 12, 0.7, m_phoneLine);
     phoneRow->addWidget(m_phone);
     auto* copy = new QLabel(m_phoneLine);
     copy->setPixmap(iconPixmap(u"content_copy", QColor(255, 255, 255, 180), 13));
     phoneRow->addWidget(copy);
-    phoneRow->addStretch();
-    connect(static_cast<PressableWidget*>(m_phoneLine), &PressableWidget::clicked, this, [this] {
+    connect(phoneLine, &PressableWidget::clicked, this, [this] {
         if (copyToClipboard(m_phone->text(), this))
             AppNotice::info(this, QStringLiteral("Número copiado"));
     });
-    m_names->addWidget(m_phoneLine);
+    m_names->addWidget(m_phoneLine, 0, Qt::AlignLeft);
     m_viaLine = new QWidget(names);
     auto* viaRow = new QHBoxLayout(m_viaLine);
     viaRow->setContentsMargins(0, 0, 0, 0);

@@ -148,8 +148,10 @@ QWidget* WhatsAppConversationPane::buildHeader()
     column->addWidget(title);
     m_statusLine = new PressableWidget(titles);
     m_statusLine->setObjectName(QStringLiteral("whatsAppStatusLine"));
+    m_statusLine->setFocusRing(Qt::white, 4);
     auto* line = new QHBoxLayout(m_statusLine);
-    line->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus ring around the dot and the words.
+    line->setContentsMargins(3, 0, 3, 0);
     line->setSpacing(6);
     m_statusSpinner = new BusySpinner(12, Qt::white, m_statusLine);
     m_statusDot = new QLabel(m_statusLine);
@@ -165,7 +167,7 @@ QWidget* WhatsAppConversationPane::buildHeader()
             && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances)))
             Q_EMIT settingsRequested();
     });
-    column->addWidget(m_statusLine);
+    column->addWidget(m_statusLine, 0, Qt::AlignLeft);
     band->row()->addWidget(titles, 1);
     m_count = whatsAppBandLabel(QString(), 12, 1.0, band,
         QStringLiteral("background: rgba(255,255,255,40); border-radius: 11px; padding: 0 8px;"));
@@ -186,6 +188,7 @@ QWidget* WhatsAppConversationPane::buildStrip()
     m_strip = new PressableWidget(this);
     m_strip->setObjectName(QStringLiteral("whatsAppDisconnectedStrip"));
     m_strip->setCursor(Qt::PointingHandCursor);
+    m_strip->setFocusRing(QColor::fromRgba(0xFF7A4A00), 0);
     m_strip->setAttribute(Qt::WA_StyledBackground);
     m_strip->setStyleSheet(QStringLiteral("#whatsAppDisconnectedStrip { background: #FFF4E5; }"));
     auto* row = new QHBoxLayout(m_strip);
@@ -216,7 +219,7 @@ QWidget* WhatsAppConversationPane::buildFilters()
         auto* chip = new ConversationFilterChip(entry.label, content);
         chip->setAccent(entry.accent);
         connect(chip, &ConversationFilterChip::clicked, this,
-            [this, which = entry.chip] { m_state.setFilters(whatsAppChipTapped(m_state.filters(), which)); });
+            [this, which = entry.chip] { m_state.setFilters(whatsAppChipTapped(filtersAsTyped(), which)); });
         row->addWidget(chip);
         m_chips.append({ int(entry.chip), chip });
     }
@@ -271,11 +274,18 @@ void WhatsAppConversationPane::setUnderFab(bool underFab)
 
 void WhatsAppConversationPane::clearSearch() { m_search->clear(); }
 
-void WhatsAppConversationPane::submitSearch()
+// A load the user asks for searches what the field holds, submitted or not; a poll asks again for the same.
+WhatsAppChatFilters WhatsAppConversationPane::filtersAsTyped() const
 {
     WhatsAppChatFilters filters = m_state.filters();
-    const bool same = filters.search == m_search->text();
     filters.search = m_search->text();
+    return filters;
+}
+
+void WhatsAppConversationPane::submitSearch()
+{
+    const WhatsAppChatFilters filters = filtersAsTyped();
+    const bool same = filters == m_state.filters();
     m_state.setFilters(filters);
     // Enter asks again even when the text did not change.
     if (same)
@@ -285,6 +295,7 @@ void WhatsAppConversationPane::submitSearch()
 QCoro::Task<> WhatsAppConversationPane::refreshAll()
 {
     QPointer<WhatsAppConversationPane> self(this);
+    m_state.setFilters(filtersAsTyped(), false);
     co_await m_state.loadConversations();
     if (!self)
         co_return;
@@ -304,14 +315,14 @@ void WhatsAppConversationPane::openContactMenu()
     };
     for (const WhatsAppFilterChoice& choice : whatsAppContactChoices())
         add(choice.label, choice.key == filters.contact, [this, key = choice.key] {
-            WhatsAppChatFilters changed = m_state.filters();
+            WhatsAppChatFilters changed = filtersAsTyped();
             changed.contact = key;
             m_state.setFilters(changed);
         });
     menu->addSeparator();
     for (const WhatsAppFilterChoice& choice : whatsAppOwnerChoices())
         add(choice.label, choice.key == filters.owner, [this, key = choice.key] {
-            WhatsAppChatFilters changed = m_state.filters();
+            WhatsAppChatFilters changed = filtersAsTyped();
             changed.owner = key;
             m_state.setFilters(changed);
         });
@@ -343,6 +354,8 @@ void WhatsAppConversationPane::redraw()
     const bool tappable
         = !checking && (!whatsAppAllInstancesConnected(instances) || whatsAppAnyDeliveryFailing(instances));
     m_statusLine->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A Tab stop only while it leads somewhere.
+    m_statusLine->setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
     m_refresh->setEnabled(!m_state.isRefreshingList() && !checking);
     // Not before the first load ends: the page shows its loading face until then, and the wrapped strip,
     // mostly hidden once the numbers are read, would otherwise be measured at every layout pass meanwhile.
@@ -380,7 +393,7 @@ void WhatsAppConversationPane::redrawNumbers()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const auto chooseInstance = [this](std::optional<QString> id) {
-        WhatsAppChatFilters changed = m_state.filters();
+        WhatsAppChatFilters changed = filtersAsTyped();
         changed.instance = std::move(id);
         m_state.setFilters(changed);
     };

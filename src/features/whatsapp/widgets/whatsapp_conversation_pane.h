@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/whatsapp/models/whatsapp_chat_filters.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -53,6 +54,7 @@ private:
     QWidget* buildStrip();
     QWidget* buildFilters();
     QWidget* buildBody();
+    WhatsAppChatFilters filtersAsTyped() const;
     void submitSearch();
     void openContactMenu();
     QCoro::Task<> refreshAll();

@@ -584,9 +584,14 @@ QCoro::Task<> WhatsAppCrmSection::addToFunnel(QJsonObject funnel)
     else
         target.patientId = m_args.patientId;
     const QString id = jsonIdAsString(funnel.value(u"id")).value_or(QString());
-    QCoro::Task<> writing
-        = writeCard([id, target] { return readProvider(crmFunnelApiProvider).addCrmFunnelCard(id, target); },
-            QStringLiteral("Não foi possível adicionar ao funil"));
+    const QByteArray content
+        = unansweredSendContent({ id, target.leadId.value_or(QString()), target.patientId.value_or(QString()) });
+    QCoro::Task<> writing = writeCard(
+        [sends = m_cardSends, content, id, target] {
+            return sends.send<ApiResponse>(
+                content, [&] { return readProvider(crmFunnelApiProvider).addCrmFunnelCard(id, target); });
+        },
+        QStringLiteral("Não foi possível adicionar ao funil"));
     co_await std::move(writing);
 }
 

@@ -67,6 +67,8 @@ private:
     std::unique_ptr<Held> m_held;
     // A note whose answer was lost goes again under its first keys.
     UnansweredSends m_noteSends;
+    // The same for a card put into another funnel: asked again, it is not put there twice.
+    UnansweredSends m_cardSends;
     QVBoxLayout* m_column;
     QWidget* m_body = nullptr;
     quint64 m_loadTicket = 0;

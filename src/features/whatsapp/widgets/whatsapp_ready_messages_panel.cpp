@@ -56,8 +56,10 @@ WhatsAppReadyMessagesPanel::WhatsAppReadyMessagesPanel(
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_list->setItemDelegate(new WhatsAppTemplateRowDelegate(m_list));
-    connect(m_list, &QListWidget::itemClicked, this,
+    // Enter on a row picks it as a click does.
+    connect(m_list, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { m_helper.useTemplate(item->data(whatsAppTemplateRole).toJsonObject()); });
+    connect(m_list, &QListWidget::itemClicked, m_list, &QListWidget::itemActivated);
     column->addWidget(m_list, 1);
     m_empty = new QLabel(this);
     m_empty->setTextFormat(Qt::PlainText);

@@ -116,6 +116,24 @@ void WhatsAppTagsSection::redraw()
 
 QCoro::Task<> WhatsAppTagsSection::add()
 {
+    if (m_adding)
+        co_return;
+    QPointer<WhatsAppTagsSection> self(this);
+    m_adding = true;
+    QCoro::Task<std::optional<WhatsAppTagChoice>> choosing = chooseTag();
+    const std::optional<WhatsAppTagChoice> choice = co_await std::move(choosing);
+    if (!self)
+        co_return;
+    m_adding = false;
+    if (!choice)
+        co_return;
+    const std::function<QCoro::Task<JsonList>()> attach
+        = [conversation = m_conversationId, chosen = *choice] { return whatsAppAttachChosenTag(conversation, chosen); };
+    co_await run(attach);
+}
+
+QCoro::Task<std::optional<WhatsAppTagChoice>> WhatsAppTagsSection::chooseTag()
+{
     QPointer<WhatsAppTagsSection> self(this);
     JsonList all;
     try {
@@ -126,17 +144,13 @@ QCoro::Task<> WhatsAppTagsSection::add()
         if (self)
             AppNotice::error(
                 this, errorNotice(QStringLiteral("Não foi possível carregar as etiquetas"), std::current_exception()));
-        co_return;
+        co_return std::nullopt;
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     QCoro::Task<std::optional<WhatsAppTagChoice>> picking = pickWhatsAppTag(this, whatsAppAvailableTags(all, m_tags));
-    const std::optional<WhatsAppTagChoice> choice = co_await std::move(picking);
-    if (!self || !choice)
-        co_return;
-    const std::function<QCoro::Task<JsonList>()> attach
-        = [conversation = m_conversationId, chosen = *choice] { return whatsAppAttachChosenTag(conversation, chosen); };
-    co_await run(attach);
+    std::optional<WhatsAppTagChoice> choice = co_await std::move(picking);
+    co_return choice;
 }
 
 QCoro::Task<> WhatsAppTagsSection::run(std::function<QCoro::Task<JsonList>()> change)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/whatsapp/widgets/whatsapp_tag_picker.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -35,6 +37,8 @@ public:
 private:
     void redraw();
     QCoro::Task<> add();
+    // The clinic's tags read, then the user's pick among those the conversation lacks; none on a failure.
+    QCoro::Task<std::optional<WhatsAppTagChoice>> chooseTag();
     QCoro::Task<> run(std::function<QCoro::Task<JsonList>()> change);
 
     QString m_conversationId;
@@ -43,6 +47,8 @@ private:
     FlowLayout* m_flow;
     QPushButton* m_add;
     bool m_busy = false;
+    // The tag list is being read or the picker is up: a second press waits for this one.
+    bool m_adding = false;
 };
 
 } // namespace oravela
