@@ -239,7 +239,7 @@ QCoro::Task<bool> AuthNotifier::registerAccount(SignupFields fields)
 }
 
 QCoro::Task<bool> AuthNotifier::runSessionStart(
-    QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure, bool anyRefusal)
+    QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure, bool createsAccount)
 {
     startOperation();
     QString message;
@@ -248,8 +248,10 @@ QCoro::Task<bool> AuthNotifier::runSessionStart(
         co_return co_await completeSession(reply);
     } catch (const RequestFailure& failure) {
         // "Check what you typed" only where the service judged what was typed; any other refusal says its own.
-        const bool judgedInput = anyRefusal || failure.status() == 401 || failure.status() == 422;
-        message = messageFromRequestError(failure, judgedInput ? requestFallback : otherFailure);
+        const bool judgedInput = createsAccount || failure.status() == 401 || failure.status() == 422;
+        message = createsAccount && failure.outcomeUnknown()
+            ? unconfirmedSaveText(std::current_exception())
+            : messageFromRequestError(failure, judgedInput ? requestFallback : otherFailure);
     } catch (const std::exception&) {
         message = otherFailure;
     }

@@ -7,6 +7,7 @@
 #include "core/auth/desktop_browser_login.h"
 #include "core/auth/google_auth_config.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/diagnostics/unexpected_error.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
@@ -418,13 +419,20 @@ void SignupScreen::signUpWithGoogle()
         return;
     m_googleBusy = true;
     render();
-    whileAlive(this, signupBrowserFlow(&readProvider(desktopBrowserLoginProvider), &m_auth), [this](bool signedIn) {
-        // The router leaves the page once the session is there.
-        if (signedIn)
-            readProvider(desktopServiceProvider).focusWindow();
-        m_googleBusy = false;
-        render();
-    });
+    whileAlive(
+        this, signupBrowserFlow(&readProvider(desktopBrowserLoginProvider), &m_auth),
+        [this](bool signedIn) {
+            // The router leaves the page once the session is there.
+            if (signedIn)
+                readProvider(desktopServiceProvider).focusWindow();
+            m_googleBusy = false;
+            render();
+        },
+        [this](std::exception_ptr error) {
+            // The browser could not be reached: the page is free again, with the reason in its banner.
+            m_googleBusy = false;
+            m_auth.setLoginError(messageFromError(error));
+        });
 }
 
 } // namespace oravela

@@ -1,8 +1,10 @@
 // Sign-up: what the form asks for, what it sends, and the lookups that fill the address.
 
 #include "core/api/api_call_log.h"
+#include "core/api/error_texts.h"
 #include "core/api/http_client.h"
 #include "core/auth/auth_notifier.h"
+#include "core/auth/desktop_browser_login.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "features/auth/signup_screen.h"
@@ -20,6 +22,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QUrl>
+
+#include <stdexcept>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -251,6 +256,9 @@ TEST_F(SignupScreenTest, ASignUpWhoseAnswerWasLostSignsInOnTheNextPress)
     AuthNotifier& session = scope().read(authProvider);
     click(screen, "Criar conta");
     ASSERT_TRUE(waitUntil([&] { return !session.isLoading() && !session.error().isEmpty(); }));
+    // Not "no connection": the account may well be there.
+    EXPECT_EQ(session.error(), ErrorTexts::unconfirmedSave);
+    EXPECT_TRUE(shows(screen, ErrorTexts::unconfirmedSave));
     EXPECT_FALSE(session.isAuthenticated());
     click(screen, "Criar conta");
     ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
@@ -336,4 +344,41 @@ TEST_F(SignupScreenTest, LookupsFillOnlyBlankFieldsAndOnlyForTheDigitsStillTyped
         waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/fallback/api/cep/v1/99999999").empty(); }));
     EXPECT_TRUE(signupField(screen, "Cidade")->text().isEmpty());
     EXPECT_TRUE(notices().isEmpty());
+}
+
+// Sign-up through Google opens the dashboard's sign-up page in the browser; whatever comes of it (no browser,
+// or a browser login that fails outright), the page is free again and a failure is told.
+TEST_F(SignupScreenTest, GoogleSignUpInTheBrowserAlwaysFreesThePage)
+{
+    QUrl opened;
+    bool browserFails = false;
+    scope().overrideWith(desktopBrowserLoginProvider, [&](ProviderScope&) {
+        return std::make_unique<DesktopBrowserLogin>(
+            DesktopBrowserLogin::Options { QUrl("https://painel.oravela.dev"), [&](const QUrl& url) -> bool {
+                                              opened = url;
+                                              if (browserFails)
+                                                  throw std::runtime_error("no browser");
+                                              return false;
+                                          } });
+    });
+    service().replace("GET", "/v1/auth/google/config",
+        FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
+    SignupScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Continuar com Google") != nullptr; }));
+    AuthNotifier& session = scope().read(authProvider);
+    for (const bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "the browser login fails" : "no browser opened");
+        browserFails = fails;
+        opened.clear();
+        click(screen, "Continuar com Google");
+        ASSERT_TRUE(waitUntil([&] { return opened.isValid(); }));
+        EXPECT_EQ(opened.path(), "/cadastro");
+        ASSERT_TRUE(waitUntil([&] { return button(screen, "Criar conta")->isEnabled(); }));
+        EXPECT_TRUE(button(screen, "Continuar com Google")->isEnabled());
+        EXPECT_TRUE(button(screen, "Entrar")->isEnabled());
+        EXPECT_FALSE(session.isAuthenticated());
+        EXPECT_EQ(session.error().isEmpty(), !fails);
+        if (fails)
+            EXPECT_TRUE(shows(screen, session.error()));
+    }
 }
