@@ -5,7 +5,9 @@
 #include "core/api/http_client.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/desktop_browser_login.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_style_sheet.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "features/auth/signup_screen.h"
 #include "features/auth/widgets/auth_icons.h"
@@ -13,6 +15,8 @@
 #include "features/auth/widgets/spinner_view.h"
 #include "features/patients/postcode_lookup.h"
 
+#include "cut_texts.h"
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -20,8 +24,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 #include <stdexcept>
@@ -380,5 +389,42 @@ TEST_F(SignupScreenTest, GoogleSignUpInTheBrowserAlwaysFreesThePage)
         EXPECT_EQ(session.error().isEmpty(), !fails);
         if (fails)
             EXPECT_TRUE(shows(screen, session.error()));
+    }
+}
+
+// The longest form (the Google block, an error, the company's signer) in the common small windows: nothing
+// cut, and Tab brings every control into view, down to "Entrar" at the bottom.
+TEST_F(SignupScreenTest, TheFullestFormFitsSmallWindowsAndTabReachesEveryControl)
+{
+    qApp->setStyleSheet(appStyleSheet(AppColorsExt::light(), AccentPalette::light()));
+    const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    service().replace("GET", "/v1/auth/google/config",
+        FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
+    SignupScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Continuar com Google") != nullptr; }));
+    scope().read(authProvider).setLoginError(QStringLiteral("Este e-mail já está cadastrado."));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(screen), QStringList());
+        // From the top of the page, as it opens.
+        for (QScrollArea* area : screen->findChildren<QScrollArea*>())
+            area->verticalScrollBar()->setValue(0);
+        signupField(screen, "Nome da clínica")->edit()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops;
+        while (QWidget* stop = QApplication::focusWidget()) {
+            if (stops.contains(stop) || stops.size() > 40)
+                break;
+            stops.append(stop);
+            settleLayouts();
+            const QRect shown(stop->mapTo(&window(), QPoint()), stop->size());
+            EXPECT_TRUE(window().rect().contains(shown)) << describe(stop).toStdString();
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(stops.contains(signupField(screen, "CPF de quem assina")->edit()));
+        EXPECT_TRUE(stops.contains(button(screen, "Criar conta")));
+        EXPECT_TRUE(stops.contains(button(screen, "Entrar")));
+        grabToPng(&window(), QStringLiteral("signup_fullest_%1").arg(size.width()));
     }
 }
