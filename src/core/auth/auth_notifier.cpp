@@ -93,6 +93,13 @@ QString expiryNoticeKeeping(UnsavedWorkRegistry* unsavedWork)
     return notice;
 }
 
+// Only inside a handler of `failure`: a write whose answer was lost may be done, and is told as unknown.
+QString writeFailureMessage(const RequestFailure& failure, const QString& fallback)
+{
+    return failure.outcomeUnknown() ? unconfirmedSaveText(std::current_exception())
+                                    : messageFromRequestError(failure, fallback);
+}
+
 const QString restoreFallback = QStringLiteral("Não foi possível restaurar a sessão. Tente novamente.");
 const QString storedSessionUnavailable
     = QStringLiteral("Não foi possível acessar a sessão salva neste computador. Entre novamente.");
@@ -239,7 +246,7 @@ QCoro::Task<bool> AuthNotifier::registerAccount(SignupFields fields)
 }
 
 QCoro::Task<bool> AuthNotifier::runSessionStart(
-    QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure, bool anyRefusal)
+    QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure, bool createsAccount)
 {
     startOperation();
     QString message;
@@ -248,8 +255,9 @@ QCoro::Task<bool> AuthNotifier::runSessionStart(
         co_return co_await completeSession(reply);
     } catch (const RequestFailure& failure) {
         // "Check what you typed" only where the service judged what was typed; any other refusal says its own.
-        const bool judgedInput = anyRefusal || failure.status() == 401 || failure.status() == 422;
-        message = messageFromRequestError(failure, judgedInput ? requestFallback : otherFailure);
+        const bool judgedInput = createsAccount || failure.status() == 401 || failure.status() == 422;
+        const QString fallback = judgedInput ? requestFallback : otherFailure;
+        message = createsAccount ? writeFailureMessage(failure, fallback) : messageFromRequestError(failure, fallback);
     } catch (const std::exception&) {
         message = otherFailure;
     }
@@ -500,7 +508,7 @@ QCoro::Task<bool> AuthNotifier::postponeLegalDocument(QString versionId)
         notify();
         co_return true;
     } catch (const RequestFailure& failure) {
-        failOperation(messageFromRequestError(
+        failOperation(writeFailureMessage(
             failure, QStringLiteral("Não foi possível adiar agora. Tente de novo ou assine para continuar.")));
         co_return false;
     } catch (const std::exception&) {
@@ -530,7 +538,7 @@ QCoro::Task<bool> AuthNotifier::runUserUpdate(
         notify();
         co_return true;
     } catch (const RequestFailure& failure) {
-        message = messageFromRequestError(failure, requestFallback);
+        message = writeFailureMessage(failure, requestFallback);
     } catch (const std::exception&) {
         message = otherFailure;
     }

@@ -122,10 +122,11 @@ private:
     QCoro::Task<QJsonObject> fetchUser();
     QCoro::Task<void> enterTenant(QString tenantId);
     QCoro::Task<void> loadTenants(bool askOnLogin);
-    // `anyRefusal`: every refusal without the service's own words reads as `requestFallback`, not only a
-    // judgement of what was typed (401, 422).
+    // `createsAccount`: every refusal without the service's own words reads as `requestFallback`, not only a
+    // judgement of what was typed (401, 422); and a lost answer is told as unknown, since the account may
+    // have been made.
     QCoro::Task<bool> runSessionStart(
-        QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure, bool anyRefusal = false);
+        QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure, bool createsAccount = false);
     QCoro::Task<bool> runUserUpdate(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
 
     void setUser(std::optional<QJsonObject> user);

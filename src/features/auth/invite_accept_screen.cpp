@@ -135,9 +135,13 @@ void InviteAcceptScreen::submit()
         },
         [this](std::exception_ptr error) {
             m_busy = false;
-            if (!isOutcomeUnknown(error))
-                m_writes.renew();
             render();
+            // The invitation may be accepted already: said as unknown, and the next press keeps the key.
+            if (isOutcomeUnknown(error)) {
+                AppNotice::warning(this, unconfirmedSaveText(error));
+                return;
+            }
+            m_writes.renew();
             AppNotice::show(this,
                 authFailureText(error, QStringLiteral("Convite inválido ou expirado."),
                     errorNotice(QStringLiteral("Erro ao aceitar convite"), error)));

@@ -4,6 +4,7 @@
 #include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/geo/geolocation.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
@@ -42,6 +43,13 @@ QCoro::Task<bool> postponeEach(AuthNotifier* auth, QStringList versionIds)
             co_return false;
     }
     co_return true;
+}
+
+// After a definite answer the next press is a new action; after a lost one it keeps the keys.
+void settleLegalWrites(WriteAction& writes, bool done, const AuthNotifier& auth)
+{
+    if (done || !tellsOfLostAnswer(auth.error()))
+        writes.renew();
 }
 
 // The position that goes with a signature; a missing one does not stop it.
@@ -242,7 +250,10 @@ void LegalAcceptanceScreen::buildForm(QVBoxLayout* column)
         auto* marketing = new WrappingCheckBox(
             QStringLiteral("Quero receber novidades, dicas e comunicações de marketing da Oravela"));
         marketing->setChecked(m_marketingOptIn);
-        connect(marketing, &QCheckBox::toggled, this, [this](bool on) { m_marketingOptIn = on; });
+        connect(marketing, &QCheckBox::toggled, this, [this](bool on) {
+            m_marketingOptIn = on;
+            m_acceptWrites.renew(); // another answer than the one perhaps stored
+        });
         m_lockedWhileBusy.append(marketing);
         column->addWidget(marketing);
         column->addWidget(authNote(QStringLiteral("Opcional — você pode alterar depois em Configurações.")));
@@ -398,7 +409,12 @@ void LegalAcceptanceScreen::accept(std::optional<QByteArray> photo)
     }
     const auto send = [this](LegalAcceptance filled) {
         m_working = false;
-        whileAlive(this, m_auth.acceptLegalDocuments(std::move(filled)), [this](bool accepted) {
+        QCoro::Task<bool> accepting = [&] {
+            const WriteActionGuard keys(m_acceptWrites);
+            return m_auth.acceptLegalDocuments(std::move(filled));
+        }();
+        whileAlive(this, std::move(accepting), [this](bool accepted) {
+            settleLegalWrites(m_acceptWrites, accepted, m_auth);
             if (accepted)
                 leave();
             else
@@ -427,15 +443,23 @@ void LegalAcceptanceScreen::postpone()
         if (readMap(document, u"grace").value(u"can_postpone").toBool(false))
             ids.append(LegalDocuments::versionId(document));
     }
+    QCoro::Task<bool> postponing = [&] {
+        const WriteActionGuard keys(m_postponeWrites);
+        return postponeEach(&m_auth, ids);
+    }();
     whileAlive(
-        this, postponeEach(&m_auth, ids),
+        this, std::move(postponing),
         [this](bool postponed) {
+            settleLegalWrites(m_postponeWrites, postponed, m_auth);
             if (postponed)
                 leave();
             else
                 setMessage(m_auth.error());
         },
-        [this](std::exception_ptr error) { setMessage(messageFromError(error)); });
+        [this](std::exception_ptr error) {
+            m_postponeWrites.renew();
+            setMessage(messageFromError(error));
+        });
 }
 
 void LegalAcceptanceScreen::leave()

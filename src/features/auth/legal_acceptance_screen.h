@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 
 #include <QHash>
@@ -83,6 +84,9 @@ private:
     bool m_cameraHelp = false;
     bool m_grace = false;
     int m_seconds = 0;
+    // Pressed again after a lost answer, an acceptance or postponement resends its first keys.
+    WriteAction m_acceptWrites;
+    WriteAction m_postponeWrites;
 };
 
 } // namespace oravela

@@ -8,11 +8,11 @@
 #include "core/auth/google_auth_bridge.h"
 #include "core/auth/google_auth_config.h"
 #include "core/auth/google_sign_in_service.h"
-#include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "features/auth/auth_form_parts.h"
+#include "features/auth/browser_sign_in.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_forgot_password_link.h"
 #include "features/auth/widgets/auth_signup_cta.h"
@@ -30,15 +30,6 @@
 namespace oravela {
 
 namespace {
-
-// The browser hands back a session, which the notifier takes over; true when the user is signed in.
-QCoro::Task<bool> browserLoginFlow(DesktopBrowserLogin* browser, AuthNotifier* auth)
-{
-    const std::optional<DesktopBrowserLoginResult> result = co_await browser->signIn(QStringLiteral("/login"));
-    if (!result)
-        co_return false;
-    co_return co_await auth->applyExternalSession(result->token, result->tenant, result->unit);
-}
 
 QWidget* orDivider()
 {
@@ -196,19 +187,10 @@ void LoginScreen::startBrowserLogin()
     m_browserLogin = &readProvider(desktopBrowserLoginProvider);
     m_browserBusy = true;
     render();
-    whileAlive(
-        this, browserLoginFlow(m_browserLogin, &m_auth),
-        [this](bool signedIn) {
-            // The user is still in the browser: bring the program back in front.
-            if (signedIn)
-                readProvider(desktopServiceProvider).focusWindow();
-            m_browserBusy = false;
-            render();
-        },
-        [this](std::exception_ptr error) {
-            m_browserBusy = false;
-            showFailure(error);
-        });
+    runBrowserSignIn(this, *m_browserLogin, m_auth, QStringLiteral("/login"), [this] {
+        m_browserBusy = false;
+        render();
+    });
 }
 
 void LoginScreen::loadGoogleConfig()

@@ -2,6 +2,7 @@
 
 #include "core/api/auth/auth_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
@@ -93,16 +94,25 @@ void ResetPasswordScreen::submit()
     m_busy = true;
     m_error.clear();
     render();
+    const QStringList attempt { m_password->text(), m_confirmation->text() };
+    QCoro::Task<QJsonObject> resetting = [&] {
+        const WriteActionGuard keys(m_reset.begin(attempt));
+        return readProvider(authApiProvider).resetPassword(m_email, attempt[0], attempt[1], m_token);
+    }();
     whileAlive(
-        this, readProvider(authApiProvider).resetPassword(m_email, m_password->text(), m_confirmation->text(), m_token),
+        this, std::move(resetting),
         [this](QJsonObject) {
             m_busy = false;
             m_done = true;
             render();
         },
-        [this](std::exception_ptr error) {
+        [this, attempt](std::exception_ptr error) {
             m_busy = false;
-            m_error = authFailureText(error, QStringLiteral("Não foi possível redefinir a senha."));
+            m_reset.failed(attempt, error);
+            // The password may well be changed already: a lost answer is not told as a refusal.
+            m_error = isOutcomeUnknown(error)
+                ? unconfirmedSaveText(error)
+                : authFailureText(error, QStringLiteral("Não foi possível redefinir a senha."));
             render();
         });
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
+#include <QStringList>
 #include <QWidget>
 
 namespace oravela {
@@ -42,6 +45,8 @@ private:
     bool m_busy = false;
     bool m_done = false;
     QString m_error;
+    // The passwords sent: pressed again unchanged after a lost answer, the reset goes under its first key.
+    RetriedWrite<QStringList> m_reset;
 };
 
 } // namespace oravela

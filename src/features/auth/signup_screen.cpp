@@ -6,7 +6,6 @@
 #include "core/auth/auth_notifier.h"
 #include "core/auth/desktop_browser_login.h"
 #include "core/auth/google_auth_config.h"
-#include "core/desktop/desktop_service.h"
 #include "core/diagnostics/unexpected_error.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
@@ -17,6 +16,7 @@
 #include "core/widgets/fields/lookup_fill.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/auth/auth_form_parts.h"
+#include "features/auth/browser_sign_in.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_text_field.h"
 #include "features/auth/widgets/auth_text_link.h"
@@ -37,14 +37,6 @@ namespace oravela {
 namespace {
 
 constexpr int signupNarrowWidth = 420;
-
-QCoro::Task<bool> signupBrowserFlow(DesktopBrowserLogin* browser, AuthNotifier* auth)
-{
-    const std::optional<DesktopBrowserLoginResult> result = co_await browser->signIn(QStringLiteral("/cadastro"));
-    if (!result)
-        co_return false;
-    co_return co_await auth->applyExternalSession(result->token, result->tenant, result->unit);
-}
 
 QString signupRequired(const QString& text, const QString& message)
 {
@@ -418,10 +410,8 @@ void SignupScreen::signUpWithGoogle()
         return;
     m_googleBusy = true;
     render();
-    whileAlive(this, signupBrowserFlow(&readProvider(desktopBrowserLoginProvider), &m_auth), [this](bool signedIn) {
+    runBrowserSignIn(this, readProvider(desktopBrowserLoginProvider), m_auth, QStringLiteral("/cadastro"), [this] {
         // The router leaves the page once the session is there.
-        if (signedIn)
-            readProvider(desktopServiceProvider).focusWindow();
         m_googleBusy = false;
         render();
     });

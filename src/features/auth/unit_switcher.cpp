@@ -197,9 +197,10 @@ void UnitSwitcher::switchTo(const QString& target, const QString& currentUnitId)
             showSwitchResult(switched);
         },
         [this](std::exception_ptr) {
+            // Not a refusal the session put into words: its error() may still hold an older failure's text.
             m_switching = false;
             render();
-            showSwitchResult(false);
+            AppNotice::error(this, unitSwitcherFallback);
         });
 }
 

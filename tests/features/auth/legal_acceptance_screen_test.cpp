@@ -2,6 +2,7 @@
 // prompt driven as a user would against the development service.
 
 #include "core/api/auth/auth_api.h"
+#include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
 #include "core/api/session_interceptors.h"
 #include "core/api/unit/unit_api.h"
@@ -448,4 +449,30 @@ TEST_F(LegalAcceptanceScreenTest, TheFullFormFitsSmallWindowsAndTabReachesSair)
         EXPECT_TRUE(window().rect().contains(QRect(sair->mapTo(&window(), QPoint()), sair->size())));
         grabToPng(&window(), QStringLiteral("legal_form_%1").arg(size.width()));
     }
+}
+
+// A postponement whose answer was lost may have used one of the user's few postponements: the page says it
+// cannot tell, and "Adiar" pressed again resends the first key, so the service does not count it twice.
+TEST_F(LegalAcceptanceScreenTest, APostponementWhoseAnswerWasLostIsNotCountedTwice)
+{
+    serveStatus({ legalTestDocument("a", { { "can_postpone", true }, { "postpones_left", 2 } }) });
+    int postponements = 0;
+    service().replace("POST", "/v1/legal/postpone", [&](const RecordedRequest&) {
+        ++postponements;
+        return FakeAnswer::json(QJsonObject { { "user", scope().read(authProvider).user().value_or(QJsonObject()) } });
+    });
+    service().injectFault("POST", "/v1/legal/postpone", FakeFault { FakeFault::Kind::dropAfterWork });
+    bool result = false;
+    auto* screen = show(new LegalAcceptanceScreen([&result](bool value) { result = value; }));
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Adiar (restam 2)") != nullptr; }));
+    click(screen, "Adiar (restam 2)");
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(result);
+    click(screen, "Adiar (restam 2)");
+    ASSERT_TRUE(waitUntil([&] { return result; }));
+    EXPECT_EQ(postponements, 1);
+    const auto sends = service().requestsTo("POST", "/v1/legal/postpone");
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
 }

@@ -1,5 +1,6 @@
 // The pages opened from links: e-mail verification, invitations and support sessions.
 
+#include "core/api/error_texts.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -172,6 +173,9 @@ TEST_F(AuthScreenTest, AnInvitationWhoseAnswerWasLostIsAcceptedOnTheNextPress)
     click(screen, "Aceitar convite");
     ASSERT_TRUE(waitUntil([&] { return !submit->isBusy(); }));
     EXPECT_FALSE(session.isAuthenticated());
+    // Not "no connection": the invitation may well be accepted.
+    ASSERT_TRUE(waitUntil([&] { return shows(&root, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shows(&root, ErrorTexts::connectionFailed));
     click(screen, "Aceitar convite");
     ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
     EXPECT_TRUE(session.isAuthenticated());

@@ -1,5 +1,6 @@
 // Password recovery and reset, as a user goes through them.
 
+#include "core/api/error_texts.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_style_sheet.h"
@@ -137,6 +138,48 @@ TEST_F(AuthScreenTest, ResetSendsTheLinkValuesAndShowsTheDoneView)
     QSignalSpy navigation(&screen, &ResetPasswordScreen::navigationRequested);
     click(&screen, "Ir para login");
     EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+}
+
+// The password was replaced but the answer was lost: the page says it cannot tell, and pressing again
+// resends the first key, so the used link answers its first result instead of a refusal. A changed
+// password is another reset.
+TEST_F(AuthScreenTest, AResetWhoseAnswerWasLostIsDoneOnTheNextPress)
+{
+    int uses = 0;
+    service().on("POST", "/v1/auth/password/reset", [&](const RecordedRequest&) {
+        return ++uses == 1 ? FakeAnswer::json(QJsonObject { { "message", "ok" } })
+                           : FakeAnswer::json(QJsonObject { { "message", "Link já utilizado." } }, 422);
+    });
+    service().injectFault("POST", "/v1/auth/password/reset", FakeFault { FakeFault::Kind::dropAfterWork });
+    ResetPasswordScreen screen("tok", "ana@clinica.dev");
+    showScreen(screen);
+    type(field(&screen, "Nova senha"), "12345678");
+    type(field(&screen, "Confirmar senha"), "12345678");
+    click(&screen, "Redefinir senha");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(shows(&screen, "Senha redefinida"));
+    click(&screen, "Redefinir senha");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Senha redefinida"); }));
+    EXPECT_EQ(uses, 1);
+    const auto sends = service().requestsTo("POST", "/v1/auth/password/reset");
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_FALSE(sends[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sends[0].header("Idempotency-Key"), sends[1].header("Idempotency-Key"));
+
+    ResetPasswordScreen other("tok2", "ana@clinica.dev");
+    showScreen(other);
+    service().injectFault("POST", "/v1/auth/password/reset", FakeFault { FakeFault::Kind::dropAfterWork });
+    type(field(&other, "Nova senha"), "12345678");
+    type(field(&other, "Confirmar senha"), "12345678");
+    click(&other, "Redefinir senha");
+    ASSERT_TRUE(waitUntil([&] { return shows(&other, ErrorTexts::unconfirmedSave); }));
+    type(field(&other, "Nova senha"), "9");
+    type(field(&other, "Confirmar senha"), "9");
+    click(&other, "Redefinir senha");
+    ASSERT_TRUE(waitUntil([&] { return shows(&other, "Link já utilizado."); }));
+    const auto otherSends = service().requestsTo("POST", "/v1/auth/password/reset");
+    ASSERT_EQ(otherSends.size(), 4u);
+    EXPECT_NE(otherSends[2].header("Idempotency-Key"), otherSends[3].header("Idempotency-Key"));
 }
 
 // The pages a user reaches from an e-mail, each in its longest state, in the common small windows: nothing

@@ -1,9 +1,13 @@
 // Sign-up: what the form asks for, what it sends, and the lookups that fill the address.
 
 #include "core/api/api_call_log.h"
+#include "core/api/error_texts.h"
 #include "core/api/http_client.h"
 #include "core/auth/auth_notifier.h"
+#include "core/auth/desktop_browser_login.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_style_sheet.h"
 #include "core/widgets/navigation/segment_button.h"
 #include "features/auth/signup_screen.h"
 #include "features/auth/widgets/auth_icons.h"
@@ -11,6 +15,8 @@
 #include "features/auth/widgets/spinner_view.h"
 #include "features/patients/postcode_lookup.h"
 
+#include "cut_texts.h"
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -18,8 +24,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <stdexcept>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -251,6 +265,9 @@ TEST_F(SignupScreenTest, ASignUpWhoseAnswerWasLostSignsInOnTheNextPress)
     AuthNotifier& session = scope().read(authProvider);
     click(screen, "Criar conta");
     ASSERT_TRUE(waitUntil([&] { return !session.isLoading() && !session.error().isEmpty(); }));
+    // Not "no connection": the account may well be there.
+    EXPECT_EQ(session.error(), ErrorTexts::unconfirmedSave);
+    EXPECT_TRUE(shows(screen, ErrorTexts::unconfirmedSave));
     EXPECT_FALSE(session.isAuthenticated());
     click(screen, "Criar conta");
     ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
@@ -336,4 +353,78 @@ TEST_F(SignupScreenTest, LookupsFillOnlyBlankFieldsAndOnlyForTheDigitsStillTyped
         waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/fallback/api/cep/v1/99999999").empty(); }));
     EXPECT_TRUE(signupField(screen, "Cidade")->text().isEmpty());
     EXPECT_TRUE(notices().isEmpty());
+}
+
+// Sign-up through Google opens the dashboard's sign-up page in the browser; whatever comes of it (no browser,
+// or a browser login that fails outright), the page is free again and a failure is told.
+TEST_F(SignupScreenTest, GoogleSignUpInTheBrowserAlwaysFreesThePage)
+{
+    QUrl opened;
+    bool browserFails = false;
+    scope().overrideWith(desktopBrowserLoginProvider, [&](ProviderScope&) {
+        return std::make_unique<DesktopBrowserLogin>(
+            DesktopBrowserLogin::Options { QUrl("https://painel.oravela.dev"), [&](const QUrl& url) -> bool {
+                                              opened = url;
+                                              if (browserFails)
+                                                  throw std::runtime_error("no browser");
+                                              return false;
+                                          } });
+    });
+    service().replace("GET", "/v1/auth/google/config",
+        FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
+    SignupScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Continuar com Google") != nullptr; }));
+    AuthNotifier& session = scope().read(authProvider);
+    for (const bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "the browser login fails" : "no browser opened");
+        browserFails = fails;
+        opened.clear();
+        click(screen, "Continuar com Google");
+        ASSERT_TRUE(waitUntil([&] { return opened.isValid(); }));
+        EXPECT_EQ(opened.path(), "/cadastro");
+        ASSERT_TRUE(waitUntil([&] { return button(screen, "Criar conta")->isEnabled(); }));
+        EXPECT_TRUE(button(screen, "Continuar com Google")->isEnabled());
+        EXPECT_TRUE(button(screen, "Entrar")->isEnabled());
+        EXPECT_FALSE(session.isAuthenticated());
+        EXPECT_EQ(session.error().isEmpty(), !fails);
+        if (fails)
+            EXPECT_TRUE(shows(screen, session.error()));
+    }
+}
+
+// The longest form (the Google block, an error, the company's signer) in the common small windows: nothing
+// cut, and Tab brings every control into view, down to "Entrar" at the bottom.
+TEST_F(SignupScreenTest, TheFullestFormFitsSmallWindowsAndTabReachesEveryControl)
+{
+    qApp->setStyleSheet(appStyleSheet(AppColorsExt::light(), AccentPalette::light()));
+    const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    service().replace("GET", "/v1/auth/google/config",
+        FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
+    SignupScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Continuar com Google") != nullptr; }));
+    scope().read(authProvider).setLoginError(QStringLiteral("Este e-mail já está cadastrado."));
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(size.width(), size.height());
+        settleLayouts();
+        EXPECT_EQ(cutTextsUnder(screen), QStringList());
+        // From the top of the page, as it opens.
+        for (QScrollArea* area : screen->findChildren<QScrollArea*>())
+            area->verticalScrollBar()->setValue(0);
+        signupField(screen, "Nome da clínica")->edit()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops;
+        while (QWidget* stop = QApplication::focusWidget()) {
+            if (stops.contains(stop) || stops.size() > 40)
+                break;
+            stops.append(stop);
+            settleLayouts();
+            const QRect shown(stop->mapTo(&window(), QPoint()), stop->size());
+            EXPECT_TRUE(window().rect().contains(shown)) << describe(stop).toStdString();
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(stops.contains(signupField(screen, "CPF de quem assina")->edit()));
+        EXPECT_TRUE(stops.contains(button(screen, "Criar conta")));
+        EXPECT_TRUE(stops.contains(button(screen, "Entrar")));
+        grabToPng(&window(), QStringLiteral("signup_fullest_%1").arg(size.width()));
+    }
 }

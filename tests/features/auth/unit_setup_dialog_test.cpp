@@ -19,12 +19,15 @@
 #include "features/auth/widgets/unit_switcher_menu.h"
 #include "features/auth/widgets/unit_team_tab.h"
 
+#include "cut_texts.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -493,4 +496,48 @@ TEST_F(UnitSetupDialogTest, ACompactWindowGetsTheShortTabName)
     EXPECT_EQ(compact->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->tabBar()->tabText(0), u"Duplicar");
     EXPECT_EQ(compact->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->tabBar()->tabText(1), u"Equipe");
     dismiss(compact);
+}
+
+// Both tabs in the common small windows: the dialog inside the window, nothing cut, and Tab reaching every
+// control of the tab into view, down to "Fechar".
+TEST_F(UnitSetupDialogTest, BothTabsFitSmallWindowsAndTabReachesTheirLastControl)
+{
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        SCOPED_TRACE(size.width());
+        UnitSetupDialog* dialog = open(demoSettings(), size);
+        QAbstractButton* fechar = button(dialog, "Fechar");
+        ASSERT_NE(fechar, nullptr);
+        EXPECT_LE(dialog->frameGeometry().width(), size.width());
+        EXPECT_LE(dialog->frameGeometry().height(), size.height());
+        const auto reachable = [&](QWidget* last, const char* tab) {
+            SCOPED_TRACE(tab);
+            settleLayouts();
+            EXPECT_EQ(cutTextsUnder(dialog), QStringList());
+            dialog->activateWindow();
+            QApplication::setActiveWindow(dialog);
+            dialog->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->tabBar()->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> stops;
+            while (QWidget* stop = QApplication::focusWidget()) {
+                if (stops.contains(stop) || stops.size() > 80)
+                    break;
+                stops.append(stop);
+                settleLayouts();
+                EXPECT_FALSE(stop->visibleRegion().isEmpty()) << describe(stop).toStdString();
+                QTest::keyClick(stop, Qt::Key_Tab);
+            }
+            QStringList names;
+            for (QWidget* stop : stops)
+                names.append(describe(stop));
+            EXPECT_TRUE(stops.contains(last))
+                << describe(last).toStdString() << " in " << names.join(", ").toStdString();
+            EXPECT_TRUE(stops.contains(fechar));
+            grabDialogToPng(dialog, QStringLiteral("unit_setup_%1_%2").arg(QString::fromLatin1(tab)).arg(size.width()));
+        };
+        reachable(dialog->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-stock_link")), "duplicate");
+        UnitTeamTab* team = openTeam(dialog);
+        const QList<QWidget*> members = team->findChildren<QWidget*>(QStringLiteral("unitMemberCard"));
+        ASSERT_FALSE(members.isEmpty());
+        reachable(team->findChild<QPushButton*>(QStringLiteral("unitCopyHoursButton")), "team");
+        dismiss(dialog);
+    }
 }

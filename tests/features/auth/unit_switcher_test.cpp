@@ -149,6 +149,15 @@ TEST_F(UnitSwitcherTest, AllUnitsScopeAndAFailedSwitchLeavesTheStoredUnit)
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Unidade indisponível."); }));
     EXPECT_TRUE(session().isAllUnitsScope());
     EXPECT_EQ(storedUnit(), "all");
+
+    // An answer without its user is not the last refusal again: the switcher's own text.
+    service().replace("POST", "/v1/units/switch", FakeAnswer::json(QJsonObject {}));
+    const qsizetype shown = notices().size();
+    click(openMenu(switcher), "Unidade Centro");
+    ASSERT_TRUE(waitUntil([&] { return notices().size() > shown; }));
+    EXPECT_EQ(notices().last(), "Não foi possível trocar de unidade.");
+    EXPECT_TRUE(session().isAllUnitsScope());
+    EXPECT_EQ(storedUnit(), "all");
 }
 
 // A network of many units: the menu ends above the screen's bottom with "Gerenciar clínicas" in view, and the
