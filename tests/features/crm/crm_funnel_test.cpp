@@ -33,6 +33,7 @@
 #include "features/crm/widgets/crm_convert_lead_dialog.h"
 #include "features/crm/widgets/crm_funnel_stages_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
+#include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
 #include "features/crm/widgets/crm_subject_search.h"
@@ -57,6 +58,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace oravela;
@@ -772,4 +774,51 @@ TEST_F(PatientFunnelTest, ColumnsWearTheirColoursOrTheAccentsAndMenusSkipTheCard
     EXPECT_EQ(labels(stray),
         (QStringList {
             "Mover p/ Um", "Mover p/ Dois", "Mover p/ Três", "Mover p/ Quatro", "Resolver (sair do funil)" }));
+}
+
+// A lead's editor and a column's new-lead dialog read the service before they show: a second click meanwhile
+// opens no second dialog.
+TEST_F(CrmFunnelTest, ADoubleClickOpensOneLeadDialog)
+{
+    const auto shownDialogs = [](const QMetaObject& kind) {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            shown += kind.cast(widget) && widget->isVisible() ? 1 : 0;
+        return shown;
+    };
+    open();
+    BoardCardList* cards = list("cs1");
+    const int row = cards->cardModel()->rowOf("l1");
+    const QRect card = cards->cardRectAt(row);
+    QPoint body;
+    for (int y = card.top() + 4; y < card.bottom() && body.isNull(); y += 2) {
+        const QPoint at(card.left() + 12, y);
+        if (cards->painter()
+                ->partAt(cards->cardModel()->cards().at(row), card.size(), at - card.topLeft(), cards->font())
+                .isEmpty())
+            body = at;
+    }
+    ASSERT_FALSE(body.isNull());
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, body);
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, body);
+    CrmLeadEditorDialog* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = visibleDialog<CrmLeadEditorDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs(CrmLeadEditorDialog::staticMetaObject), 1);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
+
+    auto* add = m_screen->board()->panel("cs2")->header()->findChild<AppIconButton*>("crmFunnelNewLead");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    CrmNewLeadDialog* created = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (created = visibleDialog<CrmNewLeadDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs(CrmNewLeadDialog::staticMetaObject), 1);
+    const QPointer<CrmNewLeadDialog> closing(created);
+    created->reject();
+    ASSERT_TRUE(waitUntil([&closing] { return closing.isNull(); }));
+    // Once closed, the next click opens it again.
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmNewLeadDialog>() != nullptr; }));
 }

@@ -18,7 +18,10 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
+
+#include <utility>
 
 namespace oravela {
 
@@ -130,12 +133,19 @@ QCoro::Task<> CrmFunnelActions::deleteFlow(QJsonObject lead)
 
 void CrmFunnelActions::createLead(const QString& stageId, const QString& stageName)
 {
+    // The members are read before the dialog shows: a second click meanwhile opens no second dialog.
+    if (std::exchange(m_creating, true))
+        return;
     run(createFlow(stageId, stageName));
 }
 
 QCoro::Task<> CrmFunnelActions::createFlow(QString stageId, QString stageName)
 {
     QPointer<CrmFunnelActions> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_creating = false;
+    });
     CrmNewLeadInputs inputs;
     try {
         QCoro::Task<JsonList> members = readProvider(accessMemberApiProvider).getMembers();
