@@ -1001,3 +1001,28 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/stages/cs5").size(), 1u);
     EXPECT_FALSE(remove->isEnabled()) << "off while the deletion runs";
 }
+
+// "Avançar" moves its card away at once, so the second press of a double click lands on the card that took its
+// place: it must not advance that one too.
+TEST_F(CrmCustomFunnelTest, ADoubleClickOnAdvanceMovesOneCard)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    ASSERT_EQ(cards(board, "fs1"), (QStringList { "fc1", "fc2" }));
+    BoardCardList* list = board->board()->cardList("fs1");
+    settleLayouts();
+    const QRect card = list->cardRectAt(0);
+    const QRect advance = list->painter()->partRect(
+        list->cardModel()->cards().at(0), card.size(), crmFunnelCardPart::advance, list->font());
+    ASSERT_FALSE(advance.isEmpty());
+    const QPoint at = card.topLeft() + advance.center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    // The system's double click: a press told as a double click, then the release.
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &twice);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && cards(board, "fs2").contains("fc1"); }));
+    EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc2/move").empty());
+    EXPECT_EQ(cards(board, "fs1"), QStringList { "fc2" });
+}
