@@ -1026,3 +1026,30 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAdvanceMovesOneCard)
     EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc2/move").empty());
     EXPECT_EQ(cards(board, "fs1"), QStringList { "fc2" });
 }
+
+// The card's arrow and tools are painted: the menu key lists them before the card's own entries.
+TEST_F(CrmCustomFunnelTest, TheMenuKeyReachesTheCardsArrowAndTools)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    BoardCardList* list = board->board()->cardList("fs1");
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(list->cardModel()->rowOf("fc1"), 0));
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, list] {
+        menu = list->findChild<QMenu*>("boardCardMenu");
+        return menu && menu->isVisible();
+    }));
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    ASSERT_GE(texts.size(), 5);
+    EXPECT_TRUE(texts.first().startsWith(u"Avançar para ")) << texts.join(u',').toStdString();
+    EXPECT_EQ(texts.mid(1, 3), (QStringList { "Registrar ligação", "Sugerir resposta com IA", "Interações" }));
+    EXPECT_EQ(texts.last(), "Tirar deste funil");
+    menu->actions().first()->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty(); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").back().json().toObject(),
+        (QJsonObject { { "stage_id", "fs2" } }));
+}

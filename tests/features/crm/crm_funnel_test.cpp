@@ -32,6 +32,7 @@
 #include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_convert_lead_dialog.h"
 #include "features/crm/widgets/crm_funnel_stages_dialog.h"
+#include "features/crm/widgets/crm_interactions_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
 #include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
@@ -821,4 +822,68 @@ TEST_F(CrmFunnelTest, ADoubleClickOpensOneLeadDialog)
     // Once closed, the next click opens it again.
     QTest::mouseClick(add, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmNewLeadDialog>() != nullptr; }));
+}
+
+namespace {
+
+// Opens the menu of the list's current card with the menu key and answers its entries' texts (dividers as "|").
+QStringList keyboardMenuOf(BoardCardList* cards, const QString& cardId)
+{
+    cards->setFocus();
+    cards->setCurrentIndex(cards->model()->index(cards->cardModel()->rowOf(cardId), 0));
+    QTest::keyClick(cards, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    // The menu closed before is deleted later: the shown one is the new one.
+    if (!waitUntil([&menu, cards] {
+            menu = findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"));
+            return menu && menu->isVisible();
+        }))
+        return {};
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+} // namespace
+
+// The card's buttons are painted: the keyboard reaches them through the menu key, which lists them before the
+// card's own menu ("Mais ações" and the right click keep that menu alone).
+TEST_F(CrmFunnelTest, TheMenuKeyReachesTheCardsPaintedButtons)
+{
+    open();
+    BoardCardList* cards = list("cs1");
+    const QStringList withChat = keyboardMenuOf(cards, "l7");
+    ASSERT_GE(withChat.size(), 5);
+    EXPECT_EQ(withChat.mid(0, 5),
+        (QStringList { "Registrar ligação", "Sugerir resposta com IA", "Interações", "Abrir conversa", "|" }));
+    EXPECT_EQ(withChat.last(), "Excluir");
+    findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"))->close();
+    const QStringList plain = keyboardMenuOf(cards, "l1");
+    ASSERT_GE(plain.size(), 4);
+    EXPECT_EQ(plain.mid(0, 4), (QStringList { "Registrar ligação", "Sugerir resposta com IA", "Interações", "|" }));
+    QMenu* menu = findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"));
+    const QList<QAction*> actions = menu->actions();
+    const auto history = std::find_if(
+        actions.cbegin(), actions.cend(), [](const QAction* action) { return action->text() == u"Interações"; });
+    ASSERT_NE(history, actions.cend());
+    (*history)->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmInteractionsDialog>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/crm/leads/l1/interactions").empty(); }));
+}
+
+TEST_F(PatientFunnelTest, TheMenuKeyReachesTheCardsCallButton)
+{
+    BoardCardList* cards = m_screen->board()->cardList("pf1");
+    const QStringList entries = keyboardMenuOf(cards, "pc3");
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.mid(0, 2), (QStringList { "Registrar ligação", "|" }));
+    EXPECT_EQ(entries.last(), "Resolver (sair do funil)");
+    QMenu* menu = findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"));
+    menu->actions().first()->trigger();
+    menu->close();
+    CrmCallDialog* call = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (call = visibleDialog<CrmCallDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(call, "Paciente"));
 }
