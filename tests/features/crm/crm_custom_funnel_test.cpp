@@ -1027,14 +1027,14 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAdvanceMovesOneCard)
     EXPECT_EQ(cards(board, "fs1"), QStringList { "fc2" });
 }
 
-// The card's arrow and tools are painted: the menu key lists them before the card's own entries.
+// The card's arrow and tools are painted: the menu key, or Shift+F10, lists them before the card's own entries.
 TEST_F(CrmCustomFunnelTest, TheMenuKeyReachesTheCardsArrowAndTools)
 {
     CrmCustomFunnelBoard* board = openImplants();
     BoardCardList* list = board->board()->cardList("fs1");
     list->setFocus();
     list->setCurrentIndex(list->model()->index(list->cardModel()->rowOf("fc1"), 0));
-    QTest::keyClick(list, Qt::Key_Menu);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&menu, list] {
         menu = list->findChild<QMenu*>("boardCardMenu");

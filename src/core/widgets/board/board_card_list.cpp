@@ -293,6 +293,10 @@ void BoardCardList::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier)
+            break;
+        [[fallthrough]];
     case Qt::Key_Menu:
         if (row >= 0) {
             showMenu(row, viewport()->mapToGlobal(cardRectAt(row).center()), true);
