@@ -4,6 +4,7 @@
 // dialog; and the rules and card look on their own.
 
 #include "core/api/error_texts.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -1052,4 +1053,26 @@ TEST_F(CrmCustomFunnelTest, TheMenuKeyReachesTheCardsArrowAndTools)
     ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty(); }));
     EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").back().json().toObject(),
         (QJsonObject { { "stage_id", "fs2" } }));
+}
+
+// A change whose answer was lost may be stored: it is said as unconfirmed, not as the change's failure, and the
+// board is read again so it shows what the service keeps.
+TEST_F(CrmCustomFunnelTest, ACardTakenOutWithALostAnswerIsToldAsUnconfirmedAndTheBoardReadAgain)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board); }));
+    BoardCardList* list = board->board()->cardList("fs1");
+    const int row = list->cardModel()->rowOf("fc2");
+    settleLayouts();
+    const QRect card = list->cardRectAt(row);
+    const QRect more = list->painter()->partRect(
+        list->cardModel()->cards().at(row), card.size(), crmFunnelCardPart::more, list->font());
+    const int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("DELETE", QStringLiteral("/v1/crm/funnel-cards/{id}"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseMenuEntry(list->viewport(), card.topLeft() + more.center(), "Tirar deste funil"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Não foi possível tirar do funil."));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && !cards(board, "fs1").contains("fc2"); }))
+        << cards(board, "fs1").join(u',').toStdString();
 }

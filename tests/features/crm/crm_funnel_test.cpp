@@ -3,6 +3,7 @@
 // with the leads of the other stages moved where the user chose, a lead created in a column and one marked
 // lost from its card's menu; and the board's rules on their own.
 
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -886,4 +887,18 @@ TEST_F(PatientFunnelTest, TheMenuKeyReachesTheCardsCallButton)
     CrmCallDialog* call = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (call = visibleDialog<CrmCallDialog>()) != nullptr; }));
     EXPECT_TRUE(shows(call, "Paciente"));
+}
+
+// A card resolved or moved whose answer was lost may be so: said as unconfirmed, and the board read again.
+TEST_F(PatientFunnelTest, AResolveWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
+{
+    const int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault(
+        "POST", QStringLiteral("/v1/crm/patient-funnel/cards/{id}/resolve"), { FakeFault::Kind::dropAfterWork });
+    BoardCardList* first = m_screen->board()->cardList("pf1");
+    ASSERT_TRUE(chooseMenuEntry(
+        first->viewport(), partOf("pf1", "pc1", patientFunnelCardPart::menu), "Resolver (sair do funil)"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([this] { return !cards("pf1").contains("pc1"); })) << cards("pf1").join(u',').toStdString();
 }
