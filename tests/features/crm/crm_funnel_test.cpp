@@ -825,6 +825,22 @@ TEST_F(CrmFunnelTest, ADoubleClickOpensOneLeadDialog)
     ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmNewLeadDialog>() != nullptr; }));
 }
 
+// A status whose answer was lost may be stored: said as unconfirmed (not as done), and the board read again.
+TEST_F(CrmFunnelTest, AStatusWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
+{
+    open();
+    const qsizetype loads = boardLoads();
+    const int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("PATCH", QStringLiteral("/v1/crm/leads/{id}/status"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(
+        chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; }));
+    EXPECT_FALSE(notices().contains("Lead marcado como ganho."));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao atualizar status"));
+}
+
 namespace {
 
 // Opens the menu of the list's current card with the menu key and answers its entries' texts (dividers as "|").
