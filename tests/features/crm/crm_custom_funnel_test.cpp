@@ -4,6 +4,7 @@
 // dialog; and the rules and card look on their own.
 
 #include "core/api/error_texts.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
@@ -1000,4 +1001,78 @@ TEST_F(CrmCustomFunnelTest, ADoubleClickOnAStagesDeleteSendsOneDeletion)
     QCoreApplication::processEvents();
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/crm/stages/cs5").size(), 1u);
     EXPECT_FALSE(remove->isEnabled()) << "off while the deletion runs";
+}
+
+// "Avançar" moves its card away at once, so the second press of a double click lands on the card that took its
+// place: it must not advance that one too.
+TEST_F(CrmCustomFunnelTest, ADoubleClickOnAdvanceMovesOneCard)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    ASSERT_EQ(cards(board, "fs1"), (QStringList { "fc1", "fc2" }));
+    BoardCardList* list = board->board()->cardList("fs1");
+    settleLayouts();
+    const QRect card = list->cardRectAt(0);
+    const QRect advance = list->painter()->partRect(
+        list->cardModel()->cards().at(0), card.size(), crmFunnelCardPart::advance, list->font());
+    ASSERT_FALSE(advance.isEmpty());
+    const QPoint at = card.topLeft() + advance.center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    // The system's double click: a press told as a double click, then the release.
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &twice);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && cards(board, "fs2").contains("fc1"); }));
+    EXPECT_TRUE(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc2/move").empty());
+    EXPECT_EQ(cards(board, "fs1"), QStringList { "fc2" });
+}
+
+// The card's arrow and tools are painted: the menu key, or Shift+F10, lists them before the card's own entries.
+TEST_F(CrmCustomFunnelTest, TheMenuKeyReachesTheCardsArrowAndTools)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    BoardCardList* list = board->board()->cardList("fs1");
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(list->cardModel()->rowOf("fc1"), 0));
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu, list] {
+        menu = list->findChild<QMenu*>("boardCardMenu");
+        return menu && menu->isVisible();
+    }));
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    ASSERT_GE(texts.size(), 5);
+    EXPECT_TRUE(texts.first().startsWith(u"Avançar para ")) << texts.join(u',').toStdString();
+    EXPECT_EQ(texts.mid(1, 3), (QStringList { "Registrar ligação", "Sugerir resposta com IA", "Interações" }));
+    EXPECT_EQ(texts.last(), "Tirar deste funil");
+    menu->actions().first()->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").empty(); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/crm/funnel-cards/fc1/move").back().json().toObject(),
+        (QJsonObject { { "stage_id", "fs2" } }));
+}
+
+// A change whose answer was lost may be stored: it is said as unconfirmed, not as the change's failure, and the
+// board is read again so it shows what the service keeps.
+TEST_F(CrmCustomFunnelTest, ACardTakenOutWithALostAnswerIsToldAsUnconfirmedAndTheBoardReadAgain)
+{
+    CrmCustomFunnelBoard* board = openImplants();
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board); }));
+    BoardCardList* list = board->board()->cardList("fs1");
+    const int row = list->cardModel()->rowOf("fc2");
+    settleLayouts();
+    const QRect card = list->cardRectAt(row);
+    const QRect more = list->painter()->partRect(
+        list->cardModel()->cards().at(row), card.size(), crmFunnelCardPart::more, list->font());
+    const int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("DELETE", QStringLiteral("/v1/crm/funnel-cards/{id}"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(chooseMenuEntry(list->viewport(), card.topLeft() + more.center(), "Tirar deste funil"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Não foi possível tirar do funil."));
+    ASSERT_TRUE(waitUntil([&] { return boardSettled(board) && !cards(board, "fs1").contains("fc2"); }))
+        << cards(board, "fs1").join(u',').toStdString();
 }

@@ -3,6 +3,7 @@
 // suggestions when the assistant is missing or busy.
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/theme/accent_palette.h"
 #include "core/time/clinic_clock.h"
@@ -714,4 +715,33 @@ TEST_F(CrmDialogsTest, TheConversationMarkOpensTheLeadsChat)
     ASSERT_TRUE(clickRowPart(screen, "Diego Rocha", CrmRowPart::conversation));
     EXPECT_FALSE(answers().hasPending(WhatsAppQuickChatDialog::dialogKey)) << "the quick chat was asked for";
     EXPECT_TRUE(visibleDialog<CrmLeadEditorDialog>() == nullptr);
+}
+
+// A tag deleted with a lost answer may be gone: said as unconfirmed, and the list read again.
+TEST_F(CrmDialogsTest, ATagDeletedWithALostAnswerIsToldAsUnconfirmedAndListedAgain)
+{
+    CrmLeadsScreen* screen = open();
+    ASSERT_TRUE(chooseCrmMenuEntry(screen, "Gerenciar etiquetas"));
+    auto* tags = waitForDialog<CrmTagsDialog>();
+    ASSERT_TRUE(tags);
+    ASSERT_TRUE(waitUntil([tags] { return tags->tags().hasValue() && !tags->tags().value()->isEmpty(); }));
+    const qsizetype before = tags->tags().value()->size();
+    const qsizetype reads = sent("GET", "/v1/crm/tags").size();
+    const int told = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("DELETE", QStringLiteral("/v1/crm/tags/{id}"), { FakeFault::Kind::dropAfterWork });
+    QWidget* row = tags->findChild<QWidget*>(QStringLiteral("crmTagRow"));
+    ASSERT_TRUE(row);
+    AppIconButton* remove = nullptr;
+    for (AppIconButton* button : row->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Excluir")
+            remove = button;
+    }
+    ASSERT_TRUE(remove);
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > told; }))
+        << notices().join(u'|').toStdString();
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao excluir etiqueta"));
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/crm/tags").size() > reads; }));
+    ASSERT_TRUE(waitUntil([&] { return !tags->tags().isLoading() && tags->tags().value()->size() == before - 1; }));
 }

@@ -3,6 +3,7 @@
 // with the leads of the other stages moved where the user chose, a lead created in a column and one marked
 // lost from its card's menu; and the board's rules on their own.
 
+#include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -32,7 +33,9 @@
 #include "features/crm/widgets/crm_call_dialog.h"
 #include "features/crm/widgets/crm_convert_lead_dialog.h"
 #include "features/crm/widgets/crm_funnel_stages_dialog.h"
+#include "features/crm/widgets/crm_interactions_dialog.h"
 #include "features/crm/widgets/crm_lead_card_painter.h"
+#include "features/crm/widgets/crm_lead_editor_dialog.h"
 #include "features/crm/widgets/crm_loss_reason_dialog.h"
 #include "features/crm/widgets/crm_new_lead_dialog.h"
 #include "features/crm/widgets/crm_subject_search.h"
@@ -57,6 +60,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace oravela;
@@ -772,4 +776,145 @@ TEST_F(PatientFunnelTest, ColumnsWearTheirColoursOrTheAccentsAndMenusSkipTheCard
     EXPECT_EQ(labels(stray),
         (QStringList {
             "Mover p/ Um", "Mover p/ Dois", "Mover p/ Três", "Mover p/ Quatro", "Resolver (sair do funil)" }));
+}
+
+// A lead's editor and a column's new-lead dialog read the service before they show: a second click meanwhile
+// opens no second dialog.
+TEST_F(CrmFunnelTest, ADoubleClickOpensOneLeadDialog)
+{
+    const auto shownDialogs = [](const QMetaObject& kind) {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            shown += kind.cast(widget) && widget->isVisible() ? 1 : 0;
+        return shown;
+    };
+    open();
+    BoardCardList* cards = list("cs1");
+    const int row = cards->cardModel()->rowOf("l1");
+    const QRect card = cards->cardRectAt(row);
+    QPoint body;
+    for (int y = card.top() + 4; y < card.bottom() && body.isNull(); y += 2) {
+        const QPoint at(card.left() + 12, y);
+        if (cards->painter()
+                ->partAt(cards->cardModel()->cards().at(row), card.size(), at - card.topLeft(), cards->font())
+                .isEmpty())
+            body = at;
+    }
+    ASSERT_FALSE(body.isNull());
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, body);
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, body);
+    CrmLeadEditorDialog* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = visibleDialog<CrmLeadEditorDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs(CrmLeadEditorDialog::staticMetaObject), 1);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmLeadEditorDialog>() == nullptr; }));
+
+    auto* add = m_screen->board()->panel("cs2")->header()->findChild<AppIconButton*>("crmFunnelNewLead");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    CrmNewLeadDialog* created = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (created = visibleDialog<CrmNewLeadDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownDialogs(CrmNewLeadDialog::staticMetaObject), 1);
+    const QPointer<CrmNewLeadDialog> closing(created);
+    created->reject();
+    ASSERT_TRUE(waitUntil([&closing] { return closing.isNull(); }));
+    // Once closed, the next click opens it again.
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmNewLeadDialog>() != nullptr; }));
+}
+
+// A status whose answer was lost may be stored: said as unconfirmed (not as done), and the board read again.
+TEST_F(CrmFunnelTest, AStatusWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
+{
+    open();
+    const qsizetype loads = boardLoads();
+    const int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault("PATCH", QStringLiteral("/v1/crm/leads/{id}/status"), { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(
+        chooseMenuEntry(list("cs1")->viewport(), partOf("cs1", "l1", crmLeadCardPart::more), "Marcar como ganho"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; }));
+    EXPECT_FALSE(notices().contains("Lead marcado como ganho."));
+    EXPECT_FALSE(notices().join(u'|').contains(u"Erro ao atualizar status"));
+}
+
+namespace {
+
+// Opens the menu of the list's current card with the menu key and answers its entries' texts (dividers as "|").
+QStringList keyboardMenuOf(BoardCardList* cards, const QString& cardId)
+{
+    cards->setFocus();
+    cards->setCurrentIndex(cards->model()->index(cards->cardModel()->rowOf(cardId), 0));
+    QTest::keyClick(cards, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    // The menu closed before is deleted later: the shown one is the new one.
+    if (!waitUntil([&menu, cards] {
+            menu = findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"));
+            return menu && menu->isVisible();
+        }))
+        return {};
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+} // namespace
+
+// The card's buttons are painted: the keyboard reaches them through the menu key, which lists them before the
+// card's own menu ("Mais ações" and the right click keep that menu alone).
+TEST_F(CrmFunnelTest, TheMenuKeyReachesTheCardsPaintedButtons)
+{
+    open();
+    BoardCardList* cards = list("cs1");
+    const QStringList withChat = keyboardMenuOf(cards, "l7");
+    ASSERT_GE(withChat.size(), 5);
+    EXPECT_EQ(withChat.mid(0, 5),
+        (QStringList { "Registrar ligação", "Sugerir resposta com IA", "Interações", "Abrir conversa", "|" }));
+    EXPECT_EQ(withChat.last(), "Excluir");
+    findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"))->close();
+    const QStringList plain = keyboardMenuOf(cards, "l1");
+    ASSERT_GE(plain.size(), 4);
+    EXPECT_EQ(plain.mid(0, 4), (QStringList { "Registrar ligação", "Sugerir resposta com IA", "Interações", "|" }));
+    QMenu* menu = findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"));
+    const QList<QAction*> actions = menu->actions();
+    const auto history = std::find_if(
+        actions.cbegin(), actions.cend(), [](const QAction* action) { return action->text() == u"Interações"; });
+    ASSERT_NE(history, actions.cend());
+    (*history)->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<CrmInteractionsDialog>() != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/crm/leads/l1/interactions").empty(); }));
+}
+
+TEST_F(PatientFunnelTest, TheMenuKeyReachesTheCardsCallButton)
+{
+    BoardCardList* cards = m_screen->board()->cardList("pf1");
+    const QStringList entries = keyboardMenuOf(cards, "pc3");
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.mid(0, 2), (QStringList { "Registrar ligação", "|" }));
+    EXPECT_EQ(entries.last(), "Resolver (sair do funil)");
+    QMenu* menu = findNamed<QMenu>(cards, QStringLiteral("boardCardMenu"));
+    menu->actions().first()->trigger();
+    menu->close();
+    CrmCallDialog* call = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (call = visibleDialog<CrmCallDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(call, "Paciente"));
+}
+
+// A card resolved or moved whose answer was lost may be so: said as unconfirmed, and the board read again.
+TEST_F(PatientFunnelTest, AResolveWhoseAnswerWasLostIsToldAsUnconfirmedAndTheBoardReadAgain)
+{
+    const int before = newestNotice(ErrorTexts::unconfirmedSave);
+    service().injectFault(
+        "POST", QStringLiteral("/v1/crm/patient-funnel/cards/{id}/resolve"), { FakeFault::Kind::dropAfterWork });
+    BoardCardList* first = m_screen->board()->cardList("pf1");
+    ASSERT_TRUE(chooseMenuEntry(
+        first->viewport(), partOf("pf1", "pc1", patientFunnelCardPart::menu), "Resolver (sair do funil)"));
+    ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([this] { return !cards("pf1").contains("pc1"); })) << cards("pf1").join(u',').toStdString();
 }

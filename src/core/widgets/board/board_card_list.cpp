@@ -293,9 +293,13 @@ void BoardCardList::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier)
+            break;
+        [[fallthrough]];
     case Qt::Key_Menu:
         if (row >= 0) {
-            showMenu(row, viewport()->mapToGlobal(cardRectAt(row).center()));
+            showMenu(row, viewport()->mapToGlobal(cardRectAt(row).center()), true);
             return;
         }
         break;
@@ -308,17 +312,24 @@ void BoardCardList::keyPressEvent(QKeyEvent* event)
 void BoardCardList::contextMenuEvent(QContextMenuEvent* event)
 {
     int row = cardRowAt(event->pos());
-    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid()
-        && !m_model->isEndZone(currentIndex()))
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    if (fromKeyboard && currentIndex().isValid() && !m_model->isEndZone(currentIndex()))
         row = currentIndex().row();
     if (row < 0)
         return;
-    showMenu(row, event->globalPos());
+    showMenu(row, event->globalPos(), fromKeyboard);
 }
 
-void BoardCardList::showMenu(int row, QPoint globalPosition)
+void BoardCardList::showMenu(int row, QPoint globalPosition, bool fromKeyboard)
 {
-    const QList<BoardCardMenuEntry> entries = m_painter->menuEntries(m_model->cards().at(row));
+    const QJsonObject& card = m_model->cards().at(row);
+    QList<BoardCardMenuEntry> entries = m_painter->menuEntries(card);
+    if (fromKeyboard) {
+        QList<BoardCardMenuEntry> parts = m_painter->partEntries(card);
+        if (!parts.isEmpty() && !entries.isEmpty())
+            entries.first().dividerBefore = true;
+        entries = parts + entries;
+    }
     if (entries.isEmpty())
         return;
     auto* menu = new QMenu(this);

@@ -95,7 +95,7 @@ private:
     int cardRowAt(QPoint position) const;
     QString partAt(int row, QPoint position) const;
     void activate(int row, const QString& part);
-    void showMenu(int row, QPoint globalPosition);
+    void showMenu(int row, QPoint globalPosition, bool fromKeyboard);
     void startCardDrag(int row, QPoint pressedAt);
     QPixmap dragImage(const QJsonObject& card, QPoint grabbedAt, int cardWidth, QPoint* hotSpot) const;
     void setDropFeedback(std::optional<int> row, bool endZone);

@@ -13,6 +13,8 @@ QString BoardCardPainter::toolTipOf(const QJsonObject&, const QString&) const { 
 
 QList<BoardCardMenuEntry> BoardCardPainter::menuEntries(const QJsonObject&) const { return {}; }
 
+QList<BoardCardMenuEntry> BoardCardPainter::partEntries(const QJsonObject&) const { return {}; }
+
 QString BoardCardPainter::cardTitle(const QJsonObject& card) const
 {
     const QString title = card.value(u"title").toString();

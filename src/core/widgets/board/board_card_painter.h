@@ -65,6 +65,9 @@ public:
     virtual QString toolTipOf(const QJsonObject& card, const QString& part) const;
     // The card's actions for its context menu (the keyboard's way to them), in order.
     virtual QList<BoardCardMenuEntry> menuEntries(const QJsonObject& card) const;
+    // What the card offers only as painted parts (its buttons, a link), listed first in the menu the keyboard
+    // opens, which is the keyboard's only way to them; none by default.
+    virtual QList<BoardCardMenuEntry> partEntries(const QJsonObject& card) const;
     // The card in words (screen readers, the list's display text): its "title", else its "name".
     virtual QString cardTitle(const QJsonObject& card) const;
 };

@@ -288,9 +288,10 @@ void CrmCustomFunnelBoard::run(QCoro::Task<> flow)
     whileAlive(this, std::move(flow), [] {});
 }
 
+// A change whose answer was lost may be stored: said so, not as the change's failure.
 void CrmCustomFunnelBoard::tell(std::exception_ptr error, const QString& fallback)
 {
-    AppNotice::show(this, messageFromError(error, fallback));
+    AppNotice::show(this, writeFailureText(error, fallback));
 }
 
 // Sends one change; the board reloads after it went through and says why when it did not.
@@ -305,8 +306,13 @@ QCoro::Task<> CrmCustomFunnelBoard::change(Change action, QString fallback)
     try {
         co_await std::move(*sending);
     } catch (...) {
-        if (self)
-            tell(std::current_exception(), fallback);
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        tell(error, fallback);
+        // The change may be stored though its answer was lost: the board shows what the service keeps.
+        if (isOutcomeUnknown(error))
+            load();
         co_return;
     }
     if (self)
@@ -472,8 +478,13 @@ QCoro::Task<> CrmCustomFunnelBoard::deleteFunnel()
     try {
         co_await std::move(*deleting);
     } catch (...) {
-        if (self)
-            tell(std::current_exception(), QStringLiteral("Não foi possível excluir o funil."));
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        tell(error, QStringLiteral("Não foi possível excluir o funil."));
+        // The funnel may be gone though the answer was lost: the hub reads its funnels again.
+        if (isOutcomeUnknown(error))
+            emit funnelChanged();
         co_return;
     }
     if (self)

@@ -18,7 +18,10 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
+
+#include <utility>
 
 namespace oravela {
 
@@ -110,32 +113,40 @@ QCoro::Task<> CrmFunnelActions::convertFlow(QJsonObject lead)
 QCoro::Task<> CrmFunnelActions::statusFlow(QJsonObject lead, QString status)
 {
     QPointer<CrmFunnelActions> self(this);
-    QCoro::Task<bool> changing = changeCrmLeadStatus(m_context, this, lead, status);
-    const bool changed = co_await std::move(changing);
-    if (!self || !changed)
+    QCoro::Task<CrmLeadChange> changing = changeCrmLeadStatus(m_context, this, lead, status);
+    const CrmLeadChange changed = co_await std::move(changing);
+    if (!self || changed == CrmLeadChange::none)
         co_return;
-    // The change went through: a reload that fails afterwards is the board's own failure, not this one.
+    // The change went through, or may have: a reload that fails afterwards is the board's own failure.
     m_state.load();
-    AppNotice::info(m_context, QStringLiteral("Lead marcado como ") + crmStatusLabel(status).toLower() + u'.');
+    if (changed == CrmLeadChange::done)
+        AppNotice::info(m_context, QStringLiteral("Lead marcado como ") + crmStatusLabel(status).toLower() + u'.');
 }
 
 QCoro::Task<> CrmFunnelActions::deleteFlow(QJsonObject lead)
 {
     QPointer<CrmFunnelActions> self(this);
-    QCoro::Task<bool> deleting = deleteCrmLead(m_context, this, lead);
-    const bool deleted = co_await std::move(deleting);
-    if (self && deleted)
+    QCoro::Task<CrmLeadChange> deleting = deleteCrmLead(m_context, this, lead);
+    const CrmLeadChange deleted = co_await std::move(deleting);
+    if (self && deleted != CrmLeadChange::none)
         m_state.load();
 }
 
 void CrmFunnelActions::createLead(const QString& stageId, const QString& stageName)
 {
+    // The members are read before the dialog shows: a second click meanwhile opens no second dialog.
+    if (std::exchange(m_creating, true))
+        return;
     run(createFlow(stageId, stageName));
 }
 
 QCoro::Task<> CrmFunnelActions::createFlow(QString stageId, QString stageName)
 {
     QPointer<CrmFunnelActions> self(this);
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_creating = false;
+    });
     CrmNewLeadInputs inputs;
     try {
         QCoro::Task<JsonList> members = readProvider(accessMemberApiProvider).getMembers();

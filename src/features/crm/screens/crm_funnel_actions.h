@@ -34,6 +34,7 @@ private:
 
     QWidget* m_context;
     CrmFunnelState& m_state;
+    bool m_creating = false;
 };
 
 } // namespace oravela

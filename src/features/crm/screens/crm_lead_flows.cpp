@@ -14,7 +14,18 @@
 
 namespace oravela {
 
-QCoro::Task<bool> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObject lead, QString status)
+namespace {
+
+// Tells a failed write; one whose answer was lost may have changed the lead.
+CrmLeadChange crmToldFailure(QWidget* context, const QString& prefix, std::exception_ptr error)
+{
+    AppNotice::info(context, errorNotice(prefix, error));
+    return isOutcomeUnknown(error) ? CrmLeadChange::unconfirmed : CrmLeadChange::none;
+}
+
+} // namespace
+
+QCoro::Task<CrmLeadChange> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObject lead, QString status)
 {
     const QPointer<QObject> alive(owner);
     std::optional<QString> reason;
@@ -23,7 +34,7 @@ QCoro::Task<bool> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObj
         auto awaitedReason = co_await std::move(asking);
         reason = std::move(awaitedReason);
         if (!alive || !reason)
-            co_return false;
+            co_return CrmLeadChange::none;
     }
     try {
         const QString id = crmLeadId(lead);
@@ -34,25 +45,25 @@ QCoro::Task<bool> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObj
         }
         co_await std::move(*changing);
     } catch (...) {
-        if (alive)
-            AppNotice::info(context, errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
-        co_return false;
+        if (!alive)
+            co_return CrmLeadChange::none;
+        co_return crmToldFailure(context, QStringLiteral("Erro ao atualizar status"), std::current_exception());
     }
-    co_return bool(alive);
+    co_return alive ? CrmLeadChange::done : CrmLeadChange::none;
 }
 
-QCoro::Task<bool> deleteCrmLead(QWidget* context, QObject* owner, QJsonObject lead)
+QCoro::Task<CrmLeadChange> deleteCrmLead(QWidget* context, QObject* owner, QJsonObject lead)
 {
     const QPointer<QObject> alive(owner);
     try {
         QCoro::Task<bool> deleting = deleteCrmLeadWithConfirmation(context, lead);
         const bool deleted = co_await std::move(deleting);
-        co_return deleted&& alive;
+        co_return deleted&& alive ? CrmLeadChange::done : CrmLeadChange::none;
     } catch (...) {
-        if (alive)
-            AppNotice::info(context, errorNotice(QStringLiteral("Erro ao excluir lead"), std::current_exception()));
+        if (!alive)
+            co_return CrmLeadChange::none;
+        co_return crmToldFailure(context, QStringLiteral("Erro ao excluir lead"), std::current_exception());
     }
-    co_return false;
 }
 
 } // namespace oravela

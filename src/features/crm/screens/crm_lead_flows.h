@@ -12,9 +12,13 @@ namespace oravela {
 // The lead flows the funnel board and the leads list share. Each answers whether the lead changed, and tells
 // its failure as a notice on `context`; `owner`'s end aborts the request and silences the answer.
 
+// What a flow did to the lead: nothing (cancelled, refused), the change, or perhaps the change (its answer was
+// lost, which the notice said): the list is read again for either of the last two.
+enum class CrmLeadChange { none, done, unconfirmed };
+
 // A new status (a loss asks its reason first).
-QCoro::Task<bool> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObject lead, QString status);
+QCoro::Task<CrmLeadChange> changeCrmLeadStatus(QWidget* context, QObject* owner, QJsonObject lead, QString status);
 // The lead deleted once the user confirmed.
-QCoro::Task<bool> deleteCrmLead(QWidget* context, QObject* owner, QJsonObject lead);
+QCoro::Task<CrmLeadChange> deleteCrmLead(QWidget* context, QObject* owner, QJsonObject lead);
 
 } // namespace oravela

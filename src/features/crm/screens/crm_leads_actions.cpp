@@ -149,9 +149,9 @@ void CrmLeadsActions::setStatus(const QJsonObject& lead, const QString& status)
 QCoro::Task<> CrmLeadsActions::statusFlow(QJsonObject lead, QString status)
 {
     QPointer<CrmLeadsActions> self(this);
-    QCoro::Task<bool> changing = changeCrmLeadStatus(m_context, this, lead, status);
-    const bool changed = co_await std::move(changing);
-    if (self && changed)
+    QCoro::Task<CrmLeadChange> changing = changeCrmLeadStatus(m_context, this, lead, status);
+    const CrmLeadChange changed = co_await std::move(changing);
+    if (self && changed != CrmLeadChange::none)
         m_state.load();
 }
 
@@ -163,9 +163,9 @@ void CrmLeadsActions::deleteLead(const QJsonObject& lead)
 QCoro::Task<> CrmLeadsActions::deleteFlow(QJsonObject lead)
 {
     QPointer<CrmLeadsActions> self(this);
-    QCoro::Task<bool> deleting = deleteCrmLead(m_context, this, lead);
-    const bool deleted = co_await std::move(deleting);
-    if (self && deleted)
+    QCoro::Task<CrmLeadChange> deleting = deleteCrmLead(m_context, this, lead);
+    const CrmLeadChange deleted = co_await std::move(deleting);
+    if (self && deleted != CrmLeadChange::none)
         m_state.load();
 }
 

@@ -194,11 +194,14 @@ QCoro::Task<> PatientFunnelScreen::change(QString cardId, QString stageId)
             co_await std::move(moving);
         }
     } catch (...) {
-        if (self) {
-            const QString prefix
-                = stageId.isEmpty() ? QStringLiteral("Erro ao resolver") : QStringLiteral("Erro ao mover");
-            AppNotice::info(this, errorNotice(prefix, std::current_exception()));
-        }
+        const std::exception_ptr error = std::current_exception();
+        if (!self)
+            co_return;
+        const QString prefix = stageId.isEmpty() ? QStringLiteral("Erro ao resolver") : QStringLiteral("Erro ao mover");
+        AppNotice::info(this, errorNotice(prefix, error));
+        // The card may have moved or gone though the answer was lost: the board shows what the service keeps.
+        if (isOutcomeUnknown(error))
+            load();
         co_return;
     }
     if (self)

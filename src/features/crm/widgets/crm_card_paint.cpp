@@ -121,4 +121,14 @@ QRect crmCardPartRect(const QList<CrmCardPart>& parts, const QString& name)
     return {};
 }
 
+QList<BoardCardMenuEntry> crmLeadPartEntries(const CrmLeadCardParts& parts, bool withConversation)
+{
+    QList<BoardCardMenuEntry> entries { { parts.call, QStringLiteral("Registrar ligação") },
+        { parts.suggest, QStringLiteral("Sugerir resposta com IA") },
+        { parts.interactions, QStringLiteral("Interações") } };
+    if (withConversation)
+        entries.append({ parts.conversation, QStringLiteral("Abrir conversa") });
+    return entries;
+}
+
 } // namespace oravela

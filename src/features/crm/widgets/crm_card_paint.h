@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/board/board_card_painter.h"
+
 #include <QFont>
 #include <QList>
 #include <QPair>
@@ -40,5 +42,17 @@ struct CrmCardPart
 QString crmCardPartAt(const QList<CrmCardPart>& parts, QPoint point);
 // Where the first drawn part of that name stands; an empty place when none is drawn.
 QRect crmCardPartRect(const QList<CrmCardPart>& parts, const QString& name);
+
+// The parts of a card holding a lead that only its painting offers, by the card's own names.
+struct CrmLeadCardParts
+{
+    QString call;
+    QString suggest;
+    QString interactions;
+    QString conversation;
+};
+// Those parts as the keyboard's menu lists them: the call, the AI and history tools and, when the card draws
+// it, the conversation.
+QList<BoardCardMenuEntry> crmLeadPartEntries(const CrmLeadCardParts& parts, bool withConversation);
 
 } // namespace oravela

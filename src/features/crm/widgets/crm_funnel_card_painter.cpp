@@ -318,6 +318,25 @@ QList<BoardCardMenuEntry> CrmFunnelCardPainter::menuEntries(const QJsonObject&) 
         { crmFunnelCardPart::remove, QStringLiteral("Tirar deste funil") } };
 }
 
+QList<BoardCardMenuEntry> CrmFunnelCardPainter::partEntries(const QJsonObject& card) const
+{
+    namespace p = crmFunnelCardPart;
+    QList<BoardCardMenuEntry> entries;
+    if (nextStageId(card)) {
+        const QString next = nextStageName(card);
+        entries.append(
+            { p::advance, next.isEmpty() ? QStringLiteral("Avançar") : QStringLiteral("Avançar para ") + next });
+    }
+    if (const std::optional<QJsonObject> lead = crmFunnelCardLead(card)) {
+        entries.append(crmLeadPartEntries(
+            { p::call, p::suggest, p::interactions, p::conversation }, lead->value(u"conversation").isObject()));
+    } else if (!funnelCardPatientId(card).isEmpty()) {
+        entries.append({ p::call, QStringLiteral("Registrar ligação") });
+        entries.append({ p::patient, QStringLiteral("Abrir paciente") });
+    }
+    return entries;
+}
+
 QString CrmFunnelCardPainter::cardTitle(const QJsonObject& card) const { return readText(card, u"name"); }
 
 } // namespace oravela

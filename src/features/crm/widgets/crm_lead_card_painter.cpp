@@ -269,6 +269,13 @@ QList<BoardCardMenuEntry> CrmLeadCardPainter::menuEntries(const QJsonObject& car
     return entries;
 }
 
+QList<BoardCardMenuEntry> CrmLeadCardPainter::partEntries(const QJsonObject& card) const
+{
+    namespace p = crmLeadCardPart;
+    return crmLeadPartEntries(
+        { p::call, p::suggest, p::interactions, p::conversation }, crmConversationSignalContent(card).has_value());
+}
+
 QString CrmLeadCardPainter::cardTitle(const QJsonObject& card) const { return crmLeadName(card); }
 
 } // namespace oravela

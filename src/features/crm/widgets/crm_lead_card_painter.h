@@ -40,6 +40,7 @@ public:
     QRect partRect(const QJsonObject& card, const QSize& size, const QString& part, const QFont& font) const override;
     QString toolTipOf(const QJsonObject& card, const QString& part) const override;
     QList<BoardCardMenuEntry> menuEntries(const QJsonObject& card) const override;
+    QList<BoardCardMenuEntry> partEntries(const QJsonObject& card) const override;
     QString cardTitle(const QJsonObject& card) const override;
 
     // The texts of the lines under the name, top to bottom, as the card shows them.

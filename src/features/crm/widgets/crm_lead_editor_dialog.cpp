@@ -35,7 +35,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace oravela {
 
@@ -273,6 +275,10 @@ void CrmLeadEditorDialog::save()
 
 namespace {
 
+// Set on the caller while one of its leads is read for the editor or edited: the editor waits for the service
+// before it shows, and a second click meanwhile opens no second one.
+constexpr char editingCrmLead[] = "editingCrmLead";
+
 // The lists the editor offers; what fails stays empty, told once.
 QCoro::Task<CrmLeadEditorInputs> crmEditorInputs(QPointer<QWidget> view, QJsonObject lead)
 {
@@ -306,7 +312,14 @@ QCoro::Task<CrmLeadEditorInputs> crmEditorInputs(QPointer<QWidget> view, QJsonOb
 
 QCoro::Task<bool> showCrmEditLeadDialog(QWidget* context, QJsonObject lead)
 {
+    if (context->property(editingCrmLead).toBool())
+        co_return false;
     QPointer<QWidget> view(context);
+    context->setProperty(editingCrmLead, true);
+    const auto done = qScopeGuard([view] {
+        if (view)
+            view->setProperty(editingCrmLead, false);
+    });
     QCoro::Task<CrmLeadEditorInputs> loading = crmEditorInputs(view, std::move(lead));
     CrmLeadEditorInputs inputs = co_await std::move(loading);
     if (!view)

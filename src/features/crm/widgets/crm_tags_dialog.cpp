@@ -144,6 +144,9 @@ void CrmTagsDialog::remove(QJsonObject tag)
             this, readProvider(crmApiProvider).deleteCrmTag(id), [this] { load(); },
             [this](std::exception_ptr error) {
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir etiqueta"), error));
+                // The tag may be gone though the answer was lost: the list shows what the service keeps.
+                if (isOutcomeUnknown(error))
+                    load();
             });
     });
 }

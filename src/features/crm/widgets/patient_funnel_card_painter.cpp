@@ -124,4 +124,9 @@ QList<BoardCardMenuEntry> PatientFunnelCardPainter::menuEntries(const QJsonObjec
     return entries;
 }
 
+QList<BoardCardMenuEntry> PatientFunnelCardPainter::partEntries(const QJsonObject&) const
+{
+    return { { patientFunnelCardPart::call, QStringLiteral("Registrar ligação") } };
+}
+
 } // namespace oravela
