@@ -324,12 +324,10 @@ void SupportChatPanel::send()
     if (text.isEmpty() || m_controller.isSending() || !session || session->isClosed())
         return;
     m_composer->clear();
-    // A refused message comes back to the field unless the user has typed something new meanwhile.
     whileAlive(this, m_controller.send(text), [this, text](bool sent) {
         if (sent)
             return;
-        if (m_composer->text().trimmed().isEmpty())
-            m_composer->setText(text);
+        m_composer->giveBack(text);
         // Over the messages the error page stays hidden, so the reason needs a notice.
         const std::optional<QString>& error = m_controller.error();
         if (error && m_body->currentIndex() != errorPage)

@@ -201,8 +201,11 @@ TEST_F(SupportChatPanelTest, ARefusedMessageComesBackToTheField)
     EXPECT_FALSE(typing->isVisible());
     setSwitch("failing_send", true);
     sendTyped(QStringLiteral("E como remarco?"));
+    // Typed while the refused one was on its way: both stay, the refused one first.
+    ASSERT_TRUE(chat().isSending());
+    type(composer()->editor(), QStringLiteral("Para amanhã"));
     ASSERT_TRUE(waitUntil([this] { return !chat().isSending() && chat().error(); }));
-    EXPECT_EQ(composer()->text(), "E como remarco?");
+    EXPECT_EQ(composer()->text(), "E como remarco?\nPara amanhã");
     EXPECT_TRUE(
         waitUntil([this] { return notices().contains("Não foi possível enviar a mensagem. Tente novamente."); }));
 }

@@ -5,6 +5,7 @@
 #include "core/api/request_failure.h"
 #include "core/audio/notification_tone.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
@@ -595,6 +596,31 @@ TEST_F(TeamChatAlertsTest, FailedGroupRequestsKeepTheDialogsOpenWithWhatWasTyped
     EXPECT_FALSE(manage->isBusy());
     EXPECT_TRUE(manage->isVisible());
     EXPECT_EQ(manage->candidates()->selected(), QList<qint64> { 2 });
+    delete manage;
+}
+
+// Members added whose answer was lost: said as unknown, and "Adicionar" pressed again is the same request
+// under its first key, so the service adds them once.
+TEST_F(TeamChatAlertsTest, MembersAddedAgainAfterALostAnswerKeepTheFirstKey)
+{
+    showDock();
+    waitForTask(conversations().loadMembers());
+    const QString path = QStringLiteral("/v1/team-chat/conversations/tc3/members");
+    service().injectFault("POST", "/v1/team-chat/conversations/{id}/members", { FakeFault::Kind::dropAfterWork });
+    auto* manage = new TeamChatManageGroupDialog(&window(), QStringLiteral("tc3"));
+    manage->show();
+    const qsizetype before = conversations().byId(QStringLiteral("tc3"))->participants.size();
+    manage->candidates()->setChosen(2, true);
+    QTest::mouseClick(manage->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().join(u'|').contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_FALSE(manage->isBusy());
+    EXPECT_EQ(manage->candidates()->selected(), QList<qint64> { 2 });
+    QTest::mouseClick(manage->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !manage->isBusy() && service().requestsTo("POST", path).size() == 2; }));
+    const auto posts = service().requestsTo("POST", path);
+    EXPECT_EQ(posts.at(0).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"));
+    ASSERT_TRUE(waitUntil([&] { return manage->candidates()->selected().isEmpty(); }));
+    EXPECT_EQ(conversations().byId(QStringLiteral("tc3"))->participants.size(), before + 1);
     delete manage;
 }
 

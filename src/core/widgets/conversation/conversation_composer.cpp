@@ -138,6 +138,12 @@ void ConversationComposer::setText(const QString& text)
     m_editor->moveCursor(QTextCursor::End);
 }
 
+void ConversationComposer::giveBack(const QString& refused)
+{
+    const QString since = text();
+    setText(since.trimmed().isEmpty() ? refused : refused + u'\n' + since);
+}
+
 void ConversationComposer::clear() { m_editor->clear(); }
 
 void ConversationComposer::focusEditor()

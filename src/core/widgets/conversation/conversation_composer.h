@@ -53,6 +53,8 @@ public:
     QString text() const;
     // The caret goes after the last character.
     void setText(const QString& text);
+    // A refused message back in the field, ahead of what was typed since it left, so neither is lost.
+    void giveBack(const QString& refused);
     void clear();
     void focusEditor();
     QPlainTextEdit* editor() const { return m_editor; }

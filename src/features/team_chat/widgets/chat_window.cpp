@@ -296,8 +296,7 @@ void ChatWindow::sendTyped()
         [this, typed, kept](std::exception_ptr error) {
             // Typed as it was, with its mentions picked again, so a new send resolves them again; what was
             // typed since stays after it.
-            const QString since = m_composer->text();
-            m_composer->setText(since.trimmed().isEmpty() ? typed : typed + u'\n' + since);
+            m_composer->giveBack(typed);
             m_pendingMentions = kept + m_pendingMentions;
             // A message whose answer was lost is not refused: sending it again repeats nothing.
             const QString notice = errorNotice(QStringLiteral("Erro ao enviar"), error);

@@ -14,10 +14,12 @@
 #include "features/team_chat/widgets/team_chat_member_select.h"
 
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -89,17 +91,25 @@ TeamChatManageGroupDialog::TeamChatManageGroupDialog(QWidget* context, QString c
         const std::optional<QJsonObject> extra = m_avatarMap.isEmpty() ? std::nullopt : std::optional(m_avatarMap);
         const QString name = m_name->text().trimmed();
         const QString id = m_conversationId;
-        run([id, extra, name] { return readProvider(teamChatConversationsProvider).updateGroup(id, extra, name); });
+        const QString avatar = QString::fromUtf8(QJsonDocument(m_avatarMap).toJson(QJsonDocument::Compact));
+        run({ QStringLiteral("save"), id, name, avatar },
+            [id, extra, name] { return readProvider(teamChatConversationsProvider).updateGroup(id, extra, name); });
     });
     connect(m_add, &QPushButton::clicked, this, [this] {
         const QList<qint64> ids = m_candidates->selected();
         const QString id = m_conversationId;
-        run([id, ids] { return readProvider(teamChatConversationsProvider).addMembers(id, ids); },
+        QStringList what { QStringLiteral("add"), id };
+        for (const qint64 member : ids)
+            what.append(QString::number(member));
+        run(
+            what, [id, ids] { return readProvider(teamChatConversationsProvider).addMembers(id, ids); },
             [this] { m_candidates->clearSelection(); });
     });
     connect(m_leave, &QPushButton::clicked, this, [this] {
         const QString id = m_conversationId;
-        run([id] { return readProvider(teamChatConversationsProvider).leaveGroup(id); }, [this] { accept(); });
+        run(
+            { QStringLiteral("leave"), id },
+            [id] { return readProvider(teamChatConversationsProvider).leaveGroup(id); }, [this] { accept(); });
     });
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_candidates, &TeamChatMemberSelect::changed, this, &TeamChatManageGroupDialog::redraw);
@@ -179,7 +189,8 @@ void TeamChatManageGroupDialog::rebuildParticipants()
         const qint64 userId = participant.id;
         connect(remove, &AppIconButton::clicked, this, [this, userId] {
             const QString id = m_conversationId;
-            run([id, userId] { return readProvider(teamChatConversationsProvider).removeMember(id, userId); });
+            run({ QStringLiteral("remove"), id, QString::number(userId) },
+                [id, userId] { return readProvider(teamChatConversationsProvider).removeMember(id, userId); });
         });
         row->addWidget(remove);
         m_participantRows->addWidget(line);
@@ -202,14 +213,15 @@ void TeamChatManageGroupDialog::redraw()
         remove->setEnabled(!m_busy);
 }
 
-void TeamChatManageGroupDialog::run(std::function<QCoro::Task<void>()> action, std::function<void()> after)
+void TeamChatManageGroupDialog::run(
+    const QStringList& what, std::function<QCoro::Task<void>()> action, std::function<void()> after)
 {
     if (m_busy)
         return;
     m_busy = true;
     redraw();
     whileAlive(
-        this, action(),
+        this, m_sends.send<void>(unansweredSendContent(what), std::move(action)),
         [this, after] {
             m_busy = false;
             // Emptied selection first, so "Adicionar" is drawn for what is left to add.

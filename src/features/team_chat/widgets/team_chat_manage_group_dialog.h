@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/conversation/unanswered_sends.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/team_chat/models/team_chat_conversation.h"
 
 #include <QJsonObject>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -41,7 +43,9 @@ private:
     void redraw();
     bool canSaveName() const;
     void rebuildParticipants();
-    void run(std::function<QCoro::Task<void>()> action, std::function<void()> after = {});
+    // `what` tells one request from another, so the same request pressed again after a lost answer keeps
+    // its key.
+    void run(const QStringList& what, std::function<QCoro::Task<void>()> action, std::function<void()> after = {});
 
     QString m_conversationId;
     GroupAvatarEditor* m_avatar = nullptr;
@@ -58,6 +62,7 @@ private:
     QList<TeamChatParticipant> m_shownParticipants;
     bool m_nameLoaded = false;
     bool m_busy = false;
+    UnansweredSends m_sends;
     bool m_closing = false;
 };
 
