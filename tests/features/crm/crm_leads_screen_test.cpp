@@ -493,8 +493,10 @@ TEST_F(CrmLeadsTest, TheHeaderActionsFollowTheWindowsWidthNotThePages)
                 && screen->rect().contains(QRect(action->mapTo(screen, QPoint()), action->size()));
         };
         EXPECT_EQ(inSight("crmRefresh"), c.inHeader);
+        // The tag's own read, not the first one's end: the dispatch button comes with its answer.
+        const size_t readsBefore = leadRequests().size();
         ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(screen, "crmChip_tag"), "Quente"));
-        ASSERT_TRUE(waitUntil([screen] { return !screen->pageState().isLoading(); }));
+        ASSERT_TRUE(settled(screen, readsBefore + 1));
         settleLayouts();
         EXPECT_EQ(inSight("crmTagDispatch"), c.inHeader);
         EXPECT_TRUE(inSight("crmNewLead"));
