@@ -486,9 +486,8 @@ TEST_F(CrmLeadsTest, TheHeaderActionsFollowTheWindowsWidthNotThePages)
         resizeWindow(c.window.width(), c.window.height());
         auto* screen = showBeside(new CrmLeadsScreen(std::nullopt), c.beside);
         // The filters' options (the tag offered below) may land after the list.
-        ASSERT_TRUE(waitUntil([screen] {
-            return !screen->pageState().isLoading() && !screen->pageState().areOptionsLoading();
-        }));
+        ASSERT_TRUE(waitUntil(
+            [screen] { return !screen->pageState().isLoading() && !screen->pageState().areOptionsLoading(); }));
         settleLayouts();
         const auto inSight = [screen](const char* name) {
             auto* action = findNamed<QWidget>(screen, name);
