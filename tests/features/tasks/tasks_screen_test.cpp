@@ -1191,6 +1191,47 @@ TEST_F(TasksScreenTest, ABoardWriteWhoseAnswerIsLostIsToldAndTheBoardReadAgain)
     }
 }
 
+// A removal chosen again while the first one's write is on its way asks nothing and sends nothing more: a
+// second deletion would be refused, and a removal that worked told as a failure.
+TEST_F(TasksScreenTest, ARemovalChosenAgainWhileItTravelsSendsOnce)
+{
+    open();
+    const auto once = [this](const QByteArray& method, const QString& path, const QString& dialogKey,
+                          const std::function<void()>& choose) {
+        service().replace(method, path, FakeAnswer::empty().after(1500ms));
+        answers().answerNext(dialogKey, dialogKey == taskRemoveDialogKey ? QVariant(0) : QVariant(true));
+        answers().answerNext(dialogKey, dialogKey == taskRemoveDialogKey ? QVariant(0) : QVariant(true));
+        choose();
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo(method, path).size() == 1; }));
+        choose();
+        const qsizetype loads = boardLoads();
+        ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the board is read once the write is done";
+        settleLayouts();
+        EXPECT_EQ(service().requestsTo(method, path).size(), 1u);
+        EXPECT_TRUE(answers().hasPending(dialogKey)) << "the second choice asked nothing";
+        answers().take(dialogKey);
+    };
+    {
+        SCOPED_TRACE("archive a task");
+        once("DELETE", "/v1/tasks/t10", taskRemoveDialogKey, [this] { clickCard("k1", "t10", taskCardPart::remove); });
+    }
+    {
+        SCOPED_TRACE("delete a column");
+        choosePipe("tp-marketing", "cm1");
+        toggleEditMode();
+        ASSERT_TRUE(waitUntil([this] { return columnTool("cm1", "delete") != nullptr; }));
+        once("DELETE", "/v1/tasks/columns/cm1", confirmDialogKey,
+            [this] { QTest::mouseClick(columnTool("cm1", "delete"), Qt::LeftButton); });
+        toggleEditMode();
+    }
+    {
+        SCOPED_TRACE("delete a pipeline");
+        once("DELETE", "/v1/tasks/pipes/tp-marketing", confirmDialogKey, [this] {
+            ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Excluir pipeline"));
+        });
+    }
+}
+
 TEST_F(TasksScreenTest, ArchiveRestoreAndAPurgeThatStopsHalfway)
 {
     open();
