@@ -343,6 +343,33 @@ TEST_F(TasksScreenTest, ACardMeasuredAgainInAnotherColumnTakesThatColumnsArrows)
     EXPECT_EQ(painter.menuEntries(card).size(), 3);
 }
 
+// The card's menu (the menu key on the chosen card) offers what its patient line offers a pointer.
+TEST_F(TasksScreenTest, ACardsPatientIsReachedFromItsMenuByKeyboard)
+{
+    open();
+    QStringList asked;
+    QObject::connect(
+        m_screen, &TasksScreen::navigationRequested, m_screen, [&asked](const QString& to) { asked.append(to); });
+    BoardCardList* cards = list("k1");
+    const int row = cards->cardModel()->rowOf("t3");
+    cards->setFocus();
+    cards->setCurrentIndex(cards->model()->index(row, 0));
+    QTest::keyClick(cards, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    const QList<QAction*> actions = menu->actions();
+    QStringList entries;
+    for (const QAction* action : actions)
+        entries.append(action->text());
+    EXPECT_TRUE(entries.contains("Abrir conversa no WhatsApp")) << entries.join(", ").toStdString();
+    const qsizetype record = entries.indexOf("Abrir ficha");
+    ASSERT_GE(record, 0) << entries.join(", ").toStdString();
+    menu->close();
+    actions.at(record)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked.first(), "/pacientes/1/prontuario");
+}
+
 TEST_F(TasksScreenTest, APipeChosenWhileAnotherLoadsEndsOnTheLastOneChosen)
 {
     open();
