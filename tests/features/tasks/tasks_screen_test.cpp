@@ -544,7 +544,8 @@ TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
 }
 
 // "Nova coluna" asks with an empty name and the default colour, stays open on a blank name (Enter as the button)
-// and sends the pipe's id; a column without colour or name is edited with the grey default and "Criar".
+// and sends the pipe's id; a column without colour or name is edited with the grey default (kept unstored when
+// untouched) and "Criar".
 TEST_F(TasksScreenTest, ColumnsAreCreatedAndEditedWithTheirDefaults)
 {
     devService().store().removeKeys(QStringLiteral("task_columns"), QStringLiteral("cc2"), { QStringLiteral("color") });
@@ -585,7 +586,8 @@ TEST_F(TasksScreenTest, ColumnsAreCreatedAndEditedWithTheirDefaults)
     ASSERT_TRUE(click(form, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/columns/cc2").size() == 1; }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc2").back().json().toObject(),
-        (QJsonObject { { "name", "Pedido feito" }, { "color", "#64748b" } }));
+        (QJsonObject { { "name", "Pedido feito" } }))
+        << "the grey shown for a column without colour is not stored unless chosen";
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskColumnFormDialog>() == nullptr; }));
 
     ASSERT_TRUE(waitUntil([this] { return columnTool("cc1", "edit") != nullptr; }));
