@@ -1220,16 +1220,17 @@ TEST_F(TasksScreenTest, ABoardWriteWhoseAnswerIsLostIsToldAndTheBoardReadAgain)
     }
 }
 
-// A removal chosen again while the first one's write is on its way asks nothing and sends nothing more: a
-// second deletion would be refused, and a removal that worked told as a failure.
-TEST_F(TasksScreenTest, ARemovalChosenAgainWhileItTravelsSendsOnce)
+// A removal or a pipe's restore chosen again while the first one's write is on its way asks nothing and sends
+// nothing more: a second write would be refused, and one that worked told as a failure.
+TEST_F(TasksScreenTest, ABoardWriteChosenAgainWhileItTravelsSendsOnce)
 {
     open();
     const auto once = [this](const QByteArray& method, const QString& path, const QString& dialogKey,
                           const std::function<void()>& choose) {
         service().replace(method, path, FakeAnswer::empty().after(1500ms));
-        answers().answerNext(dialogKey, dialogKey == taskRemoveDialogKey ? QVariant(0) : QVariant(true));
-        answers().answerNext(dialogKey, dialogKey == taskRemoveDialogKey ? QVariant(0) : QVariant(true));
+        const QVariant answer = dialogKey == confirmDialogKey ? QVariant(true) : QVariant(0);
+        answers().answerNext(dialogKey, answer);
+        answers().answerNext(dialogKey, answer);
         choose();
         ASSERT_TRUE(waitUntil([&] { return service().requestsTo(method, path).size() == 1; }));
         choose();
@@ -1257,6 +1258,12 @@ TEST_F(TasksScreenTest, ARemovalChosenAgainWhileItTravelsSendsOnce)
         SCOPED_TRACE("delete a pipeline");
         once("DELETE", "/v1/tasks/pipes/tp-marketing", confirmDialogKey, [this] {
             ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Excluir pipeline"));
+        });
+    }
+    {
+        SCOPED_TRACE("restore an archived pipeline");
+        once("POST", "/v1/tasks/pipes/tp-reforma/unarchive", archivedPipesDialogKey, [this] {
+            ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivadas (1)"));
         });
     }
 }

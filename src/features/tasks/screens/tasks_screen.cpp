@@ -582,7 +582,7 @@ void TasksScreen::openPipeMenu(QWidget* anchor)
     const qsizetype archived = m_state->data() ? m_state->data()->archivedPipes.size() : 0;
     if (archived > 0) {
         menu->addAction(themedIcon(u"inventory_2", ink), QStringLiteral("Arquivadas (%1)").arg(archived), this,
-            [this] { run(showArchivedTaskPipes(context())); });
+            [this] { runOnce(QStringLiteral("archived-pipes"), showArchivedTaskPipes); });
     }
     menu->addAction(themedIcon(u"archive", ink), QStringLiteral("Tarefas arquivadas"), this,
         [this] { run(showArchivedBoardTasks(context())); });
