@@ -26,6 +26,7 @@
 #include "features/settings/widgets/rooms_settings_tab.h"
 
 #include "card_list_driver.h"
+#include "fake_service.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -177,6 +178,18 @@ TEST_F(RoomsTest, DeletingAsksFirstThenReloadsAndSaysSo)
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Sala excluída")); }));
     EXPECT_TRUE(sent("DELETE", "/v1/settings/rooms/205"));
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 4; }));
+}
+
+// A deletion whose answer was lost is said as unconfirmed, and the list read again shows the room gone.
+TEST_F(RoomsTest, ADeletionWhoseAnswerIsLostShowsWhatTheServiceHolds)
+{
+    RoomsSettingsTab* tab = openTab();
+    service().injectFault("DELETE", "/v1/settings/rooms/205", FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickCardPart(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 4, Part::button, 0));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Teleconsulta")); }));
 }
 
 TEST_F(RoomsTest, WithoutTheWritePermissionNothingCanBeChanged)

@@ -8,6 +8,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/realtime/realtime_change_listener.h"
 #include "core/state/provider_scope.h"
@@ -394,6 +395,9 @@ void RoomsSettingsTab::deleteRoom(const QJsonObject& room)
             },
             [this](std::exception_ptr error) {
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+                // The room may be gone though the answer was lost: the list shows what is stored.
+                if (isOutcomeUnknown(error))
+                    load();
             } });
 }
 
