@@ -334,8 +334,9 @@ void RoomsSettingsTab::openConfig(const std::optional<QJsonObject>& existing)
     inputs.units = m_state.value()->units.isEmpty() ? auth.availableUnits() : m_state.value()->units;
     if (auth.user())
         inputs.currentUnitId = jsonIdAsString(auth.user()->value(u"current_unit_id"));
+    // Read again also when a save whose answer was lost was left (false): the room may be stored.
     whileAlive(this, showRoomConfigDialog(this, std::move(inputs)), [this](std::optional<bool> saved) {
-        if (saved)
+        if (saved.has_value())
             load();
     });
 }
