@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QUuid>
 
+#include <functional>
+#include <optional>
+
 namespace oravela::dev {
 
 namespace {
@@ -93,8 +96,84 @@ QJsonObject procedureAnswer(const QJsonObject& procedure)
     return QJsonObject { { "procedure", procedure }, { "repriced_pending", 0 } };
 }
 
+// Subcategories live inside their parent's "children", as the tree is answered.
+const QString categories = QStringLiteral("procedure_categories");
+
+// The parent holding the subcategory `id`, if any.
+std::optional<QJsonObject> parentOfSubcategory(const DemoStore& store, const QString& id)
+{
+    for (const QJsonValue& parent : store.all(categories)) {
+        for (const QJsonValue& child : parent.toObject().value(u"children").toArray()) {
+            if (DemoStore::idText(child.toObject().value(u"id")) == id)
+                return parent.toObject();
+        }
+    }
+    return std::nullopt;
+}
+
+// The parent's children with the subcategory `id` changed by `change` (dropped when it gives none).
+QJsonArray childrenChanged(
+    const QJsonObject& parent, const QString& id, const std::function<std::optional<QJsonObject>(QJsonObject)>& change)
+{
+    QJsonArray children;
+    for (const QJsonValue& child : parent.value(u"children").toArray()) {
+        if (DemoStore::idText(child.toObject().value(u"id")) != id) {
+            children.append(child);
+            continue;
+        }
+        if (const std::optional<QJsonObject> changed = change(child.toObject()))
+            children.append(*changed);
+    }
+    return children;
+}
+
+void registerProcedureCategoryRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString base = QStringLiteral("/v1/settings/procedure-categories");
+    context.overAuthed("POST", base, [&store](const RecordedRequest& r, const QJsonObject&) {
+        QJsonObject body = r.json().toObject();
+        const QString parentId = DemoStore::idText(body.value(u"parent_id"));
+        if (parentId.isEmpty()) {
+            body.insert("parent_id", QJsonValue::Null);
+            body.insert("children", QJsonArray());
+            return wrapped("category", store.create(categories, body));
+        }
+        const std::optional<QJsonObject> parent = store.find(categories, parentId);
+        if (!parent)
+            return DevContext::unprocessable(QStringLiteral("Categoria principal não encontrada."));
+        // Made as a record for its id, then kept under its parent.
+        const QJsonObject child = store.create(categories, body);
+        store.remove(categories, DemoStore::idText(child.value(u"id")));
+        QJsonArray children = parent->value(u"children").toArray();
+        children.append(child);
+        store.update(categories, parentId, QJsonObject { { "children", children } });
+        return wrapped("category", child);
+    });
+    context.overAuthed("PUT", base + "/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QString id = idParam(r);
+        QJsonObject changes = r.json().toObject();
+        changes.remove(QStringLiteral("id"));
+        if (const auto record = store.update(categories, id, changes))
+            return wrapped("category", *record);
+        const std::optional<QJsonObject> parent = parentOfSubcategory(store, id);
+        if (!parent)
+            return DevContext::notFound();
+        QJsonObject updated;
+        const QJsonArray children = childrenChanged(*parent, id, [&changes, &updated](QJsonObject child) {
+            for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+                child.insert(it.key(), it.value());
+            updated = child;
+            return std::optional<QJsonObject>(child);
+        });
+        store.update(categories, DemoStore::idText(parent->value(u"id")), QJsonObject { { "children", children } });
+        return wrapped("category", updated);
+    });
+}
+
 void registerProcedureRoutes(DevContext& context)
 {
+    registerProcedureCategoryRoutes(context);
     // "demo_fail_reads" in the pricing record makes reading it fail: the screens that save the configuration
     // whole must then refuse to save over what they could not read.
     context.onAuthed(
@@ -228,6 +307,13 @@ void registerProcedureRoutes(DevContext& context)
     context.onAuthed(
         "DELETE", "/v1/settings/procedure-categories/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
             const QString id = idParam(r);
+            if (const std::optional<QJsonObject> parent = parentOfSubcategory(store, id)) {
+                const QJsonArray children
+                    = childrenChanged(*parent, id, [](const QJsonObject&) { return std::optional<QJsonObject>(); });
+                store.update(
+                    categories, DemoStore::idText(parent->value(u"id")), QJsonObject { { "children", children } });
+                return FakeAnswer::empty(204);
+            }
             if (!store.remove("procedure_categories", id))
                 return DevContext::notFound();
             if (r.queryValue("cascade") == u"1") {

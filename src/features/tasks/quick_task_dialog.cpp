@@ -15,6 +15,8 @@
 #include "features/tasks/widgets/quick_task_form_dialog.h"
 
 #include <QPointer>
+#include <QVariant>
+#include <QWidget>
 
 #include <exception>
 #include <memory>
@@ -61,10 +63,39 @@ QCoro::Task<std::optional<AnnotationResult>> annotatedCapture(QPointer<QWidget> 
     co_return result;
 }
 
+// Marks the calling screen while its quick task runs: a second press meanwhile (the board still loading)
+// would open a second form and could create the task twice.
+class QuickTaskRunning
+{
+public:
+    explicit QuickTaskRunning(QWidget* screen)
+        : m_screen(screen)
+    {
+        if (m_screen)
+            m_screen->setProperty(runningProperty, true);
+    }
+    ~QuickTaskRunning()
+    {
+        if (m_screen)
+            m_screen->setProperty(runningProperty, QVariant());
+    }
+    QuickTaskRunning(const QuickTaskRunning&) = delete;
+    QuickTaskRunning& operator=(const QuickTaskRunning&) = delete;
+
+    static bool runsOn(const QWidget* screen) { return screen && screen->property(runningProperty).toBool(); }
+
+private:
+    static constexpr const char* runningProperty = "oravelaQuickTaskRunning";
+    QPointer<QWidget> m_screen;
+};
+
 } // namespace
 
 QCoro::Task<bool> showQuickTaskDialog(QWidget* callingScreen, QuickTaskOptions options)
 {
+    if (QuickTaskRunning::runsOn(callingScreen))
+        co_return false;
+    const QuickTaskRunning running(callingScreen);
     QPointer<QWidget> context(callingScreen);
     QuickTaskFormInputs inputs;
     if (options.captureScreenshot) {

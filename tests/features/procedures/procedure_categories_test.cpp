@@ -190,6 +190,9 @@ TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)
     EXPECT_EQ(service().requestsTo("POST", "/v1/settings/procedure-categories").front().json().toObject(),
         (QJsonObject { { "name", "Fios" }, { "duration_minutes", QJsonValue::Null },
             { "price_cents", QJsonValue::Null }, { "parent_id", "4" } }));
+    EXPECT_TRUE(waitUntil([&] {
+        return category(tab, QStringLiteral("Fios")).value(u"parent_id").toVariant().toString() == u"4";
+    })) << "listed under its parent";
 
     // The action already set sends nothing; the other one sends only itself.
     tab->setAction(category(tab, QStringLiteral("Harmonização orofacial")), QStringLiteral("execute_service"));
@@ -228,6 +231,7 @@ TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)
             c.cascade)
             << c.name;
     }
+    EXPECT_TRUE(waitUntil([&] { return category(tab, QStringLiteral("Toxina")).isEmpty(); })) << "a subcategory goes";
     EXPECT_EQ(categoryDeleteQuestion(QJsonObject { { "name", "Estética" } }, 3),
         u"Excluir \"Estética\" remove a categoria e as 3 subcategorias dela. Deseja continuar?");
 }
@@ -335,6 +339,61 @@ TEST_F(ProcedureCategoriesTest, ACategoryWhoseAnswerIsLostIsSentAgainUnderItsKey
     click(dialog, QStringLiteral("Cancelar"));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return reads() > left; })) << "the tree shows what the service stored";
+}
+
+// An edit left after its answer was lost, an action switch or a deletion whose answer was lost: each may be
+// stored, so the tree is read again and shows what the service holds.
+TEST_F(ProcedureCategoriesTest, AChangeWhoseAnswerIsLostIsReadAgain)
+{
+    const QString route = QStringLiteral("/v1/settings/procedure-categories");
+    ProcedureCategoriesTab* tab = openTab();
+    const auto reads = [this, route] { return service().requestsTo("GET", route).size(); };
+    const auto lose = [&](const QByteArray& method, const QString& path, const std::function<void()>& act) {
+        service().injectFault(method, path, FakeFault { FakeFault::Kind::dropAfterWork });
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
+        act();
+        return waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; });
+    };
+    {
+        SCOPED_TRACE("an edit, then the prompt left");
+        tab->edit(category(tab, QStringLiteral("Ortodontia")));
+        AppFormDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+        retype(dialog->findChild<QLineEdit*>(QStringLiteral("categoryName")), QStringLiteral("Ortodontia fixa"));
+        ASSERT_TRUE(lose("PUT", route + QStringLiteral("/2"), [&] { click(dialog, QStringLiteral("Salvar")); }));
+        const std::size_t left = reads();
+        click(dialog, QStringLiteral("Cancelar"));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return reads() > left; }));
+        EXPECT_TRUE(waitUntil([&] { return !category(tab, QStringLiteral("Ortodontia fixa")).isEmpty(); }));
+    }
+    {
+        SCOPED_TRACE("a subcategory's edit");
+        tab->edit(category(tab, QStringLiteral("Toxina")));
+        AppFormDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+        retype(dialog->findChild<QLineEdit*>(QStringLiteral("categoryName")), QStringLiteral("Toxina botulínica"));
+        click(dialog, QStringLiteral("Salvar"));
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return !category(tab, QStringLiteral("Toxina botulínica")).isEmpty(); }));
+    }
+    {
+        SCOPED_TRACE("an action switched");
+        ASSERT_TRUE(lose("PUT", route + QStringLiteral("/4"), [&] {
+            tab->setAction(category(tab, QStringLiteral("Harmonização orofacial")), QStringLiteral("open_record"));
+        }));
+        EXPECT_TRUE(waitUntil([&] {
+            return category(tab, QStringLiteral("Harmonização orofacial")).value(u"post_booking_action").toString()
+                == u"open_record";
+        }));
+    }
+    {
+        SCOPED_TRACE("a deletion");
+        answers().answerNext(confirmDialogKey, true);
+        ASSERT_TRUE(lose("DELETE", route + QStringLiteral("/3"),
+            [&] { tab->remove(category(tab, QStringLiteral("Estética facial"))); }));
+        EXPECT_TRUE(waitUntil([&] { return category(tab, QStringLiteral("Estética facial")).isEmpty(); }));
+    }
 }
 
 TEST(PricingParameters, ReadsAndWritesTheTwoParameters)

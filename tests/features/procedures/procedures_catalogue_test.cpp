@@ -3,6 +3,7 @@
 // delete several, and what a user without the write right sees.
 
 #include "app/manual_notice_clock.h"
+#include "core/api/error_texts.h"
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -27,6 +28,7 @@
 #include "features/procedures/widgets/procedures_settings_tab.h"
 
 #include "card_list_driver.h"
+#include "fake_service.h"
 #include "hurried_deletion.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -513,6 +515,53 @@ TEST_F(ProceduresCatalogueTest, ADoubleClickOnDuplicateMakesOneCopy)
         waitUntil([&] { return notices().contains(QStringLiteral("Erro ao duplicar: Limite de atividades")); }));
     Q_EMIT table(tab)->actionTriggered(procedure, QStringLiteral("duplicate"));
     EXPECT_TRUE(waitUntil([&] { return sent("POST", path).size() == 3u; })) << "a refusal gives the button back";
+}
+
+// A duplicate or a deletion whose answer was lost is said as unconfirmed and the list read again, so it shows
+// the copy made or the rows gone (a second "Duplicar" would make a second copy).
+TEST_F(ProceduresCatalogueTest, AWriteWhoseAnswerIsLostShowsWhatTheServiceHolds)
+{
+    ProceduresSettingsTab* tab = openTab();
+    const auto lost = [&](const QByteArray& method, const QString& path, const std::function<void()>& act,
+                          const std::function<bool()>& shownAfter) {
+        service().injectFault(method, path, { FakeFault::Kind::dropAfterWork });
+        const int before = newestNotice(ErrorTexts::unconfirmedSave);
+        act();
+        ASSERT_TRUE(waitUntil([&] { return newestNotice(ErrorTexts::unconfirmedSave) > before; }))
+            << notices().join(" | ").toStdString();
+        EXPECT_TRUE(waitUntil(shownAfter)) << "the list is read again";
+    };
+    const QJsonObject extraction = shown(tab, QStringLiteral("Extração simples"));
+    const QString id = jsonIdAsString(extraction.value(u"id")).value_or(QString());
+    {
+        SCOPED_TRACE("duplicate");
+        lost(
+            "POST", QStringLiteral("/v1/settings/procedures/%1/duplicate").arg(id),
+            [&] { Q_EMIT table(tab)->actionTriggered(extraction, QStringLiteral("duplicate")); },
+            [&] { return shownNames(tab).contains(QStringLiteral("Extração simples (cópia)")); });
+    }
+    {
+        SCOPED_TRACE("delete one");
+        const QJsonObject copy = shown(tab, QStringLiteral("Extração simples (cópia)"));
+        answers().answerNext(confirmDialogKey, true);
+        lost(
+            "DELETE",
+            QStringLiteral("/v1/settings/procedures/") + jsonIdAsString(copy.value(u"id")).value_or(QString()),
+            [&] { Q_EMIT table(tab)->actionTriggered(copy, QStringLiteral("delete")); },
+            [&] { return !shownNames(tab).contains(QStringLiteral("Extração simples (cópia)")); });
+    }
+    {
+        SCOPED_TRACE("delete the selected");
+        clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("selected"));
+        answers().answerNext(confirmDialogKey, true);
+        lost(
+            "POST", QStringLiteral("/v1/settings/procedures/bulk-delete"),
+            [&] {
+                QTest::mouseClick(
+                    tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected")), Qt::LeftButton);
+            },
+            [&] { return !shownNames(tab).contains(QStringLiteral("Limpeza de pele")); });
+    }
 }
 
 TEST_F(ProceduresCatalogueTest, ACheckBoxTicksItsRowAndAClickElsewhereOnlyOpensIt)

@@ -26,6 +26,7 @@
 #include "features/settings/widgets/rooms_settings_tab.h"
 
 #include "card_list_driver.h"
+#include "fake_service.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -179,6 +180,20 @@ TEST_F(RoomsTest, DeletingAsksFirstThenReloadsAndSaysSo)
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 4; }));
 }
 
+// A deletion whose answer was lost is said as unconfirmed, and the list read again shows the room gone.
+TEST_F(RoomsTest, ADeletionWhoseAnswerIsLostShowsWhatTheServiceHolds)
+{
+    RoomsSettingsTab* tab = openTab();
+    // With the realtime hub silent, as when it is not connected: the tab must read the list itself.
+    devService().store().setChangeListener([](const QString&) {});
+    service().injectFault("DELETE", "/v1/settings/rooms/205", FakeFault { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(clickCardPart(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 4, Part::button, 0));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Teleconsulta")); }));
+}
+
 TEST_F(RoomsTest, WithoutTheWritePermissionNothingCanBeChanged)
 {
     RoomsSettingsTab* tab = openTab();
@@ -294,6 +309,29 @@ TEST_F(RoomsTest, SavingANewRoomSendsEveryKeyAndReloads)
     EXPECT_EQ(body.value("capacity"), 1);
     EXPECT_EQ(body.value("schedule").toObject().keys().size(), 5);
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).contains(QStringLiteral("Sala 9")); }));
+}
+
+// A new room whose answer was lost keeps the dialog open with the notice; left then, the list is read again and
+// shows the room the service stored.
+TEST_F(RoomsTest, ANewRoomWhoseAnswerIsLostIsListedOnceTheDialogIsLeft)
+{
+    RoomsSettingsTab* tab = openTab();
+    // With the realtime hub silent, as when it is not connected: the tab must read the list itself.
+    devService().store().setChangeListener([](const QString&) {});
+    service().injectFault("POST", "/v1/settings/rooms", FakeFault { FakeFault::Kind::dropAfterWork });
+    QTest::mouseClick(
+        static_cast<QAbstractButton*>(tab->findChild<AppCreateButton*>(QStringLiteral("roomsCreateButton"))),
+        Qt::LeftButton);
+    RoomConfigDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RoomConfigDialog>()) != nullptr; }));
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("roomName")), QStringLiteral("Sala 9"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(dialog->isVisible()) << "the dialog stays";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<RoomConfigDialog>(); }));
+    EXPECT_TRUE(waitUntil([&] { return shownNames(tab).contains(QStringLiteral("Sala 9")); }));
 }
 
 TEST_F(RoomsTest, EditingKeepsWhatTheListsDoNotKnowAndNormalisesTheRest)

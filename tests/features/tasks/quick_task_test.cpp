@@ -33,6 +33,7 @@
 
 using namespace oravela;
 using namespace oravela::tests;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -309,6 +310,35 @@ TEST_F(QuickTaskTest, ALockedDescriptionIsShownAsTextAndStillSent)
     EXPECT_EQ(body.value(u"description"), "O médico Ana solicitou realizar a cobrança.");
     EXPECT_TRUE(body.value(u"description_delta").isArray());
     EXPECT_FALSE(body.contains(u"origin"));
+}
+
+// A second press while the board and the team load opens no second form; once the first is left, the next
+// press opens one again.
+TEST_F(QuickTaskTest, ASecondPressWhileTheFormLoadsOpensOneForm)
+{
+    service().replace(
+        "GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", QJsonArray() } }).after(1500ms));
+    const auto shownForms = [this] {
+        int shown = 0;
+        for (const QuickTaskFormDialog* form : window().findChildren<QuickTaskFormDialog*>())
+            shown += form->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const auto memberReads = [this] { return service().requestsTo("GET", "/v1/access/members").size(); };
+    const size_t before = memberReads();
+    QCoro::Task<bool> first = showQuickTaskDialog(m_host, {});
+    QCoro::Task<bool> second = showQuickTaskDialog(m_host, {});
+    EXPECT_TRUE(second.isReady()) << "the second press starts nothing";
+    ASSERT_TRUE(waitUntil([&] { return shownForms() == 1; }));
+    settleLayouts();
+    EXPECT_EQ(memberReads(), before + 1) << "one form's team";
+    EXPECT_EQ(shownForms(), 1);
+    visibleDialog<QuickTaskFormDialog>()->reject();
+    ASSERT_TRUE(waitUntil([&] { return first.isReady(); }));
+    QCoro::Task<bool> third = showQuickTaskDialog(m_host, {});
+    EXPECT_TRUE(waitUntil([&] { return shownForms() == 1; })) << "left, the next press opens the form";
+    visibleDialog<QuickTaskFormDialog>()->reject();
+    ASSERT_TRUE(waitUntil([&] { return shownForms() == 0; }));
 }
 
 TEST_F(QuickTaskTest, ABoardThatCannotBeUsedKeepsTheDialogClosed)

@@ -343,6 +343,33 @@ TEST_F(TasksScreenTest, ACardMeasuredAgainInAnotherColumnTakesThatColumnsArrows)
     EXPECT_EQ(painter.menuEntries(card).size(), 3);
 }
 
+// The card's menu (the menu key on the chosen card) offers what its patient line offers a pointer.
+TEST_F(TasksScreenTest, ACardsPatientIsReachedFromItsMenuByKeyboard)
+{
+    open();
+    QStringList asked;
+    QObject::connect(
+        m_screen, &TasksScreen::navigationRequested, m_screen, [&asked](const QString& to) { asked.append(to); });
+    BoardCardList* cards = list("k1");
+    const int row = cards->cardModel()->rowOf("t3");
+    cards->setFocus();
+    cards->setCurrentIndex(cards->model()->index(row, 0));
+    QTest::keyClick(cards, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    const QList<QAction*> actions = menu->actions();
+    QStringList entries;
+    for (const QAction* action : actions)
+        entries.append(action->text());
+    EXPECT_TRUE(entries.contains("Abrir conversa no WhatsApp")) << entries.join(", ").toStdString();
+    const qsizetype record = entries.indexOf("Abrir ficha");
+    ASSERT_GE(record, 0) << entries.join(", ").toStdString();
+    menu->close();
+    actions.at(record)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked.first(), "/pacientes/1/prontuario");
+}
+
 TEST_F(TasksScreenTest, APipeChosenWhileAnotherLoadsEndsOnTheLastOneChosen)
 {
     open();
@@ -517,7 +544,8 @@ TEST_F(TasksScreenTest, ASwapWhoseSecondWriteFailsReloadsTheBoard)
 }
 
 // "Nova coluna" asks with an empty name and the default colour, stays open on a blank name (Enter as the button)
-// and sends the pipe's id; a column without colour or name is edited with the grey default and "Criar".
+// and sends the pipe's id; a column without colour or name is edited with the grey default (kept unstored when
+// untouched) and "Criar".
 TEST_F(TasksScreenTest, ColumnsAreCreatedAndEditedWithTheirDefaults)
 {
     devService().store().removeKeys(QStringLiteral("task_columns"), QStringLiteral("cc2"), { QStringLiteral("color") });
@@ -558,7 +586,8 @@ TEST_F(TasksScreenTest, ColumnsAreCreatedAndEditedWithTheirDefaults)
     ASSERT_TRUE(click(form, "Salvar"));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/tasks/columns/cc2").size() == 1; }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/tasks/columns/cc2").back().json().toObject(),
-        (QJsonObject { { "name", "Pedido feito" }, { "color", "#64748b" } }));
+        (QJsonObject { { "name", "Pedido feito" } }))
+        << "the grey shown for a column without colour is not stored unless chosen";
     ASSERT_TRUE(waitUntil([] { return visibleDialog<TaskColumnFormDialog>() == nullptr; }));
 
     ASSERT_TRUE(waitUntil([this] { return columnTool("cc1", "edit") != nullptr; }));
@@ -1188,6 +1217,54 @@ TEST_F(TasksScreenTest, ABoardWriteWhoseAnswerIsLostIsToldAndTheBoardReadAgain)
                     chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivar pipeline"));
             },
             [this] { return m_screen->chipRow()->chipOf("tp-compras") == nullptr; });
+    }
+}
+
+// A removal or a pipe's restore chosen again while the first one's write is on its way asks nothing and sends
+// nothing more: a second write would be refused, and one that worked told as a failure.
+TEST_F(TasksScreenTest, ABoardWriteChosenAgainWhileItTravelsSendsOnce)
+{
+    open();
+    const auto once = [this](const QByteArray& method, const QString& path, const QString& dialogKey,
+                          const std::function<void()>& choose) {
+        service().replace(method, path, FakeAnswer::empty().after(1500ms));
+        const QVariant answer = dialogKey == confirmDialogKey ? QVariant(true) : QVariant(0);
+        answers().answerNext(dialogKey, answer);
+        answers().answerNext(dialogKey, answer);
+        choose();
+        ASSERT_TRUE(waitUntil([&] { return service().requestsTo(method, path).size() == 1; }));
+        choose();
+        const qsizetype loads = boardLoads();
+        ASSERT_TRUE(waitUntil([&] { return boardLoads() > loads; })) << "the board is read once the write is done";
+        settleLayouts();
+        EXPECT_EQ(service().requestsTo(method, path).size(), 1u);
+        EXPECT_TRUE(answers().hasPending(dialogKey)) << "the second choice asked nothing";
+        answers().take(dialogKey);
+    };
+    {
+        SCOPED_TRACE("archive a task");
+        once("DELETE", "/v1/tasks/t10", taskRemoveDialogKey, [this] { clickCard("k1", "t10", taskCardPart::remove); });
+    }
+    {
+        SCOPED_TRACE("delete a column");
+        choosePipe("tp-marketing", "cm1");
+        toggleEditMode();
+        ASSERT_TRUE(waitUntil([this] { return columnTool("cm1", "delete") != nullptr; }));
+        once("DELETE", "/v1/tasks/columns/cm1", confirmDialogKey,
+            [this] { QTest::mouseClick(columnTool("cm1", "delete"), Qt::LeftButton); });
+        toggleEditMode();
+    }
+    {
+        SCOPED_TRACE("delete a pipeline");
+        once("DELETE", "/v1/tasks/pipes/tp-marketing", confirmDialogKey, [this] {
+            ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Excluir pipeline"));
+        });
+    }
+    {
+        SCOPED_TRACE("restore an archived pipeline");
+        once("POST", "/v1/tasks/pipes/tp-reforma/unarchive", archivedPipesDialogKey, [this] {
+            ASSERT_TRUE(chooseMenuEntry(findNamed<QAbstractButton>(m_screen, "tasksPipeMenu"), "Arquivadas (1)"));
+        });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -54,11 +55,6 @@ namespace oravela {
 namespace {
 
 QString idOf(const QJsonObject& category) { return jsonIdAsString(category.value(u"id")).value_or(QString()); }
-
-void tellFailure(QWidget* tab, std::exception_ptr error)
-{
-    AppNotice::show(tab, requestFailureNotice(QStringLiteral("Operação falhou"), error));
-}
 
 bool isSubcategory(const QJsonObject& category)
 {
@@ -311,10 +307,18 @@ QWidget* ProcedureCategoriesTab::childRow(const QJsonObject& child, bool write)
     return row;
 }
 
+// A change whose answer was lost may be stored: the tree shows what the service holds.
+void ProcedureCategoriesTab::changeFailed(std::exception_ptr error)
+{
+    AppNotice::show(this, requestFailureNotice(QStringLiteral("Operação falhou"), error));
+    if (isOutcomeUnknown(error))
+        load();
+}
+
 void ProcedureCategoriesTab::run(std::function<QCoro::Task<>()> change)
 {
     whileAlive(
-        this, change(), [this] { load(); }, [this](std::exception_ptr error) { tellFailure(this, error); });
+        this, change(), [this] { load(); }, [this](std::exception_ptr error) { changeFailed(error); });
 }
 
 void ProcedureCategoriesTab::create(const std::optional<QString>& parentId)
@@ -339,11 +343,14 @@ void ProcedureCategoriesTab::edit(const QJsonObject& category)
     const QString title
         = isSubcategory(category) ? QStringLiteral("Editar subcategoria") : QStringLiteral("Editar categoria");
     const QString id = idOf(category);
-    CategorySave save = [id](QJsonObject body) {
-        return discardValue(readProvider(procedureCatalogApiProvider).updateProcedureCategory(id, body));
+    // As a create: an edit whose answer was lost is read again even when the prompt is left.
+    const auto lost = std::make_shared<bool>(false);
+    CategorySave save = [id, lost](QJsonObject body) {
+        return notingLostAnswer(
+            discardValue(readProvider(procedureCatalogApiProvider).updateProcedureCategory(id, body)), lost);
     };
-    whileAlive(this, promptCategory(this, title, category, std::move(save)), [this](bool saved) {
-        if (saved)
+    whileAlive(this, promptCategory(this, title, category, std::move(save)), [this, lost](bool saved) {
+        if (saved || *lost)
             load();
     });
 }
@@ -359,7 +366,7 @@ void ProcedureCategoriesTab::remove(const QJsonObject& category, QAbstractButton
         [id, cascade = children > 0] {
             return readProvider(procedureCatalogApiProvider).deleteProcedureCategory(id, cascade);
         },
-        [this] { load(); }, [this](std::exception_ptr error) { tellFailure(this, error); }, [this] { load(); } };
+        [this] { load(); }, [this](std::exception_ptr error) { changeFailed(error); } };
     if (button)
         write.busy = buttonBusy(button);
     confirmThenWriteOnce(this, m_deleting, id, std::move(write));

@@ -44,6 +44,7 @@ private:
     QWidget* parentCard(const QJsonObject& category, bool write);
     QWidget* childRow(const QJsonObject& child, bool write);
     void run(std::function<QCoro::Task<>()> change);
+    void changeFailed(std::exception_ptr error);
 
     LoadState<JsonList> m_state;
     PageScaffold* m_scaffold = nullptr;

@@ -6,6 +6,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -907,6 +908,7 @@ void ProceduresSettingsTab::duplicate(const QJsonObject& procedure)
         },
         [this](std::exception_ptr error) {
             setBusy(false);
+            reloadIfUnknown(error);
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao duplicar"), error));
         });
 }
@@ -924,6 +926,7 @@ void ProceduresSettingsTab::deleteOne(const QJsonObject& procedure)
                 AppNotice::show(this, QStringLiteral("Procedimento excluído"));
             },
             [this](std::exception_ptr error) {
+                reloadIfUnknown(error);
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
             },
             [this] { reloadKeepingPlace(); } });
@@ -957,9 +960,18 @@ void ProceduresSettingsTab::deleteSelected()
             },
             [this](std::exception_ptr error) {
                 setBusy(false);
+                reloadIfUnknown(error);
                 AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
             });
     });
+}
+
+// A write whose answer was lost may be stored: the list shows what the service holds, so a copy is not made
+// twice nor a deleted row left on screen.
+void ProceduresSettingsTab::reloadIfUnknown(std::exception_ptr error)
+{
+    if (isOutcomeUnknown(error))
+        reloadKeepingPlace();
 }
 
 void ProceduresSettingsTab::manageCategories()

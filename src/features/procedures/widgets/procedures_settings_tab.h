@@ -106,6 +106,7 @@ private:
     void openInitialOnce();
     void setBusy(bool busy);
     void reloadKeepingPlace();
+    void reloadIfUnknown(std::exception_ptr error);
     void sortBy(const QString& columnKey);
     void goToPage(int page);
     void toggleChecked(const QJsonObject& procedure);

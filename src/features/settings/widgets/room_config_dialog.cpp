@@ -1,5 +1,6 @@
 #include "features/settings/widgets/room_config_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/room/room_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/async/while_alive.h"
@@ -436,19 +437,26 @@ void RoomConfigDialog::save()
             m_saveAction->run([]() -> QCoro::Task<> { co_return; });
             return;
         }
-        m_saveAction->run([&rooms, id, changes] { return discardValue(rooms.updateRoom(id, changes)); });
+        m_saveAction->run([&rooms, id, changes, lost = m_answerLost] {
+            return notingLostAnswer(discardValue(rooms.updateRoom(id, changes)), lost);
+        });
     } else {
-        m_saveAction->run([&rooms, room] { return discardValue(rooms.createRoom(room)); });
+        m_saveAction->run([&rooms, room, lost = m_answerLost] {
+            return notingLostAnswer(discardValue(rooms.createRoom(room)), lost);
+        });
     }
 }
 
 QCoro::Task<std::optional<bool>> showRoomConfigDialog(QWidget* context, RoomConfigInputs inputs)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new RoomConfigDialog(context, std::move(inputs)), RoomConfigDialog::dialogKey);
-    if (!answer || !answer->toBool())
-        co_return std::nullopt;
-    co_return true;
+    auto* dialog = new RoomConfigDialog(context, std::move(inputs));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, RoomConfigDialog::dialogKey);
+    if (answer && answer->toBool())
+        co_return true;
+    if (*lost)
+        co_return false;
+    co_return std::nullopt;
 }
 
 } // namespace oravela

@@ -57,6 +57,8 @@ public:
 
     QString iconKey() const { return m_icon; }
     QColor color() const { return m_color; }
+    // Set once a save's answer was lost: the room may be stored even if the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_answerLost; }
 
 private:
     void readRoom();
@@ -102,9 +104,11 @@ private:
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_answerLost = std::make_shared<bool>(false);
 };
 
-// Shows the dialog without blocking; true when the room was saved, nullopt when it was closed otherwise.
+// Shows the dialog without blocking; true when the room was saved, false when it was left after a save whose
+// answer was lost (the room may be stored), nullopt when it was closed otherwise.
 QCoro::Task<std::optional<bool>> showRoomConfigDialog(QWidget* context, RoomConfigInputs inputs);
 
 } // namespace oravela

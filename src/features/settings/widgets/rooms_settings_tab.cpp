@@ -8,6 +8,7 @@
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/realtime/realtime_change_listener.h"
 #include "core/state/provider_scope.h"
@@ -333,8 +334,9 @@ void RoomsSettingsTab::openConfig(const std::optional<QJsonObject>& existing)
     inputs.units = m_state.value()->units.isEmpty() ? auth.availableUnits() : m_state.value()->units;
     if (auth.user())
         inputs.currentUnitId = jsonIdAsString(auth.user()->value(u"current_unit_id"));
+    // Read again also when a save whose answer was lost was left (false): the room may be stored.
     whileAlive(this, showRoomConfigDialog(this, std::move(inputs)), [this](std::optional<bool> saved) {
-        if (saved)
+        if (saved.has_value())
             load();
     });
 }

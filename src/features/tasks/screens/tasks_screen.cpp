@@ -204,6 +204,11 @@ void TasksScreen::runOnce(const QString& key, const std::function<QCoro::Task<>(
     });
 }
 
+void TasksScreen::runOnPipe(const QJsonObject& pipe, const PipeFlow& flow)
+{
+    runOnce(u"pipe:" + taskRecordId(pipe), [flow, pipe](TaskPageContext page) { return flow(page, pipe); });
+}
+
 void TasksScreen::build()
 {
     auto* layout = new QVBoxLayout(this);
@@ -321,10 +326,12 @@ QWidget* TasksScreen::buildBody()
     connect(m_chips, &TaskPipeChipRow::createRequested, this, [this] { run(createTaskPipe(context())); });
     connect(m_chips, &TaskPipeChipRow::renameRequested, this,
         [this](const QJsonObject& pipe) { run(renameTaskPipe(context(), pipe)); });
-    connect(m_chips, &TaskPipeChipRow::archiveRequested, this,
-        [this](const QJsonObject& pipe) { run(archiveTaskPipe(context(), pipe)); });
-    connect(m_chips, &TaskPipeChipRow::deleteRequested, this,
-        [this](const QJsonObject& pipe) { run(deleteTaskPipe(context(), pipe)); });
+    connect(m_chips, &TaskPipeChipRow::archiveRequested, this, [this](const QJsonObject& pipe) {
+        runOnPipe(pipe, [](TaskPageContext page, QJsonObject current) { return archiveTaskPipe(page, current); });
+    });
+    connect(m_chips, &TaskPipeChipRow::deleteRequested, this, [this](const QJsonObject& pipe) {
+        runOnPipe(pipe, [](TaskPageContext page, QJsonObject current) { return deleteTaskPipe(page, current); });
+    });
     column->addWidget(new PageHorizontalBleed(m_chips, body));
     m_banner = taskEditBanner(body);
     // Shown by the board in edit mode only; hidden from the start, its wrapped text is not measured each time
@@ -460,7 +467,7 @@ void TasksScreen::redrawBody()
         connect(panel, &TaskEmptyPipePanel::createColumnRequested, this, [this] { run(createTaskColumn(context())); });
         connect(panel, &TaskEmptyPipePanel::deletePipeRequested, this, [this] {
             if (const std::optional<QJsonObject> current = m_state->currentPipe())
-                run(deleteTaskPipe(context(), *current));
+                runOnPipe(*current, [](TaskPageContext page, QJsonObject pipe) { return deleteTaskPipe(page, pipe); });
         });
         m_emptyPanel = panel;
         m_stack->addWidget(panel);
@@ -512,7 +519,8 @@ QWidget* TasksScreen::columnHeader(const BoardColumnData& shown, int index)
         else if (key == u"edit")
             run(editTaskColumn(context(), column));
         else if (key == u"delete")
-            run(deleteTaskColumn(context(), columnId, name));
+            runOnce(u"column:" + columnId,
+                [columnId, name](TaskPageContext page) { return deleteTaskColumn(page, columnId, name); });
         else if (key == u"add")
             runOnce(u"create:" + columnId,
                 [columnId, name](TaskPageContext page) { return createTaskInColumn(page, columnId, name); });
@@ -556,7 +564,7 @@ void TasksScreen::openPipeMenu(QWidget* anchor)
     const auto withCurrent = [this](auto flow) {
         return [this, flow] {
             if (const std::optional<QJsonObject> current = m_state->currentPipe())
-                run(flow(context(), *current));
+                runOnPipe(*current, flow);
         };
     };
     if (thematic) {
@@ -574,7 +582,7 @@ void TasksScreen::openPipeMenu(QWidget* anchor)
     const qsizetype archived = m_state->data() ? m_state->data()->archivedPipes.size() : 0;
     if (archived > 0) {
         menu->addAction(themedIcon(u"inventory_2", ink), QStringLiteral("Arquivadas (%1)").arg(archived), this,
-            [this] { run(showArchivedTaskPipes(context())); });
+            [this] { runOnce(QStringLiteral("archived-pipes"), showArchivedTaskPipes); });
     }
     menu->addAction(themedIcon(u"archive", ink), QStringLiteral("Tarefas arquivadas"), this,
         [this] { run(showArchivedBoardTasks(context())); });
@@ -596,7 +604,9 @@ void TasksScreen::activateCard(const QJsonObject& card, const QString& columnId,
         runOnce(
             u"forward:" + id, [task](TaskPageContext page) { return forwardedOrNot(forwardBoardTask(page, task)); });
     } else if (part == taskCardPart::remove) {
-        run(removeBoardTask(context(), id, readText(task, u"title", QStringLiteral("esta tarefa"))));
+        runOnce(u"remove:" + id,
+            [id, title = readText(task, u"title", QStringLiteral("esta tarefa"))](
+                TaskPageContext page) { return removeBoardTask(page, id, title); });
     } else if (part == taskCardPart::patient) {
         if (const std::optional<QString> patientId = jsonIdAsString(readMap(task, u"patient").value(u"id")))
             emit navigationRequested(patientRecordPath(*patientId));

@@ -78,8 +78,13 @@ private:
     void setOnlyMine(bool onlyMine);
     void run(QCoro::Task<> flow);
     // A flow that opens a dialog on one thing: clicked again before the dialog shows (its lists still
-    // loading), it is not started twice.
+    // loading), it is not started twice. A flow that never says it is ready (a removal: its question, then
+    // its write) holds its key until it ends.
     void runOnce(const QString& key, const std::function<QCoro::Task<>(TaskPageContext)>& flow);
+    // A pipe's rename, archive or deletion: chosen again while the first is asked or on its way, it
+    // starts nothing (a second archive or deletion would be refused and told as a failure).
+    using PipeFlow = std::function<QCoro::Task<>(TaskPageContext, QJsonObject)>;
+    void runOnPipe(const QJsonObject& pipe, const PipeFlow& flow);
     std::optional<QString> pipeOwnerId() const;
 
     TaskBoardState* m_state;

@@ -668,6 +668,13 @@ QString TaskCardPainter::toolTipOf(const QJsonObject& card, const QString& part)
 QList<BoardCardMenuEntry> TaskCardPainter::menuEntries(const QJsonObject& card) const
 {
     QList<BoardCardMenuEntry> entries { { QString(), QStringLiteral("Abrir") } };
+    // The patient line's link and WhatsApp button, for whoever reaches the card by keyboard.
+    if (const std::optional<QJsonObject> patient = taskPatient(card);
+        patient && jsonIdAsString(patient->value(u"id"))) {
+        entries.append({ taskCardPart::patient, QStringLiteral("Abrir ficha") });
+        if (m_showWhatsApp)
+            entries.append({ taskCardPart::whatsApp, toolTipOf(card, taskCardPart::whatsApp) });
+    }
     const TaskCardPlace place = placeOf(card);
     if (place.canMoveLeft)
         entries.append({ taskCardPart::moveLeft, toolTipOf(card, taskCardPart::moveLeft) });

@@ -74,10 +74,15 @@ QCoro::Task<> editTaskColumn(TaskPageContext page, QJsonObject column)
         co_return;
     const QString columnId = taskRecordId(column);
     const auto lost = std::make_shared<bool>(false);
-    const TaskColumnFormDialog::Save save
-        = [columnId, lost](TaskColumnForm form) { return notingLostAnswer(sendTaskColumnEdit(columnId, form), lost); };
     const QString name = column.value(u"name").toString();
-    const QString color = readText(column, u"color").isEmpty() ? QStringLiteral("#64748b") : readText(column, u"color");
+    const bool colorless = readText(column, u"color").isEmpty();
+    const QString color = colorless ? QStringLiteral("#64748b") : readText(column, u"color");
+    // The grey offered to a column without a colour is not stored unless chosen: a rename leaves it colourless.
+    const TaskColumnFormDialog::Save save = [columnId, lost, colorless, color](TaskColumnForm form) {
+        if (colorless && form.color.compare(color, Qt::CaseInsensitive) == 0)
+            form.color.clear();
+        return notingLostAnswer(sendTaskColumnEdit(columnId, form), lost);
+    };
     const QString title = QStringLiteral("Editar coluna");
     const QString failure = QStringLiteral("Erro ao renomear coluna");
     QCoro::Task<bool> asking = showTaskColumnForm(page.page, title, name, color, failure, save);
