@@ -451,7 +451,7 @@ void StockScreenActions::exportJson(const StockReportExportSelection& selection)
 void StockScreenActions::confirmDelete(const QJsonObject& item)
 {
     whileAlive(this, requestStockDeletion(m_page, stockCanDelete(), item), [this, item](StockDeletionOutcome outcome) {
-        if (outcome == StockDeletionOutcome::requested)
+        if (outcome == StockDeletionOutcome::requested || outcome == StockDeletionOutcome::unconfirmed)
             m_state.load();
         else if (outcome == StockDeletionOutcome::notLoaded)
             AppNotice::error(m_page, QStringLiteral("Não foi possível carregar os lotes do item para a exclusão."),
