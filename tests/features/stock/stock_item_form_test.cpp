@@ -429,6 +429,38 @@ TEST_F(StockItemFormTest, EditingAKitRemovesDroppedAndZeroedComponentsAndNamesTh
         << "1,5 × 0,189375, to the micro-real";
 }
 
+// A component whose answer was lost is told as unknown, not as refused, and the next save sends it under the
+// same key, so the service cannot store it twice.
+TEST_F(StockItemFormTest, AComponentWhoseAnswerWasLostIsToldAsUnknownAndSentAgainUnderItsKey)
+{
+    StockItemFormInputs inputs = demoInputs();
+    inputs.item = waitForTask(api().stock().getStockItem("si13"));
+    StockItemFormDialog* dialog = open(inputs);
+    StockKitCompositionSection* section = dialog->compositionSection();
+    ASSERT_TRUE(waitUntil([&] { return section->quantityField("si7") != nullptr; }));
+    retype(section->quantityField("si7"), QStringLiteral("1,5"));
+    const QString components = QStringLiteral("/v1/stock/items/si13/kit-components");
+    service().replace("POST", "/v1/stock/items/{id}/kit-components", FakeAnswer::dropped());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+    const auto told
+        = [&](const QString& text) { return noticesOn(*dialog).contains(text) || notices().contains(text); };
+    ASSERT_TRUE(waitUntil([&] { return told(ErrorTexts::unconfirmedSave); }));
+    for (const QString& notice : notices() + noticesOn(*dialog))
+        EXPECT_FALSE(notice.startsWith(u"Erro ao salvar item")) << notice.toStdString();
+    const size_t first = service().requestsTo("POST", components).size();
+    ASSERT_EQ(first, 1u) << "the first component's answer was lost: nothing more is sent";
+
+    service().replace("POST", "/v1/stock/items/{id}/kit-components",
+        FakeAnswer::json(QJsonObject { { "component", QJsonObject { { "id", "kc6" } } } }));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    const auto sent = service().requestsTo("POST", components);
+    ASSERT_GT(sent.size(), first);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"))
+        << "the lost component goes again under its key";
+}
+
 TEST_F(StockItemFormTest, QuickActionsAskBeforeDroppingTypedInput)
 {
     QStringList actions;
