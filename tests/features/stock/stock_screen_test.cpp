@@ -3,6 +3,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/service_instant.h"
@@ -643,6 +644,15 @@ TEST_F(StockScreenTest, PedidoFeitoSendsTheMarksOnceAndARefusalKeepsTheTicks)
     EXPECT_TRUE(screen->state().requests().isOn());
     EXPECT_TRUE(shows(screen, "1 item marcado"));
     EXPECT_TRUE(submit->isEnabled()) << "the user can send again";
+
+    // Marks whose answer was lost may be stored: told as unknown, the list is read again, the ticks stay.
+    service().replace("POST", "/v1/stock/items/requested", FakeAnswer::dropped());
+    const size_t loads = itemRequests().size();
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(settled(screen, loads + 1)) << "a silent reload";
+    EXPECT_TRUE(screen->state().requests().isOn());
+    EXPECT_TRUE(shows(screen, "1 item marcado"));
 }
 
 namespace {

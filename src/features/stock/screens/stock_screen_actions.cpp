@@ -311,6 +311,9 @@ void StockScreenActions::submitRequested()
         [this](const std::exception_ptr& error) {
             m_state.requests().setSending(false);
             AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao marcar o pedido"), error));
+            // The marks may be stored: the list shows them, and the ticks stay for another send.
+            if (isOutcomeUnknown(error))
+                m_state.load(true);
         });
 }
 
@@ -334,6 +337,8 @@ void StockScreenActions::unmarkRequested(const QJsonObject& item)
             },
             [this](const std::exception_ptr& error) {
                 AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao desmarcar"), error));
+                if (isOutcomeUnknown(error))
+                    m_state.load(true);
             });
     });
 }
