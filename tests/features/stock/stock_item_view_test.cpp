@@ -268,6 +268,14 @@ TEST_F(StockItemViewTest, ADecisionIsSentOnceAndARefusalGivesTheButtonsBack)
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Erro ao decidir a exclusão: Solicitação já decidida."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/deletion-requests/dr1/deny").size(), 1u);
     EXPECT_TRUE(waitUntil([&] { return deny->isEnabled(); }));
+
+    // A decision whose answer was lost may be carried out: told as unknown, and the item is read again.
+    service().replace("POST", "/v1/stock/deletion-requests/{id}/deny", FakeAnswer::dropped());
+    const QString item = "/v1/stock/items/" + dialog->item().value("id").toString();
+    const size_t reads = service().requestsTo("GET", item).size();
+    QTest::mouseClick(deny, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return told(*dialog, ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", item).size() > reads; }));
 }
 
 // The session tells of every re-read and operation: the window is built again only when the right to decide
