@@ -38,6 +38,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -624,6 +625,22 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
         (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
+}
+
+// A silent reload (after a mark was stored) that overtakes a visible one ends the refreshing: the page does not
+// stay faded with its refresh button off and its auto-refresh stopped.
+TEST_F(StockScreenTest, ASilentReloadOvertakingAVisibleOneEndsTheRefreshing)
+{
+    using namespace std::chrono_literals;
+    StockScreen* screen = open();
+    service().injectFault("GET", "/v1/stock/items", { FakeFault::Kind::late, 300ms });
+    const size_t loads = itemRequests().size();
+    screen->state().load();
+    ASSERT_TRUE(waitUntil([&] { return itemRequests().size() > loads; }));
+    EXPECT_TRUE(screen->state().isRefreshing());
+    screen->state().load(true);
+    EXPECT_TRUE(waitUntil([&] { return !screen->state().isRefreshing(); }));
+    EXPECT_TRUE(screen->state().autoRefreshDue());
 }
 
 // The marks go out once however often the button is pressed; a refusal keeps the mode and the ticks to retry.
