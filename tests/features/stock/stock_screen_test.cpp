@@ -625,6 +625,17 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
         (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
+
+    // An un-marking whose answer was lost may be stored: told as unknown, and the list is read again.
+    ASSERT_TRUE(
+        waitUntil([&] { return !shownRow(screen, "si1").value("_status").toString().startsWith("Solicitado"); }));
+    ASSERT_TRUE(settled(screen, itemRequests().size()));
+    service().replace("POST", "/v1/stock/items/requested", FakeAnswer::dropped());
+    const size_t before = itemRequests().size();
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    clickCell(screen, "si4", "status");
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(settled(screen, before + 1)) << "a silent reload";
 }
 
 // A silent reload (after a mark was stored) that overtakes a visible one ends the refreshing: the page does not
