@@ -44,7 +44,8 @@ struct StockItemFormInputs
 // ModalAnswers key of the form; the answer is a bool (saved).
 inline const QString stockItemFormDialogKey = QStringLiteral("stock_item_form");
 
-// Creates, edits or duplicates a stock item or kit (with its composition). True once the service saved it;
+// Creates, edits or duplicates a stock item or kit (with its composition). True once the service saved it, or
+// holds part of it or may (an item created before a later step failed, a lost answer), so the caller reads again;
 // false when the form was left without saving. A failed save keeps the form open with what was typed.
 QCoro::Task<bool> showStockItemFormDialog(QWidget* context, StockItemFormInputs inputs);
 

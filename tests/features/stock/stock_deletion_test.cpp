@@ -1,5 +1,6 @@
 // Asking to delete a stock item, some of its lots or a kit, as a manager does it from the stock table.
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/stock/models/stock_deletion.h"
@@ -226,4 +227,28 @@ TEST_F(StockDeletionTest, TheDialogClosesOnlyOnceTheRequestIsTakenAndARefusalKee
     EXPECT_EQ(dialog->reasonField()->toPlainText(), u"vencido");
     EXPECT_TRUE(dialog->lotBox("lt1")->isChecked());
     EXPECT_TRUE(dialog->reasonField()->isEnabled());
+}
+
+// A request whose answer was lost may have been taken: it is told as unknown, sent again under its key, and
+// the page reads the item again even when the dialog is then left.
+TEST_F(StockDeletionTest, ARequestWhoseAnswerWasLostIsToldAsUnknownAndThePageReadsTheItemAgain)
+{
+    StockScreen* screen = open();
+    service().replace("POST", "/v1/stock/items/{id}/deletion-requests", FakeAnswer::dropped());
+    StockDeleteDialog* dialog = openDeletion(screen, "si14");
+    ASSERT_NE(dialog, nullptr);
+    dialog->reasonField()->setPlainText(QStringLiteral("quebrado"));
+    const size_t loads = itemRequests().size();
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return told(*dialog, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(told(*dialog, QStringLiteral("Erro ao solicitar exclusão"))) << "no refusal was heard";
+    ASSERT_TRUE(pressable(dialog, "Excluir"));
+    EXPECT_EQ(dialog->reasonField()->toPlainText(), u"quebrado");
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return sent("si14").size() == 2u; }));
+    EXPECT_EQ(sent("si14").at(0).header("Idempotency-Key"), sent("si14").at(1).header("Idempotency-Key"));
+    ASSERT_TRUE(pressable(dialog, "Cancelar"));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockDeleteDialog>() == nullptr; }));
+    ASSERT_TRUE(settled(screen, loads + 1)) << "the page reads what the service holds";
 }

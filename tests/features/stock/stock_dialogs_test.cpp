@@ -2,6 +2,7 @@
 
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -237,6 +238,18 @@ TEST_F(StockDialogsTest, SuppliersShowTheirPurchasesAndTheChoicesGoToTheItem)
     }
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), u"Erro ao salvar fornecedor: Sem permissão.") << "a refused choice is told";
+
+    // A choice whose answer was lost may be stored: told as unknown, and the list is read again.
+    service().replace("PUT", "/v1/stock/items/{id}", FakeAnswer::dropped());
+    const size_t reads = service().requestsTo("GET", "/v1/stock/items/si2/suppliers").size();
+    for (QToolButton* candidate : dialog->findChildren<QToolButton*>(QStringLiteral("stockSupplierStar"))) {
+        if (candidate->isVisible() && candidate->toolTip() == u"Tornar favorito") {
+            candidate->click();
+            break;
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si2/suppliers").size() > reads; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     EXPECT_TRUE(waitUntil([&] { return closedDialog; }));
 }

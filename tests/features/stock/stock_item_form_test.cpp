@@ -6,6 +6,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -323,6 +324,41 @@ TEST_F(StockItemFormTest, AKitIsComposedThroughThePickerAndAFailedPhotoNeverDupl
         << "assembling two kits took four boxes of gloves";
 }
 
+// A form left after the service took part of its save, or after a lost answer, still tells its opener to read
+// the list again: the new item (or the edit that may have gone through) is shown at once.
+TEST_F(StockItemFormTest, AFormLeftAfterAPartlyStoredOrUnconfirmedSaveTellsItsOpenerToReadAgain)
+{
+    StockItemFormDialog* dialog = open(demoInputs());
+    type(edit(dialog, "stockItemName"), QStringLiteral("Gaze estéril"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "stockItemCategory"), QStringLiteral("Descartáveis")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "estoque-3"), QStringLiteral("Almoxarifado")));
+    pickPhoto(dialog);
+    service().replace("POST", "/v1/stock/items/{id}/photo",
+        FakeAnswer::json(QJsonObject { { "message", "Arquivo grande demais." } }, 422));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cadastrar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Erro ao salvar item: Arquivo grande demais."); }));
+    ASSERT_EQ(created.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved, true) << "the item exists at the service";
+
+    StockItemFormInputs inputs = demoInputs();
+    inputs.item = waitForTask(api().stock().getStockItem("si1"));
+    dialog = open(inputs);
+    service().replace("PUT", "/v1/stock/items/{id}", FakeAnswer::dropped());
+    retype(edit(dialog, "stockItemName"), QStringLiteral("Luva M"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+    const auto told
+        = [&](const QString& text) { return noticesOn(*dialog).contains(text) || notices().contains(text); };
+    ASSERT_TRUE(waitUntil([&] { return told(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    EXPECT_EQ(edit(dialog, "stockItemName")->text(), u"Luva M");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved, true) << "the edit may have gone through";
+}
+
 TEST_F(StockItemFormTest, TheItemsPhotoCanBeTakenWithTheCamera)
 {
     FakeCameraDevices cameras(scope());
@@ -391,6 +427,38 @@ TEST_F(StockItemFormTest, EditingAKitRemovesDroppedAndZeroedComponentsAndNamesTh
         << "nothing deleted twice";
     EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si13").back().json().toObject().value("unit_cost"), 0.284063)
         << "1,5 × 0,189375, to the micro-real";
+}
+
+// A component whose answer was lost is told as unknown, not as refused, and the next save sends it under the
+// same key, so the service cannot store it twice.
+TEST_F(StockItemFormTest, AComponentWhoseAnswerWasLostIsToldAsUnknownAndSentAgainUnderItsKey)
+{
+    StockItemFormInputs inputs = demoInputs();
+    inputs.item = waitForTask(api().stock().getStockItem("si13"));
+    StockItemFormDialog* dialog = open(inputs);
+    StockKitCompositionSection* section = dialog->compositionSection();
+    ASSERT_TRUE(waitUntil([&] { return section->quantityField("si7") != nullptr; }));
+    retype(section->quantityField("si7"), QStringLiteral("1,5"));
+    const QString components = QStringLiteral("/v1/stock/items/si13/kit-components");
+    service().replace("POST", "/v1/stock/items/{id}/kit-components", FakeAnswer::dropped());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+    const auto told
+        = [&](const QString& text) { return noticesOn(*dialog).contains(text) || notices().contains(text); };
+    ASSERT_TRUE(waitUntil([&] { return told(ErrorTexts::unconfirmedSave); }));
+    for (const QString& notice : notices() + noticesOn(*dialog))
+        EXPECT_FALSE(notice.startsWith(u"Erro ao salvar item")) << notice.toStdString();
+    const size_t first = service().requestsTo("POST", components).size();
+    ASSERT_EQ(first, 1u) << "the first component's answer was lost: nothing more is sent";
+
+    service().replace("POST", "/v1/stock/items/{id}/kit-components",
+        FakeAnswer::json(QJsonObject { { "component", QJsonObject { { "id", "kc6" } } } }));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Cancelar"))->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    const auto sent = service().requestsTo("POST", components);
+    ASSERT_GT(sent.size(), first);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"))
+        << "the lost component goes again under its key";
 }
 
 TEST_F(StockItemFormTest, QuickActionsAskBeforeDroppingTypedInput)

@@ -2,6 +2,7 @@
 // leads to.
 
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -267,6 +268,14 @@ TEST_F(StockItemViewTest, ADecisionIsSentOnceAndARefusalGivesTheButtonsBack)
     ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Erro ao decidir a exclusão: Solicitação já decidida."); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/deletion-requests/dr1/deny").size(), 1u);
     EXPECT_TRUE(waitUntil([&] { return deny->isEnabled(); }));
+
+    // A decision whose answer was lost may be carried out: told as unknown, and the item is read again.
+    service().replace("POST", "/v1/stock/deletion-requests/{id}/deny", FakeAnswer::dropped());
+    const QString item = "/v1/stock/items/" + dialog->item().value("id").toString();
+    const size_t reads = service().requestsTo("GET", item).size();
+    QTest::mouseClick(deny, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return told(*dialog, ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", item).size() > reads; }));
 }
 
 // The session tells of every re-read and operation: the window is built again only when the right to decide
@@ -508,6 +517,31 @@ TEST_F(StockItemViewTest, NarrowWindowsShowTheLotsAsCards)
     EXPECT_EQ(titles[0]->text(), u"Lote L2025009");
     EXPECT_EQ(details[0]->text(), u"Entrada: 03/11/2025 · Quantidade: 30 · Fornecedor: Odonto Distribuidora");
     old->reject();
+}
+
+// A default lot whose answer was lost may be set: told as unknown, and the view reads the item again.
+TEST_F(StockItemViewTest, ADefaultLotWhoseAnswerWasLostIsToldAsUnknownAndTheViewReadsAgain)
+{
+    StockScreen* screen = open();
+    StockItemViewDialog* dialog = openView(screen, "si2");
+    ASSERT_NE(dialog, nullptr);
+    resizeWindow(520, 700);
+    StockLotsSection* section = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        section = dialog->lotsSection();
+        return section && section->isCompact() && section->cards()->isVisible();
+    }));
+    AppIconButton* star = nullptr;
+    for (AppIconButton* button : section->cards()->findChildren<AppIconButton*>())
+        if (button->toolTip() == u"Tornar este o lote padrão")
+            star = button;
+    ASSERT_NE(star, nullptr);
+    service().replace("PUT", "/v1/stock/items/si2/lots/lt4", FakeAnswer::dropped());
+    const size_t reads = service().requestsTo("GET", "/v1/stock/items/si2").size();
+    QTest::mouseClick(star, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return told(*dialog, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(told(*dialog, QStringLiteral("Erro ao marcar lote padrão"))) << "no refusal was heard";
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/stock/items/si2").size() > reads; }));
 }
 
 // The quantity box is drawn in the danger tint at or below the minimum and in the success tint otherwise; the

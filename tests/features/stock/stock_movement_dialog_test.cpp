@@ -1,6 +1,7 @@
 // The movement dialog as the stock page opens it: entries, exits, corrections, sales, transfers and
 // sendings to another clinic, a scanned lot and a kit assembly, checked against what the service stored.
 
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -398,6 +399,34 @@ TEST_F(StockMovementDialogTest, ATransferTheServiceRefusesKeepsTheDialogAsTyped)
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockMovementDialog>() == nullptr; }));
     EXPECT_EQ(lotQuantity("lt1"), 6) << "part of the lot stays";
     EXPECT_EQ(storedQuantity("stock_items", "si1"), 18) << "a transfer keeps the total";
+}
+
+// A movement whose answer was lost may be recorded: told as unknown, sent again under its key, and the page
+// reads the stock again even when the dialog is then left.
+TEST_F(StockMovementDialogTest, AMovementWhoseAnswerWasLostIsToldAsUnknownAndThePageReadsTheStockAgain)
+{
+    StockScreen* screen = open();
+    StockMovementDialog* dialog = openMove(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(choose(dialog, "stockMovementType", "Transferência"));
+    ASSERT_TRUE(choose(
+        dialog, "stockMovementLot", findNamed<AppSelectField>(dialog, "stockMovementLot")->options().at(1).label));
+    ASSERT_TRUE(choose(dialog, "stockMovementDestination", "Almoxarifado"));
+    typeInto(dialog, "stockMovementQuantity", "1");
+    typeInto(dialog, "stockMovementReason", "Reposição");
+    service().replace("POST", "/v1/stock/movements", FakeAnswer::dropped());
+    const size_t loads = itemRequests().size();
+    ASSERT_TRUE(submitted(dialog, 1));
+    ASSERT_TRUE(waitUntil([&] { return told(*dialog, ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "stockMovementQuantity")->text(), u"1");
+    ASSERT_TRUE(waitUntil([&] { return dialog->submitButton()->isEnabled(); }));
+    ASSERT_TRUE(submitted(dialog, 2));
+    const auto sent = service().requestsTo("POST", "/v1/stock/movements");
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    ASSERT_TRUE(pressable(dialog, "Cancelar"));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockMovementDialog>() == nullptr; }));
+    ASSERT_TRUE(settled(screen, loads + 1)) << "the page reads what the service holds";
 }
 
 TEST_F(StockMovementDialogTest, SendingToTheOtherClinicGoesToItsOwnAddress)

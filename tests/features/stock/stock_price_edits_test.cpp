@@ -102,6 +102,31 @@ TEST_F(StockPriceEditsTest, ATextThatIsNoAmountOrAFailedSaveKeepsTheDialogOpen)
     EXPECT_EQ(dialog->priceField()->text(), QString::fromUtf8("R$\u00a060,00"));
 }
 
+// A price whose answer was lost may be stored: told as unknown, sent again under its key, and the page reads
+// the item again even when the dialog is then left.
+TEST_F(StockPriceEditsTest, ASalePriceWhoseAnswerWasLostIsToldAsUnknownAndThePageReadsTheItemAgain)
+{
+    StockScreen* screen = open();
+    const size_t loads = itemRequests().size();
+    StockSalePriceDialog* dialog = openSalePrice(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    service().replace("PUT", "/v1/stock/items/{id}", FakeAnswer::dropped());
+    retype(dialog->priceField(), QStringLiteral("6000"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return told(*dialog, ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(told(*dialog, QStringLiteral("Não foi possível salvar o valor de venda"))) << "no refusal was heard";
+    ASSERT_TRUE(pressable(dialog, "Salvar"));
+    EXPECT_EQ(dialog->priceField()->text(), QString::fromUtf8("R$\u00a060,00")) << "what was typed stays";
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return puts("/v1/stock/items/si1").size() == 2u; }));
+    const auto sent = puts("/v1/stock/items/si1");
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    ASSERT_TRUE(pressable(dialog, "Cancelar"));
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<StockSalePriceDialog>() == nullptr; }));
+    ASSERT_TRUE(settled(screen, loads + 1)) << "the page reads what the service holds";
+}
+
 TEST_F(StockPriceEditsTest, TheCostDialogSendsOnlyTheLotsThatChanged)
 {
     StockScreen* screen = open();

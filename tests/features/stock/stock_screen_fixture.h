@@ -55,6 +55,18 @@ protected:
         });
     }
 
+    // A notice with this text, on the dialog or on the window.
+    bool told(QWidget& dialog, const QString& text) const
+    {
+        return noticesOn(dialog).contains(text) || notices().contains(text);
+    }
+
+    // Waits until the dialog's button with this label can be pressed again.
+    static bool pressable(QWidget* dialog, const char* label)
+    {
+        return waitUntil([dialog, label] { return button(dialog, label) && button(dialog, label)->isEnabled(); });
+    }
+
     // The item list requests, without the one-row counts of the other tab.
     std::vector<RecordedRequest> itemRequests()
     {

@@ -3,6 +3,7 @@
 
 #include "core/api/request_failure.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/service_instant.h"
@@ -37,6 +38,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -623,6 +625,33 @@ TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff
     ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 2; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
         (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
+
+    // An un-marking whose answer was lost may be stored: told as unknown, and the list is read again.
+    ASSERT_TRUE(
+        waitUntil([&] { return !shownRow(screen, "si1").value("_status").toString().startsWith("Solicitado"); }));
+    ASSERT_TRUE(settled(screen, itemRequests().size()));
+    service().replace("POST", "/v1/stock/items/requested", FakeAnswer::dropped());
+    const size_t before = itemRequests().size();
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    clickCell(screen, "si4", "status");
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(settled(screen, before + 1)) << "a silent reload";
+}
+
+// A silent reload (after a mark was stored) that overtakes a visible one ends the refreshing: the page does not
+// stay faded with its refresh button off and its auto-refresh stopped.
+TEST_F(StockScreenTest, ASilentReloadOvertakingAVisibleOneEndsTheRefreshing)
+{
+    using namespace std::chrono_literals;
+    StockScreen* screen = open();
+    service().injectFault("GET", "/v1/stock/items", { FakeFault::Kind::late, 300ms });
+    const size_t loads = itemRequests().size();
+    screen->state().load();
+    ASSERT_TRUE(waitUntil([&] { return itemRequests().size() > loads; }));
+    EXPECT_TRUE(screen->state().isRefreshing());
+    screen->state().load(true);
+    EXPECT_TRUE(waitUntil([&] { return !screen->state().isRefreshing(); }));
+    EXPECT_TRUE(screen->state().autoRefreshDue());
 }
 
 // The marks go out once however often the button is pressed; a refusal keeps the mode and the ticks to retry.
@@ -643,6 +672,15 @@ TEST_F(StockScreenTest, PedidoFeitoSendsTheMarksOnceAndARefusalKeepsTheTicks)
     EXPECT_TRUE(screen->state().requests().isOn());
     EXPECT_TRUE(shows(screen, "1 item marcado"));
     EXPECT_TRUE(submit->isEnabled()) << "the user can send again";
+
+    // Marks whose answer was lost may be stored: told as unknown, the list is read again, the ticks stay.
+    service().replace("POST", "/v1/stock/items/requested", FakeAnswer::dropped());
+    const size_t loads = itemRequests().size();
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(settled(screen, loads + 1)) << "a silent reload";
+    EXPECT_TRUE(screen->state().requests().isOn());
+    EXPECT_TRUE(shows(screen, "1 item marcado"));
 }
 
 namespace {

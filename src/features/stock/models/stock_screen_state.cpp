@@ -95,7 +95,8 @@ void StockScreenState::loadEnded(LoadState<StockPageAnswer>::Ticket ticket, bool
 {
     if (silent)
         m_autoRefreshing = false;
-    else if (m_page.isCurrent(ticket))
+    // The newest load ended, silent or not: a visible one it overtook has nothing more to show.
+    if (m_page.isCurrent(ticket))
         m_visibleLoad = false;
     notifyChanged();
 }

@@ -311,6 +311,9 @@ void StockScreenActions::submitRequested()
         [this](const std::exception_ptr& error) {
             m_state.requests().setSending(false);
             AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao marcar o pedido"), error));
+            // The marks may be stored: the list shows them, and the ticks stay for another send.
+            if (isOutcomeUnknown(error))
+                m_state.load(true);
         });
 }
 
@@ -334,6 +337,8 @@ void StockScreenActions::unmarkRequested(const QJsonObject& item)
             },
             [this](const std::exception_ptr& error) {
                 AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao desmarcar"), error));
+                if (isOutcomeUnknown(error))
+                    m_state.load(true);
             });
     });
 }
@@ -451,7 +456,7 @@ void StockScreenActions::exportJson(const StockReportExportSelection& selection)
 void StockScreenActions::confirmDelete(const QJsonObject& item)
 {
     whileAlive(this, requestStockDeletion(m_page, stockCanDelete(), item), [this, item](StockDeletionOutcome outcome) {
-        if (outcome == StockDeletionOutcome::requested)
+        if (outcome == StockDeletionOutcome::requested || outcome == StockDeletionOutcome::unconfirmed)
             m_state.load();
         else if (outcome == StockDeletionOutcome::notLoaded)
             AppNotice::error(m_page, QStringLiteral("Não foi possível carregar os lotes do item para a exclusão."),

@@ -40,6 +40,9 @@ QCoro::Task<> StockKitCompositionWriter::write(QString kitId)
         }
         if (!self)
             co_return;
+        // A lost answer stays one: the save tells it as unknown and its retry keeps the keys.
+        if (failure && isOutcomeUnknown(failure))
+            std::rethrow_exception(failure);
         // The component is named: the user knows which line to look at.
         if (failure)
             throw PlainFailure(QStringLiteral("componente “%1”: %2")

@@ -1,5 +1,6 @@
 #include "features/stock/widgets/stock_delete_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/stock/stock_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -207,8 +208,8 @@ void StockDeleteDialog::confirm()
         kitContent = m_kitChoice->checkedId() == 1 ? QStringLiteral("discard") : QStringLiteral("return");
     const QString id = stockItemId(m_inputs.item);
     QPointer<QWidget> page = parentWidget();
-    m_save->run([id, lotIds, kitContent, reason, page] {
-        return sendStockDeletionRequest(id, lotIds, kitContent, reason, page);
+    m_save->run([id, lotIds, kitContent, reason, page, lost = m_lost] {
+        return notingLostAnswer(sendStockDeletionRequest(id, lotIds, kitContent, reason, page), lost);
     });
 }
 
@@ -230,9 +231,13 @@ QCoro::Task<StockDeletionOutcome> requestStockDeletion(QWidget* context, bool ca
     }
     if (!page)
         co_return StockDeletionOutcome::cancelled;
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new StockDeleteDialog(page, std::move(inputs)), QStringLiteral("stock_delete"));
-    co_return answer ? StockDeletionOutcome::requested : StockDeletionOutcome::cancelled;
+    auto* dialog = new StockDeleteDialog(page, std::move(inputs));
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    const QString key = QStringLiteral("stock_delete");
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, key);
+    if (answer)
+        co_return StockDeletionOutcome::requested;
+    co_return *lost ? StockDeletionOutcome::unconfirmed : StockDeletionOutcome::cancelled;
 }
 
 } // namespace oravela

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QPlainTextEdit;
@@ -41,6 +43,8 @@ public:
     QCheckBox* lotBox(const QString& lotId) const;
     QPlainTextEdit* reasonField() const { return m_reason; }
     AppFieldFrame* reasonFrame() const { return m_reasonFrame; }
+    // Set once a request's answer was lost: the service may have taken it even when the dialog is then left.
+    std::shared_ptr<const bool> answerLost() const { return m_lost; }
 
 private:
     void buildKitQuestion();
@@ -59,10 +63,12 @@ private:
     QPlainTextEdit* m_reason = nullptr;
     AppFieldFrame* m_reasonFrame = nullptr;
     SaveAction* m_save = nullptr;
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
 // How asking to delete an item ended.
-enum class StockDeletionOutcome { notLoaded, cancelled, requested };
+// `unconfirmed`: left after a request whose answer was lost, so the item may be gone or frozen.
+enum class StockDeletionOutcome { notLoaded, cancelled, requested, unconfirmed };
 
 // Loads the item's lots (and, for a kit in stock, its components) and opens the dialog, which sends the request.
 // When what the dialog needs cannot be loaded, it does not open: the whole item would otherwise be asked

@@ -1,5 +1,6 @@
 #include "features/stock/widgets/stock_item_form_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
@@ -835,8 +836,9 @@ void StockItemFormDialog::save()
     }
     // The service takes a partial update: an edit sends only what differs from the item as it opened.
     const QJsonObject payload = m_model.creating() ? payloadOf(now) : changedEntries(m_openedPayload, payloadOf(now));
-    m_saveAction->run([dialog = QPointer<StockItemFormDialog>(this), saver = QPointer<StockItemSaver>(m_saver), now,
-                          payload] { return runStockItemSave(dialog, saver, now, payload); });
+    m_saveAction->run(
+        [dialog = QPointer<StockItemFormDialog>(this), saver = QPointer<StockItemSaver>(m_saver), now, payload,
+            stored = m_storedAny] { return notingLostAnswer(runStockItemSave(dialog, saver, now, payload), stored); });
 }
 
 QJsonObject StockItemFormDialog::payloadOf(const StockItemFormValues& now) const
@@ -850,6 +852,7 @@ QJsonObject StockItemFormDialog::payloadOf(const StockItemFormValues& now) const
 
 void StockItemFormDialog::reportCreated(const QJsonObject& item)
 {
+    *m_storedAny = true;
     QJsonObject created = item;
     if (m_inputs.initialValues) {
         created.insert("_nf_quantity", m_initialQuantity->text().trimmed());
@@ -872,9 +875,10 @@ QCoro::Task<bool> showStockItemFormDialog(QWidget* context, StockItemFormInputs 
         if (!chosen || !alive)
             co_return false;
     }
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new StockItemFormDialog(context, std::move(inputs)), stockItemFormDialogKey);
-    co_return answer && answer->toBool();
+    auto* dialog = new StockItemFormDialog(context, std::move(inputs));
+    const std::shared_ptr<const bool> stored = dialog->storedAny();
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, stockItemFormDialogKey);
+    co_return (answer && answer->toBool()) || *stored;
 }
 
 QCoro::Task<std::optional<QJsonObject>> showPrefilledStockItemForm(QWidget* context, JsonList categories,

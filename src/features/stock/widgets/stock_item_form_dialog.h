@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,6 +44,9 @@ public:
     // What the fields hold now.
     StockItemFormValues values() const;
     QString costMode() const { return m_costMode; }
+    // Set once the service holds something of this form's saves, or may (a created item whose later step
+    // failed, a lost answer): the page behind reads its list again even when the form is then left.
+    std::shared_ptr<const bool> storedAny() const { return m_storedAny; }
 
 private:
     void buildQuickActions();
@@ -94,6 +99,7 @@ private:
     std::optional<QDate> m_expiryDate;
     bool m_compositionEdited = false;
     bool m_photoPicked = false;
+    std::shared_ptr<bool> m_storedAny = std::make_shared<bool>(false);
 
     QWidget* m_quickActions = nullptr;
     AppImageUploadPicker* m_photo = nullptr;

@@ -3,6 +3,7 @@
 #include "core/api/stock/stock_api.h"
 #include "core/api/supplier/supplier_api.h"
 #include "core/async/load_into.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/service_instant.h"
@@ -171,6 +172,9 @@ void StockItemSuppliersDialog::writeToItem(const QJsonObject& changes)
         this, readProvider(stockApiProvider).updateStockItem(m_itemId, changes), [this](QJsonObject) { load(); },
         [this](std::exception_ptr error) {
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar fornecedor"), error));
+            // The choice may have been stored: the list shows what the service holds.
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 

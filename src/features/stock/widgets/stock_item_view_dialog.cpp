@@ -427,6 +427,9 @@ void StockItemViewDialog::makeDefault(const QJsonObject& lot)
         [this](const QJsonObject&) { load(); },
         [this](const std::exception_ptr& error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao marcar lote padrão"), error));
+            // The lot may be the default now: the view shows what the service holds.
+            if (isOutcomeUnknown(error))
+                load();
         });
 }
 

@@ -1,5 +1,6 @@
 #include "features/stock/widgets/stock_movement_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/async/while_alive.h"
@@ -1021,17 +1022,32 @@ void StockMovementDialog::submit()
     m_save->run([send, submission] { return send(submission); });
 }
 
-QCoro::Task<StockMovementOutcome> showStockMovementDialog(
-    QWidget* context, StockMovementInputs inputs, StockMovementDialog::Send send)
+namespace {
+
+QCoro::Task<StockMovementOutcome> runStockMovementDialog(StockMovementDialog* dialog, std::shared_ptr<const bool> lost)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new StockMovementDialog(context, std::move(inputs), std::move(send)), QStringLiteral("stock_movement"));
+    const QString key = QStringLiteral("stock_movement");
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, key);
     StockMovementOutcome outcome;
     if (answer && answer->typeId() == QMetaType::QVariantMap)
         outcome.component = QJsonObject::fromVariantMap(answer->toMap());
     else
-        outcome.moved = answer && answer->toBool();
+        outcome.moved = (answer && answer->toBool()) || *lost;
     co_return outcome;
+}
+
+} // namespace
+
+QCoro::Task<StockMovementOutcome> showStockMovementDialog(
+    QWidget* context, StockMovementInputs inputs, StockMovementDialog::Send send)
+{
+    // A movement whose answer was lost may be recorded: the opener reads the stock again even when the dialog
+    // is then left.
+    auto lost = std::make_shared<bool>(false);
+    StockMovementDialog::Send noting = [send = std::move(send), lost](StockMovementSubmission submission) {
+        return notingLostAnswer(send(std::move(submission)), lost);
+    };
+    return runStockMovementDialog(new StockMovementDialog(context, std::move(inputs), std::move(noting)), lost);
 }
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #include "features/stock/widgets/stock_sale_price_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/stock/stock_api.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -98,14 +99,26 @@ void StockSalePriceDialog::save()
     const QString done
         = value.isNull() ? QStringLiteral("Valor de venda removido") : QStringLiteral("Valor de venda atualizado");
     const QJsonObject body { { "sale_price", value } };
-    m_save->run([id, body, done, page]() { return saveStockSalePrice(id, body, done, page); });
+    m_save->run([id, body, done, page, lost = m_lost]() {
+        return notingLostAnswer(saveStockSalePrice(id, body, done, page), lost);
+    });
 }
+
+namespace {
+
+QCoro::Task<bool> runStockSalePriceDialog(StockSalePriceDialog* dialog)
+{
+    const std::shared_ptr<const bool> lost = dialog->answerLost();
+    const QString key = QStringLiteral("stock_sale_price");
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, key);
+    co_return (answer && answer->toBool()) || *lost;
+}
+
+} // namespace
 
 QCoro::Task<bool> showStockSalePriceDialog(QWidget* context, QJsonObject item)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new StockSalePriceDialog(context, std::move(item)), QStringLiteral("stock_sale_price"));
-    co_return answer && answer->toBool();
+    return runStockSalePriceDialog(new StockSalePriceDialog(context, std::move(item)));
 }
 
 } // namespace oravela

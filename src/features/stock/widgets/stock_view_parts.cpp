@@ -55,9 +55,12 @@ void decideStockPendingDeletion(AppDialog* dialog, const QJsonObject& record, bo
             else
                 reload();
         },
-        [dialog, failed](const std::exception_ptr& error) {
+        [dialog, failed, reload](const std::exception_ptr& error) {
             AppNotice::show(dialog, errorNotice(QStringLiteral("Erro ao decidir a exclusão"), error));
             failed();
+            // The decision may have been carried out: the window shows what the service holds.
+            if (isOutcomeUnknown(error))
+                reload();
         });
 }
 
