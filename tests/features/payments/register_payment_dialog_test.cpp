@@ -522,6 +522,11 @@ TEST_F(RegisterPaymentDialogTest, EntryPaidBeyondItsAmountIsClosedWithoutMoney)
     EXPECT_TRUE(part<QLineEdit>(dialog, "zeroAmount")->isVisibleTo(dialog));
     EXPECT_EQ(part<QLabel>(dialog, "summaryTotal")->text(), "R$\u00a0250,00");
     EXPECT_EQ(part<QLabel>(dialog, "summaryRemaining")->text(), "R$\u00a00,00");
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_paid_beyond_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_paid_beyond_1024");
     submit->click();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_TRUE(*result);
