@@ -289,8 +289,8 @@ FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
     if (!payment)
         return DevContext::unprocessable(QStringLiteral("Informe o valor pago."));
     const bool settled = !isOpenDemoEntry(*entry);
-    if (payment->paidCents == 0 && payment->discountCents == 0 && receipts.isEmpty()
-        && !(settled || entry->value(u"amount_cents").toInteger() == 0))
+    // A settled entry, one without value or one paid up but still open may be closed without money.
+    if (payment->paidCents == 0 && payment->discountCents == 0 && receipts.isEmpty() && demoEntryOpenCents(*entry) > 0)
         return DevContext::unprocessable(QStringLiteral("Informe o valor pago."));
     const QString paidAt = body.value(u"paid_at").toString(financialDemoToday(store));
     const QJsonObject firstSplit = payment->splits.isEmpty() ? QJsonObject() : payment->splits.first().toObject();

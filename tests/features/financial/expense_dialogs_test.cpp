@@ -557,6 +557,33 @@ TEST_F(ExpenseDialogsTest, ARefusedPaymentKeepsTheDialogWhichCannotBeLeftWhileSa
     EXPECT_FALSE(*paymentResult);
 }
 
+// Two quick presses are one payment; a payment whose answer was lost is said unconfirmed and sent again under
+// the key it had, so the service pays the expense once.
+TEST_F(ExpenseDialogsTest, PayingAnExpenseTwiceQuicklyOrAfterALostAnswerPaysOnce)
+{
+    const QString route = QStringLiteral("/v1/financial/entries/fe47/register-payment");
+    const qint64 paidBefore = demoEntry("fe47").value(u"paid_amount_cents").toInteger();
+    service().injectFault("POST", route, { FakeFault::Kind::dropAfterWork });
+    auto* dialog = openPayment<PayExpenseDialog>(showPayExpenseDialog(m_host, demoEntry("fe47")));
+    ASSERT_TRUE(dialog);
+    auto* amount = part<QLineEdit>(dialog, "payExpenseAmount");
+    auto* submit = part<QPushButton>(dialog, "payExpenseSubmit");
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }, std::chrono::seconds(20)))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(service().requestsTo("POST", route).size(), 1u) << "two presses are one payment";
+    EXPECT_FALSE(paymentResult.has_value());
+    EXPECT_EQ(amount->text(), QStringLiteral("R$\u00a01.450,00")) << "what was typed stays";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar pagamento")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(*paymentResult);
+    const auto sent = service().requestsTo("POST", route);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    EXPECT_EQ(demoEntry("fe47").value(u"paid_amount_cents").toInteger(), paidBefore + 145000) << "paid once";
+}
+
 TEST_F(ExpenseDialogsTest, APaidExpenseOnlyTakesReceipts)
 {
     const QJsonObject entry = demoEntry("fe59");

@@ -153,9 +153,10 @@ TEST(PaymentRules, OpeningReadsTheEntry)
         { "remaining sent", R"({"amount_cents": 8000, "remaining_amount_cents": 2500})", 2500, false, false, 2500,
             "pix" },
         { "paid", R"({"amount_cents": 8000, "paid_amount_cents": 8000, "status": "paid"})", 0, true, false, 0, "pix" },
-        // Paid beyond the amount is settled: no "Dar baixa" that would charge again.
-        { "overpaid", R"({"amount_cents": 10000, "paid_amount_cents": 12000, "status": "partial"})", -2000, true, false,
-            0, "pix" },
+        // Paid beyond the amount but still open: closed with "Dar baixa", not shown as settled.
+        { "overpaid", R"({"amount_cents": 10000, "paid_amount_cents": 12000})", -2000, false, true, 0, "pix" },
+        { "paid up, still partial", R"({"amount_cents": 8000, "paid_amount_cents": 8000, "status": "partial"})", 0,
+            false, true, 0, "pix" },
         { "came without value", R"({"amount_cents": 0})", 0, false, true, 0, "pix" },
     };
     for (const OpeningCase& c : cases) {

@@ -508,6 +508,34 @@ TEST_F(RegisterPaymentDialogTest, EntryWithoutValueIsSettledOrChargedAsTyped)
     EXPECT_TRUE(noticesOn(window()).contains("Baixa registrada."));
 }
 
+// Paid beyond its amount but still open at the service: it is closed without money, never shown as settled.
+TEST_F(RegisterPaymentDialogTest, EntryPaidBeyondItsAmountIsClosedWithoutMoney)
+{
+    devService().store().update(QStringLiteral("financial_entries"), QStringLiteral("fe1"),
+        { { "paid_amount_cents", 30000 }, { "status", "partial" } });
+    RegisterPaymentDialog* dialog = open("fe1"); // 250,00 due, 300,00 paid
+    auto* submit = part<QPushButton>(dialog, "registerPaymentSubmit");
+    EXPECT_EQ(submit->text(), "Dar baixa");
+    EXPECT_FALSE(shows(dialog,
+        "Esta parcela já está totalmente quitada. Você pode anexar comprovantes de pagamento "
+        "abaixo."));
+    EXPECT_TRUE(part<QLineEdit>(dialog, "zeroAmount")->isVisibleTo(dialog));
+    EXPECT_EQ(part<QLabel>(dialog, "summaryTotal")->text(), "R$\u00a0250,00");
+    EXPECT_EQ(part<QLabel>(dialog, "summaryRemaining")->text(), "R$\u00a00,00");
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_paid_beyond_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_paid_beyond_1024");
+    submit->click();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(lastPayment("fe1"), QJsonObject({ { "paid_at", "2026-12-16" }, { "splits", QJsonArray() } }));
+    EXPECT_TRUE(noticesOn(window()).contains("Baixa registrada."));
+    EXPECT_EQ(demoEntry("fe1").value(u"status"), "paid");
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/credit").empty());
+}
+
 TEST_F(RegisterPaymentDialogTest, ReceiptsAreUploadedAndAChangedFiscalModeIsSaved)
 {
     QTemporaryDir folder;

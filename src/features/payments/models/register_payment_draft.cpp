@@ -59,10 +59,9 @@ RegisterPaymentOpening registerPaymentOpening(const QJsonObject& entry, const QJ
     opening.discountBasisCents
         = centsOrFallback(entry, u"discount_basis_cents", opening.amountCents + opening.storedDiscountCents);
     opening.discountUsedCents = centsOrFallback(entry, u"discount_used_cents", opening.storedDiscountCents);
-    // Nothing open after something was paid is a settled entry, not one that came without value: offering
-    // "Dar baixa" there would invite a second charge.
-    opening.alreadyPaid
-        = financialEntryStatus(entry) == u"paid" || (opening.remainingCents <= 0 && opening.paidCents >= 1);
+    // Only the service's status settles an entry: one paid up or beyond but still open must stay closable
+    // with "Dar baixa", which books no money.
+    opening.alreadyPaid = financialEntryStatus(entry) == u"paid";
     opening.startedZeroed = !opening.alreadyPaid && opening.remainingCents <= 0;
     opening.isExpense = readMap(entry, u"category").value(u"type").toString() == u"expense";
     opening.isPlanEntry

@@ -49,6 +49,7 @@ PaymentSummaryBox::PaymentSummaryBox(const QJsonObject& entry, QWidget* parent)
     const std::optional<QDate> due = financialDueDate(entry);
     addRow(QStringLiteral("Vencimento"), due ? financialDateText(*due) : QStringLiteral("—"));
     m_total = addRow(QStringLiteral("Valor total"));
+    m_total->setObjectName(QStringLiteral("summaryTotal"));
     m_paid = addRow(QStringLiteral("Já pago"));
     paint(m_paid, appColors().success);
     m_discount = addRow(QStringLiteral("Desconto"));
@@ -76,8 +77,9 @@ QLabel* PaymentSummaryBox::addRow(const QString& label, const QString& value)
 void PaymentSummaryBox::showFigures(const RegisterPaymentDraft& draft)
 {
     const RegisterPaymentOpening& opening = draft.opening;
-    const qint64 total
-        = (opening.startedZeroed ? draft.remainingCents : opening.amountCents) + opening.storedDiscountCents;
+    // Without value the total is what was typed; one paid up or beyond keeps its own amount until then.
+    const bool typed = opening.startedZeroed && draft.remainingCents > 0;
+    const qint64 total = (typed ? draft.remainingCents : opening.amountCents) + opening.storedDiscountCents;
     m_total->setText(formatFinancialCents(total));
     m_paid->setText(formatFinancialCents(opening.paidCents));
     const qint64 discount = opening.storedDiscountCents + draft.discountCents();
