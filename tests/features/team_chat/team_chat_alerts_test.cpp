@@ -605,6 +605,11 @@ TEST_F(TeamChatAlertsTest, MembersAddedAgainAfterALostAnswerKeepTheFirstKey)
 {
     showDock();
     waitForTask(conversations().loadMembers());
+    // The dock's first list read may still be on its way, and the service's change message after the add makes
+    // the list read again: either, landing before the lost answer is told, shows the member in the group and
+    // leaves nothing to press again.
+    waitForTask(conversations().refresh());
+    devService().store().setChangeListener([](const QString&) {});
     const QString path = QStringLiteral("/v1/team-chat/conversations/tc3/members");
     service().injectFault("POST", "/v1/team-chat/conversations/{id}/members", { FakeFault::Kind::dropAfterWork });
     auto* manage = new TeamChatManageGroupDialog(&window(), QStringLiteral("tc3"));
