@@ -1087,6 +1087,15 @@ TEST_F(AtendimentoConversasScreenTest, TheCardMenuMarksThePriorityHeldAndTheStag
     QMenu* keyboardMenu = nullptr;
     ASSERT_TRUE(waitUntil(
         [&keyboardMenu, cards] { return (keyboardMenu = cards->findChild<QMenu*>("boardCardMenu")) != nullptr; }));
+    // The painted "more" button is the card's only pressable part: its menu must be reachable here whole.
+    QStringList offered;
+    for (const QAction* action : keyboardMenu->actions())
+        offered.append(action->text());
+    QStringList moreButton { QStringLiteral("Abrir conversa"), QStringLiteral("Editar notas") };
+    for (const QString& key : atendimentoPriorityKeys())
+        moreButton.append(QStringLiteral("Prioridade: ") + atendimentoPriorityLabel(key));
+    for (const QString& label : moreButton)
+        EXPECT_TRUE(offered.contains(label)) << label.toStdString() << " in " << offered.join(", ").toStdString();
     QStringList moves;
     QAction* moveTo = nullptr;
     for (QAction* action : keyboardMenu->actions()) {
