@@ -4,6 +4,7 @@
 #include "core/api/patient_file/patient_budget_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/write_action.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
@@ -309,11 +310,14 @@ QCoro::Task<> PatientBudgetsPanel::sendAcceptanceLink(QJsonObject budget)
 {
     QPointer<PatientBudgetsPanel> self(this);
     setBusy(true);
+    const QString attempt = QStringLiteral("link:") + budgetIdOf(budget);
     std::optional<QString> url;
+    std::exception_ptr failure;
     try {
         std::optional<QCoro::Task<QJsonObject>> task;
         {
             const RequestOwnerGuard owner(this);
+            const WriteActionGuard keys(m_writes.begin(attempt));
             task.emplace(
                 readProvider(patientBudgetApiProvider).createBudgetAcceptanceLink(m_patientId, budgetIdOf(budget)));
         }
@@ -325,9 +329,11 @@ QCoro::Task<> PatientBudgetsPanel::sendAcceptanceLink(QJsonObject budget)
             co_await std::move(reload);
         }
     } catch (...) {
-        if (self)
-            AppNotice::error(
-                this, errorNotice(QStringLiteral("Erro ao gerar link de aceite"), std::current_exception()));
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        QCoro::Task<> told = tellWriteFailed(attempt, QStringLiteral("Erro ao gerar link de aceite"), failure);
+        co_await std::move(told);
     }
     if (!self)
         co_return;
@@ -336,14 +342,17 @@ QCoro::Task<> PatientBudgetsPanel::sendAcceptanceLink(QJsonObject budget)
         showAcceptanceLinkDialog(this, readText(budget, u"budget_name"), *url);
 }
 
-QCoro::Task<> PatientBudgetsPanel::writeAndReload(QString failureContext, std::function<QCoro::Task<>()> write)
+QCoro::Task<> PatientBudgetsPanel::writeAndReload(
+    QString attempt, QString failureContext, std::function<QCoro::Task<>()> write)
 {
     QPointer<PatientBudgetsPanel> self(this);
     setBusy(true);
+    std::exception_ptr failure;
     try {
         std::optional<QCoro::Task<>> task;
         {
             const RequestOwnerGuard owner(this);
+            const WriteActionGuard keys(m_writes.begin(attempt));
             task.emplace(write());
         }
         co_await std::move(*task);
@@ -352,18 +361,34 @@ QCoro::Task<> PatientBudgetsPanel::writeAndReload(QString failureContext, std::f
             co_await std::move(reload);
         }
     } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(failureContext, std::current_exception()));
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        QCoro::Task<> told = tellWriteFailed(attempt, failureContext, failure);
+        co_await std::move(told);
     }
     if (self)
         setBusy(false);
 }
 
+QCoro::Task<> PatientBudgetsPanel::tellWriteFailed(QString attempt, QString failureContext, std::exception_ptr error)
+{
+    QPointer<PatientBudgetsPanel> self(this);
+    m_writes.failed(attempt, error);
+    AppNotice::error(this, errorNotice(failureContext, error));
+    // The write may have been done: the cards show what the service holds.
+    if (isOutcomeUnknown(error)) {
+        QCoro::Task<> reload = load();
+        co_await std::move(reload);
+    }
+}
+
 QCoro::Task<> PatientBudgetsPanel::updateStatus(QJsonObject budget, QString status)
 {
     const QJsonObject body { { "status", status } };
+    const QString id = budgetIdOf(budget);
     return writeAndReload(
-        QStringLiteral("Erro ao atualizar status"), [patientId = m_patientId, id = budgetIdOf(budget), body] {
+        status + u':' + id, QStringLiteral("Erro ao atualizar status"), [patientId = m_patientId, id, body] {
             return discardValue(readProvider(patientBudgetApiProvider).updatePatientBudget(patientId, id, body));
         });
 }
@@ -379,10 +404,11 @@ QCoro::Task<> PatientBudgetsPanel::remove(QJsonObject budget)
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self)
         co_return;
-    QCoro::Task<> removing
-        = writeAndReload(QStringLiteral("Erro ao excluir"), [patientId = m_patientId, id = budgetIdOf(budget)] {
-              return readProvider(patientBudgetApiProvider).deletePatientBudget(patientId, id);
-          });
+    const QString id = budgetIdOf(budget);
+    QCoro::Task<> removing = writeAndReload(
+        QStringLiteral("delete:") + id, QStringLiteral("Erro ao excluir"), [patientId = m_patientId, id] {
+            return readProvider(patientBudgetApiProvider).deletePatientBudget(patientId, id);
+        });
     co_await std::move(removing);
 }
 
@@ -446,10 +472,12 @@ QCoro::Task<> PatientBudgetsPanel::generatePlan(QJsonObject budget)
 {
     QPointer<PatientBudgetsPanel> self(this);
     setBusy(true);
+    const QString attempt = QStringLiteral("plan:") + budgetIdOf(budget);
     try {
         std::optional<QCoro::Task<QJsonObject>> task;
         {
             const RequestOwnerGuard owner(this);
+            const WriteActionGuard keys(m_writes.begin(attempt));
             task.emplace(readProvider(treatmentPlanApiProvider).createTreatmentPlanFromBudget(budgetIdOf(budget)));
         }
         const QJsonObject answer = co_await std::move(*task);
@@ -458,8 +486,10 @@ QCoro::Task<> PatientBudgetsPanel::generatePlan(QJsonObject budget)
             AppNotice::info(this, readText(answer, u"message", QStringLiteral("Plano gerado.")));
         }
     } catch (...) {
-        if (self)
+        if (self) {
+            m_writes.failed(attempt, std::current_exception());
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar plano"), std::current_exception()));
+        }
     }
     if (self)
         setBusy(false);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -59,8 +61,11 @@ private:
     bool userSeesMoney() const;
     void clearFilters();
     void setBusy(bool busy);
-    // Marks the tab busy, sends the write and reloads; a failure is told under `failureContext`.
-    QCoro::Task<> writeAndReload(QString failureContext, std::function<QCoro::Task<>()> write);
+    // Marks the tab busy, sends the write and reloads; a failure is told under `failureContext`. `attempt`
+    // names the press, so pressing it again after a lost answer resends the first key.
+    QCoro::Task<> writeAndReload(QString attempt, QString failureContext, std::function<QCoro::Task<>()> write);
+    // Tells a failed write; after a lost answer the cards are read again.
+    QCoro::Task<> tellWriteFailed(QString attempt, QString failureContext, std::exception_ptr error);
     QCoro::Task<> create();
     QCoro::Task<> sendAcceptanceLink(QJsonObject budget);
     QCoro::Task<> updateStatus(QJsonObject budget, QString status);
@@ -82,6 +87,8 @@ private:
     // The create dialog is on its way or open.
     bool m_creating = false;
     int m_generation = 0;
+    // The card actions' writes: one press again after a lost answer is its retry.
+    RetriedWrite<QString> m_writes;
     QString m_search;
     std::optional<QString> m_statusFilter;
     PageHeader* m_header = nullptr;

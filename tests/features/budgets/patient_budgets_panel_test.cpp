@@ -29,6 +29,7 @@
 #include "features/payments/register_payment_dialog.h"
 
 #include "fake_service.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -569,4 +570,50 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsStoredOnceWhateverTheClicksAndALostAnsw
         << "left after a lost answer, the tab asks what was stored";
     ASSERT_TRUE(waitUntil([&] { return panel->budgets().size() == 2; }));
     EXPECT_EQ(posts().size(), 3u);
+}
+
+// A card action pressed again after its answer was lost is its retry: the service gets the first key back
+// and does the work once; the tab reads the budgets again to show what was done.
+TEST_F(PatientBudgetsPanelTest, ACardActionRetriedAfterALostAnswerKeepsItsKey)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("2"));
+    const auto menuOf = [this, panel](const QString& id) {
+        QWidget* budget = card(panel, id);
+        return budget ? qobject_cast<QAbstractButton*>(budget->findChild<QWidget*>(QStringLiteral("budgetMenu")))
+                      : nullptr;
+    };
+    const QList<PressedWrite> cases {
+        { "approve", "PUT", QStringLiteral("/v1/patients/2/budgets/5201"),
+            [&] { return click(card(panel, QStringLiteral("5201")), QStringLiteral("Aprovar")); } },
+        { "acceptance link", "POST", QStringLiteral("/v1/patients/2/budgets/5201/acceptance-link"),
+            [&] { return chooseMenuEntry(menuOf(QStringLiteral("5201")), QStringLiteral("Enviar para aceite")); } },
+        { "delete", "DELETE", QStringLiteral("/v1/patients/2/budgets/5201"),
+            [&] {
+                answers().answerNext(confirmDialogKey, QVariant(true));
+                QAbstractButton* remove = deleteButton(card(panel, QStringLiteral("5201")));
+                if (remove)
+                    remove->click();
+                return remove != nullptr;
+            } },
+        { "follow-up plan", "POST", QStringLiteral("/v1/treatment-plans/from-budget"),
+            [&] {
+                return chooseMenuEntry(menuOf(QStringLiteral("5202")), QStringLiteral("Gerar plano de acompanhamento"));
+            } },
+    };
+    for (const PressedWrite& write : cases) {
+        SCOPED_TRACE(write.name);
+        const std::shared_ptr<int> calls = loseFirstAnswerBeforeWork(service(), write.method, write.path);
+        const int shown = newestNotice();
+        for (int press = 1; press <= 3; ++press) {
+            const std::size_t loads = service().requestsTo("GET", "/v1/patients/2/budgets").size();
+            ASSERT_TRUE(write.press());
+            ASSERT_TRUE(waitUntil([&] { return *calls == press && !panel->isBusy(); }));
+            if (press == 1 && (write.method != "POST" || write.path.endsWith(u"acceptance-link"))) {
+                EXPECT_GT(service().requestsTo("GET", "/v1/patients/2/budgets").size(), loads)
+                    << "after a lost answer the cards are read again";
+            }
+        }
+        EXPECT_EQ(noticesSince(shown).value(0), ErrorTexts::unconfirmedSave);
+        EXPECT_TRUE(retriedUnderFirstKeyThenRenewed(idempotencyKeys(service().requestsTo(write.method, write.path))));
+    }
 }
