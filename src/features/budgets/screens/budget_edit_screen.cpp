@@ -172,7 +172,8 @@ QCoro::Task<> BudgetEditScreen::load()
     std::optional<QJsonObject> found;
     std::exception_ptr failure;
     try {
-        for (const QJsonObject& budget : co_await std::move(*budgets)) {
+        const JsonList awaitedBudgets = co_await std::move(*budgets);
+        for (const QJsonObject& budget : awaitedBudgets) {
             if (jsonIdAsString(budget.value(u"id")) == m_budgetId)
                 found = budget;
         }
