@@ -32,6 +32,7 @@
 #include "features/team_chat/support_ticket_launcher.h"
 
 #include "dashboard_screen_fixture.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screenshot.h"
 
@@ -1141,18 +1142,6 @@ TEST_F(DashboardScreenTest, ADrilldownRowOpensItsRouteOrItsDetails)
         settle();
     }
 }
-
-namespace {
-
-// Presses Tab in `window` from its focus widget until the focus lands on `target` (false when it never does).
-bool tabTo(QWidget* window, QWidget* target, int limit = 200)
-{
-    for (int i = 0; i < limit && window->focusWidget() != target; ++i)
-        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Tab);
-    return window->focusWidget() == target;
-}
-
-} // namespace
 
 // Key figures, the commercial card and a row whose route has no button of its own are reached by Tab and
 // opened by Enter, as a click opens them.

@@ -529,8 +529,6 @@ QWidget* DashboardScreen::buildKpiCard(const QString& id, QWidget* parent)
     if (!moduleOn(definition->module))
         return card;
     card->setTappable(true);
-    // Its records open from the card alone: Tab reaches it and Enter opens them.
-    card->setFocusPolicy(Qt::TabFocus);
     connect(card, &KpiCard::clicked, this, [this, id, definition = *definition] {
         KpiDrilldownDialog::show(this,
             { definition.drilldownKey, DashboardCardId::labelFor(id), definition.iconName,
@@ -550,7 +548,6 @@ QWidget* DashboardScreen::buildCommercialCard(QWidget* parent)
     card->setSubtitle(commercialSubtitle(commercial));
     if (moduleOn(QStringLiteral("financeiro"))) {
         card->setTappable(true);
-        card->setFocusPolicy(Qt::TabFocus);
         connect(
             card, &KpiCard::clicked, this, [this] { navigate(QStringLiteral("/financeiro?relatorio=orcamentos")); });
     }
