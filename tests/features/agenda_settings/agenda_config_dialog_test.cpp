@@ -55,6 +55,16 @@ protected:
         session();
     }
 
+    // The professional's list of blocks, holding the one block "Congresso" (id "b1").
+    TimeBlocksList* showCongressBlock()
+    {
+        const QJsonObject congress { { "id", "b1" }, { "reason", "Congresso" }, { "starts_at", "2026-07-01T13:00:00Z" },
+            { "ends_at", "2026-07-01T21:00:00Z" } };
+        service().replace("GET", "/v1/agenda/time-blocks",
+            FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray { congress } } }));
+        return show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral("Dra. Helena Prado") }));
+    }
+
     // A dialog left open is closed, and its answer awaited, before the window goes.
     void TearDown() override
     {
@@ -321,12 +331,7 @@ TEST_F(AgendaConfigDialogTest, EachBlockCardShowsItsKind)
 // A block's card is reached by Tab and Enter opens it, as a click does.
 TEST_F(AgendaConfigDialogTest, ABlocksCardOpensFromTheKeyboard)
 {
-    const QJsonObject congress { { "id", "b1" }, { "reason", "Congresso" }, { "starts_at", "2026-07-01T13:00:00Z" },
-        { "ends_at", "2026-07-01T21:00:00Z" } };
-    service().replace(
-        "GET", "/v1/agenda/time-blocks", FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray { congress } } }));
-    auto* blocks
-        = show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral("Dra. Helena Prado") }));
+    TimeBlocksList* blocks = showCongressBlock();
     QWidget* card = nullptr;
     ASSERT_TRUE(waitUntil([blocks, &card] {
         card = blocks->findChild<QWidget*>(QStringLiteral("timeBlockCard"));
@@ -344,12 +349,7 @@ TEST_F(AgendaConfigDialogTest, ABlocksCardOpensFromTheKeyboard)
 // tells why and keeps the list, a removal done reads the list again behind the cards still shown.
 TEST_F(AgendaConfigDialogTest, ABlockRemovedFromItsDialogIsReadAgainWithoutAWait)
 {
-    const QJsonObject congress { { "id", "b1" }, { "reason", "Congresso" }, { "starts_at", "2026-07-01T13:00:00Z" },
-        { "ends_at", "2026-07-01T21:00:00Z" } };
-    service().replace(
-        "GET", "/v1/agenda/time-blocks", FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray { congress } } }));
-    auto* blocks
-        = show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral("Dra. Helena Prado") }));
+    TimeBlocksList* blocks = showCongressBlock();
     ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && blocks->blocks().size() == 1; }));
     const auto removeFromDialog = [blocks] {
         blocks->openBlock(blocks->blocks().first());
