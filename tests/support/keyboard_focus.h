@@ -54,6 +54,15 @@ inline QList<QWidget*> tabStops(QWidget* window, int limit = 80)
     return stops;
 }
 
+// Presses Tab in `window` from its focus widget until the focus lands on `target`; false when it never does
+// within `limit` presses. Works on a window that is not the active one too (a dialog the test opened).
+inline bool tabTo(QWidget* window, QWidget* target, int limit = 200)
+{
+    for (int i = 0; i < limit && window->focusWidget() != target; ++i)
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Tab);
+    return window->focusWidget() == target;
+}
+
 // A short name for a control in failure messages.
 inline QString describe(const QWidget* widget)
 {

@@ -272,6 +272,7 @@ QWidget* TimeBlocksList::card(const QJsonObject& block)
     auto* titleRow = new QHBoxLayout;
     const QString reason = readText(block, u"reason").trimmed();
     auto* title = new QLabel(reason.isEmpty() ? QStringLiteral("Bloqueio") : reason, content);
+    card->setAccessibleName(title->text());
     title->setTextFormat(Qt::PlainText);
     titleRow->addWidget(title);
     if (block.value(u"is_recurring").toBool())

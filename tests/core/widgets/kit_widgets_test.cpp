@@ -515,6 +515,32 @@ TEST_F(KitWidgetsTest, TappableCardLiftsUnderTheMouse)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+// A tappable card is a Tab stop that Enter and Space press; once untappable it leaves the chain and keys do nothing.
+TEST_F(KitWidgetsTest, ATappableCardIsReachedAndPressedFromTheKeyboard)
+{
+    auto* column = place(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* before = new QPushButton(QStringLiteral("Antes"), column);
+    auto* card = new AppSurfaceCard(column);
+    card->setContent(new QLabel(QStringLiteral("Conteúdo")));
+    layout->addWidget(before);
+    layout->addWidget(card);
+    QSignalSpy clicked(card, &AppSurfaceCard::clicked);
+    card->setTappable(true);
+    column->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(column->window()));
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(column->window(), card, 5));
+    EXPECT_TRUE(showsFocus(card)) << "the focus ring is drawn";
+    QTest::keyClick(card, Qt::Key_Return);
+    QTest::keyClick(card, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 2);
+    card->setTappable(false);
+    EXPECT_EQ(card->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(card, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 2);
+}
+
 TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
 {
     QList<AppTab> tabs;

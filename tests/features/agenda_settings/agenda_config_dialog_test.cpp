@@ -22,6 +22,7 @@
 #include "features/appointment_detail/time_blocks_list.h"
 #include "features/settings/rooms_settings.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include <algorithm>
 
@@ -51,6 +53,16 @@ protected:
         ScreenTest::SetUp();
         resizeWindow(1366, 768);
         session();
+    }
+
+    // The professional's list of blocks, holding the one block "Congresso" (id "b1").
+    TimeBlocksList* showCongressBlock()
+    {
+        const QJsonObject congress { { "id", "b1" }, { "reason", "Congresso" }, { "starts_at", "2026-07-01T13:00:00Z" },
+            { "ends_at", "2026-07-01T21:00:00Z" } };
+        service().replace("GET", "/v1/agenda/time-blocks",
+            FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray { congress } } }));
+        return show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral("Dra. Helena Prado") }));
     }
 
     // A dialog left open is closed, and its answer awaited, before the window goes.
@@ -316,16 +328,28 @@ TEST_F(AgendaConfigDialogTest, EachBlockCardShowsItsKind)
     EXPECT_TRUE(texts.contains(QStringLiteral(" • "))) << "a start that does not read leaves the separator alone";
 }
 
+// A block's card is reached by Tab and Enter opens it, as a click does.
+TEST_F(AgendaConfigDialogTest, ABlocksCardOpensFromTheKeyboard)
+{
+    TimeBlocksList* blocks = showCongressBlock();
+    QWidget* card = nullptr;
+    ASSERT_TRUE(waitUntil([blocks, &card] {
+        card = blocks->findChild<QWidget*>(QStringLiteral("timeBlockCard"));
+        return card && card->isVisible();
+    }));
+    ASSERT_TRUE(tabTo(blocks->window(), card));
+    EXPECT_EQ(card->accessibleName(), u"Congresso");
+    QTest::keyClick(card, Qt::Key_Return);
+    BlockTimeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<BlockTimeDialog>()) != nullptr; }));
+    dialog->reject();
+}
+
 // "Excluir" removes the block without a conflict check, with nothing else to start meanwhile; a refused removal
 // tells why and keeps the list, a removal done reads the list again behind the cards still shown.
 TEST_F(AgendaConfigDialogTest, ABlockRemovedFromItsDialogIsReadAgainWithoutAWait)
 {
-    const QJsonObject congress { { "id", "b1" }, { "reason", "Congresso" }, { "starts_at", "2026-07-01T13:00:00Z" },
-        { "ends_at", "2026-07-01T21:00:00Z" } };
-    service().replace(
-        "GET", "/v1/agenda/time-blocks", FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray { congress } } }));
-    auto* blocks
-        = show(new TimeBlocksList({ TimeBlocksOwner::Kind::professional, QStringLiteral("Dra. Helena Prado") }));
+    TimeBlocksList* blocks = showCongressBlock();
     ASSERT_TRUE(waitUntil([blocks] { return !blocks->isLoading() && blocks->blocks().size() == 1; }));
     const auto removeFromDialog = [blocks] {
         blocks->openBlock(blocks->blocks().first());

@@ -17,6 +17,7 @@
 #include "features/agenda_settings/widgets/agenda_config_dialog.h"
 #include "features/agenda_settings/widgets/agenda_professionals_tab.h"
 
+#include "keyboard_focus.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -377,6 +378,20 @@ TEST_F(AgendaProfessionalsTabTest, ARowOpensItsConfigurationWithTheOthersToWarnA
     EXPECT_TRUE(
         dialog->nameWarning()->text().startsWith(u"\"Dra. Carla Mendes\" já está na agenda (Equipe • Ortodontia)"))
         << dialog->nameWarning()->text().toStdString();
+    dialog->reject();
+}
+
+TEST_F(AgendaProfessionalsTabTest, ARowIsReachedByTabAndEnterOpensItsConfiguration)
+{
+    AgendaProfessionalsSettingsTab* tab = open();
+    AppSurfaceCard* card = row(tab, QStringLiteral("Dra. Helena Prado"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(tabTo(tab->window(), card));
+    EXPECT_EQ(card->accessibleName(), u"Dra. Helena Prado");
+    QTest::keyClick(card, Qt::Key_Return);
+    auto* dialog = visibleDialog<AgendaConfigDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->title(), u"Profissional — Dra. Helena Prado");
     dialog->reject();
 }
 

@@ -32,6 +32,7 @@
 #include "features/team_chat/support_ticket_launcher.h"
 
 #include "dashboard_screen_fixture.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screenshot.h"
 
@@ -50,6 +51,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1139,6 +1141,49 @@ TEST_F(DashboardScreenTest, ADrilldownRowOpensItsRouteOrItsDetails)
         EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes"));
         settle();
     }
+}
+
+// Key figures, the commercial card and a row whose route has no button of its own are reached by Tab and
+// opened by Enter, as a click opens them.
+TEST_F(DashboardScreenTest, TheKeyboardReachesAndOpensTheKeyFiguresAndARoutedDrilldownRow)
+{
+    resizeWindow(1366, 768);
+    DashboardScreen* screen = open();
+    auto* figure = dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks"));
+    ASSERT_TRUE(tabTo(&window(), figure));
+    EXPECT_FALSE(figure->accessibleName().isEmpty());
+    grabToPng(figure->parentWidget(), QStringLiteral("dashboard_kpi_focused"));
+    QTest::keyClick(figure, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog")) != nullptr; }));
+    closeDialogsAndWait(&window());
+
+    auto* commercial = dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_commercial"));
+    ASSERT_TRUE(tabTo(&window(), commercial));
+    QTest::keyClick(commercial, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil(
+        [] { return readProvider(appRouterProvider).current().location() == u"/financeiro?relatorio=orcamentos"; }));
+    settle();
+
+    const QJsonObject status { { "kind", "status" }, { "status", "confirmed" }, { "appointment_id", 7 } };
+    DrilldownInputs inputs;
+    inputs.iconName = QStringLiteral("groups");
+    inputs.title = QStringLiteral("Pacientes");
+    inputs.items
+        = { QJsonObject { { "label", "Ana Souza" }, { "route", "/pacientes" }, { "actions", QJsonArray { status } } } };
+    resizeWindow(1366, 768);
+    auto shown = DrilldownItemsDialog::show(&window(), inputs);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+    auto* tile = dialog->findChild<QWidget*>(QStringLiteral("drilldownTile"));
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(tabTo(dialog, tile, 40));
+    EXPECT_EQ(tile->accessibleName(), u"Ana Souza");
+    grabDialogToPng(dialog, QStringLiteral("dashboard_drilldown_row_focused"));
+    QTest::keyClick(tile, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return !dashboardOpenDialog(QStringLiteral("drilldownItemsDialog")); }));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes"));
+    settle();
 }
 
 // An alert's colour comes from its severity through the theme's colour set, in the dark theme too.

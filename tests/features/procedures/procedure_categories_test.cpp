@@ -16,6 +16,7 @@
 
 #include "cut_texts.h"
 #include "hurried_deletion.h"
+#include "keyboard_focus.h"
 #include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -444,6 +445,21 @@ TEST_F(ProcedureCategoriesTest, PricingTabsFeesCardWrapsAndLeadsToTheFinancialPa
     EXPECT_LE(card->geometry().right(), tab->width());
     EXPECT_TRUE(isFloatingObstacle(card)) << "floating buttons keep off the card";
     QTest::mouseClick(card, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return scope().read(appRouterProvider).current().location() == u"/financeiro"; }));
+}
+
+// The same card is reached by Tab and Enter leads to the financial page too.
+TEST_F(ProcedureCategoriesTest, PricingTabsFeesCardLeadsOnFromTheKeyboard)
+{
+    session();
+    auto* tab = show(new PricingSettingsTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    settleLayouts();
+    auto* card = tab->findChild<QWidget*>(QStringLiteral("pricingCardFeesLink"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(tabTo(tab->window(), card));
+    EXPECT_EQ(card->accessibleName(), u"Taxas de cartão, PIX e parcelamento");
+    QTest::keyClick(card, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([this] { return scope().read(appRouterProvider).current().location() == u"/financeiro"; }));
 }
 

@@ -236,6 +236,9 @@ void AppSurfaceCard::setTappable(bool tappable)
 {
     m_tappable = tappable;
     setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // What a tap does, Tab and Enter or Space do too; a card whose tap another control of it repeats may
+    // take itself out of the chain again.
+    setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
     if (!tappable)
         setHovered(false);
 }

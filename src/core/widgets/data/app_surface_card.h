@@ -11,7 +11,8 @@ class QVariantAnimation;
 namespace oravela {
 
 // The plain card of the system: surface fill, thin border, 10 px corners and a faint shadow. A tappable
-// card shows the hand cursor and lifts under the mouse (stronger border and shadow, 180 ms).
+// card shows the hand cursor, lifts under the mouse (stronger border and shadow, 180 ms) and is a Tab stop
+// drawing the focus ring.
 class AppSurfaceCard : public PressableWidget
 {
     Q_OBJECT

@@ -126,6 +126,8 @@ QWidget* AccessProfilesTab::profileCard(const QJsonObject& profile, QWidget* par
     row->addWidget(more);
     card->setContent(content);
     card->setTappable(true);
+    // Its menu's "Editar" is the keyboard's way in.
+    card->setFocusPolicy(Qt::NoFocus);
     connect(card, &AppSurfaceCard::clicked, this, [this, profile] { m_actions.edit(profile); });
     return card;
 }

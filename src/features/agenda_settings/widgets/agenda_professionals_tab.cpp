@@ -335,6 +335,7 @@ QWidget* AgendaProfessionalsSettingsTab::personRow(const AgendaPerson& person, b
     }
     card->setContent(content);
     card->setTappable(write);
+    card->setAccessibleName(person.name);
     if (write) {
         connect(card, &AppSurfaceCard::clicked, this, [this, person] { openConfig(person.professional, person.name); });
     }

@@ -234,6 +234,7 @@ QWidget* MetaLeadsPagesSection::mappingCard(const QJsonObject& mapping)
     row->addWidget(menu);
     card->setContent(content);
     card->setTappable(m_administrator);
+    card->setAccessibleName(metaMappingTitle(mapping));
     if (m_administrator)
         connect(card, &AppSurfaceCard::clicked, this, [this, mapping] { m_actions.openMapping(mapping); });
     return card;

@@ -5,6 +5,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/dialogs/dialog_changes_watch.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/pressable_widget.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -309,6 +311,11 @@ QWidget* DrilldownItemsDialog::buildTile(const QJsonObject& item, QWidget* paren
         connect(tile, &PressableWidget::clicked, tile, toggle);
     } else if (routed) {
         tile->setCursor(Qt::PointingHandCursor);
+        // With actions in the row there is no "Abrir" button: the row itself takes Tab and Enter.
+        if (!actions.isEmpty()) {
+            tile->setFocusRing(currentAccent().focus);
+            tile->setAccessibleName(readText(item, u"label"));
+        }
         connect(tile, &PressableWidget::clicked, this, [this, target = *route] { goTo(target); });
     }
     return tile;

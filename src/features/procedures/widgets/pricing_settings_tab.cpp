@@ -78,6 +78,7 @@ QWidget* PricingSettingsTab::buildFeesLink(QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = makeWrappedLabel(QStringLiteral("Taxas de cartão, PIX e parcelamento"), content);
+    card->setAccessibleName(title->text());
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
     texts->addWidget(title);
     texts->addWidget(makeWrappedLabel(

@@ -35,6 +35,7 @@ QWidget* usageTemplateEntry(AppDialog* dialog, const QJsonObject& usageTemplate,
     auto* card = new AppSurfaceCard(parent);
     card->setObjectName(QStringLiteral("usageTemplateEntry"));
     card->setTappable(true);
+    card->setAccessibleName(usageTemplate.value(u"name").toString());
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

@@ -254,6 +254,8 @@ AppSurfaceCard* buildPatientPlanCard(
     card->setObjectName(QStringLiteral("patientPlanCard"));
     card->setProperty("planId", jsonIdAsString(plan.value(u"id")).value_or(QString()));
     card->setTappable(true);
+    // Its "Ver resumo" button is the keyboard's way to the summary.
+    card->setFocusPolicy(Qt::NoFocus);
     if (look.focused) {
         card->setBorderColor(appColors().sage600);
         card->setBorderWidth(2);

@@ -236,6 +236,7 @@ void WhatsAppTeamsSection::rebuildCards(bool canWrite, bool canDelete)
         auto* card = new AppSurfaceCard(m_cards);
         card->setObjectName(QStringLiteral("teamCard"));
         card->setTappable(canWrite);
+        card->setAccessibleName(readText(team, u"name"));
         auto* content = new QWidget(card);
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
