@@ -39,6 +39,7 @@
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
@@ -308,6 +309,39 @@ TEST_F(SelfProfileScreenTest, APasswordRequestWhoseAnswerIsLostIsToldAsUnconfirm
     ASSERT_TRUE(waitUntil([&] { return noticesSinceOn(*dialog, before).contains(ErrorTexts::unconfirmedSave); }))
         << noticesOn(*dialog).join(" | ").toStdString();
     EXPECT_FALSE(noticesOn(*dialog).contains(QStringLiteral("Não foi possível enviar o link agora.")));
+}
+
+// Asked again after a lost answer, the change goes under its first key: done once, it is not refused for a
+// current password that the first try already replaced. The same holds for the reset link.
+TEST_F(SelfProfileScreenTest, APasswordRequestAskedAgainAfterALostAnswerIsDoneOnce)
+{
+    SelfProfileScreen* screen = open();
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", "/v1/auth/password/forgot", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Esqueci a senha atual"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->currentField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Esqueci a senha atual"));
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<PasswordChangeDialog>(); }));
+    const QList<QByteArray> links = idempotencyKeys(service().requestsTo("POST", "/v1/auth/password/forgot"));
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links.at(1), links.at(0));
+
+    dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
+    typePasswords(dialog, QStringLiteral("demo1234"), QStringLiteral("novaSenha1"));
+    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->currentField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Senha alterada."); }))
+        << notices().join(" | ").toStdString();
+    const QList<QByteArray> changes = idempotencyKeys(service().requestsTo("PUT", "/v1/profile/password"));
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes.at(1), changes.at(0));
+    EXPECT_NE(changes.at(0), links.at(0));
 }
 
 // Left while the change travels, the password would still change with nothing said; typed meanwhile, the
