@@ -664,6 +664,16 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogIsLockedWhileItLinks)
     ASSERT_TRUE(click(dialog, "Vincular conta"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
         << noticesOn(*dialog).join(" | ").toStdString();
+    // Linked again with the same data, it goes under the lost try's keys; the refused try had its own.
+    ASSERT_TRUE(waitUntil([&] { return dialog->councilField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Vincular conta"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/profile/memed").size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->councilField()->isEnabled(); }));
+    const QList<QByteArray> links = idempotencyKeys(service().requestsTo("POST", "/v1/profile/memed"));
+    EXPECT_NE(links.at(1), links.at(0));
+    EXPECT_EQ(links.at(2), links.at(1));
+    const QList<QByteArray> updates = idempotencyKeys(profilePuts());
+    EXPECT_EQ(updates.at(updates.size() - 1), updates.at(updates.size() - 2));
     ASSERT_TRUE(click(dialog, "Cancelar"));
     EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(false));
 }
