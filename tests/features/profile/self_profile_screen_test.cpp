@@ -390,6 +390,11 @@ TEST_F(SelfProfileScreenTest, ACertificateIsTakenOnlyWithItsPassword)
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Senha do certificado incorreta."); }));
     EXPECT_TRUE(button(card, "ana.pfx")) << "the file and password stay for another try";
     retype(card->passwordField(), QStringLiteral("cert1234"));
+    // Sent again after a lost answer, the upload goes under the lost try's key; the refused try had its own.
+    service().injectFault("POST", "/v1/profile/certificate", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(card, "Cadastrar certificado"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return button(card, "Cadastrar certificado"); }));
     service().injectFault("POST", "/v1/profile/certificate", { FakeFault::Kind::late, std::chrono::milliseconds(200) });
     QAbstractButton* submit = button(card, "Cadastrar certificado");
     ASSERT_TRUE(submit);
@@ -401,6 +406,10 @@ TEST_F(SelfProfileScreenTest, ACertificateIsTakenOnlyWithItsPassword)
     EXPECT_TRUE(card->passwordField()->text().isEmpty());
     const QJsonObject sent = service().requestsTo("POST", "/v1/profile/certificate").back().json().toObject();
     EXPECT_EQ(sent.value(u"pfx_base64").toString(), QString::fromLatin1(QByteArray("demo-pfx-bytes").toBase64()));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/profile/certificate"));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys.at(1), keys.at(0));
+    EXPECT_EQ(keys.at(2), keys.at(1));
 }
 
 // "Remover" asks first; a refused removal says so and leaves the card usable, a done one says so.
