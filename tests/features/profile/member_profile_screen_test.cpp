@@ -414,8 +414,19 @@ TEST_F(MemberProfileScreenTest, ACertificateIsStoredReplacedAndRemoved)
     ASSERT_TRUE(waitUntil([&] { return block->submitButton()->isVisible(); }));
     EXPECT_EQ(block->passwordEdit()->text(), QStringLiteral("errada"));
     retype(block->passwordEdit(), QStringLiteral("cert1234"));
+    // Sent again after a lost answer, the upload goes under the lost try's key.
+    const QString uploads = QStringLiteral("/v1/access/members/3/certificate");
+    service().injectFault("POST", uploads, { FakeFault::Kind::dropAfterWork });
+    block->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return block->submitButton()->isVisible(); }));
     block->submitButton()->click();
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Certificado cadastrado.")); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", uploads));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys.at(1), keys.at(0));
+    EXPECT_EQ(keys.at(2), keys.at(1));
     ASSERT_TRUE(waitUntil([&] { return block->submitButton()->isVisible(); }));
     EXPECT_TRUE(block->passwordEdit()->text().isEmpty());
     EXPECT_EQ(block->pickButton()->text(), QStringLiteral("Selecionar .pfx"));
