@@ -6,6 +6,7 @@
 // lists kept through a status pass.
 
 #include "app/app_screens.h"
+#include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -85,6 +86,21 @@ protected:
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().statuses().isRefreshing(); }));
         return screen;
+    }
+
+    // "Adicionar número" with an official number "Oficial" typed in for clinic 11 (null when no form came).
+    static WhatsAppInstanceFormDialog* openFilledMetaForm(WhatsAppConfigScreen* screen)
+    {
+        WhatsAppInstanceFormDialog* form = nullptr;
+        if (!click(screen, QStringLiteral("Adicionar número"))
+            || !waitUntil([&] { return (form = visibleDialog<WhatsAppInstanceFormDialog>()) != nullptr; }))
+            return nullptr;
+        form->chooseProvider(QStringLiteral("meta"));
+        type(form->field(QStringLiteral("instanceName")), QStringLiteral("Oficial"));
+        type(form->field(QStringLiteral("metaPhoneNumberId")), QStringLiteral("555"));
+        type(form->field(QStringLiteral("metaToken")), QStringLiteral("segredo"));
+        form->unitBox(QStringLiteral("11"))->click();
+        return form;
     }
 
     void demoSwitch(const char* key, const QJsonValue& value)
@@ -353,14 +369,8 @@ TEST_F(WhatsAppConfigScreenTest, ARefusedCreationKeepsTheFormWithWhatWasTyped)
 {
     demoSwitch("fail_instance_create", true);
     auto* screen = openScreen();
-    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar número")));
-    WhatsAppInstanceFormDialog* form = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<WhatsAppInstanceFormDialog>()) != nullptr; }));
-    form->chooseProvider(QStringLiteral("meta"));
-    type(form->field(QStringLiteral("instanceName")), QStringLiteral("Oficial"));
-    type(form->field(QStringLiteral("metaPhoneNumberId")), QStringLiteral("555"));
-    type(form->field(QStringLiteral("metaToken")), QStringLiteral("segredo"));
-    form->unitBox(QStringLiteral("11"))->click();
+    WhatsAppInstanceFormDialog* form = openFilledMetaForm(screen);
+    ASSERT_TRUE(form);
     form->saveButton()->click();
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(u"Erro ao adicionar número: O número não pôde ser cadastrado agora.");
@@ -377,6 +387,59 @@ TEST_F(WhatsAppConfigScreenTest, ARefusedCreationKeepsTheFormWithWhatWasTyped)
         << notices().join(u'|').toStdString();
     // Said once at most: the later outcome may have taken the old failure's place already.
     EXPECT_LE(notices().count(u"Erro ao adicionar número: O número não pôde ser cadastrado agora."), 1);
+}
+
+// A number whose creation lost its answer may exist: left then, the form has the list read again.
+TEST_F(WhatsAppConfigScreenTest, ANumberFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    auto* screen = openScreen();
+    WhatsAppInstanceFormDialog* form = openFilledMetaForm(screen);
+    ASSERT_TRUE(form);
+    service().injectFault("POST", "/v1/whatsapp/instances", { FakeFault::Kind::dropAfterWork });
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*form).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*form).join(u'|').toStdString();
+    EXPECT_FALSE(card(screen, QStringLiteral("Oficial")));
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return card(screen, QStringLiteral("Oficial")) != nullptr; }));
+}
+
+// The same for a team and a ready message: left after a lost answer, their lists are read again.
+TEST_F(WhatsAppConfigScreenTest, ATeamFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    auto* screen = openScreen(QStringLiteral("equipes"));
+    auto* teams = qobject_cast<WhatsAppTeamsSection*>(screen->page());
+    ASSERT_TRUE(waitUntil([teams] { return teams->hasLoaded(); }));
+    const qsizetype teamCount = teams->teams().size();
+    whileAlive(teams, teams->showTeamDialog(std::nullopt), [] {});
+    WhatsAppTeamDialog* team = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (team = visibleDialog<WhatsAppTeamDialog>()) != nullptr; }));
+    type(team->nameField(), QStringLiteral("Plantão"));
+    service().injectFault("POST", "/v1/whatsapp/teams", { FakeFault::Kind::dropAfterWork });
+    team->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*team).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*team).join(u'|').toStdString();
+    ASSERT_TRUE(click(team, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return teams->teams().size() == teamCount + 1; }));
+}
+
+TEST_F(WhatsAppConfigScreenTest, AReadyMessageFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    auto* screen = openScreen(QStringLiteral("templates"));
+    auto* messages = qobject_cast<WhatsAppTemplatesSection*>(screen->page());
+    ASSERT_TRUE(messages);
+    ASSERT_EQ(messages->cards().size(), 10);
+    ASSERT_TRUE(click(messages, QStringLiteral("Nova mensagem pronta")));
+    WhatsAppTemplateDialog* message = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (message = visibleDialog<WhatsAppTemplateDialog>()) != nullptr; }));
+    type(message->nameField(), QStringLiteral("Retorno"));
+    ASSERT_TRUE(chooseMenuEntry(message->variableButton(), QStringLiteral("Nome do Paciente")));
+    service().injectFault("POST", "/v1/whatsapp/templates", { FakeFault::Kind::dropAfterWork });
+    message->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*message).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*message).join(u'|').toStdString();
+    ASSERT_TRUE(click(message, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return messages->cards().size() == 11; }));
 }
 
 TEST_F(WhatsAppConfigScreenTest, TheNumberAndTeamFormsTakeNoChangeWhileTheirSaveTravels)

@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -276,10 +278,19 @@ QCoro::Task<> WhatsAppTeamsSection::showTeamDialog(std::optional<QJsonObject> te
 {
     QPointer<WhatsAppTeamsSection> self(this);
     const bool editing = team.has_value();
-    QCoro::Task<bool> dialog = showWhatsAppTeamDialog(this, std::move(team), m_members);
+    const auto lost = std::make_shared<bool>(false);
+    QCoro::Task<bool> dialog = showWhatsAppTeamDialog(this, std::move(team), m_members, lost);
     const bool saved = co_await std::move(dialog);
-    if (!self || !saved)
+    if (!self)
         co_return;
+    if (!saved) {
+        // Left after a lost answer: the team may be stored, so the list is read again.
+        if (*lost) {
+            QCoro::Task<> reloading = load();
+            co_await std::move(reloading);
+        }
+        co_return;
+    }
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);
     if (self)
