@@ -519,6 +519,14 @@ TEST_F(WhatsAppConfigScreenTest, TheLabelsSwitchShowsWhatIsStored)
         << notices().join(u'|').toStdString();
     EXPECT_TRUE(row->toggle()->isChecked()) << "a refused save leaves the stored position";
     EXPECT_TRUE(row->toggle()->isEnabled());
+
+    // A lost answer may hide a done change: said as unknown, and the numbers are read again.
+    service().replace("PUT", "/v1/whatsapp/instances/{id}", FakeAnswer::dropped());
+    const size_t loads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
+    row->toggle()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > loads; }));
 }
 
 TEST_F(WhatsAppConfigScreenTest, TheFirstResponderRuleSavesAndARefusalPutsItBack)
@@ -695,6 +703,20 @@ TEST_F(WhatsAppConfigScreenTest, ADispatchRouteSavesAtOnceAndARefusalPutsItBack)
         return notices().contains(u"Erro ao salvar disparo: Não deu para salvar o disparo agora.");
     })) << notices().join(u'|').toStdString();
     EXPECT_EQ(routes->select(QStringLiteral("agenda"))->value().toString(), u"w3") << "the route goes back";
+
+    // A lost answer may hide a stored route: said as unknown, and the routes read again show what is stored.
+    demoSwitch("fail_dispatch_save", false);
+    service().injectFault("PUT", "/v1/whatsapp/dispatch-routes", { FakeFault::Kind::dropAfterWork });
+    const size_t loads = service().requestsTo("GET", "/v1/whatsapp/dispatch-routes").size();
+    ASSERT_TRUE(chooseOption(
+        routes->select(QStringLiteral("agenda")), QStringLiteral("Usar o padrão (Recepção — (11) 93333-2222)")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/whatsapp/dispatch-routes").size() > loads && routes->hasLoaded()
+            && routes->select(QStringLiteral("agenda"))->isEnabled();
+    }));
+    EXPECT_NE(routes->select(QStringLiteral("agenda"))->value().toString(), u"w3") << "the stored route shows";
 }
 
 TEST_F(WhatsAppConfigScreenTest, AReadyMessageIsSavedOnlyOnceTheServiceTookIt)
