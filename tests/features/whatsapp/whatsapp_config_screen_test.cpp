@@ -556,6 +556,15 @@ TEST_F(WhatsAppConfigScreenTest, TheFirstResponderRuleSavesAndARefusalPutsItBack
         return notices().contains(u"Não foi possível salvar: Não deu para salvar a regra agora.");
     })) << notices().join(u'|').toStdString();
     EXPECT_TRUE(rule->isChecked()) << "back on what the service holds";
+
+    // A lost answer may hide a done change: said as unknown, and the rule read again shows the stored one.
+    demoSwitch("fail_team_saves", false);
+    service().injectFault("PUT", "/v1/whatsapp/teams-settings", { FakeFault::Kind::dropAfterWork });
+    rule->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !teams->isWritingRule() && !rule->isChecked(); }))
+        << "the stored rule (off) shows";
 }
 
 TEST_F(WhatsAppConfigScreenTest, UntickingTheDefaultTeamTellsTheServiceAndARefusalKeepsTheForm)

@@ -102,6 +102,9 @@ WhatsAppTeamsSection::WhatsAppTeamsSection(QWidget* parent)
         this, false, sendAutoAssign, [this](const bool& on) { m_autoAssign->toggle()->setChecked(on); },
         [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Não foi possível salvar"), error));
+            // The rule may have changed: what the service holds is read again instead of guessed.
+            if (isOutcomeUnknown(error))
+                load();
         });
     connect(m_autoAssign->toggle(), &AppSwitch::toggled, this, [this](bool on) {
         if (m_loaded && on != m_writer->shown())
