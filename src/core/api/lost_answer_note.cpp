@@ -21,4 +21,16 @@ QCoro::Task<> notingLostAnswer(QCoro::Task<> write, std::shared_ptr<bool> lost)
     std::rethrow_exception(failure);
 }
 
+QCoro::Task<QJsonObject> notingLostAnswer(QCoro::Task<QJsonObject> write, std::shared_ptr<bool> lost)
+{
+    try {
+        auto answer = co_await std::move(write);
+        co_return answer;
+    } catch (...) {
+        if (isOutcomeUnknown(std::current_exception()))
+            *lost = true;
+        throw;
+    }
+}
+
 } // namespace oravela

@@ -3,6 +3,7 @@
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/profile/profile_api.h"
 #include "core/api/request_failure.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -259,12 +260,17 @@ QCoro::Task<> MemedAccountDialog::link()
     const QPointer<MemedAccountDialog> self(this);
     m_linking = true;
     render();
+    const QJsonObject changes { { "cpf", AppMasks::strip(m_cpf->text()) },
+        { "birth_date", birthDate ? QJsonValue(*birthDate) : QJsonValue(QJsonValue::Null) },
+        { "council_registration", m_council->text().trimmed() }, { "specialty", m_specialty->text().trimmed() } };
     try {
-        const QJsonObject changes { { "cpf", AppMasks::strip(m_cpf->text()) },
-            { "birth_date", birthDate ? QJsonValue(*birthDate) : QJsonValue(QJsonValue::Null) },
-            { "council_registration", m_council->text().trimmed() }, { "specialty", m_specialty->text().trimmed() } };
-        auto update = readProvider(profileApiProvider).updateProfile(changes);
-        co_await std::move(update);
+        std::optional<QCoro::Task<QJsonObject>> update;
+        {
+            // The link sent after the update's answer belongs to the same try and keeps its key too.
+            const WriteActionGuard keys(m_links.begin(changes));
+            update.emplace(readProvider(profileApiProvider).updateProfile(changes));
+        }
+        co_await std::move(*update);
         auto linking = readProvider(profileApiProvider).linkMyMemedAccount();
         const QJsonObject reply = co_await std::move(linking);
         if (!self)
@@ -286,6 +292,7 @@ QCoro::Task<> MemedAccountDialog::link()
         if (!self)
             co_return;
         const std::exception_ptr error = std::current_exception();
+        m_links.failed(changes, error);
         m_linking = false;
         m_missing = memedMissingOf(failureBodyObject(error).value(u"missing_fields"));
         render();

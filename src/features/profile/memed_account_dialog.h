@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/state/provider.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
+#include <QJsonObject>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
@@ -55,6 +57,8 @@ private:
 
     bool m_loading = true;
     bool m_linking = false;
+    // Linked again after a lost answer, with the same data, under the first try's keys: linked once.
+    RetriedWrite<QJsonObject> m_links;
     bool m_configured = true;
     bool m_linked = false;
     bool m_loadFailed = false;

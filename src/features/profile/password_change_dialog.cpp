@@ -2,6 +2,7 @@
 
 #include "core/api/auth/auth_api.h"
 #include "core/api/profile/profile_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -10,10 +11,13 @@
 #include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+
+#include <optional>
 
 namespace oravela {
 
@@ -72,12 +76,17 @@ QCoro::Task<> PasswordChangeDialog::save()
     }
     const QPointer<PasswordChangeDialog> self(this);
     setSaving(true);
+    const QString current = m_current->text();
+    const QString password = m_new->text();
+    const QString confirmation = m_confirmation->text();
+    const QStringList attempt { current, password, confirmation };
     try {
-        const QString current = m_current->text();
-        const QString password = m_new->text();
-        const QString confirmation = m_confirmation->text();
-        auto sent = readProvider(profileApiProvider).updatePassword(current, password, confirmation);
-        co_await std::move(sent);
+        std::optional<QCoro::Task<>> sent;
+        {
+            const WriteActionGuard keys(m_changes.begin(attempt));
+            sent.emplace(readProvider(profileApiProvider).updatePassword(current, password, confirmation));
+        }
+        co_await std::move(*sent);
         if (!self)
             co_return;
         QWidget* context = parentWidget();
@@ -86,6 +95,7 @@ QCoro::Task<> PasswordChangeDialog::save()
     } catch (...) {
         if (!self)
             co_return;
+        m_changes.failed(attempt, std::current_exception());
         setSaving(false);
         AppNotice::error(
             this, writeFailureText(std::current_exception(), QStringLiteral("Não foi possível alterar a senha.")));
@@ -102,8 +112,12 @@ QCoro::Task<> PasswordChangeDialog::forgot()
     const QPointer<PasswordChangeDialog> self(this);
     setSaving(true);
     try {
-        auto sent = readProvider(authApiProvider).forgotPassword(email);
-        co_await std::move(sent);
+        std::optional<QCoro::Task<QJsonObject>> sent;
+        {
+            const WriteActionGuard keys(m_links.begin(email));
+            sent.emplace(readProvider(authApiProvider).forgotPassword(email));
+        }
+        co_await std::move(*sent);
         if (!self)
             co_return;
         QWidget* context = parentWidget();
@@ -112,6 +126,7 @@ QCoro::Task<> PasswordChangeDialog::forgot()
     } catch (...) {
         if (!self)
             co_return;
+        m_links.failed(email, std::current_exception());
         setSaving(false);
         AppNotice::error(this,
             refusedOrUnconfirmed(std::current_exception(), QStringLiteral("Não foi possível enviar o link agora.")));

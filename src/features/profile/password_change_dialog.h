@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 
+#include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -41,6 +44,9 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_submit = nullptr;
     bool m_saving = false;
+    // A change or link asked again after a lost answer goes under its first key: the service does it once.
+    RetriedWrite<QStringList> m_changes;
+    RetriedWrite<QString> m_links;
 };
 
 // Ends when the dialog closes.

@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -204,10 +206,19 @@ QCoro::Task<> WhatsAppTemplatesSection::showTemplateDialog(std::optional<QJsonOb
 {
     QPointer<WhatsAppTemplatesSection> self(this);
     const bool editing = record.has_value();
-    QCoro::Task<bool> dialog = showWhatsAppTemplateDialog(this, std::move(record));
+    const auto lost = std::make_shared<bool>(false);
+    QCoro::Task<bool> dialog = showWhatsAppTemplateDialog(this, std::move(record), lost);
     const bool saved = co_await std::move(dialog);
-    if (!self || !saved)
+    if (!self)
         co_return;
+    if (!saved) {
+        // Left after a lost answer: the message may be stored, so the list is read again.
+        if (*lost) {
+            QCoro::Task<> reloading = m_onChanged();
+            co_await std::move(reloading);
+        }
+        co_return;
+    }
     QCoro::Task<> reloading = m_onChanged();
     co_await std::move(reloading);
     if (self)

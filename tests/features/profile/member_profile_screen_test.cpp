@@ -1,3 +1,4 @@
+#include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -28,6 +29,7 @@
 #include "chosen_file_picker.h"
 #include "dev_context.h"
 #include "fake_cameras.h"
+#include "lost_answers.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -337,6 +339,42 @@ TEST_F(MemberProfileScreenTest, AFailedPasswordKeepsTheFieldAndTheNextSuccessEmp
     EXPECT_EQ(sent.back().json().toObject().value(u"password"), QJsonValue("novaSenha123"));
 }
 
+// Saved again after a lost answer, the same edits and password go under the lost try's keys, and so does a
+// reset link asked again: the service does each once.
+TEST_F(MemberProfileScreenTest, ASaveOrLinkAskedAgainAfterALostAnswerGoesUnderItsFirstKeys)
+{
+    const QString passwordPath = QStringLiteral("/v1/access/members/12/password");
+    auto* screen = open(12);
+    MemberAccessSection* section = screen->section();
+    retype(section->infoPage()->phoneEdit(), QStringLiteral("11988887777"));
+    type(section->infoPage()->passwordEdit(), QStringLiteral("novaSenha123"));
+    service().injectFault("PUT", passwordPath, { FakeFault::Kind::dropAfterWork });
+    saveFrom(section, section->infoPage(), QStringLiteral("12"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    saveFrom(section, section->infoPage(), QStringLiteral("12"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Profissional atualizado")); }));
+    const QList<QByteArray> updates = idempotencyKeys(memberPuts(QStringLiteral("12")));
+    const QList<QByteArray> passwords = idempotencyKeys(service().requestsTo("PUT", passwordPath));
+    ASSERT_EQ(updates.size(), 2);
+    ASSERT_EQ(passwords.size(), 2);
+    EXPECT_EQ(updates.at(1), updates.at(0));
+    EXPECT_EQ(passwords.at(1), passwords.at(0));
+
+    MemberInfoTab* owner = open(1)->section()->infoPage();
+    service().injectFault("POST", "/v1/auth/password/forgot", { FakeFault::Kind::dropAfterWork });
+    const QString link = QStringLiteral("Enviar link para trocar a senha");
+    ASSERT_TRUE(click(owner, link));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/auth/password/forgot").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return button(owner, link) && button(owner, link)->isVisible(); }));
+    ASSERT_TRUE(click(owner, link));
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Link de redefinição enviado para demo@oravela.dev.")); }));
+    const QList<QByteArray> links = idempotencyKeys(service().requestsTo("POST", "/v1/auth/password/forgot"));
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links.at(1), links.at(0));
+}
+
 TEST_F(MemberProfileScreenTest, TheOwnerGetsAResetLinkToTheStoredEmailInsteadOfAPasswordField)
 {
     auto* screen = open(1);
@@ -376,8 +414,19 @@ TEST_F(MemberProfileScreenTest, ACertificateIsStoredReplacedAndRemoved)
     ASSERT_TRUE(waitUntil([&] { return block->submitButton()->isVisible(); }));
     EXPECT_EQ(block->passwordEdit()->text(), QStringLiteral("errada"));
     retype(block->passwordEdit(), QStringLiteral("cert1234"));
+    // Sent again after a lost answer, the upload goes under the lost try's key.
+    const QString uploads = QStringLiteral("/v1/access/members/3/certificate");
+    service().injectFault("POST", uploads, { FakeFault::Kind::dropAfterWork });
+    block->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return block->submitButton()->isVisible(); }));
     block->submitButton()->click();
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Certificado cadastrado.")); }));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", uploads));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys.at(1), keys.at(0));
+    EXPECT_EQ(keys.at(2), keys.at(1));
     ASSERT_TRUE(waitUntil([&] { return block->submitButton()->isVisible(); }));
     EXPECT_TRUE(block->passwordEdit()->text().isEmpty());
     EXPECT_EQ(block->pickButton()->text(), QStringLiteral("Selecionar .pfx"));

@@ -39,6 +39,7 @@
 
 #include "chosen_file_picker.h"
 #include "dev_context.h"
+#include "lost_answers.h"
 #include "manual_clock.h"
 #include "painted_pixels.h"
 #include "screen_fixture.h"
@@ -310,6 +311,39 @@ TEST_F(SelfProfileScreenTest, APasswordRequestWhoseAnswerIsLostIsToldAsUnconfirm
     EXPECT_FALSE(noticesOn(*dialog).contains(QStringLiteral("Não foi possível enviar o link agora.")));
 }
 
+// Asked again after a lost answer, the change goes under its first key: done once, it is not refused for a
+// current password that the first try already replaced. The same holds for the reset link.
+TEST_F(SelfProfileScreenTest, APasswordRequestAskedAgainAfterALostAnswerIsDoneOnce)
+{
+    SelfProfileScreen* screen = open();
+    PasswordChangeDialog* dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
+    service().injectFault("POST", "/v1/auth/password/forgot", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Esqueci a senha atual"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->currentField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Esqueci a senha atual"));
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<PasswordChangeDialog>(); }));
+    const QList<QByteArray> links = idempotencyKeys(service().requestsTo("POST", "/v1/auth/password/forgot"));
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links.at(1), links.at(0));
+
+    dialog = openPasswordDialog(screen);
+    ASSERT_TRUE(dialog);
+    typePasswords(dialog, QStringLiteral("demo1234"), QStringLiteral("novaSenha1"));
+    service().injectFault("PUT", "/v1/profile/password", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->currentField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Alterar senha"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Senha alterada."); }))
+        << notices().join(" | ").toStdString();
+    const QList<QByteArray> changes = idempotencyKeys(service().requestsTo("PUT", "/v1/profile/password"));
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes.at(1), changes.at(0));
+    EXPECT_NE(changes.at(0), links.at(0));
+}
+
 // Left while the change travels, the password would still change with nothing said; typed meanwhile, the
 // fields would no longer show the password sent.
 TEST_F(SelfProfileScreenTest, ThePasswordDialogStaysAndTakesNothingWhileTheChangeTravels)
@@ -356,6 +390,11 @@ TEST_F(SelfProfileScreenTest, ACertificateIsTakenOnlyWithItsPassword)
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Senha do certificado incorreta."); }));
     EXPECT_TRUE(button(card, "ana.pfx")) << "the file and password stay for another try";
     retype(card->passwordField(), QStringLiteral("cert1234"));
+    // Sent again after a lost answer, the upload goes under the lost try's key; the refused try had its own.
+    service().injectFault("POST", "/v1/profile/certificate", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(card, "Cadastrar certificado"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([&] { return button(card, "Cadastrar certificado"); }));
     service().injectFault("POST", "/v1/profile/certificate", { FakeFault::Kind::late, std::chrono::milliseconds(200) });
     QAbstractButton* submit = button(card, "Cadastrar certificado");
     ASSERT_TRUE(submit);
@@ -367,6 +406,10 @@ TEST_F(SelfProfileScreenTest, ACertificateIsTakenOnlyWithItsPassword)
     EXPECT_TRUE(card->passwordField()->text().isEmpty());
     const QJsonObject sent = service().requestsTo("POST", "/v1/profile/certificate").back().json().toObject();
     EXPECT_EQ(sent.value(u"pfx_base64").toString(), QString::fromLatin1(QByteArray("demo-pfx-bytes").toBase64()));
+    const QList<QByteArray> keys = idempotencyKeys(service().requestsTo("POST", "/v1/profile/certificate"));
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_NE(keys.at(1), keys.at(0));
+    EXPECT_EQ(keys.at(2), keys.at(1));
 }
 
 // "Remover" asks first; a refused removal says so and leaves the card usable, a done one says so.
@@ -630,6 +673,16 @@ TEST_F(SelfProfileScreenTest, TheMemedDialogIsLockedWhileItLinks)
     ASSERT_TRUE(click(dialog, "Vincular conta"));
     ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }))
         << noticesOn(*dialog).join(" | ").toStdString();
+    // Linked again with the same data, it goes under the lost try's keys; the refused try had its own.
+    ASSERT_TRUE(waitUntil([&] { return dialog->councilField()->isEnabled(); }));
+    ASSERT_TRUE(click(dialog, "Vincular conta"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/profile/memed").size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->councilField()->isEnabled(); }));
+    const QList<QByteArray> links = idempotencyKeys(service().requestsTo("POST", "/v1/profile/memed"));
+    EXPECT_NE(links.at(1), links.at(0));
+    EXPECT_EQ(links.at(2), links.at(1));
+    const QList<QByteArray> updates = idempotencyKeys(profilePuts());
+    EXPECT_EQ(updates.at(updates.size() - 1), updates.at(updates.size() - 2));
     ASSERT_TRUE(click(dialog, "Cancelar"));
     EXPECT_EQ(waitForTask(std::move(shown)), std::optional<bool>(false));
 }

@@ -6,6 +6,7 @@
 // lists kept through a status pass.
 
 #include "app/app_screens.h"
+#include "core/api/error_texts.h"
 #include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
@@ -85,6 +86,21 @@ protected:
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().statuses().isRefreshing(); }));
         return screen;
+    }
+
+    // "Adicionar número" with an official number "Oficial" typed in for clinic 11 (null when no form came).
+    static WhatsAppInstanceFormDialog* openFilledMetaForm(WhatsAppConfigScreen* screen)
+    {
+        WhatsAppInstanceFormDialog* form = nullptr;
+        if (!click(screen, QStringLiteral("Adicionar número"))
+            || !waitUntil([&] { return (form = visibleDialog<WhatsAppInstanceFormDialog>()) != nullptr; }))
+            return nullptr;
+        form->chooseProvider(QStringLiteral("meta"));
+        type(form->field(QStringLiteral("instanceName")), QStringLiteral("Oficial"));
+        type(form->field(QStringLiteral("metaPhoneNumberId")), QStringLiteral("555"));
+        type(form->field(QStringLiteral("metaToken")), QStringLiteral("segredo"));
+        form->unitBox(QStringLiteral("11"))->click();
+        return form;
     }
 
     void demoSwitch(const char* key, const QJsonValue& value)
@@ -353,14 +369,8 @@ TEST_F(WhatsAppConfigScreenTest, ARefusedCreationKeepsTheFormWithWhatWasTyped)
 {
     demoSwitch("fail_instance_create", true);
     auto* screen = openScreen();
-    ASSERT_TRUE(click(screen, QStringLiteral("Adicionar número")));
-    WhatsAppInstanceFormDialog* form = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<WhatsAppInstanceFormDialog>()) != nullptr; }));
-    form->chooseProvider(QStringLiteral("meta"));
-    type(form->field(QStringLiteral("instanceName")), QStringLiteral("Oficial"));
-    type(form->field(QStringLiteral("metaPhoneNumberId")), QStringLiteral("555"));
-    type(form->field(QStringLiteral("metaToken")), QStringLiteral("segredo"));
-    form->unitBox(QStringLiteral("11"))->click();
+    WhatsAppInstanceFormDialog* form = openFilledMetaForm(screen);
+    ASSERT_TRUE(form);
     form->saveButton()->click();
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(u"Erro ao adicionar número: O número não pôde ser cadastrado agora.");
@@ -377,6 +387,59 @@ TEST_F(WhatsAppConfigScreenTest, ARefusedCreationKeepsTheFormWithWhatWasTyped)
         << notices().join(u'|').toStdString();
     // Said once at most: the later outcome may have taken the old failure's place already.
     EXPECT_LE(notices().count(u"Erro ao adicionar número: O número não pôde ser cadastrado agora."), 1);
+}
+
+// A number whose creation lost its answer may exist: left then, the form has the list read again.
+TEST_F(WhatsAppConfigScreenTest, ANumberFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    auto* screen = openScreen();
+    WhatsAppInstanceFormDialog* form = openFilledMetaForm(screen);
+    ASSERT_TRUE(form);
+    service().injectFault("POST", "/v1/whatsapp/instances", { FakeFault::Kind::dropAfterWork });
+    form->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*form).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*form).join(u'|').toStdString();
+    EXPECT_FALSE(card(screen, QStringLiteral("Oficial")));
+    ASSERT_TRUE(click(form, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return card(screen, QStringLiteral("Oficial")) != nullptr; }));
+}
+
+// The same for a team and a ready message: left after a lost answer, their lists are read again.
+TEST_F(WhatsAppConfigScreenTest, ATeamFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    auto* screen = openScreen(QStringLiteral("equipes"));
+    auto* teams = qobject_cast<WhatsAppTeamsSection*>(screen->page());
+    ASSERT_TRUE(waitUntil([teams] { return teams->hasLoaded(); }));
+    const qsizetype teamCount = teams->teams().size();
+    whileAlive(teams, teams->showTeamDialog(std::nullopt), [] {});
+    WhatsAppTeamDialog* team = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (team = visibleDialog<WhatsAppTeamDialog>()) != nullptr; }));
+    type(team->nameField(), QStringLiteral("Plantão"));
+    service().injectFault("POST", "/v1/whatsapp/teams", { FakeFault::Kind::dropAfterWork });
+    team->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*team).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*team).join(u'|').toStdString();
+    ASSERT_TRUE(click(team, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return teams->teams().size() == teamCount + 1; }));
+}
+
+TEST_F(WhatsAppConfigScreenTest, AReadyMessageFormLeftAfterALostAnswerReadsTheListAgain)
+{
+    auto* screen = openScreen(QStringLiteral("templates"));
+    auto* messages = qobject_cast<WhatsAppTemplatesSection*>(screen->page());
+    ASSERT_TRUE(messages);
+    ASSERT_EQ(messages->cards().size(), 10);
+    ASSERT_TRUE(click(messages, QStringLiteral("Nova mensagem pronta")));
+    WhatsAppTemplateDialog* message = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (message = visibleDialog<WhatsAppTemplateDialog>()) != nullptr; }));
+    type(message->nameField(), QStringLiteral("Retorno"));
+    ASSERT_TRUE(chooseMenuEntry(message->variableButton(), QStringLiteral("Nome do Paciente")));
+    service().injectFault("POST", "/v1/whatsapp/templates", { FakeFault::Kind::dropAfterWork });
+    message->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*message).contains(ErrorTexts::unconfirmedSave); }))
+        << noticesOn(*message).join(u'|').toStdString();
+    ASSERT_TRUE(click(message, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return messages->cards().size() == 11; }));
 }
 
 TEST_F(WhatsAppConfigScreenTest, TheNumberAndTeamFormsTakeNoChangeWhileTheirSaveTravels)
@@ -456,6 +519,14 @@ TEST_F(WhatsAppConfigScreenTest, TheLabelsSwitchShowsWhatIsStored)
         << notices().join(u'|').toStdString();
     EXPECT_TRUE(row->toggle()->isChecked()) << "a refused save leaves the stored position";
     EXPECT_TRUE(row->toggle()->isEnabled());
+
+    // A lost answer may hide a done change: said as unknown, and the numbers are read again.
+    service().replace("PUT", "/v1/whatsapp/instances/{id}", FakeAnswer::dropped());
+    const size_t loads = service().requestsTo("GET", "/v1/whatsapp/instances").size();
+    row->toggle()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/whatsapp/instances").size() > loads; }));
 }
 
 TEST_F(WhatsAppConfigScreenTest, TheFirstResponderRuleSavesAndARefusalPutsItBack)
@@ -485,6 +556,15 @@ TEST_F(WhatsAppConfigScreenTest, TheFirstResponderRuleSavesAndARefusalPutsItBack
         return notices().contains(u"Não foi possível salvar: Não deu para salvar a regra agora.");
     })) << notices().join(u'|').toStdString();
     EXPECT_TRUE(rule->isChecked()) << "back on what the service holds";
+
+    // A lost answer may hide a done change: said as unknown, and the rule read again shows the stored one.
+    demoSwitch("fail_team_saves", false);
+    service().injectFault("PUT", "/v1/whatsapp/teams-settings", { FakeFault::Kind::dropAfterWork });
+    rule->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !teams->isWritingRule() && !rule->isChecked(); }))
+        << "the stored rule (off) shows";
 }
 
 TEST_F(WhatsAppConfigScreenTest, UntickingTheDefaultTeamTellsTheServiceAndARefusalKeepsTheForm)
@@ -632,6 +712,20 @@ TEST_F(WhatsAppConfigScreenTest, ADispatchRouteSavesAtOnceAndARefusalPutsItBack)
         return notices().contains(u"Erro ao salvar disparo: Não deu para salvar o disparo agora.");
     })) << notices().join(u'|').toStdString();
     EXPECT_EQ(routes->select(QStringLiteral("agenda"))->value().toString(), u"w3") << "the route goes back";
+
+    // A lost answer may hide a stored route: said as unknown, and the routes read again show what is stored.
+    demoSwitch("fail_dispatch_save", false);
+    service().injectFault("PUT", "/v1/whatsapp/dispatch-routes", { FakeFault::Kind::dropAfterWork });
+    const size_t loads = service().requestsTo("GET", "/v1/whatsapp/dispatch-routes").size();
+    ASSERT_TRUE(chooseOption(
+        routes->select(QStringLiteral("agenda")), QStringLiteral("Usar o padrão (Recepção — (11) 93333-2222)")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/whatsapp/dispatch-routes").size() > loads && routes->hasLoaded()
+            && routes->select(QStringLiteral("agenda"))->isEnabled();
+    }));
+    EXPECT_NE(routes->select(QStringLiteral("agenda"))->value().toString(), u"w3") << "the stored route shows";
 }
 
 TEST_F(WhatsAppConfigScreenTest, AReadyMessageIsSavedOnlyOnceTheServiceTookIt)

@@ -1,6 +1,7 @@
 #include "features/profile/widgets/certificate_delegation_card.h"
 
 #include "core/api/profile/profile_api.h"
+#include "core/api/write_action.h"
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -26,10 +27,12 @@
 
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -467,15 +470,20 @@ QCoro::Task<> CertificateDelegationCard::uploadCertificate()
     const QPointer<CertificateDelegationCard> self(this);
     m_busy = true;
     render();
+    std::optional<QString> name;
+    std::optional<QString> pfx;
+    if (!passwordOnly) {
+        name = m_pickedName;
+        pfx = QString::fromLatin1(m_pickedBytes.toBase64());
+    }
+    const QStringList attempt { password, name.value_or(QString()), pfx.value_or(QString()) };
     try {
-        std::optional<QString> name;
-        std::optional<QString> pfx;
-        if (!passwordOnly) {
-            name = m_pickedName;
-            pfx = QString::fromLatin1(m_pickedBytes.toBase64());
+        std::optional<QCoro::Task<QJsonObject>> sent;
+        {
+            const WriteActionGuard keys(m_uploads.begin(attempt));
+            sent.emplace(readProvider(profileApiProvider).uploadMyCertificate(password, name, pfx));
         }
-        auto sent = readProvider(profileApiProvider).uploadMyCertificate(password, name, pfx);
-        co_await std::move(sent);
+        co_await std::move(*sent);
         if (!self)
             co_return;
         m_pickedName.clear();
@@ -491,6 +499,7 @@ QCoro::Task<> CertificateDelegationCard::uploadCertificate()
     } catch (...) {
         if (!self)
             co_return;
+        m_uploads.failed(attempt, std::current_exception());
         AppNotice::error(this, writeFailureText(std::current_exception(), certificateFailedText));
     }
     m_busy = false;

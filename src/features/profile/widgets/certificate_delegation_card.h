@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/async/latest_value_writer.h"
 #include "core/json/json_read.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -68,6 +70,8 @@ private:
     bool m_loaded = false;
     bool m_loadFailed = false;
     bool m_busy = false;
+    // The same upload asked again after a lost answer goes under its first key.
+    RetriedWrite<QStringList> m_uploads;
     bool m_cloudSaving = false;
     bool m_memedAvailable = false;
     bool m_hasCertificate = false;

@@ -1,6 +1,7 @@
 #include "features/profile/widgets/member_access_section.h"
 
 #include "core/api/access_member/access_member_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
@@ -208,10 +209,16 @@ QCoro::Task<> MemberAccessSection::send()
     const QString password = m_info->newPassword();
     const qint64 memberId = m_draft.memberId;
     const QString role = m_draft.role();
+    const std::pair<QJsonObject, QString> attempt { sentFingerprint, password };
     setSaving(true);
     try {
-        auto updated = readProvider(accessMemberApiProvider).updateMember(memberId, role, changes);
-        const QJsonObject reply = co_await std::move(updated);
+        std::optional<QCoro::Task<QJsonObject>> updated;
+        {
+            // The password sent after the update's answer belongs to the same try.
+            const WriteActionGuard keys(m_saves.begin(attempt));
+            updated.emplace(readProvider(accessMemberApiProvider).updateMember(memberId, role, changes));
+        }
+        const QJsonObject reply = co_await std::move(*updated);
         if (self && reply.value(u"member").isObject()) {
             // The stored name and login lead the agenda editors from now on.
             m_inputs.member = reply.value(u"member").toObject();
@@ -235,6 +242,7 @@ QCoro::Task<> MemberAccessSection::send()
     } catch (...) {
         if (!self)
             co_return;
+        m_saves.failed(attempt, std::current_exception());
         AppNotice::info(this, errorNotice(QStringLiteral("Erro ao atualizar acesso"), std::current_exception()));
     }
     setSaving(false);

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "core/json/json_read.h"
 #include "features/profile/models/member_access_rules.h"
 
 #include <QJsonObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -98,6 +101,8 @@ private:
     QJsonObject m_savedFingerprint;
     MemberChanges m_savedChanges;
     bool m_saving = false;
+    // The same edits (and password) saved again after a lost answer go under the lost try's keys.
+    RetriedWrite<std::pair<QJsonObject, QString>> m_saves;
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     MemberInfoTab* m_info = nullptr;

@@ -1,6 +1,7 @@
 #include "features/profile/widgets/member_certificate_block.h"
 
 #include "core/api/access_member/access_member_api.h"
+#include "core/api/write_action.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -17,11 +18,14 @@
 #include "features/profile/widgets/member_access_section.h"
 
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -115,13 +119,18 @@ QCoro::Task<> MemberCertificateBlock::submit()
     }
     m_busy = true;
     refresh();
+    const QString name = m_picked->name;
+    const QString password = m_password->text();
+    const QString encoded = QString::fromLatin1(m_picked->bytes.toBase64());
+    const QStringList attempt { name, password, encoded };
     try {
-        const QString name = m_picked->name;
-        const QString password = m_password->text();
-        const QString encoded = QString::fromLatin1(m_picked->bytes.toBase64());
-        auto sent = readProvider(accessMemberApiProvider)
-                        .uploadMemberCertificate(m_section.draft().memberId, name, password, encoded);
-        const QJsonObject reply = co_await std::move(sent);
+        std::optional<QCoro::Task<QJsonObject>> sent;
+        {
+            const WriteActionGuard keys(m_uploads.begin(attempt));
+            sent.emplace(readProvider(accessMemberApiProvider)
+                             .uploadMemberCertificate(m_section.draft().memberId, name, password, encoded));
+        }
+        const QJsonObject reply = co_await std::move(*sent);
         if (!self)
             co_return;
         const QJsonValue stored = reply.value(u"member").toObject().value(u"certificate");
@@ -134,6 +143,7 @@ QCoro::Task<> MemberCertificateBlock::submit()
     } catch (...) {
         if (!self)
             co_return;
+        m_uploads.failed(attempt, std::current_exception());
         AppNotice::info(this, errorNotice(QStringLiteral("Erro no certificado"), std::current_exception()));
     }
     m_busy = false;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/api/retried_write.h"
+
 #include <QByteArray>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -48,6 +51,8 @@ private:
     MemberAccessSection& m_section;
     std::optional<PickedPfx> m_picked;
     bool m_busy = false;
+    // The same upload asked again after a lost answer goes under its first key.
+    RetriedWrite<QStringList> m_uploads;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_remove = nullptr;

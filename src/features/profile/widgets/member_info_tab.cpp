@@ -3,6 +3,7 @@
 #include "core/api/auth/auth_api.h"
 #include "core/api/file/file_api.h"
 #include "core/api/request_failure.h"
+#include "core/api/write_action.h"
 #include "core/device/camera_devices.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
@@ -37,6 +38,7 @@
 #include "features/settings/address_fields.h"
 
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +46,8 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace oravela {
 
@@ -440,14 +444,19 @@ QCoro::Task<> MemberInfoTab::sendResetLink()
     m_resetButton->hide();
     m_resetSpinner->show();
     try {
-        auto sent = readProvider(authApiProvider).forgotPassword(email);
-        co_await std::move(sent);
+        std::optional<QCoro::Task<QJsonObject>> sent;
+        {
+            const WriteActionGuard keys(m_resetLinks.begin(email));
+            sent.emplace(readProvider(authApiProvider).forgotPassword(email));
+        }
+        co_await std::move(*sent);
         if (!self)
             co_return;
         AppNotice::info(this, QStringLiteral("Link de redefinição enviado para ") + email + QStringLiteral("."));
     } catch (...) {
         if (!self)
             co_return;
+        m_resetLinks.failed(email, std::current_exception());
         AppNotice::info(this, errorNotice(QStringLiteral("Erro ao enviar o link"), std::current_exception()));
     }
     m_resetSpinner->hide();

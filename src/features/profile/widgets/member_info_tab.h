@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/api/retried_write.h"
 #include "features/profile/models/member_access_rules.h"
 
+#include <QString>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -107,6 +109,8 @@ private:
     QLabel* m_ownerNote = nullptr;
     QPushButton* m_resetButton = nullptr;
     BusySpinner* m_resetSpinner = nullptr;
+    // A link asked again after a lost answer goes under its first key: one e-mail.
+    RetriedWrite<QString> m_resetLinks;
     AddressFields* m_address = nullptr;
     AppSelectField* m_status = nullptr;
     AppSwitch* m_doctor = nullptr;

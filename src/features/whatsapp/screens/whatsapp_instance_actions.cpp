@@ -1,5 +1,6 @@
 #include "features/whatsapp/screens/whatsapp_instance_actions.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/whatsapp/whatsapp_api.h"
@@ -15,6 +16,8 @@
 #include "features/whatsapp/widgets/whatsapp_instance_form_dialog.h"
 
 #include <QWidget>
+
+#include <memory>
 
 namespace oravela {
 
@@ -66,13 +69,22 @@ QCoro::Task<> WhatsAppInstanceActions::showCreateDialog()
         co_return;
     }
     QPointer<WhatsAppInstanceActions> self(this);
+    const auto lost = std::make_shared<bool>(false);
     WhatsAppInstanceFormInputs inputs;
     inputs.offeredUnits = units;
-    inputs.save = [](QJsonObject payload) { return whatsAppActionsApi().createWhatsAppInstance(payload); };
+    inputs.save = [lost](QJsonObject payload) {
+        return notingLostAnswer(whatsAppActionsApi().createWhatsAppInstance(payload), lost);
+    };
     QCoro::Task<std::optional<QJsonObject>> adding = showWhatsAppInstanceForm(m_view, std::move(inputs));
     const std::optional<QJsonObject> answer = co_await std::move(adding);
-    if (!self || !m_view || !answer)
+    if (!self || !m_view)
         co_return;
+    if (!answer) {
+        // Left after a lost answer: the number may exist, so the list is read again.
+        if (*lost)
+            whileAlive(this, m_state.load(), [] {});
+        co_return;
+    }
     QCoro::Task<> reloading = m_state.load();
     co_await std::move(reloading);
     if (!self || !m_view)
@@ -98,11 +110,19 @@ QCoro::Task<> WhatsAppInstanceActions::showInstanceDialog(QJsonObject instance)
     WhatsAppInstanceFormInputs inputs;
     inputs.offeredUnits = m_state.activeUnits();
     inputs.record = instance;
-    inputs.save = [id](QJsonObject payload) { return whatsAppActionsApi().updateWhatsAppInstance(id, payload); };
+    const auto lost = std::make_shared<bool>(false);
+    inputs.save = [id, lost](QJsonObject payload) {
+        return notingLostAnswer(whatsAppActionsApi().updateWhatsAppInstance(id, payload), lost);
+    };
     QCoro::Task<std::optional<QJsonObject>> editing = showWhatsAppInstanceForm(m_view, std::move(inputs));
     const std::optional<QJsonObject> answer = co_await std::move(editing);
-    if (!self || !m_view || !answer)
+    if (!self || !m_view)
         co_return;
+    if (!answer) {
+        if (*lost)
+            whileAlive(this, m_state.load(), [] {});
+        co_return;
+    }
     QCoro::Task<> reloading = m_state.load();
     co_await std::move(reloading);
     if (self && m_view)

@@ -2,6 +2,7 @@
 
 #include "core/api/request_owner.h"
 #include "core/api/whatsapp/whatsapp_api.h"
+#include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -57,6 +58,7 @@ QCoro::Task<> BusinessLabelsSwitch::toggle(bool value)
     m_saving = true;
     redraw();
     const QString id = jsonIdAsString(m_record.value(u"id")).value_or(QString());
+    bool unknown = false;
     try {
         std::optional<QCoro::Task<QJsonObject>> saving;
         {
@@ -74,6 +76,7 @@ QCoro::Task<> BusinessLabelsSwitch::toggle(bool value)
         QCoro::Task<> reloading = m_onReload();
         co_await std::move(reloading);
     } catch (...) {
+        unknown = isOutcomeUnknown(std::current_exception());
         if (self)
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));
     }
@@ -81,6 +84,9 @@ QCoro::Task<> BusinessLabelsSwitch::toggle(bool value)
         co_return;
     m_saving = false;
     redraw();
+    // The change may have been made: the card is read again rather than left on the old position.
+    if (unknown)
+        whileAlive(this, m_onReload(), [] {});
 }
 
 } // namespace oravela

@@ -214,6 +214,11 @@ QCoro::Task<> WhatsAppDispatchRoutesSection::save(QString key, std::optional<QSt
             m_routes.insert(it.key(), it.value());
         showValues();
         AppNotice::show(this, QStringLiteral("Disparo atualizado"));
+    } else if (isOutcomeUnknown(failure)) {
+        // The route may be stored: the routes are read again instead of putting the old one back.
+        AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar disparo"), failure));
+        QCoro::Task<> reloading = load();
+        co_await std::move(reloading);
     } else {
         m_routes.insert(key, previous);
         showValues();

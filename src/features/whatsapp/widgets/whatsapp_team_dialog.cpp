@@ -1,5 +1,6 @@
 #include "features/whatsapp/widgets/whatsapp_team_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/json/json_changes.h"
 #include "core/state/provider_scope.h"
@@ -126,12 +127,17 @@ void WhatsAppTeamDialog::save()
         if (!team.contains(u"name"))
             team.insert(QStringLiteral("name"), readText(*m_team, u"name"));
     }
-    m_saveAction->run([id, team] { return readProvider(whatsAppApiProvider).saveWhatsAppTeam(id, team); });
+    m_saveAction->run([id, team, lost = m_lost] {
+        return notingLostAnswer(readProvider(whatsAppApiProvider).saveWhatsAppTeam(id, team), lost);
+    });
 }
 
-QCoro::Task<bool> showWhatsAppTeamDialog(QWidget* context, std::optional<QJsonObject> team, JsonList members)
+QCoro::Task<bool> showWhatsAppTeamDialog(
+    QWidget* context, std::optional<QJsonObject> team, JsonList members, std::shared_ptr<bool> lost)
 {
     auto* dialog = new WhatsAppTeamDialog(context, std::move(team), std::move(members));
+    if (lost)
+        dialog->noteLostAnswersIn(std::move(lost));
     QCoro::Task<std::optional<QVariant>> editing = runAppDialog(dialog, WhatsAppTeamDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(editing);
     co_return answer && answer->toBool();

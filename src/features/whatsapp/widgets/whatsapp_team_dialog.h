@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -33,6 +34,8 @@ public:
     QCheckBox* defaultBox() const { return m_default; }
     QCheckBox* memberBox(qint64 id) const;
     QPushButton* saveButton() const { return m_save; }
+    // Where a save whose answer was lost is noted.
+    void noteLostAnswersIn(std::shared_ptr<bool> lost) { m_lost = std::move(lost); }
     // What the service receives now.
     QJsonObject body() const;
 
@@ -49,9 +52,12 @@ private:
     QList<std::pair<qint64, QCheckBox*>> m_memberBoxes;
     QPushButton* m_save = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
 // Answers true once the team was saved; nothing when the dialog was closed otherwise.
-QCoro::Task<bool> showWhatsAppTeamDialog(QWidget* context, std::optional<QJsonObject> team, JsonList members);
+// `lost`, when given, is set once a save's answer was lost (the team may exist though the dialog was left).
+QCoro::Task<bool> showWhatsAppTeamDialog(
+    QWidget* context, std::optional<QJsonObject> team, JsonList members, std::shared_ptr<bool> lost = {});
 
 } // namespace oravela

@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
@@ -100,6 +102,9 @@ WhatsAppTeamsSection::WhatsAppTeamsSection(QWidget* parent)
         this, false, sendAutoAssign, [this](const bool& on) { m_autoAssign->toggle()->setChecked(on); },
         [this](std::exception_ptr error) {
             AppNotice::show(this, errorNotice(QStringLiteral("Não foi possível salvar"), error));
+            // The rule may have changed: what the service holds is read again instead of guessed.
+            if (isOutcomeUnknown(error))
+                load();
         });
     connect(m_autoAssign->toggle(), &AppSwitch::toggled, this, [this](bool on) {
         if (m_loaded && on != m_writer->shown())
@@ -277,10 +282,19 @@ QCoro::Task<> WhatsAppTeamsSection::showTeamDialog(std::optional<QJsonObject> te
 {
     QPointer<WhatsAppTeamsSection> self(this);
     const bool editing = team.has_value();
-    QCoro::Task<bool> dialog = showWhatsAppTeamDialog(this, std::move(team), m_members);
+    const auto lost = std::make_shared<bool>(false);
+    QCoro::Task<bool> dialog = showWhatsAppTeamDialog(this, std::move(team), m_members, lost);
     const bool saved = co_await std::move(dialog);
-    if (!self || !saved)
+    if (!self)
         co_return;
+    if (!saved) {
+        // Left after a lost answer: the team may be stored, so the list is read again.
+        if (*lost) {
+            QCoro::Task<> reloading = load();
+            co_await std::move(reloading);
+        }
+        co_return;
+    }
     QCoro::Task<> reloading = load();
     co_await std::move(reloading);
     if (self)

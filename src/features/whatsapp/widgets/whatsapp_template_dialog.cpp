@@ -1,5 +1,6 @@
 #include "features/whatsapp/widgets/whatsapp_template_dialog.h"
 
+#include "core/api/lost_answer_note.h"
 #include "core/api/whatsapp/whatsapp_api.h"
 #include "core/json/json_changes.h"
 #include "core/json/json_read.h"
@@ -149,15 +150,22 @@ void WhatsAppTemplateDialog::save()
             readText(*m_record, u"name"), readText(*m_record, u"body"), initialTemplateCategory(m_record));
         const QJsonObject changed = untouchedKeysAsStored(body, opened, *m_record);
         const QString id = jsonIdAsString(m_record->value(u"id")).value_or(QString());
-        m_saveAction->run([&api, id, changed] { return discardValue(api.updateWhatsAppTemplate(id, changed)); });
+        m_saveAction->run([&api, id, changed, lost = m_lost] {
+            return notingLostAnswer(discardValue(api.updateWhatsAppTemplate(id, changed)), lost);
+        });
     } else {
-        m_saveAction->run([&api, body] { return discardValue(api.createWhatsAppTemplate(body)); });
+        m_saveAction->run([&api, body, lost = m_lost] {
+            return notingLostAnswer(discardValue(api.createWhatsAppTemplate(body)), lost);
+        });
     }
 }
 
-QCoro::Task<bool> showWhatsAppTemplateDialog(QWidget* context, std::optional<QJsonObject> record)
+QCoro::Task<bool> showWhatsAppTemplateDialog(
+    QWidget* context, std::optional<QJsonObject> record, std::shared_ptr<bool> lost)
 {
     auto* dialog = new WhatsAppTemplateDialog(context, std::move(record));
+    if (lost)
+        dialog->noteLostAnswersIn(std::move(lost));
     QCoro::Task<std::optional<QVariant>> editing = runAppDialog(dialog, WhatsAppTemplateDialog::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(editing);
     co_return answer && answer->toBool();

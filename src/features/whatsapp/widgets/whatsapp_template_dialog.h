@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -36,6 +37,8 @@ public:
     QPushButton* variableButton() const { return m_variables; }
     QLabel* preview() const { return m_preview; }
     QPushButton* saveButton() const { return m_save; }
+    // Where a save whose answer was lost is noted.
+    void noteLostAnswersIn(std::shared_ptr<bool> lost) { m_lost = std::move(lost); }
     // Puts the variable's token into the message as the menu does.
     void insertVariable(const QString& token);
 
@@ -58,9 +61,12 @@ private:
     QLabel* m_preview = nullptr;
     QPushButton* m_save = nullptr;
     SaveAction* m_saveAction = nullptr;
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
 // Answers true once the message was saved; nothing when the dialog was closed otherwise.
-QCoro::Task<bool> showWhatsAppTemplateDialog(QWidget* context, std::optional<QJsonObject> record);
+// `lost`, when given, is set once a save's answer was lost (the message may be stored though the dialog was left).
+QCoro::Task<bool> showWhatsAppTemplateDialog(
+    QWidget* context, std::optional<QJsonObject> record, std::shared_ptr<bool> lost = {});
 
 } // namespace oravela
