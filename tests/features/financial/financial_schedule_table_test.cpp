@@ -667,4 +667,7 @@ TEST_F(ScheduleTableTest, TheCardsTakeTheSameKeysAndTheirMenuOffersTheLinks)
     AppRouter& router = readProvider(appRouterProvider);
     ASSERT_TRUE(waitUntil([&] { return router.current().location().startsWith(u"/agenda"); }));
     EXPECT_EQ(router.current().location(), QStringLiteral("/agenda?appointment=a1&date=2026-12-16"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "financial_schedule_keyboard_1024");
 }
