@@ -19,11 +19,14 @@
 #include "features/financial/widgets/schedule_filter_row.h"
 #include "features/financial/widgets/schedule_filters_dialog.h"
 #include "features/financial/widgets/schedule_header_row.h"
+#include "features/financial/widgets/schedule_painting.h"
+#include "features/financial/widgets/schedule_row_keys.h"
 #include "features/financial/widgets/schedule_table_model.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -142,6 +145,7 @@ void FinancialScheduleTable::buildWide()
     m_stack->addWidget(m_wideScroll);
 
     connect(m_cellDelegate, &ScheduleCellDelegate::zoneClicked, this, &FinancialScheduleTable::zoneClicked);
+    watchRowKeys(m_view);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
     connect(m_view, &QTableView::activated, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
     connect(m_header, &ScheduleHeaderRow::sortClicked, this, [this](ScheduleSortKey key) {
@@ -191,6 +195,7 @@ void FinancialScheduleTable::buildCompact()
     m_stack->addWidget(m_compact);
 
     connect(m_cardDelegate, &ScheduleCardDelegate::zoneClicked, this, &FinancialScheduleTable::zoneClicked);
+    watchRowKeys(m_list);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
     connect(m_compactCheck, &ScheduleCheckBox::clicked, this, &FinancialScheduleTable::toggleAll);
@@ -314,7 +319,27 @@ void FinancialScheduleTable::refresh()
         shape.anyLinkablePlan = shape.anyLinkablePlan || read.linkablePlan;
     }
     m_context = scheduleRowContext(m_inputs, today);
+    // A reset drops the views' current rows: the keyboard's place stays on the same entry while it is shown.
+    struct Current
+    {
+        QAbstractItemView* view;
+        std::optional<QString> id;
+        int column;
+    };
+    std::vector<Current> currents;
+    for (QAbstractItemView* view :
+        { static_cast<QAbstractItemView*>(m_view), static_cast<QAbstractItemView*>(m_list) }) {
+        const QModelIndex current = view ? view->currentIndex() : QModelIndex();
+        if (current.isValid())
+            currents.push_back({ view, m_model->row(current.row()).id, current.column() });
+    }
     m_model->setRows(m_inputs.entries, m_shown, m_context, shape);
+    for (const Current& current : currents) {
+        const std::optional<int> row = current.id ? m_model->rowOfId(*current.id) : std::nullopt;
+        if (row)
+            current.view->selectionModel()->setCurrentIndex(
+                m_model->index(*row, current.column), QItemSelectionModel::NoUpdate);
+    }
     m_view->verticalHeader()->setDefaultSectionSize(scheduleRowHeight(*m_model, m_view->font()));
     showAroundRows();
 }
@@ -447,13 +472,11 @@ void FinancialScheduleTable::toggleAll()
     m_inputs.onSelectionChanged(scheduleToggledAll(visibleRows(), *m_inputs.selectedIds));
 }
 
-void FinancialScheduleTable::toggleRow(int row)
+void FinancialScheduleTable::toggleEntry(const QString& id)
 {
-    if (!m_inputs.selectedIds || !m_inputs.onSelectionChanged || row >= m_model->rowCount())
+    if (!m_inputs.selectedIds || !m_inputs.onSelectionChanged)
         return;
-    const std::optional<QString> id = m_model->row(row).id;
-    if (id)
-        m_inputs.onSelectionChanged(scheduleWithSelected(*m_inputs.selectedIds, *id, !m_model->isSelected(row)));
+    m_inputs.onSelectionChanged(scheduleWithSelected(*m_inputs.selectedIds, id, !m_inputs.selectedIds->contains(id)));
 }
 
 void FinancialScheduleTable::zoneClicked(int row, ScheduleHit hit, const QRect& zone)
@@ -462,53 +485,59 @@ void FinancialScheduleTable::zoneClicked(int row, ScheduleHit hit, const QRect& 
         return;
     // The view reports the same release as a click on the row right after; that click is not an edit.
     m_zoneClick = true;
-    const QJsonObject entry = m_model->row(row).entry;
     const ScheduleRowView view = m_model->row(row);
     // Actions run once the view is done with the click: the page may hand the table new rows meanwhile.
-    QTimer::singleShot(0, this, [this, row, hit, zone, entry, view] {
+    QTimer::singleShot(0, this, [this, hit, zone, view] {
         m_zoneClick = false;
-        switch (hit) {
-        case ScheduleHit::checkbox:
-            toggleRow(row);
-            break;
-        case ScheduleHit::patient:
-            if (view.patientRoute)
-                goToSchedulePath(*view.patientRoute);
-            break;
-        case ScheduleHit::origin:
-            openOrigin(entry);
-            break;
-        case ScheduleHit::appointment:
-            if (view.appointment && view.appointment->route)
-                goToSchedulePath(*view.appointment->route);
-            break;
-        case ScheduleHit::linkPlan:
-            if (m_inputs.onLinkPlan)
-                m_inputs.onLinkPlan(entry);
-            break;
-        case ScheduleHit::primary: {
-            const ScheduleEntryAction& action = view.actions.primary == SchedulePrimaryAction::receipt
-                ? m_inputs.onShowReceipt
-                : m_inputs.onRegisterPayment;
-            if (action)
-                action(entry);
-            break;
-        }
-        case ScheduleHit::attach:
-            if (m_inputs.onRegisterPayment)
-                m_inputs.onRegisterPayment(entry);
-            break;
-        case ScheduleHit::charge:
-            if (m_inputs.onCharge)
-                m_inputs.onCharge(entry);
-            break;
-        case ScheduleHit::menu:
-            showRowMenu(entry, zone);
-            break;
-        case ScheduleHit::none:
-            break;
-        }
+        runPart(view, hit, zone);
     });
+}
+
+void FinancialScheduleTable::runPart(const ScheduleRowView& view, ScheduleHit hit, const QRect& zone)
+{
+    const QJsonObject& entry = view.entry;
+    switch (hit) {
+    case ScheduleHit::checkbox:
+        if (view.id)
+            toggleEntry(*view.id);
+        break;
+    case ScheduleHit::patient:
+        if (view.patientRoute)
+            goToSchedulePath(*view.patientRoute);
+        break;
+    case ScheduleHit::origin:
+        openOrigin(entry);
+        break;
+    case ScheduleHit::appointment:
+        if (view.appointment && view.appointment->route)
+            goToSchedulePath(*view.appointment->route);
+        break;
+    case ScheduleHit::linkPlan:
+        if (m_inputs.onLinkPlan)
+            m_inputs.onLinkPlan(entry);
+        break;
+    case ScheduleHit::primary: {
+        const ScheduleEntryAction& action = view.actions.primary == SchedulePrimaryAction::receipt
+            ? m_inputs.onShowReceipt
+            : m_inputs.onRegisterPayment;
+        if (action)
+            action(entry);
+        break;
+    }
+    case ScheduleHit::attach:
+        if (m_inputs.onRegisterPayment)
+            m_inputs.onRegisterPayment(entry);
+        break;
+    case ScheduleHit::charge:
+        if (m_inputs.onCharge)
+            m_inputs.onCharge(entry);
+        break;
+    case ScheduleHit::menu:
+        showRowMenu(view, zone, false);
+        break;
+    case ScheduleHit::none:
+        break;
+    }
 }
 
 void FinancialScheduleTable::rowClicked(int row)
@@ -522,13 +551,50 @@ void FinancialScheduleTable::rowClicked(int row)
     });
 }
 
-void FinancialScheduleTable::showRowMenu(const QJsonObject& entry, const QRect& zone)
+// The painted parts answer only the mouse: from the keyboard, Space ticks the current row and the menu key
+// (or Shift+F10) opens its menu with those parts first.
+void FinancialScheduleTable::watchRowKeys(QAbstractItemView* view)
 {
+    const auto space = [this](int row) {
+        if (row >= m_model->rowCount())
+            return false;
+        const ScheduleRowView& shown = m_model->row(row);
+        if (!m_inputs.selectedIds || !shown.selectable || !shown.id)
+            return false;
+        toggleEntry(*shown.id);
+        return true;
+    };
+    const auto menu = [this, view](int row) {
+        if (row >= m_model->rowCount())
+            return;
+        const ScheduleRowView shown = m_model->row(row);
+        const QRect button = partRect(shown.id.value_or(QString()), ScheduleHit::menu);
+        showRowMenu(shown, button.isEmpty() ? view->visualRect(m_model->index(row, 0)) : button, true);
+    };
+    new ScheduleRowKeys(view, space, menu);
+}
+
+void FinancialScheduleTable::showRowMenu(const ScheduleRowView& row, const QRect& zone, bool fromKeyboard)
+{
+    const QJsonObject& entry = row.entry;
     const QList<ScheduleMenuItem> pageItems
         = m_inputs.menuItemsFor ? m_inputs.menuItemsFor(entry) : QList<ScheduleMenuItem>();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("scheduleRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (fromKeyboard) {
+        for (const ScheduleZone& part :
+            scheduleKeyboardParts(row, m_inputs.isIncome, m_inputs.selectedIds.has_value())) {
+            QAction* action = menu->addAction(part.tooltip);
+            if (part.hit == ScheduleHit::checkbox) {
+                action->setCheckable(true);
+                action->setChecked(row.id && m_inputs.selectedIds && m_inputs.selectedIds->contains(*row.id));
+            }
+            connect(action, &QAction::triggered, this, [this, row, hit = part.hit, zone] { runPart(row, hit, zone); });
+        }
+        if (!menu->isEmpty())
+            menu->addSeparator();
+    }
     for (const ScheduleMenuItem& item : scheduleMenuItems(m_inputs.canDelete, pageItems)) {
         if (item.isDivider()) {
             menu->addSeparator();

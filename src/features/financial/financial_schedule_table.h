@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -130,10 +131,14 @@ private:
     void changeFilters(const std::function<void(ScheduleFilters&)>& change);
     void clearFilters();
     void toggleAll();
-    void toggleRow(int row);
+    void toggleEntry(const QString& id);
     void zoneClicked(int row, ScheduleHit hit, const QRect& zone);
+    // What a click on the part `hit` of a row does; `zone` is where the part lies (the menu opens under it).
+    void runPart(const ScheduleRowView& view, ScheduleHit hit, const QRect& zone);
     void rowClicked(int row);
-    void showRowMenu(const QJsonObject& entry, const QRect& zone);
+    void watchRowKeys(QAbstractItemView* view);
+    // From the keyboard the menu lists the row's painted parts first, as they would be clicked.
+    void showRowMenu(const ScheduleRowView& row, const QRect& zone, bool fromKeyboard);
     void openOrigin(const QJsonObject& entry);
     void openCompactFilters();
 

@@ -126,6 +126,17 @@ protected:
         return inputs;
     }
 
+    // Receivables that can be charged and linked to a plan, as the page's income lists are.
+    FinancialScheduleInputs receivablesInputs()
+    {
+        FinancialScheduleInputs inputs;
+        inputs.entries = scheduleEntries(receivablesJson);
+        inputs.isIncome = true;
+        inputs.onCharge = [this](const QJsonObject& entry) { called.append("charge:" + id(entry)); };
+        inputs.onLinkPlan = [this](const QJsonObject& entry) { called.append("link:" + id(entry)); };
+        return inputs;
+    }
+
     static QString id(const QJsonObject& entry) { return entry.value(u"id").toString(); }
 
     static QStringList shownIds(const FinancialScheduleTable* table)
@@ -338,11 +349,7 @@ TEST_F(ScheduleTableTest, WithoutDeletionOrPageItemsTheMenuOnlyEdits)
 TEST_F(ScheduleTableTest, LinksLeadToThePatientThePlanAndTheAgendaOnTheClinicsDay)
 {
     session();
-    FinancialScheduleInputs inputs;
-    inputs.entries = scheduleEntries(receivablesJson);
-    inputs.isIncome = true;
-    inputs.onCharge = [this](const QJsonObject& entry) { called.append("charge:" + id(entry)); };
-    inputs.onLinkPlan = [this](const QJsonObject& entry) { called.append("link:" + id(entry)); };
+    FinancialScheduleInputs inputs = receivablesInputs();
     inputs.highlightedEntryId = QStringLiteral("r2");
     auto* table = show(new FinancialScheduleTable(inputs));
     grabToPng(&window(), "financial_schedule_income");
@@ -571,4 +578,96 @@ TEST(SchedulePainting, DescriptionsWrapAtWordsWithinTheWidthAndOnlyATextThatGoes
             EXPECT_EQ(lines.join(u' '), whole) << "no word is lost or cut";
         }
     }
+}
+
+// By keyboard: the arrows move the current row, which is marked; Space ticks it; the menu key (or
+// Shift+F10) opens its menu with the row's painted actions first, each doing what its click does.
+TEST_F(ScheduleTableTest, TheKeyboardMarksTheCurrentRowTicksItAndReachesItsActions)
+{
+    FinancialScheduleInputs inputs = payablesInputs();
+    auto* table = show(new FinancialScheduleTable(inputs));
+    QTableView* view = table->tableView();
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([view] { return view->hasFocus(); }));
+    const QStringList ids = shownIds(table);
+    const int open = int(ids.indexOf(QStringLiteral("e1")));
+    ASSERT_GE(open, 0);
+    view->setCurrentIndex(view->model()->index(0, 1));
+    for (int step = 0; step < open; ++step)
+        QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(view->currentIndex().row(), open);
+    grabToPng(&window(), "financial_schedule_keyboard_row");
+
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(selected, QSet<QString>({ "e1" }));
+    inputs.selectedIds = selected;
+    table->setInputs(inputs);
+
+    QTest::keyClick(view, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    EXPECT_EQ(menuTexts(menu),
+        QStringList({ "Marcar para pagar em lote", "Pagar", "—", "Editar", "Excluir", "—", "Cancelar lançamento" }));
+    EXPECT_TRUE(menu->actions().first()->isChecked());
+    menu->actions().at(1)->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return called.size() == 1; }));
+    EXPECT_EQ(called, QStringList({ "pay:e1" }));
+
+    // A paid row: its receipt and the proof of payment, and no tick.
+    const int paid = int(ids.indexOf(QStringLiteral("e3")));
+    view->setCurrentIndex(view->model()->index(paid, 1));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(selected, QSet<QString>({ "e1" })) << "a paid row is not ticked";
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    EXPECT_EQ(menuTexts(menu).mid(0, 3), QStringList({ "Recibo", "Anexar comprovante", "—" }));
+    menu->actions().at(1)->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return called.size() == 2; }));
+    EXPECT_EQ(called.last(), QStringLiteral("pay:e3"));
+
+    // Space on the ticked row again unticks it.
+    view->setCurrentIndex(view->model()->index(open, 1));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(selected.isEmpty());
+}
+
+TEST_F(ScheduleTableTest, TheCardsTakeTheSameKeysAndTheirMenuOffersTheLinks)
+{
+    session();
+    FinancialScheduleInputs inputs = receivablesInputs();
+    inputs.onRegisterPayment = [this](const QJsonObject& entry) { called.append("pay:" + id(entry)); };
+    inputs.onEdit = [this](const QJsonObject& entry) { called.append("edit:" + id(entry)); };
+    resizeWindow(599, 700);
+    auto* table = show(new FinancialScheduleTable(inputs));
+    settleLayouts();
+    ASSERT_TRUE(table->isCompact());
+    QListView* list = table->listView();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([list] { return list->hasFocus(); }));
+    list->setCurrentIndex(list->model()->index(int(shownIds(table).indexOf(QStringLiteral("r1"))), 0));
+    grabToPng(&window(), "financial_schedule_keyboard_card");
+
+    QTest::keyClick(list, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    EXPECT_EQ(menuTexts(menu),
+        QStringList({ "Abrir o financeiro da ficha do paciente", "Abrir o plano de tratamento", "Abrir o dia na agenda",
+            "Receber", "Cobrar (Pix/boleto/link)", "—", "Editar" }));
+    menu->actions().at(3)->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return called.size() == 1; }));
+    EXPECT_EQ(called, QStringList({ "pay:r1" }));
+
+    QTest::keyClick(list, Qt::Key_Menu);
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    menu->actions().at(2)->trigger();
+    menu->close();
+    AppRouter& router = readProvider(appRouterProvider);
+    ASSERT_TRUE(waitUntil([&] { return router.current().location().startsWith(u"/agenda"); }));
+    EXPECT_EQ(router.current().location(), QStringLiteral("/agenda?appointment=a1&date=2026-12-16"));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "financial_schedule_keyboard_1024");
 }

@@ -50,6 +50,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -61,10 +62,12 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -100,6 +103,27 @@ protected:
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
     FinancialPageOpener opener;
+
+    // The income schedule of a page whose receivables are received through `hooks`, and the first open
+    // receivable it offers to receive (empty when none).
+    std::pair<FinancialScheduleTable*, QString> openIncomeSchedule(const FinancialPaymentHooks& hooks)
+    {
+        FinancialPageRoute route;
+        route.type = QStringLiteral("income");
+        auto* screen = show(new FinancialScreen(route, hooks));
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+        EXPECT_TRUE(waitUntil([screen] { return screen->incomeSchedule() != nullptr; }));
+        settleLayouts();
+        if (!screen->incomeSchedule())
+            return { nullptr, {} };
+        FinancialScheduleTable* table = screen->incomeSchedule()->table();
+        for (const QJsonObject& row : table->visibleRows()) {
+            if (readText(row, u"status") == u"pending"
+                && !table->partRect(row.value(u"id").toString(), ScheduleHit::primary).isEmpty())
+                return { table, row.value(u"id").toString() };
+        }
+        return { table, {} };
+    }
 
     FinancialScreen* openPage(const FinancialPageRoute& route = {})
     {
@@ -1225,21 +1249,8 @@ TEST_F(FinancialPageTest, AReceivableClickedTwiceWhileItIsReadOpensOnePayment)
         ++*received;
         co_return false;
     };
-    FinancialPageRoute route;
-    route.type = QStringLiteral("income");
-    auto* screen = show(new FinancialScreen(route, hooks));
-    ASSERT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
-    ASSERT_TRUE(waitUntil([screen] { return screen->incomeSchedule() != nullptr; }));
-    settleLayouts();
-    FinancialScheduleTable* table = screen->incomeSchedule()->table();
-    QString id;
-    for (const QJsonObject& row : table->visibleRows()) {
-        if (readText(row, u"status") == u"pending"
-            && !table->partRect(row.value(u"id").toString(), ScheduleHit::primary).isEmpty()) {
-            id = row.value(u"id").toString();
-            break;
-        }
-    }
+    const auto [table, id] = openIncomeSchedule(hooks);
+    ASSERT_TRUE(table);
     ASSERT_FALSE(id.isEmpty());
     const QString path = QStringLiteral("/v1/financial/entries/") + id;
     service().injectFault("GET", path, { FakeFault::Kind::late, std::chrono::milliseconds(300) });
@@ -1252,6 +1263,43 @@ TEST_F(FinancialPageTest, AReceivableClickedTwiceWhileItIsReadOpensOnePayment)
 
     QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, table->partRect(id, ScheduleHit::primary).center());
     ASSERT_TRUE(waitUntil([&] { return *received == 2; }));
+}
+
+// From the keyboard alone: the income schedule takes the focus, the arrows reach a receivable, the menu key
+// lists its "Receber", and choosing it opens that receivable's payment.
+TEST_F(FinancialPageTest, AReceivableIsReceivedFromTheKeyboard)
+{
+    auto received = std::make_shared<QStringList>();
+    FinancialPaymentHooks hooks;
+    hooks.receivePayment = [received](QWidget*, QJsonObject entry, FinancialReceiveExtras) -> QCoro::Task<bool> {
+        received->append(entry.value(u"id").toString());
+        co_return false;
+    };
+    const auto [table, id] = openIncomeSchedule(hooks);
+    ASSERT_TRUE(table);
+    ASSERT_FALSE(id.isEmpty());
+    QStringList ids;
+    for (const QJsonObject& row : table->visibleRows())
+        ids.append(row.value(u"id").toString());
+    const int open = int(ids.indexOf(id));
+    QTableView* view = table->tableView();
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(0, 1));
+    for (int step = 0; step < open; ++step)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+    QAction* receive = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == u"Receber")
+            receive = action;
+    }
+    ASSERT_TRUE(receive);
+    receive->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return !received->isEmpty(); }));
+    EXPECT_EQ(*received, QStringList({ id }));
 }
 
 // A new category's name takes no keystrokes while it is sent: the field is cleared once it is stored, and

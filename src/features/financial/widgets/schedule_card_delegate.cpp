@@ -157,6 +157,8 @@ void ScheduleCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             colors.inkMuted);
     }
     schedulePaint::actions(*painter, actions, row, true, font, m_isIncome, hover);
+    if (m_view->hasFocus() && m_view->currentIndex().row() == index.row())
+        schedulePaint::currentRowMark(*painter, option.rect, true, true);
 }
 
 QSize ScheduleCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

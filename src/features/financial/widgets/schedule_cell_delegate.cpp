@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTableView>
 #include <QToolTip>
 
 namespace oravela {
@@ -30,7 +31,7 @@ int scheduleBlockHeight(const ScheduleRowView& row, const QFont& font, int descr
 
 } // namespace
 
-ScheduleCellDelegate::ScheduleCellDelegate(QAbstractItemView* view, const ScheduleTableModel* model, QObject* parent)
+ScheduleCellDelegate::ScheduleCellDelegate(QTableView* view, const ScheduleTableModel* model, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_view(view)
     , m_model(model)
@@ -178,6 +179,12 @@ void ScheduleCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     default:
         break;
+    }
+    if (m_view->hasFocus() && m_view->currentIndex().row() == index.row()) {
+        const int first = m_view->isColumnHidden(ScheduleTableModel::selectColumn) ? ScheduleTableModel::dueColumn
+                                                                                   : ScheduleTableModel::selectColumn;
+        schedulePaint::currentRowMark(
+            *painter, option.rect, index.column() == first, index.column() == ScheduleTableModel::actionsColumn);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QTableView;
 
 namespace oravela {
 
@@ -13,13 +14,14 @@ class ItemHoverTracker;
 class ScheduleTableModel;
 
 // Paints a cell of the wide schedule table (texts, links, the status pill, the action buttons, the batch
-// box) and tells which of its parts a click hit. A click elsewhere is left to the view (the row's edit).
+// box, the mark of the keyboard's current row) and tells which of its parts a click hit. A click elsewhere is left to
+// the view (the row's edit).
 class ScheduleCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    ScheduleCellDelegate(QAbstractItemView* view, const ScheduleTableModel* model, QObject* parent = nullptr);
+    ScheduleCellDelegate(QTableView* view, const ScheduleTableModel* model, QObject* parent = nullptr);
 
     void setIncome(bool isIncome) { m_isIncome = isIncome; }
     // The parts of the cell `index` that react, in viewport coordinates.
@@ -43,7 +45,7 @@ private:
         std::optional<QPoint> hover) const;
     QRect contentOf(const QRect& cell) const;
 
-    QAbstractItemView* m_view;
+    QTableView* m_view;
     const ScheduleTableModel* m_model;
     ItemHoverTracker* m_hover;
     bool m_isIncome = false;

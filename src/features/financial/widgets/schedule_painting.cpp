@@ -349,3 +349,41 @@ void actions(QPainter& painter, const QList<ScheduleZone>& zones, const Schedule
 } // namespace schedulePaint
 
 } // namespace oravela
+
+namespace oravela {
+
+void schedulePaint::currentRowMark(QPainter& painter, const QRect& cell, bool startsRow, bool endsRow)
+{
+    const QColor color = currentAccent().focus;
+    const QRect box = cell.adjusted(0, 0, 0, -1);
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), 2), color);
+    painter.fillRect(QRect(box.left(), box.bottom() - 1, box.width(), 2), color);
+    if (startsRow)
+        painter.fillRect(QRect(box.left(), box.top(), 2, box.height()), color);
+    if (endsRow)
+        painter.fillRect(QRect(box.right() - 1, box.top(), 2, box.height()), color);
+}
+
+QList<ScheduleZone> scheduleKeyboardParts(const ScheduleRowView& row, bool isIncome, bool ticks)
+{
+    QList<ScheduleZone> parts;
+    if (ticks && row.selectable)
+        parts.append({ ScheduleHit::checkbox, {}, QStringLiteral("Marcar para pagar em lote") });
+    if (row.patientRoute)
+        parts.append({ ScheduleHit::patient, {}, QStringLiteral("Abrir o financeiro da ficha do paciente") });
+    if (row.origin.kind != ScheduleOrigin::Kind::none)
+        parts.append({ ScheduleHit::origin, {}, row.origin.tooltip });
+    if (row.appointment && row.appointment->route)
+        parts.append({ ScheduleHit::appointment, {}, QStringLiteral("Abrir o dia na agenda") });
+    if (row.linkPlan)
+        parts.append({ ScheduleHit::linkPlan, {}, QStringLiteral("Vincular ao plano") });
+    for (const ScheduleActionLook& look : scheduleActionLooks(row)) {
+        if (look.hit == ScheduleHit::menu)
+            continue;
+        const QString text = look.hit == ScheduleHit::primary ? schedulePrimaryLabel(row, isIncome) : look.tooltip;
+        parts.append({ look.hit, {}, text });
+    }
+    return parts;
+}
+
+} // namespace oravela

@@ -76,6 +76,17 @@ QList<ScheduleZone> actionZones(
     const QRect& area, const ScheduleRowView& row, bool labeled, const QFont& base, bool isIncome);
 void actions(QPainter& painter, const QList<ScheduleZone>& zones, const ScheduleRowView& row, bool labeled,
     const QFont& base, bool isIncome, std::optional<QPoint> hover);
+// The mark of the keyboard's current row around `cell`: its top and bottom edges, and its left or right edge
+// when the cell starts or ends the row.
+void currentRowMark(QPainter& painter, const QRect& cell, bool startsRow, bool endsRow);
+
+} // namespace schedulePaint
+
+// What a row draws that reacts to a click, as the keyboard's menu names it, in the order drawn (no rectangle;
+// the text in `tooltip`); the "Mais ações" button is left out, the tick too when the table ticks no rows.
+QList<ScheduleZone> scheduleKeyboardParts(const ScheduleRowView& row, bool isIncome, bool ticks);
+
+namespace schedulePaint {
 
 } // namespace schedulePaint
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QAbstractItemView;
+
+namespace oravela {
+
+// The keys of a schedule list whose rows are painted: Space and the menu key (or Shift+F10) on the current
+// row go to the table, and the whole current row is painted again when it or the focus moves, as its mark
+// spans the row while the view repaints cell by cell.
+class ScheduleRowKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `space` answers whether it took the press; the others go on to the view.
+    ScheduleRowKeys(QAbstractItemView* view, std::function<bool(int row)> space, std::function<void(int row)> menu);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAbstractItemView* m_view;
+    std::function<bool(int)> m_space;
+    std::function<void(int)> m_menu;
+};
+
+} // namespace oravela
