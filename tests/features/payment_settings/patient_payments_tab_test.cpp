@@ -373,6 +373,21 @@ TEST_F(PatientPaymentsTabTest, AnAccountIsMadeDefaultAndRemoved)
     EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
 }
 
+// A removal whose answer was lost may have been made: it says so and the list is read again to show it.
+TEST_F(PatientPaymentsTabTest, ARemovalWhoseAnswerWasLostReadsTheAccountsAgain)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    service().injectFault(
+        "DELETE", QStringLiteral("/v1/billing/patient-payments/accounts/pa3"), { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    iconButton(tileNamed(tab, QStringLiteral("Conta antiga")), QStringLiteral("Remover"))->click();
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(noticesOn(window()).join(u'|').contains(QStringLiteral("Erro ao remover")));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
+}
+
 TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocument)
 {
     PatientPaymentsSettingsTab* tab = openTab();
