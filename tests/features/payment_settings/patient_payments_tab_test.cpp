@@ -946,6 +946,36 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     ASSERT_TRUE(reloaded(tab, reads));
 }
 
+// The file may have reached the provider: an add whose answer was lost says so instead of a refusal.
+TEST_F(PatientPaymentsTabTest, ADocumentWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    QTemporaryDir folder;
+    const QString small = folder.filePath(QStringLiteral("contrato.pdf"));
+    {
+        QFile file(small);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 demo");
+    }
+    QStringList next { small };
+    scope().overrideWith(filePickerProvider, [&next](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(next));
+    });
+    const QString uploadPath = QStringLiteral("/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT");
+    service().injectFault("POST", uploadPath, { FakeFault::Kind::dropAfterWork });
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Gerenciar documentos"));
+    auto* dialog = visibleDialog<AsaasDocumentsDialog>();
+    ASSERT_TRUE(dialog);
+    const qint64 count = readInt(dialog->groups().at(1), u"file_count");
+    answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
+    dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd")).first()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(noticesOn(*dialog).contains(QStringLiteral("Não foi possível enviar o documento.")));
+    EXPECT_EQ(service().requestsTo("POST", uploadPath).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Fechar"))->isEnabled(); }));
+    EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), count);
+}
+
 // "Tirar foto" leads the choices while a camera is plugged in; its photo goes as documento.jpg.
 TEST_F(PatientPaymentsTabTest, ADocumentIsPhotographedWithTheCamera)
 {
