@@ -475,6 +475,19 @@ TEST_F(DeviceConnectorsTest, AnExamWhoseAnswerWasLostIsToldAsUnconfirmed)
     EXPECT_EQ(service().requestsTo("POST", uploadPath).size(), 2U);
 }
 
+// A code whose answer was lost may have replaced the former one: it is told as unconfirmed.
+TEST_F(DeviceConnectorsTest, ACodeWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    DeviceConnectorsScreen* screen = openScreen();
+    const QString codePath = connectorsPath + QStringLiteral("/921/activation-code");
+    service().injectFault("POST", codePath, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(
+        tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância")), QStringLiteral("Reinstalar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível gerar o código.")));
+    EXPECT_FALSE(visibleDialog<ActivationDialog>());
+}
+
 TEST_F(DeviceConnectorsTest, TheProgressShowsWhileAFileIsSentAndLeavingStopsTheRest)
 {
     QPointer<DeviceConnectorsScreen> screen = openScreen();
