@@ -460,6 +460,34 @@ TEST_F(DeviceConnectorsTest, ExamsGoOneAtATimeAndOneSummaryTellsTheOutcome)
     EXPECT_TRUE(screen->uploadButton()->isEnabled());
 }
 
+// A file whose answer was lost may be stored: it is told as unconfirmed, not among those that did not go.
+TEST_F(DeviceConnectorsTest, AnExamWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    DeviceConnectorsScreen* screen = openScreen();
+    const QString uploadPath = importsPath + QStringLiteral("/upload");
+    service().injectFault("POST", uploadPath, { FakeFault::Kind::dropAfterWork });
+    m_files = QStringList { exam(QStringLiteral("exame_12345678909.pdf")), exam(QStringLiteral("bioimpedancia.pdf")) };
+    service().clearRequests();
+    screen->uploadButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_TRUE(notices().contains(QString::fromUtf8("1 esperando você escolher o paciente.")));
+    EXPECT_FALSE(notices().join(u'|').contains(QString::fromUtf8("não subiram")));
+    EXPECT_EQ(service().requestsTo("POST", uploadPath).size(), 2U);
+}
+
+// A code whose answer was lost may have replaced the former one: it is told as unconfirmed.
+TEST_F(DeviceConnectorsTest, ACodeWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    DeviceConnectorsScreen* screen = openScreen();
+    const QString codePath = connectorsPath + QStringLiteral("/921/activation-code");
+    service().injectFault("POST", codePath, { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(click(
+        tileShowing(screen, "connectorTile", QStringLiteral("Sala de bioimpedância")), QStringLiteral("Reinstalar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(notices().contains(QString::fromUtf8("Não foi possível gerar o código.")));
+    EXPECT_FALSE(visibleDialog<ActivationDialog>());
+}
+
 TEST_F(DeviceConnectorsTest, TheProgressShowsWhileAFileIsSentAndLeavingStopsTheRest)
 {
     QPointer<DeviceConnectorsScreen> screen = openScreen();

@@ -373,6 +373,21 @@ TEST_F(PatientPaymentsTabTest, AnAccountIsMadeDefaultAndRemoved)
     EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
 }
 
+// A removal whose answer was lost may have been made: it says so and the list is read again to show it.
+TEST_F(PatientPaymentsTabTest, ARemovalWhoseAnswerWasLostReadsTheAccountsAgain)
+{
+    PatientPaymentsSettingsTab* tab = openTab();
+    service().injectFault(
+        "DELETE", QStringLiteral("/v1/billing/patient-payments/accounts/pa3"), { FakeFault::Kind::dropAfterWork });
+    const size_t reads = service().requestsTo("GET", configPath).size();
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    iconButton(tileNamed(tab, QStringLiteral("Conta antiga")), QStringLiteral("Remover"))->click();
+    ASSERT_TRUE(noticeShown(ErrorTexts::unconfirmedSave));
+    EXPECT_FALSE(noticesOn(window()).join(u'|').contains(QStringLiteral("Erro ao remover")));
+    ASSERT_TRUE(reloaded(tab, reads));
+    EXPECT_FALSE(tileNamed(tab, QStringLiteral("Conta antiga")));
+}
+
 TEST_F(PatientPaymentsTabTest, OpeningAnAccountChecksThePostcodeAndAKnownDocument)
 {
     PatientPaymentsSettingsTab* tab = openTab();
@@ -929,6 +944,36 @@ TEST_F(PatientPaymentsTabTest, DocumentsAreAddedWithinTheSizeLimit)
     const size_t reads = service().requestsTo("GET", configPath).size();
     click(dialog, QStringLiteral("Fechar"));
     ASSERT_TRUE(reloaded(tab, reads));
+}
+
+// The file may have reached the provider: an add whose answer was lost says so instead of a refusal.
+TEST_F(PatientPaymentsTabTest, ADocumentWhoseAnswerWasLostIsToldAsUnconfirmed)
+{
+    QTemporaryDir folder;
+    const QString small = folder.filePath(QStringLiteral("contrato.pdf"));
+    {
+        QFile file(small);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 demo");
+    }
+    QStringList next { small };
+    scope().overrideWith(filePickerProvider, [&next](ProviderScope&) {
+        return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilesPicker>(next));
+    });
+    const QString uploadPath = QStringLiteral("/v1/billing/patient-payments/accounts/pa4/documents/SOCIAL_CONTRACT");
+    service().injectFault("POST", uploadPath, { FakeFault::Kind::dropAfterWork });
+    PatientPaymentsSettingsTab* tab = openTab();
+    click(tileNamed(tab, QStringLiteral("Filial Centro (nova)")), QStringLiteral("Gerenciar documentos"));
+    auto* dialog = visibleDialog<AsaasDocumentsDialog>();
+    ASSERT_TRUE(dialog);
+    const qint64 count = readInt(dialog->groups().at(1), u"file_count");
+    answers().answerNext(QStringLiteral("choice"), QVariant(QStringLiteral("pdf")));
+    dialog->findChildren<QPushButton*>(QStringLiteral("documentAdd")).first()->click();
+    ASSERT_TRUE(waitUntil([&] { return noticesOn(*dialog).contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_FALSE(noticesOn(*dialog).contains(QStringLiteral("Não foi possível enviar o documento.")));
+    EXPECT_EQ(service().requestsTo("POST", uploadPath).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Fechar"))->isEnabled(); }));
+    EXPECT_EQ(readInt(dialog->groups().at(1), u"file_count"), count);
 }
 
 // "Tirar foto" leads the choices while a camera is plugged in; its photo goes as documento.jpg.

@@ -321,6 +321,8 @@ QCoro::Task<> DeviceConnectorsScreen::uploadExams()
     int attached = 0;
     int waiting = 0;
     int failed = 0;
+    // A file whose answer was lost may be stored: it is not counted among those that did not go.
+    std::exception_ptr unconfirmed;
     for (qsizetype index = 0; index < files.size(); ++index) {
         m_progress = QStringLiteral("Lendo ") + QString::number(index + 1) + QStringLiteral(" de ")
             + QString::number(files.size()) + QString::fromUtf8("…");
@@ -341,7 +343,10 @@ QCoro::Task<> DeviceConnectorsScreen::uploadExams()
             else
                 ++waiting;
         } catch (...) {
-            ++failed;
+            if (isOutcomeUnknown(std::current_exception()))
+                unconfirmed = std::current_exception();
+            else
+                ++failed;
         }
         // Leaving the page stops before the next file, silently.
         if (!self)
@@ -349,11 +354,15 @@ QCoro::Task<> DeviceConnectorsScreen::uploadExams()
     }
     m_progress.clear();
     redraw();
-    const QString summary = DeviceConnectorDisplay::uploadSummary(attached, waiting, failed);
-    if (failed == 0)
-        AppNotice::success(this, summary);
-    else
-        AppNotice::error(this, summary);
+    if (attached + waiting + failed > 0) {
+        const QString summary = DeviceConnectorDisplay::uploadSummary(attached, waiting, failed);
+        if (failed == 0)
+            AppNotice::success(this, summary);
+        else
+            AppNotice::error(this, summary);
+    }
+    if (unconfirmed)
+        AppNotice::warning(this, unconfirmedSaveText(unconfirmed));
     load();
 }
 
@@ -385,7 +394,8 @@ QCoro::Task<> DeviceConnectorsScreen::newCode(QJsonObject connector)
     } catch (...) {
         if (self) {
             m_issuingCode = false;
-            AppNotice::error(this, QString::fromUtf8("Não foi possível gerar o código."));
+            AppNotice::error(this,
+                refusedOrUnconfirmed(std::current_exception(), QString::fromUtf8("Não foi possível gerar o código.")));
         }
         co_return;
     }

@@ -50,7 +50,11 @@ bool isSettledGroup(const QJsonObject& group)
     return status == u"approved" || status == u"ignored";
 }
 
-QString documentFailure(std::exception_ptr error, const QString& fallback) { return messageFromError(error, fallback); }
+// A lost answer may have stored or removed the file: it is told as unknown, not as refused.
+QString documentFailure(std::exception_ptr error, const QString& fallback)
+{
+    return writeFailureText(std::move(error), fallback);
+}
 
 // Only an https address of the provider's page is handed to the browser.
 void openOnboarding(QWidget* context, const QString& address)

@@ -218,9 +218,13 @@ void PatientPaymentsSettingsTab::runChange(std::function<QCoro::Task<>()> change
                 self->load();
         } catch (...) {
             if (self) {
-                AppNotice::info(self, errorNotice(context, std::current_exception()));
-                // The controls go back to what the service holds.
+                const std::exception_ptr error = std::current_exception();
+                AppNotice::info(self, errorNotice(context, error));
+                // The controls go back to what the service holds; when the answer was lost, the change may
+                // have been made, so that is read again.
                 self->renderContent();
+                if (isOutcomeUnknown(error))
+                    self->load();
             }
         }
         if (self)
