@@ -1,5 +1,6 @@
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
 
+#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -10,6 +11,7 @@
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -37,6 +39,10 @@ TimeClockReasonDialog::TimeClockReasonDialog(QWidget* context, TimeClockReasonAs
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording(
         [fallback = m_ask.fallback](std::exception_ptr failure) { return timeClockErrorText(failure, fallback); });
+    connect(m_saveAction, &SaveAction::failed, this, [this](const QString& notice) {
+        if (tellsOfLostAnswer(notice))
+            m_mayHaveSaved = true;
+    });
     m_saveAction->lockWhileSaving({ m_cancel, m_reason });
     QTimer::singleShot(0, m_reason, [reason = m_reason] { reason->setFocus(Qt::OtherFocusReason); });
 }
@@ -54,11 +60,14 @@ void TimeClockReasonDialog::confirm()
     });
 }
 
-QCoro::Task<bool> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
+QCoro::Task<TimeClockCorrection> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
 {
     auto* dialog = new TimeClockReasonDialog(context, std::move(ask));
+    const QPointer<TimeClockReasonDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockReasonDialog::dialogKey);
-    co_return answer && answer->toBool();
+    if (answer && answer->toBool())
+        co_return TimeClockCorrection::saved;
+    co_return guard && guard->mayHaveSaved() ? TimeClockCorrection::unconfirmed : TimeClockCorrection::dropped;
 }
 
 } // namespace oravela
