@@ -301,12 +301,12 @@ TimeClockReportCardList* TimeClockReportScreen::buildCards(
     return list;
 }
 
-bool TimeClockReportScreen::correctionSaved(TimeClockCorrection outcome)
+bool TimeClockReportScreen::dialogSaved(TimeClockDialogOutcome outcome)
 {
     // Left after a lost answer: the report shows what the service kept, without a notice of success.
-    if (outcome == TimeClockCorrection::unconfirmed)
+    if (outcome == TimeClockDialogOutcome::unconfirmed)
         refreshReport();
-    return outcome == TimeClockCorrection::saved;
+    return outcome == TimeClockDialogOutcome::saved;
 }
 
 QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)
@@ -319,9 +319,9 @@ QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)
         QStringLiteral("Informe o motivo do descarte."), QStringLiteral("Não foi possível descartar o dia."),
         [userId, date](
             QString reason) { return readProvider(timeClockApiProvider).excuseTimeClockDay(userId, date, reason); } };
-    QCoro::Task<TimeClockCorrection> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const TimeClockCorrection done = co_await std::move(asking);
-    if (!self || !correctionSaved(done))
+    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const TimeClockDialogOutcome done = co_await std::move(asking);
+    if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Dia descartado do relatório."));
     refreshReport();
@@ -336,9 +336,9 @@ QCoro::Task<> TimeClockReportScreen::restoreDay(QString date, qint64 userId)
         QStringLiteral("Não foi possível restaurar o dia."), [userId, date](QString reason) {
             return readProvider(timeClockApiProvider).restoreTimeClockDay(userId, date, reason);
         } };
-    QCoro::Task<TimeClockCorrection> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const TimeClockCorrection done = co_await std::move(asking);
-    if (!self || !correctionSaved(done))
+    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const TimeClockDialogOutcome done = co_await std::move(asking);
+    if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Dia restaurado no relatório."));
     refreshReport();
@@ -349,9 +349,9 @@ QCoro::Task<> TimeClockReportScreen::addEntry(std::optional<qint64> userId, std:
     QPointer<TimeClockReportScreen> self(this);
     const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
     TimeClockEntryTarget target { std::nullopt, userId, day && day->isValid() ? day : std::nullopt };
-    QCoro::Task<TimeClockCorrection> adding = showTimeClockEntryDialog(this, members, std::move(target));
-    const TimeClockCorrection added = co_await std::move(adding);
-    if (!self || !correctionSaved(added))
+    QCoro::Task<TimeClockDialogOutcome> adding = showTimeClockEntryDialog(this, members, std::move(target));
+    const TimeClockDialogOutcome added = co_await std::move(adding);
+    if (!self || !dialogSaved(added))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida adicionada."));
     refreshReport();
@@ -373,9 +373,9 @@ QCoro::Task<> TimeClockReportScreen::openPunch(QString memberName, qint64 userId
         co_return;
     const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
     TimeClockEntryTarget target { entry, userId, std::nullopt };
-    QCoro::Task<TimeClockCorrection> adjusting = showTimeClockEntryDialog(this, members, std::move(target));
-    const TimeClockCorrection adjusted = co_await std::move(adjusting);
-    if (!self || !correctionSaved(adjusted))
+    QCoro::Task<TimeClockDialogOutcome> adjusting = showTimeClockEntryDialog(this, members, std::move(target));
+    const TimeClockDialogOutcome adjusted = co_await std::move(adjusting);
+    if (!self || !dialogSaved(adjusted))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida ajustada."));
     refreshReport();
@@ -388,9 +388,9 @@ QCoro::Task<> TimeClockReportScreen::deletePunch(QJsonObject entry)
     TimeClockReasonAsk ask { QStringLiteral("Excluir batida?"), QString(), QString(), QStringLiteral("Excluir"),
         QStringLiteral("Informe o motivo da exclusão."), QStringLiteral("Não foi possível excluir a batida."),
         [id](QString reason) { return readProvider(timeClockApiProvider).deleteTimeClockEntry(id, reason); } };
-    QCoro::Task<TimeClockCorrection> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const TimeClockCorrection done = co_await std::move(asking);
-    if (!self || !correctionSaved(done))
+    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const TimeClockDialogOutcome done = co_await std::move(asking);
+    if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida excluída."));
     refreshReport();

@@ -5,7 +5,7 @@
 #include "core/time/period_selection.h"
 #include "core/widgets/page/page_status.h"
 #include "features/time_clock/models/time_clock_report.h"
-#include "features/time_clock/widgets/time_clock_correction.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <QPointer>
 #include <QSet>
@@ -58,7 +58,7 @@ public:
 
     void load();
     void refreshReport();
-    bool correctionSaved(TimeClockCorrection outcome);
+    bool dialogSaved(TimeClockDialogOutcome outcome);
     void setPeriod(const PeriodSelection& period);
     QCoro::Task<> excuseDay(QString date, qint64 userId);
     QCoro::Task<> restoreDay(QString date, qint64 userId);

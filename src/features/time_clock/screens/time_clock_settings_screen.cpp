@@ -280,11 +280,12 @@ QWidget* TimeClockSettingsScreen::buildKiosk(const QJsonObject& kiosk, QWidget* 
 QCoro::Task<> TimeClockSettingsScreen::openMemberConfig(QJsonObject member)
 {
     QPointer<TimeClockSettingsScreen> self(this);
-    QCoro::Task<bool> configuring = showMemberConfigDialog(this, member);
-    const bool changed = co_await std::move(configuring);
-    if (!self || !changed)
+    QCoro::Task<TimeClockDialogOutcome> configuring = showMemberConfigDialog(this, member);
+    const TimeClockDialogOutcome outcome = co_await std::move(configuring);
+    if (!self || outcome == TimeClockDialogOutcome::dropped)
         co_return;
-    AppNotice::info(this, QStringLiteral("Configuração de ponto atualizada."));
+    if (outcome == TimeClockDialogOutcome::saved)
+        AppNotice::info(this, QStringLiteral("Configuração de ponto atualizada."));
     load();
 }
 

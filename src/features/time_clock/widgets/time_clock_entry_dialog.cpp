@@ -1,7 +1,6 @@
 #include "features/time_clock/widgets/time_clock_entry_dialog.h"
 
 #include "core/api/time_clock/time_clock_api.h"
-#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -108,10 +107,7 @@ TimeClockEntryDialog::TimeClockEntryDialog(QWidget* context, const JsonList& mem
     QList<QWidget*> locked { m_cancel, m_date, m_time, m_type, m_reason };
     if (m_member)
         locked.append(m_member);
-    connect(m_saveAction, &SaveAction::failed, this, [this](const QString& notice) {
-        if (tellsOfLostAnswer(notice))
-            m_mayHaveSaved = true;
-    });
+    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving(locked);
 }
 
@@ -150,15 +146,15 @@ void TimeClockEntryDialog::save()
     });
 }
 
-QCoro::Task<TimeClockCorrection> showTimeClockEntryDialog(
+QCoro::Task<TimeClockDialogOutcome> showTimeClockEntryDialog(
     QWidget* context, JsonList members, TimeClockEntryTarget target)
 {
     auto* dialog = new TimeClockEntryDialog(context, members, std::move(target));
     const QPointer<TimeClockEntryDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockEntryDialog::dialogKey);
     if (answer && answer->toBool())
-        co_return TimeClockCorrection::saved;
-    co_return guard && guard->mayHaveSaved() ? TimeClockCorrection::unconfirmed : TimeClockCorrection::dropped;
+        co_return TimeClockDialogOutcome::saved;
+    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
 }
 
 } // namespace oravela

@@ -2,7 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "features/time_clock/widgets/time_clock_correction.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <QDate>
 #include <qcoro/qcorotask.h>
@@ -66,7 +66,7 @@ private:
 };
 
 // True once the entry was stored.
-QCoro::Task<TimeClockCorrection> showTimeClockEntryDialog(
+QCoro::Task<TimeClockDialogOutcome> showTimeClockEntryDialog(
     QWidget* context, JsonList members, TimeClockEntryTarget target);
 
 } // namespace oravela

@@ -1,6 +1,5 @@
 #include "features/time_clock/widgets/time_clock_reason_dialog.h"
 
-#include "core/diagnostics/error_message.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -39,10 +38,7 @@ TimeClockReasonDialog::TimeClockReasonDialog(QWidget* context, TimeClockReasonAs
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording(
         [fallback = m_ask.fallback](std::exception_ptr failure) { return timeClockErrorText(failure, fallback); });
-    connect(m_saveAction, &SaveAction::failed, this, [this](const QString& notice) {
-        if (tellsOfLostAnswer(notice))
-            m_mayHaveSaved = true;
-    });
+    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving({ m_cancel, m_reason });
     QTimer::singleShot(0, m_reason, [reason = m_reason] { reason->setFocus(Qt::OtherFocusReason); });
 }
@@ -60,14 +56,14 @@ void TimeClockReasonDialog::confirm()
     });
 }
 
-QCoro::Task<TimeClockCorrection> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
+QCoro::Task<TimeClockDialogOutcome> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
 {
     auto* dialog = new TimeClockReasonDialog(context, std::move(ask));
     const QPointer<TimeClockReasonDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockReasonDialog::dialogKey);
     if (answer && answer->toBool())
-        co_return TimeClockCorrection::saved;
-    co_return guard && guard->mayHaveSaved() ? TimeClockCorrection::unconfirmed : TimeClockCorrection::dropped;
+        co_return TimeClockDialogOutcome::saved;
+    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
 }
 
 } // namespace oravela

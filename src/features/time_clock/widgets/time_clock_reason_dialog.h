@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "features/time_clock/widgets/time_clock_correction.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -56,6 +56,6 @@ private:
 };
 
 // True once the correction was accepted.
-QCoro::Task<TimeClockCorrection> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask);
+QCoro::Task<TimeClockDialogOutcome> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask);
 
 } // namespace oravela
