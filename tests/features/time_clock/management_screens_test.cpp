@@ -504,6 +504,24 @@ TEST_F(ManagementScreensTest, AKioskRemovalWhoseAnswerIsLostIsToldAsUnconfirmedA
         << "the device the service removed is gone from the list";
 }
 
+TEST_F(ManagementScreensTest, AKioskCreatedWithALostAnswerIsListedOnceTheDialogIsLeft)
+{
+    TimeClockSettingsScreen* screen = open();
+    click(screen, "Novo dispositivo");
+    auto* dialog = waitForDialog<KioskCreateDialog>();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->nameField(), "Tablet do corredor");
+    service().injectFault("POST", "/v1/time-clock/kiosks", { FakeFault::Kind::dropAfterWork });
+    click(dialog, "Criar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(visibleDialog<KioskCreateDialog>(), dialog) << "the name stays for another try";
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Cancelar")->isEnabled(); }));
+    click(dialog, "Cancelar");
+    EXPECT_TRUE(waitUntil([screen] { return shows(screen, "Tablet do corredor"); }))
+        << "the device the service made is listed";
+    EXPECT_FALSE(notices().contains("Dispositivo criado. Abra o link no tablet da clínica."));
+}
+
 // A clock file whose answer was lost may be in: said so; the same file again goes under the first key, and
 // the page reads its members again when the dialog closes.
 TEST_F(ManagementScreensTest, AClockFileWhoseAnswerIsLostIsSentAgainUnderItsKey)

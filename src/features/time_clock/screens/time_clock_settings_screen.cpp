@@ -292,11 +292,12 @@ QCoro::Task<> TimeClockSettingsScreen::openMemberConfig(QJsonObject member)
 QCoro::Task<> TimeClockSettingsScreen::createKiosk()
 {
     QPointer<TimeClockSettingsScreen> self(this);
-    QCoro::Task<bool> creating = showKioskCreateDialog(this);
-    const bool created = co_await std::move(creating);
-    if (!self || !created)
+    QCoro::Task<TimeClockDialogOutcome> creating = showKioskCreateDialog(this);
+    const TimeClockDialogOutcome outcome = co_await std::move(creating);
+    if (!self || outcome == TimeClockDialogOutcome::dropped)
         co_return;
-    AppNotice::info(this, QStringLiteral("Dispositivo criado. Abra o link no tablet da clínica."));
+    if (outcome == TimeClockDialogOutcome::saved)
+        AppNotice::info(this, QStringLiteral("Dispositivo criado. Abra o link no tablet da clínica."));
     load();
 }
 
