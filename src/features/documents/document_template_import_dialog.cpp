@@ -372,6 +372,8 @@ QCoro::Task<> DocumentTemplateImportDialog::runCreate()
             // another write when tried again.
             const bool unknown = isOutcomeUnknown(std::current_exception());
             unconfirmed = unconfirmed || unknown;
+            if (self && unknown)
+                m_mayHaveCreated = true;
             if (self && !unknown)
                 m_writes[index].renew();
         }
@@ -402,14 +404,18 @@ QCoro::Task<> DocumentTemplateImportDialog::runCreate()
     finish();
 }
 
+void DocumentTemplateImportDialog::reject() { finish(); }
+
 void DocumentTemplateImportDialog::finish()
 {
     if (m_saving)
         return;
     if (m_created > 0)
         closeWith(m_created);
+    else if (m_mayHaveCreated)
+        closeWith(0);
     else
-        reject();
+        AppDialog::reject();
 }
 
 QCoro::Task<std::optional<int>> DocumentTemplateImportDialog::show(
@@ -418,7 +424,7 @@ QCoro::Task<std::optional<int>> DocumentTemplateImportDialog::show(
     auto answer = runAppDialog(
         new DocumentTemplateImportDialog(context, std::move(folders), std::move(documentTypes)), dialogKey);
     const std::optional<QVariant> value = co_await std::move(answer);
-    if (!value || value->toInt() < 1)
+    if (!value)
         co_return std::nullopt;
     co_return value->toInt();
 }

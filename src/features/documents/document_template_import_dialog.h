@@ -49,7 +49,11 @@ public:
 
     void chooseFiles();
     void create();
+    // Escape and the window's close leave as the close button does.
+    void reject() override;
 
+    // How many templates were created; 0 when none was confirmed but some may be stored (answers lost);
+    // nothing when none was created.
     static QCoro::Task<std::optional<int>> show(QWidget* context, JsonList folders, JsonList documentTypes);
 
 private:
@@ -72,6 +76,8 @@ private:
     bool m_oneEach = true;
     bool m_saving = false;
     int m_created = 0;
+    // A create whose answer was lost: templates may be stored though none was confirmed.
+    bool m_mayHaveCreated = false;
     // One action per template of the last try: the same templates sent again after lost answers keep their keys.
     QList<TemplateToSave> m_tried;
     QList<WriteAction> m_writes;

@@ -265,6 +265,22 @@ TEST_F(TemplateImportTest, CreatesWhoseAnswersWereLostAreSentAgainUnderTheirKeys
     EXPECT_EQ(sent.at(1).header("Idempotency-Key"), sent.at(3).header("Idempotency-Key"));
 }
 
+// Lost answers, then the dialog left: nothing is confirmed, yet the library reads its templates again.
+TEST_F(TemplateImportTest, LeftAfterLostAnswersTheDialogAsksTheLibraryToReadAgain)
+{
+    paths = { writeFile("receitas.pdf", dev::demoPdf("Receitas")) };
+    DocumentTemplateImportDialog* dialog = open();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Escolher PDF")));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->step() == DocumentTemplateImportDialog::Step::review; }));
+    service().injectFault("POST", "/v1/documents", { FakeFault::Kind::dropAfterWork });
+    dialog->create();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->createButton()->isEnabled(); }));
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([this] { return running->isReady(); }));
+    EXPECT_EQ(waitForTask(std::move(*running)), std::optional<int>(0)) << "none confirmed, some may be stored";
+}
+
 // The client sets no size of its own: a large PDF goes to the reader, and a refusal is told in the service's words.
 TEST_F(TemplateImportTest, ALargeFileIsSentAndTheServicesRefusalIsToldInItsWords)
 {

@@ -630,6 +630,27 @@ TEST_F(SignatureScreensTest, TheRequestViewShowsTheSignedFileItsLinksAndNoDelete
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/signatures/sig-4").size(), 1U);
 }
 
+TEST_F(SignatureScreensTest, ADeleteFromTheViewWhoseAnswerWasLostIsSaidUnconfirmedAndTriedUnderItsKey)
+{
+    auto* view = show(new DigitalSignatureFormScreen({ QString("sig-4") }));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    const int bumps = readProvider(digitalSignaturesRefreshProvider).count();
+    service().injectFault("DELETE", "/v1/signatures/{id}", { FakeFault::Kind::dropAfterWork });
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(findNamed<QWidget>(view, "signatureFormDelete"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(readProvider(digitalSignaturesRefreshProvider).count(), bumps + 1) << "the lists behind read again";
+    ASSERT_TRUE(waitUntil([&] { return !view->isBusy(); }));
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(findNamed<QWidget>(view, "signatureFormDelete"), Qt::LeftButton);
+    const auto sent = [this] { return service().requestsTo("DELETE", "/v1/signatures/sig-4"); };
+    ASSERT_TRUE(waitUntil([&] { return sent().size() == 2 && !view->isBusy(); }));
+    EXPECT_FALSE(sent().front().header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(sent().front().header("Idempotency-Key"), sent().back().header("Idempotency-Key"))
+        << "the same deletion again";
+}
+
 TEST_F(SignatureScreensTest, APickedFileTakesThePlaceOfTheLinkAndIsSentAlone)
 {
     QStringList paths { QDir(m_folder.path()).filePath("contrato.pdf") };
@@ -700,6 +721,7 @@ TEST_F(SignatureScreensTest, ARequestWhoseAnswerWasLostIsSentAgainUnderItsKey)
     ASSERT_TRUE(link);
     type(link, "https://arquivos.example/contrato.pdf");
     const auto sent = [this] { return service().requestsTo("POST", "/v1/signatures"); };
+    const int bumps = readProvider(digitalSignaturesRefreshProvider).count();
     for (const char* title : { "Contrato de serviço", "Contrato de serviço 2027" }) {
         SCOPED_TRACE(title);
         retype(form->titleField(), QString::fromUtf8(title));
@@ -709,6 +731,8 @@ TEST_F(SignatureScreensTest, ARequestWhoseAnswerWasLostIsSentAgainUnderItsKey)
         ASSERT_TRUE(waitUntil([&] { return sent().size() == before + 1 && !form->isBusy(); }));
         EXPECT_FALSE(notices().contains("Solicitação de assinatura criada."));
     }
+    EXPECT_EQ(readProvider(digitalSignaturesRefreshProvider).count(), bumps + 2)
+        << "each may be stored: the lists behind read again";
     ASSERT_TRUE(click(form, "Criar solicitação"));
     ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação de assinatura criada."); }));
     const auto all = sent();

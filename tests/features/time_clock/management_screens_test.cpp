@@ -242,6 +242,39 @@ TEST_F(ManagementScreensTest, AnHourBankIsKeptToTheMinuteAndAnUnsavedParticipati
     EXPECT_EQ(settingSaves(10).back().json().toObject().value("bank_minutes"), 450);
 }
 
+// A schedule whose answer was lost may be stored: the member's dialog reads it again once the editor is left,
+// and the page reads its members again once the dialog is left, without telling of a saved change.
+TEST_F(ManagementScreensTest, AScheduleWhoseAnswerIsLostIsReadBackWithoutASuccessNotice)
+{
+    TimeClockSettingsScreen* screen = open();
+    MemberConfigDialog* dialog = configure(screen, "Tiago Nunes");
+    ASSERT_NE(dialog, nullptr);
+    JornadaScheduleEditor* editor = openSchedule(dialog);
+    ASSERT_NE(editor, nullptr);
+    retype(editor->bankField(), "7,5");
+    service().injectFault("PUT", "/v1/time-clock/settings/{id}", { FakeFault::Kind::dropAfterWork });
+    click(editor, "Salvar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }))
+        << notices().join(" | ").toStdString();
+    EXPECT_EQ(visibleDialog<JornadaScheduleEditor>({ dialog }), editor) << "the editor stays for another try";
+    const size_t reads = service().requestsTo("GET", "/v1/time-clock/settings").size();
+    ASSERT_TRUE(waitUntil([editor] { return editor->isReady() && button(editor, "Cancelar")->isEnabled(); }));
+    click(editor, "Cancelar");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/time-clock/settings").size() > reads; }))
+        << "the member's dialog reads the setting again";
+    EXPECT_FALSE(notices().contains("Jornada atualizada"));
+    const size_t dialogReads = service().requestsTo("GET", "/v1/time-clock/settings").size();
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Cancelar")->isEnabled(); }));
+    click(dialog, "Cancelar");
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/time-clock/settings").size() > dialogReads
+            && !screen->state().isLoading();
+    })) << "the page reads its members again";
+    EXPECT_FALSE(notices().contains("Configuração de ponto atualizada."));
+    EXPECT_EQ(settingSaves(10).size(), 1u);
+    EXPECT_EQ(settingSaves(10).front().json().toObject().value("bank_minutes"), 450);
+}
+
 TEST_F(ManagementScreensTest, PlaceRulesForceThePositionAndTheFaceCheckForcesTheSelfie)
 {
     TimeClockSettingsScreen* screen = open();
@@ -469,6 +502,24 @@ TEST_F(ManagementScreensTest, AKioskRemovalWhoseAnswerIsLostIsToldAsUnconfirmedA
     EXPECT_TRUE(notices().filter("Não foi possível remover").isEmpty());
     EXPECT_TRUE(waitUntil([screen] { return !shows(screen, "Recepção Centro") && !screen->state().isLoading(); }))
         << "the device the service removed is gone from the list";
+}
+
+TEST_F(ManagementScreensTest, AKioskCreatedWithALostAnswerIsListedOnceTheDialogIsLeft)
+{
+    TimeClockSettingsScreen* screen = open();
+    click(screen, "Novo dispositivo");
+    auto* dialog = waitForDialog<KioskCreateDialog>();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->nameField(), "Tablet do corredor");
+    service().injectFault("POST", "/v1/time-clock/kiosks", { FakeFault::Kind::dropAfterWork });
+    click(dialog, "Criar");
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(ErrorTexts::unconfirmedSave); }));
+    EXPECT_EQ(visibleDialog<KioskCreateDialog>(), dialog) << "the name stays for another try";
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Cancelar")->isEnabled(); }));
+    click(dialog, "Cancelar");
+    EXPECT_TRUE(waitUntil([screen] { return shows(screen, "Tablet do corredor"); }))
+        << "the device the service made is listed";
+    EXPECT_FALSE(notices().contains("Dispositivo criado. Abra o link no tablet da clínica."));
 }
 
 // A clock file whose answer was lost may be in: said so; the same file again goes under the first key, and

@@ -3,6 +3,7 @@
 // refusal, the selfie and position rules, the face enrolment, and the clock set to the service's time.
 
 #include "core/api/write_action.h"
+#include "core/diagnostics/error_message.h"
 #include "core/geo/geo_facility.h"
 #include "core/state/notifier.h"
 #include "core/state/provider_scope.h"
@@ -437,6 +438,27 @@ TEST_F(PunchScreenTest, TheFaceIsEnrolledBeforeTheFirstPunch)
     EXPECT_TRUE(noticesOn(window()).contains("Foto cadastrada. Agora você pode registrar o ponto."));
     EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").front().json().toObject().value("original_name"),
         "cadastro_ponto.jpg");
+}
+
+TEST_F(PunchScreenTest, AnEnrolmentWhoseAnswerIsLostIsToldAsUnconfirmedAndReadAgain)
+{
+    setRules({ { "require_face_recognition", true }, { "require_selfie", true } }, { { "face_enrolled", false } });
+    const StandInCamera camera(scope(), [] { return CameraPhoto::taken("jpeg-face"); });
+    auto* screen = open();
+    service().replace("POST", "/v1/time-clock/face-enrollment", FakeAnswer::dropped());
+    const size_t readsBefore = service().requestsTo("GET", "/v1/time-clock/status").size();
+    answers().answerNext(confirmDialogKey, true);
+    click(screen, "Cadastrar minha foto");
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = noticesOn(window());
+        return std::any_of(shown.begin(), shown.end(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    }));
+    EXPECT_FALSE(noticesOn(window()).contains("Não foi possível completar a operação. Tente novamente."));
+    EXPECT_TRUE(waitUntil([this, readsBefore] {
+        return service().requestsTo("GET", "/v1/time-clock/status").size() > readsBefore;
+    })) << "the status is read again to show whether the face was enrolled";
+    ASSERT_TRUE(waitUntil([screen] { return !screen->flow()->isBusy(); }));
+    EXPECT_TRUE(button(screen, "Cadastrar minha foto")) << "still not enrolled: offered again";
 }
 
 TEST_F(PunchScreenTest, AMemberOffTheTimeClockSeesWhy)

@@ -2,6 +2,7 @@
 // now, the period asked for) and the page as a manager uses it on the demo clinic: search, period, the
 // member's days, a day excused after a refused try and restored, and the period's spreadsheet.
 
+#include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/system_file_opener.h"
@@ -455,6 +456,39 @@ TEST_F(TimeClockReportTest, ADayIsExcusedAfterARefusalAndRestored)
         TimeClockReportDayRow* row = dayOf(screen, "Ana Souza", "11/12 (sex.)");
         return row && badgesOf(row).contains("Atraso 40min");
     }));
+}
+
+// The service stores the excuse and its answer is lost: the dialog says so, and once left the report shows
+// what the service kept (no notice of success, as none came).
+TEST_F(TimeClockReportTest, ACorrectionWhoseAnswerIsLostIsReadBackOnceTheDialogIsLeft)
+{
+    TimeClockReportScreen* screen = open();
+    ASSERT_TRUE(clickCard(screen, "Ana Souza"));
+    service().replace("POST", "/v1/time-clock/day-excuses", [this](const RecordedRequest& r) {
+        devService().store().create("time_clock_day_excuses", r.json().toObject());
+        return FakeAnswer::dropped();
+    });
+    TimeClockReportDayRow* friday = dayOf(screen, "Ana Souza", "11/12 (sex.)");
+    ASSERT_NE(friday, nullptr);
+    ASSERT_TRUE(chooseMenuEntry(friday->findChild<QAbstractButton*>("timeClockReportDayMenu"), "Descartar dia"));
+    TimeClockReasonDialog* dialog = waitForReason();
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->reasonField(), "Atestado");
+    click(dialog, "Descartar");
+    ASSERT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.begin(), shown.end(), [](const QString& text) { return tellsOfLostAnswer(text); });
+    }));
+    EXPECT_EQ(visibleDialog<TimeClockReasonDialog>(), dialog) << "the reason stays for another try";
+    const size_t reads = service().requestsTo("GET", "/v1/time-clock/report").size();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->confirmButton()->isEnabled(); }));
+    click(dialog, "Cancelar");
+    ASSERT_TRUE(waitUntil([&] {
+        TimeClockReportDayRow* day = dayOf(screen, "Ana Souza", "11/12 (sex.)");
+        return service().requestsTo("GET", "/v1/time-clock/report").size() > reads && day
+            && badgesOf(day).contains("Descartado");
+    })) << "the report is read again and shows the stored excuse";
+    EXPECT_FALSE(notices().contains("Dia descartado do relatório."));
 }
 
 TEST_F(TimeClockReportTest, ThePeriodsSpreadsheetIsSavedWithFormulasNeutralised)

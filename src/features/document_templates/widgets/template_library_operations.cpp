@@ -303,11 +303,12 @@ QCoro::Task<> TemplateLibraryOperations::runImport()
     QCoro::Task<std::optional<int>> showing
         = DocumentTemplateImportDialog::show(m_context, m_hooks.folders(), m_hooks.types());
     const std::optional<int> created = co_await std::move(showing);
-    if (!self || !created || *created <= 0)
+    if (!self || !created)
         co_return;
-    AppNotice::success(m_context,
-        *created == 1 ? QStringLiteral("1 modelo criado a partir do PDF.")
-                      : QString::number(*created) + QStringLiteral(" modelos criados a partir do PDF."));
+    if (*created > 0)
+        AppNotice::success(m_context,
+            *created == 1 ? QStringLiteral("1 modelo criado a partir do PDF.")
+                          : QString::number(*created) + QStringLiteral(" modelos criados a partir do PDF."));
     m_hooks.reloadAll();
 }
 

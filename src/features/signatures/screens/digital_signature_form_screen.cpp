@@ -372,6 +372,9 @@ QCoro::Task<> DigitalSignatureFormScreen::save()
         co_await std::move(create);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
+        // It may be stored: the lists behind read again.
+        if (isOutcomeUnknown(failure))
+            readProvider(digitalSignaturesRefreshProvider).bump();
         if (self) {
             m_unconfirmed = isOutcomeUnknown(failure) ? choices : QString();
             AppNotice::info(this, errorNotice(QStringLiteral("Erro ao salvar"), failure));
@@ -522,15 +525,26 @@ void DigitalSignatureFormScreen::deleteRequest()
         if (!confirmed)
             return;
         setBusy(true);
+        // Another try after a lost answer goes under the same key: the service answers the first one.
+        QCoro::Task<> deleting = [this, &id] {
+            const WriteActionGuard keys(m_writes);
+            return readProvider(signatureApiProvider).deleteDigitalSignature(id);
+        }();
         whileAlive(
-            this, readProvider(signatureApiProvider).deleteDigitalSignature(id),
+            this, std::move(deleting),
             [this] {
+                m_writes.renew();
                 readProvider(digitalSignaturesRefreshProvider).bump();
                 setBusy(false);
                 AppNotice::info(this, QStringLiteral("Assinatura excluída"));
                 leave();
             },
             [this](const std::exception_ptr& error) {
+                // It may be gone: the lists behind read again.
+                if (isOutcomeUnknown(error))
+                    readProvider(digitalSignaturesRefreshProvider).bump();
+                else
+                    m_writes.renew();
                 setBusy(false);
                 AppNotice::info(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
             });

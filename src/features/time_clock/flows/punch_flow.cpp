@@ -3,6 +3,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -277,11 +278,20 @@ QCoro::Task<void> TimeClockPunchFlow::runEnrolment()
     QCoro::Task<QString> upload = uploadStoredFileFromBytes(files, photo.jpeg, QStringLiteral("cadastro_ponto.jpg"),
         QStringLiteral("image/jpeg"), QStringLiteral("time_clock_selfie"));
     const QString storedId = co_await std::move(upload);
-    QCoro::Task<void> enrolling = readProvider(timeClockApiProvider).enrollTimeClockFace(storedId);
-    co_await std::move(enrolling);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> enrolling = readProvider(timeClockApiProvider).enrollTimeClockFace(storedId);
+        co_await std::move(enrolling);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
-    notify(QStringLiteral("Foto cadastrada. Agora você pode registrar o ponto."));
+    if (failure && !isOutcomeUnknown(failure))
+        std::rethrow_exception(failure);
+    // A lost answer may still have enrolled the face: the status read again tells.
+    notify(
+        failure ? unconfirmedSaveText(failure) : QStringLiteral("Foto cadastrada. Agora você pode registrar o ponto."));
     if (!m_page)
         co_return;
     QCoro::Task<void> refreshing = m_host.refresh();

@@ -301,6 +301,14 @@ TimeClockReportCardList* TimeClockReportScreen::buildCards(
     return list;
 }
 
+bool TimeClockReportScreen::dialogSaved(TimeClockDialogOutcome outcome)
+{
+    // Left after a lost answer: the report shows what the service kept, without a notice of success.
+    if (outcome == TimeClockDialogOutcome::unconfirmed)
+        refreshReport();
+    return outcome == TimeClockDialogOutcome::saved;
+}
+
 QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)
 {
     QPointer<TimeClockReportScreen> self(this);
@@ -311,9 +319,9 @@ QCoro::Task<> TimeClockReportScreen::excuseDay(QString date, qint64 userId)
         QStringLiteral("Informe o motivo do descarte."), QStringLiteral("Não foi possível descartar o dia."),
         [userId, date](
             QString reason) { return readProvider(timeClockApiProvider).excuseTimeClockDay(userId, date, reason); } };
-    QCoro::Task<bool> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const bool done = co_await std::move(asking);
-    if (!self || !done)
+    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const TimeClockDialogOutcome done = co_await std::move(asking);
+    if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Dia descartado do relatório."));
     refreshReport();
@@ -328,9 +336,9 @@ QCoro::Task<> TimeClockReportScreen::restoreDay(QString date, qint64 userId)
         QStringLiteral("Não foi possível restaurar o dia."), [userId, date](QString reason) {
             return readProvider(timeClockApiProvider).restoreTimeClockDay(userId, date, reason);
         } };
-    QCoro::Task<bool> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const bool done = co_await std::move(asking);
-    if (!self || !done)
+    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const TimeClockDialogOutcome done = co_await std::move(asking);
+    if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Dia restaurado no relatório."));
     refreshReport();
@@ -341,9 +349,9 @@ QCoro::Task<> TimeClockReportScreen::addEntry(std::optional<qint64> userId, std:
     QPointer<TimeClockReportScreen> self(this);
     const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
     TimeClockEntryTarget target { std::nullopt, userId, day && day->isValid() ? day : std::nullopt };
-    QCoro::Task<bool> adding = showTimeClockEntryDialog(this, members, std::move(target));
-    const bool added = co_await std::move(adding);
-    if (!self || !added)
+    QCoro::Task<TimeClockDialogOutcome> adding = showTimeClockEntryDialog(this, members, std::move(target));
+    const TimeClockDialogOutcome added = co_await std::move(adding);
+    if (!self || !dialogSaved(added))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida adicionada."));
     refreshReport();
@@ -365,9 +373,9 @@ QCoro::Task<> TimeClockReportScreen::openPunch(QString memberName, qint64 userId
         co_return;
     const JsonList members = m_state.hasValue() ? m_state.value()->members : JsonList();
     TimeClockEntryTarget target { entry, userId, std::nullopt };
-    QCoro::Task<bool> adjusting = showTimeClockEntryDialog(this, members, std::move(target));
-    const bool adjusted = co_await std::move(adjusting);
-    if (!self || !adjusted)
+    QCoro::Task<TimeClockDialogOutcome> adjusting = showTimeClockEntryDialog(this, members, std::move(target));
+    const TimeClockDialogOutcome adjusted = co_await std::move(adjusting);
+    if (!self || !dialogSaved(adjusted))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida ajustada."));
     refreshReport();
@@ -380,9 +388,9 @@ QCoro::Task<> TimeClockReportScreen::deletePunch(QJsonObject entry)
     TimeClockReasonAsk ask { QStringLiteral("Excluir batida?"), QString(), QString(), QStringLiteral("Excluir"),
         QStringLiteral("Informe o motivo da exclusão."), QStringLiteral("Não foi possível excluir a batida."),
         [id](QString reason) { return readProvider(timeClockApiProvider).deleteTimeClockEntry(id, reason); } };
-    QCoro::Task<bool> asking = showTimeClockReasonDialog(this, std::move(ask));
-    const bool done = co_await std::move(asking);
-    if (!self || !done)
+    QCoro::Task<TimeClockDialogOutcome> asking = showTimeClockReasonDialog(this, std::move(ask));
+    const TimeClockDialogOutcome done = co_await std::move(asking);
+    if (!self || !dialogSaved(done))
         co_return;
     AppNotice::info(this, QStringLiteral("Batida excluída."));
     refreshReport();

@@ -5,6 +5,7 @@
 #include "core/time/period_selection.h"
 #include "core/widgets/page/page_status.h"
 #include "features/time_clock/models/time_clock_report.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <QPointer>
 #include <QSet>
@@ -57,6 +58,7 @@ public:
 
     void load();
     void refreshReport();
+    bool dialogSaved(TimeClockDialogOutcome outcome);
     void setPeriod(const PeriodSelection& period);
     QCoro::Task<> excuseDay(QString date, qint64 userId);
     QCoro::Task<> restoreDay(QString date, qint64 userId);

@@ -280,22 +280,24 @@ QWidget* TimeClockSettingsScreen::buildKiosk(const QJsonObject& kiosk, QWidget* 
 QCoro::Task<> TimeClockSettingsScreen::openMemberConfig(QJsonObject member)
 {
     QPointer<TimeClockSettingsScreen> self(this);
-    QCoro::Task<bool> configuring = showMemberConfigDialog(this, member);
-    const bool changed = co_await std::move(configuring);
-    if (!self || !changed)
+    QCoro::Task<TimeClockDialogOutcome> configuring = showMemberConfigDialog(this, member);
+    const TimeClockDialogOutcome outcome = co_await std::move(configuring);
+    if (!self || outcome == TimeClockDialogOutcome::dropped)
         co_return;
-    AppNotice::info(this, QStringLiteral("Configuração de ponto atualizada."));
+    if (outcome == TimeClockDialogOutcome::saved)
+        AppNotice::info(this, QStringLiteral("Configuração de ponto atualizada."));
     load();
 }
 
 QCoro::Task<> TimeClockSettingsScreen::createKiosk()
 {
     QPointer<TimeClockSettingsScreen> self(this);
-    QCoro::Task<bool> creating = showKioskCreateDialog(this);
-    const bool created = co_await std::move(creating);
-    if (!self || !created)
+    QCoro::Task<TimeClockDialogOutcome> creating = showKioskCreateDialog(this);
+    const TimeClockDialogOutcome outcome = co_await std::move(creating);
+    if (!self || outcome == TimeClockDialogOutcome::dropped)
         co_return;
-    AppNotice::info(this, QStringLiteral("Dispositivo criado. Abra o link no tablet da clínica."));
+    if (outcome == TimeClockDialogOutcome::saved)
+        AppNotice::info(this, QStringLiteral("Dispositivo criado. Abra o link no tablet da clínica."));
     load();
 }
 

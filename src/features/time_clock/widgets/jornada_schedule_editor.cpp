@@ -121,6 +121,7 @@ JornadaScheduleEditor::JornadaScheduleEditor(QWidget* context, qint64 userId, QS
     m_saveAction->setFailureWording([](std::exception_ptr failure) {
         return timeClockErrorText(failure, QStringLiteral("Não foi possível salvar a jornada."));
     });
+    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving({ m_cancel, m_pages });
     load();
 }
@@ -366,16 +367,18 @@ void JornadaScheduleEditor::save()
     });
 }
 
-QCoro::Task<std::optional<bool>> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name)
+QCoro::Task<TimeClockDialogOutcome> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name)
 {
     QPointer<QWidget> opener(context);
     auto* dialog = new JornadaScheduleEditor(context, userId, std::move(name));
+    const QPointer<JornadaScheduleEditor> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, JornadaScheduleEditor::dialogKey);
     if (!answer || !answer->toBool())
-        co_return std::nullopt;
+        co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed
+                                                 : TimeClockDialogOutcome::dropped;
     if (opener)
         AppNotice::info(opener, QStringLiteral("Jornada atualizada"));
-    co_return true;
+    co_return TimeClockDialogOutcome::saved;
 }
 
 } // namespace oravela

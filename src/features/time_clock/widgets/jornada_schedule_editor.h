@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/time_clock/models/jornada_editor_form.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -44,6 +45,9 @@ public:
 
     void chooseType(const QString& type);
 
+    // A try whose answer was lost: the setting may be stored though the editor was left.
+    bool mayHaveSaved() const { return m_mayHaveSaved; }
+
 private:
     QCoro::Task<> load();
     void showState(int page);
@@ -76,9 +80,10 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
+    bool m_mayHaveSaved = false;
 };
 
-// Opens the editor; true once the setting was saved, nothing when it was closed without saving.
-QCoro::Task<std::optional<bool>> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name);
+// Opens the editor; "Jornada atualizada" is told only once the setting was saved.
+QCoro::Task<TimeClockDialogOutcome> showJornadaScheduleDialog(QWidget* context, qint64 userId, QString name);
 
 } // namespace oravela

@@ -15,6 +15,7 @@
 #include "features/time_clock/models/time_clock_error_text.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -62,6 +63,7 @@ KioskCreateDialog::KioskCreateDialog(QWidget* context)
     m_saveAction->setFailureWording([](std::exception_ptr failure) {
         return timeClockErrorText(failure, QStringLiteral("Não foi possível criar o dispositivo."));
     });
+    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving({ m_cancel, m_name, m_unit });
     QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
 }
@@ -82,11 +84,14 @@ void KioskCreateDialog::create()
     });
 }
 
-QCoro::Task<bool> showKioskCreateDialog(QWidget* context)
+QCoro::Task<TimeClockDialogOutcome> showKioskCreateDialog(QWidget* context)
 {
     auto* dialog = new KioskCreateDialog(context);
+    const QPointer<KioskCreateDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, KioskCreateDialog::dialogKey);
-    co_return answer && answer->toBool();
+    if (answer && answer->toBool())
+        co_return TimeClockDialogOutcome::saved;
+    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
 }
 
 } // namespace oravela

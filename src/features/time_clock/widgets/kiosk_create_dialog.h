@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -26,6 +27,9 @@ public:
     QLineEdit* nameField() const { return m_name; }
     AppSelectField* unitField() const { return m_unit; }
 
+    // A creation whose answer was lost: the device may exist though the dialog was left.
+    bool mayHaveSaved() const { return m_mayHaveSaved; }
+
 private:
     void create();
 
@@ -34,9 +38,10 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_createButton;
     SaveAction* m_saveAction;
+    bool m_mayHaveSaved = false;
 };
 
 // True once a device was created.
-QCoro::Task<bool> showKioskCreateDialog(QWidget* context);
+QCoro::Task<TimeClockDialogOutcome> showKioskCreateDialog(QWidget* context);
 
 } // namespace oravela

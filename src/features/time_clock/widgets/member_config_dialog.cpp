@@ -63,6 +63,7 @@ MemberConfigDialog::MemberConfigDialog(QWidget* context, QJsonObject member)
     m_saveAction->setFailureWording(
         [](std::exception_ptr failure) { return timeClockSettingErrorText(failure, saveFallback); });
     connect(m_saveAction, &SaveAction::savingChanged, this, &MemberConfigDialog::setBusy);
+    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     redraw();
 }
 
@@ -234,11 +235,16 @@ void MemberConfigDialog::save()
 QCoro::Task<> MemberConfigDialog::editJornada()
 {
     QPointer<MemberConfigDialog> self(this);
-    QCoro::Task<std::optional<bool>> editing = showJornadaScheduleDialog(this, m_userId, readText(m_member, u"name"));
-    const std::optional<bool> saved = co_await std::move(editing);
-    if (!self || !saved.value_or(false))
+    QCoro::Task<TimeClockDialogOutcome> editing
+        = showJornadaScheduleDialog(this, m_userId, readText(m_member, u"name"));
+    const TimeClockDialogOutcome outcome = co_await std::move(editing);
+    // Read again also after a save whose answer was lost: it may be stored.
+    if (!self || outcome == TimeClockDialogOutcome::dropped)
         co_return;
-    m_changed = true;
+    if (outcome == TimeClockDialogOutcome::saved)
+        m_changed = true;
+    else
+        m_mayHaveSaved = true;
     try {
         QCoro::Task<TimeClockMemberRead> reading = readTimeClockMember(m_userId);
         const TimeClockMemberRead read = co_await std::move(reading);
@@ -283,6 +289,8 @@ QCoro::Task<> MemberConfigDialog::resetFace()
     } catch (...) {
         if (!self)
             co_return;
+        if (isOutcomeUnknown(std::current_exception()))
+            m_mayHaveSaved = true;
         AppNotice::info(this,
             refusedOrUnconfirmed(std::current_exception(),
                 QStringLiteral("Não foi possível liberar o novo cadastro. Tente novamente.")));
@@ -290,11 +298,14 @@ QCoro::Task<> MemberConfigDialog::resetFace()
     setBusy(false);
 }
 
-QCoro::Task<bool> showMemberConfigDialog(QWidget* context, QJsonObject member)
+QCoro::Task<TimeClockDialogOutcome> showMemberConfigDialog(QWidget* context, QJsonObject member)
 {
     auto* dialog = new MemberConfigDialog(context, std::move(member));
+    const QPointer<MemberConfigDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, MemberConfigDialog::dialogKey);
-    co_return answer && answer->toBool();
+    if (answer && answer->toBool())
+        co_return TimeClockDialogOutcome::saved;
+    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
 }
 
 } // namespace oravela

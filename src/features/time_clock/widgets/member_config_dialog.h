@@ -2,6 +2,7 @@
 
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/time_clock/models/member_config_form.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <QJsonObject>
 #include <qcoro/qcorotask.h>
@@ -41,6 +42,9 @@ public:
 
     void reject() override;
 
+    // A write whose answer was lost: something may be stored though nothing was confirmed.
+    bool mayHaveSaved() const { return m_mayHaveSaved; }
+
 private:
     AppSwitchRow* addSwitch(const QString& title, const QString& subtitle, bool on, bool fullRow);
     QLineEdit* addNumberField(const QString& key, const QString& label, int maxLength);
@@ -56,6 +60,7 @@ private:
     qint64 m_userId;
     MemberConfigForm m_form;
     bool m_changed = false;
+    bool m_mayHaveSaved = false;
     bool m_busy = false;
     bool m_participationTouched = false;
     bool m_toleranceTouched = false;
@@ -74,6 +79,6 @@ private:
 
 // Opens the dialog for one member record of the settings list; true when the member's setting, schedule or
 // face enrolment changed while it was open (the caller reads the list again).
-QCoro::Task<bool> showMemberConfigDialog(QWidget* context, QJsonObject member);
+QCoro::Task<TimeClockDialogOutcome> showMemberConfigDialog(QWidget* context, QJsonObject member);
 
 } // namespace oravela

@@ -18,6 +18,7 @@
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTime>
 
@@ -106,6 +107,7 @@ TimeClockEntryDialog::TimeClockEntryDialog(QWidget* context, const JsonList& mem
     QList<QWidget*> locked { m_cancel, m_date, m_time, m_type, m_reason };
     if (m_member)
         locked.append(m_member);
+    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving(locked);
 }
 
@@ -144,11 +146,15 @@ void TimeClockEntryDialog::save()
     });
 }
 
-QCoro::Task<bool> showTimeClockEntryDialog(QWidget* context, JsonList members, TimeClockEntryTarget target)
+QCoro::Task<TimeClockDialogOutcome> showTimeClockEntryDialog(
+    QWidget* context, JsonList members, TimeClockEntryTarget target)
 {
     auto* dialog = new TimeClockEntryDialog(context, members, std::move(target));
+    const QPointer<TimeClockEntryDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockEntryDialog::dialogKey);
-    co_return answer && answer->toBool();
+    if (answer && answer->toBool())
+        co_return TimeClockDialogOutcome::saved;
+    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
 }
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <QDate>
 #include <qcoro/qcorotask.h>
@@ -45,6 +46,9 @@ public:
     // The moment sent: "yyyy-MM-dd HH:mm:00".
     QString punchedAt() const;
 
+    // A try whose answer was lost: the correction may be stored though the dialog was left.
+    bool mayHaveSaved() const { return m_mayHaveSaved; }
+
 private:
     void save();
 
@@ -57,10 +61,12 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_saveButton;
     SaveAction* m_saveAction;
+    bool m_mayHaveSaved = false;
     QDate m_shownDate;
 };
 
 // True once the entry was stored.
-QCoro::Task<bool> showTimeClockEntryDialog(QWidget* context, JsonList members, TimeClockEntryTarget target);
+QCoro::Task<TimeClockDialogOutcome> showTimeClockEntryDialog(
+    QWidget* context, JsonList members, TimeClockEntryTarget target);
 
 } // namespace oravela

@@ -10,6 +10,7 @@
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -37,6 +38,7 @@ TimeClockReasonDialog::TimeClockReasonDialog(QWidget* context, TimeClockReasonAs
     m_saveAction->setFailureNoticeType(AppNoticeType::info);
     m_saveAction->setFailureWording(
         [fallback = m_ask.fallback](std::exception_ptr failure) { return timeClockErrorText(failure, fallback); });
+    noteLostAnswers(m_saveAction, m_mayHaveSaved);
     m_saveAction->lockWhileSaving({ m_cancel, m_reason });
     QTimer::singleShot(0, m_reason, [reason = m_reason] { reason->setFocus(Qt::OtherFocusReason); });
 }
@@ -54,11 +56,14 @@ void TimeClockReasonDialog::confirm()
     });
 }
 
-QCoro::Task<bool> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
+QCoro::Task<TimeClockDialogOutcome> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask)
 {
     auto* dialog = new TimeClockReasonDialog(context, std::move(ask));
+    const QPointer<TimeClockReasonDialog> guard(dialog);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, TimeClockReasonDialog::dialogKey);
-    co_return answer && answer->toBool();
+    if (answer && answer->toBool())
+        co_return TimeClockDialogOutcome::saved;
+    co_return guard && guard->mayHaveSaved() ? TimeClockDialogOutcome::unconfirmed : TimeClockDialogOutcome::dropped;
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/time_clock/widgets/time_clock_dialog_outcome.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -40,6 +41,9 @@ public:
     QPlainTextEdit* reasonField() const { return m_reason; }
     QPushButton* confirmButton() const { return m_confirm; }
 
+    // A try whose answer was lost: the correction may be stored though the dialog was left.
+    bool mayHaveSaved() const { return m_mayHaveSaved; }
+
 private:
     void confirm();
 
@@ -48,9 +52,10 @@ private:
     QPushButton* m_cancel;
     QPushButton* m_confirm;
     SaveAction* m_saveAction;
+    bool m_mayHaveSaved = false;
 };
 
 // True once the correction was accepted.
-QCoro::Task<bool> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask);
+QCoro::Task<TimeClockDialogOutcome> showTimeClockReasonDialog(QWidget* context, TimeClockReasonAsk ask);
 
 } // namespace oravela
