@@ -91,8 +91,7 @@ qint64 dashboardBenchFirstFullFrame()
     return benchPageFirstFullFrame(QSize(1366, 768), dashboardBenchPage, [&body](QWidget* page) {
         if (!body)
             body = page->findChild<QWidget*>(QStringLiteral("dashboardBody"));
-        return body ? dashboardBenchGridUnder(body)
-                    : page->findChild<QWidget*>(QStringLiteral("dashboardCardGrid"));
+        return body ? dashboardBenchGridUnder(body) : page->findChild<QWidget*>(QStringLiteral("dashboardCardGrid"));
     });
 }
 
