@@ -350,7 +350,8 @@ TEST_F(DocumentsScreenTest, TemplatesImportedFromAPdfAreCountedAndEverythingIsRe
 {
     open();
     const std::size_t folderReads = service().requestsTo("GET", "/v1/document-folders").size();
-    answers().answerNext(DocumentTemplateImportDialog::dialogKey, 0);
+    // Left with nothing created: nothing is read again.
+    answers().answerNext(DocumentTemplateImportDialog::dialogKey, std::nullopt);
     ASSERT_TRUE(click(screen, "Importar de PDF"));
     ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(DocumentTemplateImportDialog::dialogKey); }));
     QCoreApplication::processEvents();
